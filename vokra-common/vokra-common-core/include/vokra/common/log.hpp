@@ -1,0 +1,105 @@
+#pragma once
+// The logging facade: log calls with a level and the caller's module path,
+// one global sink per process, and a filter of the form
+// "warn,vokra=info,tavrin_mqtt=debug" (a bare level sets the default; name=level
+// applies to every module path that begins with name, the longest name wins).
+// The line format lives with the program's logger (vokra-common-cli).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace vokra::common::log {
+
+// The environment variable that holds the filter.
+inline constexpr const char* kFilterVariable = "VOKRA_LOG";
+
+enum class Level : std::uint8_t { Off = 0, Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
+
+std::string_view level_name(Level level);  // "ERROR", "WARN", "INFO", "DEBUG", "TRACE"
+std::optional<Level> parse_level(std::string_view text);  // case-insensitive; "off" too
+
+struct Record {
+    Level level;
+    std::string_view module;  // may be empty
+    std::string_view message;
+};
+
+class Filter {
+public:
+    // Unknown directives are skipped; an empty text admits errors only.
+    static Filter parse(std::string_view text);
+    Level level_for(std::string_view module) const;
+    Level max_level() const;
+
+private:
+    Level default_level_ = Level::Error;
+    std::vector<std::pair<std::string, Level>> directives_;  // longest name first
+};
+
+using Sink = std::function<void(const Record&)>;
+
+// Installs the process's sink and filter (replacing any earlier one).
+void install(Sink sink, Filter filter);
+// Removes the sink: nothing is logged until the next install.
+void uninstall();
+
+bool enabled(Level level, std::string_view module);
+void write(Level level, std::string_view module, std::string_view message);
+
+namespace detail {
+extern std::atomic<std::uint8_t> g_max_level;
+}
+
+inline bool maybe_enabled(Level level) {
+    return static_cast<std::uint8_t>(level) <= detail::g_max_level.load(std::memory_order_relaxed);
+}
+
+template <class... A>
+void log(Level level, std::string_view module, fmt::format_string<A...> f, A&&... args) {
+    if (maybe_enabled(level) && enabled(level, module))
+        write(level, module, fmt::format(f, std::forward<A>(args)...));
+}
+template <class... A>
+void error(std::string_view module, fmt::format_string<A...> f, A&&... args) {
+    log(Level::Error, module, f, std::forward<A>(args)...);
+}
+template <class... A>
+void warn(std::string_view module, fmt::format_string<A...> f, A&&... args) {
+    log(Level::Warn, module, f, std::forward<A>(args)...);
+}
+template <class... A>
+void info(std::string_view module, fmt::format_string<A...> f, A&&... args) {
+    log(Level::Info, module, f, std::forward<A>(args)...);
+}
+template <class... A>
+void debug(std::string_view module, fmt::format_string<A...> f, A&&... args) {
+    log(Level::Debug, module, f, std::forward<A>(args)...);
+}
+template <class... A>
+void trace(std::string_view module, fmt::format_string<A...> f, A&&... args) {
+    log(Level::Trace, module, f, std::forward<A>(args)...);
+}
+
+// Captures records in memory while alive (for tests); restores nothing.
+class Capture {
+public:
+    explicit Capture(std::string_view filter = "trace");
+    ~Capture();
+    std::vector<std::string> lines() const;  // "LEVEL:module: message"
+    bool contains(std::string_view needle) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace vokra::common::log

@@ -1,0 +1,23 @@
+#pragma once
+// Small text helpers shared by every component.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vokra::common {
+
+std::string_view trim(std::string_view s);
+std::vector<std::string_view> split(std::string_view s, char sep);
+std::string ascii_lower(std::string_view s);
+bool iequals_ascii(std::string_view a, std::string_view b);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool is_valid_utf8(std::string_view s);
+
+// Escapes control characters (and DEL) as \n, \r, \t or \u00XX, and
+// backslashes as \\, so that outside text never writes raw terminal escapes
+// into a log line.
+std::string escape_control(std::string_view s);
+
+}  // namespace vokra::common

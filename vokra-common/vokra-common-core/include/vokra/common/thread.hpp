@@ -1,0 +1,25 @@
+#pragma once
+// Named threads: the name is set with the OS (cut to the 15 bytes Linux
+// keeps) and kept whole for the thread itself.
+
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace vokra::common {
+
+// Sets the calling thread's name.
+void set_current_thread_name(std::string_view name);
+// The name given with set_current_thread_name or spawn, else "".
+const std::string& current_thread_name();
+
+template <class F>
+std::thread spawn(std::string name, F&& body) {
+    return std::thread([name = std::move(name), body = std::forward<F>(body)]() mutable {
+        set_current_thread_name(name);
+        body();
+    });
+}
+
+}  // namespace vokra::common

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "vokra/common/channel.hpp"
+
+using namespace vokra::common;
+using namespace std::chrono_literals;
+
+TEST(Channel, DeliversInOrderFromManyProducers) {
+    auto [tx, rx] = bounded<int>(4);
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; ++p) {
+        producers.emplace_back([tx = tx, p]() mutable {
+            for (int i = 0; i < 1000; ++i) ASSERT_TRUE(tx.send(p * 1000 + i).has_value());
+        });
+    }
+    tx.reset();
+    std::vector<int> last(4, -1);
+    int count = 0;
+    while (auto v = rx.recv()) {
+        int p = *v / 1000;
+        EXPECT_GT(*v, last[p]);  // per-producer order is kept
+        last[p] = *v;
+        ++count;
+    }
+    for (auto& t : producers) t.join();
+    EXPECT_EQ(count, 4000);
+    EXPECT_EQ(rx.recv().error(), RecvError::Disconnected);
+}
+
+TEST(Channel, BoundedRefusesWhenFullAndTimesOut) {
+    auto [tx, rx] = bounded<int>(1);
+    ASSERT_TRUE(tx.try_send(1));
+    auto full = tx.try_send(2);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().kind, SendErrorKind::Full);
+    EXPECT_EQ(full.error().value, 2);
+    EXPECT_EQ(tx.send_timeout(3, 10ms).error().kind, SendErrorKind::Timeout);
+    EXPECT_EQ(*rx.recv(), 1);
+    EXPECT_EQ(rx.try_recv().error(), RecvError::Empty);
+    EXPECT_EQ(rx.recv_timeout(10ms).error(), RecvError::Timeout);
+}
+
+TEST(Channel, DroppedReceiverDisconnectsBlockedSender) {
+    auto [tx, rx] = bounded<int>(1);
+    ASSERT_TRUE(tx.send(1));
+    std::thread t([&] {
+        std::this_thread::sleep_for(20ms);
+        rx.close();
+    });
+    auto r = tx.send(2);  // blocks until the receiver goes away
+    t.join();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, SendErrorKind::Disconnected);
+    EXPECT_TRUE(tx.is_disconnected());
+}
+
+TEST(Channel, UnboundedDrainsAfterSendersAreGone) {
+    auto [tx, rx] = unbounded<std::string>();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(tx.try_send(std::to_string(i)));
+    tx.reset();
+    int n = 0;
+    while (rx.recv()) ++n;
+    EXPECT_EQ(n, 100);
+}

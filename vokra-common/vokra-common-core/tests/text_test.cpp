@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "vokra/common/semver.hpp"
+#include "vokra/common/text.hpp"
+#include "vokra/common/thread.hpp"
+
+using namespace vokra::common;
+
+TEST(Text, Utf8Validation) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"plain", true},           {"caf\xc3\xa9", true},     {"\xe2\x82\xac", true},
+        {"\xf0\x9f\x8e\xb5", true}, {"\xc3", false},           {"\xc0\xaf", false},  // overlong
+        {"\xed\xa0\x80", false},   /* surrogate */ {"\xff", false}, {"\xf4\x90\x80\x80", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << escape_control(c.bytes);
+}
+
+TEST(Text, EscapeControlKeepsTerminalEscapesOutOfLogs) {
+    EXPECT_EQ(escape_control("a\x1b[31mred\n\\"), "a\\u001b[31mred\\n\\\\");
+    EXPECT_EQ(escape_control("caf\xc3\xa9"), "caf\xc3\xa9");
+}
+
+TEST(Thread, SpawnSetsTheName) {
+    std::string seen;
+    auto t = spawn("asr.event_receiver", [&] { seen = current_thread_name(); });
+    t.join();
+    EXPECT_EQ(seen, "asr.event_receiver");
+}
+
+TEST(Semver, ParseAndWrite) {
+    auto v = Version::parse("1.2.3-rc.1+build.5");
+    ASSERT_TRUE(v) << v.error().display();
+    EXPECT_EQ(v->major, 1u);
+    EXPECT_EQ(v->pre, "rc.1");
+    EXPECT_EQ(v->to_string(), "1.2.3-rc.1+build.5");
+    for (const char* bad : {"", "1.2", "1.2.3.4", "01.2.3", "1.x.3", "1.2.3-", "1.2.3-01"})
+        EXPECT_FALSE(Version::parse(bad)) << bad;
+}
+
+TEST(Semver, OrderingFollowsPrecedence) {
+    auto v = [](const char* s) { return *Version::parse(s); };
+    EXPECT_LT(v("1.0.0-alpha"), v("1.0.0-alpha.1"));
+    EXPECT_LT(v("1.0.0-alpha.1"), v("1.0.0-alpha.beta"));
+    EXPECT_LT(v("1.0.0-beta.2"), v("1.0.0-beta.11"));
+    EXPECT_LT(v("1.0.0-rc.1"), v("1.0.0"));
+    EXPECT_EQ(v("1.0.0+a"), v("1.0.0+b"));
+}
+
+TEST(Semver, CaretRequirement) {
+    struct Case {
+        const char* req;
+        const char* version;
+        bool matches;
+    } cases[] = {
+        {"^0.24.3", "0.24.3", true},  {"^0.24.3", "0.24.9", true},  {"^0.24.3", "0.25.0", false},
+        {"^0.24.3", "0.24.2", false}, {"^1.2.3", "1.9.0", true},    {"^1.2.3", "2.0.0", false},
+        {"^0.0.3", "0.0.4", false},   {"^0.24.3", "0.24.4-rc.1", false}, {"^1", "1.5.0", true},
+        {"^0.24.3-rc.1", "0.24.3-rc.2", true},
+    };
+    for (const auto& c : cases) {
+        auto r = CaretRequirement::parse(c.req);
+        ASSERT_TRUE(r) << c.req;
+        EXPECT_EQ(r->matches(*Version::parse(c.version)), c.matches) << c.req << " vs " << c.version;
+    }
+}
