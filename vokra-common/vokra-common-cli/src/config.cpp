@@ -342,6 +342,47 @@ bool is_truthy(std::string_view text) {
     return lower == "1" || lower == "true" || lower == "yes";
 }
 
+std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key) {
+    bool given = ctx.matches && ctx.matches->count(key) > 0;
+    auto config = lookup_config_key(ctx, key);
+    if (!config) return std::unexpected(config.error());
+    if (given) return true;
+    if (*config) return is_truthy(**config);
+    return std::optional<bool>{};
+}
+
+std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value) {
+    auto parts = split(value, '@');
+    if (parts.size() == 1) return std::make_pair(std::string("default"), std::string(parts[0]));
+    if (parts.size() == 2) return std::make_pair(std::string(parts[0]), std::string(parts[1]));
+    return std::unexpected(ConfigError("Invalid audio server: " + std::string(value)));
+}
+
+CLI::Validator audio_server_option_validator() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            auto r = parse_audio_server_option(value);
+            return r ? std::string() : r.error().message();
+        },
+        "AUDIO_SERVER");
+}
+
+std::expected<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+    std::uint64_t v = 0;
+    bool ok = !digits.empty() && digits.size() <= 10;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            ok = false;
+            break;
+        }
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!ok || v > 0xFFFFFFFFull) return std::unexpected(ConfigError("Failed to parse " + std::string(text)));
+    return static_cast<std::uint32_t>(v);
+}
+
 std::string MqttTlsSettings::debug_string() const {
     std::string auth = client_auth ? fmt::format("Some((\"{}\", \"{}\"))", client_auth->first, client_auth->second)
                                    : std::string("None");

@@ -41,6 +41,10 @@ CLI::Option* CommandLine::flag(std::string key, const std::string& names, const 
     return opt;
 }
 
+void CommandLine::alias(std::string hidden, std::string long_name) {
+    aliases_.insert_or_assign(std::move(hidden), std::move(long_name));
+}
+
 void CommandLine::parse(int argc, const char* const* argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -59,6 +63,10 @@ void CommandLine::parse(std::vector<std::string> args) {
         if (!arg.starts_with("--")) continue;
         auto eq = arg.find('=');
         std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (auto a = aliases_.find(name); a != aliases_.end()) {
+            arg = "--" + a->second + (eq == std::string::npos ? "" : arg.substr(eq));
+            continue;
+        }
         if (name == "nocolor") name = "no-color";
         std::string dashed = name;
         std::replace(dashed.begin(), dashed.end(), '_', '-');

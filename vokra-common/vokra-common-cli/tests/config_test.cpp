@@ -214,3 +214,84 @@ TEST(CommandLine, RefusesBadArgumentsAndAcceptsUnderscoreAliases) {
         EXPECT_THROW(c.parse(bad), CLI::ParseError) << bad[0];
     }
 }
+
+TEST(Settings, FlagsAudioServerValuesAndNumbers) {
+    TempDir dir;
+    struct FlagCase {
+        std::string file_value;  // empty: no key in the file
+        bool on_command_line;
+        std::optional<bool> expected;
+    } flags[] = {
+        {"\"Yes\"", false, true},  {"\"TRUE\"", false, true}, {"1", false, true},      {"\"no\"", false, false},
+        {"\"0\"", false, false},   {"\" true\"", false, false}, {"\"on\"", false, false}, {"", false, std::nullopt},
+        {"false", true, true},
+    };
+    for (const auto& c : flags) {
+        std::string file = dir.write("f.toml", c.file_value.empty() ? "" : "[vokra-asr]\npartial = " + c.file_value + "\n");
+        CLI::App app("t");
+        CommandLine cl(app);
+        add_shared_options(cl);
+        cl.flag("partial", "--partial", "Send partial text captures to bus");
+        std::vector<std::string> args{"-c", file};
+        if (c.on_command_line) args.push_back("--partial");
+        cl.parse(args);
+        auto ctx = load_configuration(cl.matches(), "vokra-asr");
+        auto r = resolve_flag(ctx, "partial");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, c.expected) << c.file_value;
+    }
+
+    struct AudioCase {
+        std::string value;
+        std::string site, address;
+    } audio[] = {
+        {"mqtt", "default", "mqtt"},
+        {"localhost:26300", "default", "localhost:26300"},
+        {"kitchen@mqtt", "kitchen", "mqtt"},
+        {"+@mqtt", "+", "mqtt"},
+        {"@", "", ""},
+    };
+    for (const auto& c : audio) {
+        auto r = parse_audio_server_option(c.value);
+        ASSERT_TRUE(r) << c.value;
+        EXPECT_EQ(r->first, c.site);
+        EXPECT_EQ(r->second, c.address);
+    }
+    EXPECT_EQ(parse_audio_server_option("a@b@c").error().message(), "Invalid audio server: a@b@c");
+
+    EXPECT_EQ(*parse_u32_setting("+512"), 512u);
+    EXPECT_EQ(*parse_u32_setting("4294967295"), 4294967295u);
+    for (const char* bad : {"", "+", "-1", "0x10", " 1", "4294967296", "speakers", "99999999999"})
+        EXPECT_EQ(parse_u32_setting(bad).error().message(), std::string("Failed to parse ") + bad);
+}
+
+TEST(CommandLine, HiddenAliasesAndAudioValidator) {
+    CLI::App app("t");
+    CommandLine cl(app);
+    cl.flag("nomike", "--no-mike", "Use a silent source");
+    cl.alias("nomike", "no-mike");
+    cl.option("alsa_capture", "--alsa_capture", "ALSA capture");
+    cl.alias("alsa-capture", "alsa_capture");
+    cl.option("thread_number", "--thread_number", "threads");
+    cl.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
+    cl.parse({"--nomike", "--alsa-capture=hw:1", "--audio", "kitchen@mqtt", "--audio", "garage@localhost:26300"});
+    auto m = cl.matches();
+    EXPECT_EQ(m.count("nomike"), 1u);
+    EXPECT_EQ(m.get("alsa_capture")->values, std::vector<std::string>{"hw:1"});
+    EXPECT_EQ(m.get("audio")->values, (std::vector<std::string>{"kitchen@mqtt", "garage@localhost:26300"}));
+
+    CLI::App app2("t");
+    CommandLine cl2(app2);
+    cl2.option("thread_number", "--thread_number", "threads");
+    cl2.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
+    EXPECT_THROW(cl2.parse({"--thread-number", "2"}), CLI::ParseError);
+    try {
+        CLI::App app3("t");
+        CommandLine cl3(app3);
+        cl3.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
+        cl3.parse({"--audio", "a@b@c"});
+        ADD_FAILURE() << "a@b@c accepted";
+    } catch (const CLI::ParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Invalid audio server: a@b@c"), std::string::npos) << e.what();
+    }
+}

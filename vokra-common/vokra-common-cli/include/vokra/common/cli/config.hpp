@@ -3,6 +3,7 @@
 // the user gave the option, else the program's section of the configuration,
 // else the common section "vokra-common", else the option's default.
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -75,5 +76,21 @@ std::expected<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext&
 
 // The flag lookup of the configuration: "1", "true" or "yes" (any case).
 bool is_truthy(std::string_view text);
+
+// A flag: on when given on the command line, else the configuration's text
+// (on for "1", "true", "yes" in any case, off otherwise), else unset. The
+// configuration is looked up in every case, and its error wins.
+std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key);
+
+// "[{<site_id>|+}]@{<host>:<port>|mqtt}": the site id ("default" when there
+// is no "@") and the address. More than one "@" fails with
+// "Invalid audio server: " + value.
+std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value);
+// A command-line validator over parse_audio_server_option.
+CLI::Validator audio_server_option_validator();
+
+// An unsigned 32-bit decimal with an optional leading "+" and nothing else;
+// otherwise "Failed to parse " + text.
+std::expected<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text);
 
 }  // namespace vokra::common::cli

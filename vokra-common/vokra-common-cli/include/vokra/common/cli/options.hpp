@@ -48,8 +48,12 @@ public:
     // A flag (no value); `counted` allows repeating it.
     CLI::Option* flag(std::string key, const std::string& names, const std::string& help, bool counted = false);
 
+    // A hidden spelling of a long option ("nomike" for "no-mike"), accepted
+    // but not shown in the help.
+    void alias(std::string hidden, std::string long_name);
+
     // Parses argv: refuses arguments that are not UTF-8, accepts each
-    // dashed long name also with underscores. Throws CLI11's parse errors
+    // dashed long name also with underscores, and the hidden aliases. Throws CLI11's parse errors
     // (let CLI::App::exit report them) and InvalidArgument for bad bytes.
     void parse(int argc, const char* const* argv);
     void parse(std::vector<std::string> args);  // args without the program name
@@ -64,6 +68,7 @@ private:
     };
     CLI::App& app_;
     std::vector<Declared> declared_;
+    std::map<std::string, std::string> aliases_;
 };
 
 // Thrown by CommandLine::parse when an argument is not valid UTF-8.
