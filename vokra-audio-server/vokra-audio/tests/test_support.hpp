@@ -45,7 +45,7 @@ inline std::vector<std::uint8_t> read_file(const std::filesystem::path& p) {
 inline std::filesystem::path sox_tone(const TempDir& dir, const std::string& name, std::size_t samples,
                                       const std::string& format = "-r 16000 -c 1 -b 16 -e signed-integer") {
     const auto path = dir / name;
-    const std::string cmd = "sox -q -n " + format + " '" + path.string() + "' synth " +
+    const std::string cmd = "sox -q " + format + " -n " + format + " '" + path.string() + "' synth " +
                             std::to_string(samples) + "s sine 440 vol 0.5";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("sox failed: " + cmd);
     return path;

@@ -30,8 +30,8 @@ public:
     template <class E>
     static AudioTimeoutError other(E underlying) {
         auto inner = std::make_shared<const E>(std::move(underlying));
-        return AudioTimeoutError(Kind::OtherError, std::string(kOtherPrefix) + inner->display(),
-                                 std::move(inner));
+        std::string text = std::string(kOtherPrefix) + inner->display();
+        return AudioTimeoutError(Kind::OtherError, std::move(text), std::move(inner));
     }
 
     Kind kind() const noexcept { return kind_; }
