@@ -34,7 +34,7 @@ TEST(MessagesAudioServer, JsonRecordsWriteAndRead) {
         {R"({"id":"abc","siteId":null})", "invalid type: null, expected a string"},
         {R"({"id":"a","id":"a","siteId":"s"})", "duplicate field `id`"},
         {R"(["abc"])", "invalid length 1, expected struct PlayFinishedMessage with 2 elements"},
-        {R"(["a","s",1])", "invalid length 3, expected fewer elements in array"},
+        {R"(["a","s",1])", "trailing characters"},
         {R"(true)", "invalid type: boolean `true`, expected struct PlayFinishedMessage"},
         {"", "EOF while parsing a value"},
     };
@@ -122,7 +122,7 @@ TEST(MessagesDialogue, SessionInitIsTaggedByType) {
         {R"({"init":{"type":"action"},"init":{"type":"action"}})", "duplicate field `init`"},
         {R"({"init":[]})", "missing field `type`"},
         {R"({"init":["action",null]})", "invalid length 1, expected struct variant SessionInit::Action with 4 elements"},
-        {R"({"init":["action",null,null,true,true,1]})", "invalid length 5, expected fewer elements in array"},
+        {R"({"init":["action",null,null,true,true,1]})", "trailing characters"},
         {R"({"init":["notification"]})",
          "invalid length 0, expected struct variant SessionInit::Notification with 1 element"},
         {R"({"customData":"c"})", "missing field `init`"},
@@ -159,7 +159,7 @@ TEST(MessagesDialogue, SessionRequestReaders) {
         {R"({"sessionId":null})", "invalid type: null, expected a string"},
         {R"({"text":"t"})", "missing field `sessionId`"},
         {R"(["s"])", "invalid length 1, expected struct EndSessionMessage with 2 elements"},
-        {R"(["s",null,null])", "invalid length 3, expected fewer elements in array"},
+        {R"(["s",null,null])", "trailing characters"},
         {R"(false)", "invalid type: boolean `false`, expected struct EndSessionMessage"},
     };
     expect_refusals<EndSessionMessage>(ended);
@@ -213,7 +213,7 @@ TEST(MessagesDialogue, SessionEventsAndTerminationTaggedByReason) {
         {R"({"error":"e"})", "missing field `reason`"},
         {R"(["timeout",1])", "invalid length 1, expected the reason word alone"},
         {R"(["error"])", "invalid length 0, expected struct variant SessionTerminationType::Error with 1 element"},
-        {R"(["error","a","b"])", "invalid length 2, expected fewer elements in array"},
+        {R"(["error","a","b"])", "trailing characters"},
         {R"("nominal")", "invalid type: string \"nominal\", expected internally tagged enum"},
         {R"([])", "missing field `reason`"},
     };

@@ -108,7 +108,7 @@ TEST(MessagesInjection, RequestRefusals) {
         {R"([[]])", "invalid length 2, expected struct InjectionRequestMessage with 4 elements"},
         {R"([[],{}])", "invalid length 2, expected struct InjectionRequestMessage with 4 elements"},
         {R"([[],{},null])", "invalid length 3, expected struct InjectionRequestMessage with 4 elements"},
-        {R"([[],{},null,null,null])", "invalid length 5, expected fewer elements in array"},
+        {R"([[],{},null,null,null])", "trailing characters"},
         {R"("x")", "invalid type: string \"x\", expected struct InjectionRequestMessage"},
     };
     expect_refusals<InjectionRequestMessage>(refused);
@@ -219,7 +219,7 @@ TEST(MessagesInjection, StatusReadsDatesWithOffsetsIntoUtc) {
         {R"({"lastInjectionDate":"2019-05-03T24:05:09Z"})", "input is out of range"},
         {R"({"lastInjectionDate":null,"lastInjectionDate":null})", "duplicate field `lastInjectionDate`"},
         {R"([])", "invalid length 0, expected struct InjectionStatusMessage with 1 element"},
-        {R"([null,null])", "invalid length 2, expected fewer elements in array"},
+        {R"([null,null])", "trailing characters"},
         {R"("2019")", "invalid type: string \"2019\", expected struct InjectionStatusMessage"},
     };
     expect_refusals<InjectionStatusMessage>(refused);

@@ -180,7 +180,7 @@ TEST(MessagesNlu, SlotAndSlotValueRefusals) {
          "unknown variant `Days`, expected one of `Year`, `Quarter`, `Month`, `Week`, `Day`, `Hour`, `Minute`, `Second`"},
         {R"({"kind":"Custom","value":"a","value":"b"})", "duplicate field `value`"},
         {R"(["Custom"])", "invalid length 0, expected struct StringValue with 1 element"},
-        {R"(["Custom","a","b"])", "invalid length 2, expected fewer elements in array"},
+        {R"(["Custom","a","b"])", "invalid length 2, expected 1 element"},
         {R"(["InstantTime","t","Day"])", "invalid length 2, expected struct InstantTimeValue with 3 elements"},
     };
     for (const auto& c : values) EXPECT_EQ(refusal<NluSlot>(slot_with(c.value)), c.error) << c.value;

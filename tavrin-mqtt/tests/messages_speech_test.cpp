@@ -94,7 +94,7 @@ TEST(MessagesSpeech, VoiceActivityAndHotwordRefusals) {
         {R"({"signalMs":1})", "missing field `siteId`"},
         {R"({"siteId":"a","siteId":"b"})", "duplicate field `siteId`"},
         {R"(["k"])", "invalid length 1, expected struct VadUpMessage with 2 elements"},
-        {R"(["k",null,1])", "invalid length 3, expected fewer elements in array"},
+        {R"(["k",null,1])", "trailing characters"},
         {R"("k")", "invalid type: string \"k\", expected struct VadUpMessage"},
         {R"({"siteId":"k","signalMs":1.5})", "invalid type: floating point `1.5`, expected i64"},
         {R"({"siteId":"k","signalMs":9223372036854775808})",

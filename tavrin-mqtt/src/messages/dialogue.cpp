@@ -46,7 +46,7 @@ json::Result<std::size_t> read_internal_tag(const json::Value& v, std::string_vi
 json::Result<void> check_variant_length(const json::Value& v, std::span<const json::Value> rest,
                                         std::size_t required, std::size_t fields, std::string_view expected) {
     if (rest.size() < required) return std::unexpected(json::invalid_length(v, rest.size(), expected));
-    if (rest.size() > fields) return std::unexpected(json::invalid_length(v, rest.size(), "fewer elements in array"));
+    if (rest.size() > fields) return std::unexpected(detail::trailing_element(rest[fields]));
     return {};
 }
 

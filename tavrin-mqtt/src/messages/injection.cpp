@@ -137,7 +137,7 @@ json::Result<InjectionRequestMessage> InjectionRequestMessage::from_json(const j
         const auto& items = v.as_array();
         if (items.empty()) return std::unexpected(json::invalid_length(v, 0, kRecord));
         if (items.size() < 4) return std::unexpected(json::invalid_length(v, items.size() < 3 ? 2 : 3, kRecord));
-        if (items.size() > 4) return std::unexpected(json::invalid_length(v, items.size(), "fewer elements in array"));
+        if (items.size() > 4) return std::unexpected(detail::trailing_element(items[4]));
         TAVRIN_TRY(m.operations, deserialize_injection_operations(items[0]));
         TAVRIN_TRY(m.lexicon, deserialize_injection_lexicon(items[1]));
         TAVRIN_TRY(m.cross_language, read_cross_language(&items[2]));

@@ -169,6 +169,10 @@ json::Result<SlotValue> SlotValue::from_json(const json::Value& v) {
     if (!kind) return std::unexpected(json::unknown_variant(*tag, tag->as_string(), kKinds));
 
     PayloadShape shape = payload_shape(*kind);
+    if (v.is_array() && rest.as_array().size() > shape.members.size())
+        return std::unexpected(json::invalid_length(
+            v, rest.as_array().size(),
+            fmt::format("{} element{}", shape.members.size(), shape.members.size() == 1 ? "" : "s")));
     // In the object form "kind" is not a payload member, so the reader skips it.
     auto r = json::RecordReader::open(v.is_object() ? v : rest, shape.record, shape.members, {});
     if (!r) return std::unexpected(std::move(r.error()));

@@ -29,6 +29,12 @@ inline void write_string_list(json::Writer& w, const std::optional<std::vector<s
     w.end_array();
 }
 
+// An array element past the last member of a record, refused as the JSON
+// layer refuses the longer array form of any record.
+inline json::Error trailing_element(const json::Value& extra) {
+    return json::Error(json::ErrorKind::Data, "trailing characters", extra.line(), extra.column());
+}
+
 // A member that may be left out but never be null (a flag with a default).
 template <class T>
 json::Result<T> absent_or(const json::RecordReader& r, std::size_t index, T fallback) {
