@@ -581,7 +581,8 @@ Result<RecordReader> RecordReader::open(const Value& v, std::string_view record,
             return std::unexpected(invalid_length(v, items.size(), expected));
         }
         if (items.size() > members.size())
-            return std::unexpected(invalid_length(v, items.size(), "fewer elements in array"));
+            return std::unexpected(
+                Error(ErrorKind::Data, "trailing characters", items[members.size()].line(), items[members.size()].column()));
         for (std::size_t i = 0; i < items.size(); ++i) r.values_[i] = &items[i];
         r.from_array_ = true;
         return r;

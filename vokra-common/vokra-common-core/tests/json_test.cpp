@@ -67,7 +67,7 @@ TEST(Json, ReadErrorsCarryTheirTextAndPosition) {
         {"{\"siteId\":\"a\",\"count\":4294967296}",
          "invalid value: integer `4294967296`, expected u32 at line 1 column 32"},
         {"[\"a\",null]", "invalid length 2, expected struct Sample with 3 elements at line 1 column 10"},
-        {"[\"a\",null,1,2]", "invalid length 4, expected fewer elements in array at line 1 column 14"},
+        {"[\"a\",null,1,2]", "trailing characters at line 1 column 13"},
         {"\"a\"", "invalid type: string \"a\", expected struct Sample at line 1 column 3"},
         {"null", "invalid type: null, expected struct Sample at line 1 column 4"},
     };
