@@ -47,4 +47,25 @@ std::string dump_parse(const SentenceParse& parse, const SymbolTable& symbols, c
     return out;
 }
 
+GrammarResult<std::string> debug_sentence(const LanguageRegistry& registry, Language language,
+                                          std::string_view sentence, std::string_view reference,
+                                          std::string_view zone, const NodeScorer& scorer) {
+    const LanguageEntry* entry = registry.find(language);
+    if (entry == nullptr || !entry->build_rules) {
+        return std::unexpected(message_error(fmt::format("no rule set for language {}", language_code(language))));
+    }
+    auto rules = entry->build_rules();
+    if (!rules) return std::unexpected(std::move(rules).error());
+    auto parse = parse_sentence(*rules, sentence, parses_without_white_space(language));
+    if (!parse) return std::unexpected(std::move(parse).error());
+    std::string out = fmt::format("language {}\nreference {} ({})\nsentence \"{}\"\nrules {} terminal, {} composition, {} symbols\n",
+                                  language_code(language), vokra::common::escape_control(reference),
+                                  vokra::common::escape_control(zone),
+                                  vokra::common::escape_control(sentence), rules->terminal_rules().size(),
+                                  rules->composition_rules().size(), rules->symbols().size());
+    out += fmt::format("stash {} values\n", parse->stash.size());
+    out += dump_parse(*parse, rules->symbols(), scorer);
+    return out;
+}
+
 }  // namespace grammar

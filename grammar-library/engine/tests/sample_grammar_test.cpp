@@ -166,3 +166,41 @@ TEST_F(SampleGrammar, DebugDumpShowsValuesTreesAndScores) {
 
 }  // namespace
 }  // namespace grammar
+
+namespace grammar {
+namespace {
+
+TEST(DebugCommand, PrintsTheParseOfARegisteredLanguage) {
+    LanguageRegistry registry;
+    registry.add({Language::EN, [] { return sample::build(); }});
+    registry.add({Language::JA, [] { return sample::build(word_boundaries(Language::JA), match_boundaries(Language::JA)); }});
+
+    auto en = debug_sentence(registry, Language::EN, "Twenty One", "2026-12-16T09:30:00", "Europe/Paris");
+    ASSERT_TRUE(en) << en.error().display();
+    EXPECT_NE(en->find("language EN\nreference 2026-12-16T09:30:00 (Europe/Paris)\n"), std::string::npos) << *en;
+    EXPECT_NE(en->find("intersect [0..10] \"Twenty One\""), std::string::npos) << *en;
+
+    // Japanese sentences are parsed without white space and mapped back.
+    auto ja = debug_sentence(registry, Language::JA, "twenty  one", "2026-12-16T09:30:00", "Asia/Tokyo");
+    ASSERT_TRUE(ja) << ja.error().display();
+    EXPECT_NE(ja->find("intersect [0..11] \"twenty  one\""), std::string::npos) << *ja;
+
+    auto missing = debug_sentence(registry, Language::KO, "x", "2026-12-16T09:30:00", "UTC");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "no rule set for language KO");
+}
+
+TEST(Registry, LanguageCodesAndBoundarySettings) {
+    EXPECT_EQ(language_from_code("pt_br"), Language::PT_BR);
+    EXPECT_EQ(language_from_code("EN"), Language::EN);
+    EXPECT_FALSE(language_from_code("xx"));
+    EXPECT_EQ(word_boundaries(Language::DE).size(), 2u);
+    EXPECT_EQ(word_boundaries(Language::FR), (BoundaryList{{BoundaryClass::Detailed, BoundaryMode::ClassChange}}));
+    EXPECT_EQ(match_boundaries(Language::KO), (BoundaryList{{BoundaryClass::Alphanumeric, BoundaryMode::ClassChange}}));
+    EXPECT_EQ(match_boundaries(Language::JA)[0].kind, BoundaryClass::NoCheck);
+    EXPECT_TRUE(parses_without_white_space(Language::JA));
+    EXPECT_FALSE(parses_without_white_space(Language::KO));
+}
+
+}  // namespace
+}  // namespace grammar

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grammar/engine/parse.hpp"
+#include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
 
 namespace grammar {
@@ -24,5 +25,14 @@ std::string dump_tree(const Node& root, const SymbolTable& symbols, const Mapped
 //   #<position> <kind> <value debug text> [start..end] "text" (score s)
 // followed by its tree.
 std::string dump_parse(const SentenceParse& parse, const SymbolTable& symbols, const NodeScorer& scorer = {});
+
+// What the debug command prints for one sentence: the language, the
+// reference moment and zone as given, the rule set's size, then dump_parse of the sentence as
+// the language parses it (lower-cased, without white space for Japanese).
+// An error when the registry has no entry for the language, or when the
+// rule set cannot be built or the parse fails.
+GrammarResult<std::string> debug_sentence(const LanguageRegistry& registry, Language language,
+                                          std::string_view sentence, std::string_view reference,
+                                          std::string_view zone, const NodeScorer& scorer = {});
 
 }  // namespace grammar
