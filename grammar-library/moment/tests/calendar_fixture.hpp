@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "grammar/walker.hpp"
 
 #include "grammar/moment.hpp"
 
@@ -42,6 +45,30 @@ inline TimeContext context_at(Moment reference) {
     auto c = TimeContext::around(reference);
     if (!c) ADD_FAILURE() << "no context around " << reference.text();
     return *c;
+}
+
+}  // namespace grammar::testing
+
+namespace grammar::testing {
+
+// "2024-03-31 03:00:00 +02:00 Hour" or, with an end, "... -> <end text> Hour".
+inline std::string show(const Interval& i) {
+    std::string out = i.start.text();
+    if (i.end) out += " -> " + i.end->text();
+    out += " ";
+    out += grain_name(i.grain);
+    return out;
+}
+
+// The first `count` intervals of a walker (fewer when it ends).
+inline std::vector<std::string> first(Walker w, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        auto item = w.next();
+        if (!item) break;
+        out.push_back(show(*item));
+    }
+    return out;
 }
 
 }  // namespace grammar::testing
