@@ -19,9 +19,11 @@ constexpr std::string_view kLogsModule = "vokra_kaldi::logs";
 std::expected<void, VersionError> check_library_version() {
     const char* raw = vokra_kaldi_version();
     const std::string_view text = raw == nullptr ? std::string_view() : std::string_view(raw);
+    // The exact text needs no parsing; anything else (even "name 0.24.3") is
+    // parsed and checked.
+    if (text == kRequiredLibraryVersion) return {};
     const auto blank = text.rfind(' ');
     const std::string_view piece = blank == std::string_view::npos ? text : text.substr(blank + 1);
-    if (piece == kRequiredLibraryVersion) return {};
 
     auto current = common::Version::parse(piece);
     if (!current) return std::unexpected(VersionError::semver(std::move(current.error())));
