@@ -1,9 +1,14 @@
-# vokra_library(<name> [DEPS <targets>...])
+# vokra_library(<name> [DEPS <targets>...] [PRIVATE_DEPS ...] [OPTIONAL_DEPS ...])
 #   One library per component directory: sources from src/, public headers
 #   from include/. Sources are globbed so that components grow without
-#   touching their CMakeLists.
+#   touching their CMakeLists. OPTIONAL_DEPS are linked when they exist.
 function(vokra_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;OPTIONAL_DEPS" ${ARGN})
+  foreach(dep IN LISTS ARG_OPTIONAL_DEPS)
+    if(TARGET ${dep})
+      list(APPEND ARG_DEPS ${dep})
+    endif()
+  endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})

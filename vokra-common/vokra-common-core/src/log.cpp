@@ -19,8 +19,16 @@ struct Installed {
 };
 
 // Installed states are never freed: installation happens a few times per
-// process, and a reader may still hold the previous one.
+// process, and a reader may still hold the previous one. They stay reachable
+// from this list.
 std::atomic<const Installed*> g_installed{nullptr};
+
+void keep(const Installed* state) {
+    static std::mutex mutex;
+    static auto* kept = new std::vector<const Installed*>();
+    std::lock_guard lock(mutex);
+    kept->push_back(state);
+}
 
 }  // namespace
 
@@ -86,6 +94,7 @@ Level Filter::max_level() const {
 
 void install(Sink sink, Filter filter) {
     auto* state = new Installed{std::move(sink), std::move(filter)};
+    keep(state);
     detail::g_max_level.store(static_cast<std::uint8_t>(state->filter.max_level()));
     g_installed.store(state, std::memory_order_release);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The error of grammar productions and of the value operations they call.
+// A rule error refuses one combination of matches (the engine drops it
+// silently); a message error ends the rule's application.
+
+#include <expected>
+#include <string>
+
+#include "vokra/common/error.hpp"
+
+namespace grammar {
+
+enum class GrammarErrorKind : unsigned char {
+    Rule,     // "invalid rule": this combination makes no value
+    Message,  // any other failure, with its own text
+};
+
+class GrammarError : public vokra::common::Error {
+public:
+    GrammarError(GrammarErrorKind kind, std::string message)
+        : vokra::common::Error(std::move(message)), kind_(kind) {}
+
+    GrammarErrorKind kind() const noexcept { return kind_; }
+    bool is_rule_error() const noexcept { return kind_ == GrammarErrorKind::Rule; }
+
+private:
+    GrammarErrorKind kind_;
+};
+
+// The rule error; its text is "invalid rule".
+GrammarError rule_error();
+// A message error with the given text.
+GrammarError message_error(std::string message);
+
+template <class T>
+using GrammarResult = std::expected<T, GrammarError>;
+
+}  // namespace grammar

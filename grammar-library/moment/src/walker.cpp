@@ -1,0 +1,304 @@
+#include "grammar/walker.hpp"
+
+namespace grammar {
+namespace detail {
+
+class WalkerNode {
+public:
+    virtual ~WalkerNode() = default;
+    virtual std::optional<Interval> next() = 0;
+    virtual std::unique_ptr<WalkerNode> clone() const = 0;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::WalkerNode;
+
+class VectorNode final : public WalkerNode {
+public:
+    explicit VectorNode(std::vector<Interval> items) : items_(std::move(items)) {}
+    std::optional<Interval> next() override {
+        if (items_.empty()) return std::nullopt;
+        Interval last = std::move(items_.back());
+        items_.pop_back();
+        return last;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<VectorNode>(items_);
+    }
+
+private:
+    std::vector<Interval> items_;
+};
+
+class GeneratorNode final : public WalkerNode {
+public:
+    GeneratorNode(std::optional<Interval> current, std::shared_ptr<const Walker::Step> step)
+        : current_(std::move(current)), step_(std::move(step)) {}
+    std::optional<Interval> next() override {
+        if (!current_) return std::nullopt;
+        std::optional<Interval> out = std::move(current_);
+        current_ = (*step_)(*out);
+        return out;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<GeneratorNode>(current_, step_);
+    }
+
+private:
+    std::optional<Interval> current_;
+    std::shared_ptr<const Walker::Step> step_;
+};
+
+// A node over one inner walker with a shared function.
+template <class Fn>
+class InnerNode : public WalkerNode {
+public:
+    InnerNode(Walker inner, std::shared_ptr<const Fn> fn) : inner_(std::move(inner)), fn_(std::move(fn)) {}
+
+protected:
+    Walker inner_;
+    std::shared_ptr<const Fn> fn_;
+};
+
+class MapNode final : public InnerNode<Walker::Transform> {
+public:
+    using InnerNode::InnerNode;
+    std::optional<Interval> next() override {
+        auto item = inner_.next();
+        if (!item) return std::nullopt;
+        return (*fn_)(*item);
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<MapNode>(inner_, fn_);
+    }
+};
+
+class FilterNode final : public InnerNode<Walker::Predicate> {
+public:
+    using InnerNode::InnerNode;
+    std::optional<Interval> next() override {
+        while (auto item = inner_.next()) {
+            if ((*fn_)(*item)) return item;
+        }
+        return std::nullopt;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<FilterNode>(inner_, fn_);
+    }
+};
+
+class FilterMapNode final : public InnerNode<Walker::PartialTransform> {
+public:
+    using InnerNode::InnerNode;
+    std::optional<Interval> next() override {
+        while (auto item = inner_.next()) {
+            if (auto out = (*fn_)(*item)) return out;
+        }
+        return std::nullopt;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<FilterMapNode>(inner_, fn_);
+    }
+};
+
+class FlatMapNode final : public InnerNode<Walker::Expand> {
+public:
+    FlatMapNode(Walker inner, std::shared_ptr<const Walker::Expand> fn, std::optional<Walker> sub)
+        : InnerNode(std::move(inner), std::move(fn)), sub_(std::move(sub)) {}
+    std::optional<Interval> next() override {
+        for (;;) {
+            if (sub_) {
+                if (auto item = sub_->next()) return item;
+                sub_.reset();
+            }
+            auto outer = inner_.next();
+            if (!outer) return std::nullopt;
+            sub_ = (*fn_)(*outer);
+        }
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<FlatMapNode>(inner_, fn_, sub_);
+    }
+
+private:
+    std::optional<Walker> sub_;
+};
+
+class TakeWhileNode final : public InnerNode<Walker::Predicate> {
+public:
+    TakeWhileNode(Walker inner, std::shared_ptr<const Walker::Predicate> fn, bool done)
+        : InnerNode(std::move(inner), std::move(fn)), done_(done) {}
+    std::optional<Interval> next() override {
+        if (done_) return std::nullopt;
+        auto item = inner_.next();
+        if (item && (*fn_)(*item)) return item;
+        done_ = true;
+        return std::nullopt;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<TakeWhileNode>(inner_, fn_, done_);
+    }
+
+private:
+    bool done_;
+};
+
+class SkipWhileNode final : public InnerNode<Walker::Predicate> {
+public:
+    SkipWhileNode(Walker inner, std::shared_ptr<const Walker::Predicate> fn, bool started)
+        : InnerNode(std::move(inner), std::move(fn)), started_(started) {}
+    std::optional<Interval> next() override {
+        if (started_) return inner_.next();
+        started_ = true;
+        while (auto item = inner_.next()) {
+            if (!(*fn_)(*item)) return item;
+        }
+        return std::nullopt;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<SkipWhileNode>(inner_, fn_, started_);
+    }
+
+private:
+    bool started_;
+};
+
+class SkipNode final : public WalkerNode {
+public:
+    SkipNode(Walker inner, std::uint64_t count) : inner_(std::move(inner)), count_(count) {}
+    std::optional<Interval> next() override {
+        for (; count_ > 0; --count_) {
+            if (!inner_.next()) {
+                count_ = 0;
+                return std::nullopt;
+            }
+        }
+        return inner_.next();
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<SkipNode>(inner_, count_);
+    }
+
+private:
+    Walker inner_;
+    std::uint64_t count_;
+};
+
+class TakeNode final : public WalkerNode {
+public:
+    TakeNode(Walker inner, std::uint64_t count) : inner_(std::move(inner)), count_(count) {}
+    std::optional<Interval> next() override {
+        if (count_ == 0) return std::nullopt;
+        --count_;
+        return inner_.next();
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<TakeNode>(inner_, count_);
+    }
+
+private:
+    Walker inner_;
+    std::uint64_t count_;
+};
+
+class ChainNode final : public WalkerNode {
+public:
+    ChainNode(Walker first, Walker second, bool first_done)
+        : first_(std::move(first)), second_(std::move(second)), first_done_(first_done) {}
+    std::optional<Interval> next() override {
+        if (!first_done_) {
+            if (auto item = first_.next()) return item;
+            first_done_ = true;
+        }
+        return second_.next();
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<ChainNode>(first_, second_, first_done_);
+    }
+
+private:
+    Walker first_;
+    Walker second_;
+    bool first_done_;
+};
+
+template <class Fn>
+std::shared_ptr<const Fn> share(Fn fn) {
+    return std::make_shared<const Fn>(std::move(fn));
+}
+
+}  // namespace
+
+Walker::Walker() : node_(std::make_unique<VectorNode>(std::vector<Interval>{})) {}
+Walker::Walker(std::unique_ptr<detail::WalkerNode> node) : node_(std::move(node)) {}
+Walker::Walker(const Walker& other) : node_(other.node_->clone()) {}
+Walker& Walker::operator=(const Walker& other) {
+    if (this != &other) node_ = other.node_->clone();
+    return *this;
+}
+Walker::Walker(Walker&&) noexcept = default;
+Walker& Walker::operator=(Walker&&) noexcept = default;
+Walker::~Walker() = default;
+
+Walker Walker::vector(std::vector<Interval> items) {
+    return Walker(std::make_unique<VectorNode>(std::move(items)));
+}
+
+Walker Walker::once(Interval item) {
+    std::vector<Interval> items;
+    items.push_back(std::move(item));
+    return vector(std::move(items));
+}
+
+Walker Walker::generator(Interval first, Step step) {
+    return Walker(std::make_unique<GeneratorNode>(std::move(first), share(std::move(step))));
+}
+
+Walker Walker::map(Transform f) && {
+    return Walker(std::make_unique<MapNode>(std::move(*this), share(std::move(f))));
+}
+Walker Walker::filter(Predicate keep) && {
+    return Walker(std::make_unique<FilterNode>(std::move(*this), share(std::move(keep))));
+}
+Walker Walker::filter_map(PartialTransform f) && {
+    return Walker(std::make_unique<FilterMapNode>(std::move(*this), share(std::move(f))));
+}
+Walker Walker::flat_map(Expand f) && {
+    return Walker(
+        std::make_unique<FlatMapNode>(std::move(*this), share(std::move(f)), std::nullopt));
+}
+Walker Walker::take_while(Predicate p) && {
+    return Walker(std::make_unique<TakeWhileNode>(std::move(*this), share(std::move(p)), false));
+}
+Walker Walker::skip_while(Predicate p) && {
+    return Walker(std::make_unique<SkipWhileNode>(std::move(*this), share(std::move(p)), false));
+}
+Walker Walker::skip(std::uint64_t count) && {
+    return Walker(std::make_unique<SkipNode>(std::move(*this), count));
+}
+Walker Walker::take(std::uint64_t count) && {
+    return Walker(std::make_unique<TakeNode>(std::move(*this), count));
+}
+Walker Walker::chain(Walker second) && {
+    return Walker(std::make_unique<ChainNode>(std::move(*this), std::move(second), false));
+}
+
+std::optional<Interval> Walker::next() { return node_->next(); }
+
+std::optional<Interval> Walker::nth(std::uint64_t count) {
+    for (; count > 0; --count) {
+        if (!next()) return std::nullopt;
+    }
+    return next();
+}
+
+std::vector<Interval> Walker::collect() {
+    std::vector<Interval> out;
+    while (auto item = next()) out.push_back(std::move(*item));
+    return out;
+}
+
+}  // namespace grammar

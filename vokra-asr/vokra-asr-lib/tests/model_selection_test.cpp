@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "vokra/asr/model_selection.hpp"
+#include "vokra/common/cli/injections.hpp"
+#include "vokra/common/log.hpp"
+
+using namespace vokra::asr;
+namespace cli = vokra::common::cli;
+namespace fs = std::filesystem;
+
+TEST(ModelSelection, InjectionWinsOverTheAssistantAndTheModelOption) {
+    char tmpl[] = "/tmp/vokra-sel-XXXXXX";
+    fs::path root = mkdtemp(tmpl);
+    fs::create_directories(root / "assistant" / "asr");
+    fs::create_directories(root / "assistant" / "custom_asr");
+    std::ofstream(root / "assistant" / "assistant.json") << "{}";
+    auto assistant = *cli::Assistant::load(root / "assistant");
+    fs::path injections = root / "injections";
+
+    EXPECT_EQ(select_model_dir(assistant, injections), root / "assistant" / "asr");
+    auto with_option = with_asr_model(assistant, root / "model");
+    EXPECT_EQ(select_model_dir(with_option, injections), root / "model");
+
+    fs::path dir = *cli::assistant_injections_dir(assistant, injections);
+    fs::create_directories(dir / "20200101T000000000000000" / "asr");
+    EXPECT_EQ(select_model_dir(with_option, injections), dir / "20200101T000000000000000" / "asr");
+
+    // An injection written without "asr" is loaded as a model by itself, with a warning.
+    fs::create_directories(dir / "20210101T000000000000000");
+    vokra::common::log::Capture capture("warn");
+    EXPECT_EQ(select_model_dir(assistant, injections), dir / "20210101T000000000000000");
+    EXPECT_TRUE(capture.contains("doesn't contain any asr directory"));
+
+    EXPECT_FALSE(select_model_dir(cli::Assistant{}, injections));
+    fs::remove_all(root);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Helpers for the audio tests: temporary directories, WAV files made with
+// sox, and a scripted source.
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vokra/audio/source.hpp"
+
+namespace vokra::audio::fixtures {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vokra-audio-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::vector<std::uint8_t> read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Makes a WAV of `samples` samples of a tone with sox; `format` holds sox's
+// output options, for example "-r 16000 -c 1 -b 16 -e signed-integer".
+inline std::filesystem::path sox_tone(const TempDir& dir, const std::string& name, std::size_t samples,
+                                      const std::string& format = "-r 16000 -c 1 -b 16 -e signed-integer") {
+    const auto path = dir / name;
+    const std::string cmd = "sox -q " + format + " -n " + format + " '" + path.string() + "' synth " +
+                            std::to_string(samples) + "s sine 440 vol 0.5";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("sox failed: " + cmd);
+    return path;
+}
+
+// A source whose reads deliver scripted frames; records the operations called.
+class ScriptedSource final : public Source {
+public:
+    std::deque<ReadResult> reads;  // answers of read(), then no frame
+    std::vector<std::string> calls;
+    SourceState current = SourceState::Started;
+    bool fail_start = false;
+    bool fail_stop = false;
+
+    Status start() override {
+        calls.push_back("start");
+        if (fail_start) return std::unexpected(common::Error("start refused"));
+        current = SourceState::Started;
+        return {};
+    }
+    Status stop() override {
+        calls.push_back("stop");
+        if (fail_stop) return std::unexpected(common::Error("stop refused"));
+        current = SourceState::Stopped;
+        return {};
+    }
+    Status exit() override {
+        calls.push_back("exit");
+        current = SourceState::Exited;
+        return {};
+    }
+    common::Result<SourceState> state() override { return current; }
+    ReadResult read() override {
+        calls.push_back("read");
+        if (reads.empty()) return MaybeFrame{};
+        auto r = std::move(reads.front());
+        reads.pop_front();
+        return r;
+    }
+    TimedReadResult read_timeout(std::chrono::nanoseconds) override {
+        calls.push_back("read_timeout");
+        auto r = read();
+        calls.pop_back();
+        if (!r) return std::unexpected(AudioTimeoutError::other(r.error()));
+        return *r;
+    }
+};
+
+inline ReadResult frame_at(std::uint64_t ts, std::size_t samples = 4) {
+    return MaybeFrame{AudioFrame::with_timestamp(ts, std::vector<std::int16_t>(samples, 1))};
+}
+
+}  // namespace vokra::audio::fixtures

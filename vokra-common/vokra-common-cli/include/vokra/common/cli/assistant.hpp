@@ -1,0 +1,61 @@
+#pragma once
+// The installed assistant directory: "assistant.json" and one directory per
+// platform component (plain or custom). Only tests what exists.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "vokra/common/error.hpp"
+
+namespace vokra::common::cli {
+
+enum class AssistantComponent : std::uint8_t {
+    Asr = 0,
+    AssistantFile = 1,
+    Dialogue = 2,
+    Hotword = 3,
+    NluEngine = 4,
+    Snippets = 5,
+};
+
+class AssistantError : public vokra::common::Error {
+public:
+    enum class Kind { NotDirectory, AssistantNotFound, Io, WrongFormat, Invalid };
+
+    static AssistantError not_directory(const std::filesystem::path& p);
+    static AssistantError assistant_not_found(const std::filesystem::path& p);
+    static AssistantError io(const std::filesystem::path& p, const std::error_code& cause);
+    static AssistantError wrong_format(const std::filesystem::path& p, vokra::common::Error cause);
+    static AssistantError invalid();
+
+    Kind kind() const { return kind_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    AssistantError(Kind k, std::string text, std::filesystem::path p)
+        : vokra::common::Error(std::move(text)), kind_(k), path_(std::move(p)) {}
+    Kind kind_;
+    std::filesystem::path path_;
+};
+
+// The first candidate of the kind that exists (following links), whatever
+// its type.
+std::optional<std::filesystem::path> find_assistant_component(AssistantComponent kind,
+                                                              const std::filesystem::path& dir);
+
+struct Assistant {
+    std::optional<std::filesystem::path> asr;
+    std::optional<std::filesystem::path> dialog;
+    std::optional<std::filesystem::path> hotword;
+    std::optional<std::filesystem::path> nlu_engine;
+    std::optional<std::filesystem::path> snippets;
+    std::filesystem::path assistant = "assistant.json";
+    std::filesystem::path root_path;
+
+    static std::expected<Assistant, AssistantError> load(const std::filesystem::path& dir);
+};
+
+}  // namespace vokra::common::cli

@@ -1,0 +1,96 @@
+#pragma once
+// Command-line options with configuration keys: each program declares the
+// shared options beside its own, parses, and hands the resulting Matches to
+// the setting lookup (config.hpp).
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "vokra/common/error.hpp"
+
+namespace vokra::common::cli {
+
+// What the command line said about one option.
+struct OptionValues {
+    std::vector<std::string> values;  // the user's values, else the default (if any)
+    std::size_t occurrences = 0;      // 0: not given by the user
+};
+
+// The parsed command line, by option key. A copyable snapshot: it outlives
+// the parser.
+class Matches {
+public:
+    // nullopt for a key the command line does not declare.
+    std::optional<OptionValues> get(std::string_view key) const;
+    std::size_t count(std::string_view key) const;
+    void set(std::string key, OptionValues v) { options_.insert_or_assign(std::move(key), std::move(v)); }
+
+private:
+    std::map<std::string, OptionValues, std::less<>> options_;
+};
+
+// Declares options on a CLI11 app and remembers their configuration keys.
+class CommandLine {
+public:
+    explicit CommandLine(CLI::App& app) : app_(app) {}
+
+    // A valued option. `names` in CLI11 form ("-m,--model"). A repeatable
+    // option takes one value per occurrence; a single one refuses a second.
+    CLI::Option* option(std::string key, const std::string& names, const std::string& help,
+                        std::optional<std::string> default_value = std::nullopt, bool repeatable = false,
+                        const std::string& value_name = "");
+    // A flag (no value); `counted` allows repeating it.
+    CLI::Option* flag(std::string key, const std::string& names, const std::string& help, bool counted = false);
+
+    // A hidden spelling of a long option ("nomike" for "no-mike"), accepted
+    // but not shown in the help.
+    void alias(std::string hidden, std::string long_name);
+
+    // Parses argv: refuses arguments that are not UTF-8, accepts each
+    // dashed long name also with underscores, and the hidden aliases. Throws CLI11's parse errors
+    // (let CLI::App::exit report them) and InvalidArgument for bad bytes.
+    void parse(int argc, const char* const* argv);
+    void parse(std::vector<std::string> args);  // args without the program name
+
+    Matches matches() const;
+
+private:
+    struct Declared {
+        std::string key;
+        CLI::Option* option;
+        std::optional<std::string> default_value;
+    };
+    CLI::App& app_;
+    std::vector<Declared> declared_;
+    std::map<std::string, std::string> aliases_;
+};
+
+// Thrown by CommandLine::parse when an argument is not valid UTF-8.
+class InvalidArgument : public CLI::ParseError {
+public:
+    explicit InvalidArgument(const std::string& what)
+        : CLI::ParseError("InvalidArgument", what, CLI::ExitCodes::ConversionError) {}
+};
+
+// Built-in defaults.
+inline constexpr std::string_view kConfigDir = "/etc/";
+inline constexpr std::string_view kConfigFile = "/etc/vokra.toml";
+inline constexpr std::string_view kShareDir = "/usr/share/vokra/";
+inline constexpr std::string_view kAssistantDir = "/usr/share/vokra/assistant";
+inline constexpr std::string_view kG2pModelsDir = "/usr/share/vokra/g2p-models";
+inline constexpr std::string_view kUserDir = "/var/lib/vokra/";
+
+// Declares the options every program shares.
+void add_shared_options(CommandLine& cl);
+
+// Parses a program's command line and turns parse errors into CLI11's exit
+// (help, usage, status). Returns the exit status when the program must stop.
+std::optional<int> parse_or_exit(CLI::App& app, CommandLine& cl, int argc, const char* const* argv);
+
+}  // namespace vokra::common::cli

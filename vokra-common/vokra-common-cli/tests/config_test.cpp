@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "vokra/common/cli/config.hpp"
+#include "vokra/common/log.hpp"
+
+using namespace vokra::common::cli;
+namespace fs = std::filesystem;
+namespace vlog = vokra::common::log;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/vokra-cli-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name) << text;
+        return (path_ / name).string();
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Parses a command line of the shared options for "vokra-asr".
+CliContext context(std::vector<std::string> args) {
+    CLI::App app("test");
+    CommandLine cl(app);
+    add_shared_options(cl);
+    cl.parse(std::move(args));
+    return load_configuration(cl.matches(), "vokra-asr");
+}
+
+}  // namespace
+
+TEST(Settings, DefaultsWithoutCommandLineOrFile) {
+    TempDir dir;
+    auto ctx = context({"--config", (dir.path() / "absent.toml").string()});
+    auto s = resolve_mqtt_settings(ctx);
+    ASSERT_TRUE(s) << s.error().display();
+    EXPECT_EQ(s->broker, "localhost:1883");
+    EXPECT_FALSE(s->tls);
+    EXPECT_EQ(*resolve_required(ctx, "assistant"), "/usr/share/vokra/assistant");
+    EXPECT_EQ(*resolve_required(ctx, "user_dir"), "/var/lib/vokra/");
+}
+
+TEST(Settings, PrecedenceOfCommandLineSectionsAndDefault) {
+    TempDir dir;
+    std::string both = dir.write("both.toml", "[vokra-common]\nmqtt = \"h1:1883\"\n[vokra-asr]\nmqtt = \"h2:1883\"\n");
+    std::string common = dir.write("common.toml", "[vokra-common]\nMQTT = \"h1:1883\"\n");
+    std::string other = dir.write("other.toml", "[vokra-injection]\nmqtt = \"h4:1883\"\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string broker;
+    } cases[] = {
+        {{"-c", both}, "h2:1883"},
+        {{"-c", both, "--mqtt", "h3:1883"}, "h3:1883"},
+        // Given by the user, the default value still wins over the file.
+        {{"-c", both, "--mqtt", "localhost:1883"}, "localhost:1883"},
+        {{"-c", common}, "h1:1883"},  // keys match without regard to case
+        {{"-c", other}, "localhost:1883"},
+        {{"-c", common, "-c", both}, "h2:1883"},
+        {{"-c", both, "-c", common}, "h2:1883"},  // the later file only replaces its own keys
+    };
+    for (const auto& c : cases) {
+        auto s = resolve_mqtt_settings(context(c.args));
+        ASSERT_TRUE(s) << s.error().display();
+        EXPECT_EQ(s->broker, c.broker) << fmt::format("{}", fmt::join(c.args, " "));
+    }
+}
+
+TEST(Settings, LaterFileReplacesTheSameKey) {
+    TempDir dir;
+    std::string a = dir.write("a.toml", "[vokra-asr]\nmqtt = \"a:1\"\n");
+    std::string b = dir.write("b.json", R"({"vokra-asr":{"mqtt":"b:2"}})");
+    auto s = resolve_mqtt_settings(context({"-c", a, "-c", b}));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->broker, "b:2");
+}
+
+TEST(Settings, FormatsChosenByExtensionAndMissingExtensionTried) {
+    TempDir dir;
+    dir.write("conf.yaml", "vokra-common:\n  mqtt: y:1\n");
+    dir.write("conf2.ini", "[vokra-common]\nmqtt = i:2\n");
+    EXPECT_EQ(resolve_mqtt_settings(context({"-c", (dir.path() / "conf.yaml").string()}))->broker, "y:1");
+    EXPECT_EQ(resolve_mqtt_settings(context({"-c", (dir.path() / "conf2.ini").string()}))->broker, "i:2");
+    // conf.toml does not exist: conf.yaml is found by trying the other extensions.
+    EXPECT_EQ(resolve_mqtt_settings(context({"-c", (dir.path() / "conf.toml").string()}))->broker, "y:1");
+}
+
+TEST(Settings, NamedFileThatCannotBeUsedIsAWarningOnly) {
+    TempDir dir;
+    std::string bad = dir.write("bad.toml", "[vokra-asr\nmqtt=");
+    vlog::Capture capture("warn");
+    auto ctx = context({"-c", bad});
+    EXPECT_EQ(resolve_mqtt_settings(ctx)->broker, "localhost:1883");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("bad.toml"));
+}
+
+TEST(Settings, WrongTypesAndUnsupportedBusEndStartUp) {
+    TempDir dir;
+    struct Case {
+        std::string file;
+        std::vector<std::string> extra;
+        std::string error;
+    } cases[] = {
+        {"[vokra-common]\nbus = \"redis\"\n", {}, "Unsupported bus type: redis"},
+        {"[vokra-asr]\nmqtt = [\"a\", \"b\"]\n", {"--mqtt", "h:1"}, "invalid type: sequence"},
+        {"[vokra-asr.mqtt]\nx = 1\n", {}, "invalid type: map"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"-c", dir.write("case.toml", c.file)};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        auto s = resolve_mqtt_settings(context(args));
+        ASSERT_FALSE(s) << c.file;
+        EXPECT_NE(s.error().message().find(c.error), std::string::npos) << s.error().message();
+    }
+}
+
+TEST(Settings, TlsListsFlagsAndClientCertificate) {
+    TempDir dir;
+    std::string single = dir.write(
+        "single.toml",
+        "[vokra-common]\nmqtt_tls_hostname = \"broker.local\"\nmqtt_tls_cafile = \"ca.pem\"\n"
+        "mqtt_tls_disable_root_store = \"YES\"\nmqtt_tls_client_cert = \"c.pem\"\n");
+    auto s = resolve_mqtt_settings(context({"-c", single}));
+    ASSERT_TRUE(s && s->tls) << (s ? "" : s.error().display());
+    EXPECT_EQ(s->tls->cafile, std::vector<std::string>{"ca.pem"});
+    EXPECT_TRUE(s->tls->disable_root_store);
+    EXPECT_FALSE(s->tls->client_auth);  // a certificate without a key is dropped
+
+    std::string list = dir.write("list.toml",
+                                 "[vokra-asr]\nmqtt_tls_hostname = \"b\"\nmqtt_tls_cafile = [\"a.pem\", \"b.pem\"]\n"
+                                 "mqtt_tls_disable_root_store = \"on\"\n"
+                                 "mqtt_tls_client_cert = \"c.pem\"\nmqtt_tls_client_key = \"k.pem\"\n");
+    s = resolve_mqtt_settings(context({"-c", list}));
+    ASSERT_TRUE(s && s->tls);
+    EXPECT_EQ(s->tls->cafile, (std::vector<std::string>{"a.pem", "b.pem"}));
+    EXPECT_FALSE(s->tls->disable_root_store);
+    ASSERT_TRUE(s->tls->client_auth);
+    EXPECT_EQ(s->tls->client_auth->first, "c.pem");
+    EXPECT_EQ(s->tls->client_auth->second, "k.pem");
+
+    // One value on the command line replaces the file's list.
+    s = resolve_mqtt_settings(context({"-c", list, "--mqtt-tls-cafile", "cli.pem", "--mqtt_tls_disable_root_store"}));
+    EXPECT_EQ(s->tls->cafile, std::vector<std::string>{"cli.pem"});
+    EXPECT_TRUE(s->tls->disable_root_store);
+
+    for (const char* truthy : {"1", "true"}) {
+        std::string f = dir.write("t.toml", std::string("[vokra-common]\nmqtt_tls_hostname = \"b\"\n"
+                                                        "mqtt_tls_disable_root_store = ") +
+                                                (std::string(truthy) == "1" ? "1" : "true") + "\n");
+        EXPECT_TRUE(resolve_mqtt_settings(context({"-c", f}))->tls->disable_root_store) << truthy;
+    }
+}
+
+TEST(Settings, LookupLinesAndThePasswordNeverShown) {
+    TempDir dir;
+    std::string own = dir.write("own.toml", "[vokra-asr]\nmqtt = \"h:1\"\nmqtt_password = \"s3cret\"\n");
+    std::string common = dir.write("common.toml", "[vokra-common]\nmqtt = \"h:1\"\n");
+    {
+        vlog::Capture capture("trace");
+        auto ctx = context({"-c", own, "--mqtt-username", "u", "--mqtt-password", "cli-secret"});
+        ASSERT_TRUE(resolve_mqtt_settings(ctx));
+        int mqtt_lines = 0;
+        for (const auto& l : capture.lines()) {
+            EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+            EXPECT_EQ(l.find("cli-secret"), std::string::npos) << l;
+            if (l.find("conf lookup: vokra-asr.mqtt ->") != std::string::npos ||
+                l.find("conf lookup: vokra-common.mqtt ->") != std::string::npos)
+                ++mqtt_lines;
+        }
+        EXPECT_EQ(mqtt_lines, 1);
+        EXPECT_TRUE(capture.contains("conf lookup: vokra-asr.mqtt_password -> a value was found"));
+    }
+    {
+        vlog::Capture capture("trace");
+        ASSERT_TRUE(resolve_mqtt_settings(context({"-c", common})));
+        EXPECT_TRUE(capture.contains("conf lookup: vokra-asr.mqtt -> nothing found"));
+        EXPECT_TRUE(capture.contains("conf lookup: vokra-common.mqtt -> h:1"));
+    }
+}
+
+TEST(CommandLine, RefusesBadArgumentsAndAcceptsUnderscoreAliases) {
+    CLI::App app("test");
+    CommandLine cl(app);
+    add_shared_options(cl);
+    EXPECT_THROW(cl.parse({"--mqtt", "bad\xff"}), InvalidArgument);
+
+    CLI::App app2("test");
+    CommandLine cl2(app2);
+    add_shared_options(cl2);
+    cl2.parse({"--mqtt_username=me", "--nocolor", "-vv"});
+    auto m = cl2.matches();
+    EXPECT_EQ(m.get("mqtt_username")->values, std::vector<std::string>{"me"});
+    EXPECT_EQ(m.count("nocolor"), 1u);
+    EXPECT_EQ(m.count("verbose"), 2u);
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--color", "--no-color"},
+                                         std::vector<std::string>{"--mqtt", "a:1", "--mqtt", "b:2"},
+                                         std::vector<std::string>{"--unknown"}}) {
+        CLI::App a("test");
+        CommandLine c(a);
+        add_shared_options(c);
+        EXPECT_THROW(c.parse(bad), CLI::ParseError) << bad[0];
+    }
+}
+
+TEST(Settings, FlagsAudioServerValuesAndNumbers) {
+    TempDir dir;
+    struct FlagCase {
+        std::string file_value;  // empty: no key in the file
+        bool on_command_line;
+        std::optional<bool> expected;
+    } flags[] = {
+        {"\"Yes\"", false, true},  {"\"TRUE\"", false, true}, {"1", false, true},      {"\"no\"", false, false},
+        {"\"0\"", false, false},   {"\" true\"", false, false}, {"\"on\"", false, false}, {"", false, std::nullopt},
+        {"false", true, true},
+    };
+    for (const auto& c : flags) {
+        std::string file = dir.write("f.toml", c.file_value.empty() ? "" : "[vokra-asr]\npartial = " + c.file_value + "\n");
+        CLI::App app("t");
+        CommandLine cl(app);
+        add_shared_options(cl);
+        cl.flag("partial", "--partial", "Send partial text captures to bus");
+        std::vector<std::string> args{"-c", file};
+        if (c.on_command_line) args.push_back("--partial");
+        cl.parse(args);
+        auto ctx = load_configuration(cl.matches(), "vokra-asr");
+        auto r = resolve_flag(ctx, "partial");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, c.expected) << c.file_value;
+    }
+
+    struct AudioCase {
+        std::string value;
+        std::string site, address;
+    } audio[] = {
+        {"mqtt", "default", "mqtt"},
+        {"localhost:26300", "default", "localhost:26300"},
+        {"kitchen@mqtt", "kitchen", "mqtt"},
+        {"+@mqtt", "+", "mqtt"},
+        {"@", "", ""},
+    };
+    for (const auto& c : audio) {
+        auto r = parse_audio_server_option(c.value);
+        ASSERT_TRUE(r) << c.value;
+        EXPECT_EQ(r->first, c.site);
+        EXPECT_EQ(r->second, c.address);
+    }
+    EXPECT_EQ(parse_audio_server_option("a@b@c").error().message(), "Invalid audio server: a@b@c");
+
+    EXPECT_EQ(*parse_u32_setting("+512"), 512u);
+    EXPECT_EQ(*parse_u32_setting("4294967295"), 4294967295u);
+    for (const char* bad : {"", "+", "-1", "0x10", " 1", "4294967296", "speakers", "99999999999"})
+        EXPECT_EQ(parse_u32_setting(bad).error().message(), std::string("Failed to parse ") + bad);
+}
+
+TEST(CommandLine, HiddenAliasesAndAudioValidator) {
+    CLI::App app("t");
+    CommandLine cl(app);
+    cl.flag("nomike", "--no-mike", "Use a silent source");
+    cl.alias("nomike", "no-mike");
+    cl.option("alsa_capture", "--alsa_capture", "ALSA capture");
+    cl.alias("alsa-capture", "alsa_capture");
+    cl.option("thread_number", "--thread_number", "threads");
+    cl.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
+    cl.parse({"--nomike", "--alsa-capture=hw:1", "--audio", "kitchen@mqtt", "--audio", "garage@localhost:26300"});
+    auto m = cl.matches();
+    EXPECT_EQ(m.count("nomike"), 1u);
+    EXPECT_EQ(m.get("alsa_capture")->values, std::vector<std::string>{"hw:1"});
+    EXPECT_EQ(m.get("audio")->values, (std::vector<std::string>{"kitchen@mqtt", "garage@localhost:26300"}));
+
+    CLI::App app2("t");
+    CommandLine cl2(app2);
+    cl2.option("thread_number", "--thread_number", "threads");
+    cl2.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
+    EXPECT_THROW(cl2.parse({"--thread-number", "2"}), CLI::ParseError);
+    try {
+        CLI::App app3("t");
+        CommandLine cl3(app3);
+        cl3.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
+        cl3.parse({"--audio", "a@b@c"});
+        ADD_FAILURE() << "a@b@c accepted";
+    } catch (const CLI::ParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Invalid audio server: a@b@c"), std::string::npos) << e.what();
+    }
+}
