@@ -142,6 +142,19 @@ std::string mqtt_client_id() {
     return fmt::format("{}|{}-{}-{}", program, static_cast<long>(getpid()), host_name(), n);
 }
 
+std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
+    const vokra::common::cli::CliContext& context) {
+    auto settings = vokra::common::cli::resolve_mqtt_settings(context);
+    if (!settings) return std::unexpected(std::move(settings.error()));
+    MqttConnectionOptions options;
+    options.broker_address = std::move(settings->broker);
+    options.client_id = mqtt_client_id();
+    options.username = std::move(settings->username);
+    options.password = std::move(settings->password);
+    options.tls = std::move(settings->tls);
+    return options;
+}
+
 void on_reconnect_failure() {
     log::error(kModule, "Unable to reconnect to the mqtt broker, ending the program.");
     std::cerr.flush();
@@ -194,7 +207,7 @@ struct MqttClient::Impl {
     }
 
     MqttResult setup();
-    MqttResult setup_tls(const MqttTlsOptions& tls);
+    MqttResult setup_tls(const vokra::common::cli::MqttTlsSettings& tls);
     void run();
     void attempt_connect();
     void connection_failed(std::string reason);
@@ -230,7 +243,7 @@ int verify_callback(int ok, X509_STORE_CTX* store) {
 
 }  // namespace
 
-MqttResult MqttClient::Impl::setup_tls(const MqttTlsOptions& tls) {
+MqttResult MqttClient::Impl::setup_tls(const vokra::common::cli::MqttTlsSettings& tls) {
     auto fail = [](std::string text) { return std::unexpected(MqttError(MqttErrorKind::Tls, std::move(text))); };
     ssl_ctx = SSL_CTX_new(TLS_client_method());
     if (ssl_ctx == nullptr) return fail("could not create a TLS context: " + openssl_errors());
@@ -238,10 +251,10 @@ MqttResult MqttClient::Impl::setup_tls(const MqttTlsOptions& tls) {
     SSL_CTX_set_app_data(ssl_ctx, this);
     if (!tls.disable_root_store && SSL_CTX_set_default_verify_paths(ssl_ctx) != 1)
         return fail("could not load the system root certificates: " + openssl_errors());
-    for (const std::string& file : tls.ca_files)
+    for (const std::string& file : tls.cafile)
         if (SSL_CTX_load_verify_locations(ssl_ctx, file.c_str(), nullptr) != 1)
             return fail(fmt::format("could not load CA file {}: {}", file, openssl_errors()));
-    for (const std::string& dir : tls.ca_dirs) {
+    for (const std::string& dir : tls.capath) {
         std::error_code ec;
         std::filesystem::directory_iterator it(dir, ec);
         if (ec) return fail(fmt::format("could not read CA directory {}: {}", dir, ec.message()));
@@ -251,8 +264,8 @@ MqttResult MqttClient::Impl::setup_tls(const MqttTlsOptions& tls) {
                 return fail(fmt::format("could not load CA file {}: {}", entry.path().string(), openssl_errors()));
         }
     }
-    if (tls.client_cert_and_key) {
-        const auto& [cert, key] = *tls.client_cert_and_key;
+    if (tls.client_auth) {
+        const auto& [cert, key] = *tls.client_auth;
         if (SSL_CTX_use_certificate_chain_file(ssl_ctx, cert.c_str()) != 1)
             return fail(fmt::format("could not load client certificate {}: {}", cert, openssl_errors()));
         if (SSL_CTX_use_PrivateKey_file(ssl_ctx, key.c_str(), SSL_FILETYPE_PEM) != 1)
@@ -263,8 +276,8 @@ MqttResult MqttClient::Impl::setup_tls(const MqttTlsOptions& tls) {
     SSL_CTX_set_verify(ssl_ctx, SSL_VERIFY_PEER, verify_callback);
     X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ssl_ctx);
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-    if (X509_VERIFY_PARAM_set1_host(param, tls.host_name.c_str(), tls.host_name.size()) != 1)
-        return fail(fmt::format("invalid TLS host name '{}'", vokra::common::escape_control(tls.host_name)));
+    if (X509_VERIFY_PARAM_set1_host(param, tls.hostname.c_str(), tls.hostname.size()) != 1)
+        return fail(fmt::format("invalid TLS host name '{}'", vokra::common::escape_control(tls.hostname)));
     // Our context does all verification, for the configured host name; the
     // library's own check would compare with the address connected to.
     if (mosquitto_int_option(mosq, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0) != MOSQ_ERR_SUCCESS ||

@@ -21,19 +21,9 @@
 #include <vector>
 
 #include "tavrin/error.hpp"
+#include "vokra/common/cli/config.hpp"
 
 namespace tavrin {
-
-// TLS towards the broker: its certificate is verified for `host_name`
-// (which may differ from the host connected to).
-struct MqttTlsOptions {
-    std::string host_name;
-    bool disable_root_store = false;
-    std::vector<std::string> ca_files;
-    std::vector<std::string> ca_dirs;  // every PEM file in each is trusted
-    // Certificate chain and private key, both PEM.
-    std::optional<std::pair<std::string, std::string>> client_cert_and_key;
-};
 
 // Ends the process with status 1 after logging that the broker is gone for
 // good. Runs on the network thread, so it does not run static destructors.
@@ -47,7 +37,11 @@ struct MqttConnectionOptions {
     std::chrono::seconds keep_alive{10};
     bool clean_session = false;
     std::size_t max_packet_size = 102400;
-    std::optional<MqttTlsOptions> tls;
+    // TLS towards the broker: its certificate is verified for the settings'
+    // host name (which may differ from the host connected to); the trusted
+    // roots are the system's (unless disabled), the CA files and every
+    // ".pem" file of the CA directories.
+    std::optional<vokra::common::cli::MqttTlsSettings> tls;
     // How long one connection attempt may take, TLS handshake and broker
     // answer included.
     std::chrono::milliseconds connect_timeout{10000};
@@ -59,6 +53,10 @@ struct MqttConnectionOptions {
 
 // "<program>|<pid>-<host>-<n>", n counting the calls of the process.
 std::string mqtt_client_id();
+
+// The connection options from the resolved bus and MQTT settings.
+std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
+    const vokra::common::cli::CliContext& context);
 
 // A message as received, valid during the callback only.
 struct ReceivedMessage {
