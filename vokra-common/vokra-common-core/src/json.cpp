@@ -489,16 +489,46 @@ Error duplicate_field(const Value& at, std::string_view name) {
     return Error(ErrorKind::Data, fmt::format("duplicate field `{}`", name), at.line(), at.column());
 }
 
-Error unknown_variant(const Value& at, std::string_view variant, std::span<const std::string_view> expected) {
+namespace {
+// "expected `a`", "expected `a` or `b`", "expected one of `a`, `b`, `c`".
+std::string expected_names(std::span<const std::string_view> expected, std::string_view none) {
+    if (expected.empty()) return fmt::format("there are no {}", none);
     std::string list;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (i != 0) list += (i + 1 == expected.size() && expected.size() == 2) ? " or " : ", ";
+        if (i != 0) list += (expected.size() == 2) ? " or " : ", ";
         list += fmt::format("`{}`", expected[i]);
     }
-    std::string text = expected.empty()        ? fmt::format("unknown variant `{}`, there are no variants", variant)
-                       : expected.size() == 1 ? fmt::format("unknown variant `{}`, expected {}", variant, list)
-                                              : fmt::format("unknown variant `{}`, expected one of {}", variant, list);
-    return Error(ErrorKind::Data, std::move(text), at.line(), at.column());
+    return expected.size() <= 2 ? "expected " + list : "expected one of " + list;
+}
+}  // namespace
+
+Error unknown_variant(const Value& at, std::string_view variant, std::span<const std::string_view> expected) {
+    return Error(ErrorKind::Data,
+                 fmt::format("unknown variant `{}`, {}", variant, expected_names(expected, "variants")), at.line(),
+                 at.column());
+}
+
+Error unknown_field(const Value& at, std::string_view field, std::span<const std::string_view> expected) {
+    return Error(ErrorKind::Data, fmt::format("unknown field `{}`, {}", field, expected_names(expected, "fields")),
+                 at.line(), at.column());
+}
+
+Result<std::size_t> read_unit_variant(const Value& v, std::span<const std::string_view> names) {
+    auto lookup = [&](const Value& at, const std::string& name) -> Result<std::size_t> {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return i;
+        return std::unexpected(unknown_variant(at, name, names));
+    };
+    if (v.is_string()) return lookup(v, v.as_string());
+    if (v.is_object()) {
+        const Members& m = v.as_object();
+        if (m.size() != 1) return std::unexpected(invalid_value(v, "map", "map with a single key"));
+        auto index = lookup(m.front().second, m.front().first);
+        if (!index) return index;
+        if (!m.front().second.is_null()) return std::unexpected(invalid_type(m.front().second, "unit variant"));
+        return index;
+    }
+    return std::unexpected(invalid_type(v, "variant identifier"));
 }
 
 Error custom(const Value& at, std::string_view text) {
@@ -557,7 +587,7 @@ Result<std::uint64_t> read_unsigned(const Value& v, std::uint64_t max, std::stri
 }  // namespace detail
 
 Result<RecordReader> RecordReader::open(const Value& v, std::string_view record,
-                                        std::initializer_list<std::string_view> members, Options options) {
+                                        std::span<const std::string_view> members, Options options) {
     RecordReader r;
     r.whole_ = &v;
     r.names_.assign(members.begin(), members.end());

@@ -155,3 +155,35 @@ TEST(Json, LargeIntegersKeepTheirRange) {
     EXPECT_EQ(json::read<std::int64_t>(v->as_array()[1]).value(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(v->as_array()[2].type(), json::Value::Type::Float);
 }
+
+TEST(Json, UnitVariantsReadFromNameOrSingleKeyObject) {
+    static constexpr std::string_view kNames[] = {"Approximate", "Exact"};
+    struct Case {
+        const char* text;
+        std::optional<std::size_t> index;
+        const char* error;
+    } cases[] = {
+        {"\"Exact\"", 1, nullptr},
+        {"{\"Approximate\":null}", 0, nullptr},
+        {"\"exact\"", std::nullopt, "unknown variant `exact`, expected `Approximate` or `Exact` at line 1 column 7"},
+        {"{\"Exact\":true}", std::nullopt, "invalid type: boolean `true`, expected unit variant at line 1 column 13"},
+        {"{}", std::nullopt, "invalid value: map, expected map with a single key at line 1 column 2"},
+        {"{\"Exact\":null,\"Approximate\":null}", std::nullopt,
+         "invalid value: map, expected map with a single key at line 1 column 33"},
+        {"1", std::nullopt, "invalid type: integer `1`, expected variant identifier at line 1 column 1"},
+    };
+    for (const auto& c : cases) {
+        auto v = json::parse(c.text);
+        ASSERT_TRUE(v) << c.text;
+        auto r = json::read_unit_variant(*v, kNames);
+        if (c.index) {
+            ASSERT_TRUE(r) << c.text << ": " << r.error().message();
+            EXPECT_EQ(*r, *c.index) << c.text;
+        } else {
+            ASSERT_FALSE(r) << c.text;
+            EXPECT_EQ(r.error().message(), c.error) << c.text;
+        }
+    }
+    static constexpr std::string_view kFields[] = {"start", "end"};
+    EXPECT_EQ(json::unknown_field(json::Value(), "x", kFields).text(), "unknown field `x`, expected `start` or `end`");
+}

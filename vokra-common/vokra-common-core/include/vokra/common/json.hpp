@@ -144,6 +144,7 @@ Error invalid_length(const Value& v, std::size_t length, std::string_view expect
 Error missing_field(const Value& at, std::string_view name);
 Error duplicate_field(const Value& at, std::string_view name);
 Error unknown_variant(const Value& at, std::string_view variant, std::span<const std::string_view> expected);
+Error unknown_field(const Value& at, std::string_view field, std::span<const std::string_view> expected);
 Error custom(const Value& at, std::string_view text);
 
 // ---- typed reading --------------------------------------------------------
@@ -263,6 +264,14 @@ struct FromJson<std::map<std::string, T>> {
     }
 };
 
+// Reads a variant without data of an enumeration, given as its name (a
+// string) or as an object whose single member is the name with the value
+// null; returns the name's index in `names`. Other strings are unknown
+// variants; a one-member object whose value is not null is an invalid type,
+// an object of another size an invalid value; any other JSON value an
+// invalid type, expected "variant identifier".
+Result<std::size_t> read_unit_variant(const Value& v, std::span<const std::string_view> names);
+
 // Reads one record of declared members from an object or, when allowed, from
 // an array holding every member in declared order.
 class RecordReader {
@@ -274,7 +283,11 @@ public:
     // `record` is the record's name ("SiteMessage"); errors say
     // "struct SiteMessage" and "struct SiteMessage with 2 elements".
     static Result<RecordReader> open(const Value& v, std::string_view record,
-                                     std::initializer_list<std::string_view> members, Options options);
+                                     std::span<const std::string_view> members, Options options);
+    static Result<RecordReader> open(const Value& v, std::string_view record,
+                                     std::initializer_list<std::string_view> members, Options options) {
+        return open(v, record, std::span<const std::string_view>(members.begin(), members.size()), options);
+    }
     static Result<RecordReader> open(const Value& v, std::string_view record,
                                      std::initializer_list<std::string_view> members) {
         return open(v, record, members, Options{});

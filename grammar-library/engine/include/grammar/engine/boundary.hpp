@@ -1,0 +1,60 @@
+#pragma once
+// Word-boundary classes and the white-space gap test. A boundary list is
+// configured per language; each entry judges the two sides of a match.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace grammar {
+
+enum class BoundaryClass : std::uint8_t {
+    Alphanumeric = 0,  // letters and digits of any script against the rest
+    Alphabetic = 1,    // letters against everything else
+    Detailed = 2,      // upper, lower, ASCII digits; each other character its own class
+    NoCheck = 3,       // every side is accepted
+};
+
+enum class BoundaryMode : std::uint8_t {
+    ClassChange = 0,  // the classes on both sides differ
+    SameClass = 1,    // both sides of one class (or the end of the sentence)
+};
+
+struct BoundaryCheck {
+    BoundaryClass kind = BoundaryClass::Detailed;
+    BoundaryMode mode = BoundaryMode::ClassChange;
+    friend bool operator==(const BoundaryCheck&, const BoundaryCheck&) = default;
+};
+
+using BoundaryList = std::vector<BoundaryCheck>;
+
+// True when some entry accepts the start side of text[start, end) and some
+// entry (the same or another) its end side. Offsets off character boundaries
+// stop the program.
+bool match_has_valid_boundaries(const BoundaryList& list, std::string_view sentence, std::uint32_t start,
+                                std::uint32_t end);
+
+// True when text[from, to) is empty or Unicode White_Space only; false when
+// `to` lies before `from`.
+bool whitespace_only_between_offsets(std::uint32_t from, std::uint32_t to, std::string_view sentence);
+
+// Unicode character properties used by the boundary classes and helpers.
+bool is_white_space(char32_t c);
+bool is_alphabetic(char32_t c);
+bool is_numeric(char32_t c);  // general categories Nd, Nl, No
+bool is_uppercase(char32_t c);
+bool is_lowercase(char32_t c);
+
+// Decodes the character starting at `at` (well-formed UTF-8 assumed) and
+// returns it with its length in bytes.
+struct Decoded {
+    char32_t cp;
+    std::uint32_t len;
+};
+Decoded decode_at(std::string_view s, std::uint32_t at);
+// Decodes the character ending just before `at`.
+Decoded decode_before(std::string_view s, std::uint32_t at);
+// True when `at` is 0, the size, or the first byte of a character.
+bool is_char_boundary(std::string_view s, std::uint32_t at) noexcept;
+
+}  // namespace grammar

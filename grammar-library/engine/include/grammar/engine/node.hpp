@@ -1,0 +1,108 @@
+#pragma once
+// Parse-tree nodes. A node is immutable once made and shared by its parents
+// and the stash through a non-atomic reference count: nodes never leave the
+// parse (and the thread) that made them.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "grammar/engine/regex.hpp"
+#include "grammar/engine/small_vec.hpp"
+#include "grammar/engine/symbols.hpp"
+
+namespace grammar {
+
+class Node;
+
+// Shared pointer to a node, counted without atomics.
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(const NodeRef& o) noexcept : p_(o.p_) { retain(); }
+    NodeRef(NodeRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    NodeRef& operator=(const NodeRef& o) noexcept {
+        NodeRef(o).swap(*this);
+        return *this;
+    }
+    NodeRef& operator=(NodeRef&& o) noexcept {
+        NodeRef(std::move(o)).swap(*this);
+        return *this;
+    }
+    ~NodeRef();
+
+    const Node& operator*() const noexcept { return *p_; }
+    const Node* operator->() const noexcept { return p_; }
+    const Node* get() const noexcept { return p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    void swap(NodeRef& o) noexcept { std::swap(p_, o.p_); }
+    long use_count() const noexcept;
+
+private:
+    friend NodeRef make_node_ref(Node* fresh) noexcept;
+    explicit NodeRef(Node* p) noexcept : p_(p) {}
+    void retain() noexcept;
+    Node* p_ = nullptr;
+};
+
+using Children = SmallVec<NodeRef, 2>;
+
+// The grain byte a node carries: a grain code 0..7, or kNoGrain.
+inline constexpr std::uint8_t kNoGrain = 8;
+
+class Node {
+public:
+    Sym rule_sym;
+    ByteRange byte_range;
+    std::uint8_t payload = kNoGrain;
+    Children children;
+
+    // A new shared node.
+    static NodeRef make(Sym rule_sym, ByteRange range, std::uint8_t payload, Children children);
+    // The leaf of a text match: the pattern's symbol, the whole match, no
+    // payload, no children.
+    static NodeRef leaf(Sym pattern_sym, ByteRange range) { return make(pattern_sym, range, kNoGrain, {}); }
+
+private:
+    friend class NodeRef;
+    mutable std::uint32_t count_ = 0;
+};
+
+inline NodeRef make_node_ref(Node* fresh) noexcept {
+    NodeRef r(fresh);
+    r.retain();
+    return r;
+}
+
+inline void NodeRef::retain() noexcept {
+    if (p_ == nullptr) return;
+    if (p_->count_ == UINT32_MAX) {
+        std::fputs("node reference count overflow\n", stderr);
+        std::abort();
+    }
+    ++p_->count_;
+}
+
+inline NodeRef::~NodeRef() {
+    if (p_ != nullptr && --p_->count_ == 0) delete p_;
+}
+
+inline long NodeRef::use_count() const noexcept { return p_ ? static_cast<long>(p_->count_) : 0; }
+
+inline NodeRef Node::make(Sym rule_sym, ByteRange range, std::uint8_t payload, Children children) {
+    auto* n = new Node;
+    n->rule_sym = rule_sym;
+    n->byte_range = range;
+    n->payload = payload;
+    n->children = std::move(children);
+    return make_node_ref(n);
+}
+
+// Equal symbol, range, payload and children (each the same node or equal).
+bool node_eq(const Node& a, const Node& b);
+// False only when both lists have the same length and each pair is the same
+// node or equal nodes.
+bool node_children_ne(const Children& a, const Children& b);
+
+}  // namespace grammar

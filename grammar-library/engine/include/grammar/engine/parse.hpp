@@ -1,0 +1,38 @@
+#pragma once
+// The parse loop: terminal rules once, then the composition rules in passes
+// over a stash that grows only between passes.
+
+#include <cstddef>
+#include <string_view>
+
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/stash.hpp"
+#include "grammar/engine/text_map.hpp"
+
+namespace grammar {
+
+// At most this many passes over the composition rules per sentence.
+inline constexpr std::size_t MAX_PASSES = 10;
+// No further pass starts once a pass leaves more values than this.
+inline constexpr std::size_t MAX_STASH_VALUES = 600;
+
+// Applies the rules to the sentence (UTF-8; byte offsets throughout). The
+// first error of a rule's apply is returned and the partial stash dropped;
+// a sentence that is not valid UTF-8 is an error too.
+GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence);
+
+// A parse of a sentence as the rules see it: lower-cased (and without white
+// space where the language asks for it), with the map that cuts ranges and
+// texts back out of the sentence as given.
+struct SentenceParse {
+    MappedText text;
+    Stash stash;
+
+    ByteRange original_range(const Node& node) const { return text.original_range(node.byte_range); }
+    std::string_view original_text(const Node& node) const { return text.original_slice(node.byte_range); }
+};
+
+GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_view sentence,
+                                            bool remove_white_space = false);
+
+}  // namespace grammar

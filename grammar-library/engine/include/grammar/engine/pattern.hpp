@@ -1,0 +1,154 @@
+#pragma once
+// The three kinds of pattern a rule is made of: a regular expression over
+// the sentence, a regular expression whose matches are dropped when a
+// second one matches right after them, and a filter over the stash values of
+// one kind. Text matches must pass the pattern's word-boundary list.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/node.hpp"
+#include "grammar/engine/regex.hpp"
+#include "grammar/engine/stash.hpp"
+#include "grammar/engine/symbols.hpp"
+#include "grammar/engine/value.hpp"
+
+namespace grammar {
+
+class RuleSetBuilder;
+
+// A match of a text pattern. Its groups are absent where a capture group
+// took no part in the match; a production that needs such a group refuses
+// the combination with a rule error through text().
+struct RegexMatch {
+    SmallVec<std::optional<ByteRange>, 4> groups;
+    ByteRange byte_range;
+    Sym sym;
+    std::string_view sentence;
+
+    std::size_t group_count() const noexcept { return groups.size(); }
+    bool has(std::size_t i) const noexcept { return i < groups.size() && groups[i].has_value(); }
+    // The text of group i, or a rule error when the group is absent.
+    GrammarResult<std::string_view> text(std::size_t i) const;
+    // The text of group i when present.
+    std::optional<std::string_view> group(std::size_t i) const;
+    // The whole match.
+    std::string_view whole() const { return sentence.substr(byte_range.start, byte_range.size()); }
+    // A new leaf node: the pattern's symbol over the whole match.
+    NodeRef node() const { return Node::leaf(sym, byte_range); }
+};
+
+// A match of a filter pattern: a copy of the stash value, converted to the
+// pattern kind's type, and the stash value's own root node.
+template <class T>
+struct FilterMatch {
+    T value;
+    NodeRef node;
+
+    const T& operator*() const noexcept { return value; }
+    const T* operator->() const noexcept { return &value; }
+    ByteRange byte_range() const noexcept { return node->byte_range; }
+};
+
+template <class M>
+struct PatternMatches {
+    std::vector<M> matches;
+    ParsingStatus status = ParsingStatus::Continue;
+};
+
+class RegexPattern {
+public:
+    RegexPattern(Regex regex, Sym sym, BoundaryList boundaries)
+        : regex_(std::move(regex)), sym_(sym), boundaries_(std::move(boundaries)) {}
+    using Match = RegexMatch;
+
+    Sym sym() const noexcept { return sym_; }
+    const Regex& regex() const noexcept { return regex_; }
+    const BoundaryList& boundaries() const noexcept { return boundaries_; }
+
+private:
+    Regex regex_;
+    Sym sym_;
+    BoundaryList boundaries_;
+};
+
+class RegexNegLookaheadPattern {
+public:
+    RegexNegLookaheadPattern(Regex main, Regex lookahead, Sym sym, BoundaryList boundaries)
+        : main_(std::move(main)), lookahead_(std::move(lookahead)), sym_(sym), boundaries_(std::move(boundaries)) {}
+    using Match = RegexMatch;
+
+    Sym sym() const noexcept { return sym_; }
+    const Regex& main() const noexcept { return main_; }
+    const Regex& lookahead() const noexcept { return lookahead_; }
+    const BoundaryList& boundaries() const noexcept { return boundaries_; }
+
+private:
+    Regex main_;
+    Regex lookahead_;
+    Sym sym_;
+    BoundaryList boundaries_;
+};
+
+template <FilterKind K>
+class FilterPattern {
+public:
+    using Value = typename FilterTraits<K>::type;
+    using Predicate = std::function<bool(const Value&)>;
+    using Match = FilterMatch<Value>;
+
+    FilterPattern() = default;
+    explicit FilterPattern(std::vector<Predicate> predicates) : predicates_(std::move(predicates)) {}
+
+    const std::vector<Predicate>& predicates() const noexcept { return predicates_; }
+    bool accepts(const Value& v) const {
+        for (const auto& p : predicates_) {
+            if (!p(v)) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Predicate> predicates_;
+};
+
+// Compiles a text pattern with the builder's word boundaries; the source
+// text is interned only when it compiles.
+GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source);
+// Compiles a look-ahead text pattern; its symbol is the text
+// main + "(?:" + lookahead + ")".
+GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,
+                                                                            std::string_view main,
+                                                                            std::string_view lookahead);
+
+// Successive non-overlapping matches that pass the boundary test; the
+// status is Exhausted when none is kept.
+GrammarResult<PatternMatches<RegexMatch>> match_regex_pattern(const RegexPattern& p, std::string_view sentence);
+// As above, dropping each match at whose end the look-ahead expression
+// matches at once.
+GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(const RegexNegLookaheadPattern& p,
+                                                                            std::string_view sentence);
+
+// The stash values of the pattern's kind that pass its predicates, in stash
+// order; always Continue.
+template <FilterKind K>
+PatternMatches<FilterMatch<typename FilterTraits<K>::type>> match_filter_pattern(const FilterPattern<K>& p,
+                                                                                 const Stash& stash) {
+    PatternMatches<FilterMatch<typename FilterTraits<K>::type>> out;
+    const auto* positions = stash.positions(FilterTraits<K>::stash_kind);
+    if (positions == nullptr) return out;
+    for (std::uint32_t pos : *positions) {
+        const ParsedNode& pn = stash.at(pos);
+        auto converted = FilterTraits<K>::convert(pn.value);
+        if (!converted) continue;
+        if (!p.accepts(*converted)) continue;
+        out.matches.push_back({std::move(*converted), pn.root_node});
+    }
+    return out;
+}
+
+}  // namespace grammar

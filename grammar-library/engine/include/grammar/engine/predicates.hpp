@@ -1,0 +1,120 @@
+#pragma once
+// Predicates of filter patterns shared by the grammars. Each is a small
+// function object; pass it to a filter pattern of a rule:
+//   b.rule("<day> <month>").integer(pred::integer_between(1, 31)).time(pred::form_is(FormKind::Month))
+
+#include <cstdint>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+#include "grammar/dimension.hpp"
+#include "grammar/engine/value_ops.hpp"
+
+namespace grammar::pred {
+
+// An integer (or an integral number) in [lo, hi].
+struct IntegerBetween {
+    std::int64_t lo, hi;
+    bool operator()(const IntegerValue& v) const noexcept { return v.value >= lo && v.value <= hi; }
+    bool operator()(const NumberPayload& n) const noexcept {
+        const auto* i = std::get_if<IntegerValue>(&n);
+        return i != nullptr && (*this)(*i);
+    }
+    bool operator()(const OrdinalNumber& v) const noexcept { return v.value >= lo && v.value <= hi; }
+};
+inline IntegerBetween integer_between(std::int64_t lo, std::int64_t hi) { return {lo, hi}; }
+inline IntegerBetween ordinal_between(std::int64_t lo, std::int64_t hi) { return {lo, hi}; }
+
+// Any number whose value lies in [lo, hi].
+struct NumberBetween {
+    double lo, hi;
+    bool operator()(const NumberPayload& n) const noexcept {
+        const double v = std::holds_alternative<IntegerValue>(n) ? static_cast<double>(std::get<IntegerValue>(n).value)
+                                                                 : static_cast<double>(std::get<FloatValue>(n).value);
+        return v >= lo && v <= hi;
+    }
+};
+inline NumberBetween number_between(double lo, double hi) { return {lo, hi}; }
+
+// Flags of numbers, ordinals and durations.
+struct NotPrefixed {
+    bool operator()(const IntegerValue& v) const noexcept { return !v.prefixed; }
+    bool operator()(const NumberPayload& n) const noexcept {
+        return std::visit([](const auto& v) { return !v.prefixed; }, n);
+    }
+    bool operator()(const OrdinalNumber& v) const noexcept { return !v.prefixed; }
+    bool operator()(const DurationAmount& v) const noexcept { return !v.prefixed; }
+};
+inline constexpr NotPrefixed not_prefixed{};
+
+struct NotSuffixed {
+    bool operator()(const IntegerValue& v) const noexcept { return !v.suffixed; }
+    bool operator()(const NumberPayload& n) const noexcept {
+        return std::visit([](const auto& v) { return !v.suffixed; }, n);
+    }
+    bool operator()(const DurationAmount& v) const noexcept { return !v.suffixed; }
+};
+inline constexpr NotSuffixed not_suffixed{};
+
+// A number word with a decimal magnitude ("hundred"), or one without.
+struct HasGrain {
+    bool operator()(const IntegerValue& v) const noexcept { return v.grain.has_value(); }
+    bool operator()(const NumberPayload& n) const noexcept {
+        const auto* i = std::get_if<IntegerValue>(&n);
+        return i != nullptr && i->grain.has_value();
+    }
+    bool operator()(const OrdinalNumber& v) const noexcept { return v.grain.has_value(); }
+};
+inline constexpr HasGrain has_grain{};
+struct HasNoGrain {
+    bool operator()(const IntegerValue& v) const noexcept { return !v.grain.has_value(); }
+    bool operator()(const NumberPayload& n) const noexcept {
+        const auto* i = std::get_if<IntegerValue>(&n);
+        return i == nullptr || !i->grain.has_value();
+    }
+    bool operator()(const OrdinalNumber& v) const noexcept { return !v.grain.has_value(); }
+};
+inline constexpr HasNoGrain has_no_grain{};
+
+// A word that counts groups ("dozen"), or a number that is not one.
+inline bool is_group(const IntegerValue& v) noexcept { return v.group; }
+inline bool is_not_group(const IntegerValue& v) noexcept { return !v.group; }
+
+// Time values: form, latency, grain.
+struct FormIs {
+    std::vector<FormKind> kinds;
+    bool operator()(const TimeValue& t) const noexcept {
+        for (FormKind k : kinds) {
+            if (t.form.kind() == k) return true;
+        }
+        return false;
+    }
+};
+inline FormIs form_is(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
+inline FormIs form_is(FormKind kind) { return {{kind}}; }
+struct FormIsNot {
+    std::vector<FormKind> kinds;
+    bool operator()(const TimeValue& t) const noexcept { return !FormIs{kinds}(t); }
+};
+inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
+inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
+
+inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
+inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
+inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
+
+// The time value's constraint grain, finer than or equal to / coarser than
+// or equal to a grain.
+struct GrainAtLeastAsFine {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->grain() >= g; }
+};
+inline GrainAtLeastAsFine grain_at_least_as_fine_as(Grain g) { return {g}; }
+struct GrainAtMostAsFine {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->grain() <= g; }
+};
+inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
+
+}  // namespace grammar::pred

@@ -1,0 +1,92 @@
+#pragma once
+// Compiled regular expressions for the grammars: UTF-8 with Unicode classes
+// (\d, \s, \w cover every script), leftmost-first alternation, greedy
+// repetition, "$" only at the very end of the text searched, JIT where the
+// platform offers it. A compiled expression is shared read-only between
+// threads; match scratch space is kept per thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/grammar_error.hpp"
+
+namespace grammar {
+
+struct ByteRange {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    friend bool operator==(const ByteRange&, const ByteRange&) = default;
+    std::uint32_t size() const noexcept { return end - start; }
+};
+
+// Capture groups of one match, group 0 first; a group that took no part in
+// the match is absent (std::nullopt), an empty group is an empty range.
+using Captures = std::vector<std::optional<ByteRange>>;
+
+class Regex {
+public:
+    // Limits of a compiled expression.
+    static constexpr std::size_t kMaxCompiledBytes = 10 * 1024 * 1024;
+    static constexpr std::uint32_t kNestingLimit = 250;
+    static constexpr std::size_t kMatchHeapLimitKiB = 2 * 1024;
+
+    // Compiles `source`; the error carries the engine's message.
+    static GrammarResult<Regex> compile(std::string_view source);
+
+    const std::string& source() const noexcept;
+    // Number of capture groups, group 0 included.
+    std::size_t group_count() const noexcept;
+
+    // The leftmost-first match in text[from..], its ranges relative to the
+    // start of `text`. "^" and "$" bind to the ends of `text`.
+    std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
+    // The leftmost-first match in `text` (search over a sub-text: pass the
+    // sub-text itself, so that "^" binds at its start).
+    std::optional<Captures> find(std::string_view text) const { return find_at(text, 0); }
+
+    // Every successive non-overlapping match, left to right; after an empty
+    // match the search moves on by one character.
+    template <class F>
+    void for_each_match(std::string_view text, F&& f) const {
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            auto m = find_at(text, at);
+            if (!m) return;
+            const ByteRange whole = *(*m)[0];
+            if (!f(*m)) return;
+            if (whole.end > whole.start) {
+                at = whole.end;
+            } else {
+                at = next_char(text, whole.end);
+            }
+        }
+    }
+
+    // Byte offset of the character after the one at `at` (text.size() + 1
+    // when `at` is already the end).
+    static std::size_t next_char(std::string_view text, std::size_t at) noexcept;
+
+    struct Impl;
+
+private:
+    explicit Regex(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+    std::shared_ptr<const Impl> impl_;
+};
+
+// The source text handed to the engine: \w and \W rewritten to the Unicode
+// word class (letters, marks, decimal digits, connector punctuation, joiners)
+// and \s to the Unicode White_Space property, where the engine's own classes
+// differ. Exposed for tests.
+std::string translate_regex_source(std::string_view source);
+
+// For every match of `re` in `text`, its capture groups as texts (absent
+// where a group took no part). An empty list when nothing matches.
+GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture_groups_or_error(
+    const Regex& re, std::string_view text);
+
+}  // namespace grammar

@@ -1,0 +1,63 @@
+#pragma once
+// The grammar languages and what the engine needs to know of each: its
+// boundary settings, the entry builder of its rule set, its ranking model
+// bytes and whether its sentences are parsed without white space.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/rule.hpp"
+
+namespace grammar {
+
+enum class Language : std::uint8_t { DE = 0, EN = 1, ES = 2, FR = 3, IT = 4, PT_PT = 5, PT_BR = 6, JA = 7, KO = 8 };
+
+inline constexpr Language kAllLanguages[] = {Language::DE, Language::EN,    Language::ES,
+                                             Language::FR, Language::IT,    Language::PT_PT,
+                                             Language::PT_BR, Language::JA, Language::KO};
+
+// "DE", "EN", ..., "PT_BR", "KO".
+std::string_view language_code(Language l) noexcept;
+// The language of a code, compared without regard to ASCII case.
+std::optional<Language> language_from_code(std::string_view code) noexcept;
+
+// Word boundaries copied into every text pattern of the language, and the
+// boundaries the candidates of a parse must pass.
+BoundaryList word_boundaries(Language l);
+BoundaryList match_boundaries(Language l);
+// Japanese sentences are parsed with their white space removed.
+bool parses_without_white_space(Language l) noexcept;
+// A fresh builder with the language's two boundary lists.
+RuleSetBuilder make_rule_set_builder(Language l);
+
+struct LanguageEntry {
+    Language language;
+    // Builds the language's complete rule set, or returns the first error.
+    std::function<GrammarResult<RuleSet>()> build_rules;
+    // The ranking model carried in the program (empty until one exists).
+    std::span<const std::uint8_t> model_bytes{};
+};
+
+class LanguageRegistry {
+public:
+    // Adds or replaces the entry of a language.
+    void add(LanguageEntry entry);
+    const LanguageEntry* find(Language l) const noexcept;
+    std::vector<Language> languages() const;
+
+private:
+    std::vector<LanguageEntry> entries_;
+};
+
+// One line per symbol, "<number>\t<text>", in symbol order: the golden form
+// of a language's symbol table (tabs, newlines and backslashes in texts are
+// escaped so that one symbol stays one line).
+std::string dump_symbol_table(const SymbolTable& table);
+
+}  // namespace grammar

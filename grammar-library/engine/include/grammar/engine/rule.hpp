@@ -1,0 +1,347 @@
+#pragma once
+// Rules, the rule-set builder and the built rule set.
+//
+// A language adds a rule by naming it, listing its one to six patterns in
+// order and giving its production:
+//
+//   GRAMMAR_TRY(b.rule("integer (0..99)")
+//                   .text(R"(\d{1,2})")
+//                   .produce([](const RegexMatch& m) -> GrammarResult<Dimension> { ... }));
+//
+// The texts of the text patterns are interned as they are compiled, in
+// pattern order, and the rule name after them, so that the symbol numbers
+// come out in the order the ranking models expect. A rule whose patterns are
+// all text patterns goes to the terminal list (applied once per sentence),
+// any other to the composition list (applied in passes); in_passes() puts a
+// text-only rule in the composition list where a grammar wants that.
+
+#include <concepts>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/pattern.hpp"
+#include "grammar/engine/stash.hpp"
+#include "grammar/engine/symbols.hpp"
+
+namespace grammar {
+
+struct RuleOutput {
+    SmallVec<ParsedNode, 1> nodes;
+    ParsingStatus status = ParsingStatus::Continue;
+};
+
+class Rule {
+public:
+    explicit Rule(Sym sym) : sym_(sym) {}
+    virtual ~Rule() = default;
+    Rule(const Rule&) = delete;
+    Rule& operator=(const Rule&) = delete;
+
+    Sym rule_sym() const noexcept { return sym_; }
+    // Matches the patterns, forms the runs of adjacent sub-matches, skips
+    // those the stash already holds and turns the others into new parsed
+    // nodes. A rule error of the production drops one run; any other error
+    // is returned. The stash is not modified.
+    virtual GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const = 0;
+    virtual std::size_t pattern_count() const noexcept = 0;
+
+private:
+    Sym sym_;
+};
+
+using RulePtr = std::unique_ptr<const Rule>;
+
+class RuleSet {
+public:
+    RuleSet(SymbolTable symbols, std::vector<RulePtr> composition, std::vector<RulePtr> terminal,
+            BoundaryList match_boundaries)
+        : symbols_(std::move(symbols)),
+          composition_(std::move(composition)),
+          terminal_(std::move(terminal)),
+          match_boundaries_(std::move(match_boundaries)) {}
+    RuleSet(RuleSet&&) noexcept = default;
+    RuleSet& operator=(RuleSet&&) noexcept = default;
+
+    const SymbolTable& symbols() const noexcept { return symbols_; }
+    const std::vector<RulePtr>& composition_rules() const noexcept { return composition_; }
+    const std::vector<RulePtr>& terminal_rules() const noexcept { return terminal_; }
+    // The boundaries the candidate selection applies to stash values.
+    const BoundaryList& match_boundaries() const noexcept { return match_boundaries_; }
+
+private:
+    SymbolTable symbols_;
+    std::vector<RulePtr> composition_;
+    std::vector<RulePtr> terminal_;
+    BoundaryList match_boundaries_;
+};
+
+template <class... Ps>
+class RuleDef;
+
+class RuleSetBuilder {
+public:
+    RuleSetBuilder(BoundaryList word_boundaries, BoundaryList match_boundaries)
+        : word_boundaries_(std::move(word_boundaries)), match_boundaries_(std::move(match_boundaries)) {}
+    RuleSetBuilder(const RuleSetBuilder&) = delete;
+    RuleSetBuilder& operator=(const RuleSetBuilder&) = delete;
+
+    // Starts the definition of a rule (see the top of this header).
+    RuleDef<> rule(std::string_view name);
+
+    Sym intern_rule_name(std::string_view text) { return symbols_.intern(text); }
+    const BoundaryList& word_boundaries() const noexcept { return word_boundaries_; }
+    const SymbolTable& symbols() const noexcept { return symbols_; }
+
+    enum class List { Terminal, Composition };
+    void add_rule(RulePtr rule, List list);
+
+    // The finished rule set; the builder is spent.
+    RuleSet build() &&;
+
+private:
+    SymbolTable symbols_;
+    std::vector<RulePtr> composition_;
+    std::vector<RulePtr> terminal_;
+    BoundaryList word_boundaries_;
+    BoundaryList match_boundaries_;
+    bool composition_busy_ = false;
+    bool terminal_busy_ = false;
+};
+
+inline Sym intern_rule_name(RuleSetBuilder& b, std::string_view text) { return b.intern_rule_name(text); }
+
+namespace detail {
+
+template <class P>
+inline constexpr bool is_text_pattern_v =
+    std::is_same_v<P, RegexPattern> || std::is_same_v<P, RegexNegLookaheadPattern>;
+
+inline GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexPattern& p, const Stash&,
+                                                              std::string_view s) {
+    return match_regex_pattern(p, s);
+}
+inline GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLookaheadPattern& p, const Stash&,
+                                                              std::string_view s) {
+    return match_regex_neg_lookahead_pattern(p, s);
+}
+template <FilterKind K>
+GrammarResult<PatternMatches<FilterMatch<typename FilterTraits<K>::type>>> find_matches(const FilterPattern<K>& p,
+                                                                                       const Stash& stash,
+                                                                                       std::string_view) {
+    return match_filter_pattern(p, stash);
+}
+
+inline ByteRange range_of(const RegexMatch& m) noexcept { return m.byte_range; }
+template <class T>
+ByteRange range_of(const FilterMatch<T>& m) noexcept {
+    return m.node->byte_range;
+}
+inline NodeRef node_of(const RegexMatch& m) { return m.node(); }
+template <class T>
+NodeRef node_of(const FilterMatch<T>& m) {
+    return m.node;
+}
+
+bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence);
+
+template <class Prod, class... Ps>
+class TypedRule final : public Rule {
+public:
+    TypedRule(Sym sym, std::tuple<Ps...> patterns, Prod prod)
+        : Rule(sym), patterns_(std::move(patterns)), prod_(std::move(prod)) {}
+
+    std::size_t pattern_count() const noexcept override { return sizeof...(Ps); }
+
+    GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
+        std::tuple<std::vector<typename Ps::Match>...> lists;
+        RuleOutput out;
+        std::optional<GrammarError> failure;
+        if (!match_all<0>(lists, stash, sentence, out, failure)) {
+            if (failure) return std::unexpected(std::move(*failure));
+            return out;
+        }
+        Run run{};
+        walk<0>(lists, run, stash, sentence, out, failure);
+        if (failure) return std::unexpected(std::move(*failure));
+        out.status = ParsingStatus::Continue;
+        return out;
+    }
+
+private:
+    using Lists = std::tuple<std::vector<typename Ps::Match>...>;
+    using Run = std::tuple<const typename Ps::Match*...>;
+
+    // Matches patterns I.. in order; false (with out.status set, or a
+    // pending error) when one of them has no match or fails.
+    template <std::size_t I>
+    bool match_all(Lists& lists, const Stash& stash, std::string_view sentence, RuleOutput& out,
+                   std::optional<GrammarError>& failure) const {
+        if constexpr (I == sizeof...(Ps)) {
+            return true;
+        } else {
+            auto found = find_matches(std::get<I>(patterns_), stash, sentence);
+            if (!found) {
+                failure.emplace(std::move(found).error());
+                return false;
+            }
+            if (found->matches.empty()) {
+                out.status = found->status;
+                return false;
+            }
+            std::get<I>(lists) = std::move(found->matches);
+            return match_all<I + 1>(lists, stash, sentence, out, failure);
+        }
+    }
+
+    template <std::size_t I>
+    void walk(const Lists& lists, Run& run, const Stash& stash, std::string_view sentence, RuleOutput& out,
+              std::optional<GrammarError>& failure) const {
+        if (failure) return;
+        if constexpr (I == sizeof...(Ps)) {
+            produce(run, stash, sentence, out, failure);
+        } else {
+            for (const auto& m : std::get<I>(lists)) {
+                if constexpr (I > 0) {
+                    if (!adjacent(range_of(*std::get<I - 1>(run)), range_of(m), sentence)) continue;
+                }
+                std::get<I>(run) = &m;
+                walk<I + 1>(lists, run, stash, sentence, out, failure);
+                if (failure) return;
+            }
+        }
+    }
+
+    void produce(const Run& run, const Stash& stash, std::string_view, RuleOutput& out,
+                 std::optional<GrammarError>& failure) const {
+        Children children;
+        std::apply([&](const auto*... m) { (children.push_back(node_of(*m)), ...); }, run);
+        if (stash.holds(rule_sym(), children)) return;
+        GrammarResult<Dimension> value = std::apply([&](const auto*... m) { return prod_(*m...); }, run);
+        if (!value) {
+            if (value.error().is_rule_error()) return;
+            failure.emplace(std::move(value).error());
+            out.nodes.clear();
+            return;
+        }
+        const ByteRange range{range_of(*std::get<0>(run)).start, range_of(*std::get<sizeof...(Ps) - 1>(run)).end};
+        const std::uint8_t payload = node_payload(*value);
+        out.nodes.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
+    }
+
+    std::tuple<Ps...> patterns_;
+    Prod prod_;
+};
+
+}  // namespace detail
+
+// One rule under definition. Each pattern call compiles (and interns) its
+// pattern at once; the first failure is kept and returned by produce().
+template <class... Ps>
+class RuleDef {
+public:
+    RuleDef(RuleSetBuilder& b, std::string name, std::tuple<std::optional<Ps>...> patterns,
+            std::optional<GrammarError> error,
+            bool in_passes)
+        : b_(&b), name_(std::move(name)), patterns_(std::move(patterns)), error_(std::move(error)),
+          in_passes_(in_passes) {}
+
+    // A regular expression over the sentence.
+    RuleDef<Ps..., RegexPattern> text(std::string_view source) && {
+        static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
+        if (error_) return next<RegexPattern>(std::nullopt);
+        auto p = compile_rule_regex(*b_, source);
+        if (!p) {
+            error_.emplace(std::move(p).error());
+            return next<RegexPattern>(std::nullopt);
+        }
+        return next<RegexPattern>(std::move(*p));
+    }
+
+    // A regular expression whose matches are dropped when `lookahead`
+    // matches right after them.
+    RuleDef<Ps..., RegexNegLookaheadPattern> text_not_followed_by(std::string_view source,
+                                                                  std::string_view lookahead) && {
+        static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
+        if (error_) return next<RegexNegLookaheadPattern>(std::nullopt);
+        auto p = compile_regex_neg_lookahead_pattern(*b_, source, lookahead);
+        if (!p) {
+            error_.emplace(std::move(p).error());
+            return next<RegexNegLookaheadPattern>(std::nullopt);
+        }
+        return next<RegexNegLookaheadPattern>(std::move(*p));
+    }
+
+    // The stash values of kind K that pass every predicate.
+    template <FilterKind K, class... Preds>
+    RuleDef<Ps..., FilterPattern<K>> filter(Preds&&... preds) && {
+        static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
+        std::vector<typename FilterPattern<K>::Predicate> list;
+        (list.emplace_back(std::forward<Preds>(preds)), ...);
+        return next<FilterPattern<K>>(FilterPattern<K>(std::move(list)));
+    }
+    template <class... P> auto number(P&&... p) && { return std::move(*this).template filter<FilterKind::Number>(std::forward<P>(p)...); }
+    template <class... P> auto integer(P&&... p) && { return std::move(*this).template filter<FilterKind::Integer>(std::forward<P>(p)...); }
+    template <class... P> auto amount_of_money(P&&... p) && { return std::move(*this).template filter<FilterKind::AmountOfMoney>(std::forward<P>(p)...); }
+    template <class... P> auto ordinal(P&&... p) && { return std::move(*this).template filter<FilterKind::Ordinal>(std::forward<P>(p)...); }
+    template <class... P> auto temperature(P&&... p) && { return std::move(*this).template filter<FilterKind::Temperature>(std::forward<P>(p)...); }
+    template <class... P> auto money_unit(P&&... p) && { return std::move(*this).template filter<FilterKind::MoneyUnit>(std::forward<P>(p)...); }
+    template <class... P> auto time(P&&... p) && { return std::move(*this).template filter<FilterKind::Time>(std::forward<P>(p)...); }
+    template <class... P> auto duration(P&&... p) && { return std::move(*this).template filter<FilterKind::Duration>(std::forward<P>(p)...); }
+    template <class... P> auto cycle(P&&... p) && { return std::move(*this).template filter<FilterKind::Cycle>(std::forward<P>(p)...); }
+    template <class... P> auto unit_of_duration(P&&... p) && { return std::move(*this).template filter<FilterKind::UnitOfDuration>(std::forward<P>(p)...); }
+    template <class... P> auto relative_minute(P&&... p) && { return std::move(*this).template filter<FilterKind::RelativeMinute>(std::forward<P>(p)...); }
+
+    // Places a text-only rule in the composition list.
+    RuleDef in_passes() && {
+        in_passes_ = true;
+        return std::move(*this);
+    }
+
+    // Finishes the rule: interns its name and appends it to its list. The
+    // production takes one argument per pattern (const RegexMatch& for a
+    // text pattern, const FilterMatch<T>& for a filter) and returns a
+    // GrammarResult<Dimension>.
+    template <class Prod>
+    GrammarResult<void> produce(Prod prod) && {
+        static_assert(sizeof...(Ps) >= 1, "a rule has at least one pattern");
+        static_assert(std::is_invocable_r_v<GrammarResult<Dimension>, const Prod&, const typename Ps::Match&...>,
+                      "the production must take one match per pattern and return GrammarResult<Dimension>");
+        if (error_) return std::unexpected(std::move(*error_));
+        const Sym sym = b_->intern_rule_name(name_);
+        constexpr bool all_text = (detail::is_text_pattern_v<Ps> && ...);
+        auto patterns = std::apply([](auto&&... p) { return std::tuple<Ps...>(std::move(*p)...); }, std::move(patterns_));
+        b_->add_rule(std::make_unique<detail::TypedRule<Prod, Ps...>>(sym, std::move(patterns), std::move(prod)),
+                     all_text && !in_passes_ ? RuleSetBuilder::List::Terminal : RuleSetBuilder::List::Composition);
+        return {};
+    }
+
+private:
+    template <class... Qs>
+    friend class RuleDef;
+
+    template <class P>
+    RuleDef<Ps..., P> next(std::optional<P> p) {
+        return RuleDef<Ps..., P>(*b_, std::move(name_), std::tuple_cat(std::move(patterns_), std::make_tuple(std::move(p))),
+                                 std::move(error_), in_passes_);
+    }
+
+    RuleSetBuilder* b_;
+    std::string name_;
+    std::tuple<std::optional<Ps>...> patterns_;
+    std::optional<GrammarError> error_;
+    bool in_passes_ = false;
+};
+
+inline RuleDef<> RuleSetBuilder::rule(std::string_view name) {
+    return RuleDef<>(*this, std::string(name), {}, std::nullopt, false);
+}
+
+}  // namespace grammar

@@ -1,0 +1,49 @@
+#pragma once
+// A sentence rewritten before matching (full Unicode lower-casing, or white
+// space removed), together with the map from byte offsets of the rewritten
+// text back to byte offsets of the original sentence, so that ranges and
+// texts are cut from the original even where a character changes length.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/regex.hpp"
+
+namespace grammar {
+
+class MappedText {
+public:
+    // The identity mapping of `original`.
+    static MappedText identity(std::string_view original);
+    // Full Unicode lower-casing (one character may become several; a capital
+    // sigma becomes the final form at the end of a word). Invalid UTF-8
+    // input is taken as is.
+    static MappedText lowercase(std::string_view original);
+    // The text without its Unicode White_Space characters.
+    static MappedText remove_white_space(std::string_view original);
+    // White space removed, then lower-cased.
+    static MappedText lowercase_without_white_space(std::string_view original);
+
+    const std::string& text() const noexcept { return text_; }
+    const std::string& original() const noexcept { return original_; }
+
+    // The original offset of the character that starts at `offset` of the
+    // rewritten text (the original's end for the text's end).
+    std::uint32_t original_start(std::uint32_t offset) const;
+    // The original offset just after the character that ends at `offset`.
+    std::uint32_t original_end(std::uint32_t offset) const;
+    ByteRange original_range(ByteRange r) const { return {original_start(r.start), original_end(r.end)}; }
+    std::string_view original_slice(ByteRange r) const;
+
+private:
+    std::string original_;
+    std::string text_;
+    // For each byte of text_ plus its end: [start, end) of the original
+    // character that produced it.
+    std::vector<std::uint32_t> start_of_;
+    std::vector<std::uint32_t> end_of_;
+};
+
+}  // namespace grammar

@@ -1,0 +1,62 @@
+#pragma once
+// Value computations shared by the productions of several languages:
+// number composition, durations extended in a finer grain, decimal hours,
+// and the reading of numbers out of matched text. Every refusal is a rule
+// error, so that one unreadable or out-of-range combination never ends the
+// parse of the sentence.
+
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+#include <string_view>
+
+#include "grammar/dimension.hpp"
+#include "grammar/grammar_error.hpp"
+
+namespace grammar {
+
+// a + b, when b lies below 10 to the power of a's grain (1 without grain) and
+// both are non-negative: an integer when both are, else a float.
+GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const NumberPayload& b);
+// As compose_numbers, refusing a second part whose combination is false and
+// marking the result (false when it carries a grain) so that it cannot be
+// the second part of another composition.
+GrammarResult<NumberPayload> compose_numbers_guarded(const NumberPayload& a, const NumberPayload& b);
+// The duration with n added in the grain below its finest present grain
+// (2 hours + 30 -> 2 hours 30 minutes). Seconds have no finer grain.
+GrammarResult<DurationAmount> period_add_in_finer_grain(const DurationAmount& d, std::int64_t n);
+// Minutes in "<integer>.<decimal>" hours, truncated toward zero.
+GrammarResult<std::int64_t> decimal_hours_to_minutes(std::string_view integer, std::string_view decimal);
+
+// An optionally signed ASCII decimal integer. Other digits (full-width,
+// other scripts), other characters, an empty text and values beyond 64 bits
+// are rule errors.
+GrammarResult<std::int64_t> read_integer(std::string_view text);
+// The same on the text of a capture group (a rule error passes through).
+template <class R>
+    requires std::same_as<std::remove_cvref_t<R>, GrammarResult<std::string_view>>
+GrammarResult<std::int64_t> read_integer(R&& text) {
+    if (!text) return std::unexpected(std::move(text).error());
+    return read_integer(*text);
+}
+// An integer written with a group separator ("1,000,000", "1.000"); the
+// separator may only stand between groups of digits.
+GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator);
+// A decimal number with the given decimal separator ("3.5", "3,5", ".5").
+GrammarResult<float> read_decimal(std::string_view text, char decimal_separator);
+// integer + 0.<digits>: the spoken form "three point one four" read from its
+// two parts.
+GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digits);
+
+// The number negated and marked prefixed; a number already prefixed is
+// refused.
+GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n);
+// The number times 10^3, 10^6 or 10^9 for the suffix k, m or g (either
+// case), marked suffixed; a number already suffixed, another suffix or an
+// overflowing product is refused.
+GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix);
+
+// A number's value as a float, the way compositions compare values.
+float number_as_float(const NumberPayload& n) noexcept;
+
+}  // namespace grammar

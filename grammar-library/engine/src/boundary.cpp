@@ -1,0 +1,146 @@
+#include "grammar/engine/boundary.hpp"
+
+#include <unicode/uchar.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace grammar {
+
+namespace {
+
+[[noreturn]] void broken(const char* what) {
+    std::fprintf(stderr, "grammar engine: %s\n", what);
+    std::abort();
+}
+
+void require_boundary(std::string_view s, std::uint32_t at) {
+    if (!is_char_boundary(s, at)) broken("offset is not on a character boundary");
+}
+
+// A character class as an entry sees it. Characters that are a class of
+// their own compare by code point; `absent` differs from every character.
+struct Cls {
+    enum Tag : std::uint8_t { Absent, Letter, Other, Upper, Lower, Digit, Alnum, Own } tag;
+    char32_t own = 0;
+    friend bool operator==(const Cls&, const Cls&) = default;
+};
+
+Cls classify(BoundaryClass kind, std::optional<char32_t> c) {
+    if (!c) return {Cls::Absent};
+    const char32_t cp = *c;
+    switch (kind) {
+    case BoundaryClass::Alphanumeric:
+        if (cp < 0x80) {
+            if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return {Cls::Alnum};
+            return {Cls::Own, cp};
+        }
+        if (is_alphabetic(cp) || is_numeric(cp)) return {Cls::Alnum};
+        return {Cls::Own, cp};
+    case BoundaryClass::Alphabetic:
+        if (cp < 0x80) {
+            if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z')) return {Cls::Letter};
+            return {Cls::Other};
+        }
+        return is_alphabetic(cp) ? Cls{Cls::Letter} : Cls{Cls::Other};
+    case BoundaryClass::Detailed:
+        if (cp < 0x80) {
+            if (cp >= 'A' && cp <= 'Z') return {Cls::Upper};
+            if (cp >= 'a' && cp <= 'z') return {Cls::Lower};
+            if (cp >= '0' && cp <= '9') return {Cls::Digit};
+            return {Cls::Own, cp};
+        }
+        if (is_uppercase(cp)) return {Cls::Upper};
+        if (is_lowercase(cp)) return {Cls::Lower};
+        return {Cls::Own, cp};
+    case BoundaryClass::NoCheck:
+        break;
+    }
+    return {Cls::Absent};
+}
+
+bool accepts(BoundaryCheck check, std::optional<char32_t> before, std::optional<char32_t> after) {
+    if (check.kind == BoundaryClass::NoCheck) return true;
+    const Cls b = classify(check.kind, before);
+    const Cls a = classify(check.kind, after);
+    if (check.mode == BoundaryMode::ClassChange) return !(a == b);
+    if (!after) return true;
+    if (!before) return false;
+    return a == b;
+}
+
+}  // namespace
+
+bool is_char_boundary(std::string_view s, std::uint32_t at) noexcept {
+    if (at == 0 || at == s.size()) return true;
+    if (at > s.size()) return false;
+    return (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80;
+}
+
+Decoded decode_at(std::string_view s, std::uint32_t at) {
+    const auto b0 = static_cast<unsigned char>(s[at]);
+    auto cont = [&](std::uint32_t i) -> char32_t {
+        if (at + i >= s.size()) broken("truncated UTF-8");
+        return static_cast<unsigned char>(s[at + i]) & 0x3F;
+    };
+    if (b0 < 0x80) return {b0, 1};
+    if (b0 < 0xE0) return {static_cast<char32_t>(((b0 & 0x1F) << 6) | cont(1)), 2};
+    if (b0 < 0xF0) return {static_cast<char32_t>(((b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2)), 3};
+    return {static_cast<char32_t>(((b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3)), 4};
+}
+
+Decoded decode_before(std::string_view s, std::uint32_t at) {
+    std::uint32_t start = at - 1;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    return decode_at(s, start);
+}
+
+bool is_white_space(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool is_numeric(char32_t c) {
+    const auto cat = u_charType(static_cast<UChar32>(c));
+    return cat == U_DECIMAL_DIGIT_NUMBER || cat == U_LETTER_NUMBER || cat == U_OTHER_NUMBER;
+}
+bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
+bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
+
+bool match_has_valid_boundaries(const BoundaryList& list, std::string_view s, std::uint32_t start,
+                                std::uint32_t end) {
+    require_boundary(s, start);
+    require_boundary(s, end);
+    if (end < start) broken("match ends before it starts");
+    std::optional<char32_t> outside_before, first, last, outside_after;
+    if (start > 0) outside_before = decode_before(s, start).cp;
+    if (end > start) {
+        first = decode_at(s, start).cp;
+        last = decode_before(s, end).cp;
+    }
+    if (end < s.size()) outside_after = decode_at(s, end).cp;
+    bool start_ok = false;
+    bool end_ok = false;
+    for (const auto& check : list) {
+        start_ok = start_ok || accepts(check, outside_before, first);
+        end_ok = end_ok || accepts(check, last, outside_after);
+        if (start_ok && end_ok) return true;
+    }
+    return false;
+}
+
+bool whitespace_only_between_offsets(std::uint32_t from, std::uint32_t to, std::string_view s) {
+    if (to < from) return false;
+    require_boundary(s, from);
+    require_boundary(s, to);
+    std::uint32_t at = from;
+    while (at < to) {
+        const auto d = decode_at(s, at);
+        if (!is_white_space(d.cp)) return false;
+        at += d.len;
+    }
+    return true;
+}
+
+}  // namespace grammar

@@ -1,0 +1,51 @@
+#include "grammar/engine/parse.hpp"
+
+#include <vector>
+
+#include "vokra/common/text.hpp"
+
+namespace grammar {
+
+GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {
+    if (!vokra::common::is_valid_utf8(sentence)) {
+        return std::unexpected(message_error("sentence is not valid UTF-8"));
+    }
+    Stash stash;
+    std::vector<ParsedNode> fresh;
+    for (const auto& rule : rules.terminal_rules()) {
+        auto out = rule->apply(stash, sentence);
+        if (!out) return std::unexpected(std::move(out).error());
+        for (auto& n : out->nodes) fresh.push_back(std::move(n));
+    }
+    for (auto& n : fresh) stash.push(std::move(n));
+    std::size_t previous = stash.size();
+
+    const auto& composition = rules.composition_rules();
+    std::vector<bool> exhausted(composition.size(), false);
+    for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
+        fresh.clear();
+        for (std::size_t i = 0; i < composition.size(); ++i) {
+            if (exhausted[i]) continue;
+            auto out = composition[i]->apply(stash, sentence);
+            if (!out) return std::unexpected(std::move(out).error());
+            exhausted[i] = out->status == ParsingStatus::Exhausted;
+            for (auto& n : out->nodes) fresh.push_back(std::move(n));
+        }
+        for (auto& n : fresh) stash.push(std::move(n));
+        if (stash.size() <= previous) break;
+        previous = stash.size();
+        if (previous > MAX_STASH_VALUES) break;
+    }
+    return stash;
+}
+
+GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_view sentence,
+                                            bool remove_white_space) {
+    MappedText text = remove_white_space ? MappedText::lowercase_without_white_space(sentence)
+                                         : MappedText::lowercase(sentence);
+    auto stash = apply_rules(rules, text.text());
+    if (!stash) return std::unexpected(std::move(stash).error());
+    return SentenceParse{std::move(text), std::move(*stash)};
+}
+
+}  // namespace grammar

@@ -1,0 +1,106 @@
+#include "grammar/engine/rule.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace grammar {
+
+namespace {
+
+[[noreturn]] void already_borrowed() {
+    std::fputs("rule list: already borrowed\n", stderr);
+    std::abort();
+}
+
+template <class Keep>
+GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, const BoundaryList& boundaries,
+                                                     std::string_view sentence, Keep&& keep) {
+    PatternMatches<RegexMatch> out;
+    re.for_each_match(sentence, [&](const Captures& caps) {
+        const ByteRange whole = *caps[0];
+        if (!match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) return true;
+        if (!keep(whole)) return true;
+        RegexMatch m;
+        for (const auto& g : caps) m.groups.push_back(g);
+        m.byte_range = whole;
+        m.sym = sym;
+        m.sentence = sentence;
+        out.matches.push_back(std::move(m));
+        return true;
+    });
+    out.status = out.matches.empty() ? ParsingStatus::Exhausted : ParsingStatus::Continue;
+    return out;
+}
+
+}  // namespace
+
+GrammarResult<std::string_view> RegexMatch::text(std::size_t i) const {
+    if (!has(i)) return std::unexpected(rule_error());
+    const ByteRange r = *groups[i];
+    return sentence.substr(r.start, r.size());
+}
+
+std::optional<std::string_view> RegexMatch::group(std::size_t i) const {
+    if (!has(i)) return std::nullopt;
+    const ByteRange r = *groups[i];
+    return sentence.substr(r.start, r.size());
+}
+
+GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source) {
+    auto re = Regex::compile(source);
+    if (!re) return std::unexpected(std::move(re).error());
+    const Sym sym = builder.intern_rule_name(source);
+    return RegexPattern(std::move(*re), sym, builder.word_boundaries());
+}
+
+GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,
+                                                                            std::string_view main,
+                                                                            std::string_view lookahead) {
+    auto m = Regex::compile(main);
+    if (!m) return std::unexpected(std::move(m).error());
+    auto l = Regex::compile(lookahead);
+    if (!l) return std::unexpected(std::move(l).error());
+    std::string combined;
+    combined.reserve(main.size() + lookahead.size() + 4);
+    combined.append(main).append("(?:").append(lookahead).append(")");
+    const Sym sym = builder.intern_rule_name(combined);
+    return RegexNegLookaheadPattern(std::move(*m), std::move(*l), sym, builder.word_boundaries());
+}
+
+GrammarResult<PatternMatches<RegexMatch>> match_regex_pattern(const RegexPattern& p, std::string_view sentence) {
+    return match_text(p.regex(), p.sym(), p.boundaries(), sentence, [](ByteRange) { return true; });
+}
+
+GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(const RegexNegLookaheadPattern& p,
+                                                                            std::string_view sentence) {
+    return match_text(p.main(), p.sym(), p.boundaries(), sentence, [&](ByteRange whole) {
+        // The look-ahead is searched in the rest of the sentence, so that
+        // "^" binds at the end of the main match.
+        const auto rest = sentence.substr(whole.end);
+        const auto la = p.lookahead().find(rest);
+        return !(la && (*la)[0]->start == 0);
+    });
+}
+
+void RuleSetBuilder::add_rule(RulePtr rule, List list) {
+    bool& busy = list == List::Terminal ? terminal_busy_ : composition_busy_;
+    if (busy) already_borrowed();
+    busy = true;
+    (list == List::Terminal ? terminal_ : composition_).push_back(std::move(rule));
+    busy = false;
+}
+
+RuleSet RuleSetBuilder::build() && {
+    return RuleSet(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
+}
+
+namespace detail {
+
+bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence) {
+    return whitespace_only_between_offsets(earlier.end, later.start, sentence);
+}
+
+}  // namespace detail
+
+}  // namespace grammar

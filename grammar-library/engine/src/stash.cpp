@@ -1,0 +1,42 @@
+#include "grammar/engine/stash.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace grammar {
+
+const std::vector<std::uint32_t>* Stash::positions(std::uint8_t kind) const noexcept {
+    if (kind >= kKinds || by_kind_[kind].empty()) return nullptr;
+    return &by_kind_[kind];
+}
+
+const ParsedNode& Stash::at(std::uint32_t position) const {
+    if (position >= values_.size()) {
+        std::fputs("stash: position out of range\n", stderr);
+        std::abort();
+    }
+    return values_[position];
+}
+
+bool Stash::holds(Sym rule_sym, const Children& children) const {
+    auto it = by_rule_.find(rule_sym.id);
+    if (it == by_rule_.end()) return false;
+    for (std::uint32_t pos : it->second) {
+        if (!node_children_ne(values_[pos].root_node->children, children)) return true;
+    }
+    return false;
+}
+
+void Stash::push(ParsedNode node) {
+    const auto pos = static_cast<std::uint32_t>(values_.size());
+    const std::uint8_t kind = value_kind(node.value);
+    if (kind >= kKinds) {
+        std::fputs("stash: value without a kind\n", stderr);
+        std::abort();
+    }
+    by_kind_[kind].push_back(pos);
+    by_rule_[node.root_node->rule_sym.id].push_back(pos);
+    values_.push_back(std::move(node));
+}
+
+}  // namespace grammar

@@ -1,0 +1,123 @@
+#include "grammar/engine/text_map.hpp"
+
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/edits.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "grammar/engine/boundary.hpp"
+#include "vokra/common/text.hpp"
+
+namespace grammar {
+
+MappedText MappedText::identity(std::string_view original) {
+    MappedText m;
+    m.original_ = std::string(original);
+    m.text_ = m.original_;
+    const auto n = static_cast<std::uint32_t>(original.size());
+    m.start_of_.resize(n + 1);
+    m.end_of_.resize(n + 1);
+    for (std::uint32_t i = 0; i <= n; ++i) {
+        m.start_of_[i] = i;
+        m.end_of_[i] = i + 1 > n ? n : i + 1;
+    }
+    return m;
+}
+
+MappedText MappedText::lowercase(std::string_view original) {
+    if (!vokra::common::is_valid_utf8(original)) return identity(original);
+    MappedText m;
+    m.original_ = std::string(original);
+    icu::Edits edits;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringByteSink<std::string> sink(&m.text_);
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(original.data(), static_cast<int32_t>(original.size())), sink,
+                              &edits, status);
+    if (U_FAILURE(status)) return identity(original);
+    m.start_of_.resize(m.text_.size() + 1);
+    m.end_of_.resize(m.text_.size() + 1);
+    auto it = edits.getFineIterator();
+    while (it.next(status)) {
+        const auto src = static_cast<std::uint32_t>(it.sourceIndex());
+        const auto dst = static_cast<std::uint32_t>(it.destinationIndex());
+        const auto new_len = static_cast<std::uint32_t>(it.newLength());
+        const auto old_len = static_cast<std::uint32_t>(it.oldLength());
+        for (std::uint32_t k = 0; k < new_len; ++k) {
+            if (it.hasChange()) {
+                m.start_of_[dst + k] = src;
+                m.end_of_[dst + k] = src + old_len;
+            } else {
+                m.start_of_[dst + k] = src + k;
+                m.end_of_[dst + k] = src + k + 1;
+            }
+        }
+    }
+    const auto on = static_cast<std::uint32_t>(original.size());
+    m.start_of_[m.text_.size()] = on;
+    m.end_of_[m.text_.size()] = on;
+    return m;
+}
+
+MappedText MappedText::remove_white_space(std::string_view original) {
+    if (!vokra::common::is_valid_utf8(original)) return identity(original);
+    MappedText m;
+    m.original_ = std::string(original);
+    std::uint32_t at = 0;
+    const auto n = static_cast<std::uint32_t>(original.size());
+    while (at < n) {
+        const auto d = decode_at(original, at);
+        if (!is_white_space(d.cp)) {
+            for (std::uint32_t k = 0; k < d.len; ++k) {
+                m.text_ += original[at + k];
+                m.start_of_.push_back(at + k);
+                m.end_of_.push_back(at + k + 1);
+            }
+        }
+        at += d.len;
+    }
+    m.start_of_.push_back(n);
+    m.end_of_.push_back(n);
+    return m;
+}
+
+MappedText MappedText::lowercase_without_white_space(std::string_view original) {
+    MappedText inner = remove_white_space(original);
+    MappedText outer = lowercase(inner.text());
+    MappedText m;
+    m.original_ = inner.original_;
+    m.text_ = std::move(outer.text_);
+    m.start_of_.resize(outer.start_of_.size());
+    m.end_of_.resize(outer.end_of_.size());
+    for (std::size_t i = 0; i < outer.start_of_.size(); ++i) {
+        m.start_of_[i] = inner.original_start(outer.start_of_[i]);
+        m.end_of_[i] = inner.original_end(outer.end_of_[i]);
+    }
+    return m;
+}
+
+std::uint32_t MappedText::original_start(std::uint32_t offset) const {
+    if (offset > text_.size()) {
+        std::fputs("mapped text: offset out of range\n", stderr);
+        std::abort();
+    }
+    return start_of_[offset];
+}
+
+std::uint32_t MappedText::original_end(std::uint32_t offset) const {
+    if (offset > text_.size()) {
+        std::fputs("mapped text: offset out of range\n", stderr);
+        std::abort();
+    }
+    if (offset == 0) return start_of_[0];
+    return end_of_[offset - 1];
+}
+
+std::string_view MappedText::original_slice(ByteRange r) const {
+    const ByteRange o = original_range(r);
+    if (o.end < o.start) return {};
+    return std::string_view(original_).substr(o.start, o.end - o.start);
+}
+
+}  // namespace grammar

@@ -1,0 +1,222 @@
+#include "grammar/engine/value_ops.hpp"
+
+#include "grammar/engine/try.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace grammar {
+
+namespace {
+
+// 10^g by repeated squaring, wrapping on overflow as 64-bit arithmetic does.
+std::uint64_t pow10_wrapping(std::uint64_t g) {
+    std::uint64_t result = 1;
+    std::uint64_t base = 10;
+    while (g > 0) {
+        if (g & 1u) result *= base;
+        base *= base;
+        g >>= 1u;
+    }
+    return result;
+}
+
+bool checked_mul(std::int64_t a, std::int64_t b, std::int64_t& out) { return !__builtin_mul_overflow(a, b, &out); }
+bool checked_add(std::int64_t a, std::int64_t b, std::int64_t& out) { return !__builtin_add_overflow(a, b, &out); }
+
+std::optional<bool> combination_of(const NumberPayload& n) {
+    return std::visit([](const auto& v) { return v.combination; }, n);
+}
+
+}  // namespace
+
+float number_as_float(const NumberPayload& n) noexcept {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return static_cast<float>(i->value);
+    return std::get<FloatValue>(n).value;
+}
+
+GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const NumberPayload& b) {
+    std::uint64_t g = 0;
+    if (const auto* ai = std::get_if<IntegerValue>(&a); ai != nullptr && ai->grain) g = *ai->grain;
+    const auto limit = static_cast<float>(pow10_wrapping(g));
+    const float bv = number_as_float(b);
+    if (!(bv < limit)) return std::unexpected(rule_error());
+    const float av = number_as_float(a);
+    if (!(av >= 0.0f && bv >= 0.0f)) return std::unexpected(rule_error());
+    const auto* ai = std::get_if<IntegerValue>(&a);
+    const auto* bi = std::get_if<IntegerValue>(&b);
+    if (ai != nullptr && bi != nullptr) {
+        IntegerValue r;
+        // Both values are non-negative; a wrapping sum would be a wrong value.
+        if (!checked_add(ai->value, bi->value, r.value)) return std::unexpected(rule_error());
+        r.grain = bi->grain;
+        r.precision = Precision::Exact;
+        return NumberPayload{r};
+    }
+    FloatValue r;
+    r.value = av + bv;
+    r.precision = Precision::Exact;
+    return NumberPayload{r};
+}
+
+GrammarResult<NumberPayload> compose_numbers_guarded(const NumberPayload& a, const NumberPayload& b) {
+    if (combination_of(b) == std::optional<bool>(false)) return std::unexpected(rule_error());
+    auto r = compose_numbers(a, b);
+    if (!r) return r;
+    if (auto* i = std::get_if<IntegerValue>(&*r)) {
+        i->combination = i->grain ? std::optional<bool>(false) : std::nullopt;
+    } else {
+        std::get<FloatValue>(*r).combination = false;
+    }
+    return r;
+}
+
+GrammarResult<DurationAmount> period_add_in_finer_grain(const DurationAmount& d, std::int64_t n) {
+    const auto finest = d.period.finest_grain();
+    if (!finest) return std::unexpected(rule_error());
+    Grain target;
+    switch (*finest) {
+    case Grain::Year:
+    case Grain::Quarter: target = Grain::Month; break;
+    case Grain::Month:
+    case Grain::Week: target = Grain::Day; break;
+    case Grain::Day: target = Grain::Hour; break;
+    case Grain::Hour: target = Grain::Minute; break;
+    case Grain::Minute: target = Grain::Second; break;
+    case Grain::Second:
+    default: return std::unexpected(rule_error());
+    }
+    DurationAmount r = d;
+    r.period.set(target, n);
+    if (!r.combination) r.combination = false;
+    return r;
+}
+
+GrammarResult<std::int64_t> read_integer(std::string_view text) {
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return std::unexpected(rule_error());
+    // Accumulate negatively so that the most negative value is readable.
+    std::int64_t acc = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::unexpected(rule_error());
+        if (!checked_mul(acc, 10, acc) || !checked_add(acc, -(c - '0'), acc)) return std::unexpected(rule_error());
+    }
+    if (negative) return acc;
+    if (acc == std::numeric_limits<std::int64_t>::min()) return std::unexpected(rule_error());
+    return -acc;
+}
+
+GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator) {
+    std::string digits;
+    digits.reserve(text.size());
+    bool last_was_digit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == separator) {
+            const bool next_is_digit = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+            if (!last_was_digit || !next_is_digit) return std::unexpected(rule_error());
+            last_was_digit = false;
+            continue;
+        }
+        digits += c;
+        last_was_digit = c >= '0' && c <= '9';
+    }
+    return read_integer(digits);
+}
+
+GrammarResult<float> read_decimal(std::string_view text, char decimal_separator) {
+    std::string normal(text);
+    bool seen = false;
+    for (char& c : normal) {
+        if (c == decimal_separator) {
+            if (seen) return std::unexpected(rule_error());
+            seen = true;
+            c = '.';
+        } else if (!((c >= '0' && c <= '9') || ((c == '-' || c == '+') && &c == normal.data()))) {
+            return std::unexpected(rule_error());
+        }
+    }
+    std::string_view body = normal;
+    if (!body.empty() && body.front() == '+') body.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value)) {
+        return std::unexpected(rule_error());
+    }
+    return value;
+}
+
+GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digits) {
+    if (digits.empty()) return std::unexpected(rule_error());
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::unexpected(rule_error());
+    }
+    const std::string text = std::to_string(integer) + "." + std::string(digits);
+    return read_decimal(text, '.');
+}
+
+GrammarResult<std::int64_t> decimal_hours_to_minutes(std::string_view integer, std::string_view decimal) {
+    const std::int64_t hours = GRAMMAR_TRY(read_integer(integer));
+    const std::int64_t fraction = GRAMMAR_TRY(read_integer(decimal));
+    // 10^(digits - 1) must stay exact, and decimal * 6 must not overflow.
+    if (decimal.size() > 18) return std::unexpected(rule_error());
+    std::int64_t d = 1;
+    for (std::size_t k = 1; k < decimal.size(); ++k) d *= 10;
+    std::int64_t minutes = 0;
+    std::int64_t part = 0;
+    if (!checked_mul(hours, 60, minutes) || !checked_mul(fraction, 6, part)) return std::unexpected(rule_error());
+    if (!checked_add(minutes, part / d, minutes)) return std::unexpected(rule_error());
+    return minutes;
+}
+
+GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n) {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) {
+        if (i->prefixed || i->value == std::numeric_limits<std::int64_t>::min()) return std::unexpected(rule_error());
+        IntegerValue r = *i;
+        r.value = -i->value;
+        r.prefixed = true;
+        return NumberPayload{r};
+    }
+    const auto& f = std::get<FloatValue>(n);
+    if (f.prefixed) return std::unexpected(rule_error());
+    FloatValue r = f;
+    r.value = -f.value;
+    r.prefixed = true;
+    return NumberPayload{r};
+}
+
+GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix) {
+    std::int64_t factor = 0;
+    if (suffix == "k" || suffix == "K") {
+        factor = 1000;
+    } else if (suffix == "m" || suffix == "M") {
+        factor = 1000000;
+    } else if (suffix == "g" || suffix == "G") {
+        factor = 1000000000;
+    } else {
+        return std::unexpected(rule_error());
+    }
+    if (const auto* i = std::get_if<IntegerValue>(&n)) {
+        if (i->suffixed) return std::unexpected(rule_error());
+        IntegerValue r = *i;
+        if (!checked_mul(i->value, factor, r.value)) return std::unexpected(rule_error());
+        r.suffixed = true;
+        return NumberPayload{r};
+    }
+    const auto& f = std::get<FloatValue>(n);
+    if (f.suffixed) return std::unexpected(rule_error());
+    FloatValue r = f;
+    r.value = f.value * static_cast<float>(factor);
+    if (!std::isfinite(r.value)) return std::unexpected(rule_error());
+    r.suffixed = true;
+    return NumberPayload{r};
+}
+
+}  // namespace grammar

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "grammar/engine/parse.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/try.hpp"
+
+namespace grammar {
+namespace {
+
+const BoundaryList kNoCheck = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
+
+Dimension integer(std::int64_t v) {
+    IntegerValue i;
+    i.value = v;
+    return Dimension(i);
+}
+
+// Digits as integers, letters as ordinals: two kinds the filters can tell apart.
+GrammarResult<void> add_terminals(RuleSetBuilder& b) {
+    GRAMMAR_TRY(b.rule("digit").text(R"(\d)").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+        return integer(m.whole()[0] - '0');
+    }));
+    return {};
+}
+
+std::vector<std::int64_t> integers_of(const Stash& s, std::string_view from_rule, const SymbolTable& t) {
+    std::vector<std::int64_t> out;
+    for (const auto& v : s.values()) {
+        if (t.text(v.root_node->rule_sym) != from_rule) continue;
+        if (const auto* i = v.value.integer()) out.push_back(i->value);
+        if (const auto* o = v.value.get_if<OrdinalNumber>()) out.push_back(o->value);
+    }
+    return out;
+}
+
+TEST(Apply, RunsAreAdjacentSubMatchesInNestedOrder) {
+    // A = [ab] (A1 "a", A2 "b"), B = c, C = the integers of the stash (two
+    // values over the same "5"): A1-B1, B1-C1 and B1-C2 are adjacent, A2-B1
+    // is not (B1 lies before A2).
+    RuleSetBuilder b(kNoCheck, {});
+    std::vector<std::string> runs;
+    ASSERT_TRUE(b.rule("abc")
+                    .text("[ab]")
+                    .text("c")
+                    .integer()
+                    .produce([&runs](const RegexMatch& a, const RegexMatch& c, const FilterMatch<IntegerValue>& n)
+                                 -> GrammarResult<Dimension> {
+                        runs.push_back(std::string(a.whole()) + std::string(c.whole()) + std::to_string(n->value));
+                        return Dimension(OrdinalNumber{static_cast<std::int64_t>(runs.size())});
+                    }));
+    RuleSet set = std::move(b).build();
+    const std::string sentence = "a c\t5 b";
+    Stash stash;
+    stash.push({Node::leaf(Sym{99}, {4, 5}), integer(5)});
+    stash.push({Node::leaf(Sym{98}, {4, 5}), integer(50)});
+    auto out = set.composition_rules()[0]->apply(stash, sentence);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(runs, (std::vector<std::string>{"ac5", "ac50"}));
+    ASSERT_EQ(out->nodes.size(), 2u);
+    const Node& first = *out->nodes[0].root_node;
+    EXPECT_EQ(first.byte_range, (ByteRange{0, 5}));
+    ASSERT_EQ(first.children.size(), 3u);
+    EXPECT_EQ(set.symbols().text(first.children[1]->rule_sym), "c");
+    EXPECT_EQ(first.children[2].get(), stash.at(0).root_node.get());
+}
+
+TEST(Apply, StatusComesFromTheFirstPatternWithoutMatches) {
+    RuleSetBuilder b(kNoCheck, {});
+    bool produced = false;
+    auto prod = [&produced](const auto&, const auto&) -> GrammarResult<Dimension> {
+        produced = true;
+        return integer(0);
+    };
+    ASSERT_TRUE(b.rule("text first").text("x").integer().produce(prod));
+    ASSERT_TRUE(b.rule("filter first").integer().text("x").produce(prod));
+    RuleSet set = std::move(b).build();
+    auto text_first = set.composition_rules()[0]->apply(Stash{}, "no match here");
+    ASSERT_TRUE(text_first);
+    EXPECT_EQ(text_first->status, ParsingStatus::Exhausted);
+    auto filter_first = set.composition_rules()[1]->apply(Stash{}, "x");
+    ASSERT_TRUE(filter_first);
+    EXPECT_EQ(filter_first->status, ParsingStatus::Continue);
+    EXPECT_TRUE(filter_first->nodes.empty());
+    EXPECT_FALSE(produced);
+}
+
+TEST(Apply, SingleTextPatternMakesANodeWithOneLeafChild) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    RuleSet set = std::move(b).build();
+    auto out = set.terminal_rules()[0]->apply(Stash{}, "ab7");
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->nodes.size(), 1u);
+    const Node& n = *out->nodes[0].root_node;
+    EXPECT_EQ(set.symbols().text(n.rule_sym), "digit");
+    ASSERT_EQ(n.children.size(), 1u);
+    EXPECT_EQ(set.symbols().text(n.children[0]->rule_sym), R"(\d)");
+    EXPECT_EQ(n.children[0]->byte_range, (ByteRange{2, 3}));
+    EXPECT_TRUE(n.children[0]->children.empty());
+}
+
+TEST(Apply, DuplicateTestComparesRuleSymbolAndChildren) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    auto twice = [](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> { return integer(n->value * 2); };
+    ASSERT_TRUE(b.rule("double").integer(pred::integer_between(0, 4)).produce(twice));
+    ASSERT_TRUE(b.rule("twice").integer(pred::integer_between(0, 4)).produce(twice));
+    ASSERT_TRUE(b.rule("double").integer(pred::integer_between(0, 4)).produce(twice));  // same name, same symbol
+    RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "3");
+    ASSERT_TRUE(stash);
+    // "double" and "twice" each keep their node. The second "double" rule
+    // shares the first one's symbol, but within one pass rules do not see
+    // each other's nodes; in the next pass both find theirs in the stash.
+    EXPECT_EQ(integers_of(*stash, "twice", set.symbols()), std::vector<std::int64_t>{6});
+    EXPECT_EQ(integers_of(*stash, "double", set.symbols()), (std::vector<std::int64_t>{6, 6}));
+
+    // Applying a rule again to a stash holding its node yields nothing.
+    auto again = set.composition_rules()[0]->apply(*stash, "3");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->nodes.empty());
+}
+
+TEST(Apply, RuleErrorDropsOneRunAnyOtherErrorFailsTheApply) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    ASSERT_TRUE(b.rule("odd only").integer().produce([](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
+        if (n->value % 2 == 0) return std::unexpected(rule_error());
+        return Dimension(OrdinalNumber{n->value});
+    }));
+    ASSERT_TRUE(b.rule("no eights").integer().produce([](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
+        if (n->value == 8) return std::unexpected(message_error("eight"));
+        return Dimension(OrdinalNumber{n->value});
+    }));
+    RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "1 2 3");
+    ASSERT_TRUE(stash);
+    EXPECT_EQ(integers_of(*stash, "odd only", set.symbols()), (std::vector<std::int64_t>{1, 3}));
+    EXPECT_EQ(integers_of(*stash, "no eights", set.symbols()), (std::vector<std::int64_t>{1, 2, 3}));
+
+    auto failed = apply_rules(set, "1 8 3");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message(), "eight");
+}
+
+TEST(Apply, NodeRangeSpansFirstToLastSubMatchAndTimeValuesCarryTheirGrain) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    ASSERT_TRUE(b.rule("<digit> x").integer().text("x").produce(
+        [](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+            return integer(n->value);
+        }));
+    RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "ab 7  x");
+    ASSERT_TRUE(stash);
+    ASSERT_EQ(stash->size(), 2u);
+    EXPECT_EQ(stash->at(1).root_node->byte_range, (ByteRange{3, 7}));
+    EXPECT_EQ(stash->at(1).root_node->children[0].get(), stash->at(0).root_node.get());
+    EXPECT_EQ(stash->at(1).root_node->payload, kNoGrain);
+}
+
+}  // namespace
+}  // namespace grammar

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/registry.hpp"
+
+namespace grammar {
+namespace {
+
+struct BoundaryCase {
+    const char* name;
+    BoundaryList list;
+    std::string sentence;
+    std::uint32_t start, end;
+    bool valid;
+};
+
+TEST(Boundaries, ClassesAndModes) {
+    const BoundaryList detailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    const BoundaryList german = word_boundaries(Language::DE);
+    const BoundaryList japanese = word_boundaries(Language::JA);
+    const BoundaryList alnum = match_boundaries(Language::EN);
+    const BoundaryList alpha_change = {{BoundaryClass::Alphabetic, BoundaryMode::ClassChange}};
+    const BoundaryCase cases[] = {
+        {"pm after a digit", detailed, "3pm", 1, 3, true},
+        {"am inside ham", detailed, "ham", 1, 3, false},
+        {"5 inside 150", detailed, "150", 1, 2, false},
+        {"kg before a full stop", detailed, "2kg.", 1, 3, true},
+        {"upper then lower", detailed, "Kg", 1, 2, true},
+        {"two equal punctuation marks", detailed, "--", 1, 2, false},
+        {"two different punctuation marks", detailed, "-+", 1, 2, true},
+        {"two different non-ASCII digits differ", detailed, "١٢", 2, 4, true},
+        {"two equal non-ASCII digits", detailed, "١١", 2, 4, false},
+        {"accented lower after lower", detailed, "aé", 1, 3, false},
+        {"empty match at sentence start", detailed, "abc", 0, 0, false},
+        {"empty sentence", detailed, "", 0, 0, false},
+        {"whole sentence", detailed, "abc", 0, 3, true},
+        {"german compound inside", german, "montagmorgen", 6, 12, true},
+        {"german digit then letter", german, "5uhr", 1, 4, true},
+        {"german sentence start", german, "morgen", 0, 6, true},
+        {"japanese anything", japanese, "十二時", 3, 6, true},
+        {"letter touching a number", alnum, "a12", 1, 3, false},
+        {"number touched by a letter", alnum, "12b", 0, 2, false},
+        {"number between spaces", alnum, "a 12 b", 2, 4, true},
+        {"alphabetic: digit before a letter", alpha_change, "5uhr", 1, 4, true},
+        {"alphabetic: digit before a digit", alpha_change, "55", 1, 2, false},
+        {"empty list accepts nothing", {}, "a b", 2, 3, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(match_has_valid_boundaries(c.list, c.sentence, c.start, c.end), c.valid) << c.name;
+    }
+}
+
+TEST(Boundaries, SameClassModeRefusesOnlyAMissingCharacterBefore) {
+    const BoundaryList same = {{BoundaryClass::Alphabetic, BoundaryMode::SameClass}};
+    EXPECT_FALSE(match_has_valid_boundaries(same, "morgen", 0, 6));  // start side: nothing before
+    EXPECT_TRUE(match_has_valid_boundaries(same, "xmorgen", 1, 7));   // end side: nothing after
+    EXPECT_FALSE(match_has_valid_boundaries(same, "x morgen", 2, 8)); // space before a letter
+}
+
+TEST(Boundaries, GapTest) {
+    struct Case {
+        const char* name;
+        std::string sentence;
+        std::uint32_t from, to;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"two spaces and a tab", "a  \tb", 1, 4, true},
+        {"no-break space", "a\xC2\xA0" "b", 1, 3, true},
+        {"ideographic space", "a\xE3\x80\x80" "b", 1, 4, true},
+        {"zero-width space", "a\xE2\x80\x8B" "b", 1, 4, false},
+        {"letter", "a x b", 1, 4, false},
+        {"comma", "a, b", 1, 3, false},
+        {"touching", "ab", 1, 1, true},
+        {"overlapping", "abc", 2, 1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(whitespace_only_between_offsets(c.from, c.to, c.sentence), c.ok) << c.name;
+    }
+}
+
+TEST(BoundariesDeathTest, OffsetsOffCharacterBoundariesStopTheProgram) {
+    EXPECT_DEATH(match_has_valid_boundaries({{BoundaryClass::Detailed, BoundaryMode::ClassChange}}, "é", 1, 2), "");
+    EXPECT_DEATH(whitespace_only_between_offsets(0, 1, "é"), "");
+}
+
+}  // namespace
+}  // namespace grammar

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "grammar/engine/parse.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/try.hpp"
+
+namespace grammar {
+namespace {
+
+const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+
+Dimension integer(std::int64_t v) {
+    IntegerValue i;
+    i.value = v;
+    return Dimension(i);
+}
+
+auto plus_one = [](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> { return integer(n->value + 1); };
+
+std::size_t count_value(const Stash& s, std::int64_t v) {
+    std::size_t n = 0;
+    for (const auto& x : s.values()) {
+        if (const auto* i = x.value.integer(); i != nullptr && i->value == v) ++n;
+    }
+    return n;
+}
+
+// "x" words become 0; a rule turns each 0 into 1, another each 1 into 2.
+RuleSet staged_grammar() {
+    RuleSetBuilder b(kDetailed, {});
+    EXPECT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    EXPECT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+    EXPECT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+    return std::move(b).build();
+}
+
+std::string words(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += i ? " x" : "x";
+    return s;
+}
+
+TEST(ParseLoop, NoTerminalMatchGivesAnEmptyStash) {
+    auto stash = apply_rules(staged_grammar(), "nothing to see");
+    ASSERT_TRUE(stash);
+    EXPECT_EQ(stash->size(), 0u);
+}
+
+TEST(ParseLoop, NodesOfAPassAreSeenOnlyByLaterPasses) {
+    // "2 from 1" comes after "1 from 0" in the list, yet its node needs the
+    // next pass.
+    RuleSetBuilder b(kDetailed, {});
+    std::vector<std::size_t> stash_sizes_seen;
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+    ASSERT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+    RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "x");
+    ASSERT_TRUE(stash);
+    ASSERT_EQ(stash->size(), 3u);
+    EXPECT_EQ(stash->at(1).value.integer()->value, 1);
+    EXPECT_EQ(stash->at(2).value.integer()->value, 2);
+    EXPECT_EQ(stash->at(2).root_node->children[0].get(), stash->at(1).root_node.get());
+}
+
+TEST(ParseLoop, StopsAfterTenPasses) {
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("successor").integer().produce(plus_one));
+    auto stash = apply_rules(std::move(b).build(), "x");
+    ASSERT_TRUE(stash);
+    // The terminal value plus one new value per pass.
+    EXPECT_EQ(stash->size(), 1u + MAX_PASSES);
+    EXPECT_EQ(stash->values().back().value.integer()->value, 10);
+}
+
+TEST(ParseLoop, StashLimitIsTestedAfterEachPass) {
+    struct Case {
+        std::size_t words;
+        bool pass_two_runs;
+    };
+    // 300 words: 600 values after pass 1, so pass 2 runs; 301 words: 602
+    // values, no pass 2; 601 words: more than 600 already after the terminal
+    // step, yet pass 1 still runs.
+    const Case cases[] = {{300, true}, {301, false}, {601, false}};
+    const RuleSet set = staged_grammar();
+    for (const auto& c : cases) {
+        auto stash = apply_rules(set, words(c.words));
+        ASSERT_TRUE(stash);
+        EXPECT_EQ(count_value(*stash, 1), c.words) << c.words;
+        EXPECT_EQ(count_value(*stash, 2), c.pass_two_runs ? c.words : 0u) << c.words;
+    }
+}
+
+// A rule that only counts how often the parse loop applies it.
+class CountingRule final : public Rule {
+public:
+    CountingRule(Sym sym, ParsingStatus status, int& calls) : Rule(sym), status_(status), calls_(&calls) {}
+    GrammarResult<RuleOutput> apply(const Stash&, std::string_view) const override {
+        ++*calls_;
+        RuleOutput out;
+        out.status = status_;
+        return out;
+    }
+    std::size_t pattern_count() const noexcept override { return 1; }
+
+private:
+    ParsingStatus status_;
+    int* calls_;
+};
+
+TEST(ParseLoop, ExhaustedRulesLeaveThePassesOthersStay) {
+    RuleSetBuilder b(kDetailed, {});
+    int exhausted_calls = 0;
+    int continue_calls = 0;
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+    ASSERT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+    b.add_rule(std::make_unique<CountingRule>(b.intern_rule_name("exhausted"), ParsingStatus::Exhausted,
+                                              exhausted_calls),
+               RuleSetBuilder::List::Composition);
+    b.add_rule(std::make_unique<CountingRule>(b.intern_rule_name("continue"), ParsingStatus::Continue,
+                                              continue_calls),
+               RuleSetBuilder::List::Composition);
+    auto stash = apply_rules(std::move(b).build(), "x");
+    ASSERT_TRUE(stash);
+    // Pass 1 makes 1, pass 2 makes 2, pass 3 makes nothing and ends the loop.
+    EXPECT_EQ(stash->size(), 3u);
+    EXPECT_EQ(exhausted_calls, 1);
+    EXPECT_EQ(continue_calls, 3);
+}
+
+TEST(ParseLoop, AnErrorOfALaterTerminalRuleFailsTheParse) {
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("y").text("y").produce(
+        [](const RegexMatch&) -> GrammarResult<Dimension> { return std::unexpected(message_error("no y")); }));
+    const RuleSet set = std::move(b).build();
+    auto failed = apply_rules(set, "x y");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message(), "no y");
+    EXPECT_TRUE(apply_rules(set, "x x"));
+}
+
+TEST(ParseLoop, SameSentenceSameStashAndInvalidTextIsAnError) {
+    const RuleSet set = staged_grammar();
+    auto a = apply_rules(set, "x x x");
+    auto b = apply_rules(set, "x x x");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->size(), b->size());
+    for (std::size_t i = 0; i < a->size(); ++i) {
+        EXPECT_EQ(a->at(i).root_node->byte_range, b->at(i).root_node->byte_range);
+        EXPECT_EQ(a->at(i).value.integer()->value, b->at(i).value.integer()->value);
+    }
+    EXPECT_FALSE(apply_rules(set, "x \xFF"));
+}
+
+}  // namespace
+}  // namespace grammar

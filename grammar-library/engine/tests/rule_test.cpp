@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "grammar/engine/parse.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/registry.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/try.hpp"
+
+namespace grammar {
+namespace {
+
+const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+const BoundaryList kNoCheck = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
+
+Dimension integer(std::int64_t v) {
+    IntegerValue i;
+    i.value = v;
+    return Dimension(i);
+}
+
+ParsedNode stash_value(Sym sym, ByteRange r, Dimension v) { return {Node::leaf(sym, r), std::move(v)}; }
+
+std::vector<std::string> texts(const PatternMatches<RegexMatch>& m) {
+    std::vector<std::string> out;
+    for (const auto& x : m.matches) out.emplace_back(x.whole());
+    return out;
+}
+
+TEST(TextPatterns, MatchesPassTheBoundaryTest) {
+    RuleSetBuilder b(kDetailed, {});
+    auto p = compile_rule_regex(b, "am");
+    ASSERT_TRUE(p);
+    auto in_ham = match_regex_pattern(*p, "ham");
+    ASSERT_TRUE(in_ham);
+    EXPECT_TRUE(in_ham->matches.empty());
+    EXPECT_EQ(in_ham->status, ParsingStatus::Exhausted);
+    auto at_three = match_regex_pattern(*p, "3am and 4am");
+    ASSERT_TRUE(at_three);
+    EXPECT_EQ(texts(*at_three), (std::vector<std::string>{"am", "am"}));
+    EXPECT_EQ(at_three->status, ParsingStatus::Continue);
+    EXPECT_EQ(at_three->matches[0].byte_range, (ByteRange{1, 3}));
+    EXPECT_EQ(at_three->matches[0].sym, p->sym());
+}
+
+TEST(TextPatterns, AbsentGroupIsKeptAbsentAndOnlyRefusesTheProductionThatNeedsIt) {
+    RuleSetBuilder b(kNoCheck, {});
+    auto p = compile_rule_regex(b, "a(b)?");
+    ASSERT_TRUE(p);
+    auto without = match_regex_pattern(*p, "a");
+    ASSERT_TRUE(without);
+    ASSERT_EQ(without->matches.size(), 1u);
+    const RegexMatch& m = without->matches[0];
+    EXPECT_FALSE(m.has(1));
+    ASSERT_FALSE(m.text(1));
+    EXPECT_TRUE(m.text(1).error().is_rule_error());
+    auto with = match_regex_pattern(*p, "ab");
+    ASSERT_TRUE(with);
+    ASSERT_EQ(with->matches.size(), 1u);
+    EXPECT_EQ(with->matches[0].groups[0], (ByteRange{0, 2}));
+    EXPECT_EQ(with->matches[0].groups[1], (ByteRange{1, 2}));
+    EXPECT_EQ(*with->matches[0].text(1), "b");
+}
+
+TEST(TextPatterns, LookAheadDropsOnlyMatchesFollowedAtOnce) {
+    RuleSetBuilder b(kNoCheck, {});
+    auto p = compile_regex_neg_lookahead_pattern(b, R"(\d+k)", "[a-z]");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(b.symbols().text(p->sym()), R"(\d+k(?:[a-z]))");
+    const std::pair<const char*, bool> cases[] = {{"10k", true}, {"10kg", false}, {"10k mg", true}};
+    for (const auto& [sentence, kept] : cases) {
+        auto m = match_regex_neg_lookahead_pattern(*p, sentence);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(!m->matches.empty(), kept) << sentence;
+    }
+}
+
+TEST(FilterPatterns, KindPredicatesAndIntegerOnly) {
+    Stash stash;
+    FloatValue three;
+    three.value = 3.0f;
+    stash.push(stash_value(Sym{0}, {0, 1}, integer(5)));
+    stash.push(stash_value(Sym{0}, {2, 3}, Dimension(three)));
+    stash.push(stash_value(Sym{0}, {4, 6}, integer(40)));
+    stash.push(stash_value(Sym{1}, {7, 8}, Dimension(Percentage{1.0f})));
+
+    auto all_numbers = match_filter_pattern(FilterPattern<FilterKind::Number>(), stash);
+    EXPECT_EQ(all_numbers.matches.size(), 3u);
+    EXPECT_EQ(all_numbers.status, ParsingStatus::Continue);
+    auto integers = match_filter_pattern(FilterPattern<FilterKind::Integer>(), stash);
+    ASSERT_EQ(integers.matches.size(), 2u);
+    EXPECT_EQ(integers.matches[1]->value, 40);
+    // The match carries the stash value's own node.
+    EXPECT_EQ(integers.matches[0].node.get(), stash.at(0).root_node.get());
+    auto small = match_filter_pattern(
+        FilterPattern<FilterKind::Integer>({pred::integer_between(0, 9), pred::not_prefixed}), stash);
+    ASSERT_EQ(small.matches.size(), 1u);
+    EXPECT_EQ(small.matches[0]->value, 5);
+    auto times = match_filter_pattern(FilterPattern<FilterKind::Time>(), stash);
+    EXPECT_TRUE(times.matches.empty());
+    EXPECT_EQ(times.status, ParsingStatus::Continue);
+}
+
+TEST(RuleBuilder, InternsPatternTextsThenTheNameAndSortsRulesIntoLists) {
+    RuleSetBuilder b(kDetailed, {});
+    auto one = [](const RegexMatch&) -> GrammarResult<Dimension> { return integer(1); };
+    auto two = [](const RegexMatch&, const RegexMatch&) -> GrammarResult<Dimension> { return integer(2); };
+    ASSERT_TRUE(b.rule("single").text("single").produce(one));
+    ASSERT_TRUE(b.rule("pair").text("x").text("y").produce(two));
+    ASSERT_TRUE(b.rule("in passes").text("z").in_passes().produce(one));
+    ASSERT_TRUE(b.rule("composed").number().text("x").produce(
+        [](const FilterMatch<NumberPayload>&, const RegexMatch&) -> GrammarResult<Dimension> { return integer(3); }));
+    // A failing expression consumes no symbol and adds no rule.
+    auto bad = b.rule("broken").text("ok").text("(").produce(two);
+    ASSERT_FALSE(bad);
+    EXPECT_FALSE(bad.error().is_rule_error());
+
+    const std::vector<std::string> expected = {"single", "x", "y", "pair", "z", "in passes", "composed", "ok"};
+    ASSERT_EQ(b.symbols().size(), expected.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b.symbols().text(Sym{i}), expected[i]);
+
+    RuleSet set = std::move(b).build();
+    ASSERT_EQ(set.terminal_rules().size(), 2u);
+    ASSERT_EQ(set.composition_rules().size(), 2u);
+    EXPECT_EQ(set.terminal_rules()[0]->rule_sym(), Sym{0});
+    EXPECT_EQ(set.composition_rules()[0]->rule_sym(), Sym{5});
+    EXPECT_EQ(dump_symbol_table(set.symbols()).substr(0, 17), "0\tsingle\n1\tx\n2\ty\n");
+}
+
+}  // namespace
+}  // namespace grammar

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "grammar/engine/value_ops.hpp"
+
+namespace grammar {
+namespace {
+
+NumberPayload integer(std::int64_t v, std::optional<std::uint8_t> grain = std::nullopt,
+                      std::optional<bool> combination = std::nullopt) {
+    IntegerValue i;
+    i.value = v;
+    i.grain = grain;
+    i.combination = combination;
+    return i;
+}
+NumberPayload real(float v) {
+    FloatValue f;
+    f.value = v;
+    return f;
+}
+
+TEST(ComposeNumbers, MagnitudeLimitsAndSigns) {
+    struct Case {
+        const char* name;
+        NumberPayload a, b;
+        std::optional<std::int64_t> value;  // none: refused
+        std::optional<std::uint8_t> grain;
+    };
+    const Case cases[] = {
+        {"20 + 5", integer(20, 1), integer(5), 25, std::nullopt},
+        {"100 + 20 keeps the second grain", integer(100, 2), integer(20, 1), 120, 1},
+        {"120 + 3", integer(120, 1), integer(3), 123, std::nullopt},
+        {"20 + 20", integer(20, 1), integer(20), std::nullopt, std::nullopt},
+        {"5 without grain + 1", integer(5), integer(1), std::nullopt, std::nullopt},
+        {"negative part", integer(20, 1), integer(-5), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto r = compose_numbers(c.a, c.b);
+        if (!c.value) {
+            ASSERT_FALSE(r) << c.name;
+            EXPECT_TRUE(r.error().is_rule_error()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.name;
+        const auto& i = std::get<IntegerValue>(*r);
+        EXPECT_EQ(i.value, *c.value) << c.name;
+        EXPECT_EQ(i.grain, c.grain) << c.name;
+        EXPECT_FALSE(i.combination.has_value()) << c.name;
+    }
+    auto mixed = compose_numbers(integer(20, 1), real(0.5f));
+    ASSERT_TRUE(mixed);
+    EXPECT_FLOAT_EQ(std::get<FloatValue>(*mixed).value, 20.5f);
+}
+
+TEST(ComposeNumbers, GuardedFormRefusesSecondPartsAlreadyComposed) {
+    EXPECT_FALSE(compose_numbers_guarded(integer(2000, 3), integer(5, std::nullopt, false)));
+    auto with_grain = compose_numbers_guarded(integer(2000, 3), integer(300, 2));
+    ASSERT_TRUE(with_grain);
+    EXPECT_EQ(std::get<IntegerValue>(*with_grain).value, 2300);
+    EXPECT_EQ(std::get<IntegerValue>(*with_grain).combination, std::optional<bool>(false));
+    auto plain = compose_numbers_guarded(integer(20, 1), integer(5, std::nullopt, true));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(std::get<IntegerValue>(*plain).combination.has_value());
+}
+
+TEST(PeriodAddInFinerGrain, ReceivingGrainAndLimits) {
+    struct Case {
+        Period period;
+        std::optional<Grain> receives;
+    };
+    Period hour_minute(Grain::Hour, 2);
+    hour_minute.set(Grain::Minute, 30);
+    const Case cases[] = {
+        {Period(Grain::Hour, 2), Grain::Minute}, {Period(Grain::Year, 1), Grain::Month},
+        {Period(Grain::Week, 3), Grain::Day},    {hour_minute, Grain::Second},
+        {Period(Grain::Second, 10), std::nullopt}, {Period(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DurationAmount d;
+        d.period = c.period;
+        auto r = period_add_in_finer_grain(d, 7);
+        if (!c.receives) {
+            EXPECT_FALSE(r);
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->period.get(*c.receives), 7);
+        EXPECT_EQ(r->period.present_count(), c.period.present_count() + 1);
+        EXPECT_EQ(r->combination, std::optional<bool>(false));
+    }
+}
+
+TEST(DecimalHours, MinutesAndUnreadableParts) {
+    const std::tuple<const char*, const char*, std::optional<std::int64_t>> cases[] = {
+        {"1", "5", 90},     {"1", "25", 75},  {"2", "05", 123}, {"0", "333", 19}, {"1", "05", 63},
+        {"1", "", std::nullopt},                         // empty decimal part
+        {"1", "\xEF\xBC\x95", std::nullopt},             // full-width digit
+        {"99999999999999999999", "5", std::nullopt},     // beyond 64 bits
+        {"1", "1234567890123456789012", std::nullopt},   // too many decimals for the arithmetic
+        {"153722867280912931", "0", std::nullopt},       // hours * 60 overflows
+    };
+    for (const auto& [integer_text, decimal_text, minutes] : cases) {
+        auto r = decimal_hours_to_minutes(integer_text, decimal_text);
+        if (!minutes) {
+            ASSERT_FALSE(r) << integer_text << "." << decimal_text;
+            EXPECT_TRUE(r.error().is_rule_error());
+        } else {
+            ASSERT_TRUE(r) << integer_text << "." << decimal_text;
+            EXPECT_EQ(*r, *minutes);
+        }
+    }
+}
+
+TEST(NumberReading, DigitsSeparatorsDecimalsSignsAndSuffixes) {
+    EXPECT_EQ(read_integer("-42").value(), -42);
+    EXPECT_EQ(read_integer("+7").value(), 7);
+    EXPECT_EQ(read_integer("-9223372036854775808").value(), std::numeric_limits<std::int64_t>::min());
+    for (const char* bad : {"", "-", "9223372036854775808", "12a", "\xD9\xA1", "1 2"}) {
+        auto r = read_integer(bad);
+        ASSERT_FALSE(r) << bad;
+        EXPECT_TRUE(r.error().is_rule_error());
+    }
+    EXPECT_EQ(read_grouped_integer("1,000,000", ',').value(), 1000000);
+    EXPECT_FALSE(read_grouped_integer("1,,000", ','));
+    EXPECT_FALSE(read_grouped_integer(",100", ','));
+    EXPECT_FLOAT_EQ(read_decimal("3,5", ',').value(), 3.5f);
+    EXPECT_FLOAT_EQ(read_decimal(".5", '.').value(), 0.5f);
+    EXPECT_FALSE(read_decimal("1.2.3", '.'));
+    EXPECT_FLOAT_EQ(spoken_decimal(3, "14").value(), 3.14f);
+    EXPECT_FALSE(spoken_decimal(3, ""));
+
+    auto negative = apply_negative_sign(integer(5));
+    ASSERT_TRUE(negative);
+    EXPECT_EQ(std::get<IntegerValue>(*negative).value, -5);
+    EXPECT_FALSE(apply_negative_sign(*negative));
+    auto thousands = apply_multiplier_suffix(integer(10), "K");
+    ASSERT_TRUE(thousands);
+    EXPECT_EQ(std::get<IntegerValue>(*thousands).value, 10000);
+    EXPECT_FALSE(apply_multiplier_suffix(*thousands, "k"));
+    EXPECT_FALSE(apply_multiplier_suffix(integer(std::numeric_limits<std::int64_t>::max() / 10), "g"));
+    EXPECT_FALSE(apply_multiplier_suffix(integer(1), "t"));
+}
+
+}  // namespace
+}  // namespace grammar

@@ -1,0 +1,67 @@
+#pragma once
+// The engine's description and metadata files: "nlu_engine.json", the custom
+// entity parser's "metadata.json" and the gazetteer parser lists. Read with
+// the project's JSON rules: members in any order, unknown ones skipped,
+// repeated or missing ones refused, a record also accepted as an array.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vokra/common/json.hpp"
+
+namespace vokra::nlu {
+
+namespace json = vokra::common::json;
+
+struct Entity {
+    bool automatically_extensible = false;
+    static json::Result<Entity> from_json(const json::Value& v);
+};
+
+struct DatasetMetadata {
+    std::string language_code;
+    std::map<std::string, Entity> entities;
+    std::map<std::string, std::map<std::string, std::string>> slot_name_mappings;
+    static json::Result<DatasetMetadata> from_json(const json::Value& v);
+};
+
+struct NluEngineModel {
+    DatasetMetadata dataset_metadata;
+    std::vector<std::string> intent_parsers;
+    std::string model_version;
+    std::string training_package_version;
+    std::string builtin_entity_parser;
+    std::string custom_entity_parser;
+    static json::Result<NluEngineModel> from_json(const json::Value& v);
+};
+
+enum class CustomEntityParserUsage : std::uint8_t { WithStems = 0, WithoutStems = 1, WithAndWithoutStems = 2 };
+std::string_view usage_name(CustomEntityParserUsage usage);
+
+struct CustomEntityParserMetadata {
+    std::string language;
+    std::string parser_directory;
+    CustomEntityParserUsage parser_usage = CustomEntityParserUsage::WithoutStems;
+    static json::Result<CustomEntityParserMetadata> from_json(const json::Value& v);
+};
+
+struct EntityParserMetadata {
+    std::string entity_identifier;
+    std::string entity_parser;
+    static json::Result<EntityParserMetadata> from_json(const json::Value& v);
+};
+
+struct GazetteerParserMetadata {
+    std::vector<EntityParserMetadata> parsers_metadata;
+    static json::Result<GazetteerParserMetadata> from_json(const json::Value& v);
+};
+
+// Whole-file readers: the text must hold exactly one JSON value.
+json::Result<NluEngineModel> read_nlu_engine_model(std::string_view text);
+json::Result<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text);
+json::Result<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text);
+
+}  // namespace vokra::nlu

@@ -1,0 +1,168 @@
+#pragma once
+// Dialogue manager messages: session requests, session events and intents.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tavrin/messages/asr.hpp"
+#include "tavrin/messages/json_record.hpp"
+#include "tavrin/messages/nlu.hpp"
+#include "tavrin/messages/slot.hpp"
+
+namespace tavrin {
+
+struct SessionInitAction {
+    std::optional<std::string> text;
+    std::optional<std::vector<std::string>> intent_filter;
+    bool can_be_enqueued = true;
+    bool send_intent_not_recognized = false;
+    bool operator==(const SessionInitAction&) const = default;
+};
+
+struct SessionInitNotification {
+    std::string text;
+    bool operator==(const SessionInitNotification&) const = default;
+};
+
+// How a session starts; in JSON an object tagged by its member "type"
+// ("action" or "notification") beside the variant's fields.
+struct SessionInit {
+    using Action = SessionInitAction;
+    using Notification = SessionInitNotification;
+
+    std::variant<Action, Notification> value;
+
+    bool operator==(const SessionInit&) const = default;
+    static json::Result<SessionInit> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct StartSessionMessage {
+    SessionInit init;
+    std::optional<std::string> custom_data;
+    std::optional<std::string> site_id;
+
+    bool operator==(const StartSessionMessage&) const = default;
+    static json::Result<StartSessionMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct ContinueSessionMessage {
+    std::string session_id;
+    std::string text;
+    std::optional<std::vector<std::string>> intent_filter;
+    std::optional<std::string> custom_data;
+    bool send_intent_not_recognized = false;
+    std::optional<std::string> slot;
+
+    bool operator==(const ContinueSessionMessage&) const = default;
+    static json::Result<ContinueSessionMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct EndSessionMessage {
+    std::string session_id;
+    std::optional<std::string> text;
+
+    bool operator==(const EndSessionMessage&) const = default;
+    static json::Result<EndSessionMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct DialogueConfigureIntent {
+    std::string intent_id;
+    std::optional<bool> enable;  // no value is neither on nor off
+
+    bool operator==(const DialogueConfigureIntent&) const = default;
+    static json::Result<DialogueConfigureIntent> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct DialogueConfigureMessage {
+    std::optional<std::string> site_id;
+    std::optional<std::vector<DialogueConfigureIntent>> intents;
+
+    bool operator==(const DialogueConfigureMessage&) const = default;
+    static json::Result<DialogueConfigureMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+// Why a session ended; in JSON an object tagged by its member "reason", with
+// "error" beside it for an error end.
+struct SessionTerminationType {
+    enum class Reason : std::uint8_t { Nominal, SiteUnavailable, AbortedByUser, IntentNotRecognized, Timeout, Error };
+
+    Reason reason = Reason::Nominal;
+    std::string error;  // the text of an error end
+
+    bool operator==(const SessionTerminationType&) const = default;
+    static json::Result<SessionTerminationType> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+std::string_view session_termination_reason_name(SessionTerminationType::Reason r);
+
+struct SessionQueuedMessage {
+    std::string session_id;
+    std::optional<std::string> custom_data;
+    std::string site_id;
+
+    bool operator==(const SessionQueuedMessage&) const = default;
+    static json::Result<SessionQueuedMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct SessionStartedMessage {
+    std::string session_id;
+    std::optional<std::string> custom_data;
+    std::string site_id;
+    std::optional<std::string> reactivated_from_session_id;
+
+    bool operator==(const SessionStartedMessage&) const = default;
+    static json::Result<SessionStartedMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct SessionEndedMessage {
+    std::string session_id;
+    std::optional<std::string> custom_data;
+    SessionTerminationType termination;
+    std::string site_id;
+
+    bool operator==(const SessionEndedMessage&) const = default;
+    static json::Result<SessionEndedMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct IntentMessage {
+    std::string session_id;
+    std::optional<std::string> custom_data;
+    std::string site_id;
+    std::string input;
+    std::optional<std::vector<std::vector<AsrToken>>> asr_tokens;
+    std::optional<float> asr_confidence;
+    NluIntentClassifierResult intent;
+    std::vector<NluSlot> slots;
+
+    bool operator==(const IntentMessage&) const = default;
+    static json::Result<IntentMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct IntentNotRecognizedMessage {
+    std::string session_id;
+    std::optional<std::string> custom_data;
+    std::string site_id;
+    std::optional<std::string> input;
+    float confidence_score = 0;
+
+    bool operator==(const IntentNotRecognizedMessage&) const = default;
+    static json::Result<IntentNotRecognizedMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,43 @@
+#pragma once
+// Text to speech: say requests, their end, and sound registrations.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tavrin/messages/json_record.hpp"
+
+namespace tavrin {
+
+struct SayMessage {
+    std::string text;
+    std::optional<std::string> lang;
+    std::optional<std::string> id;
+    std::string site_id;
+    std::optional<std::string> session_id;
+
+    bool operator==(const SayMessage&) const = default;
+    static json::Result<SayMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct SayFinishedMessage {
+    std::optional<std::string> id;
+    std::optional<std::string> session_id;
+
+    bool operator==(const SayFinishedMessage&) const = default;
+    static json::Result<SayFinishedMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+// A WAV sound kept under an id; on the bus the id is the topic's last level
+// and the payload the bytes themselves, carried unchecked.
+struct RegisterSoundMessage {
+    std::vector<std::uint8_t> wav_sound;
+    std::string sound_id;
+
+    bool operator==(const RegisterSoundMessage&) const = default;
+};
+
+}  // namespace tavrin

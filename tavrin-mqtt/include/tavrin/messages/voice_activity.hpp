@@ -1,0 +1,31 @@
+#pragma once
+// Voice activity: speech started (`VadUpMessage`) or ended (`VadDownMessage`)
+// on a site.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tavrin/messages/json_record.hpp"
+
+namespace tavrin {
+
+struct VadUpMessage {
+    std::string site_id;
+    std::optional<std::int64_t> signal_ms;
+
+    bool operator==(const VadUpMessage&) const = default;
+    static json::Result<VadUpMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+struct VadDownMessage {
+    std::string site_id;
+    std::optional<std::int64_t> signal_ms;
+
+    bool operator==(const VadDownMessage&) const = default;
+    static json::Result<VadDownMessage> from_json(const json::Value& v);
+    void write_json(json::Writer& w) const;
+};
+
+}  // namespace tavrin

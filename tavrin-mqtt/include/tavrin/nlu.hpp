@@ -1,0 +1,28 @@
+#pragma once
+// Language understanding facades, client side and back-end side.
+
+#include <utility>
+
+#include "tavrin/facade.hpp"
+
+namespace tavrin {
+
+class NluFacade final : public MqttComponentOps<MqttComponentFacade> {
+public:
+    explicit NluFacade(MqttComponentFacade record) : record_(std::move(record)) {}
+    const MqttComponentFacade& record() const override { return record_; }
+
+private:
+    MqttComponentFacade record_;
+};
+
+class NluBackendFacade final : public MqttComponentBackendOps<MqttComponentFacade> {
+public:
+    explicit NluBackendFacade(MqttComponentFacade record) : record_(std::move(record)) {}
+    const MqttComponentFacade& record() const override { return record_; }
+
+private:
+    MqttComponentFacade record_;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,28 @@
+#pragma once
+// Text to speech facades, client side and back-end side.
+
+#include <utility>
+
+#include "tavrin/facade.hpp"
+
+namespace tavrin {
+
+class TtsFacade final : public MqttComponentOps<MqttComponentFacade> {
+public:
+    explicit TtsFacade(MqttComponentFacade record) : record_(std::move(record)) {}
+    const MqttComponentFacade& record() const override { return record_; }
+
+private:
+    MqttComponentFacade record_;
+};
+
+class TtsBackendFacade final : public MqttComponentBackendOps<MqttComponentFacade> {
+public:
+    explicit TtsBackendFacade(MqttComponentFacade record) : record_(std::move(record)) {}
+    const MqttComponentFacade& record() const override { return record_; }
+
+private:
+    MqttComponentFacade record_;
+};
+
+}  // namespace tavrin

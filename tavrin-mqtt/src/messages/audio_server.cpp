@@ -1,0 +1,35 @@
+// Audio server JSON records.
+
+#include "support.hpp"
+#include "tavrin/messages/audio_server.hpp"
+
+namespace tavrin {
+
+json::Result<PlayFinishedMessage> PlayFinishedMessage::from_json(const json::Value& v) {
+    auto r = json::RecordReader::open(v, "PlayFinishedMessage", {"id", "siteId"});
+    if (!r) return std::unexpected(std::move(r.error()));
+    PlayFinishedMessage m;
+    TAVRIN_TRY(m.id, r->required<std::string>(0));
+    TAVRIN_TRY(m.site_id, r->required<std::string>(1));
+    return m;
+}
+
+void PlayFinishedMessage::write_json(json::Writer& w) const {
+    w.begin_object().member("id", id).member("siteId", site_id).end_object();
+}
+
+json::Result<ReplayRequestMessage> ReplayRequestMessage::from_json(const json::Value& v) {
+    auto r = json::RecordReader::open(v, "ReplayRequestMessage", {"requestId", "startAtMs", "siteId"});
+    if (!r) return std::unexpected(std::move(r.error()));
+    ReplayRequestMessage m;
+    TAVRIN_TRY(m.request_id, r->required<std::string>(0));
+    TAVRIN_TRY(m.start_at_ms, r->required<std::int64_t>(1));
+    TAVRIN_TRY(m.site_id, r->required<std::string>(2));
+    return m;
+}
+
+void ReplayRequestMessage::write_json(json::Writer& w) const {
+    w.begin_object().member("requestId", request_id).member("startAtMs", start_at_ms).member("siteId", site_id).end_object();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,589 @@
+#include "tavrin/mqtt_client.hpp"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <variant>
+
+#include <fmt/format.h>
+#include <mosquitto.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
+#include "vokra/common/channel.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
+#include "vokra/common/thread.hpp"
+
+namespace tavrin {
+
+namespace log = vokra::common::log;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::string_view kModule = "tavrin_mqtt";
+constexpr std::size_t kCommandQueueCapacity = 1024;
+constexpr std::chrono::milliseconds kFirstRetryDelay{100};
+constexpr std::chrono::milliseconds kMaxRetryDelay{2000};
+constexpr std::chrono::milliseconds kIdlePoll{500};
+constexpr std::chrono::milliseconds kShutdownFlush{2000};
+
+std::atomic<std::uint64_t> g_client_counter{0};
+
+void init_library() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+std::string program_name() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "vokra";
+    std::string name = exe.filename().string();
+    if (name.empty() || name == "." || name == ".." || !vokra::common::is_valid_utf8(name)) return "vokra";
+    return name;
+}
+
+std::string host_name() {
+    char buffer[256] = {};
+    if (gethostname(buffer, 255) != 0) return "unknown";
+    buffer[255] = '\0';
+    std::string name(buffer, strnlen(buffer, 255));
+    if (!vokra::common::is_valid_utf8(name)) return "unknown";
+    return name;
+}
+
+std::string openssl_errors() {
+    std::string out;
+    while (unsigned long e = ERR_get_error()) {
+        char buf[256];
+        ERR_error_string_n(e, buf, sizeof buf);
+        if (!out.empty()) out += "; ";
+        out += buf;
+    }
+    return out;
+}
+
+std::expected<std::pair<std::string, int>, MqttError> split_address(std::string_view address) {
+    auto bad = [&] {
+        return std::unexpected(MqttError(MqttErrorKind::Start,
+                                         fmt::format("invalid broker address '{}', expected host:port",
+                                                     vokra::common::escape_control(address))));
+    };
+    auto colon = address.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return bad();
+    std::string_view host = address.substr(0, colon);
+    std::string_view port_text = address.substr(colon + 1);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    int port = 0;
+    if (port_text.empty() || port_text.size() > 5) return bad();
+    for (char c : port_text) {
+        if (c < '0' || c > '9') return bad();
+        port = port * 10 + (c - '0');
+    }
+    if (port == 0 || port > 65535 || host.empty()) return bad();
+    return std::pair{std::string(host), port};
+}
+
+MqttError thread_ended() { return MqttError(MqttErrorKind::ClientThreadEnded, kClientThreadEndedText); }
+
+MqttResult check_topic(std::string_view topic, bool filter) {
+    auto invalid = [&](std::string_view why) {
+        return std::unexpected(MqttError(
+            MqttErrorKind::InvalidTopic,
+            fmt::format("invalid MQTT topic {} '{}': {}", filter ? "filter" : "name",
+                        vokra::common::escape_control(topic), why)));
+    };
+    if (topic.empty()) return invalid("empty");
+    if (topic.size() > 65535) return invalid("longer than 65535 bytes");
+    if (topic.find('\0') != std::string_view::npos) return invalid("holds NUL");
+    if (!vokra::common::is_valid_utf8(topic)) return invalid("not UTF-8");
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = topic.find('/', start);
+        std::string_view level = topic.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        bool last = end == std::string_view::npos;
+        if (!filter) {
+            if (level.find_first_of("+#") != std::string_view::npos) return invalid("wildcards are for filters only");
+        } else if (level != "+" && level != "#") {
+            if (level.find_first_of("+#") != std::string_view::npos)
+                return invalid("'+' and '#' must fill a whole level");
+        } else if (level == "#" && !last) {
+            return invalid("'#' must be the last level");
+        }
+        if (last) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+MqttResult check_topic_name(std::string_view topic) { return check_topic(topic, false); }
+MqttResult check_topic_filter(std::string_view filter) { return check_topic(filter, true); }
+
+std::string mqtt_client_id() {
+    static const std::string program = program_name();
+    const std::uint64_t n = g_client_counter.fetch_add(1);
+    return fmt::format("{}|{}-{}-{}", program, static_cast<long>(getpid()), host_name(), n);
+}
+
+std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
+    const vokra::common::cli::CliContext& context) {
+    auto settings = vokra::common::cli::resolve_mqtt_settings(context);
+    if (!settings) return std::unexpected(std::move(settings.error()));
+    MqttConnectionOptions options;
+    options.broker_address = std::move(settings->broker);
+    options.client_id = mqtt_client_id();
+    options.username = std::move(settings->username);
+    options.password = std::move(settings->password);
+    options.tls = std::move(settings->tls);
+    return options;
+}
+
+void on_reconnect_failure() {
+    log::error(kModule, "Unable to reconnect to the mqtt broker, ending the program.");
+    std::cerr.flush();
+    std::fflush(nullptr);
+    // The network thread calls this while other threads run: leave without
+    // running static destructors under their feet.
+    std::_Exit(1);
+}
+
+// ---------------------------------------------------------------------------
+
+using Command = std::variant<PublishCommand, SubscriptionRequest>;
+
+struct MqttClient::Impl {
+    enum class State { Disconnected, Connecting, Connected };
+    enum class Start { Pending, Connected, Background, Failed };
+
+    MqttConnectionOptions options;
+    std::string host;
+    int port = 0;
+    mosquitto* mosq = nullptr;
+    SSL_CTX* ssl_ctx = nullptr;
+    int wake_fd = -1;
+
+    vokra::common::Sender<Command> sender;
+    vokra::common::Receiver<Command> receiver;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    // Start-up hand-shake with the thread calling start().
+    std::mutex start_mutex;
+    std::condition_variable start_cv;
+    Start start_outcome = Start::Pending;
+    std::optional<MqttError> start_error;
+
+    // Network-thread state.
+    std::vector<SubscriptionRequest> subscriptions;
+    State state = State::Disconnected;
+    bool starting = true;
+    Clock::time_point attempt_started;
+    Clock::time_point lost_since;
+    Clock::time_point next_attempt;
+    std::chrono::milliseconds retry_delay = kFirstRetryDelay;
+    std::string last_error;  // why the current attempt failed, when known
+
+    ~Impl() {
+        if (mosq != nullptr) mosquitto_destroy(mosq);
+        if (ssl_ctx != nullptr) SSL_CTX_free(ssl_ctx);
+        if (wake_fd >= 0) close(wake_fd);
+    }
+
+    MqttResult setup();
+    MqttResult setup_tls(const vokra::common::cli::MqttTlsSettings& tls);
+    void run();
+    void attempt_connect();
+    void connection_failed(std::string reason);
+    void finish_start(Start outcome, std::optional<MqttError> error = std::nullopt);
+    void handle_connack(int rc);
+    void handle_message(const mosquitto_message* message);
+    void handle_command(Command command);
+    void drain_commands();
+    void wait_for_events(Clock::time_point now);
+    void shutdown();
+    void wake() {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(wake_fd, &one, sizeof one);
+    }
+};
+
+namespace {
+
+MqttClient::Impl* impl_of(void* obj) { return static_cast<MqttClient::Impl*>(obj); }
+
+int verify_callback(int ok, X509_STORE_CTX* store) {
+    if (ok == 0) {
+        auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+        if (ssl != nullptr) {
+            auto* impl = static_cast<MqttClient::Impl*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+            if (impl != nullptr)
+                impl->last_error = fmt::format("TLS certificate verification failed: {}",
+                                               X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+MqttResult MqttClient::Impl::setup_tls(const vokra::common::cli::MqttTlsSettings& tls) {
+    auto fail = [](std::string text) { return std::unexpected(MqttError(MqttErrorKind::Tls, std::move(text))); };
+    ssl_ctx = SSL_CTX_new(TLS_client_method());
+    if (ssl_ctx == nullptr) return fail("could not create a TLS context: " + openssl_errors());
+    SSL_CTX_set_min_proto_version(ssl_ctx, TLS1_2_VERSION);
+    SSL_CTX_set_app_data(ssl_ctx, this);
+    if (!tls.disable_root_store && SSL_CTX_set_default_verify_paths(ssl_ctx) != 1)
+        return fail("could not load the system root certificates: " + openssl_errors());
+    for (const std::string& file : tls.cafile)
+        if (SSL_CTX_load_verify_locations(ssl_ctx, file.c_str(), nullptr) != 1)
+            return fail(fmt::format("could not load CA file {}: {}", file, openssl_errors()));
+    for (const std::string& dir : tls.capath) {
+        std::error_code ec;
+        std::filesystem::directory_iterator it(dir, ec);
+        if (ec) return fail(fmt::format("could not read CA directory {}: {}", dir, ec.message()));
+        for (const auto& entry : it) {
+            if (!entry.is_regular_file(ec) || entry.path().extension() != ".pem") continue;
+            if (SSL_CTX_load_verify_locations(ssl_ctx, entry.path().c_str(), nullptr) != 1)
+                return fail(fmt::format("could not load CA file {}: {}", entry.path().string(), openssl_errors()));
+        }
+    }
+    if (tls.client_auth) {
+        const auto& [cert, key] = *tls.client_auth;
+        if (SSL_CTX_use_certificate_chain_file(ssl_ctx, cert.c_str()) != 1)
+            return fail(fmt::format("could not load client certificate {}: {}", cert, openssl_errors()));
+        if (SSL_CTX_use_PrivateKey_file(ssl_ctx, key.c_str(), SSL_FILETYPE_PEM) != 1)
+            return fail(fmt::format("could not load client key {}: {}", key, openssl_errors()));
+        if (SSL_CTX_check_private_key(ssl_ctx) != 1)
+            return fail(fmt::format("client key {} does not match certificate {}", key, cert));
+    }
+    SSL_CTX_set_verify(ssl_ctx, SSL_VERIFY_PEER, verify_callback);
+    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ssl_ctx);
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    if (X509_VERIFY_PARAM_set1_host(param, tls.hostname.c_str(), tls.hostname.size()) != 1)
+        return fail(fmt::format("invalid TLS host name '{}'", vokra::common::escape_control(tls.hostname)));
+    // Our context does all verification, for the configured host name; the
+    // library's own check would compare with the address connected to.
+    if (mosquitto_int_option(mosq, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0) != MOSQ_ERR_SUCCESS ||
+        mosquitto_void_option(mosq, MOSQ_OPT_SSL_CTX, ssl_ctx) != MOSQ_ERR_SUCCESS ||
+        mosquitto_tls_insecure_set(mosq, true) != MOSQ_ERR_SUCCESS)
+        return fail("the MQTT library refused the TLS context");
+    return {};
+}
+
+MqttResult MqttClient::Impl::setup() {
+    auto address = split_address(options.broker_address);
+    if (!address) return std::unexpected(address.error());
+    host = address->first;
+    port = address->second;
+
+    wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_fd < 0)
+        return std::unexpected(MqttError(MqttErrorKind::Start, fmt::format("eventfd: {}", std::strerror(errno))));
+
+    init_library();
+    mosq = mosquitto_new(options.client_id.c_str(), options.clean_session, this);
+    if (mosq == nullptr)
+        return std::unexpected(MqttError(MqttErrorKind::Start,
+                                         fmt::format("could not create the MQTT client: {}", std::strerror(errno))));
+    mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_int_option(mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    if (options.username || options.password) {
+        int rc = mosquitto_username_pw_set(mosq, options.username ? options.username->c_str() : nullptr,
+                                           options.password ? options.password->c_str() : nullptr);
+        if (rc != MOSQ_ERR_SUCCESS)
+            return std::unexpected(MqttError(MqttErrorKind::Start,
+                                             fmt::format("invalid MQTT credentials: {}", mosquitto_strerror(rc))));
+    }
+    if (options.tls)
+        if (auto r = setup_tls(*options.tls); !r) return r;
+
+    mosquitto_connect_callback_set(mosq, [](mosquitto*, void* obj, int rc) { impl_of(obj)->handle_connack(rc); });
+    mosquitto_message_callback_set(
+        mosq, [](mosquitto*, void* obj, const mosquitto_message* m) { impl_of(obj)->handle_message(m); });
+    mosquitto_log_callback_set(mosq, [](mosquitto*, void* obj, int level, const char* text) {
+        if (level == MOSQ_LOG_ERR && text != nullptr) {
+            auto* impl = impl_of(obj);
+            if (impl->last_error.empty()) impl->last_error = text;
+        }
+        if (text != nullptr && log::maybe_enabled(log::Level::Trace))
+            log::trace(kModule, "mosquitto: {}", vokra::common::escape_control(text));
+    });
+
+    auto [tx, rx] = vokra::common::bounded<Command>(kCommandQueueCapacity);
+    sender = std::move(tx);
+    receiver = std::move(rx);
+    return {};
+}
+
+void MqttClient::Impl::finish_start(Start outcome, std::optional<MqttError> error) {
+    starting = false;
+    {
+        std::lock_guard lock(start_mutex);
+        start_outcome = outcome;
+        start_error = std::move(error);
+    }
+    start_cv.notify_all();
+}
+
+void MqttClient::Impl::attempt_connect() {
+    last_error.clear();
+    attempt_started = Clock::now();
+    log::debug(kModule, "Connecting to the MQTT broker {}", options.broker_address);
+    int rc = mosquitto_connect(mosq, host.c_str(), port, static_cast<int>(options.keep_alive.count()));
+    if (rc == MOSQ_ERR_SUCCESS) {
+        state = State::Connecting;
+        return;
+    }
+    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    if (!last_error.empty()) reason = last_error;
+    if (starting) {
+        // A broker that is not there yet is waited for like a lost one; any
+        // other failure (name resolution, TLS set-up) is the caller's to see.
+        if (rc == MOSQ_ERR_ERRNO) {
+            log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again",
+                      options.broker_address, reason);
+            lost_since = Clock::now();
+            state = State::Disconnected;
+            next_attempt = Clock::now() + retry_delay;
+            finish_start(Start::Background);
+            return;
+        }
+        finish_start(Start::Failed,
+                     MqttError(rc == MOSQ_ERR_TLS ? MqttErrorKind::Tls : MqttErrorKind::Connection, reason));
+        stop = true;
+        return;
+    }
+    connection_failed(std::move(reason));
+}
+
+void MqttClient::Impl::connection_failed(std::string reason) {
+    if (starting) {
+        MqttErrorKind kind = reason.starts_with("TLS") || reason.find("SSL") != std::string::npos
+                                 ? MqttErrorKind::Tls
+                                 : MqttErrorKind::Connection;
+        finish_start(Start::Failed, MqttError(kind, fmt::format("could not connect to the MQTT broker {}: {}",
+                                                                options.broker_address, reason)));
+        stop = true;
+        return;
+    }
+    const auto now = Clock::now();
+    if (state == State::Connected) {
+        log::warn(kModule, "Lost the connection to the MQTT broker {}: {}", options.broker_address, reason);
+        lost_since = now;
+        retry_delay = kFirstRetryDelay;
+    } else {
+        log::debug(kModule, "Could not reconnect to the MQTT broker {}: {}", options.broker_address, reason);
+        retry_delay = std::min(retry_delay * 2, kMaxRetryDelay);
+    }
+    state = State::Disconnected;
+    next_attempt = now + retry_delay;
+}
+
+void MqttClient::Impl::handle_connack(int rc) {
+    if (rc != 0) {
+        last_error = fmt::format("the broker refused the connection: {}", mosquitto_connack_string(rc));
+        return;  // the broker closes the connection; the loop sees it
+    }
+    state = State::Connected;
+    retry_delay = kFirstRetryDelay;
+    log::info(kModule, "Connected to the MQTT broker {}", options.broker_address);
+    // The broker may not have kept our subscriptions: make them all again.
+    for (const SubscriptionRequest& s : subscriptions) {
+        int r = mosquitto_subscribe(mosq, nullptr, s.filter.c_str(), s.qos);
+        if (r != MOSQ_ERR_SUCCESS)
+            log::error(kModule, "Could not subscribe to '{}': {}", s.filter, mosquitto_strerror(r));
+    }
+    if (starting) finish_start(Start::Connected);
+}
+
+void MqttClient::Impl::handle_message(const mosquitto_message* m) {
+    std::string_view topic(m->topic);
+    if (static_cast<std::size_t>(m->payloadlen) + topic.size() > options.max_packet_size) {
+        log::warn(kModule, "Dropping a message of {} bytes on '{}': larger than the maximum packet size",
+                  m->payloadlen, vokra::common::escape_control(topic));
+        return;
+    }
+    ReceivedMessage message{topic, {static_cast<const std::uint8_t*>(m->payload), static_cast<std::size_t>(m->payloadlen)}};
+    for (const SubscriptionRequest& s : subscriptions) {
+        bool match = false;
+        if (mosquitto_topic_matches_sub(s.filter.c_str(), m->topic, &match) != MOSQ_ERR_SUCCESS || !match) continue;
+        try {
+            s.callback(message);
+        } catch (const std::exception& e) {
+            log::error(kModule, "A handler of '{}' failed: {}", s.filter, e.what());
+        }
+    }
+}
+
+void MqttClient::Impl::handle_command(Command command) {
+    if (auto* p = std::get_if<PublishCommand>(&command)) {
+        if (state != State::Connected) {
+            log::debug(kModule, "Not connected: dropping a message for '{}'", p->topic);
+            return;
+        }
+        int rc = mosquitto_publish(mosq, nullptr, p->topic.c_str(), static_cast<int>(p->payload.size()),
+                                   p->payload.data(), p->qos, p->retain);
+        if (rc != MOSQ_ERR_SUCCESS)
+            log::warn(kModule, "Could not publish on '{}': {}", p->topic, mosquitto_strerror(rc));
+        return;
+    }
+    auto& request = std::get<SubscriptionRequest>(command);
+    if (state == State::Connected) {
+        int rc = mosquitto_subscribe(mosq, nullptr, request.filter.c_str(), request.qos);
+        if (rc != MOSQ_ERR_SUCCESS)
+            log::warn(kModule, "Could not subscribe to '{}' now: {}", request.filter, mosquitto_strerror(rc));
+    }
+    subscriptions.push_back(std::move(request));
+}
+
+void MqttClient::Impl::drain_commands() {
+    while (true) {
+        auto command = receiver.try_recv();
+        if (!command) return;
+        handle_command(std::move(*command));
+    }
+}
+
+void MqttClient::Impl::wait_for_events(Clock::time_point now) {
+    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {-1, 0, 0}};
+    int count = 1;
+    auto timeout = kIdlePoll;
+    if (state != State::Disconnected) {
+        int sock = mosquitto_socket(mosq);
+        if (sock >= 0) {
+            fds[1] = {sock, static_cast<short>(POLLIN | (mosquitto_want_write(mosq) ? POLLOUT : 0)), 0};
+            count = 2;
+        }
+        if (state == State::Connecting)
+            timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            attempt_started + options.connect_timeout - now));
+    } else {
+        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next_attempt - now));
+    }
+    if (timeout.count() < 0) timeout = std::chrono::milliseconds(0);
+    if (::poll(fds, count, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN)) {
+        std::uint64_t value;
+        [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
+    }
+}
+
+void MqttClient::Impl::run() {
+    attempt_connect();
+    while (!stop.load()) {
+        auto now = Clock::now();
+        if (state == State::Disconnected) {
+            if (now - lost_since >= options.reconnect_give_up) {
+                options.reconnect_failure();
+                break;  // only a test's callback returns
+            }
+            if (now >= next_attempt) {
+                attempt_connect();
+                if (stop.load()) break;
+            }
+        } else if (state == State::Connecting && now - attempt_started >= options.connect_timeout) {
+            connection_failed(last_error.empty()
+                                  ? fmt::format("no answer within {} ms", options.connect_timeout.count())
+                                  : last_error);
+            continue;
+        }
+        if (!starting) drain_commands();
+        wait_for_events(Clock::now());
+        if (state != State::Disconnected) {
+            int rc = mosquitto_loop(mosq, 0, 1);
+            if (rc != MOSQ_ERR_SUCCESS) {
+                std::string reason = !last_error.empty()      ? last_error
+                                     : rc == MOSQ_ERR_ERRNO   ? std::string(std::strerror(errno))
+                                                              : std::string(mosquitto_strerror(rc));
+                connection_failed(std::move(reason));
+            }
+        }
+    }
+    shutdown();
+}
+
+void MqttClient::Impl::shutdown() {
+    if (state == State::Connected) {
+        drain_commands();
+        const auto deadline = Clock::now() + kShutdownFlush;
+        while (mosquitto_want_write(mosq) && Clock::now() < deadline) {
+            pollfd fd{mosquitto_socket(mosq), POLLOUT, 0};
+            if (fd.fd < 0 || ::poll(&fd, 1, 100) < 0) break;
+            if (mosquitto_loop(mosq, 0, 1) != MOSQ_ERR_SUCCESS) break;
+        }
+        mosquitto_disconnect(mosq);
+        mosquitto_loop(mosq, 0, 1);
+    }
+    state = State::Disconnected;
+    receiver.close();
+}
+
+// ---------------------------------------------------------------------------
+
+MqttClient::MqttClient(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::expected<std::shared_ptr<MqttClient>, MqttError> MqttClient::start(const MqttConnectionOptions& options) {
+    auto impl = std::make_shared<Impl>();
+    impl->options = options;
+    if (auto r = impl->setup(); !r) return std::unexpected(r.error());
+    impl->thread = vokra::common::spawn("mqtt", [impl] { impl->run(); });
+    Impl::Start outcome;
+    {
+        std::unique_lock lock(impl->start_mutex);
+        impl->start_cv.wait(lock, [&] { return impl->start_outcome != Impl::Start::Pending; });
+        outcome = impl->start_outcome;
+    }
+    if (outcome == Impl::Start::Failed) {
+        impl->stop = true;
+        impl->wake();
+        impl->thread.join();
+        return std::unexpected(std::move(*impl->start_error));
+    }
+    return std::shared_ptr<MqttClient>(new MqttClient(std::move(impl)));
+}
+
+MqttClient::~MqttClient() {
+    impl_->stop = true;
+    impl_->wake();
+    if (impl_->thread.get_id() == std::this_thread::get_id())
+        impl_->thread.detach();  // released from one of our own callbacks
+    else if (impl_->thread.joinable())
+        impl_->thread.join();
+}
+
+MqttResult MqttClient::publish(PublishCommand command) {
+    if (command.payload.size() + command.topic.size() > impl_->options.max_packet_size)
+        return std::unexpected(MqttError(
+            MqttErrorKind::PayloadTooLarge,
+            fmt::format("a message of {} bytes is larger than the maximum packet size of {} bytes",
+                        command.payload.size(), impl_->options.max_packet_size)));
+    if (auto r = impl_->sender.send(std::move(command)); !r) return std::unexpected(thread_ended());
+    impl_->wake();
+    return {};
+}
+
+MqttResult MqttClient::subscribe(SubscriptionRequest request) {
+    if (auto r = impl_->sender.send(std::move(request)); !r) return std::unexpected(thread_ended());
+    impl_->wake();
+    return {};
+}
+
+const std::string& MqttClient::broker_address() const { return impl_->options.broker_address; }
+
+}  // namespace tavrin

@@ -1,0 +1,195 @@
+// The protocol handler and its MQTT client against a private broker: client
+// identity, shared client handle, large payloads, refused topics, the end of
+// the network thread, and sending what was queued before the end.
+
+#include <unistd.h>
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "bus_fixture.hpp"
+#include "vokra/common/log.hpp"
+
+namespace tavrin::test {
+namespace {
+
+std::string this_host() {
+    char buffer[256] = {};
+    gethostname(buffer, 255);
+    return buffer;
+}
+
+TEST(ClientId, ProgramPidHostAndACounter) {
+    const std::string a = mqtt_client_id();
+    const std::string b = mqtt_client_id();
+    const std::string prefix = "tavrin-mqtt-tests|" + std::to_string(getpid()) + "-" + this_host() + "-";
+    ASSERT_TRUE(a.starts_with(prefix)) << a;
+    ASSERT_TRUE(b.starts_with(prefix)) << b;
+    EXPECT_EQ(std::stoull(b.substr(prefix.size())), std::stoull(a.substr(prefix.size())) + 1);
+}
+
+TEST(Handler, TextFormNamesTheBroker) {
+    EXPECT_EQ(MqttProtocolHandler("10.0.0.2:1883", nullptr).to_string(), "10.0.0.2:1883 (MQTT)");
+}
+
+TEST(Handler, EachHandlerConnectsUnderAFreshClientId) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    auto first = connect(options);
+    auto second = connect(options);
+    settle(client_of(*first));
+    settle(client_of(*second));
+    // The broker logs "New client connected from ... as <id>".
+    std::regex connected(R"(connected from \S+ as (\S+) )");
+    std::vector<std::uint64_t> numbers;
+    const std::string log = broker.log_text();
+    const std::string prefix = "tavrin-mqtt-tests|" + std::to_string(getpid()) + "-" + this_host() + "-";
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), connected); it != std::sregex_iterator(); ++it) {
+        const std::string id = (*it)[1];
+        ASSERT_TRUE(id.starts_with(prefix)) << id;
+        numbers.push_back(std::stoull(id.substr(prefix.size())));
+    }
+    ASSERT_EQ(numbers.size(), 2u) << log;
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
+    EXPECT_NE(options.client_id, prefix + std::to_string(numbers[0]));
+}
+
+TEST(Handler, StartFailureNamesTheBroker) {
+    auto options = options_for("not-a-host.invalid:1883");
+    auto handler = new_mqtt_protocol_handler(options);
+    ASSERT_FALSE(handler.has_value());
+    EXPECT_EQ(handler.error().message(), "Could not start MQTT client on not-a-host.invalid:1883");
+    ASSERT_NE(handler.error().cause(), nullptr);
+
+    options.broker_address = "no-port";
+    handler = new_mqtt_protocol_handler(options);
+    ASSERT_FALSE(handler.has_value());
+    EXPECT_NE(handler.error().display().find("host:port"), std::string::npos) << handler.error().display();
+}
+
+class HandlerBus : public ::testing::Test {
+protected:
+    vokra::testing::Broker broker;
+    std::unique_ptr<ProtocolHandler> handler = connect(options_for(broker.address()));
+    const MqttClientHandle& client() { return client_of(*handler); }
+};
+
+TEST_F(HandlerBus, FacadesShareOneClientAndOutliveEachOther) {
+    auto listener = handler->asr_backend();
+    Collector<int> toggles;
+    ASSERT_TRUE(listener->subscribe_toggle_on([&] { toggles.add(1); }).has_value());
+    settle(client());
+
+    auto first = handler->asr();
+    auto second = handler->asr();
+    ASSERT_NE(first.get(), second.get());
+    EXPECT_EQ(first->record().client, second->record().client);
+    first.reset();
+    handler.reset();
+    ASSERT_TRUE(second->publish_toggle_on().has_value());
+    EXPECT_TRUE(toggles.wait_for(1));
+}
+
+TEST_F(HandlerBus, FiveMegabytesGoRoundTrip) {
+    std::vector<std::uint8_t> payload(5 * 1024 * 1024);
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + (i >> 13));
+    Collector<std::vector<std::uint8_t>> received;
+    auto request = subscribe_topic(client(), "tavrin/audioServer/+/playBytes/#", [&](const ReceivedMessage& m) {
+        received.add({m.payload.begin(), m.payload.end()});
+    });
+    ASSERT_TRUE(request.has_value());
+    ASSERT_TRUE(client()->subscribe(std::move(*request)).has_value());
+    settle(client());
+    ASSERT_TRUE(publish_binary(client(), AudioServerTopic{"default", AudioServerCommand::play_bytes("r1")}, payload)
+                    .has_value());
+    ASSERT_TRUE(received.wait_for(1, 20s));
+    EXPECT_TRUE(received.values()[0] == payload);
+}
+
+TEST(Client, RefusesPayloadsBeyondItsMaximumPacketSize) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    auto client = MqttClient::start(options);
+    ASSERT_TRUE(client.has_value()) << client.error().display();
+    auto r = publish_binary(*client, AsrTopic{AsrCommand::Reload}, std::vector<std::uint8_t>(200 * 1024));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().kind(), MqttErrorKind::PayloadTooLarge);
+}
+
+TEST_F(HandlerBus, TopicsWithIdsThatWouldChangeThePathAreRefused) {
+    auto vad = handler->voice_activity_backend();
+    auto hotword = handler->hotword();
+    Collector<VersionMessage> versions;
+    struct Case {
+        std::string what;
+        MqttResult result;
+    };
+    const std::vector<Case> cases = {
+        {"publish with a wildcard in the id", vad->publish_version("ki+tchen", {vokra::common::Version{}})},
+        {"publish with a whole wildcard id", vad->publish_error("+", {std::nullopt, "e", std::nullopt})},
+        {"publish with a slash in the id", vad->publish_version("a/b", {vokra::common::Version{}})},
+        {"subscribe with a wildcard inside a level", hotword->subscribe_version("a+b", versions.handler())},
+        {"subscribe with # before the last level", hotword->subscribe_version("#", versions.handler())},
+        {"subscribe with a slash in the id", hotword->subscribe_version("a/b", versions.handler())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.result.has_value());
+        EXPECT_EQ(c.result.error().kind(), MqttErrorKind::InvalidTopic);
+    }
+    // A whole-level "+" subscribes to every instance.
+    ASSERT_TRUE(hotword->subscribe_version("+", versions.handler()).has_value());
+    settle(client());
+    ASSERT_EQ(broker.publish("tavrin/hotword/one/version", R"({"version":"1.0.0"})"), 0);
+    ASSERT_EQ(broker.publish("tavrin/hotword/two/version", R"({"version":"2.0.0"})"), 0);
+    EXPECT_TRUE(versions.wait_for(2));
+}
+
+TEST_F(HandlerBus, QueuedMessagesAreSentBeforeTheClientStops) {
+    auto receiver = connect(options_for(broker.address()));
+    Collector<int> received;
+    auto request = subscribe_topic(client_of(*receiver), "tavrin/nlu/reload",
+                                   [&](const ReceivedMessage&) { received.add(1); });
+    ASSERT_TRUE(client_of(*receiver)->subscribe(std::move(*request)).has_value());
+    settle(client_of(*receiver));
+    {
+        auto nlu = handler->nlu();
+        handler.reset();
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(publish_empty(nlu->record().client, NluTopic{NluCommand::Reload}).has_value());
+    }  // the last share goes here
+    EXPECT_TRUE(received.wait_for(200));
+    EXPECT_EQ(received.size(), 200u);
+}
+
+TEST(Client, CommandsFailOnceTheNetworkThreadHasEnded) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 300ms;
+    auto gave_up = std::make_shared<Collector<int>>();
+    options.reconnect_failure = [gave_up] { gave_up->add(1); };
+    auto handler = connect(options);
+    auto asr = handler->asr_backend();
+    broker.kill();
+    ASSERT_TRUE(gave_up->wait_for(1, 10s));
+    MqttResult published;
+    for (int i = 0; i < 100; ++i) {
+        published = asr->publish_version({vokra::common::Version{}});
+        if (!published) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(published.has_value());
+    EXPECT_EQ(published.error().kind(), MqttErrorKind::ClientThreadEnded);
+    EXPECT_EQ(published.error().message(), "failed to send mqtt command to client thread");
+
+    auto alive = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = alive;
+    auto subscribed = asr->subscribe_toggle_on([alive] {});
+    alive.reset();
+    ASSERT_FALSE(subscribed.has_value());
+    EXPECT_EQ(subscribed.error().message(), "failed to send mqtt command to client thread");
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace tavrin::test

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the message record tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tavrin/messages/json_record.hpp"
+
+namespace tavrin::testing {
+
+// The reader's error text without its position, or "accepted".
+template <class T>
+std::string refusal(std::string_view text) {
+    auto r = json::from_text<T>(text);
+    if (r) return "accepted";
+    return r.error().text();
+}
+
+// Reads the text, failing the test when it is refused.
+template <class T>
+T accept(std::string_view text) {
+    auto r = json::from_text<T>(text);
+    EXPECT_TRUE(r) << text << ": " << (r ? "" : r.error().message());
+    return r ? *r : T{};
+}
+
+struct Refusal {
+    std::string_view text;
+    std::string_view error;
+};
+
+// Runs a table of payloads that the reader of T must refuse with the given texts.
+template <class T, std::size_t N>
+void expect_refusals(const Refusal (&cases)[N]) {
+    for (const Refusal& c : cases) EXPECT_EQ(refusal<T>(c.text), c.error) << c.text;
+}
+
+}  // namespace tavrin::testing

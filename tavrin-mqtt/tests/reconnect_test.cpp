@@ -1,0 +1,106 @@
+// Losing the broker: reconnection with every subscription made again, a
+// broker that is not there yet at start-up, and the end of the process once
+// the client gives up.
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "bus_fixture.hpp"
+#include "vokra/common/log.hpp"
+
+namespace tavrin::test {
+namespace {
+
+// Publishes with mosquitto_pub until the collector has a value.
+template <class T>
+bool publish_until_received(const vokra::testing::Broker& broker, const std::string& topic,
+                            const std::string& payload, Collector<T>& collector, std::size_t count = 1) {
+    for (int i = 0; i < 100; ++i) {
+        broker.publish(topic, payload);
+        if (collector.wait_for(count, 100ms)) return true;
+    }
+    return false;
+}
+
+TEST(Reconnect, SubscriptionsWorkAgainAfterTheBrokerComesBack) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 30s;
+    auto handler = connect(options);
+    auto asr = handler->asr_backend();
+    auto injection = handler->injection_backend();
+    Collector<int> toggles, requests;
+    ASSERT_TRUE(asr->subscribe_toggle_on([&] { toggles.add(1); }).has_value());
+    ASSERT_TRUE(injection->subscribe_version_request([&] { requests.add(1); }).has_value());
+    ASSERT_TRUE(publish_until_received(broker, "tavrin/asr/toggleOn", "", toggles));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        broker.kill();  // no session survives: the broker keeps nothing
+        broker.restart();
+        const std::size_t seen = toggles.size();
+        EXPECT_TRUE(publish_until_received(broker, "tavrin/asr/toggleOn", "", toggles, seen + 1));
+        EXPECT_TRUE(publish_until_received(broker, "tavrin/injection/versionRequest", "", requests, round + 1));
+    }
+    // Publishing works again too.
+    EXPECT_EQ(receive_with_mosquitto_sub(broker, "tavrin/injection/version",
+                                         [&] { ASSERT_TRUE(injection->publish_version({vokra::common::Version{1, 2, 3}}).has_value()); }),
+              R"({"version":"1.2.3"})");
+}
+
+TEST(Reconnect, ABrokerDownAtStartUpIsWaitedFor) {
+    vokra::testing::Broker broker;
+    broker.stop();
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 30s;
+    auto handler = connect(options);  // returns while the broker is away
+    auto backend = handler->sound_feedback_backend();
+    Collector<SiteMessage> toggles;
+    ASSERT_TRUE(backend->subscribe_toggle_off(toggles.handler()).has_value());
+    broker.restart();
+    EXPECT_TRUE(publish_until_received(broker, "tavrin/feedback/sound/toggleOff", R"({"siteId":"default"})", toggles));
+}
+
+TEST(Reconnect, GivingUpCallsTheFailureCallbackOnce) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 500ms;
+    auto gave_up = std::make_shared<Collector<int>>();
+    options.reconnect_failure = [gave_up] { gave_up->add(1); };
+    auto handler = connect(options);
+    broker.kill();
+    ASSERT_TRUE(gave_up->wait_for(1, 10s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(gave_up->size(), 1u);
+}
+
+void lose_the_broker_for_good(pid_t broker) {
+    // The process's logger writes to standard error, as a program's does.
+    vokra::common::log::install(
+        [](const vokra::common::log::Record& r) {
+            std::fprintf(stderr, "%s:%.*s: %.*s\n", std::string(vokra::common::log::level_name(r.level)).c_str(),
+                         static_cast<int>(r.module.size()), r.module.data(), static_cast<int>(r.message.size()),
+                         r.message.data());
+        },
+        vokra::common::log::Filter::parse("error"));
+    ::kill(broker, SIGKILL);
+    std::this_thread::sleep_for(30s);
+}
+
+TEST(ReconnectDeathTest, GivingUpEndsTheProcessWithStatusOne) {
+    vokra::testing::Broker broker;
+    EXPECT_EXIT(
+        {
+            auto options = options_for(broker.address());
+            options.reconnect_give_up = 500ms;
+            auto handler = connect(options);
+            lose_the_broker_for_good(broker.pid());
+        },
+        ::testing::ExitedWithCode(1), "ERROR:tavrin_mqtt: Unable to reconnect to the mqtt broker, ending the program\\.");
+}
+
+}  // namespace
+}  // namespace tavrin::test
