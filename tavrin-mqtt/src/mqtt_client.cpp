@@ -358,16 +358,21 @@ void MqttClient::Impl::attempt_connect() {
     attempt_started = Clock::now();
     log::debug(kModule, "Connecting to the MQTT broker {}", options.broker_address);
     int rc = mosquitto_connect(mosq, host.c_str(), port, static_cast<int>(options.keep_alive.count()));
+    const int error = errno;
     if (rc == MOSQ_ERR_SUCCESS) {
         state = State::Connecting;
         return;
     }
-    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(error) : mosquitto_strerror(rc);
     if (!last_error.empty()) reason = last_error;
     if (starting) {
         // A broker that is not there yet is waited for like a lost one; any
-        // other failure (name resolution, TLS set-up) is the caller's to see.
-        if (rc == MOSQ_ERR_ERRNO) {
+        // other failure (name resolution, TLS, a connection cut during the
+        // handshake) is the caller's to see.
+        const bool unreachable = rc == MOSQ_ERR_ERRNO && last_error.empty() && !tls_failed &&
+                                 (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH ||
+                                  error == ETIMEDOUT || error == EHOSTDOWN || error == ENETDOWN);
+        if (unreachable) {
             log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again",
                       options.broker_address, reason);
             lost_since = Clock::now();
@@ -377,7 +382,9 @@ void MqttClient::Impl::attempt_connect() {
             return;
         }
         finish_start(Start::Failed,
-                     MqttError(rc == MOSQ_ERR_TLS ? MqttErrorKind::Tls : MqttErrorKind::Connection, reason));
+                     MqttError(rc == MOSQ_ERR_TLS || tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection,
+                               fmt::format("could not connect to the MQTT broker {}: {}", options.broker_address,
+                                           reason)));
         stop = true;
         return;
     }
