@@ -19,10 +19,21 @@ using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::ToneModelSpec;
 
+fs::path scratch_root() { return fs::temp_directory_path() / ("vokra-kaldi-" + std::to_string(::getpid())); }
+
+// Removes every model directory of this process when the tests end.
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_root(), ignored);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
 fs::path fresh_dir(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / ("vokra-kaldi-" + std::to_string(::getpid())) /
-                   (std::string(info->name()) + "-" + name);
+    fs::path dir = scratch_root() / (std::string(info->name()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -273,6 +273,9 @@ TEST(RoundToGrain, EachGrainInBothZones) {
         {"Europe/Paris", "2024-04-02 13:47:21", Grain::Month, "2024-04-01 00:00:00 +02:00"},
         {"Europe/Paris", "2024-04-02 13:47:21", Grain::Year, "2024-01-01 00:00:00 +01:00"},
         {"Europe/Paris", "2024-03-31 03:47:21", Grain::Hour, "2024-03-31 03:00:00 +02:00"},
+        // Where summer time starts at midnight, the day starts at 01:00.
+        {"America/Santiago", "2024-09-08 12:00:00", Grain::Day, "2024-09-08 01:00:00 -03:00"},
+        {"America/Santiago", "2024-09-10 12:00:00", Grain::Week, "2024-09-09 00:00:00 -03:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(round_to_grain(at(zone(c.zone), c.from), c.grain).text(), c.to)
