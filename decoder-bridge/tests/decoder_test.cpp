@@ -169,7 +169,9 @@ TEST(Decoding, EachEndpointingRuleFiresOnAudioMadeForIt) {
         EXPECT_EQ(s.rule, c.rule);
         EXPECT_EQ(s.frames, c.frames);
         ASSERT_TRUE(s.final);
-        if (c.text != nullptr) EXPECT_EQ(s.final->front().decoded_string, c.text);
+        if (c.text != nullptr) {
+            EXPECT_EQ(s.final->front().decoded_string, c.text);
+        }
         EXPECT_EQ(run(model, c.audio, false, 333).rule, 0);
     }
 }
@@ -233,7 +235,9 @@ TEST(Decoding, ResultShapesTheLibraryMayGive) {
         if (*c.results == 0) continue;
         EXPECT_EQ(s.final->front().decoded_string, c.text);
         EXPECT_EQ(s.final->front().tokens.has_value(), c.tokens);
-        if (c.tokens) EXPECT_EQ((*s.final->front().tokens)[1].range, (std::pair<std::uint32_t, std::uint32_t>{10, 12}));
+        if (c.tokens) {
+            EXPECT_EQ((*s.final->front().tokens)[1].range, (std::pair<std::uint32_t, std::uint32_t>{10, 12}));
+        }
     }
 }
 

@@ -40,7 +40,8 @@ inline constexpr float kMinSampleRate = 1000.0f;
 
 class Decoder {
 public:
-    // Creates the library's decoder with the model's settings and its five rules.
+    // Creates the library's decoder with the model's settings and its five
+    // rules. The model must outlive the decoder.
     static std::expected<Decoder, DecoderError> create(const AsrModel& model);
 
     Decoder(Decoder&& other) noexcept;
