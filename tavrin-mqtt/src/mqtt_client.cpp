@@ -182,6 +182,9 @@ struct MqttClient::Impl {
     vokra::common::Sender<Command> sender;
     vokra::common::Receiver<Command> receiver;
     std::atomic<bool> stop{false};
+    // Set while a wake-up is pending, so that a burst of commands costs one
+    // write to the event descriptor.
+    std::atomic<bool> wake_pending{false};
     std::thread thread;
 
     // Start-up hand-shake with the thread calling start().
@@ -216,9 +219,14 @@ struct MqttClient::Impl {
     void handle_message(const mosquitto_message* message);
     void handle_command(Command command);
     void drain_commands();
-    void wait_for_events(Clock::time_point now);
+    // Waits for the socket, a command or a timer; returns the socket's
+    // events, or -1 when the library should run anyway (TLS layer, timers).
+    int wait_for_events(Clock::time_point now);
+    int run_library(int events);
+    Clock::time_point last_loop;
     void shutdown();
     void wake() {
+        if (wake_pending.exchange(true)) return;
         std::uint64_t one = 1;
         [[maybe_unused]] auto n = ::write(wake_fd, &one, sizeof one);
     }
@@ -461,7 +469,7 @@ void MqttClient::Impl::drain_commands() {
     }
 }
 
-void MqttClient::Impl::wait_for_events(Clock::time_point now) {
+int MqttClient::Impl::wait_for_events(Clock::time_point now) {
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {-1, 0, 0}};
     int count = 1;
     auto timeout = kIdlePoll;
@@ -478,10 +486,30 @@ void MqttClient::Impl::wait_for_events(Clock::time_point now) {
         timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next_attempt - now));
     }
     if (timeout.count() < 0) timeout = std::chrono::milliseconds(0);
-    if (::poll(fds, count, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN)) {
+    const int ready = ::poll(fds, count, static_cast<int>(timeout.count()));
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
         std::uint64_t value;
         [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
+        wake_pending.store(false);
     }
+    // The library keeps the connection alive and finishes TLS records it
+    // has buffered only when it runs; let it run on socket activity and at
+    // least every idle period.
+    if (options.tls.has_value() || Clock::now() - last_loop >= kIdlePoll) return -1;
+    return count == 2 ? fds[1].revents : 0;
+}
+
+int MqttClient::Impl::run_library(int events) {
+    if (events == -1) {
+        last_loop = Clock::now();
+        return mosquitto_loop(mosq, 0, 1);
+    }
+    // Plain TCP: read and write as the socket says, without another wait.
+    int rc = MOSQ_ERR_SUCCESS;
+    if (events & (POLLIN | POLLHUP | POLLERR)) rc = mosquitto_loop_read(mosq, 1);
+    if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT) && mosquitto_want_write(mosq))
+        rc = mosquitto_loop_write(mosq, 1);
+    return rc;
 }
 
 void MqttClient::Impl::run() {
@@ -504,9 +532,9 @@ void MqttClient::Impl::run() {
             continue;
         }
         if (!starting) drain_commands();
-        wait_for_events(Clock::now());
-        if (state != State::Disconnected) {
-            int rc = mosquitto_loop(mosq, 0, 1);
+        const int events = wait_for_events(Clock::now());
+        if (state != State::Disconnected && events != 0) {
+            int rc = run_library(events);
             if (rc != MOSQ_ERR_SUCCESS) {
                 std::string reason = !last_error.empty()      ? last_error
                                      : rc == MOSQ_ERR_ERRNO   ? std::string(std::strerror(errno))

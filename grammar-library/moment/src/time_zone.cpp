@@ -1,6 +1,7 @@
 #include "grammar/time_zone.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -105,10 +106,43 @@ vokra::common::Result<TimeZone> TimeZone::locate(std::string_view name) {
     return TimeZone(out);
 }
 
+vokra::common::Result<TimeZone> TimeZone::from_environment() {
+    const char* variable = std::getenv("TZ");
+    if (variable == nullptr || *variable == '\0') {
+        try {
+            return locate(date::current_zone()->name());
+        } catch (const std::exception& e) {
+            return std::unexpected(
+                vokra::common::Error(std::string("Cannot find the system time zone: ") + e.what()));
+        }
+    }
+    std::string name = variable;
+    if (name.front() == ':') name.erase(0, 1);
+    if (name.starts_with(kZoneDirectory)) name.erase(0, std::string_view(kZoneDirectory).size());
+    if (name.empty() || name == "UTC") return utc();
+    if (auto zone = locate(name)) return zone;
+
+    // Not a zone of the database: a POSIX rule.
+    std::lock_guard lock(g_mutex);
+    auto& zones = registry();
+    if (auto it = zones.find(name); it != zones.end()) return TimeZone(it->second.get());
+    auto data = std::make_unique<ZoneData>();
+    data->name = name;
+    try {
+        data->rule.emplace(name);
+    } catch (const std::exception&) {
+        return std::unexpected(vokra::common::Error("Unknown time zone: " + name));
+    }
+    data->rule_from = std::numeric_limits<std::int64_t>::min();
+    const ZoneData* out = data.get();
+    zones.emplace(name, std::move(data));
+    return TimeZone(out);
+}
+
 std::string_view TimeZone::name() const noexcept { return data_->name; }
 
 std::int32_t TimeZone::offset_at(std::int64_t unix_seconds) const {
-    if (data_->zone == nullptr) return 0;
+    if (data_->zone == nullptr && !data_->rule) return 0;
     const std::int64_t s = std::clamp(unix_seconds, kLookupMin, kLookupMax);
     const date::sys_seconds at{std::chrono::seconds{s}};
     if (data_->rule && s >= data_->rule_from) {
@@ -118,7 +152,7 @@ std::int32_t TimeZone::offset_at(std::int64_t unix_seconds) const {
 }
 
 std::int64_t TimeZone::to_instant(std::int64_t local_seconds) const {
-    if (data_->zone == nullptr) return local_seconds;
+    if (data_->zone == nullptr && !data_->rule) return local_seconds;
     // Offsets a day before and after bracket any transition near this time.
     const std::int32_t before = offset_at(local_seconds - 86400);
     const std::int32_t after = offset_at(local_seconds + 86400);

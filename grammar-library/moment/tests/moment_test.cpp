@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "calendar_fixture.hpp"
 #include "grammar/moment.hpp"
@@ -52,6 +55,64 @@ TEST(TimeZone, UnknownNamesAreErrors) {
     ASSERT_FALSE(z);
     EXPECT_EQ(z.error().message(), "Unknown time zone: Mars/Olympus_Mons");
     EXPECT_EQ(TimeZone::locate("Europe/Paris")->name(), "Europe/Paris");
+}
+
+// Restores TZ when the test ends.
+class ScopedTz {
+public:
+    explicit ScopedTz(const char* value) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        if (value) {
+            ::setenv("TZ", value, 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+    }
+    ~ScopedTz() {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(TimeZone, FromTheEnvironment) {
+    struct Case {
+        const char* tz;
+        const char* name;
+        std::int32_t summer_offset;  // on 1 July 2050 at noon UTC
+    };
+    const Case cases[] = {
+        {"Europe/Paris", "Europe/Paris", 7200},
+        {":Europe/Paris", "Europe/Paris", 7200},
+        {"/usr/share/zoneinfo/America/New_York", "America/New_York", -4 * 3600},
+        {"UTC", "UTC", 0},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "CET-1CEST,M3.5.0,M10.5.0/3", 7200},
+    };
+    const std::int64_t july_2050 = 2540289600;  // 2050-07-01 12:00:00 UTC
+    for (const auto& c : cases) {
+        ScopedTz tz(c.tz);
+        auto zone = TimeZone::from_environment();
+        ASSERT_TRUE(zone) << c.tz << ": " << zone.error().display();
+        EXPECT_EQ(zone->name(), c.name);
+        EXPECT_EQ(zone->offset_at(july_2050), c.summer_offset) << c.tz;
+    }
+    {
+        ScopedTz tz("CET-1CEST,M3.5.0,M10.5.0/3");
+        auto rule = *TimeZone::from_environment();
+        EXPECT_EQ(Moment::from_local({2024, 3, 31, 2, 30, 0, 0}, rule)->text(),
+                  "2024-03-31 03:30:00 +02:00");
+    }
+    {
+        ScopedTz tz("Nowhere/Land");
+        EXPECT_FALSE(TimeZone::from_environment());
+    }
+    ScopedTz unset(nullptr);
+    EXPECT_TRUE(TimeZone::from_environment());
 }
 
 TEST(Moment, GapsMoveForwardAndDoubledTimesTakeTheEarlierInstant) {
@@ -212,6 +273,9 @@ TEST(RoundToGrain, EachGrainInBothZones) {
         {"Europe/Paris", "2024-04-02 13:47:21", Grain::Month, "2024-04-01 00:00:00 +02:00"},
         {"Europe/Paris", "2024-04-02 13:47:21", Grain::Year, "2024-01-01 00:00:00 +01:00"},
         {"Europe/Paris", "2024-03-31 03:47:21", Grain::Hour, "2024-03-31 03:00:00 +02:00"},
+        // Where summer time starts at midnight, the day starts at 01:00.
+        {"America/Santiago", "2024-09-08 12:00:00", Grain::Day, "2024-09-08 01:00:00 -03:00"},
+        {"America/Santiago", "2024-09-10 12:00:00", Grain::Week, "2024-09-09 00:00:00 -03:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(round_to_grain(at(zone(c.zone), c.from), c.grain).text(), c.to)
