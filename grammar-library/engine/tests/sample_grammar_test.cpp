@@ -185,6 +185,10 @@ TEST(DebugCommand, PrintsTheParseOfARegisteredLanguage) {
     ASSERT_TRUE(ja) << ja.error().display();
     EXPECT_NE(ja->find("intersect [0..11] \"twenty  one\""), std::string::npos) << *ja;
 
+    auto symbols = debug_symbols(registry, Language::EN);
+    ASSERT_TRUE(symbols);
+    EXPECT_TRUE(symbols->starts_with("0\t\\d+\n1\tinteger (numeric)\n2\t")) << *symbols;
+
     auto missing = debug_sentence(registry, Language::KO, "x", "2026-12-16T09:30:00", "UTC");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "no rule set for language KO");
