@@ -423,7 +423,8 @@ void MqttClient::Impl::handle_connack(int rc) {
     for (const SubscriptionRequest& s : subscriptions) {
         int r = mosquitto_subscribe(mosq, nullptr, s.filter.c_str(), s.qos);
         if (r != MOSQ_ERR_SUCCESS)
-            log::error(kModule, "Could not subscribe to '{}': {}", s.filter, mosquitto_strerror(r));
+            log::error(kModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
+                       mosquitto_strerror(r));
     }
     if (starting) finish_start(Start::Connected);
 }
@@ -442,7 +443,8 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
         try {
             s.callback(message);
         } catch (const std::exception& e) {
-            log::error(kModule, "A handler of '{}' failed: {}", s.filter, e.what());
+            log::error(kModule, "A handler of '{}' failed: {}", vokra::common::escape_control(s.filter),
+                       vokra::common::escape_control(e.what()));
         }
     }
 }
@@ -450,20 +452,22 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
 void MqttClient::Impl::handle_command(Command command) {
     if (auto* p = std::get_if<PublishCommand>(&command)) {
         if (state != State::Connected) {
-            log::debug(kModule, "Not connected: dropping a message for '{}'", p->topic);
+            log::debug(kModule, "Not connected: dropping a message for '{}'", vokra::common::escape_control(p->topic));
             return;
         }
         int rc = mosquitto_publish(mosq, nullptr, p->topic.c_str(), static_cast<int>(p->payload.size()),
                                    p->payload.data(), p->qos, p->retain);
         if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not publish on '{}': {}", p->topic, mosquitto_strerror(rc));
+            log::warn(kModule, "Could not publish on '{}': {}", vokra::common::escape_control(p->topic),
+                      mosquitto_strerror(rc));
         return;
     }
     auto& request = std::get<SubscriptionRequest>(command);
     if (state == State::Connected) {
         int rc = mosquitto_subscribe(mosq, nullptr, request.filter.c_str(), request.qos);
         if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not subscribe to '{}' now: {}", request.filter, mosquitto_strerror(rc));
+            log::warn(kModule, "Could not subscribe to '{}' now: {}", vokra::common::escape_control(request.filter),
+                      mosquitto_strerror(rc));
     }
     subscriptions.push_back(std::move(request));
 }
