@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "grammar/engine/debug.hpp"
 #include "grammar/engine/parse.hpp"
@@ -152,6 +153,25 @@ TEST_F(SampleGrammar, LowerCasedMatchingReportsRangesOfTheSentenceAsGiven) {
         EXPECT_EQ(p->original_range(*v.root_node), (ByteRange{5, 15}));
     }
     EXPECT_TRUE(seen);
+}
+
+TEST_F(SampleGrammar, OneRuleSetServesSeveralThreadsAtOnce) {
+    const std::string sentence = "at 7 o'clock minus forty two and 10k, 2 hours 30 and 12h30";
+    auto expected = parse_sentence(*rules_, sentence);
+    ASSERT_TRUE(expected);
+    const std::string reference = dump_parse(*expected, rules_->symbols());
+    std::vector<std::string> dumps(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < dumps.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                auto p = parse_sentence(*rules_, sentence);
+                if (p) dumps[t] = dump_parse(*p, rules_->symbols());
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const auto& d : dumps) EXPECT_EQ(d, reference);
 }
 
 TEST_F(SampleGrammar, DebugDumpShowsValuesTreesAndScores) {
