@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vokra/testing/tone_models.hpp"
@@ -203,6 +204,24 @@ TEST(ToneBackend, GrammarLabelsWithoutSound) {
         ASSERT_NE(m.model, nullptr);
         EXPECT_EQ(decode(m.model, ToneAudio(recipe).say("lights on").silence(1).samples(), 160).text, c.text);
     }
+}
+
+TEST(ToneBackend, ThreadsLoadAndDecodeTheSameDirectoryAtOnce) {
+    const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::DynamicV2);
+    const auto dir = fresh_dir("v2");
+    vokra::testing::write_tone_model(dir, recipe);
+    std::string room;
+    const auto entities = room_entities(dir, recipe, room);
+    const auto audio = ToneAudio(recipe).say("please lights off in kitchen").silence(1).samples();
+    std::vector<std::string> texts(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        threads.emplace_back([&, t] {
+            Loaded m{load(dir, ToneModelKind::DynamicV2, entities)};
+            if (m.model != nullptr) texts[t] = decode(m.model, audio, 160 * (t + 1)).text;
+        });
+    for (auto& th : threads) th.join();
+    for (const auto& text : texts) EXPECT_EQ(text, "please lights off in kitchen");
 }
 
 TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
