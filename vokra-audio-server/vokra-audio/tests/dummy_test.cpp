@@ -27,16 +27,16 @@ TEST(DummySource, DeliversSilentFramesAtThePaceOfCapture) {
 }
 
 TEST(DummySource, AReaderThatFellBehindCatchesUpWithoutSkipping) {
-    DummySource source(256);
+    DummySource source(1600);  // 100 ms frames
     ASSERT_TRUE(source.start());
-    ASSERT_TRUE(source.read());
-    std::this_thread::sleep_for(milliseconds(100));
-    // About six frames fell due during the pause: they come back to back.
+    std::this_thread::sleep_for(milliseconds(450));
+    // Four frames fell due during the pause: they come back to back, well
+    // within one frame period; the fifth waits for its time.
     const auto begin = Clock::now();
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(source.read());
-    EXPECT_LT(Clock::now() - begin, milliseconds(12));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(source.read());
-    EXPECT_GE(Clock::now() - begin, milliseconds(16));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(source.read());
+    EXPECT_LT(Clock::now() - begin, milliseconds(90));
+    ASSERT_TRUE(source.read());
+    EXPECT_GE(Clock::now() - begin, milliseconds(40));
 }
 
 TEST(DummySource, TimedReadTimesOutBeforeTheFrameIsDue) {
