@@ -115,6 +115,26 @@ TEST(Decoding, PostprocessorsRewriteTheTextButNotTheTokens) {
         "DEBUG:vokra_kaldi::decode::post_processor: PostProcessor s/LIGHTS/lamps/ : lights off in kitchen -> lamps off in kitchen"));
 }
 
+TEST(Decoding, ADecoderSurvivesTheMoveOfItsModelObject) {
+    ScratchDir dir;
+    auto spec = tone_model_spec(ToneModelKind::Static);
+    spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
+                       R"("acousticScale":1,"useFinalProbs":true},"endpointingRules":{)"
+                       R"("rule1":[false,4,1e39,0],"rule2":[true,0.5,2,0],"rule3":[true,1,8,0],"rule4":[true,2,1e39,0],)"
+                       R"("rule5":[false,0,1e39,10]},"postprocessors":[{"Regex":{"pattern":"on","replacement":"ON"}}]})";
+    std::optional<AsrModel> model(load(dir, spec));
+    auto decoder = Decoder::create(*model);
+    ASSERT_TRUE(decoder);
+    AsrModel moved = std::move(*model);
+    model.reset();
+    decoder->start_decoding();
+    decoder->decode(ToneAudio(spec).say("lights on").samples(), false, *decoder->sample_rate());
+    decoder->finalize_decoding();
+    auto r = decoder->get_recognition();
+    ASSERT_TRUE(r) << r.error().display();
+    EXPECT_EQ(r->front().decoded_string, "lights ON");
+}
+
 TEST(Decoding, MinimumBayesRiskResultsWhenTheConfigurationAsks) {
     ScratchDir dir;
     auto spec = tone_model_spec(ToneModelKind::DynamicV1);
@@ -169,7 +189,9 @@ TEST(Decoding, EachEndpointingRuleFiresOnAudioMadeForIt) {
         EXPECT_EQ(s.rule, c.rule);
         EXPECT_EQ(s.frames, c.frames);
         ASSERT_TRUE(s.final);
-        if (c.text != nullptr) EXPECT_EQ(s.final->front().decoded_string, c.text);
+        if (c.text != nullptr) {
+            EXPECT_EQ(s.final->front().decoded_string, c.text);
+        }
         EXPECT_EQ(run(model, c.audio, false, 333).rule, 0);
     }
 }
@@ -233,7 +255,9 @@ TEST(Decoding, ResultShapesTheLibraryMayGive) {
         if (*c.results == 0) continue;
         EXPECT_EQ(s.final->front().decoded_string, c.text);
         EXPECT_EQ(s.final->front().tokens.has_value(), c.tokens);
-        if (c.tokens) EXPECT_EQ((*s.final->front().tokens)[1].range, (std::pair<std::uint32_t, std::uint32_t>{10, 12}));
+        if (c.tokens) {
+            EXPECT_EQ((*s.final->front().tokens)[1].range, (std::pair<std::uint32_t, std::uint32_t>{10, 12}));
+        }
     }
 }
 

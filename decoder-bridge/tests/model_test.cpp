@@ -89,15 +89,19 @@ TEST(ModelLoading, DynamicEngineVersionMustBeKnown) {
     EXPECT_TRUE(logs.contains("Loading model v3"));
 }
 
-TEST(ModelLoading, NoEntityMapPassesNoEntities) {
+TEST(ModelLoading, NoEntityMapPassesNoEntitiesAndTheCacheSizeIsHandedOver) {
     ScratchDir dir;
     auto spec = tone_model_spec(ToneModelKind::DynamicV1);
     std::string config = vokra::testing::default_config_json(spec);
     const auto at = config.find("\"entitiesFstMap\"");
     config.replace(at, config.find("]]", at) + 2 - at, "\"entitiesFstMap\":[]");
+    config.replace(config.find("\"cacheSizeDynamic\":0"), 20, "\"cacheSizeDynamic\":1000");
     spec.config_json = config;
     bridge_test::write_model(dir.path(), spec);
+    install_log_handler();
+    LogLines logs;
     auto model = AsrModel::load(dir.path());
+    EXPECT_TRUE(logs.contains("DEBUG:vokra_kaldi::logs: cache size 1000"));
     ASSERT_TRUE(model) << model.error().display();
     EXPECT_TRUE(model->config().entities_fst_map.empty());
 }

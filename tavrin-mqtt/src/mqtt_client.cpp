@@ -202,6 +202,7 @@ struct MqttClient::Impl {
     Clock::time_point next_attempt;
     std::chrono::milliseconds retry_delay = kFirstRetryDelay;
     std::string last_error;  // why the current attempt failed, when known
+    bool tls_failed = false;  // the current attempt failed in TLS
 
     ~Impl() {
         if (mosq != nullptr) mosquitto_destroy(mosq);
@@ -213,7 +214,7 @@ struct MqttClient::Impl {
     MqttResult setup_tls(const vokra::common::cli::MqttTlsSettings& tls);
     void run();
     void attempt_connect();
-    void connection_failed(std::string reason);
+    void connection_failed(std::string reason, MqttErrorKind kind);
     void finish_start(Start outcome, std::optional<MqttError> error = std::nullopt);
     void handle_connack(int rc);
     void handle_message(const mosquitto_message* message);
@@ -241,6 +242,7 @@ int verify_callback(int ok, X509_STORE_CTX* store) {
         auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
         if (ssl != nullptr) {
             auto* impl = static_cast<MqttClient::Impl*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+            if (impl != nullptr) impl->tls_failed = true;
             if (impl != nullptr)
                 impl->last_error = fmt::format("TLS certificate verification failed: {}",
                                                X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
@@ -352,19 +354,25 @@ void MqttClient::Impl::finish_start(Start outcome, std::optional<MqttError> erro
 
 void MqttClient::Impl::attempt_connect() {
     last_error.clear();
+    tls_failed = false;
     attempt_started = Clock::now();
     log::debug(kModule, "Connecting to the MQTT broker {}", options.broker_address);
     int rc = mosquitto_connect(mosq, host.c_str(), port, static_cast<int>(options.keep_alive.count()));
+    const int error = errno;
     if (rc == MOSQ_ERR_SUCCESS) {
         state = State::Connecting;
         return;
     }
-    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(error) : mosquitto_strerror(rc);
     if (!last_error.empty()) reason = last_error;
     if (starting) {
         // A broker that is not there yet is waited for like a lost one; any
-        // other failure (name resolution, TLS set-up) is the caller's to see.
-        if (rc == MOSQ_ERR_ERRNO) {
+        // other failure (name resolution, TLS, a connection cut during the
+        // handshake) is the caller's to see.
+        const bool unreachable = rc == MOSQ_ERR_ERRNO && last_error.empty() && !tls_failed &&
+                                 (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH ||
+                                  error == ETIMEDOUT || error == EHOSTDOWN || error == ENETDOWN);
+        if (unreachable) {
             log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again",
                       options.broker_address, reason);
             lost_since = Clock::now();
@@ -374,18 +382,17 @@ void MqttClient::Impl::attempt_connect() {
             return;
         }
         finish_start(Start::Failed,
-                     MqttError(rc == MOSQ_ERR_TLS ? MqttErrorKind::Tls : MqttErrorKind::Connection, reason));
+                     MqttError(rc == MOSQ_ERR_TLS || tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection,
+                               fmt::format("could not connect to the MQTT broker {}: {}", options.broker_address,
+                                           reason)));
         stop = true;
         return;
     }
-    connection_failed(std::move(reason));
+    connection_failed(std::move(reason), rc == MOSQ_ERR_TLS ? MqttErrorKind::Tls : MqttErrorKind::Connection);
 }
 
-void MqttClient::Impl::connection_failed(std::string reason) {
+void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind) {
     if (starting) {
-        MqttErrorKind kind = reason.starts_with("TLS") || reason.find("SSL") != std::string::npos
-                                 ? MqttErrorKind::Tls
-                                 : MqttErrorKind::Connection;
         finish_start(Start::Failed, MqttError(kind, fmt::format("could not connect to the MQTT broker {}: {}",
                                                                 options.broker_address, reason)));
         stop = true;
@@ -416,7 +423,8 @@ void MqttClient::Impl::handle_connack(int rc) {
     for (const SubscriptionRequest& s : subscriptions) {
         int r = mosquitto_subscribe(mosq, nullptr, s.filter.c_str(), s.qos);
         if (r != MOSQ_ERR_SUCCESS)
-            log::error(kModule, "Could not subscribe to '{}': {}", s.filter, mosquitto_strerror(r));
+            log::error(kModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
+                       mosquitto_strerror(r));
     }
     if (starting) finish_start(Start::Connected);
 }
@@ -435,7 +443,8 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
         try {
             s.callback(message);
         } catch (const std::exception& e) {
-            log::error(kModule, "A handler of '{}' failed: {}", s.filter, e.what());
+            log::error(kModule, "A handler of '{}' failed: {}", vokra::common::escape_control(s.filter),
+                       vokra::common::escape_control(e.what()));
         }
     }
 }
@@ -443,20 +452,22 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
 void MqttClient::Impl::handle_command(Command command) {
     if (auto* p = std::get_if<PublishCommand>(&command)) {
         if (state != State::Connected) {
-            log::debug(kModule, "Not connected: dropping a message for '{}'", p->topic);
+            log::debug(kModule, "Not connected: dropping a message for '{}'", vokra::common::escape_control(p->topic));
             return;
         }
         int rc = mosquitto_publish(mosq, nullptr, p->topic.c_str(), static_cast<int>(p->payload.size()),
                                    p->payload.data(), p->qos, p->retain);
         if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not publish on '{}': {}", p->topic, mosquitto_strerror(rc));
+            log::warn(kModule, "Could not publish on '{}': {}", vokra::common::escape_control(p->topic),
+                      mosquitto_strerror(rc));
         return;
     }
     auto& request = std::get<SubscriptionRequest>(command);
     if (state == State::Connected) {
         int rc = mosquitto_subscribe(mosq, nullptr, request.filter.c_str(), request.qos);
         if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not subscribe to '{}' now: {}", request.filter, mosquitto_strerror(rc));
+            log::warn(kModule, "Could not subscribe to '{}' now: {}", vokra::common::escape_control(request.filter),
+                      mosquitto_strerror(rc));
     }
     subscriptions.push_back(std::move(request));
 }
@@ -518,7 +529,10 @@ void MqttClient::Impl::run() {
         auto now = Clock::now();
         if (state == State::Disconnected) {
             if (now - lost_since >= options.reconnect_give_up) {
-                options.reconnect_failure();
+                if (options.reconnect_failure)
+                    options.reconnect_failure();
+                else
+                    on_reconnect_failure();
                 break;  // only a test's callback returns
             }
             if (now >= next_attempt) {
@@ -528,7 +542,8 @@ void MqttClient::Impl::run() {
         } else if (state == State::Connecting && now - attempt_started >= options.connect_timeout) {
             connection_failed(last_error.empty()
                                   ? fmt::format("no answer within {} ms", options.connect_timeout.count())
-                                  : last_error);
+                                  : last_error,
+                              tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection);
             continue;
         }
         if (!starting) drain_commands();
@@ -539,7 +554,8 @@ void MqttClient::Impl::run() {
                 std::string reason = !last_error.empty()      ? last_error
                                      : rc == MOSQ_ERR_ERRNO   ? std::string(std::strerror(errno))
                                                               : std::string(mosquitto_strerror(rc));
-                connection_failed(std::move(reason));
+                connection_failed(std::move(reason),
+                                  rc == MOSQ_ERR_TLS || tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection);
             }
         }
     }

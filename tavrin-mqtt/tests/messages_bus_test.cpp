@@ -157,6 +157,7 @@ TEST_F(MessagesBus, LanguageUnderstandingFacadesCarryEachMessageBothWays) {
 }
 
 TEST_F(MessagesBus, AudioServerCarriesFramesPlayRequestsAndReplaysWithTheirIds) {
+    vokra::common::log::Capture capture("debug");
     auto client_side = handler->audio_server();
     auto server = handler->audio_server_backend();
     Collector<AudioFrameMessage> frames;
@@ -187,6 +188,9 @@ TEST_F(MessagesBus, AudioServerCarriesFramesPlayRequestsAndReplaysWithTheirIds) 
     EXPECT_EQ(finished.values(), (std::vector<PlayFinishedMessage>{{"abc", "hall"}}));
     EXPECT_EQ(plays.values(), (std::vector<PlayBytesMessage>{{"abc", wav, "hall"}}));
     EXPECT_EQ(replay_requests.values(), (std::vector<ReplayRequestMessage>{{"r1", -5, "kitchen"}}));
+    // Frames come once per captured frame: their received line is trace only.
+    EXPECT_FALSE(capture.contains("Received a message on MQTT topic 'tavrin/audioServer/kitchen/audioFrame'"));
+    EXPECT_TRUE(capture.contains("Received a message on MQTT topic 'tavrin/audioServer/kitchen/replayResponse'"));
 }
 
 TEST_F(MessagesBus, PlayBytesFromTheCommandLineClientReachTheBackend) {
@@ -222,7 +226,7 @@ TEST_F(MessagesBus, BinaryMessagesOnPathsWithoutTheirIdsAreDropped) {
     ASSERT_EQ(broker.publish("tavrin/tts/registerSound/ding/extra", "x"), 0);
     ASSERT_TRUE(sounds.wait_for(1));
     settle();
-    EXPECT_EQ(sounds.values().at(0).sound_id, "ding");
+    EXPECT_EQ(sounds.values().at(0), (RegisterSoundMessage{{'x'}, "ding"}));  // not a WAV: passed on unchanged
     EXPECT_EQ(sounds.size(), 1u);
     EXPECT_EQ(plays.size(), 0u);
     EXPECT_TRUE(capture.contains("could not parse topic: tavrin/tts/registerSound"));
@@ -263,12 +267,21 @@ TEST_F(MessagesBus, DialogueFacadesCarryEachMessageBothWays) {
     off.intent.intent_name = "lightsOff";
     ASSERT_TRUE(manager->publish_intent(on));
     ASSERT_TRUE(manager->publish_intent(off));
+    // A name that would add levels to the path is refused by the bus core's
+    // id check; an empty one goes to tavrin/intent/.
+    IntentMessage nested = on, unnamed = on;
+    nested.intent.intent_name = "rooms/lightsOn";
+    unnamed.intent.intent_name = "";
+    auto refused = manager->publish_intent(nested);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), MqttErrorKind::InvalidTopic);
+    ASSERT_TRUE(manager->publish_intent(unnamed));
     ASSERT_TRUE(manager->publish_session_queued({"s1", {}, "kitchen"}));
     ASSERT_TRUE(manager->publish_session_started({"s1", {}, "kitchen", {}}));
     ASSERT_TRUE(manager->publish_session_ended({"s1", {}, {SessionTerminationType::Reason::Error, "boom"}, "kitchen"}));
     ASSERT_TRUE(manager->publish_intent_not_recognized({"s1", {}, "kitchen", {}, 0.25f}));
     ASSERT_TRUE(not_recognized.wait_for(1));
-    ASSERT_TRUE(all_intents.wait_for(2));
+    ASSERT_TRUE(all_intents.wait_for(3));
     ASSERT_TRUE(configures.wait_for(1));
 
     EXPECT_EQ(starts.values(), (std::vector<StartSessionMessage>{start}));
@@ -276,13 +289,14 @@ TEST_F(MessagesBus, DialogueFacadesCarryEachMessageBothWays) {
     EXPECT_EQ(ends.values().at(0).session_id, "s1");
     EXPECT_EQ(configures.values().at(0).intents->at(0).enable, false);
     EXPECT_EQ(lights_on.values(), (std::vector<IntentMessage>{on}));
-    EXPECT_EQ(all_intents.values(), (std::vector<IntentMessage>{on, off}));
+    EXPECT_EQ(all_intents.values(), (std::vector<IntentMessage>{on, off, unnamed}));
     EXPECT_EQ(queued.size(), 1u);
     EXPECT_EQ(started.size(), 1u);
     EXPECT_EQ(ended.values().at(0).termination.error, "boom");
 }
 
 TEST_F(MessagesBus, InjectionFacadesCarryRequestsAndStatus) {
+    vokra::common::log::Capture capture("warn");
     auto injection = handler->injection();
     auto service = handler->injection_backend();
     Collector<InjectionRequestMessage> requests;
@@ -307,6 +321,8 @@ TEST_F(MessagesBus, InjectionFacadesCarryRequestsAndStatus) {
     settle();
 
     EXPECT_EQ(requests.values(), (std::vector<InjectionRequestMessage>{request}));
+    EXPECT_TRUE(capture.contains("Error while decoding object on topic tavrin/injection/perform: invalid value: "
+                                 "string \"../x\", expected a bare language code"));
     EXPECT_EQ(statuses.values(), (std::vector<InjectionStatusMessage>{{date}}));
 }
 

@@ -174,6 +174,37 @@ TEST(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
     }
 }
 
+TEST(ToneBackend, GrammarLabelsWithoutSound) {
+    struct Case {
+        const char* label;
+        const char* text;  // what "lights on" decodes to behind that label
+    };
+    const Case cases[] = {
+        {"#0", "lights on"},         // disambiguation symbol: passes silently
+        {"<s>", "lights on"},        // sentence boundary: the same
+        {"__room__", ""},            // entity label with no entity graph: leads nowhere
+        {"ghost", ""},               // label missing from the words table: leads nowhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto spec = vokra::testing::tone_model_spec(ToneModelKind::DynamicV1);
+        spec.extra_words = {"<s>"};
+        const auto dir = fresh_dir("dynamic");
+        vokra::testing::write_tone_model(dir, spec);
+        std::map<std::string, int> keys;
+        const auto words = vokra::testing::tone_model_words(spec);
+        for (std::size_t i = 0; i < words.size(); ++i) keys[words[i]] = static_cast<int>(i);
+        keys["ghost"] = 999;
+        vokra::testing::ToneGrammar root;
+        root.arcs = {{0, 1, c.label}, {1, 2, "lights"}, {2, 3, "on"}};
+        root.finals = {{3, 0.0f}};
+        vokra::testing::write_grammar_fst(dir / "r.vokra", root, keys);
+        Loaded m{load(dir, ToneModelKind::DynamicV1)};
+        ASSERT_NE(m.model, nullptr);
+        EXPECT_EQ(decode(m.model, ToneAudio(spec).say("lights on").silence(1).samples(), 160).text, c.text);
+    }
+}
+
 TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
     const auto spec = vokra::testing::tone_model_spec(ToneModelKind::Static);
     const auto dir = fresh_dir("static");
