@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -213,16 +214,26 @@ struct ByteSink {
     void write(const char* data, std::size_t n) { out->insert(out->end(), data, data + n); }
 };
 
+// Always a float 32: the packer would write integral values as integers.
+void pack_f32(msgpack::packer<ByteSink>& p, ByteSink& sink, float v) {
+    (void)p;
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const char buf[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                         static_cast<char>(bits >> 8), static_cast<char>(bits)};
+    sink.write(buf, 5);
+}
+
 void pack_sym(msgpack::packer<ByteSink>& p, std::uint32_t sym) {
     p.pack_array(1);
     p.pack_uint32(sym);
 }
 
-void pack_class_info(msgpack::packer<ByteSink>& p, const ClassInfo& info) {
+void pack_class_info(msgpack::packer<ByteSink>& p, ByteSink& sink, const ClassInfo& info) {
     p.pack_array(4);
     p.pack_uint32(info.example_count);
-    p.pack_float(info.unk_probalog);
-    p.pack_float(info.class_probalog);
+    pack_f32(p, sink, info.unk_probalog);
+    pack_f32(p, sink, info.class_probalog);
     std::vector<const std::pair<const Feature, float>*> feats;
     for (const auto& e : info.feat_probalog) feats.push_back(&e);
     std::sort(feats.begin(), feats.end(), [](auto* a, auto* b) { return a->first < b->first; });
@@ -239,7 +250,7 @@ void pack_class_info(msgpack::packer<ByteSink>& p, const ClassInfo& info) {
                 p.pack_uint32(x);
             }
         }
-        p.pack_float(e->second);
+        pack_f32(p, sink, e->second);
     }
 }
 
@@ -282,7 +293,7 @@ std::vector<std::uint8_t> encode_ranking_model(const Model& model) {
             } else {
                 p.pack_false();
             }
-            pack_class_info(p, *info);
+            pack_class_info(p, sink, *info);
         }
     }
     return out;

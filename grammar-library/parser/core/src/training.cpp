@@ -115,12 +115,12 @@ vokra::common::Result<Corpus> read_corpus(std::string_view json_text) {
     corpus.language = *language;
     for (std::size_t i = 0; i < parsed->examples.size(); ++i) {
         ExampleJson& e = parsed->examples[i];
-        auto fail = [&](std::string what) {
-            return std::unexpected(Error(fmt::format("Corpus example {} (\"{}\"): {}", i, 
-                                                     vokra::common::escape_control(e.sentence), what)));
-        };
         CorpusExample out;
         out.sentence = std::move(e.sentence);
+        auto fail = [&](std::string what) {
+            return std::unexpected(Error(fmt::format("Corpus example {} (\"{}\"): {}", i,
+                                                     vokra::common::escape_control(out.sentence), what)));
+        };
         auto kind = builtin_entity_kind_from_identifier(e.kind);
         if (!kind) return fail(kind.error().message());
         auto output = to_output_kind(*kind);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <msgpack.hpp>
@@ -19,8 +20,20 @@ public:
     Pack& map(std::uint32_t n) { return (p_.pack_map(n), *this); }
     Pack& uint(std::uint64_t v) { return (p_.pack_uint64(v), *this); }
     Pack& sint(std::int64_t v) { return (p_.pack_int64(v), *this); }
-    Pack& f32(float v) { return (p_.pack_float(v), *this); }
-    Pack& f64(double v) { return (p_.pack_double(v), *this); }
+    // Always a float 32 (the library's packer writes integral floats as integers).
+    Pack& f32(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return raw({0xca, static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+                    static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)});
+    }
+    Pack& f64(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        raw({0xcb});
+        for (int i = 7; i >= 0; --i) raw({static_cast<std::uint8_t>(bits >> (8 * i))});
+        return *this;
+    }
     Pack& boolean(bool v) { return (v ? p_.pack_true() : p_.pack_false(), *this); }
     Pack& str(std::string_view s) { return (p_.pack_str(static_cast<std::uint32_t>(s.size())), p_.pack_str_body(s.data(), static_cast<std::uint32_t>(s.size())), *this); }
     Pack& sym(std::uint32_t s) { return array(1).uint(s); }
@@ -128,6 +141,7 @@ TEST(RankingModel, NodeFeatures) {
 
 // A ClassInfo in array form with no features.
 Pack& class_info(Pack& p) { return p.array(4).uint(1).f32(-1.0f).f32(0.0f).map(0); }
+Pack& class_info(Pack&& p) { return class_info(p); }
 
 TEST(RankingModel, DecoderErrors) {
     struct Case {
@@ -146,7 +160,8 @@ TEST(RankingModel, DecoderErrors) {
          "invalid value: integer `1`, expected field index 0 <= i < 1"},
         {"empty classifier", Pack().array(1).map(1).array(1).sym(7).array(0).bytes(),
          "invalid length 0, expected struct Classifier with 1 element"},
-        {"class key not a boolean", Pack().array(1).map(1).array(1).sym(7).array(1).map(1).array(1).uint(1).bytes(),
+        {"class key not a boolean",
+         class_info(Pack().array(1).map(1).array(1).sym(7).array(1).map(1).array(1).uint(1)).bytes(),
          "invalid type: integer `1`, expected a boolean"},
         {"class info of three", Pack().array(1).map(1).array(1).sym(7).array(1).map(1).array(1).boolean(true)
                                     .array(3).uint(1).f32(0).f32(0).bytes(),
