@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "grammar/engine/registry.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
@@ -33,10 +32,17 @@ vokra::common::Result<SymbolFingerprint> SymbolFingerprint::parse(std::string_vi
 }
 
 SymbolFingerprint fingerprint(const SymbolTable& table) {
+    // Each text with its length in front, so that no two tables share a
+    // byte sequence.
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : dump_symbol_table(table)) {
+    auto feed = [&](unsigned char c) {
         h ^= c;
         h *= 0x100000001b3ull;
+    };
+    for (std::uint32_t i = 0; i < table.size(); ++i) {
+        const std::string_view text = table.text(Sym{i});
+        for (int shift = 0; shift < 64; shift += 8) feed(static_cast<unsigned char>(text.size() >> shift));
+        for (unsigned char c : text) feed(c);
     }
     return {table.size(), h};
 }

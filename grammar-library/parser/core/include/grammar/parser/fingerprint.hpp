@@ -1,6 +1,6 @@
 #pragma once
 // The fingerprint of a symbol table: its size and a 64-bit FNV-1a hash of its
-// golden dump. A ranking model names rules by symbol number, so a model is
+// texts in symbol order. A ranking model names rules by symbol number, so a model is
 // only valid for the symbol table it was trained on; the build compares the
 // fingerprint recorded beside each model with the language's rule set.
 
