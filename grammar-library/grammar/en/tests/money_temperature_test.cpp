@@ -107,6 +107,32 @@ TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
     }
 }
 
+TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
+    const RuleSet& set = testing::english();
+    const auto& terminal = set.terminal_rules();
+    ASSERT_GE(terminal.size(), 21u);
+    for (auto it = terminal.end() - 21; it != terminal.end(); ++it) {
+        const Rule& rule = **it;
+        const auto none = rule.apply(Stash{}, "hello world");
+        ASSERT_TRUE(none);
+        EXPECT_TRUE(none->nodes.empty());
+        EXPECT_EQ(none->status, ParsingStatus::Exhausted) << set.symbols().text(rule.rule_sym());
+    }
+    // "$" over "5 dollars, 6 dollars": two values, then none once they are in
+    // the stash, and the rule is not exhausted.
+    const Rule& dollar = **(terminal.end() - 21);
+    const std::string_view sentence = "5 dollars, 6 dollars";
+    auto first = dollar.apply(Stash{}, sentence);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->nodes.size(), 2u);
+    Stash stash;
+    for (auto& n : first->nodes) stash.push(std::move(n));
+    const auto again = dollar.apply(stash, sentence);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->nodes.empty());
+    EXPECT_EQ(again->status, ParsingStatus::Continue);
+}
+
 TEST(EnglishMoney, AmountsAndTheirCents) {
     expect_values(
         {

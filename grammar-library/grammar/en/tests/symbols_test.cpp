@@ -164,7 +164,8 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
 
 TEST(EnglishSymbols, TheWholeTableMatchesItsGoldenDump) {
     // The dump changes only when rules are added to a builder; the file is
-    // then rewritten together with the ranking model that uses it.
+    // then rewritten (grammar-debug --language en --symbols) together with
+    // the ranking model that uses it.
     std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/en_symbols.txt");
     ASSERT_TRUE(in) << "missing golden symbol dump";
     std::stringstream golden;
