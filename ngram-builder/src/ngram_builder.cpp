@@ -37,7 +37,7 @@ std::size_t StringHash::operator()(std::string_view s) const noexcept {
     return fnv_bytes(kFnvOffset, reinterpret_cast<const unsigned char*>(s.data()), s.size());
 }
 
-std::size_t IdsHash::operator()(std::span<const std::uint32_t> ids) const noexcept {
+std::size_t IdsHash::operator()(std::span<const std::uint32_t> ids) const {
     std::uint64_t h = kFnvOffset;
     for (std::uint32_t id : ids) {
         h ^= id;
@@ -47,7 +47,7 @@ std::size_t IdsHash::operator()(std::span<const std::uint32_t> ids) const noexce
     return h ^ ids.size();
 }
 
-std::size_t WordsHash::operator()(const std::vector<std::string>& words) const noexcept {
+std::size_t WordsHash::operator()(const std::vector<std::string>& words) const {
     std::uint64_t h = kFnvOffset;
     for (const std::string& w : words) {
         h = fnv_bytes(h, reinterpret_cast<const unsigned char*>(w.data()), w.size());
@@ -187,6 +187,8 @@ Result<float> NgramBuilder::discount(std::uint32_t order, std::int64_t count) co
 Result<NgramModel> NgramBuilder::build_model() const {
     NgramModel model;
     model.order = order_;
+    model.log_probs.reserve(values_.size());
+    model.log_backoffs.reserve(values_.size() / 2);
     for (const auto& [key, e] : values_) {
         if (e.pruned || key.data.empty()) continue;
         if (e.final_proba) model.log_probs.emplace(vocabulary_.words_of(key.data), std::log10(*e.final_proba));

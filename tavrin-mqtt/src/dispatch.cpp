@@ -16,59 +16,48 @@ constexpr std::string_view kModule = "tavrin_mqtt";
 constexpr std::size_t kDisplayLimit = 2048;
 constexpr std::size_t kDisplayStart = 128;
 
+// Length of the valid UTF-8 sequence at `i`, or 0 and in `invalid` the
+// number of bytes to replace by one U+FFFD.
+std::size_t utf8_sequence(std::span<const std::uint8_t> bytes, std::size_t i, std::size_t& invalid) {
+    const std::size_t n = bytes.size();
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) return 1;
+    std::size_t len = 0;
+    if (b >= 0xC2 && b <= 0xDF) len = 2;
+    else if (b >= 0xE0 && b <= 0xEF) len = 3;
+    else if (b >= 0xF0 && b <= 0xF4) len = 4;
+    // An invalid sequence is replaced up to where it stops being a valid
+    // prefix (overlongs, surrogates and values past U+10FFFF show in the
+    // second byte).
+    std::size_t taken = 1;
+    while (len != 0 && taken < len) {
+        if (i + taken >= n || (bytes[i + taken] & 0xC0) != 0x80) break;
+        if (taken == 1) {
+            const std::uint8_t c = bytes[i + 1];
+            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F) || (b == 0xF0 && c < 0x90) ||
+                (b == 0xF4 && c > 0x8F))
+                break;
+        }
+        ++taken;
+    }
+    if (len != 0 && taken == len) return len;
+    invalid = taken;
+    return 0;
+}
+
 // The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string lossy_utf8(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const std::uint8_t b = bytes[i];
-        std::size_t len = 0;
-        std::uint32_t min = 0;
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            min = 0x10000;
-        }
-        // Take the longest valid prefix of the sequence; an invalid one is
-        // replaced as a whole by one replacement character.
-        std::size_t taken = 1;
-        bool ok = len != 0;
-        std::uint32_t cp = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        while (ok && taken < len) {
-            if (i + taken >= n || (bytes[i + taken] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (bytes[i + taken] & 0x3F);
-            // Reject overlongs, surrogates and values past U+10FFFF early,
-            // as soon as the second byte shows them.
-            if (taken == 1) {
-                const std::uint8_t c = bytes[i + 1];
-                if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F) || (b == 0xF0 && c < 0x90) ||
-                    (b == 0xF4 && c > 0x8F)) {
-                    ok = false;
-                    break;
-                }
-            }
-            ++taken;
-        }
-        if (ok && cp >= min) {
+    while (i < bytes.size()) {
+        std::size_t invalid = 0;
+        if (std::size_t len = utf8_sequence(bytes, i, invalid)) {
             out.append(reinterpret_cast<const char*>(bytes.data() + i), len);
             i += len;
         } else {
             out += "\xEF\xBF\xBD";
-            i += taken;
+            i += invalid;
         }
     }
     return out;
@@ -96,6 +85,22 @@ void log_received_message(log::Level level, const ReceivedMessage& message) {
                                vokra::common::escape_control(message.topic), payload_display_text(message.payload)));
     if (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kModule))
         log::write(log::Level::Trace, kModule, "Payload: " + payload_full_text(message.payload));
+}
+
+std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload) {
+    std::size_t line = 1, column = 0;
+    for (std::size_t i = 0; i < payload.size();) {
+        std::size_t invalid = 0;
+        const std::size_t len = utf8_sequence(payload, i, invalid);
+        ++column;
+        if (len == 0) return fmt::format("invalid UTF-8 at line {} column {}", line, column);
+        if (payload[i] == '\n') {
+            ++line;
+            column = 0;
+        }
+        i += len;
+    }
+    return std::nullopt;
 }
 
 std::expected<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle&, std::string filter,

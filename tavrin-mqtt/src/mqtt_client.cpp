@@ -182,6 +182,9 @@ struct MqttClient::Impl {
     vokra::common::Sender<Command> sender;
     vokra::common::Receiver<Command> receiver;
     std::atomic<bool> stop{false};
+    // Set while a wake-up is pending, so that a burst of commands costs one
+    // write to the event descriptor.
+    std::atomic<bool> wake_pending{false};
     std::thread thread;
 
     // Start-up hand-shake with the thread calling start().
@@ -199,6 +202,7 @@ struct MqttClient::Impl {
     Clock::time_point next_attempt;
     std::chrono::milliseconds retry_delay = kFirstRetryDelay;
     std::string last_error;  // why the current attempt failed, when known
+    bool tls_failed = false;  // the current attempt failed in TLS
 
     ~Impl() {
         if (mosq != nullptr) mosquitto_destroy(mosq);
@@ -210,15 +214,20 @@ struct MqttClient::Impl {
     MqttResult setup_tls(const vokra::common::cli::MqttTlsSettings& tls);
     void run();
     void attempt_connect();
-    void connection_failed(std::string reason);
+    void connection_failed(std::string reason, MqttErrorKind kind);
     void finish_start(Start outcome, std::optional<MqttError> error = std::nullopt);
     void handle_connack(int rc);
     void handle_message(const mosquitto_message* message);
     void handle_command(Command command);
     void drain_commands();
-    void wait_for_events(Clock::time_point now);
+    // Waits for the socket, a command or a timer; returns the socket's
+    // events, or -1 when the library should run anyway (TLS layer, timers).
+    int wait_for_events(Clock::time_point now);
+    int run_library(int events);
+    Clock::time_point last_loop;
     void shutdown();
     void wake() {
+        if (wake_pending.exchange(true)) return;
         std::uint64_t one = 1;
         [[maybe_unused]] auto n = ::write(wake_fd, &one, sizeof one);
     }
@@ -233,6 +242,7 @@ int verify_callback(int ok, X509_STORE_CTX* store) {
         auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
         if (ssl != nullptr) {
             auto* impl = static_cast<MqttClient::Impl*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+            if (impl != nullptr) impl->tls_failed = true;
             if (impl != nullptr)
                 impl->last_error = fmt::format("TLS certificate verification failed: {}",
                                                X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
@@ -344,19 +354,25 @@ void MqttClient::Impl::finish_start(Start outcome, std::optional<MqttError> erro
 
 void MqttClient::Impl::attempt_connect() {
     last_error.clear();
+    tls_failed = false;
     attempt_started = Clock::now();
     log::debug(kModule, "Connecting to the MQTT broker {}", options.broker_address);
     int rc = mosquitto_connect(mosq, host.c_str(), port, static_cast<int>(options.keep_alive.count()));
+    const int error = errno;
     if (rc == MOSQ_ERR_SUCCESS) {
         state = State::Connecting;
         return;
     }
-    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    std::string reason = rc == MOSQ_ERR_ERRNO ? std::strerror(error) : mosquitto_strerror(rc);
     if (!last_error.empty()) reason = last_error;
     if (starting) {
         // A broker that is not there yet is waited for like a lost one; any
-        // other failure (name resolution, TLS set-up) is the caller's to see.
-        if (rc == MOSQ_ERR_ERRNO) {
+        // other failure (name resolution, TLS, a connection cut during the
+        // handshake) is the caller's to see.
+        const bool unreachable = rc == MOSQ_ERR_ERRNO && last_error.empty() && !tls_failed &&
+                                 (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH ||
+                                  error == ETIMEDOUT || error == EHOSTDOWN || error == ENETDOWN);
+        if (unreachable) {
             log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again",
                       options.broker_address, reason);
             lost_since = Clock::now();
@@ -366,18 +382,17 @@ void MqttClient::Impl::attempt_connect() {
             return;
         }
         finish_start(Start::Failed,
-                     MqttError(rc == MOSQ_ERR_TLS ? MqttErrorKind::Tls : MqttErrorKind::Connection, reason));
+                     MqttError(rc == MOSQ_ERR_TLS || tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection,
+                               fmt::format("could not connect to the MQTT broker {}: {}", options.broker_address,
+                                           reason)));
         stop = true;
         return;
     }
-    connection_failed(std::move(reason));
+    connection_failed(std::move(reason), rc == MOSQ_ERR_TLS ? MqttErrorKind::Tls : MqttErrorKind::Connection);
 }
 
-void MqttClient::Impl::connection_failed(std::string reason) {
+void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind) {
     if (starting) {
-        MqttErrorKind kind = reason.starts_with("TLS") || reason.find("SSL") != std::string::npos
-                                 ? MqttErrorKind::Tls
-                                 : MqttErrorKind::Connection;
         finish_start(Start::Failed, MqttError(kind, fmt::format("could not connect to the MQTT broker {}: {}",
                                                                 options.broker_address, reason)));
         stop = true;
@@ -461,7 +476,7 @@ void MqttClient::Impl::drain_commands() {
     }
 }
 
-void MqttClient::Impl::wait_for_events(Clock::time_point now) {
+int MqttClient::Impl::wait_for_events(Clock::time_point now) {
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {-1, 0, 0}};
     int count = 1;
     auto timeout = kIdlePoll;
@@ -478,10 +493,30 @@ void MqttClient::Impl::wait_for_events(Clock::time_point now) {
         timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next_attempt - now));
     }
     if (timeout.count() < 0) timeout = std::chrono::milliseconds(0);
-    if (::poll(fds, count, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN)) {
+    const int ready = ::poll(fds, count, static_cast<int>(timeout.count()));
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
         std::uint64_t value;
         [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
+        wake_pending.store(false);
     }
+    // The library keeps the connection alive and finishes TLS records it
+    // has buffered only when it runs; let it run on socket activity and at
+    // least every idle period.
+    if (options.tls.has_value() || Clock::now() - last_loop >= kIdlePoll) return -1;
+    return count == 2 ? fds[1].revents : 0;
+}
+
+int MqttClient::Impl::run_library(int events) {
+    if (events == -1) {
+        last_loop = Clock::now();
+        return mosquitto_loop(mosq, 0, 1);
+    }
+    // Plain TCP: read and write as the socket says, without another wait.
+    int rc = MOSQ_ERR_SUCCESS;
+    if (events & (POLLIN | POLLHUP | POLLERR)) rc = mosquitto_loop_read(mosq, 1);
+    if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT) && mosquitto_want_write(mosq))
+        rc = mosquitto_loop_write(mosq, 1);
+    return rc;
 }
 
 void MqttClient::Impl::run() {
@@ -490,7 +525,10 @@ void MqttClient::Impl::run() {
         auto now = Clock::now();
         if (state == State::Disconnected) {
             if (now - lost_since >= options.reconnect_give_up) {
-                options.reconnect_failure();
+                if (options.reconnect_failure)
+                    options.reconnect_failure();
+                else
+                    on_reconnect_failure();
                 break;  // only a test's callback returns
             }
             if (now >= next_attempt) {
@@ -500,18 +538,20 @@ void MqttClient::Impl::run() {
         } else if (state == State::Connecting && now - attempt_started >= options.connect_timeout) {
             connection_failed(last_error.empty()
                                   ? fmt::format("no answer within {} ms", options.connect_timeout.count())
-                                  : last_error);
+                                  : last_error,
+                              tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection);
             continue;
         }
         if (!starting) drain_commands();
-        wait_for_events(Clock::now());
-        if (state != State::Disconnected) {
-            int rc = mosquitto_loop(mosq, 0, 1);
+        const int events = wait_for_events(Clock::now());
+        if (state != State::Disconnected && events != 0) {
+            int rc = run_library(events);
             if (rc != MOSQ_ERR_SUCCESS) {
                 std::string reason = !last_error.empty()      ? last_error
                                      : rc == MOSQ_ERR_ERRNO   ? std::string(std::strerror(errno))
                                                               : std::string(mosquitto_strerror(rc));
-                connection_failed(std::move(reason));
+                connection_failed(std::move(reason),
+                                  rc == MOSQ_ERR_TLS || tls_failed ? MqttErrorKind::Tls : MqttErrorKind::Connection);
             }
         }
     }

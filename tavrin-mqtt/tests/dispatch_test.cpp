@@ -137,6 +137,20 @@ TEST(Dispatch, JsonCallbackLogsThenDecodesOrDrops) {
     for (const auto& line : lines) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
 }
 
+TEST(Dispatch, PayloadsThatAreNotUtf8FailToDecode) {
+    Capture capture("debug");
+    int calls = 0;
+    SubscriptionCallback<MessageHandler<SiteMessage>> callback{Level::Debug, [&](const SiteMessage&) { ++calls; }};
+    dispatch_site_message(callback, {"tavrin/hotword/toggleOn", bytes("{\"siteId\":\n\"k\xFF\"}")});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{
+                  "DEBUG:tavrin_mqtt: Received a message on MQTT topic 'tavrin/hotword/toggleOn', payload: "
+                  "{\"siteId\":\\n\"k\xEF\xBF\xBD\"}",
+                  "WARN:tavrin_mqtt: Error while decoding object on topic tavrin/hotword/toggleOn: invalid UTF-8 at line 2 "
+                  "column 3"}));
+}
+
 TEST(Dispatch, LevelsFollowTheLogger) {
     std::vector<int> calls;
     SubscriptionCallback<EmptyHandler> frame{received_message_level(AudioServerTopic{"+", AudioServerCommand::audio_frame()}),

@@ -2,6 +2,9 @@
 // identity, shared client handle, large payloads, refused topics, the end of
 // the network thread, and sending what was queued before the end.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <regex>
@@ -66,6 +69,25 @@ TEST(Handler, StartFailureNamesTheBroker) {
     handler = new_mqtt_protocol_handler(options);
     ASSERT_FALSE(handler.has_value());
     EXPECT_NE(handler.error().display().find("host:port"), std::string::npos) << handler.error().display();
+}
+
+TEST(Handler, ABrokerThatNeverAnswersFailsTheStartInTime) {
+    // A listener that accepts connections and says nothing.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    auto options = options_for("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+    options.connect_timeout = 300ms;
+    auto handler = new_mqtt_protocol_handler(options);
+    ::close(listener);
+    ASSERT_FALSE(handler.has_value());
+    EXPECT_NE(handler.error().display().find("no answer within 300 ms"), std::string::npos)
+        << handler.error().display();
 }
 
 class HandlerBus : public ::testing::Test {

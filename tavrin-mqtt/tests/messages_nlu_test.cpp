@@ -133,11 +133,12 @@ TEST(MessagesNlu, SlotAndSlotValueRefusals) {
         {R"({"start":0,"end":1,"x":2})", "unknown field `x`, expected `start` or `end`"},
         {R"([3])", "invalid length 1, expected struct Range with 2 elements"},
         {R"([3,8,9])", "invalid length 3, expected struct Range with 2 elements"},
-        {R"({"start":-1,"end":1})", "invalid value: integer `-1`, expected u64"},
         {R"({"end":1})", "missing field `start`"},
         {R"({"start":1,"start":1,"end":1})", "duplicate field `start`"},
         {R"("0..1")", "invalid type: string \"0..1\", expected struct Range"},
     };
+    EXPECT_EQ(refusal<NluSlot>(slot_with(R"({"kind":"Custom","value":"a"})", R"({"start":-1,"end":1})")),
+              "invalid value: integer `-1`, expected " + std::string(tavrin::testing::kSizeType));
     for (const auto& c : ranges)
         EXPECT_EQ(refusal<NluSlot>(slot_with(R"({"kind":"Custom","value":"a"})", c.range)), c.error) << c.range;
     EXPECT_EQ(refusal<NluSlot>(slot_with(R"({"kind":"Custom","value":"a"})", "[3,8]")), "accepted");

@@ -127,10 +127,6 @@ TEST(MessagesSpeech, RecognitionRefusals) {
         {R"({"likelihood":1,"seconds":0})", "missing field `text`"},
         {R"({"text":"","likelihood":1,"likelihood":1,"seconds":0,"siteId":"s"})", "duplicate field `likelihood`"},
         {R"({"text":"","likelihood":null,"seconds":0,"siteId":"s"})", "invalid type: null, expected f32"},
-        {R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[{"value":"a","confidence":1,"rangeStart":-1,"rangeEnd":1,"time":[0,1]}]})",
-         "invalid value: integer `-1`, expected u64"},
-        {R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[{"value":"a","confidence":1,"rangeStart":1.0,"rangeEnd":1,"time":[0,1]}]})",
-         "invalid type: floating point `1.0`, expected u64"},
         {R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[{"value":"a","confidence":1,"rangeStart":0,"rangeEnd":1}]})",
          "missing field `time`"},
         {R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[["a",1,0,1]]})",
@@ -144,6 +140,13 @@ TEST(MessagesSpeech, RecognitionRefusals) {
         {R"(true)", "invalid type: boolean `true`, expected struct TextCapturedMessage"},
     };
     expect_refusals<TextCapturedMessage>(text);
+    const std::string size_type(tavrin::testing::kSizeType);
+    EXPECT_EQ(refusal<TextCapturedMessage>(
+                  R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[{"value":"a","confidence":1,"rangeStart":-1,"rangeEnd":1,"time":[0,1]}]})"),
+              "invalid value: integer `-1`, expected " + size_type);
+    EXPECT_EQ(refusal<TextCapturedMessage>(
+                  R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[{"value":"a","confidence":1,"rangeStart":1.0,"rangeEnd":1,"time":[0,1]}]})"),
+              "invalid type: floating point `1.0`, expected " + size_type);
     // The size type bounds the ranges: the largest value reads, one more does not.
     auto max = std::to_string(std::numeric_limits<std::size_t>::max());
     EXPECT_EQ(refusal<AsrToken>(R"(["a",1,0,)" + max + ",[0,1]]"), "accepted");

@@ -26,6 +26,9 @@ T accept(std::string_view text) {
     return r ? *r : T{};
 }
 
+// How the reader names the size type of ranges: u32 on the 32-bit boards.
+inline constexpr std::string_view kSizeType = sizeof(std::size_t) == 8 ? "u64" : "u32";
+
 struct Refusal {
     std::string_view text;
     std::string_view error;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "trusted_text.hpp"
+
 #include "vokra/common/text.hpp"
 
 namespace grammar {
@@ -10,6 +12,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     if (!vokra::common::is_valid_utf8(sentence)) {
         return std::unexpected(message_error("sentence is not valid UTF-8"));
     }
+    const detail::TrustedSentence trusted(sentence);
     Stash stash;
     std::vector<ParsedNode> fresh;
     for (const auto& rule : rules.terminal_rules()) {

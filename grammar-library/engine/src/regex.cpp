@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "vokra/common/text.hpp"
+
 namespace grammar {
 
 struct Regex::Impl {
@@ -195,23 +197,33 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     return at;
 }
 
-std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from) const {
+bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
+
+std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
     if (from > text.size()) return std::nullopt;
+    if (utf8 == Utf8::Check && !valid_utf8(text)) return std::nullopt;
+    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
     ThreadScratch& s = scratch();
     pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0, data,
-                               s.context);
+    // The text is known to be well-formed here: the engine need not check
+    // it again on every search of an iteration.
+    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
+                               PCRE2_NO_UTF_CHECK, data, s.context);
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     if (rc < 0) {
         // Limits (heap, JIT stack) or invalid UTF-8: no match can be given.
         return std::nullopt;
     }
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-    Captures caps(impl_->groups);
+    Captures caps;
+    caps.reserve(impl_->groups);
     // rc counts up to the highest group that was set; the rest are unset.
-    for (std::size_t g = 0; g < impl_->groups && g < static_cast<std::size_t>(rc); ++g) {
-        if (ov[2 * g] == PCRE2_UNSET) continue;
-        caps[g] = ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])};
+    for (std::size_t g = 0; g < impl_->groups; ++g) {
+        if (g >= static_cast<std::size_t>(rc) || ov[2 * g] == PCRE2_UNSET) {
+            caps.emplace_back(std::nullopt);
+        } else {
+            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])});
+        }
     }
     return caps;
 }

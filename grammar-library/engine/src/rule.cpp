@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "trusted_text.hpp"
+
 namespace grammar {
 
 namespace {
@@ -17,18 +19,19 @@ template <class Keep>
 GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, const BoundaryList& boundaries,
                                                      std::string_view sentence, Keep&& keep) {
     PatternMatches<RegexMatch> out;
+    const auto utf8 = detail::TrustedSentence::covers(sentence) ? Regex::Utf8::Trusted : Regex::Utf8::Check;
     re.for_each_match(sentence, [&](const Captures& caps) {
         const ByteRange whole = *caps[0];
         if (!match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) return true;
         if (!keep(whole)) return true;
         RegexMatch m;
-        for (const auto& g : caps) m.groups.push_back(g);
+        m.groups = caps;
         m.byte_range = whole;
         m.sym = sym;
         m.sentence = sentence;
         out.matches.push_back(std::move(m));
         return true;
-    });
+    }, utf8);
     out.status = out.matches.empty() ? ParsingStatus::Exhausted : ParsingStatus::Continue;
     return out;
 }
@@ -78,7 +81,7 @@ GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(cons
         // The look-ahead is searched in the rest of the sentence, so that
         // "^" binds at the end of the main match.
         const auto rest = sentence.substr(whole.end);
-        const auto la = p.lookahead().find(rest);
+        const auto la = p.lookahead().find(rest, Regex::Utf8::Trusted);
         return !(la && (*la)[0]->start == 0);
     });
 }

@@ -162,3 +162,29 @@ TEST(Apply, NodeRangeSpansFirstToLastSubMatchAndTimeValuesCarryTheirGrain) {
 
 }  // namespace
 }  // namespace grammar
+
+namespace grammar {
+namespace {
+
+TEST(Apply, ProductionsMayReadTheSentenceAndUseTheGapForms) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    std::vector<bool> gaps;
+    ASSERT_TRUE(b.rule("pair").integer().integer().produce(
+        [&gaps](const FilterMatch<IntegerValue>& a, const FilterMatch<IntegerValue>& c,
+                std::string_view sentence) -> GrammarResult<Dimension> {
+            gaps.push_back(whitespace_only_between_nodes(*a.node, *c.node, sentence));
+            gaps.push_back(whitespace_only_until_node(a.byte_range().end, *c.node, sentence));
+            gaps.push_back(whitespace_only_between(*a.node, c.byte_range().start, sentence));
+            gaps.push_back(whitespace_only_between_nodes(*c.node, *a.node, sentence));
+            return Dimension(OrdinalNumber{a->value * 10 + c->value});
+        }));
+    RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "4\xE3\x80\x80" "2");
+    ASSERT_TRUE(stash);
+    EXPECT_EQ(gaps, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(integers_of(*stash, "pair", set.symbols()), std::vector<std::int64_t>{42});
+}
+
+}  // namespace
+}  // namespace grammar

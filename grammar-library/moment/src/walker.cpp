@@ -52,6 +52,26 @@ private:
     std::shared_ptr<const Walker::Step> step_;
 };
 
+class SequenceNode final : public WalkerNode {
+public:
+    SequenceNode(std::shared_ptr<const Walker::At> at, std::int64_t index, bool done)
+        : at_(std::move(at)), index_(index), done_(done) {}
+    std::optional<Interval> next() override {
+        if (done_) return std::nullopt;
+        auto out = (*at_)(index_++);
+        if (!out) done_ = true;
+        return out;
+    }
+    std::unique_ptr<WalkerNode> clone() const override {
+        return std::make_unique<SequenceNode>(at_, index_, done_);
+    }
+
+private:
+    std::shared_ptr<const Walker::At> at_;
+    std::int64_t index_;
+    bool done_;
+};
+
 // A node over one inner walker with a shared function.
 template <class Fn>
 class InnerNode : public WalkerNode {
@@ -255,6 +275,10 @@ Walker Walker::once(Interval item) {
 
 Walker Walker::generator(Interval first, Step step) {
     return Walker(std::make_unique<GeneratorNode>(std::move(first), share(std::move(step))));
+}
+
+Walker Walker::sequence(At at) {
+    return Walker(std::make_unique<SequenceNode>(share(std::move(at)), 0, false));
 }
 
 Walker Walker::map(Transform f) && {

@@ -81,10 +81,12 @@ std::string render(const NgramIds& ngram);
 std::string render(const Ngram& ngram);
 std::string render_words(std::span<const std::string> words);
 
+// Not noexcept on purpose: the standard hash tables then keep each key's hash
+// beside it instead of recomputing it while walking a bucket.
 struct IdsHash {
     using is_transparent = void;
-    std::size_t operator()(std::span<const std::uint32_t> ids) const noexcept;
-    std::size_t operator()(const NgramIds& ids) const noexcept { return (*this)(std::span(ids.data)); }
+    std::size_t operator()(std::span<const std::uint32_t> ids) const;
+    std::size_t operator()(const NgramIds& ids) const { return (*this)(std::span(ids.data)); }
 };
 struct IdsEqual {
     using is_transparent = void;
@@ -113,7 +115,7 @@ struct NgramEntry {
 };
 
 struct WordsHash {
-    std::size_t operator()(const std::vector<std::string>& words) const noexcept;
+    std::size_t operator()(const std::vector<std::string>& words) const;  // not noexcept: see IdsHash
 };
 
 // A trained model: base-10 log probabilities of orders 1 to N and back-off

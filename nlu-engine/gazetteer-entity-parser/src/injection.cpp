@@ -67,8 +67,10 @@ Result<void> Parser::inject_new_values(std::vector<GazetteerValue> values, bool 
     // Earlier values rank after the new ones.
     auto n = static_cast<std::uint32_t>(values.size());
     if (n > 0) {
-        for (auto& [r, entry] : resolved_value_to_tokens)
-            if (resolved_symbol_table.index_to_resolved.contains(r)) entry.rank += n;
+        for (const auto& [r, text] : resolved_symbol_table.index_to_resolved) {
+            auto entry = resolved_value_to_tokens.find(r);
+            if (entry != resolved_value_to_tokens.end()) entry->second.rank += n;
+        }
     }
 
     for (std::size_t i = 0; i < values.size(); ++i) {

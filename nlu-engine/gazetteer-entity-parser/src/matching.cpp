@@ -21,26 +21,10 @@ struct Token {
 std::vector<Token> split(std::string_view text) {
     std::vector<Token> out;
     WhitespaceTokenizer tokens(text);
-    // The tokenizer counts characters; bytes are found again by walking the
-    // text alongside, which keeps the tokenizer the one definition of a token.
-    std::size_t byte = 0;
-    std::size_t chars = 0;
-    auto advance_to = [&](std::size_t target) {
-        while (chars < target && byte < text.size()) {
-            auto b = static_cast<unsigned char>(text[byte]);
-            std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-            bool ok = byte + len <= text.size();
-            for (std::size_t k = 1; ok && k < len; ++k)
-                ok = (static_cast<unsigned char>(text[byte + k]) & 0xC0) == 0x80;
-            byte += ok ? len : 1;
-            ++chars;
-        }
-    };
     while (auto token = tokens.next()) {
-        advance_to(token->range.start);
-        std::size_t start = byte;
-        advance_to(token->range.end);
-        out.push_back(Token{token->range, start, byte, text.substr(start, byte - start)});
+        std::size_t end = tokens.byte_offset();
+        std::size_t start = end - token->text.size();
+        out.push_back(Token{token->range, start, end, text.substr(start, end - start)});
     }
     return out;
 }

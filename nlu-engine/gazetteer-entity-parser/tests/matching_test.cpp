@@ -60,6 +60,8 @@ const std::vector<Example>& examples() {
         {"no case folding", {"new york"}, {}, 0.5f, "New York", {}},
         {"characters, not bytes", {"café del mar"}, {}, 0.5f, "à  café\u00A0del mar",
          {"café del mar!@3-15:café\u00A0del mar"}},
+        {"a malformed byte counts as a character", {"new york"}, {}, 0.5f, "\xFF\xC3 new york",
+         {"new york!@3-11:new york"}},
         {"two values, several matches", {"the rolling stones", "new york"}, {"the"}, 0.5f,
          "play the rolling stones live in new york",
          {"the rolling stones!@5-23:the rolling stones", "new york!@32-40:new york"}},

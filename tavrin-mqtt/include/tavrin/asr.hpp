@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class AsrFacade final : public MqttToggleableOps<MqttToggleableFacade>,
+class AsrFacade final : public AsrClientOps, public MqttToggleableOps<MqttToggleableFacade>,
       public MqttComponentOps<MqttToggleableFacade> {
 public:
     explicit AsrFacade(MqttToggleableFacade record) : record_(std::move(record)) {}
@@ -17,7 +18,7 @@ private:
     MqttToggleableFacade record_;
 };
 
-class AsrBackendFacade final : public MqttToggleableBackendOps<MqttToggleableFacade>,
+class AsrBackendFacade final : public AsrBackendOps, public MqttToggleableBackendOps<MqttToggleableFacade>,
       public MqttComponentBackendOps<MqttToggleableFacade> {
 public:
     explicit AsrBackendFacade(MqttToggleableFacade record) : record_(std::move(record)) {}

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class AudioServerFacade final : public MqttSiteToggleableOps<MqttToggleableFacade>,
+class AudioServerFacade final : public AudioServerClientOps, public MqttSiteToggleableOps<MqttToggleableFacade>,
       public MqttAddressedComponentOps<MqttToggleableFacade> {
 public:
     explicit AudioServerFacade(MqttToggleableFacade record) : record_(std::move(record)) {}
@@ -17,7 +18,7 @@ private:
     MqttToggleableFacade record_;
 };
 
-class AudioServerBackendFacade final : public MqttSiteToggleableBackendOps<MqttToggleableFacade>,
+class AudioServerBackendFacade final : public AudioServerBackendOps, public MqttSiteToggleableBackendOps<MqttToggleableFacade>,
       public MqttAddressedComponentBackendOps<MqttToggleableFacade> {
 public:
     explicit AudioServerBackendFacade(MqttToggleableFacade record) : record_(std::move(record)) {}

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class DialogueFacade final : public MqttToggleableOps<MqttToggleableFacade>,
+class DialogueFacade final : public DialogueClientOps, public MqttToggleableOps<MqttToggleableFacade>,
       public MqttComponentOps<MqttToggleableFacade> {
 public:
     explicit DialogueFacade(MqttToggleableFacade record) : record_(std::move(record)) {}
@@ -17,7 +18,7 @@ private:
     MqttToggleableFacade record_;
 };
 
-class DialogueBackendFacade final : public MqttToggleableBackendOps<MqttToggleableFacade>,
+class DialogueBackendFacade final : public DialogueBackendOps, public MqttToggleableBackendOps<MqttToggleableFacade>,
       public MqttComponentBackendOps<MqttToggleableFacade> {
 public:
     explicit DialogueBackendFacade(MqttToggleableFacade record) : record_(std::move(record)) {}

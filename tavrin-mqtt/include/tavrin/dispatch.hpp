@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ std::string payload_full_text(std::span<const std::uint8_t> payload);
 // as every callback with a payload writes them first.
 void log_received_message(vokra::common::log::Level level, const ReceivedMessage& message);
 
+// Why the payload is not UTF-8 (with line and column), or nothing.
+std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload);
+
 // Checks the filter and wraps the callback into a subscription request.
 std::expected<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle& client, std::string filter,
                                                               MessageCallback callback);
@@ -59,6 +63,11 @@ template <class Record>
 void dispatch_json_message(const SubscriptionCallback<MessageHandler<Record>>& callback,
                            const ReceivedMessage& message) {
     log_received_message(callback.level, message);
+    if (auto bad = utf8_error(message.payload)) {
+        vokra::common::log::warn("tavrin_mqtt", "Error while decoding object on topic {}: {}",
+                                 vokra::common::escape_control(message.topic), *bad);
+        return;
+    }
     std::string_view text(reinterpret_cast<const char*>(message.payload.data()), message.payload.size());
     auto record = vokra::common::json::from_text<Record>(text);
     if (!record) {

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class HotwordFacade final : public MqttSiteToggleableOps<MqttToggleableFacade>,
+class HotwordFacade final : public HotwordClientOps, public MqttSiteToggleableOps<MqttToggleableFacade>,
       public MqttAddressedComponentOps<MqttToggleableFacade> {
 public:
     explicit HotwordFacade(MqttToggleableFacade record) : record_(std::move(record)) {}
@@ -17,7 +18,7 @@ private:
     MqttToggleableFacade record_;
 };
 
-class HotwordBackendFacade final : public MqttSiteToggleableBackendOps<MqttToggleableFacade>,
+class HotwordBackendFacade final : public HotwordBackendOps, public MqttSiteToggleableBackendOps<MqttToggleableFacade>,
       public MqttAddressedComponentBackendOps<MqttToggleableFacade> {
 public:
     explicit HotwordBackendFacade(MqttToggleableFacade record) : record_(std::move(record)) {}

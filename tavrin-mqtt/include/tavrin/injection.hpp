@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class InjectionFacade final : public MqttComponentOps<MqttComponentFacade> {
+class InjectionFacade final : public InjectionClientOps, public MqttComponentOps<MqttComponentFacade> {
 public:
     explicit InjectionFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }
@@ -16,7 +17,7 @@ private:
     MqttComponentFacade record_;
 };
 
-class InjectionBackendFacade final : public MqttComponentBackendOps<MqttComponentFacade> {
+class InjectionBackendFacade final : public InjectionBackendOps, public MqttComponentBackendOps<MqttComponentFacade> {
 public:
     explicit InjectionBackendFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class NluFacade final : public MqttComponentOps<MqttComponentFacade> {
+class NluFacade final : public NluClientOps, public MqttComponentOps<MqttComponentFacade> {
 public:
     explicit NluFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }
@@ -16,7 +17,7 @@ private:
     MqttComponentFacade record_;
 };
 
-class NluBackendFacade final : public MqttComponentBackendOps<MqttComponentFacade> {
+class NluBackendFacade final : public NluBackendOps, public MqttComponentBackendOps<MqttComponentFacade> {
 public:
     explicit NluBackendFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class TtsFacade final : public MqttComponentOps<MqttComponentFacade> {
+class TtsFacade final : public TtsClientOps, public MqttComponentOps<MqttComponentFacade> {
 public:
     explicit TtsFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }
@@ -16,7 +17,7 @@ private:
     MqttComponentFacade record_;
 };
 
-class TtsBackendFacade final : public MqttComponentBackendOps<MqttComponentFacade> {
+class TtsBackendFacade final : public TtsBackendOps, public MqttComponentBackendOps<MqttComponentFacade> {
 public:
     explicit TtsBackendFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
+#include "tavrin/messages/facade_ops.hpp"
 
 namespace tavrin {
 
-class VoiceActivityFacade final : public MqttAddressedComponentOps<MqttComponentFacade> {
+class VoiceActivityFacade final : public VoiceActivityClientOps, public MqttAddressedComponentOps<MqttComponentFacade> {
 public:
     explicit VoiceActivityFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }
@@ -16,7 +17,7 @@ private:
     MqttComponentFacade record_;
 };
 
-class VoiceActivityBackendFacade final : public MqttAddressedComponentBackendOps<MqttComponentFacade> {
+class VoiceActivityBackendFacade final : public VoiceActivityBackendOps, public MqttAddressedComponentBackendOps<MqttComponentFacade> {
 public:
     explicit VoiceActivityBackendFacade(MqttComponentFacade record) : record_(std::move(record)) {}
     const MqttComponentFacade& record() const override { return record_; }

@@ -332,17 +332,21 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
     return UtcDateTime{d + shift, local - shift};
 }
 
+json::Result<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v) {
+    if (v.is_null()) return std::optional<UtcDateTime>{};
+    if (!v.is_string())
+        return std::unexpected(json::invalid_type(v, "a formatted date and time string or a unix timestamp"));
+    auto parsed = parse_date_time(v.as_string());
+    if (!parsed) return std::unexpected(json::custom(v, parsed.error()));
+    return std::optional<UtcDateTime>(*parsed);
+}
+
 json::Result<InjectionStatusMessage> InjectionStatusMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "InjectionStatusMessage", {"lastInjectionDate"});
     if (!r) return std::unexpected(std::move(r.error()));
     InjectionStatusMessage m;
-    const json::Value* date = r->get(0);
-    if (date == nullptr || date->is_null()) return m;
-    if (!date->is_string())
-        return std::unexpected(json::invalid_type(*date, "a formatted date and time string or a unix timestamp"));
-    auto parsed = parse_date_time(date->as_string());
-    if (!parsed) return std::unexpected(json::custom(*date, parsed.error()));
-    m.last_injection_date = *parsed;
+    if (const json::Value* date = r->get(0); date != nullptr)
+        TAVRIN_TRY(m.last_injection_date, deserialize_optional_date_time(*date));
     return m;
 }
 

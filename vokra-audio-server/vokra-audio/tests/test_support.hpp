@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ inline std::vector<std::uint8_t> read_file(const std::filesystem::path& p) {
 // output options, for example "-r 16000 -c 1 -b 16 -e signed-integer".
 inline std::filesystem::path sox_tone(const TempDir& dir, const std::string& name, std::size_t samples,
                                       const std::string& format = "-r 16000 -c 1 -b 16 -e signed-integer") {
+    if (samples == 0) throw std::invalid_argument("sox cannot make an empty tone");
     const auto path = dir / name;
     const std::string cmd = "sox -q " + format + " -n " + format + " '" + path.string() + "' synth " +
                             std::to_string(samples) + "s sine 440 vol 0.5";

@@ -22,6 +22,13 @@ public:
     // the database does not have.
     static vokra::common::Result<TimeZone> locate(std::string_view name);
 
+    // The zone the process environment names: the TZ variable when it is set
+    // and not empty (a zone name, optionally after ':', a path under the
+    // zone directory, or a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3"),
+    // else the system's configured zone. Programs call it once and pass the
+    // zone on; the grammar engine itself never reads the environment.
+    static vokra::common::Result<TimeZone> from_environment();
+
     std::string_view name() const noexcept;
 
     // UTC offset in seconds (east positive) in force at the instant, given in

@@ -33,6 +33,11 @@ public:
     static Walker once(Interval item);
     // Yields first, then step(first), and so on, until a step gives none.
     static Walker generator(Interval first, Step step);
+    // Yields at(0), at(1), ... until one gives none. Each element is computed
+    // from its index, so steps do not drift (a wall-clock time moved by a
+    // daylight-saving gap does not move the ones after it).
+    using At = std::function<std::optional<Interval>(std::int64_t)>;
+    static Walker sequence(At at);
 
     Walker map(Transform f) &&;
     Walker filter(Predicate keep) &&;

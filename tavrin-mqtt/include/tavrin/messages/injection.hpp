@@ -66,6 +66,10 @@ std::string format_utc_date_time(const UtcDateTime& t);
 // error is one of the date parser's texts ("premature end of input", ...).
 std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text);
 
+// Reads the value of "lastInjectionDate": null gives no date, a string is
+// parsed as above; any other value is refused.
+json::Result<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v);
+
 struct InjectionStatusMessage {
     std::optional<UtcDateTime> last_injection_date;
 

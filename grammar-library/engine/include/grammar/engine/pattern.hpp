@@ -25,7 +25,7 @@ class RuleSetBuilder;
 // took no part in the match; a production that needs such a group refuses
 // the combination with a rule error through text().
 struct RegexMatch {
-    SmallVec<std::optional<ByteRange>, 4> groups;
+    Captures groups;
     ByteRange byte_range;
     Sym sym;
     std::string_view sentence;
@@ -115,6 +115,19 @@ public:
 private:
     std::vector<Predicate> predicates_;
 };
+
+// The gap test in the shapes productions meet it: true when the sentence
+// between the two positions is empty or white space only, false when the
+// later position lies before the earlier one.
+inline bool whitespace_only_until_node(std::uint32_t offset, const Node& node, std::string_view sentence) {
+    return whitespace_only_between_offsets(offset, node.byte_range.start, sentence);
+}
+inline bool whitespace_only_between(const Node& node, std::uint32_t offset, std::string_view sentence) {
+    return whitespace_only_between_offsets(node.byte_range.end, offset, sentence);
+}
+inline bool whitespace_only_between_nodes(const Node& earlier, const Node& later, std::string_view sentence) {
+    return whitespace_only_between_offsets(earlier.byte_range.end, later.byte_range.start, sentence);
+}
 
 // Compiles a text pattern with the builder's word boundaries; the source
 // text is interned only when it compiles.

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grammar/engine/small_vec.hpp"
 #include "grammar/grammar_error.hpp"
 
 namespace grammar {
@@ -26,7 +27,7 @@ struct ByteRange {
 
 // Capture groups of one match, group 0 first; a group that took no part in
 // the match is absent (std::nullopt), an empty group is an empty range.
-using Captures = std::vector<std::optional<ByteRange>>;
+using Captures = SmallVec<std::optional<ByteRange>, 4>;
 
 class Regex {
 public:
@@ -42,20 +43,27 @@ public:
     // Number of capture groups, group 0 included.
     std::size_t group_count() const noexcept;
 
+    // Whether a search checks that the text is well-formed UTF-8 (no match in
+    // a text that is not), or trusts a text already checked.
+    enum class Utf8 { Check, Trusted };
+
     // The leftmost-first match in text[from..], its ranges relative to the
     // start of `text`. "^" and "$" bind to the ends of `text`.
-    std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
+    std::optional<Captures> find_at(std::string_view text, std::size_t from, Utf8 utf8 = Utf8::Check) const;
     // The leftmost-first match in `text` (search over a sub-text: pass the
     // sub-text itself, so that "^" binds at its start).
-    std::optional<Captures> find(std::string_view text) const { return find_at(text, 0); }
+    std::optional<Captures> find(std::string_view text, Utf8 utf8 = Utf8::Check) const {
+        return find_at(text, 0, utf8);
+    }
 
     // Every successive non-overlapping match, left to right; after an empty
     // match the search moves on by one character.
     template <class F>
-    void for_each_match(std::string_view text, F&& f) const {
+    void for_each_match(std::string_view text, F&& f, Utf8 utf8 = Utf8::Check) const {
+        if (utf8 == Utf8::Check && !valid_utf8(text)) return;
         std::size_t at = 0;
         while (at <= text.size()) {
-            auto m = find_at(text, at);
+            auto m = find_at(text, at, Utf8::Trusted);
             if (!m) return;
             const ByteRange whole = *(*m)[0];
             if (!f(*m)) return;
@@ -70,6 +78,7 @@ public:
     // Byte offset of the character after the one at `at` (text.size() + 1
     // when `at` is already the end).
     static std::size_t next_char(std::string_view text, std::size_t at) noexcept;
+    static bool valid_utf8(std::string_view text) noexcept;
 
     struct Impl;
 

@@ -219,12 +219,20 @@ private:
         }
     }
 
-    void produce(const Run& run, const Stash& stash, std::string_view, RuleOutput& out,
+    void produce(const Run& run, const Stash& stash, std::string_view sentence, RuleOutput& out,
                  std::optional<GrammarError>& failure) const {
         Children children;
         std::apply([&](const auto*... m) { (children.push_back(node_of(*m)), ...); }, run);
         if (stash.holds(rule_sym(), children)) return;
-        GrammarResult<Dimension> value = std::apply([&](const auto*... m) { return prod_(*m...); }, run);
+        GrammarResult<Dimension> value = std::apply(
+            [&](const auto*... m) {
+                if constexpr (std::is_invocable_v<const Prod&, const typename Ps::Match&..., std::string_view>) {
+                    return prod_(*m..., sentence);
+                } else {
+                    return prod_(*m...);
+                }
+            },
+            run);
         if (!value) {
             if (value.error().is_rule_error()) return;
             failure.emplace(std::move(value).error());
@@ -307,13 +315,17 @@ public:
 
     // Finishes the rule: interns its name and appends it to its list. The
     // production takes one argument per pattern (const RegexMatch& for a
-    // text pattern, const FilterMatch<T>& for a filter) and returns a
+    // text pattern, const FilterMatch<T>& for a filter), optionally followed
+    // by the sentence (std::string_view), and returns a
     // GrammarResult<Dimension>.
     template <class Prod>
     GrammarResult<void> produce(Prod prod) && {
         static_assert(sizeof...(Ps) >= 1, "a rule has at least one pattern");
-        static_assert(std::is_invocable_r_v<GrammarResult<Dimension>, const Prod&, const typename Ps::Match&...>,
-                      "the production must take one match per pattern and return GrammarResult<Dimension>");
+        static_assert(std::is_invocable_r_v<GrammarResult<Dimension>, const Prod&, const typename Ps::Match&...> ||
+                          std::is_invocable_r_v<GrammarResult<Dimension>, const Prod&, const typename Ps::Match&...,
+                                                std::string_view>,
+                      "the production must take one match per pattern (and optionally the sentence) and return "
+                      "GrammarResult<Dimension>");
         if (error_) return std::unexpected(std::move(*error_));
         const Sym sym = b_->intern_rule_name(name_);
         constexpr bool all_text = (detail::is_text_pattern_v<Ps> && ...);

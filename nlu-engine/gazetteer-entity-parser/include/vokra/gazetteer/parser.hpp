@@ -118,6 +118,8 @@ class WhitespaceTokenizer {
 public:
     explicit WhitespaceTokenizer(std::string_view text) : text_(text) {}
     std::optional<TextToken> next();
+    // The byte offset just after the last token returned.
+    std::size_t byte_offset() const noexcept { return byte_; }
 
 private:
     std::string_view text_;

@@ -1,0 +1,173 @@
+// Round trip of 572-byte binary messages (an audio frame's size) through a
+// private broker: one publisher, one subscriber, messages per second.
+// The same work done by mosquitto_pub and mosquitto_sub gives the figure our
+// client is compared with.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/testing/broker.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr std::size_t kMessageSize = 572;
+
+vokra::testing::Broker& broker() {
+    static vokra::testing::Broker b;
+    return b;
+}
+
+std::unique_ptr<tavrin::ProtocolHandler> connect() {
+    tavrin::MqttConnectionOptions options;
+    options.broker_address = broker().address();
+    options.client_id = tavrin::mqtt_client_id();
+    auto handler = tavrin::new_mqtt_protocol_handler(options);
+    if (!handler) throw std::runtime_error(handler.error().display());
+    return std::move(*handler);
+}
+
+class Counter {
+public:
+    void add() {
+        std::lock_guard lock(mutex_);
+        if (++count_ >= target_) cv_.notify_all();
+    }
+    void expect(std::size_t n) {
+        std::lock_guard lock(mutex_);
+        count_ = 0;
+        target_ = n;
+    }
+    bool wait(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, timeout, [&] { return count_ >= target_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::size_t count_ = 0;
+    std::size_t target_ = 0;
+};
+
+void BM_TavrinRoundTrip(benchmark::State& state) {
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    auto publisher = connect();
+    auto subscriber = connect();
+    const auto& pub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*publisher).client();
+    const auto& sub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*subscriber).client();
+    Counter counter;
+    auto request = tavrin::subscribe_topic(sub_client, "tavrin/audioServer/+/audioFrame",
+                                           [&](const tavrin::ReceivedMessage&) { counter.add(); });
+    if (!request || !sub_client->subscribe(std::move(*request))) {
+        state.SkipWithError("subscription failed");
+        return;
+    }
+    std::this_thread::sleep_for(200ms);
+    const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"default", tavrin::AudioServerCommand::audio_frame()};
+    std::size_t lost_batches = 0;
+    for (auto _ : state) {
+        counter.expect(batch);
+        for (std::size_t i = 0; i < batch; ++i) {
+            if (!tavrin::publish_binary(pub_client, topic, std::vector<std::uint8_t>(kMessageSize, 0x5A))) {
+                state.SkipWithError("publish failed");
+                return;
+            }
+        }
+        if (!counter.wait(30s)) ++lost_batches;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    state.counters["lost_batches"] = static_cast<double>(lost_batches);
+}
+BENCHMARK(BM_TavrinRoundTrip)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MosquittoClientsRoundTrip(benchmark::State& state) {
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    const std::string port = std::to_string(broker().port());
+    const std::string payload(kMessageSize, 'Z');
+    std::size_t failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sub = vokra::testing::ChildProcess::spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t",
+                                                        "bench/mosquitto", "-C", std::to_string(batch), "-N"});
+        std::this_thread::sleep_for(300ms);  // let it subscribe
+        state.ResumeTiming();
+        auto pub = vokra::testing::ChildProcess::spawn({"mosquitto_pub", "-h", "127.0.0.1", "-p", port, "-t",
+                                                        "bench/mosquitto", "-m", payload, "--repeat",
+                                                        std::to_string(batch)});
+        if (!sub.wait_for(30s)) ++failures;
+        state.PauseTiming();
+        pub.wait_for(5s);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    state.counters["failures"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_MosquittoClientsRoundTrip)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Our publisher, mosquitto_sub receiving.
+void BM_TavrinPublisherToMosquittoSub(benchmark::State& state) {
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    auto publisher = connect();
+    const auto& client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*publisher).client();
+    const std::string port = std::to_string(broker().port());
+    const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"pub", tavrin::AudioServerCommand::audio_frame()};
+    std::size_t failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sub = vokra::testing::ChildProcess::spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t",
+                                                        "tavrin/audioServer/pub/audioFrame", "-C",
+                                                        std::to_string(batch), "-N"});
+        std::this_thread::sleep_for(300ms);
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < batch; ++i)
+            if (!tavrin::publish_binary(client, topic, std::vector<std::uint8_t>(kMessageSize, 0x5A))) ++failures;
+        if (!sub.wait_for(30s)) ++failures;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    state.counters["failures"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_TavrinPublisherToMosquittoSub)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// mosquitto_pub publishing, our subscriber receiving.
+void BM_MosquittoPubToTavrinSubscriber(benchmark::State& state) {
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    auto subscriber = connect();
+    const auto& client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*subscriber).client();
+    Counter counter;
+    auto request = tavrin::subscribe_topic(client, "bench/to-tavrin",
+                                           [&](const tavrin::ReceivedMessage&) { counter.add(); });
+    if (!request || !client->subscribe(std::move(*request))) {
+        state.SkipWithError("subscription failed");
+        return;
+    }
+    std::this_thread::sleep_for(200ms);
+    const std::string port = std::to_string(broker().port());
+    const std::string payload(kMessageSize, 'Z');
+    std::size_t failures = 0;
+    for (auto _ : state) {
+        counter.expect(batch);
+        auto pub = vokra::testing::ChildProcess::spawn({"mosquitto_pub", "-h", "127.0.0.1", "-p", port, "-t",
+                                                        "bench/to-tavrin", "-m", payload, "--repeat",
+                                                        std::to_string(batch)});
+        if (!counter.wait(30s)) ++failures;
+        state.PauseTiming();
+        pub.wait_for(5s);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    state.counters["failures"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_MosquittoPubToTavrinSubscriber)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#pragma once
+// The online decoder over a loaded model, and its recognition results.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vokra/kaldi/errors.hpp"
+#include "vokra/kaldi/model.hpp"
+#include "vokra_kaldi.h"
+
+namespace vokra::kaldi {
+
+struct Token {
+    std::string value;
+    float confidence = 0;
+    std::pair<float, float> time;             // start and end, as the library reports them
+    std::pair<std::uint32_t, std::uint32_t> range;  // characters of the text before post-processing, end excluded
+
+    bool operator==(const Token&) const = default;
+    // Token { value: "a", confidence: 1.0, time: (0.0, 0.3), range: 0..1 }
+    std::string debug() const;
+};
+
+struct Recognition {
+    std::string decoded_string;
+    float likelihood = 0;
+    std::optional<std::vector<Token>> tokens;  // absent when the library gave no words
+
+    bool operator==(const Recognition&) const = default;
+    std::string debug() const;
+};
+
+// The lowest sample rate a decoder accepts from the library.
+inline constexpr float kMinSampleRate = 1000.0f;
+
+class Decoder {
+public:
+    // Creates the library's decoder with the model's settings and its five
+    // rules. The model must outlive the decoder.
+    static std::expected<Decoder, DecoderError> create(const AsrModel& model);
+
+    Decoder(Decoder&& other) noexcept;
+    Decoder& operator=(Decoder&& other) noexcept;
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    ~Decoder();
+
+    vokra_kaldi_decoder* handle() const { return handle_; }
+    const AsrModel& model() const { return *model_; }
+
+    void start_decoding();
+    // The library's sample rate; refused below kMinSampleRate (or not a number).
+    std::expected<float, DecoderError> sample_rate() const;
+    // Feeds samples (16-bit range); returns 0 or the number of the endpointing rule that fired.
+    int decode(std::span<const float> samples, bool endpointing, float sample_rate);
+    int num_frames_decoded() const;
+    void finalize_decoding();
+
+    // The current best results, post-processed (partial while audio is still fed).
+    std::expected<std::vector<Recognition>, DecoderError> get_recognition() const;
+
+private:
+    Decoder(const AsrModel* model, vokra_kaldi_decoder* handle) : model_(model), handle_(handle) {}
+    const AsrModel* model_;
+    vokra_kaldi_decoder* handle_;
+};
+
+// Converts the library's result array (not released here) into recognitions
+// before post-processing; the words must match the text's pieces.
+std::expected<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results);
+
+}  // namespace vokra::kaldi

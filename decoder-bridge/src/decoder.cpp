@@ -1,0 +1,226 @@
+#include "vokra/kaldi/decoder.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "vokra/common/log.hpp"
+
+namespace vokra::kaldi {
+
+namespace log = common::log;
+
+namespace {
+
+constexpr std::string_view kModelModule = "vokra_kaldi::decode::model";
+constexpr std::string_view kPostModule = "vokra_kaldi::decode::post_processor";
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// Next code point of valid UTF-8 at i; advances i.
+char32_t next_char(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    const int n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    char32_t cp = c & (0xFF >> (n + 1));
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
+    return cp;
+}
+
+std::expected<std::string, FfiError> library_text(const char* text, std::string_view what) {
+    if (text == nullptr) return std::unexpected(FfiError::custom(fmt::format("libvokra_kaldi gave no {}", what)));
+    std::string_view view(text, std::strlen(text));
+    if (auto bad = check_utf8(view)) return std::unexpected(FfiError::conversion(std::move(*bad)));
+    return std::string(view);
+}
+
+std::expected<Recognition, FfiError> convert_one(const vokra_kaldi_recognition* raw) {
+    if (raw == nullptr) return std::unexpected(FfiError::custom("libvokra_kaldi gave an empty result slot"));
+    Recognition r;
+    auto text = library_text(raw->text, "result text");
+    if (!text) return std::unexpected(std::move(text.error()));
+    r.decoded_string = std::move(*text);
+    r.likelihood = raw->likelihood;
+    if (raw->words == nullptr) return r;
+    const vokra_kaldi_word_array& words = *raw->words;
+    if (words.count > 0 && words.items == nullptr)
+        return std::unexpected(FfiError::custom("libvokra_kaldi gave a word count without words"));
+    std::vector<Token> tokens;
+    for (std::uint32_t i = 0; i < words.count; ++i) {
+        const vokra_kaldi_word* w = words.items[i];
+        if (w == nullptr) return std::unexpected(FfiError::custom("libvokra_kaldi gave an empty word slot"));
+        auto value = library_text(w->word, "word text");
+        if (!value) return std::unexpected(std::move(value.error()));
+        tokens.push_back(Token{std::move(*value), w->confidence, {w->start, w->end}, {0, 0}});
+    }
+    // Align the words with the whitespace-separated pieces of the text.
+    const std::string_view s = r.decoded_string;
+    std::size_t byte = 0;
+    std::uint32_t chars = 0;
+    std::vector<Token> aligned;
+    for (Token& t : tokens) {
+        while (byte < s.size()) {
+            std::size_t peek = byte;
+            if (!is_white_space(next_char(s, peek))) break;
+            byte = peek;
+            ++chars;
+        }
+        if (byte >= s.size()) break;  // more words than pieces: the rest are dropped
+        const std::size_t piece_begin = byte;
+        const std::uint32_t start = chars;
+        while (byte < s.size()) {
+            std::size_t peek = byte;
+            if (is_white_space(next_char(s, peek))) break;
+            byte = peek;
+            ++chars;
+        }
+        const std::string_view piece = s.substr(piece_begin, byte - piece_begin);
+        if (t.value != piece)
+            return std::unexpected(FfiError::custom(
+                fmt::format("the token value from kaldi ({}) is different compared to token generated from the "
+                            "whitespace tokenizer ({})",
+                            t.value, piece)));
+        t.range = {start, chars};
+        aligned.push_back(std::move(t));
+    }
+    r.tokens = std::move(aligned);
+    return r;
+}
+
+}  // namespace
+
+std::string Token::debug() const {
+    return fmt::format("Token {{ value: {}, confidence: {}, time: ({}, {}), range: {}..{} }}", debug_quoted(value),
+                       debug_f32(confidence), debug_f32(time.first), debug_f32(time.second), range.first,
+                       range.second);
+}
+
+std::string Recognition::debug() const {
+    std::string list = "None";
+    if (tokens) {
+        list = "Some([";
+        for (std::size_t i = 0; i < tokens->size(); ++i) list += (i ? ", " : "") + (*tokens)[i].debug();
+        list += "])";
+    }
+    return fmt::format("Recognition {{ decoded_string: {}, likelihood: {}, tokens: {} }}", debug_quoted(decoded_string),
+                       debug_f32(likelihood), list);
+}
+
+std::expected<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results) {
+    std::vector<Recognition> out;
+    if (results.count > 0 && results.items == nullptr)
+        return std::unexpected(FfiError::custom("libvokra_kaldi gave a result count without results"));
+    for (std::uint32_t i = 0; i < results.count; ++i) {
+        auto r = convert_one(results.items[i]);
+        if (!r) return std::unexpected(std::move(r.error()));
+        out.push_back(std::move(*r));
+    }
+    return out;
+}
+
+std::expected<Decoder, DecoderError> Decoder::create(const AsrModel& model) {
+    const ModelConfig& config = model.config();
+    const DecoderConfig& dc = config.decoder_config;
+    const EndpointingConfiguration& rules = config.endpointing_rules;
+    if (!rules.has_all_rules())
+        return std::unexpected(DecoderError::bad_parameter("the endpointing rules must name rule1 to rule5"));
+    if (model.handle() == nullptr)
+        return std::unexpected(DecoderError::model(ModelError::unrecoverable(UnrecoverableError::other(
+            "the model has no libvokra_kaldi handle"))));
+    vokra_kaldi_decoder* handle = nnet3online_create(dc.max_active, dc.min_active, model.handle(), dc.beam_size,
+                                                     dc.lattice_beam_size, dc.acoustic_scale);
+    if (handle == nullptr)
+        return std::unexpected(DecoderError::unrecoverable(
+            UnrecoverableError::other("libvokra_kaldi could not create a decoder (see its log messages)")));
+    Decoder decoder(&model, handle);
+    nnet3online_set_use_final_probs(handle, dc.use_final_probs ? 1 : 0);
+    const EndpointingRule* fetched[5];
+    for (int i = 0; i < 5; ++i) fetched[i] = &rules.rule(fmt::format("rule{}", i + 1));
+    for (int i = 0; i < 5; ++i)
+        nnet3online_set_endpointing_rule(handle, i + 1, fetched[i]->must_contain_nonsilence ? 1 : 0,
+                                         fetched[i]->min_trailing_silence, fetched[i]->max_relative_cost,
+                                         fetched[i]->min_utterance_length);
+    if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kModelModule))
+        log::write(log::Level::Debug, kModelModule,
+                   fmt::format("Decoder started with decoder config {} and endpointing rules {}", dc.debug(),
+                               rules.debug()));
+    return decoder;
+}
+
+Decoder::Decoder(Decoder&& other) noexcept
+    : model_(other.model_), handle_(std::exchange(other.handle_, nullptr)) {}
+
+Decoder& Decoder::operator=(Decoder&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != nullptr) nnet3online_destroy(handle_);
+        model_ = other.model_;
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+Decoder::~Decoder() {
+    if (handle_ != nullptr) nnet3online_destroy(handle_);
+}
+
+void Decoder::start_decoding() { nnet3online_start_decoding(handle_); }
+
+std::expected<float, DecoderError> Decoder::sample_rate() const {
+    const float rate = nnet3online_sample_rate(handle_);
+    // Below this the frame arithmetic of the callers divides by zero.
+    if (!(rate >= kMinSampleRate) || !std::isfinite(rate))
+        return std::unexpected(DecoderError::bad_parameter(
+            fmt::format("libvokra_kaldi reports a sample rate of {} Hz, below {} Hz", debug_f32(rate),
+                        debug_f32(kMinSampleRate))));
+    return rate;
+}
+
+int Decoder::decode(std::span<const float> samples, bool endpointing, float sample_rate) {
+    return nnet3online_decode(handle_, static_cast<std::uint32_t>(samples.size()), samples.data(),
+                              endpointing ? 1 : 0, sample_rate);
+}
+
+int Decoder::num_frames_decoded() const { return nnet3online_num_frames_decoded(handle_); }
+
+void Decoder::finalize_decoding() { nnet3online_finalize_decoding(handle_); }
+
+std::expected<std::vector<Recognition>, DecoderError> Decoder::get_recognition() const {
+    const ModelConfig& config = model_->config();
+    vokra_kaldi_result_array* raw =
+        config.decoder_config.mbr_config
+            ? nnet3online_get_decoding_results_mbr(handle_, 1, config.decoder_config.mbr_config->unk_threshold,
+                                                   config.decoder_config.mbr_config->unk_proba)
+            : nnet3online_get_decoding_results(handle_, 1, 1);
+    if (raw == nullptr)
+        return std::unexpected(DecoderError::unrecoverable(
+            UnrecoverableError::ffi(FfiError::custom("libvokra_kaldi returned no result array"))));
+    auto converted = convert_results(*raw);
+    carray_destroy(raw);
+    if (!converted) return std::unexpected(DecoderError::unrecoverable(UnrecoverableError::ffi(std::move(converted.error()))));
+
+    std::vector<Recognition> out = std::move(*converted);
+    for (Recognition& r : out) {
+        std::string text = std::move(r.decoded_string);
+        log::debug(kModelModule, "Postprocessing '{}'", text);
+        for (const Postprocessor& p : config.postprocessors) {
+            auto next = p.run(text);
+            if (!next)
+                return std::unexpected(DecoderError::model(ModelError::unrecoverable(std::move(next.error()))));
+            log::debug(kPostModule, "PostProcessor s/{}/{}/ : {} -> {}", p.pattern, p.replacement, text, *next);
+            text = std::move(*next);
+        }
+        r.decoded_string = std::move(text);
+    }
+    return out;
+}
+
+}  // namespace vokra::kaldi

@@ -1,0 +1,268 @@
+#pragma once
+// The time constraints: atomic ones that fix calendar or clock fields, the
+// cycle of a grain, and the combinators (intersection, span, translate,
+// last-of, n-th after, n-th from the origin, span of n, shift by a period).
+// Constraints are immutable once built and shared through ConstraintPtr.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "grammar/grammar_error.hpp"
+#include "grammar/period.hpp"
+#include "grammar/time_constraint.hpp"
+
+namespace grammar {
+
+// Largest count (either sign) that the n-th and span-of-n constraints accept.
+// Walking costs one step per count; a larger count is refused as a rule error.
+inline constexpr std::int64_t kMaxTimeCount = 10'000;
+
+// Walks of intersections take at most this many coarse intervals per side
+// and this many fine ones per coarse interval.
+inline constexpr std::uint64_t kIntersectionLimit = 183;
+// Translate walks take at most this many generator intervals per side.
+inline constexpr std::uint64_t kTranslateLimit = 12;
+
+// --- Atomic constraints ----------------------------------------------------
+
+// A second of the minute (0..59).
+struct SecondConstraint final : TimeConstraint {
+    explicit SecondConstraint(std::uint32_t second) : second(second) {}
+    std::uint32_t second;
+    Grain grain() const override { return Grain::Second; }
+    Grain period_grain() const override { return Grain::Minute; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// A clock hour (0..24); on the 12-hour clock an hour up to 12 recurs every
+// 12 hours.
+struct HourConstraint final : TimeConstraint {
+    HourConstraint(std::uint32_t hour, bool is_12_clock) : hour(hour), is_12_clock(is_12_clock) {}
+    std::uint32_t hour;
+    bool is_12_clock;
+    Grain grain() const override { return Grain::Hour; }
+    Grain period_grain() const override { return Grain::Day; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+struct HourMinuteConstraint final : TimeConstraint {
+    HourMinuteConstraint(std::uint32_t hour, std::uint32_t minute, bool is_12_clock)
+        : hour(hour), minute(minute), is_12_clock(is_12_clock) {}
+    std::uint32_t hour;
+    std::uint32_t minute;
+    bool is_12_clock;
+    Grain grain() const override { return Grain::Minute; }
+    Grain period_grain() const override { return Grain::Day; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// One calendar year; nothing outside the context's years.
+struct YearConstraint final : TimeConstraint {
+    explicit YearConstraint(std::int32_t year) : year(year) {}
+    std::int32_t year;
+    Grain grain() const override { return Grain::Year; }
+    Grain period_grain() const override { return Grain::Year; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// A month of every year (1..12).
+struct MonthConstraint final : TimeConstraint {
+    explicit MonthConstraint(std::uint32_t month) : month(month) {}
+    std::uint32_t month;
+    Grain grain() const override { return Grain::Month; }
+    Grain period_grain() const override { return Grain::Year; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// A day of every month that has it (1..31).
+struct DayOfMonthConstraint final : TimeConstraint {
+    explicit DayOfMonthConstraint(std::uint32_t day) : day(day) {}
+    std::uint32_t day;
+    Grain grain() const override { return Grain::Day; }
+    Grain period_grain() const override { return Grain::Month; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// A day of every week: 0 Monday .. 6 Sunday.
+struct DayOfWeekConstraint final : TimeConstraint {
+    explicit DayOfWeekConstraint(std::uint8_t weekday) : weekday(weekday) {}
+    std::uint8_t weekday;
+    Grain grain() const override { return Grain::Day; }
+    Grain period_grain() const override { return Grain::Week; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// A month and day of every year that has it (29 February: leap years only),
+// bounded by the context.
+struct MonthDayConstraint final : TimeConstraint {
+    MonthDayConstraint(std::uint32_t month, std::uint32_t day) : month(month), day(day) {}
+    std::uint32_t month;
+    std::uint32_t day;
+    Grain grain() const override { return Grain::Day; }
+    Grain period_grain() const override { return Grain::Year; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// One date; nothing when it does not exist or lies outside the context's years.
+struct YearMonthDayConstraint final : TimeConstraint {
+    YearMonthDayConstraint(std::int32_t year, std::uint32_t month, std::uint32_t day)
+        : year(year), month(month), day(day) {}
+    std::int32_t year;
+    std::uint32_t month;
+    std::uint32_t day;
+    Grain grain() const override { return Grain::Day; }
+    Grain period_grain() const override { return Grain::Year; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// The successive intervals of one grain (every day, every week from Monday).
+struct CycleConstraint final : TimeConstraint {
+    explicit CycleConstraint(Grain g) : cycle_grain(g) {}
+    Grain cycle_grain;
+    Grain grain() const override { return cycle_grain; }
+    Grain period_grain() const override { return cycle_grain; }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// --- Combinators -----------------------------------------------------------
+
+// The occurrences of the finer operand inside those of the coarser.
+struct IntersectionConstraint final : TimeConstraint {
+    IntersectionConstraint(ConstraintPtr a, ConstraintPtr b) : a(std::move(a)), b(std::move(b)) {}
+    ConstraintPtr a;
+    ConstraintPtr b;
+    Grain grain() const override { return finer_grain(a->grain(), b->grain()); }
+    Grain period_grain() const override { return coarser_grain(a->grain(), b->grain()); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// From each occurrence of start to the first occurrence of end from there
+// (to its end when inclusive, else to its start).
+struct SpanConstraint final : TimeConstraint {
+    SpanConstraint(ConstraintPtr start, ConstraintPtr end, bool inclusive)
+        : start(std::move(start)), end(std::move(end)), inclusive(inclusive) {}
+    ConstraintPtr start;
+    ConstraintPtr end;
+    bool inclusive;
+    Grain grain() const override { return finer_grain(start->grain(), end->grain()); }
+    Grain period_grain() const override { return start->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// One derived interval per interval of the generator; derived intervals land
+// on the side of the origin where they fall.
+using OffsetFunction =
+    std::function<std::optional<Interval>(const Interval&, const TimeContext&)>;
+
+struct TranslateConstraint final : TimeConstraint {
+    TranslateConstraint(ConstraintPtr generator, OffsetFunction offset)
+        : generator(std::move(generator)),
+          offset(std::make_shared<const OffsetFunction>(std::move(offset))) {}
+    ConstraintPtr generator;
+    std::shared_ptr<const OffsetFunction> offset;
+    Grain grain() const override { return generator->grain(); }
+    Grain period_grain() const override { return generator->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// The last occurrence of inner before the end of each occurrence of base.
+struct LastOfConstraint final : TimeConstraint {
+    LastOfConstraint(ConstraintPtr base, ConstraintPtr inner)
+        : base(std::move(base)), inner(std::move(inner)) {}
+    ConstraintPtr base;
+    ConstraintPtr inner;
+    Grain grain() const override { return base->grain(); }
+    Grain period_grain() const override { return base->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// The n-th occurrence of inner after each occurrence of base (n from 0;
+// negative n counts backward).
+class NthAfterConstraint final : public TimeConstraint {
+    struct Key {};
+
+public:
+    // A rule error when |n| exceeds kMaxTimeCount.
+    static GrammarResult<std::shared_ptr<const NthAfterConstraint>> make(std::int64_t n,
+                                                                         ConstraintPtr base,
+                                                                         ConstraintPtr inner,
+                                                                         bool not_immediate);
+    NthAfterConstraint(Key, std::int64_t n, ConstraintPtr base, ConstraintPtr inner,
+                       bool not_immediate)
+        : n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate) {}
+    const std::int64_t n;
+    const ConstraintPtr base;
+    const ConstraintPtr inner;
+    const bool not_immediate;
+    Grain grain() const override { return base->grain(); }
+    Grain period_grain() const override { return base->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// The n-th occurrence of inner counted from the origin: n >= 0 forward from
+// the occurrence that holds or follows it (passing over one that overlaps the
+// origin when not_immediate is set), n < 0 backward (-1: the one before).
+class NthFromOriginConstraint final : public TimeConstraint {
+    struct Key {};
+
+public:
+    // A rule error when |n| exceeds kMaxTimeCount.
+    static GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> make(
+        std::int64_t n, ConstraintPtr inner, bool not_immediate);
+    NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
+        : n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
+    const std::int64_t n;
+    const ConstraintPtr inner;
+    const bool not_immediate;
+    Grain grain() const override { return inner->grain(); }
+    Grain period_grain() const override { return inner->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// One interval covering |n| consecutive occurrences of inner from the origin:
+// n >= 0 the next n (from the start of the first to the start of the one
+// after the last), n < 0 the |n| before.
+class SpanOfNConstraint final : public TimeConstraint {
+    struct Key {};
+
+public:
+    // A rule error when |n| exceeds kMaxTimeCount.
+    static GrammarResult<std::shared_ptr<const SpanOfNConstraint>> make(std::int64_t n,
+                                                                        ConstraintPtr inner,
+                                                                        bool not_immediate);
+    SpanOfNConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
+        : n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
+    const std::int64_t n;
+    const ConstraintPtr inner;
+    const bool not_immediate;
+    Grain grain() const override { return inner->grain(); }
+    Grain period_grain() const override { return inner->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// Each occurrence of generator moved by a period (from its end when the
+// period is not negative and the occurrence has an end), after rounding to a
+// grain that follows from the period's finest grain.
+struct ShiftConstraint final : TimeConstraint {
+    ShiftConstraint(ConstraintPtr generator, Period period)
+        : generator(std::move(generator)), period(period) {}
+    ConstraintPtr generator;
+    Period period;
+    Grain grain() const override { return generator->grain(); }
+    Grain period_grain() const override { return generator->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+};
+
+// Easter Sunday of each year (the Gregorian computus), as a translate over
+// the Marches of the years.
+ConstraintPtr easter_constraint();
+// The date of Easter Sunday in a year: {month, day}.
+struct MonthAndDay {
+    int month;
+    int day;
+    friend bool operator==(const MonthAndDay&, const MonthAndDay&) = default;
+};
+MonthAndDay easter_date(std::int64_t year) noexcept;
+
+}  // namespace grammar

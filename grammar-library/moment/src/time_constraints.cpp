@@ -1,0 +1,433 @@
+#include "grammar/time_constraints.hpp"
+
+#include "civil.hpp"
+#include "moment_internal.hpp"
+
+namespace grammar {
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+Interval open_interval(const Moment& start, Grain g) { return Interval{start, g, std::nullopt}; }
+
+// Element i of a walk that adds i * step grains to the anchor, as an interval
+// of grain `g`.
+Walker::At steps_from(Moment anchor, std::int64_t step, Grain step_grain, Grain g,
+                      std::int64_t first_index_offset = 0) {
+    return [=](std::int64_t i) -> std::optional<Interval> {
+        auto m = detail::checked(detail::add_grains(anchor, (i + first_index_offset) * step, step_grain));
+        if (!m) return std::nullopt;
+        return open_interval(*m, g);
+    };
+}
+
+// Forward: anchor, anchor + step, ...; backward: anchor - step, anchor - 2 step, ...
+BiWalker stepping(const Moment& anchor, std::int64_t step, Grain step_grain, Grain g) {
+    return BiWalker{Walker::sequence(steps_from(anchor, step, step_grain, g)),
+                    Walker::sequence(steps_from(anchor, -step, step_grain, g, 1))};
+}
+
+// Clock times on the wall clock: element i is the anchor's wall-clock time
+// plus i steps, read through the zone on its own, so that a time moved by a
+// daylight-saving gap does not move the ones after it.
+Walker::At wall_hours_from(std::int64_t anchor_local, std::uint32_t ns, TimeZone zone,
+                           std::int32_t preferred_offset, std::int64_t step_hours,
+                           std::int64_t first_index_offset, Grain g) {
+    return [=](std::int64_t i) -> std::optional<Interval> {
+        const std::int64_t local = anchor_local + (i + first_index_offset) * step_hours * 3600;
+        auto m = detail::checked(MomentAccess::at_local(local, ns, zone, preferred_offset));
+        if (!m) return std::nullopt;
+        return open_interval(*m, g);
+    };
+}
+
+BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t minute,
+                      bool is_12_clock, Grain g) {
+    const std::int64_t step = (is_12_clock && hour < 13) ? 12 : 24;
+    const Moment rounded = round_to_grain(origin.start, Grain::Hour);
+    const std::int64_t k =
+        civil::floor_mod(static_cast<std::int64_t>(hour) - rounded.local().hour, step);
+    const std::int64_t anchor = rounded.local_seconds() + k * 3600 + (minute % 60) * 60;
+    const TimeZone zone = rounded.zone();
+    const std::int32_t offset = rounded.utc_offset();
+    return BiWalker{Walker::sequence(wall_hours_from(anchor, 0, zone, offset, step, 0, g)),
+                    Walker::sequence(wall_hours_from(anchor, 0, zone, offset, -step, 1, g))};
+}
+
+std::optional<Moment> local_midnight(std::int64_t year, int month, int day, TimeZone zone) {
+    return Moment::from_local({year, month, day, 0, 0, 0, 0}, zone);
+}
+
+// The first month interval of a month-of-the-year walk: month m of the
+// origin's year, or of the next year when the origin lies after its end.
+std::optional<Moment> month_anchor(const Interval& origin, std::uint32_t month) {
+    if (month < 1 || month > 12) return std::nullopt;
+    auto start = local_midnight(origin.start.local().year, static_cast<int>(month), 1,
+                                origin.start.zone());
+    if (!start) return std::nullopt;
+    if (origin.start > interval_end(open_interval(*start, Grain::Month))) {
+        return moment_add_months(*start, 12);
+    }
+    return start;
+}
+
+// A month interval turned into its day d, when the month has it.
+std::optional<Interval> day_of_month_interval(const Interval& month, std::uint32_t day) {
+    const LocalDateTime l = month.start.local();
+    if (day < 1 || static_cast<int>(day) > civil::days_in_month(l.year, l.month)) return std::nullopt;
+    auto start = moment_add_grains(month.start, static_cast<std::int64_t>(day) - 1, Grain::Day);
+    if (!start) return std::nullopt;
+    return open_interval(*start, Grain::Day);
+}
+
+std::int64_t year_of(const Interval& i) { return i.start.local().year; }
+
+// One interval placed on the side of the origin its year falls on, when its
+// year lies within the context.
+BiWalker single_in_year(std::optional<Interval> item, std::int64_t year, const Interval& origin,
+                        const TimeContext& context) {
+    if (!item || year < year_of(context.min) || year > year_of(context.max)) return {};
+    if (year >= year_of(origin)) return BiWalker{Walker::once(*item), Walker{}};
+    return BiWalker{Walker{}, Walker::once(*item)};
+}
+
+Moment top_of(const TimeContext& context) { return context.max.end_moment(); }
+
+bool intersects(const Interval& a, const Interval& b) {
+    return interval_intersection(a, b).has_value();
+}
+
+// One interval on the side of the origin where its end falls.
+BiWalker placed(std::optional<Interval> item, const Interval& origin) {
+    if (!item) return {};
+    if (item->end_moment() > origin.start) return BiWalker{Walker::once(*item), Walker{}};
+    return BiWalker{Walker{}, Walker::once(*item)};
+}
+
+// The translate walk shared by every constraint that derives one interval
+// from each interval of a generator.
+BiWalker translate_walker(const TimeConstraint& generator,
+                          std::shared_ptr<const OffsetFunction> offset, const Interval& origin,
+                          const TimeContext& context) {
+    BiWalker g = generator.to_walker(origin, context);
+    const Moment origin_start = origin.start;
+    const Moment top = top_of(context);
+    const Moment bottom = context.min.start;
+    auto tr = [offset, context](const Interval& i) { return (*offset)(i, context); };
+    auto before = [origin_start](const Interval& i) { return i.end_moment() < origin_start; };
+
+    std::vector<Interval> early =
+        Walker(g.backward).take(kTranslateLimit).filter_map(tr).take_while([before](const Interval& i) {
+            return !before(i);
+        }).collect();
+    std::vector<Interval> late =
+        Walker(g.forward).take(kTranslateLimit).filter_map(tr).take_while(before).collect();
+
+    Walker forward =
+        Walker::vector(std::move(early))
+            .chain(std::move(g.forward)
+                       .take(kTranslateLimit)
+                       .filter_map(tr)
+                       .filter([before](const Interval& i) { return !before(i); })
+                       .take_while([top](const Interval& i) { return i.start <= top; }));
+    Walker backward =
+        Walker::vector(std::move(late))
+            .chain(std::move(g.backward)
+                       .take(kTranslateLimit)
+                       .filter_map(tr)
+                       .filter(before)
+                       .take_while([bottom](const Interval& i) { return i.end_moment() >= bottom; }));
+    return BiWalker{std::move(forward), std::move(backward)};
+}
+
+GrammarResult<void> check_count(std::int64_t n) {
+    if (n > kMaxTimeCount || n < -kMaxTimeCount) return std::unexpected(rule_error());
+    return {};
+}
+
+}  // namespace
+
+// --- Atomic ----------------------------------------------------------------
+
+BiWalker SecondConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    const std::int64_t k =
+        civil::floor_mod(static_cast<std::int64_t>(second) - origin.start.local().second, 60);
+    auto anchor = moment_add_grains(origin.start, k, Grain::Second);
+    if (!anchor) return {};
+    return stepping(*anchor, 1, Grain::Minute, Grain::Second);
+}
+
+BiWalker HourConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    return clock_walker(origin, hour, 0, is_12_clock, Grain::Hour);
+}
+
+BiWalker HourMinuteConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    return clock_walker(origin, hour, minute, is_12_clock, Grain::Minute);
+}
+
+BiWalker YearConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    auto start = local_midnight(year, 1, 1, origin.start.zone());
+    std::optional<Interval> item;
+    if (start) item = open_interval(*start, Grain::Year);
+    return single_in_year(item, year, origin, context);
+}
+
+BiWalker MonthConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    auto anchor = month_anchor(origin, month);
+    if (!anchor) return {};
+    return stepping(*anchor, 12, Grain::Month, Grain::Month);
+}
+
+BiWalker DayOfMonthConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    if (day < 1 || day > 31) return {};
+    Moment anchor = round_to_grain(origin.start, Grain::Month);
+    if (static_cast<int>(day) < origin.start.local().day) {
+        auto next = moment_add_months(anchor, 1);
+        if (!next) return {};
+        anchor = *next;
+    }
+    const std::uint32_t d = day;
+    auto to_day = [d](const Interval& m) { return day_of_month_interval(m, d); };
+    // Never more than one month in a row lacks a day 1..31, so the filters end.
+    return BiWalker{Walker::sequence(steps_from(anchor, 1, Grain::Month, Grain::Month)).filter_map(to_day),
+                    Walker::sequence(steps_from(anchor, -1, Grain::Month, Grain::Month, 1)).filter_map(to_day)};
+}
+
+BiWalker DayOfWeekConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    if (weekday > 6) return {};
+    const std::int64_t k = civil::floor_mod(static_cast<std::int64_t>(weekday) - origin.start.weekday(), 7);
+    auto anchor = moment_add_grains(round_to_grain(origin.start, Grain::Day), k, Grain::Day);
+    if (!anchor) return {};
+    return stepping(*anchor, 1, Grain::Week, Grain::Day);
+}
+
+BiWalker MonthDayConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    if (day < 1 || day > 31) return {};
+    auto anchor = month_anchor(origin, month);
+    if (!anchor) return {};
+    const std::uint32_t d = day;
+    auto to_day = [d](const Interval& m) { return day_of_month_interval(m, d); };
+    const Moment top = top_of(context);
+    const Moment bottom = context.min.start;
+    // The bound is tested on the months, before the filter, so that a day
+    // found only in leap years cannot make the walk run on.
+    Walker forward = Walker::sequence(steps_from(*anchor, 12, Grain::Month, Grain::Month))
+                         .take_while([top](const Interval& m) { return m.end_moment() <= top; })
+                         .filter_map(to_day);
+    Walker backward = Walker::sequence(steps_from(*anchor, -12, Grain::Month, Grain::Month, 1))
+                          .take_while([bottom](const Interval& m) { return m.start >= bottom; })
+                          .filter_map(to_day);
+    return BiWalker{std::move(forward), std::move(backward)};
+}
+
+BiWalker YearMonthDayConstraint::to_walker(const Interval& origin,
+                                           const TimeContext& context) const {
+    std::optional<Interval> item;
+    if (month >= 1 && month <= 12 && day >= 1 &&
+        static_cast<int>(day) <= civil::days_in_month(year, static_cast<int>(month))) {
+        if (auto start = local_midnight(year, static_cast<int>(month), static_cast<int>(day),
+                                        origin.start.zone())) {
+            item = open_interval(*start, Grain::Day);
+        }
+    }
+    return single_in_year(item, year, origin, context);
+}
+
+BiWalker CycleConstraint::to_walker(const Interval& origin, const TimeContext&) const {
+    return stepping(round_to_grain(origin.start, cycle_grain), 1, cycle_grain, cycle_grain);
+}
+
+// --- Combinators -----------------------------------------------------------
+
+BiWalker IntersectionConstraint::to_walker(const Interval& origin,
+                                           const TimeContext& context) const {
+    const bool a_coarse = a->period_grain() <= b->period_grain();
+    ConstraintPtr coarse = a_coarse ? a : b;
+    ConstraintPtr fine = a_coarse ? b : a;
+    BiWalker w = coarse->to_walker(origin, context);
+    const Moment top = top_of(context);
+    const Moment bottom = context.min.start;
+    auto inside = [fine, context](const Interval& c) {
+        const Moment c_end = c.end_moment();
+        return fine->to_walker(c, context)
+            .forward.take(kIntersectionLimit)
+            .take_while([c_end](const Interval& i) { return i.start < c_end; })
+            .filter_map([c](const Interval& i) { return interval_intersection(i, c); });
+    };
+    Walker forward = std::move(w.forward)
+                         .take_while([top](const Interval& c) { return c.start <= top; })
+                         .take(kIntersectionLimit)
+                         .flat_map(inside);
+    Walker backward = std::move(w.backward)
+                          .take_while([bottom](const Interval& c) { return c.end_moment() >= bottom; })
+                          .take(kIntersectionLimit)
+                          .flat_map(inside);
+    return BiWalker{std::move(forward), std::move(backward)};
+}
+
+BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    auto offset = std::make_shared<const OffsetFunction>(
+        [end = end, inclusive = inclusive](const Interval& s,
+                                           const TimeContext& ctx) -> std::optional<Interval> {
+            auto e = end->to_walker(s, ctx).forward.next();
+            if (!e) return std::nullopt;
+            return Interval{s.start, finer_grain(s.grain, e->grain),
+                            inclusive ? e->end_moment() : e->start};
+        });
+    return translate_walker(*start, std::move(offset), origin, context);
+}
+
+BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return translate_walker(*generator, offset, origin, context);
+}
+
+BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    auto offset = std::make_shared<const OffsetFunction>(
+        [inner = inner](const Interval& i, const TimeContext& ctx) {
+            return inner->to_walker(open_interval(i.end_moment(), i.grain), ctx).backward.next();
+        });
+    return translate_walker(*base, std::move(offset), origin, context);
+}
+
+GrammarResult<std::shared_ptr<const NthAfterConstraint>> NthAfterConstraint::make(
+    std::int64_t n, ConstraintPtr base, ConstraintPtr inner, bool not_immediate) {
+    if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
+    return std::make_shared<const NthAfterConstraint>(Key{}, n, std::move(base), std::move(inner),
+                                                      not_immediate);
+}
+
+BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    auto offset = std::make_shared<const OffsetFunction>(
+        [n = n, inner = inner, not_immediate = not_immediate](
+            const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
+            BiWalker w = inner->to_walker(i, ctx);
+            if (n < 0) return w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
+            auto first = Walker(w.forward).next();
+            const bool skip_first = not_immediate && first && first->start < i.start;
+            return w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+        });
+    return translate_walker(*base, std::move(offset), origin, context);
+}
+
+GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> NthFromOriginConstraint::make(
+    std::int64_t n, ConstraintPtr inner, bool not_immediate) {
+    if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
+    return std::make_shared<const NthFromOriginConstraint>(Key{}, n, std::move(inner),
+                                                           not_immediate);
+}
+
+BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
+                                            const TimeContext& context) const {
+    BiWalker w = inner->to_walker(origin, context);
+    std::optional<Interval> result;
+    if (n >= 0) {
+        auto first = Walker(w.forward).next();
+        const bool skip_first = not_immediate && first && intersects(*first, origin);
+        result = w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+    } else {
+        result = w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
+    }
+    return placed(result, origin);
+}
+
+GrammarResult<std::shared_ptr<const SpanOfNConstraint>> SpanOfNConstraint::make(
+    std::int64_t n, ConstraintPtr inner, bool not_immediate) {
+    if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
+    return std::make_shared<const SpanOfNConstraint>(Key{}, n, std::move(inner), not_immediate);
+}
+
+BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    BiWalker w = inner->to_walker(origin, context);
+    std::optional<Interval> first;
+    std::optional<Interval> last;
+    if (n >= 0) {
+        Walker forward = std::move(w.forward);
+        auto peek = Walker(forward).next();
+        if (not_immediate && peek && intersects(*peek, origin)) forward.next();
+        Walker from_last = forward;
+        first = forward.next();
+        last = from_last.nth(static_cast<std::uint64_t>(n));
+        if (!first || !last) return {};
+        return placed(Interval{first->start, finer_grain(first->grain, last->grain), last->start},
+                      origin);
+    }
+    Walker from_last = w.backward;
+    first = w.backward.next();
+    last = from_last.nth(static_cast<std::uint64_t>(-(n + 1)));
+    if (!first || !last) return {};
+    return placed(
+        Interval{last->start, finer_grain(first->grain, last->grain), first->end_moment()},
+        origin);
+}
+
+BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    const auto finest = period.finest_grain();
+    if (!finest) return generator->to_walker(origin, context);
+    Grain rounding = Grain::Second;
+    switch (*finest) {
+        case Grain::Year:
+        case Grain::Quarter: rounding = Grain::Month; break;
+        case Grain::Month:
+        case Grain::Week:
+        case Grain::Day: rounding = Grain::Day; break;
+        case Grain::Hour: rounding = Grain::Minute; break;
+        case Grain::Minute:
+        case Grain::Second: rounding = Grain::Second; break;
+    }
+    // A length that does not fit counts by its sign alone.
+    const auto length = period.nominal_length_seconds();
+    bool non_negative = true;
+    if (length) {
+        non_negative = *length >= 0;
+    } else {
+        for (Grain g : kAllGrains) {
+            if (period.has(g)) {
+                non_negative = period.get(g) >= 0;
+                break;
+            }
+        }
+    }
+    auto offset = std::make_shared<const OffsetFunction>(
+        [rounding, non_negative, p = period](const Interval& i,
+                                             const TimeContext&) -> std::optional<Interval> {
+            Interval base = (non_negative && i.end)
+                                ? open_interval(round_to_grain(*i.end, rounding), rounding)
+                                : Interval{round_to_grain(i.start, rounding), rounding,
+                                           i.end ? std::optional<Moment>(round_to_grain(*i.end, rounding))
+                                                 : std::nullopt};
+            return interval_plus_period(base, p);
+        });
+    return translate_walker(*generator, std::move(offset), origin, context);
+}
+
+MonthAndDay easter_date(std::int64_t year) noexcept {
+    const std::int64_t a = civil::floor_mod(year, 19);
+    const std::int64_t b = civil::floor_div(year, 100);
+    const std::int64_t c = civil::floor_mod(year, 100);
+    const std::int64_t d = b / 4;
+    const std::int64_t e = b % 4;
+    const std::int64_t f = (b + 8) / 25;
+    const std::int64_t g = (b - f + 1) / 3;
+    const std::int64_t h = (19 * a + b - d - g + 15) % 30;
+    const std::int64_t i = c / 4;
+    const std::int64_t k = c % 4;
+    const std::int64_t l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const std::int64_t m = (a + 11 * h + 22 * l) / 451;
+    const std::int64_t x = h + l - 7 * m + 114;
+    return {static_cast<int>(x / 31), static_cast<int>(x % 31 + 1)};
+}
+
+ConstraintPtr easter_constraint() {
+    static const ConstraintPtr march = std::make_shared<const MonthConstraint>(3);
+    return std::make_shared<const TranslateConstraint>(
+        march, [](const Interval& i, const TimeContext&) -> std::optional<Interval> {
+            const std::int64_t year = i.start.local().year;
+            const MonthAndDay date = easter_date(year);
+            auto start = local_midnight(year, date.month, date.day, i.start.zone());
+            if (!start) return std::nullopt;
+            return open_interval(*start, Grain::Day);
+        });
+}
+
+}  // namespace grammar

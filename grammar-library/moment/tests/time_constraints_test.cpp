@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "calendar_fixture.hpp"
+#include "grammar/time_constraints.hpp"
+
+namespace grammar {
+namespace {
+
+using testing::at;
+using testing::first;
+using testing::zone;
+using Texts = std::vector<std::string>;
+
+template <class T, class... Args>
+ConstraintPtr make(Args... args) {
+    return std::make_shared<const T>(args...);
+}
+
+struct WalkCase {
+    const char* what;
+    ConstraintPtr constraint;
+    const char* zone;
+    const char* reference;
+    Texts forward;
+    Texts backward;
+};
+
+// Each side is compared over as many intervals as the case lists; a side
+// listed empty must be empty.
+void check(const std::vector<WalkCase>& cases) {
+    for (const auto& c : cases) {
+        Moment m = at(zone(c.zone), c.reference);
+        TimeContext context = testing::context_at(m);
+        BiWalker w = c.constraint->to_walker(context.reference, context);
+        auto count = [](const Texts& t) { return std::max<int>(1, static_cast<int>(t.size())); };
+        EXPECT_EQ(first(std::move(w.forward), count(c.forward)), c.forward) << c.what << " forward";
+        EXPECT_EQ(first(std::move(w.backward), count(c.backward)), c.backward)
+            << c.what << " backward";
+    }
+}
+
+TEST(AtomicWalkers, ClockFields) {
+    check({
+        {"second 30", make<SecondConstraint>(30u), "UTC", "2024-05-10 10:17:42",
+         {"2024-05-10 10:18:30 +00:00 Second", "2024-05-10 10:19:30 +00:00 Second"},
+         {"2024-05-10 10:17:30 +00:00 Second", "2024-05-10 10:16:30 +00:00 Second"}},
+        {"3 on the 12-hour clock", make<HourConstraint>(3u, true), "UTC", "2024-05-10 10:20",
+         {"2024-05-10 15:00:00 +00:00 Hour", "2024-05-11 03:00:00 +00:00 Hour"},
+         {"2024-05-10 03:00:00 +00:00 Hour", "2024-05-09 15:00:00 +00:00 Hour"}},
+        {"3 on the 24-hour clock", make<HourConstraint>(3u, false), "UTC", "2024-05-10 10:20",
+         {"2024-05-11 03:00:00 +00:00 Hour", "2024-05-12 03:00:00 +00:00 Hour"},
+         {"2024-05-10 03:00:00 +00:00 Hour"}},
+        {"1 on the 12-hour clock after 14:20", make<HourConstraint>(1u, true), "UTC",
+         "2024-05-10 14:20", {"2024-05-11 01:00:00 +00:00 Hour"},
+         {"2024-05-10 13:00:00 +00:00 Hour"}},
+        {"1 on the 12-hour clock after 12:20", make<HourConstraint>(1u, true), "UTC",
+         "2024-05-10 12:20", {"2024-05-10 13:00:00 +00:00 Hour"},
+         {"2024-05-10 01:00:00 +00:00 Hour"}},
+        {"the origin's own hour", make<HourConstraint>(10u, false), "UTC", "2024-05-10 10:20",
+         {"2024-05-10 10:00:00 +00:00 Hour"}, {"2024-05-09 10:00:00 +00:00 Hour"}},
+        {"24 is midnight", make<HourConstraint>(24u, false), "UTC", "2024-12-31 22:00",
+         {"2025-01-01 00:00:00 +00:00 Hour"}, {"2024-12-31 00:00:00 +00:00 Hour"}},
+        {"10:30 from 10:45", make<HourMinuteConstraint>(10u, 30u, false), "UTC",
+         "2024-05-10 10:45",
+         {"2024-05-10 10:30:00 +00:00 Minute", "2024-05-11 10:30:00 +00:00 Minute"},
+         {"2024-05-09 10:30:00 +00:00 Minute"}},
+        // Clock times are wall-clock times: the day summer time starts they
+        // keep their hour, and a time inside the gap moves past it without
+        // moving the days after.
+        {"3:00 over the change to summer time", make<HourConstraint>(3u, false), "Europe/Paris",
+         "2024-03-30 23:00",
+         {"2024-03-31 03:00:00 +02:00 Hour", "2024-04-01 03:00:00 +02:00 Hour"},
+         {"2024-03-30 03:00:00 +01:00 Hour"}},
+        {"2:30 in the gap", make<HourMinuteConstraint>(2u, 30u, false), "Europe/Paris",
+         "2024-03-30 23:00",
+         {"2024-03-31 03:30:00 +02:00 Minute", "2024-04-01 02:30:00 +02:00 Minute"},
+         {"2024-03-30 02:30:00 +01:00 Minute"}},
+        {"8:00 over the change to winter time", make<HourConstraint>(8u, true), "Europe/Paris",
+         "2024-10-26 21:00",
+         {"2024-10-27 08:00:00 +01:00 Hour", "2024-10-27 20:00:00 +01:00 Hour"},
+         {"2024-10-26 20:00:00 +02:00 Hour"}},
+    });
+}
+
+TEST(AtomicWalkers, CalendarFields) {
+    check({
+        {"Monday said on a Monday", make<DayOfWeekConstraint>(std::uint8_t{0}), "Europe/Paris",
+         "2024-04-01 14:00",
+         {"2024-04-01 00:00:00 +02:00 Day", "2024-04-08 00:00:00 +02:00 Day"},
+         {"2024-03-25 00:00:00 +01:00 Day", "2024-03-18 00:00:00 +01:00 Day"}},
+        {"Sunday across the year end", make<DayOfWeekConstraint>(std::uint8_t{6}), "UTC",
+         "2024-12-30 09:00", {"2025-01-05 00:00:00 +00:00 Day"},
+         {"2024-12-29 00:00:00 +00:00 Day"}},
+        {"March from 15 March", make<MonthConstraint>(3u), "Europe/Paris", "2024-03-15",
+         {"2024-03-01 00:00:00 +01:00 Month", "2025-03-01 00:00:00 +01:00 Month"},
+         {"2023-03-01 00:00:00 +01:00 Month"}},
+        {"March from 15 April", make<MonthConstraint>(3u), "Europe/Paris", "2024-04-15",
+         {"2025-03-01 00:00:00 +01:00 Month"}, {"2024-03-01 00:00:00 +01:00 Month"}},
+        {"the 15th from the 20th", make<DayOfMonthConstraint>(15u), "UTC", "2024-12-20",
+         {"2025-01-15 00:00:00 +00:00 Day", "2025-02-15 00:00:00 +00:00 Day"},
+         {"2024-12-15 00:00:00 +00:00 Day"}},
+        {"the 31st skips short months", make<DayOfMonthConstraint>(31u), "UTC", "2024-01-31 12:00",
+         {"2024-01-31 00:00:00 +00:00 Day", "2024-03-31 00:00:00 +00:00 Day",
+          "2024-05-31 00:00:00 +00:00 Day", "2024-07-31 00:00:00 +00:00 Day",
+          "2024-08-31 00:00:00 +00:00 Day", "2024-10-31 00:00:00 +00:00 Day",
+          "2024-12-31 00:00:00 +00:00 Day", "2025-01-31 00:00:00 +00:00 Day"},
+         {"2023-12-31 00:00:00 +00:00 Day", "2023-10-31 00:00:00 +00:00 Day"}},
+        {"the 29th in and out of leap years", make<DayOfMonthConstraint>(29u), "UTC",
+         "2023-01-30",
+         {"2023-03-29 00:00:00 +00:00 Day"}, {"2023-01-29 00:00:00 +00:00 Day"}},
+        {"29 February walks leap years only", make<MonthDayConstraint>(2u, 29u), "Europe/Paris",
+         "2025-01-01",
+         {"2028-02-29 00:00:00 +01:00 Day", "2032-02-29 00:00:00 +01:00 Day"},
+         {"2024-02-29 00:00:00 +01:00 Day", "2020-02-29 00:00:00 +01:00 Day"}},
+        {"31 December across the year end", make<MonthDayConstraint>(12u, 31u), "UTC",
+         "2025-01-01",
+         {"2025-12-31 00:00:00 +00:00 Day"}, {"2024-12-31 00:00:00 +00:00 Day"}},
+        {"a year after the reference year", make<YearConstraint>(2030), "UTC", "2024-06-01",
+         {"2030-01-01 00:00:00 +00:00 Year"}, {}},
+        {"the reference year is forward", make<YearConstraint>(2024), "UTC", "2024-06-01",
+         {"2024-01-01 00:00:00 +00:00 Year"}, {}},
+        {"a year before", make<YearConstraint>(2019), "UTC", "2024-06-01", {},
+         {"2019-01-01 00:00:00 +00:00 Year"}},
+        {"a year outside the context", make<YearConstraint>(1900), "UTC", "2024-06-01", {}, {}},
+        {"the year 2090 is inside it", make<YearConstraint>(2090), "UTC", "2024-06-01",
+         {"2090-01-01 00:00:00 +00:00 Year"}, {}},
+        {"an earlier date of the same year is forward",
+         make<YearMonthDayConstraint>(2024, 1u, 5u), "UTC", "2024-06-01",
+         {"2024-01-05 00:00:00 +00:00 Day"}, {}},
+        {"29 February 2019 does not exist", make<YearMonthDayConstraint>(2019, 2u, 29u), "UTC",
+         "2024-06-01", {}, {}},
+        {"29 February 2024", make<YearMonthDayConstraint>(2024, 2u, 29u), "Europe/Paris",
+         "2025-06-01", {}, {"2024-02-29 00:00:00 +01:00 Day"}},
+    });
+}
+
+TEST(AtomicWalkers, MonthDayWalkIsBoundedByTheContext) {
+    // 29 February with an upper bound in 2030: 2028 only, and the walk ends.
+    Moment m = at(TimeZone::utc(), "2025-01-01");
+    TimeContext context = testing::context_at(m);
+    context.max = testing::interval(at(TimeZone::utc(), "2030-01-01"), Grain::Second);
+    auto w = MonthDayConstraint(2u, 29u).to_walker(context.reference, context);
+    EXPECT_EQ(first(std::move(w.forward), 5), Texts{"2028-02-29 00:00:00 +00:00 Day"});
+    context.min = testing::interval(at(TimeZone::utc(), "2021-01-01"), Grain::Second);
+    auto back = MonthDayConstraint(2u, 29u).to_walker(context.reference, context);
+    EXPECT_EQ(first(std::move(back.backward), 5), Texts{"2024-02-29 00:00:00 +00:00 Day"});
+}
+
+TEST(CycleWalkers, StartFromTheCycleThatHoldsTheOrigin) {
+    check({
+        {"months from 31 January", make<CycleConstraint>(Grain::Month), "UTC", "2024-01-31 18:00",
+         {"2024-01-01 00:00:00 +00:00 Month", "2024-02-01 00:00:00 +00:00 Month",
+          "2024-03-01 00:00:00 +00:00 Month"},
+         {"2023-12-01 00:00:00 +00:00 Month", "2023-11-01 00:00:00 +00:00 Month"}},
+        {"this week said on a Sunday", make<CycleConstraint>(Grain::Week), "Europe/Paris",
+         "2024-03-31 20:00",
+         {"2024-03-25 00:00:00 +01:00 Week", "2024-04-01 00:00:00 +02:00 Week"},
+         {"2024-03-18 00:00:00 +01:00 Week"}},
+        {"quarters across the year end", make<CycleConstraint>(Grain::Quarter), "UTC",
+         "2024-11-15",
+         {"2024-10-01 00:00:00 +00:00 Quarter", "2025-01-01 00:00:00 +00:00 Quarter"},
+         {"2024-07-01 00:00:00 +00:00 Quarter"}},
+        {"days over the change to summer time", make<CycleConstraint>(Grain::Day), "Europe/Paris",
+         "2024-03-30 12:00",
+         {"2024-03-30 00:00:00 +01:00 Day", "2024-03-31 00:00:00 +01:00 Day",
+          "2024-04-01 00:00:00 +02:00 Day"},
+         {"2024-03-29 00:00:00 +01:00 Day"}},
+        {"hours count real hours", make<CycleConstraint>(Grain::Hour), "Europe/Paris",
+         "2024-03-31 01:10",
+         {"2024-03-31 01:00:00 +01:00 Hour", "2024-03-31 03:00:00 +02:00 Hour"},
+         {"2024-03-31 00:00:00 +01:00 Hour"}},
+        {"days where summer time starts at midnight", make<CycleConstraint>(Grain::Day),
+         "America/Santiago", "2024-09-07 12:00",
+         {"2024-09-07 00:00:00 -04:00 Day", "2024-09-08 01:00:00 -03:00 Day",
+          "2024-09-09 00:00:00 -03:00 Day"},
+         {"2024-09-06 00:00:00 -04:00 Day"}},
+        {"days across a leap day", make<CycleConstraint>(Grain::Day), "UTC", "2024-02-28 08:00",
+         {"2024-02-28 00:00:00 +00:00 Day", "2024-02-29 00:00:00 +00:00 Day",
+          "2024-03-01 00:00:00 +00:00 Day"},
+         {"2024-02-27 00:00:00 +00:00 Day"}},
+    });
+}
+
+TEST(Intersection, MondaysOfMarchInOrderOnBothSides) {
+    auto mondays_of_march = make<IntersectionConstraint>(make<DayOfWeekConstraint>(std::uint8_t{0}),
+                                                         make<MonthConstraint>(3u));
+    EXPECT_EQ(mondays_of_march->grain(), Grain::Day);
+    EXPECT_EQ(mondays_of_march->period_grain(), Grain::Month);
+    check({{"Mondays of March", mondays_of_march, "UTC", "2024-03-12",
+            {"2024-03-04 00:00:00 +00:00 Day", "2024-03-11 00:00:00 +00:00 Day",
+             "2024-03-18 00:00:00 +00:00 Day", "2024-03-25 00:00:00 +00:00 Day",
+             "2025-03-03 00:00:00 +00:00 Day"},
+            {"2023-03-06 00:00:00 +00:00 Day", "2023-03-13 00:00:00 +00:00 Day",
+             "2023-03-20 00:00:00 +00:00 Day", "2023-03-27 00:00:00 +00:00 Day",
+             "2022-03-07 00:00:00 +00:00 Day"}}});
+}
+
+TEST(Intersection, NothingToMatchEndsTheWalk) {
+    auto never = make<IntersectionConstraint>(make<DayOfMonthConstraint>(31u),
+                                              make<MonthConstraint>(2u));
+    check({{"31 February", never, "UTC", "2024-03-12", {}, {}}});
+    // An hour within a day: the day is the coarse side, and the hours are
+    // those inside each day, so the day that holds the origin comes first
+    // even when its hour has passed.
+    auto at_nine = make<IntersectionConstraint>(make<HourConstraint>(9u, false),
+                                                make<MonthDayConstraint>(12u, 24u));
+    check({{"24 December at 9", at_nine, "Europe/Paris", "2024-12-24 10:00",
+            {"2024-12-24 09:00:00 +01:00 Hour", "2025-12-24 09:00:00 +01:00 Hour"},
+            {"2023-12-24 09:00:00 +01:00 Hour"}}});
+}
+
+TEST(Translate, DerivedIntervalsLandOnTheSideWhereTheyFall) {
+    // Each March moved one month on: from 1 April 10:00 the April derived
+    // from this year's March (a backward generator interval) comes first.
+    Period month(Grain::Month, 1);
+    auto april = make<ShiftConstraint>(make<MonthConstraint>(3u), month);
+    check({{"March + 1 month", april, "UTC", "2024-04-01 10:00",
+            {"2024-04-01 00:00:00 +00:00 Day", "2025-04-01 00:00:00 +00:00 Day"},
+            {"2023-04-01 00:00:00 +00:00 Day"}}});
+}
+
+TEST(Translate, EasterOnePerYear) {
+    struct Case {
+        std::int64_t year;
+        MonthAndDay date;
+    };
+    const Case cases[] = {{2019, {4, 21}}, {2024, {3, 31}}, {2025, {4, 20}}, {2000, {4, 23}},
+                          {2038, {4, 25}}, {1818, {3, 22}}, {2285, {3, 22}}, {1943, {4, 25}}};
+    for (const auto& c : cases) EXPECT_EQ(easter_date(c.year), c.date) << c.year;
+    check({{"Easter from mid-April", easter_constraint(), "Europe/Paris", "2024-04-15",
+            {"2025-04-20 00:00:00 +02:00 Day", "2026-04-05 00:00:00 +02:00 Day"},
+            {"2024-03-31 00:00:00 +01:00 Day", "2023-04-09 00:00:00 +02:00 Day"}},
+           {"Easter from mid-March", easter_constraint(), "Europe/Paris", "2024-03-15",
+            {"2024-03-31 00:00:00 +01:00 Day"}, {"2023-04-09 00:00:00 +02:00 Day"}}});
+}
+
+TEST(NthFromOrigin, NextMondayOnAMonday) {
+    auto monday = make<DayOfWeekConstraint>(std::uint8_t{0});
+    auto next_monday = *NthFromOriginConstraint::make(0, monday, true);
+    auto second_monday = *NthFromOriginConstraint::make(1, monday, false);
+    auto last_monday = *NthFromOriginConstraint::make(-1, monday, true);
+    auto this_monday = *NthFromOriginConstraint::make(0, monday, false);
+    check({
+        {"next Monday", next_monday, "Europe/Paris", "2024-04-01 14:00",
+         {"2024-04-08 00:00:00 +02:00 Day"}, {}},
+        {"second Monday", second_monday, "Europe/Paris", "2024-04-01 14:00",
+         {"2024-04-08 00:00:00 +02:00 Day"}, {}},
+        {"this Monday", this_monday, "Europe/Paris", "2024-04-01 14:00",
+         {"2024-04-01 00:00:00 +02:00 Day"}, {}},
+        {"last Monday", last_monday, "Europe/Paris", "2024-04-01 14:00", {},
+         {"2024-03-25 00:00:00 +01:00 Day"}},
+        {"next Monday said on a Tuesday", next_monday, "UTC", "2024-12-31 14:00",
+         {"2025-01-06 00:00:00 +00:00 Day"}, {}},
+    });
+}
+
+TEST(SpanOfN, WholeCyclesBeforeAndAfter) {
+    auto day = make<CycleConstraint>(Grain::Day);
+    auto week = make<CycleConstraint>(Grain::Week);
+    check({
+        {"last 2 days", *SpanOfNConstraint::make(-2, day, false), "UTC", "2024-03-01 10:00", {},
+         {"2024-02-28 00:00:00 +00:00 -> 2024-03-01 00:00:00 +00:00 Day"}},
+        {"next 3 weeks", *SpanOfNConstraint::make(3, week, true), "UTC", "2024-12-25 10:00",
+         {"2024-12-30 00:00:00 +00:00 -> 2025-01-20 00:00:00 +00:00 Week"}, {}},
+        {"the next 2 days from today", *SpanOfNConstraint::make(2, day, false), "UTC",
+         "2024-02-28 10:00", {"2024-02-28 00:00:00 +00:00 -> 2024-03-01 00:00:00 +00:00 Day"}, {}},
+    });
+}
+
+TEST(Counts, AboveTheLimitAreRuleErrors) {
+    auto day = make<CycleConstraint>(Grain::Day);
+    for (std::int64_t n : {kMaxTimeCount + 1, -kMaxTimeCount - 1,
+                           std::numeric_limits<std::int64_t>::max(),
+                           std::numeric_limits<std::int64_t>::min()}) {
+        auto a = NthFromOriginConstraint::make(n, day, false);
+        auto b = SpanOfNConstraint::make(n, day, false);
+        auto c = NthAfterConstraint::make(n, day, day, false);
+        ASSERT_FALSE(a || b || c) << n;
+        EXPECT_TRUE(a.error().is_rule_error());
+        EXPECT_TRUE(b.error().is_rule_error());
+        EXPECT_TRUE(c.error().is_rule_error());
+    }
+    // The limit itself walks and resolves.
+    auto far = *NthFromOriginConstraint::make(kMaxTimeCount, day, false);
+    check({{"10000 days on", far, "UTC", "2024-01-01", {"2051-05-19 00:00:00 +00:00 Day"}, {}},
+           {"10000 days back", *NthFromOriginConstraint::make(-kMaxTimeCount, day, false), "UTC",
+            "2024-01-01", {}, {"1996-08-15 00:00:00 +00:00 Day"}}});
+}
+
+TEST(Combinators, LastOfNthAfterAndSpan) {
+    auto sunday = make<DayOfWeekConstraint>(std::uint8_t{6});
+    auto march = make<MonthConstraint>(3u);
+    auto february = make<MonthConstraint>(2u);
+    auto day = make<CycleConstraint>(Grain::Day);
+    auto christmas = make<MonthDayConstraint>(12u, 25u);
+    check({
+        {"last Sunday of March", make<LastOfConstraint>(march, sunday), "Europe/Paris",
+         "2024-01-10", {"2024-03-31 00:00:00 +01:00 Day", "2025-03-30 00:00:00 +01:00 Day"},
+         {"2023-03-26 00:00:00 +01:00 Day"}},
+        {"last day of February", make<LastOfConstraint>(february, day), "UTC", "2023-06-10",
+         {"2024-02-29 00:00:00 +00:00 Day"}, {"2023-02-28 00:00:00 +00:00 Day"}},
+        {"the day after Christmas", *NthAfterConstraint::make(1, christmas, day, false), "UTC",
+         "2024-12-26 10:00", {"2024-12-26 00:00:00 +00:00 Day"},
+         {"2023-12-26 00:00:00 +00:00 Day"}},
+        {"the day before Christmas", *NthAfterConstraint::make(-1, christmas, day, false), "UTC",
+         "2024-12-26 10:00", {"2025-12-24 00:00:00 +00:00 Day"},
+         {"2024-12-24 00:00:00 +00:00 Day"}},
+        {"the first Sunday after 1 March",
+         *NthAfterConstraint::make(0, make<MonthDayConstraint>(3u, 1u), sunday, true), "UTC",
+         "2024-01-10", {"2024-03-03 00:00:00 +00:00 Day"}, {"2023-03-05 00:00:00 +00:00 Day"}},
+        {"from 10 to 12, exclusive",
+         make<SpanConstraint>(make<HourConstraint>(10u, false), make<HourConstraint>(12u, false),
+                              false),
+         "UTC", "2024-05-10 08:00",
+         {"2024-05-10 10:00:00 +00:00 -> 2024-05-10 12:00:00 +00:00 Hour"},
+         {"2024-05-09 10:00:00 +00:00 -> 2024-05-09 12:00:00 +00:00 Hour"}},
+        {"from 10 to 12, inclusive",
+         make<SpanConstraint>(make<HourConstraint>(10u, false), make<HourConstraint>(12u, false),
+                              true),
+         "UTC", "2024-05-10 08:00",
+         {"2024-05-10 10:00:00 +00:00 -> 2024-05-10 13:00:00 +00:00 Hour"},
+         {"2024-05-09 10:00:00 +00:00 -> 2024-05-09 13:00:00 +00:00 Hour"}},
+        {"from 28 December to 2 January",
+         make<SpanConstraint>(make<MonthDayConstraint>(12u, 28u), make<MonthDayConstraint>(1u, 2u),
+                              true),
+         "UTC", "2024-12-30 08:00",
+         {"2024-12-28 00:00:00 +00:00 -> 2025-01-03 00:00:00 +00:00 Day"},
+         {"2023-12-28 00:00:00 +00:00 -> 2024-01-03 00:00:00 +00:00 Day"}},
+    });
+}
+
+}  // namespace
+}  // namespace grammar

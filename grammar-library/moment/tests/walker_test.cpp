@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "calendar_fixture.hpp"
+#include "grammar/walker.hpp"
+
+namespace grammar {
+namespace {
+
+using testing::at;
+using testing::first;
+
+std::vector<Interval> days(int count) {
+    std::vector<Interval> out;
+    Moment m = at(TimeZone::utc(), "2024-01-01");
+    for (int i = 0; i < count; ++i) {
+        out.push_back(testing::interval(*moment_add_grains(m, i, Grain::Day), Grain::Day));
+    }
+    return out;
+}
+
+int day_of(const Interval& i) { return i.start.local().day; }
+
+std::vector<int> day_numbers(Walker w) {
+    std::vector<int> out;
+    while (auto i = w.next()) out.push_back(day_of(*i));
+    return out;
+}
+
+TEST(Walker, KindsCompose) {
+    auto plus_day = [](const Interval& i) -> std::optional<Interval> {
+        auto m = moment_add_grains(i.start, 1, Grain::Day);
+        if (!m) return std::nullopt;
+        return testing::interval(*m, Grain::Day);
+    };
+    Walker gen = Walker::generator(days(1)[0], plus_day);
+    auto odd = [](const Interval& i) { return day_of(i) % 2 == 1; };
+    auto below = [](int d) { return [d](const Interval& i) { return day_of(i) < d; }; };
+
+    EXPECT_EQ(day_numbers(Walker::vector(days(3))), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(day_numbers(Walker(gen).take(3)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(day_numbers(Walker(gen).filter(odd).take(3)), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(day_numbers(Walker(gen).skip(2).take(2)), (std::vector<int>{3, 4}));
+    EXPECT_EQ(day_numbers(Walker(gen).take_while(below(4))), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(day_numbers(Walker(gen).skip_while(below(4)).take(2)), (std::vector<int>{4, 5}));
+    EXPECT_EQ(day_numbers(Walker(gen).take(2).chain(Walker::vector(days(2)))),
+              (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_EQ(day_numbers(Walker(gen).take(3).map([&](const Interval& i) { return *plus_day(i); })),
+              (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(day_numbers(Walker(gen).take(4).filter_map([&](const Interval& i) {
+                  return odd(i) ? std::nullopt : plus_day(i);
+              })),
+              (std::vector<int>{3, 5}));
+    // Each interval expands into itself and the next two days.
+    EXPECT_EQ(day_numbers(Walker(gen).take(2).flat_map([&](const Interval& i) {
+                  return Walker::generator(i, plus_day).take(3);
+              })),
+              (std::vector<int>{1, 2, 3, 2, 3, 4}));
+    EXPECT_EQ(day_numbers(Walker::sequence([&](std::int64_t i) -> std::optional<Interval> {
+                  if (i == 3) return std::nullopt;
+                  return days(5)[static_cast<std::size_t>(i) * 2];
+              })),
+              (std::vector<int>{1, 3, 5}));
+    EXPECT_TRUE(day_numbers(Walker{}).empty());
+}
+
+TEST(Walker, ClonesCopyTheStateAndShareTheFunctions) {
+    int calls = 0;
+    Walker w = Walker::vector(days(4)).map([&calls](const Interval& i) {
+        ++calls;
+        return i;
+    });
+    ASSERT_EQ(day_of(*w.next()), 4);
+    Walker copy = w;
+    EXPECT_EQ(day_numbers(std::move(copy)), (std::vector<int>{3, 2, 1}));
+    // The original did not move on when its copy did.
+    EXPECT_EQ(day_numbers(std::move(w)), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(calls, 7);
+    // A skip that was half consumed keeps its progress in the copy.
+    Walker skipping = Walker::vector(days(5)).skip(1);
+    EXPECT_EQ(day_of(*skipping.next()), 4);
+    Walker skip_copy = skipping;
+    EXPECT_EQ(day_of(*skip_copy.next()), 3);
+    EXPECT_EQ(day_of(*skipping.nth(1)), 2);
+}
+
+}  // namespace
+}  // namespace grammar

@@ -1,0 +1,132 @@
+#pragma once
+// The operations that grammar productions call to build time values: atomic
+// constructors with their range checks, the form readers, the combinators,
+// cycles, Easter, and durations as times. A rule error ("invalid rule")
+// refuses the combination the production was building; a message error ends
+// the rule's application.
+
+#include <cstdint>
+
+#include "grammar/dimension.hpp"
+#include "grammar/grammar_error.hpp"
+
+namespace grammar {
+
+// --- Atomic values -------------------------------------------------------------
+// Each has no direction, precision Exact, latent false and report mode Normal.
+
+// A second of the minute, 0..59; form Empty.
+GrammarResult<TimeValue> make_second(std::uint32_t second);
+// A clock hour, 0..24; form TimeOfDay Hour.
+GrammarResult<TimeValue> make_hour(std::uint32_t hour, bool is_12_clock);
+// Hour 0..24 and minute 0..59; form TimeOfDay HourMinute.
+GrammarResult<TimeValue> make_hour_minute(std::uint32_t hour, std::uint32_t minute,
+                                          bool is_12_clock);
+// Hour, minute and second; form TimeOfDay HourMinuteSecond.
+GrammarResult<TimeValue> make_hour_minute_second(std::uint32_t hour, std::uint32_t minute,
+                                                 std::uint32_t second, bool is_12_clock);
+// Minutes before (negative) or after an hour: ten to five, a quarter past
+// three. Hour 0..23 and minutes -59..59, else the message errors
+// "Invalid hour <h>" and "Invalid relative minutes <m>" (the hour is tested
+// first).
+GrammarResult<TimeValue> hour_relative_minutes(std::uint32_t hour, std::int32_t relative_minutes,
+                                               bool is_12_clock);
+// A month of every year, 1..12; form Month(month).
+GrammarResult<TimeValue> make_month(std::uint32_t month);
+// A day of every month, 1..31; form DayOfMonth.
+GrammarResult<TimeValue> make_day_of_month(std::uint32_t day);
+// A month and day of every year: month 1..12, day 1..31, not 31 in April,
+// June, September or November, not 30 or 31 in February (29 is accepted);
+// form MonthDay.
+GrammarResult<TimeValue> make_month_day(std::uint32_t month, std::uint32_t day);
+// A date: the month and day as make_month_day; a year 0..99 becomes
+// 1950..2049 (see make_year); form YearMonthDay with the completed year.
+GrammarResult<TimeValue> make_year_month_day(std::int32_t year, std::uint32_t month,
+                                             std::uint32_t day);
+// A calendar year; 0..49 become 2000..2049 and 50..99 become 1950..1999,
+// other years stay; form Year(year).
+TimeValue make_year(std::int32_t year);
+// A day of every week, 0 Monday .. 6 Sunday (else a rule error); form
+// DayOfWeek { not_immediate: true }, so that a weekday named on that weekday
+// means the one a week later.
+GrammarResult<TimeValue> make_day_of_week(std::uint8_t weekday);
+// Every cycle of a grain, one after the other; form Cycle(grain).
+TimeValue make_cycle(Grain grain);
+
+// --- Form readers ----------------------------------------------------------------
+// On another form: the message error "Form <debug text> is not a ... form".
+
+GrammarResult<TimeOfDayForm> form_time_of_day(const TimeValue& time);
+GrammarResult<std::uint32_t> form_month(const TimeValue& time);
+GrammarResult<std::int32_t> form_year(const TimeValue& time);
+GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time);
+
+// --- Combinators -------------------------------------------------------------------
+
+// Both at once: form Empty; the direction of a, else of b; precision Exact
+// only when both are Exact.
+TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
+// From a to b; inclusive when asked or when both have grain Day. Form Empty,
+// no direction.
+TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);
+// From one time of day to another ("from 3 to 17h"): a 12-hour time paired
+// with a 24-hour one is read on the 24-hour clock first.
+GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const TimeValue& b,
+                                                   bool inclusive);
+// The last <inner> of <base>. Form Empty.
+TimeValue last_of(const TimeValue& inner, const TimeValue& base);
+// The n-th <inner> after <base>, n from 0. Form Empty. A rule error when
+// |n| exceeds kMaxTimeCount.
+GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
+                                        const TimeValue& base);
+// The n-th occurrence of <inner> counted from the reference ("this <time>",
+// "next <time>", "last <time>"): n >= 0 forward from the occurrence that holds
+// or follows the reference (one further when not_immediate is set and that
+// occurrence overlaps the reference), n < 0 backward (-1: the one before).
+// Form Empty, the inner's precision. A rule error when |n| exceeds
+// kMaxTimeCount.
+GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate);
+// The grain a parse node made for a time value carries: its constraint's grain.
+Grain time_node_payload(const TimeValue& time);
+
+// --- Cycles ----------------------------------------------------------------------------
+// Form Cycle(grain), precision Exact. Counts above kMaxTimeCount either way
+// are rule errors.
+
+// The n-th cycle counted from the one that holds the reference (0: this
+// day, 1: tomorrow, -1: yesterday).
+GrammarResult<TimeValue> cycle_nth(Grain grain, std::int64_t n);
+// |n| consecutive cycles: n > 0 the next n (from the current one, or from the
+// next when not_immediate is set), n < 0 the |n| before the current one.
+GrammarResult<TimeValue> cycle_span_of_n(Grain grain, std::int64_t n, bool not_immediate);
+// The n-th <grain> after <base> (n from 0; negative n counts backward).
+GrammarResult<TimeValue> cycle_nth_after(Grain grain, std::int64_t n, const TimeValue& base);
+// The same, passing over a first cycle that starts before the base.
+GrammarResult<TimeValue> cycle_nth_after_not_immediate(Grain grain, std::int64_t n,
+                                                       const TimeValue& base);
+// The last <grain> of <base>.
+TimeValue cycle_last_of(Grain grain, const TimeValue& base);
+// Easter Sunday of each year; form Empty.
+TimeValue easter();
+
+// --- Durations -------------------------------------------------------------------------
+
+// Durations of this many nominal seconds (1,000 years of 360 days) or more
+// are refused when turned into times.
+inline constexpr std::int64_t kMaxDurationSeconds = 31'104'000'000;
+
+// "in <duration>": now shifted forward. Form Empty, the duration's precision.
+GrammarResult<TimeValue> in_duration(const DurationAmount& duration);
+// "<duration> ago".
+GrammarResult<TimeValue> duration_ago(const DurationAmount& duration);
+// "<duration> after <time>".
+GrammarResult<TimeValue> duration_after(const DurationAmount& duration, const TimeValue& time);
+// "<duration> before <time>".
+GrammarResult<TimeValue> duration_before(const DurationAmount& duration, const TimeValue& time);
+// "two hours and ten minutes": per-grain sum (a rule error on overflow);
+// precision Exact only when both are; prefixed and suffixed when set in
+// either; combination the one present value when exactly one operand has
+// one, else false.
+GrammarResult<DurationAmount> duration_add(const DurationAmount& a, const DurationAmount& b);
+
+}  // namespace grammar

@@ -1,0 +1,122 @@
+#include "grammar/resolve.hpp"
+
+#include <fmt/format.h>
+
+namespace grammar {
+
+namespace {
+
+ResolvedValue resolve_time(const TimeValue& t, const TimeContext& context) {
+    if (!t.constraint) return resolved::None{};
+    BiWalker walker = t.constraint->to_walker(context.reference, context);
+    std::optional<Interval> found = walker.forward.next();
+    const auto* weekday = t.form.get_if<forms::DayOfWeek>();
+    if (found && weekday && weekday->not_immediate &&
+        interval_intersection(*found, context.reference)) {
+        found = walker.forward.next();
+    }
+    if (!found) found = walker.backward.next();
+    if (!found) return resolved::None{};
+
+    if (!t.direction) {
+        if (found->end) {
+            return resolved::TimeInterval{resolved::IntervalShape::Between, found->start,
+                                          found->end, t.precision, t.latent};
+        }
+        return resolved::Time{found->start, found->grain, t.precision, t.latent};
+    }
+    Moment anchor = found->start;
+    switch (t.direction->bound) {
+        case Bound::Start: anchor = found->start; break;
+        case Bound::End: anchor = found->end_moment(); break;
+        case Bound::EndOnlyInterval: anchor = found->end ? *found->end : found->start; break;
+    }
+    const auto shape = t.direction->direction == Direction::After
+                           ? resolved::IntervalShape::After
+                           : resolved::IntervalShape::Before;
+    return resolved::TimeInterval{shape, anchor, std::nullopt, t.precision, t.latent};
+}
+
+struct Resolver {
+    const TimeContext& context;
+
+    ResolvedValue operator()(const NumberPayload& n) const {
+        if (const auto* i = std::get_if<IntegerValue>(&n)) return resolved::Integer{i->value};
+        return resolved::Float{std::get<FloatValue>(n).value};
+    }
+    ResolvedValue operator()(const MoneyValue& m) const {
+        return resolved::AmountOfMoney{m.value, m.precision, m.unit};
+    }
+    ResolvedValue operator()(const OrdinalNumber& o) const { return resolved::Ordinal{o.value}; }
+    ResolvedValue operator()(const TemperatureReading& t) const {
+        return resolved::Temperature{t.value, t.unit, t.latent};
+    }
+    ResolvedValue operator()(const TimeValue& t) const { return resolve_time(t, context); }
+    ResolvedValue operator()(const DurationAmount& d) const {
+        return resolved::Duration{d.period, d.precision};
+    }
+    ResolvedValue operator()(const Percentage& p) const { return resolved::Percentage{p.value}; }
+    ResolvedValue operator()(const MoneyUnit&) const { return resolved::None{}; }
+    ResolvedValue operator()(const CycleValue&) const { return resolved::None{}; }
+    ResolvedValue operator()(const UnitOfDuration&) const { return resolved::None{}; }
+    ResolvedValue operator()(const RelativeMinute&) const { return resolved::None{}; }
+};
+
+std::string opt_unit(const std::optional<std::string_view>& unit) {
+    return unit ? fmt::format("\"{}\"", *unit) : std::string("None");
+}
+
+struct Text {
+    std::string operator()(const resolved::Integer& v) const {
+        return fmt::format("Integer({})", v.value);
+    }
+    std::string operator()(const resolved::Float& v) const {
+        return fmt::format("Float({})", v.value);
+    }
+    std::string operator()(const resolved::Percentage& v) const {
+        return fmt::format("Percentage({})", v.value);
+    }
+    std::string operator()(const resolved::Ordinal& v) const {
+        return fmt::format("Ordinal({})", v.value);
+    }
+    std::string operator()(const resolved::Time& v) const {
+        return fmt::format("Time({}, {}, {}, latent: {})", v.moment.text(), grain_name(v.grain),
+                           debug_text(v.precision), v.latent);
+    }
+    std::string operator()(const resolved::TimeInterval& v) const {
+        switch (v.shape) {
+            case resolved::IntervalShape::After:
+                return fmt::format("After({}, {}, latent: {})", v.first.text(),
+                                   debug_text(v.precision), v.latent);
+            case resolved::IntervalShape::Before:
+                return fmt::format("Before({}, {}, latent: {})", v.first.text(),
+                                   debug_text(v.precision), v.latent);
+            case resolved::IntervalShape::Between:
+                return fmt::format("Between({}, {}, {}, latent: {})", v.first.text(),
+                                   v.second ? v.second->text() : std::string("None"),
+                                   debug_text(v.precision), v.latent);
+        }
+        return "?";
+    }
+    std::string operator()(const resolved::AmountOfMoney& v) const {
+        return fmt::format("AmountOfMoney({}, {}, {})", v.value, debug_text(v.precision),
+                           opt_unit(v.unit));
+    }
+    std::string operator()(const resolved::Temperature& v) const {
+        return fmt::format("Temperature({}, {}, latent: {})", v.value, opt_unit(v.unit), v.latent);
+    }
+    std::string operator()(const resolved::Duration& v) const {
+        return fmt::format("Duration({}, {})", debug_text(v.period), debug_text(v.precision));
+    }
+    std::string operator()(const resolved::None&) const { return "None"; }
+};
+
+}  // namespace
+
+ResolvedValue resolve_value(Dimension value, const TimeContext& context) {
+    return std::visit(Resolver{context}, value.variant());
+}
+
+std::string debug_text(const ResolvedValue& value) { return std::visit(Text{}, value.variant()); }
+
+}  // namespace grammar

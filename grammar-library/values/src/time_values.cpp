@@ -1,0 +1,316 @@
+#include "grammar/time_values.hpp"
+
+#include <fmt/format.h>
+
+#include "grammar/time_constraints.hpp"
+
+namespace grammar {
+
+namespace {
+
+TimeValue value_of(ConstraintPtr constraint, Form form, Precision precision = Precision::Exact) {
+    TimeValue t;
+    t.constraint = std::move(constraint);
+    t.form = std::move(form);
+    t.precision = precision;
+    return t;
+}
+
+std::unexpected<GrammarError> refuse() { return std::unexpected(rule_error()); }
+
+// Day 31 is refused in April, June, September and November (bits of 0xa50),
+// days 30 and 31 in February; 29 February is accepted in any year.
+bool valid_month_day(std::uint32_t month, std::uint32_t day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+    if (day == 31 && ((0xa50u >> month) & 1u)) return false;
+    if (month == 2 && day > 29) return false;
+    return true;
+}
+
+std::int32_t complete_year(std::int32_t year) {
+    if (year >= 0 && year <= 99) return (year + 50) % 100 + 1950;
+    return year;
+}
+
+GrammarError form_error(const TimeValue& time, const char* ending) {
+    return message_error(fmt::format("Form {}{}", debug_text(time.form), ending));
+}
+
+GrammarResult<TimeValue> rebuild_on_24_hour_clock(const TimeOfDayForm& f) {
+    switch (f.kind) {
+        case TimeOfDayForm::Kind::Hour: return make_hour(f.full_hour, false);
+        case TimeOfDayForm::Kind::HourMinute: return make_hour_minute(f.full_hour, f.minute, false);
+        case TimeOfDayForm::Kind::HourMinuteSecond:
+            return make_hour_minute_second(f.full_hour, f.minute, f.second, false);
+    }
+    return refuse();
+}
+
+GrammarResult<void> check_length(const Period& period) {
+    auto length = period.nominal_length_seconds();
+    if (!length) return std::unexpected(length.error());
+    if (*length >= kMaxDurationSeconds) return refuse();
+    return {};
+}
+
+ConstraintPtr now_constraint() {
+    // Count 0 is always within the limit.
+    return *NthFromOriginConstraint::make(0, std::make_shared<const CycleConstraint>(Grain::Second),
+                                          false);
+}
+
+GrammarResult<TimeValue> shifted(const DurationAmount& duration, ConstraintPtr generator,
+                                 bool negate) {
+    if (auto ok = check_length(duration.period); !ok) return std::unexpected(ok.error());
+    Period period = duration.period;
+    if (negate) {
+        auto negated = period.negated();
+        if (!negated) return std::unexpected(negated.error());
+        period = *negated;
+    }
+    return value_of(std::make_shared<const ShiftConstraint>(std::move(generator), period),
+                    Form::empty(), duration.precision);
+}
+
+GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValue& base,
+                                     bool not_immediate) {
+    auto c = NthAfterConstraint::make(n, base.constraint,
+                                      std::make_shared<const CycleConstraint>(grain), not_immediate);
+    if (!c) return std::unexpected(c.error());
+    return value_of(*c, Form::cycle(grain));
+}
+
+}  // namespace
+
+// --- Atomic values -------------------------------------------------------------
+
+GrammarResult<TimeValue> make_second(std::uint32_t second) {
+    if (second > 59) return refuse();
+    return value_of(std::make_shared<const SecondConstraint>(second), Form::empty());
+}
+
+GrammarResult<TimeValue> make_hour(std::uint32_t hour, bool is_12_clock) {
+    if (hour > 24) return refuse();
+    return value_of(std::make_shared<const HourConstraint>(hour, is_12_clock),
+                    Form::time_of_day(TimeOfDayForm::hour(hour, is_12_clock)));
+}
+
+GrammarResult<TimeValue> make_hour_minute(std::uint32_t hour, std::uint32_t minute,
+                                          bool is_12_clock) {
+    if (hour > 24 || minute > 59) return refuse();
+    return value_of(std::make_shared<const HourMinuteConstraint>(hour, minute, is_12_clock),
+                    Form::time_of_day(TimeOfDayForm::hour_minute(hour, minute, is_12_clock)));
+}
+
+GrammarResult<TimeValue> make_hour_minute_second(std::uint32_t hour, std::uint32_t minute,
+                                                 std::uint32_t second, bool is_12_clock) {
+    auto hm = make_hour_minute(hour, minute, is_12_clock);
+    if (!hm) return hm;
+    auto s = make_second(second);
+    if (!s) return s;
+    TimeValue t = time_intersect(*hm, *s);
+    t.form = Form::time_of_day(TimeOfDayForm::hour_minute_second(hour, minute, second, is_12_clock));
+    return t;
+}
+
+GrammarResult<TimeValue> hour_relative_minutes(std::uint32_t hour, std::int32_t relative,
+                                               bool is_12_clock) {
+    if (hour >= 24) return std::unexpected(message_error(fmt::format("Invalid hour {}", hour)));
+    if (relative < -59 || relative > 59) {
+        return std::unexpected(message_error(fmt::format("Invalid relative minutes {}", relative)));
+    }
+    const auto minute = static_cast<std::uint32_t>((relative + 60) % 60);
+    if (relative < 0) {
+        if (hour == 0) {
+            hour = 23;
+        } else if (hour == 1) {
+            hour = is_12_clock ? 12 : 0;
+        } else {
+            hour -= 1;
+        }
+    }
+    return make_hour_minute(hour, minute, is_12_clock);
+}
+
+GrammarResult<TimeValue> make_month(std::uint32_t month) {
+    if (month < 1 || month > 12) return refuse();
+    return value_of(std::make_shared<const MonthConstraint>(month), Form::month(month));
+}
+
+GrammarResult<TimeValue> make_day_of_month(std::uint32_t day) {
+    if (day < 1 || day > 31) return refuse();
+    return value_of(std::make_shared<const DayOfMonthConstraint>(day), Form::day_of_month());
+}
+
+GrammarResult<TimeValue> make_month_day(std::uint32_t month, std::uint32_t day) {
+    if (!valid_month_day(month, day)) return refuse();
+    return value_of(std::make_shared<const MonthDayConstraint>(month, day),
+                    Form::month_day(MonthDayForm{month, day}));
+}
+
+GrammarResult<TimeValue> make_year_month_day(std::int32_t year, std::uint32_t month,
+                                             std::uint32_t day) {
+    if (!valid_month_day(month, day)) return refuse();
+    const std::int32_t y = complete_year(year);
+    return value_of(std::make_shared<const YearMonthDayConstraint>(y, month, day),
+                    Form::year_month_day(YearMonthDayForm{y, month, day}));
+}
+
+TimeValue make_year(std::int32_t year) {
+    const std::int32_t y = complete_year(year);
+    return value_of(std::make_shared<const YearConstraint>(y), Form::year(y));
+}
+
+GrammarResult<TimeValue> make_day_of_week(std::uint8_t weekday) {
+    if (weekday > 6) return refuse();
+    return value_of(std::make_shared<const DayOfWeekConstraint>(weekday), Form::day_of_week(true));
+}
+
+TimeValue make_cycle(Grain grain) {
+    return value_of(std::make_shared<const CycleConstraint>(grain), Form::cycle(grain));
+}
+
+// --- Form readers ----------------------------------------------------------------
+
+GrammarResult<TimeOfDayForm> form_time_of_day(const TimeValue& time) {
+    if (const auto* f = time.form.get_if<forms::TimeOfDay>()) return f->value;
+    return std::unexpected(form_error(time, " is not a time of day form"));
+}
+
+GrammarResult<std::uint32_t> form_month(const TimeValue& time) {
+    if (const auto* f = time.form.get_if<forms::Month>()) return f->month;
+    return std::unexpected(form_error(time, " is not a month form"));
+}
+
+GrammarResult<std::int32_t> form_year(const TimeValue& time) {
+    if (const auto* f = time.form.get_if<forms::Year>()) return f->year;
+    return std::unexpected(form_error(time, " is not a year form"));
+}
+
+GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time) {
+    if (const auto* f = time.form.get_if<forms::PartOfDay>()) return f->value;
+    return std::unexpected(form_error(time, " is not a part of day form"));
+}
+
+// --- Combinators -------------------------------------------------------------------
+
+TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
+    TimeValue t = value_of(std::make_shared<const IntersectionConstraint>(a.constraint, b.constraint),
+                           Form::empty(), combine_precision(a.precision, b.precision));
+    t.direction = a.direction ? a.direction : b.direction;
+    return t;
+}
+
+TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive) {
+    const bool both_days =
+        a.constraint->grain() == Grain::Day && b.constraint->grain() == Grain::Day;
+    return value_of(
+        std::make_shared<const SpanConstraint>(a.constraint, b.constraint, inclusive || both_days),
+        Form::empty(), combine_precision(a.precision, b.precision));
+}
+
+GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const TimeValue& b,
+                                                   bool inclusive) {
+    const auto* fa = a.form.get_if<forms::TimeOfDay>();
+    const auto* fb = b.form.get_if<forms::TimeOfDay>();
+    if (fa && fb) {
+        const TimeOfDayForm& x = fa->value;
+        const TimeOfDayForm& y = fb->value;
+        const bool mixed = (x.is_12_clock && !y.is_12_clock && y.full_hour >= 12) ||
+                           (!x.is_12_clock && x.full_hour >= 13 && y.is_12_clock);
+        if (mixed) {
+            auto ra = rebuild_on_24_hour_clock(x);
+            if (!ra) return ra;
+            auto rb = rebuild_on_24_hour_clock(y);
+            if (!rb) return rb;
+            return time_span(*ra, *rb, inclusive);
+        }
+    }
+    return time_span(a, b, inclusive);
+}
+
+TimeValue last_of(const TimeValue& inner, const TimeValue& base) {
+    return value_of(std::make_shared<const LastOfConstraint>(base.constraint, inner.constraint),
+                    Form::empty(), combine_precision(inner.precision, base.precision));
+}
+
+GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
+                                        const TimeValue& base) {
+    auto c = NthAfterConstraint::make(n, base.constraint, inner.constraint, true);
+    if (!c) return std::unexpected(c.error());
+    return value_of(*c, Form::empty(), combine_precision(inner.precision, base.precision));
+}
+
+GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate) {
+    auto c = NthFromOriginConstraint::make(n, inner.constraint, not_immediate);
+    if (!c) return std::unexpected(c.error());
+    return value_of(*c, Form::empty(), inner.precision);
+}
+
+Grain time_node_payload(const TimeValue& time) { return time.constraint->grain(); }
+
+// --- Cycles ----------------------------------------------------------------------------
+
+GrammarResult<TimeValue> cycle_nth(Grain grain, std::int64_t n) {
+    auto c = NthFromOriginConstraint::make(n, std::make_shared<const CycleConstraint>(grain), false);
+    if (!c) return std::unexpected(c.error());
+    return value_of(*c, Form::cycle(grain));
+}
+
+GrammarResult<TimeValue> cycle_span_of_n(Grain grain, std::int64_t n, bool not_immediate) {
+    auto c = SpanOfNConstraint::make(n, std::make_shared<const CycleConstraint>(grain),
+                                     not_immediate);
+    if (!c) return std::unexpected(c.error());
+    return value_of(*c, Form::cycle(grain));
+}
+
+GrammarResult<TimeValue> cycle_nth_after(Grain grain, std::int64_t n, const TimeValue& base) {
+    return cycle_after(grain, n, base, false);
+}
+
+GrammarResult<TimeValue> cycle_nth_after_not_immediate(Grain grain, std::int64_t n,
+                                                       const TimeValue& base) {
+    return cycle_after(grain, n, base, true);
+}
+
+TimeValue cycle_last_of(Grain grain, const TimeValue& base) {
+    return last_of(make_cycle(grain), base);
+}
+
+TimeValue easter() { return value_of(easter_constraint(), Form::empty()); }
+
+// --- Durations -------------------------------------------------------------------------
+
+GrammarResult<TimeValue> in_duration(const DurationAmount& duration) {
+    return shifted(duration, now_constraint(), false);
+}
+
+GrammarResult<TimeValue> duration_ago(const DurationAmount& duration) {
+    return shifted(duration, now_constraint(), true);
+}
+
+GrammarResult<TimeValue> duration_after(const DurationAmount& duration, const TimeValue& time) {
+    return shifted(duration, time.constraint, false);
+}
+
+GrammarResult<TimeValue> duration_before(const DurationAmount& duration, const TimeValue& time) {
+    return shifted(duration, time.constraint, true);
+}
+
+GrammarResult<DurationAmount> duration_add(const DurationAmount& a, const DurationAmount& b) {
+    auto period = period_add(a.period, b.period);
+    if (!period) return std::unexpected(period.error());
+    DurationAmount out;
+    out.period = *period;
+    out.precision = combine_precision(a.precision, b.precision);
+    out.prefixed = a.prefixed || b.prefixed;
+    out.suffixed = a.suffixed || b.suffixed;
+    if (a.combination.has_value() != b.combination.has_value()) {
+        out.combination = a.combination ? a.combination : b.combination;
+    } else {
+        out.combination = false;
+    }
+    return out;
+}
+
+}  // namespace grammar

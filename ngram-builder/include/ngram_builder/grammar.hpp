@@ -1,0 +1,23 @@
+#pragma once
+// The grammar transducer of a trained back-off n-gram model, over a words
+// symbol table: one state per history, one arc per n-gram, back-off arcs
+// labelled "#0", the end-of-sentence probability as final weight and the
+// "<s>" history as start state.
+
+#include <expected>
+
+#include "ngram_builder/ngram_builder.hpp"
+#include "vokra/fst/fst.hpp"
+
+namespace ngram_builder {
+
+// The disambiguation symbol of back-off arcs.
+inline constexpr std::string_view kBackoffSymbol = "#0";
+
+// A base-10 log probability as a tropical weight (a cost of -ln p).
+inline float log10_to_weight(float log10_value) { return log10_value * -2.3025851f; }
+
+// Symbols "<s>", "</s>" and "#0" missing from the table are added to it.
+std::expected<vokra::fst::Fst, Error> compile_ngram_grammar(const NgramModel& model, vokra::fst::SymbolTable& symbols);
+
+}  // namespace ngram_builder

@@ -1,0 +1,255 @@
+// The grammar transducer of an n-gram model: its shape on small hand-made
+// models, its errors, and on a trained bigram model the word sequences it
+// accepts with their weights.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ngram_builder/grammar.hpp"
+#include "ngram_test_support.hpp"
+
+using namespace ngram_builder;
+using vokra::fst::Fst;
+using vokra::fst::SymbolTable;
+using Words = std::vector<std::string>;
+
+namespace {
+
+class Symbols {
+public:
+    explicit Symbols(const std::string& text) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ngram-grammar-XXXXXX").string();
+        dir_ = ::mkdtemp(tmpl.data());
+        std::ofstream(dir_ / "words.txt") << text;
+        auto t = vokra::fst::read_symbol_table(dir_ / "words.txt");
+        EXPECT_TRUE(t);
+        table_.emplace(std::move(*t));
+    }
+    ~Symbols() {
+        table_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    SymbolTable& table() { return *table_; }
+    int key(const std::string& s) { return **table_->find_key(s); }
+
+private:
+    std::filesystem::path dir_;
+    std::optional<SymbolTable> table_;
+};
+
+const std::string kWords = "<eps> 0\n<s> 1\n</s> 2\n#0 3\na 4\nb 5\nc 6\nd 7\n<unk> 8\n";
+
+float cost(float log10_value) { return log10_value * -2.3025851f; }
+
+// The state reached from `from` by the only arc with input label `label`.
+int follow(const Fst& f, int from, int label) {
+    int to = -1;
+    if (from < 0) return -1;
+    for (const ArcRecord& a : f.arcs(from)) {
+        if (a.ilabel != label) continue;
+        EXPECT_EQ(to, -1) << "two arcs with label " << label << " from " << from;
+        to = a.nextstate;
+    }
+    return to;
+}
+
+float arc_weight(const Fst& f, int from, int label) {
+    for (const ArcRecord& a : f.arcs(from))
+        if (a.ilabel == label) return a.weight;
+    return NAN;
+}
+
+// Every word sequence read from the start without back-off arcs, with its best weight.
+void accepted(const Fst& f, int state, int backoff, std::vector<int>& words, float weight,
+              std::map<std::vector<int>, float>& out, int depth) {
+    if (depth > 16) return;
+    if (f.is_final(state)) {
+        const float total = weight + f.final_weight(state);
+        auto [it, fresh] = out.emplace(words, total);
+        if (!fresh) it->second = std::min(it->second, total);
+    }
+    for (const ArcRecord& a : f.arcs(state)) {
+        if (a.ilabel == backoff) continue;
+        if (a.ilabel != 0) words.push_back(a.ilabel);
+        accepted(f, a.nextstate, backoff, words, weight + a.weight, out, depth + 1);
+        if (a.ilabel != 0) words.pop_back();
+    }
+}
+
+NgramModel bigram_example() {
+    NgramModel m;
+    m.order = 2;
+    m.log_probs = {{{"<s>"}, 0.0f},        {{"</s>"}, -0.5f},       {{"a"}, -0.3f},
+                   {{"<unk>"}, -1.0f},     {{"<s>", "a"}, -0.1f},   {{"a", "</s>"}, -0.2f}};
+    m.log_backoffs = {{{"<s>"}, -0.4f}, {{"a"}, -0.6f}};
+    return m;
+}
+
+}  // namespace
+
+TEST(NgramGrammar, BigramShape) {
+    Symbols symbols(kWords);
+    auto g = compile_ngram_grammar(bigram_example(), symbols.table());
+    ASSERT_TRUE(g) << g.error().display();
+    const int a = symbols.key("a"), d = symbols.key("#0");
+    const int S = g->start();
+    ASSERT_GE(S, 0);
+    EXPECT_FALSE(g->is_final(S));  // no empty sentence
+    const int A = follow(*g, S, a);
+    EXPECT_FLOAT_EQ(arc_weight(*g, S, a), cost(-0.1f));
+    const int b = follow(*g, S, d);
+    EXPECT_FLOAT_EQ(arc_weight(*g, S, d), cost(-0.4f));
+    EXPECT_FALSE(g->is_final(b));
+    EXPECT_EQ(follow(*g, b, a), A);
+    EXPECT_FLOAT_EQ(arc_weight(*g, b, a), cost(-0.3f));
+    EXPECT_FLOAT_EQ(g->final_weight(A), cost(-0.2f));
+    const int z = follow(*g, A, d);
+    EXPECT_FLOAT_EQ(arc_weight(*g, A, d), cost(-0.6f));
+    EXPECT_FLOAT_EQ(g->final_weight(z), cost(-0.5f));
+    EXPECT_EQ(follow(*g, z, a), A);
+    EXPECT_EQ(g->num_states(), 4);
+    EXPECT_EQ(follow(*g, z, symbols.key("<unk>")), -1);
+}
+
+TEST(NgramGrammar, UnigramLoopsAreBrokenAndStartIsTheZerogram) {
+    Symbols symbols(kWords);
+    NgramModel m;
+    m.order = 1;
+    m.log_probs = {{{"<s>"}, 0.0f}, {{"</s>"}, -0.5f}, {{"a"}, -0.3f}, {{"b"}, -0.4f}};
+    auto g = compile_ngram_grammar(m, symbols.table());
+    ASSERT_TRUE(g) << g.error().display();
+    const int z = g->start();
+    EXPECT_FLOAT_EQ(g->final_weight(z), cost(-0.5f));
+    for (const char* w : {"a", "b"}) {
+        const int t = follow(*g, z, symbols.key(w));
+        ASSERT_NE(t, z);
+        const auto back = g->arcs(t);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].ilabel, symbols.key("#0"));
+        EXPECT_EQ(back[0].olabel, 0);
+        EXPECT_EQ(back[0].weight, 0.0f);
+        EXPECT_EQ(back[0].nextstate, z);
+    }
+    for (int s = 0; s < g->num_states(); ++s)
+        for (const ArcRecord& a : g->arcs(s)) EXPECT_NE(a.nextstate, s);
+}
+
+TEST(NgramGrammar, BackOffTargetsSkipMissingHistories) {
+    Symbols symbols(kWords);
+    NgramModel m;
+    m.order = 4;
+    m.log_probs = {{{"<s>"}, 0.0f},          {{"</s>"}, -0.5f},     {{"a"}, -0.5f},
+                   {{"b"}, -0.5f},           {{"c"}, -0.5f},        {{"a", "b"}, -0.2f},
+                   {{"a", "b", "c"}, -0.1f}, {{"<s>", "a"}, -0.1f}};
+    // (a b c) backs off to (c), since (b c) has no state, and (c) to the zerogram.
+    m.log_backoffs = {{{"a", "b", "c"}, -0.7f}, {{"c"}, -0.8f}, {{"a"}, -0.9f}, {{"<s>"}, -0.3f},
+                      {{"<s>", "a"}, -0.2f}};
+    auto g = compile_ngram_grammar(m, symbols.table());
+    ASSERT_TRUE(g) << g.error().display();
+    const int a = symbols.key("a"), b = symbols.key("b"), c = symbols.key("c"), d = symbols.key("#0");
+    int z = -1;
+    for (int s = 0; s < g->num_states(); ++s)
+        if (g->is_final(s)) z = s;
+    ASSERT_GE(z, 0);
+    EXPECT_FLOAT_EQ(g->final_weight(z), cost(-0.5f));
+    const int A = follow(*g, z, a);
+    ASSERT_GE(A, 0);
+    EXPECT_EQ(follow(*g, A, d), z);
+    const int AB = follow(*g, A, b);
+    ASSERT_GE(AB, 0);
+    EXPECT_EQ(follow(*g, AB, d), -1);  // (a b) has no back-off weight
+    // The states of (a b c) and (c) only back off: their arcs became epsilons
+    // and were merged, so c goes from (a b) straight to the zerogram with
+    // both back-off costs, which shows that (a b c) backed off to (c).
+    EXPECT_EQ(follow(*g, AB, c), z);
+    EXPECT_NEAR(arc_weight(*g, AB, c), cost(-0.1f) + cost(-0.7f) + cost(-0.8f), 1e-5);
+    // Likewise for (<s> a): the start reads a straight into the state of (a).
+    EXPECT_EQ(follow(*g, g->start(), a), A);
+    EXPECT_NEAR(arc_weight(*g, g->start(), a), cost(-0.1f) + cost(-0.2f), 1e-5);
+}
+
+TEST(NgramGrammar, Errors) {
+    struct Case {
+        const char* name;
+        NgramModel model;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"unknown word", {2, {{{"zz"}, -1.0f}}, {}}, "Symbol not in symbol table 'zz'"});
+    cases.push_back({"highest order with back-off", {1, {{{"a"}, -1.0f}}, {{{"a"}, 0.5f}}},
+                     "Highest order n-grams can't have back off"});
+    cases.push_back({"history without state", {2, {{{"<unk>"}, -1.0f}, {{"<unk>", "a"}, -1.0f}}, {}},
+                     "'[\"<unk>\"]' has not parent in the history"});
+    cases.push_back({"epsilon", {2, {{{"<eps>"}, -1.0f}}, {}}, "Found epsilon symbol in ngrams"});
+    cases.push_back({"disambiguation", {2, {{{"#0"}, -1.0f}}, {}}, "Found disambiguation symbol in ngrams"});
+    for (Case& c : cases) {
+        Symbols symbols(kWords);
+        auto g = compile_ngram_grammar(c.model, symbols.table());
+        ASSERT_FALSE(g) << c.name;
+        EXPECT_EQ(g.error().display(), c.message) << c.name;
+    }
+}
+
+TEST(NgramGrammar, MissingSpecialSymbolsAreAdded) {
+    Symbols symbols("<eps> 0\na 1\n");
+    NgramModel m;
+    m.order = 1;
+    m.log_probs = {{{"<s>"}, 0.0f}, {{"a"}, -0.3f}, {{"</s>"}, -0.3f}};
+    ASSERT_TRUE(compile_ngram_grammar(m, symbols.table()));
+    EXPECT_EQ(symbols.key("<s>"), 2);
+    EXPECT_EQ(symbols.key("</s>"), 3);
+    EXPECT_EQ(symbols.key("#0"), 4);
+}
+
+TEST(NgramGrammar, TrainedBigramAcceptsTheCorpusSentencesWithTheirWeights) {
+    const std::vector<std::pair<std::int32_t, std::string>> sentences = {
+        {3, "turn on the light"}, {1, "play music"}, {2, "stop"}, {1, "call mum now"}};
+    auto builder = NgramBuilder::create(2, {0, 0});
+    auto model = builder->train(ngram_test::corpus_of(sentences));
+    ASSERT_TRUE(model) << model.error().display();
+
+    std::string text = "<eps> 0\n";
+    int next = 1;
+    for (const char* w : {"<s>", "</s>", "#0", "<unk>", "turn", "on", "the", "light", "play", "music", "stop", "call",
+                          "mum", "now", "unused"})
+        text += std::string(w) + " " + std::to_string(next++) + "\n";
+    Symbols symbols(text);
+    auto g = compile_ngram_grammar(*model, symbols.table());
+    ASSERT_TRUE(g) << g.error().display();
+
+    std::map<std::vector<int>, float> got;
+    std::vector<int> words;
+    accepted(*g, g->start(), symbols.key("#0"), words, 0.0f, got, 0);
+
+    std::map<std::vector<int>, float> expected;
+    for (const auto& [count, sentence] : sentences) {
+        const auto corpus = ngram_test::corpus_of({{count, sentence}});
+        const Words& ws = corpus.sentences[0].words;
+        std::vector<int> keys;
+        double cost_sum = 0.0;
+        Words history = {"<s>"};
+        for (const std::string& w : ws) {
+            keys.push_back(symbols.key(w));
+            cost_sum -= std::log(ngram_test::probability(*model, history, w));
+            history = {w};
+        }
+        cost_sum -= std::log(ngram_test::probability(*model, history, "</s>"));
+        expected.emplace(keys, static_cast<float>(cost_sum));
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [keys, weight] : expected) {
+        ASSERT_TRUE(got.contains(keys));
+        EXPECT_NEAR(got.at(keys), weight, 1e-4);
+    }
+
+    // Through the back-off every word can follow every history, but the
+    // empty sequence is never accepted.
+    EXPECT_FALSE(g->is_final(g->start()));
+}

@@ -1,0 +1,48 @@
+// The private broker fixture: process control, and a broker that can be
+// stopped and started again on the same port.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "vokra/testing/broker.hpp"
+
+namespace vokra::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ChildProcess, ReportsExitStatusesSignalsAndOutput) {
+    std::string out;
+    EXPECT_EQ(run_command({"sh", "-c", "printf hello; exit 3"}, &out), 3);
+    EXPECT_EQ(out, "hello");
+    EXPECT_EQ(run_command({"/nonexistent/program"}), 127);
+    auto sleeper = ChildProcess::spawn({"sleep", "30"});
+    EXPECT_FALSE(sleeper.wait_for(20ms).has_value());
+    sleeper.stop(SIGTERM);
+    EXPECT_FALSE(sleeper.running());
+}
+
+TEST(Broker, StopsAndStartsAgainOnTheSamePort) {
+    Broker broker;
+    const auto port = broker.port();
+    EXPECT_EQ(broker.address(), "127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(broker.publish("vokra/test", "x"), 0);
+    broker.kill();
+    EXPECT_FALSE(broker.running());
+    EXPECT_NE(broker.publish("vokra/test", "x"), 0);
+    broker.restart();
+    EXPECT_EQ(broker.port(), port);
+    EXPECT_EQ(broker.publish("vokra/test", "x"), 0);
+}
+
+TEST(Broker, PasswordFileRefusesUnknownClients) {
+    Broker broker({.users = {{"alice", "pw1"}}});
+    EXPECT_EQ(broker.publish("vokra/test", "x"), 0);  // as alice
+    EXPECT_NE(run_command({"mosquitto_pub", "-h", "127.0.0.1", "-p", std::to_string(broker.port()), "-t", "vokra/test",
+                           "-m", "x", "-u", "alice", "-P", "wrong"}),
+              0);
+}
+
+}  // namespace
+}  // namespace vokra::testing

@@ -1,0 +1,232 @@
+#include "graph.hpp"
+
+#include <fst/fstlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "log.hpp"
+
+namespace vokra_kaldi {
+
+namespace {
+
+using fst::StdArc;
+using fst::StdVectorFst;
+
+constexpr int32_t kFstMagic = 2125659606;
+
+std::unique_ptr<StdVectorFst> read_fst(const std::string& path, std::string* error) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        int32_t magic = 0;
+        if (!in || !in.read(reinterpret_cast<char*>(&magic), sizeof magic) || magic != kFstMagic) {
+            *error = "not a transducer file: " + path;
+            return nullptr;
+        }
+    }
+    // Read as a vector transducer directly: the type registry of the shared
+    // OpenFst library is not visible from inside this library.
+    std::unique_ptr<StdVectorFst> g(StdVectorFst::Read(path));
+    if (!g || g->Properties(fst::kError, false)) {
+        *error = "cannot read transducer " + path;
+        return nullptr;
+    }
+    return g;
+}
+
+std::unique_ptr<fst::SymbolTable> read_words(const std::string& path, std::string* error) {
+    std::unique_ptr<fst::SymbolTable> table(fst::SymbolTable::ReadText(path));
+    if (!table) *error = "cannot read words symbol table " + path;
+    return table;
+}
+
+// Disambiguation symbols ("#0", "#start_x", ...) carry no sound and no word.
+bool is_silent_symbol(const std::string& symbol) { return symbol.empty() || symbol[0] == '#' || symbol == "<eps>"; }
+
+// Copies an OpenFst graph (phones in, words out) into the search structure,
+// keeping only word labels that name real words.
+void flatten(const StdVectorFst& g, const fst::SymbolTable& words, int num_phones, SearchGraph* out) {
+    out->start = g.Start() == fst::kNoStateId ? -1 : static_cast<int32_t>(g.Start());
+    const auto n = static_cast<std::size_t>(g.NumStates());
+    out->arc_begin.assign(n + 1, 0);
+    out->final_cost.assign(n, SearchGraph::kInfinity);
+    out->arcs.clear();
+    bool warned_phone = false;
+    for (std::size_t s = 0; s < n; ++s) {
+        out->arc_begin[s] = static_cast<uint32_t>(out->arcs.size());
+        out->final_cost[s] = g.Final(static_cast<int>(s)).Value();
+        for (fst::ArcIterator<StdVectorFst> it(g, static_cast<int>(s)); !it.Done(); it.Next()) {
+            const StdArc& a = it.Value();
+            if (a.ilabel < 0 || a.ilabel > num_phones) {
+                if (!warned_phone) VK_LOG(kWarning, "graph has input labels that are no phone; their arcs are dropped");
+                warned_phone = true;
+                continue;
+            }
+            int32_t word = a.olabel;
+            if (word != 0) {
+                std::string symbol = words.Find(word);
+                if (is_silent_symbol(symbol)) {
+                    word = 0;
+                } else {
+                    out->words.emplace(word, symbol);
+                }
+            }
+            out->arcs.push_back(GraphArc{a.ilabel, word, a.weight.Value(), a.nextstate});
+        }
+    }
+    out->arc_begin[n] = static_cast<uint32_t>(out->arcs.size());
+}
+
+}  // namespace
+
+bool read_lexicon(const std::string& path, std::vector<std::pair<std::string, std::string>>* entries) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        if (!(fields >> word)) continue;
+        std::string phones, p;
+        while (fields >> p) phones += (phones.empty() ? "" : " ") + p;
+        entries->emplace_back(word, phones);
+    }
+    return true;
+}
+
+bool build_static_graph(const AcousticModel& am, const std::string& words_path, const std::string& graph_path,
+                        SearchGraph* graph, std::string* error) {
+    auto words = read_words(words_path, error);
+    if (!words) return false;
+    auto g = read_fst(graph_path, error);
+    if (!g) return false;
+    flatten(*g, *words, static_cast<int>(am.phones.size()), graph);
+    return true;
+}
+
+bool build_dynamic_graph(const AcousticModel& am, const std::string& words_path,
+                         const std::vector<std::string>& lexicon_paths, const std::string& root_path,
+                         const std::vector<EntityGraph>& entities, SearchGraph* graph, std::string* error) {
+    auto words = read_words(words_path, error);
+    if (!words) return false;
+
+    // Lexicon: one loop through the start state per pronunciation, the word
+    // emitted on its first phone.
+    StdVectorFst lexicon;
+    const auto home = lexicon.AddState();
+    lexicon.SetStart(home);
+    lexicon.SetFinal(home, StdArc::Weight::One());
+    for (const std::string& path : lexicon_paths) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        if (!read_lexicon(path, &entries)) {
+            *error = "cannot read lexicon " + path;
+            return false;
+        }
+        for (const auto& [word, pron] : entries) {
+            const int64_t label = words->Find(word);
+            if (label <= 0) {
+                VK_LOG(kWarning, "word " + word + " of " + path + " is not in the words symbol table");
+                continue;
+            }
+            std::vector<int> phones;
+            std::istringstream in(pron);
+            bool ok = true;
+            for (std::string p; in >> p;) {
+                auto it = am.phone_ids.find(p);
+                if (it == am.phone_ids.end()) {
+                    VK_LOG(kWarning, "unknown phone " + p + " in the pronunciation of " + word);
+                    ok = false;
+                    break;
+                }
+                phones.push_back(it->second);
+            }
+            if (!ok || phones.empty()) continue;
+            auto from = home;
+            for (std::size_t i = 0; i < phones.size(); ++i) {
+                const auto to = i + 1 == phones.size() ? home : lexicon.AddState();
+                lexicon.AddArc(from, StdArc(phones[i], i == 0 ? static_cast<int>(label) : 0,
+                                            StdArc::Weight::One(), to));
+                from = to;
+            }
+        }
+    }
+
+    auto root = read_fst(root_path, error);
+    if (!root) return false;
+
+    // Entity grammars replace the arcs labelled with their number.
+    StdVectorFst grammar;
+    std::vector<std::pair<int, std::unique_ptr<StdVectorFst>>> parts;
+    int root_label = -1;
+    for (const EntityGraph& e : entities) {
+        if (e.path == "__root__") {
+            root_label = static_cast<int>(e.number);
+            continue;
+        }
+        auto part = read_fst(e.path, error);
+        if (!part) return false;
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [&](const auto& p) { return p.first == static_cast<int>(e.number); }),
+                    parts.end());
+        parts.emplace_back(static_cast<int>(e.number), std::move(part));
+    }
+    if (parts.empty()) {
+        grammar = *root;
+    } else {
+        if (root_label < 0) {
+            // No label given for the root: take one that nothing else uses.
+            int64_t top = words->AvailableKey();
+            for (const auto& p : parts) top = std::max<int64_t>(top, p.first + 1);
+            root_label = static_cast<int>(top);
+        }
+        parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == root_label; }),
+                    parts.end());
+        std::vector<std::pair<int, const fst::Fst<StdArc>*>> pairs;
+        pairs.emplace_back(root_label, root.get());
+        for (const auto& p : parts) pairs.emplace_back(p.first, p.second.get());
+        fst::ReplaceUtil<StdArc> util(pairs, fst::ReplaceUtilOptions(root_label, true));
+        if (util.CyclicDependencies()) {
+            *error = "entity grammars refer to each other in a cycle";
+            return false;
+        }
+        fst::Replace(pairs, &grammar, fst::ReplaceFstOptions<StdArc>(root_label, true));
+        if (grammar.Properties(fst::kError, false)) {
+            *error = "cannot expand the entity grammars";
+            return false;
+        }
+    }
+
+    // Disambiguation symbols become epsilons before composition.
+    for (fst::StateIterator<StdVectorFst> s(grammar); !s.Done(); s.Next()) {
+        for (fst::MutableArcIterator<StdVectorFst> a(&grammar, s.Value()); !a.Done(); a.Next()) {
+            StdArc arc = a.Value();
+            bool changed = false;
+            if (arc.ilabel != 0 && is_silent_symbol(words->Find(arc.ilabel))) {
+                arc.ilabel = 0;
+                changed = true;
+            }
+            if (arc.olabel != 0 && is_silent_symbol(words->Find(arc.olabel))) {
+                arc.olabel = 0;
+                changed = true;
+            }
+            if (changed) a.SetValue(arc);
+        }
+    }
+
+    fst::ArcSort(&lexicon, fst::OLabelCompare<StdArc>());
+    fst::ArcSort(&grammar, fst::ILabelCompare<StdArc>());
+    StdVectorFst composed;
+    fst::Compose(lexicon, grammar, &composed);
+    fst::Connect(&composed);
+    if (composed.Properties(fst::kError, false)) {
+        *error = "cannot compose the lexicon with the grammar";
+        return false;
+    }
+    flatten(composed, *words, static_cast<int>(am.phones.size()), graph);
+    return true;
+}
+
+}  // namespace vokra_kaldi

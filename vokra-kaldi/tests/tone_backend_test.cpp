@@ -1,0 +1,192 @@
+// The stand-in library through its C interface, as any host sees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vokra/testing/tone_models.hpp"
+#include "vokra_kaldi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vokra::testing::ToneAudio;
+using vokra::testing::ToneModelKind;
+using vokra::testing::ToneModelSpec;
+
+fs::path scratch_root() { return fs::temp_directory_path() / ("vokra-kaldi-" + std::to_string(::getpid())); }
+
+// Removes every model directory of this process when the tests end.
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_root(), ignored);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+fs::path fresh_dir(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = scratch_root() / (std::string(info->name()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Loaded {
+    vokra_kaldi_model* model = nullptr;
+    ~Loaded() { nnet3model_destroy(model); }
+};
+
+vokra_kaldi_model* load(const fs::path& dir, ToneModelKind kind, const std::vector<vokra_kaldi_entity>& entities = {}) {
+    auto p = [&](const char* f) { return (dir / f).string(); };
+    if (kind == ToneModelKind::Static)
+        return nnet3model_create_static(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("b.vokra").c_str());
+    if (kind == ToneModelKind::DynamicV1)
+        return nnet3model_create_dynamic_v1(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("l.vokra").c_str(),
+                                            p("r.vokra").c_str(), entities.data(),
+                                            static_cast<uint32_t>(entities.size()), 0);
+    return nnet3model_create_dynamic_v2(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("l.vokra").c_str(),
+                                        p("r.vokra").c_str(), p("u.vokra").c_str(), entities.data(),
+                                        static_cast<uint32_t>(entities.size()), 0);
+}
+
+// The room entity of the standard dynamic fixture, as "config.json" maps it.
+std::vector<vokra_kaldi_entity> room_entities(const fs::path& dir, const ToneModelSpec& spec, std::string& path) {
+    const auto words = vokra::testing::tone_model_words(spec);
+    auto key = [&](const std::string& w) {
+        return static_cast<uint32_t>(std::find(words.begin(), words.end(), w) - words.begin());
+    };
+    path = (dir / "room.fst").string();
+    return {{"__root__", key("__root__")}, {path.c_str(), key("__room__")}};
+}
+
+struct Decoded {
+    std::string text;
+    std::vector<std::string> words;
+    int rule = 0;
+};
+
+Decoded decode(const vokra_kaldi_model* model, const std::vector<float>& audio, std::size_t chunk) {
+    vokra_kaldi_decoder* d = nnet3online_create(7000, 200, model, 13.0f, 6.0f, 1.0f);
+    EXPECT_NE(d, nullptr);
+    nnet3online_set_use_final_probs(d, 1);
+    const float rules[5][4] = {{0, 4.0f, 1e30f, 0}, {1, 0.5f, 2.0f, 0}, {1, 1.0f, 8.0f, 0}, {1, 2.0f, 1e30f, 0},
+                               {0, 0, 1e30f, 10.0f}};
+    for (int r = 0; r < 5; ++r)
+        nnet3online_set_endpointing_rule(d, r + 1, rules[r][0] != 0, rules[r][1], rules[r][2], rules[r][3]);
+    nnet3online_start_decoding(d);
+    const float rate = nnet3online_sample_rate(d);
+    Decoded out;
+    for (std::size_t i = 0; i < audio.size() && out.rule == 0; i += chunk) {
+        const std::size_t n = std::min(chunk, audio.size() - i);
+        out.rule = nnet3online_decode(d, static_cast<uint32_t>(n), audio.data() + i, 1, rate);
+    }
+    nnet3online_finalize_decoding(d);
+    vokra_kaldi_result_array* results = nnet3online_get_decoding_results(d, 1, 1);
+    EXPECT_NE(results, nullptr);
+    if (results != nullptr && results->count > 0) {
+        out.text = results->items[0]->text;
+        for (uint32_t i = 0; i < results->items[0]->words->count; ++i)
+            out.words.push_back(results->items[0]->words->items[i]->word);
+    }
+    carray_destroy(results);
+    nnet3online_destroy(d);
+    return out;
+}
+
+TEST(ToneBackend, SameResultWhateverTheChunkSize) {
+    const auto spec = vokra::testing::tone_model_spec(ToneModelKind::Static);
+    const auto dir = fresh_dir("static");
+    vokra::testing::write_tone_model(dir, spec);
+    Loaded m{load(dir, ToneModelKind::Static)};
+    ASSERT_NE(m.model, nullptr);
+    const auto audio = ToneAudio(spec).silence(0.3).say("please lights off and lights on").silence(1.0).samples();
+    for (std::size_t chunk : {1u, 7u, 160u, 999u, 4000u, 1000000u}) {
+        SCOPED_TRACE(chunk);
+        const Decoded d = decode(m.model, audio, chunk);
+        EXPECT_EQ(d.text, "please lights off and lights on");
+        EXPECT_EQ(d.words, (std::vector<std::string>{"please", "lights", "off", "and", "lights", "on"}));
+        EXPECT_EQ(d.rule, 2);
+    }
+}
+
+TEST(ToneBackend, EntityGraphsReplaceTheirLabelInTheRootGrammar) {
+    for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
+        const auto spec = vokra::testing::tone_model_spec(kind);
+        const auto dir = fresh_dir(kind == ToneModelKind::DynamicV1 ? "v1" : "v2");
+        vokra::testing::write_tone_model(dir, spec);
+        std::string room;
+        Loaded m{load(dir, kind, room_entities(dir, spec, room))};
+        ASSERT_NE(m.model, nullptr);
+        EXPECT_EQ(decode(m.model, ToneAudio(spec).say("lights on in bedroom").silence(1).samples(), 320).text,
+                  "lights on in bedroom");
+        // Without the entity map the label has nothing behind it: "in" leads nowhere.
+        Loaded bare{load(dir, kind)};
+        ASSERT_NE(bare.model, nullptr);
+        EXPECT_EQ(decode(bare.model, ToneAudio(spec).say("lights on in bedroom").silence(1).samples(), 320).text,
+                  "lights on");
+    }
+}
+
+TEST(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
+    for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
+        auto spec = vokra::testing::tone_model_spec(kind);
+        spec.lexicon.pop_back();  // "hall" has no pronunciation yet
+        spec.extra_words = {"hall", "garage"};
+        const auto dir = fresh_dir(kind == ToneModelKind::DynamicV1 ? "v1" : "v2");
+        vokra::testing::write_tone_model(dir, spec);
+        // What injection does to the grammar: the new words become room values.
+        auto injected = spec.entities.at("room");
+        injected.arcs.push_back({0, 1, "hall"});
+        injected.arcs.push_back({0, 1, "garage"});
+        std::map<std::string, int> keys;
+        const auto words = vokra::testing::tone_model_words(spec);
+        for (std::size_t i = 0; i < words.size(); ++i) keys[words[i]] = static_cast<int>(i);
+        vokra::testing::write_grammar_fst(dir / "room.fst", injected, keys);
+
+        std::string room;
+        const auto entities = room_entities(dir, spec, room);
+        Loaded before{load(dir, kind, entities)};
+        ASSERT_NE(before.model, nullptr);
+
+        auto p = [&](const char* f) { return (dir / f).string(); };
+        const vokra_kaldi_pron_pair pairs[] = {{"hall", "t a"}, {"garage", "s u"}, {"garage", "s u"},
+                                               {"bad", "t zz"}};
+        const std::string lexicon = p("u.vokra");
+        EXPECT_EQ(injection_augment_hcl_from_pron_string(p("a.vokra").c_str(), p("l.vokra").c_str(),
+                                                         p("w.vokra").c_str(), p("inj.vokra").c_str(), pairs, 4, 1,
+                                                         kind == ToneModelKind::DynamicV2 ? lexicon.c_str() : nullptr),
+                  0);
+        Loaded after{load(dir, kind, entities)};
+        ASSERT_NE(after.model, nullptr);
+        const auto audio = ToneAudio(spec).phones("l a i o n i n s u").silence(1).samples();
+        EXPECT_EQ(decode(before.model, audio, 800).text, "lights on in");
+        EXPECT_EQ(decode(after.model, audio, 800).text, "lights on in garage");
+        const auto hall = ToneAudio(spec).phones("l a i o k i n t a").silence(1).samples();
+        EXPECT_EQ(decode(after.model, hall, 800).text, "lights off in hall");
+    }
+}
+
+TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
+    const auto spec = vokra::testing::tone_model_spec(ToneModelKind::Static);
+    const auto dir = fresh_dir("static");
+    vokra::testing::write_tone_model(dir, spec);
+    auto p = [&](const char* f) { return (dir / f).string(); };
+    EXPECT_EQ(nnet3model_create_static(nullptr, p("w.vokra").c_str(), p("w.vokra").c_str(), p("b.vokra").c_str()),
+              nullptr);
+    EXPECT_EQ(nnet3model_create_static(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("a.vokra").c_str()),
+              nullptr);
+    EXPECT_EQ(nnet3model_create_static(nullptr, nullptr, p("a.vokra").c_str(), p("b.vokra").c_str()), nullptr);
+    EXPECT_EQ(nnet3online_create(1, 1, nullptr, 1, 1, 1), nullptr);
+    EXPECT_EQ(nnet3online_get_decoding_results(nullptr, 1, 1), nullptr);
+    carray_destroy(nullptr);
+}
+
+}  // namespace
