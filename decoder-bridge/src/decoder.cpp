@@ -141,7 +141,7 @@ std::expected<Decoder, DecoderError> Decoder::create(const AsrModel& model) {
     if (handle == nullptr)
         return std::unexpected(DecoderError::unrecoverable(
             UnrecoverableError::other("libvokra_kaldi could not create a decoder (see its log messages)")));
-    Decoder decoder(&model, handle);
+    Decoder decoder(handle, config);
     nnet3online_set_use_final_probs(handle, dc.use_final_probs ? 1 : 0);
     const EndpointingRule* fetched[5];
     for (int i = 0; i < 5; ++i) fetched[i] = &rules.rule(fmt::format("rule{}", i + 1));
@@ -157,13 +157,16 @@ std::expected<Decoder, DecoderError> Decoder::create(const AsrModel& model) {
 }
 
 Decoder::Decoder(Decoder&& other) noexcept
-    : model_(other.model_), handle_(std::exchange(other.handle_, nullptr)) {}
+    : handle_(std::exchange(other.handle_, nullptr)),
+      mbr_config_(std::move(other.mbr_config_)),
+      postprocessors_(std::move(other.postprocessors_)) {}
 
 Decoder& Decoder::operator=(Decoder&& other) noexcept {
     if (this != &other) {
         if (handle_ != nullptr) nnet3online_destroy(handle_);
-        model_ = other.model_;
         handle_ = std::exchange(other.handle_, nullptr);
+        mbr_config_ = std::move(other.mbr_config_);
+        postprocessors_ = std::move(other.postprocessors_);
     }
     return *this;
 }
@@ -194,12 +197,9 @@ int Decoder::num_frames_decoded() const { return nnet3online_num_frames_decoded(
 void Decoder::finalize_decoding() { nnet3online_finalize_decoding(handle_); }
 
 std::expected<std::vector<Recognition>, DecoderError> Decoder::get_recognition() const {
-    const ModelConfig& config = model_->config();
     vokra_kaldi_result_array* raw =
-        config.decoder_config.mbr_config
-            ? nnet3online_get_decoding_results_mbr(handle_, 1, config.decoder_config.mbr_config->unk_threshold,
-                                                   config.decoder_config.mbr_config->unk_proba)
-            : nnet3online_get_decoding_results(handle_, 1, 1);
+        mbr_config_ ? nnet3online_get_decoding_results_mbr(handle_, 1, mbr_config_->unk_threshold, mbr_config_->unk_proba)
+                    : nnet3online_get_decoding_results(handle_, 1, 1);
     if (raw == nullptr)
         return std::unexpected(DecoderError::unrecoverable(
             UnrecoverableError::ffi(FfiError::custom("libvokra_kaldi returned no result array"))));
@@ -211,7 +211,7 @@ std::expected<std::vector<Recognition>, DecoderError> Decoder::get_recognition()
     for (Recognition& r : out) {
         std::string text = std::move(r.decoded_string);
         log::debug(kModelModule, "Postprocessing '{}'", text);
-        for (const Postprocessor& p : config.postprocessors) {
+        for (const Postprocessor& p : postprocessors_) {
             auto next = p.run(text);
             if (!next)
                 return std::unexpected(DecoderError::model(ModelError::unrecoverable(std::move(next.error()))));

@@ -1,7 +1,9 @@
 // grammar-debug: prints, for a sentence, a reference moment, a time zone and
-// a language, the stash the language's rules build and every parse tree.
+// a language, the stash the language's rules build and every parse tree; or,
+// with --symbols, the golden dump of the language's symbol table.
 //
 //   grammar-debug --language en --reference 2026-12-16T09:30:00 --zone Europe/Paris "at 7 o'clock"
+//   grammar-debug --language en --symbols
 
 #include <CLI/CLI.hpp>
 
@@ -20,10 +22,16 @@ int main(int argc, char** argv) {
     std::string sentence;
     app.add_option("--language", language_text, "language code (de, en, es, fr, it, pt_pt, pt_br, ja, ko)")
         ->required();
-    app.add_option("--reference", reference_text, "reference moment, local time YYYY-MM-DDTHH:MM:SS")->required();
+    bool symbols = false;
+    app.add_flag("--symbols", symbols, "print the symbol table of the language's rule set instead");
+    app.add_option("--reference", reference_text, "reference moment, local time YYYY-MM-DDTHH:MM:SS");
     app.add_option("--zone", zone_text, "time zone name (default UTC)");
-    app.add_option("sentence", sentence, "the sentence")->required();
+    app.add_option("sentence", sentence, "the sentence");
     CLI11_PARSE(app, argc, argv);
+    if (!symbols && (reference_text.empty() || sentence.empty())) {
+        fmt::print(stderr, "a sentence and --reference are required (or --symbols)\n");
+        return 2;
+    }
 
     const auto language = grammar::language_from_code(language_text);
     if (!language) {
@@ -34,7 +42,8 @@ int main(int argc, char** argv) {
     // The language rule sets register here as they are added to the library.
     grammar::LanguageRegistry registry;
 
-    auto out = grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text);
+    auto out = symbols ? grammar::debug_symbols(registry, *language)
+                       : grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text);
     if (!out) {
         fmt::print(stderr, "{}\n", out.error().display());
         return 1;

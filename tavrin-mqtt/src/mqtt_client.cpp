@@ -1,6 +1,8 @@
 #include "tavrin/mqtt_client.hpp"
 
+#include <netdb.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -169,7 +171,10 @@ void on_reconnect_failure() {
 using Command = std::variant<PublishCommand, SubscriptionRequest>;
 
 struct MqttClient::Impl {
-    enum class State { Disconnected, Connecting, Connected };
+    // Probing: a TCP connection of our own checks, within the connect
+    // time-out, that the broker can be reached at all, since the library's
+    // connect blocks for as long as the system takes to give up.
+    enum class State { Disconnected, Probing, Connecting, Connected };
     enum class Start { Pending, Connected, Background, Failed };
 
     MqttConnectionOptions options;
@@ -203,8 +208,13 @@ struct MqttClient::Impl {
     std::chrono::milliseconds retry_delay = kFirstRetryDelay;
     std::string last_error;  // why the current attempt failed, when known
     bool tls_failed = false;  // the current attempt failed in TLS
+    addrinfo* probe_addresses = nullptr;
+    addrinfo* probe_next = nullptr;
+    int probe_fd = -1;
+    int probe_error = 0;
 
     ~Impl() {
+        end_probe();
         if (mosq != nullptr) mosquitto_destroy(mosq);
         if (ssl_ctx != nullptr) SSL_CTX_free(ssl_ctx);
         if (wake_fd >= 0) close(wake_fd);
@@ -214,6 +224,11 @@ struct MqttClient::Impl {
     MqttResult setup_tls(const vokra::common::cli::MqttTlsSettings& tls);
     void run();
     void attempt_connect();
+    void probe_step();
+    void probe_ready(int events);
+    void probe_failed(int error);
+    void end_probe();
+    void connect_library();
     void connection_failed(std::string reason, MqttErrorKind kind);
     void finish_start(Start outcome, std::optional<MqttError> error = std::nullopt);
     void handle_connack(int rc);
@@ -357,6 +372,95 @@ void MqttClient::Impl::attempt_connect() {
     tls_failed = false;
     attempt_started = Clock::now();
     log::debug(kModule, "Connecting to the MQTT broker {}", options.broker_address);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    const std::string service = std::to_string(port);
+    if (int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &probe_addresses); rc != 0) {
+        probe_addresses = nullptr;
+        const std::string reason = fmt::format("cannot resolve {}: {}", host, gai_strerror(rc));
+        if (starting) {
+            finish_start(Start::Failed,
+                         MqttError(MqttErrorKind::Connection, fmt::format("could not connect to the MQTT broker {}: {}",
+                                                                          options.broker_address, reason)));
+            stop = true;
+            return;
+        }
+        connection_failed(reason, MqttErrorKind::Connection);
+        return;
+    }
+    probe_next = probe_addresses;
+    probe_error = ECONNREFUSED;
+    state = State::Probing;
+    probe_step();
+}
+
+void MqttClient::Impl::end_probe() {
+    if (probe_fd >= 0) ::close(probe_fd);
+    probe_fd = -1;
+    if (probe_addresses != nullptr) freeaddrinfo(probe_addresses);
+    probe_addresses = probe_next = nullptr;
+}
+
+// Tries the addresses in turn until one accepts or is pending.
+void MqttClient::Impl::probe_step() {
+    while (probe_next != nullptr) {
+        const addrinfo* a = probe_next;
+        probe_next = probe_next->ai_next;
+        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            probe_error = errno;
+            continue;
+        }
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            ::close(fd);
+            end_probe();
+            connect_library();
+            return;
+        }
+        if (errno == EINPROGRESS) {
+            probe_fd = fd;
+            return;
+        }
+        probe_error = errno;
+        ::close(fd);
+    }
+    probe_failed(probe_error);
+}
+
+void MqttClient::Impl::probe_ready(int events) {
+    if (events == 0) return;
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::getsockopt(probe_fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+    ::close(probe_fd);
+    probe_fd = -1;
+    if (error == 0) {
+        end_probe();
+        connect_library();
+        return;
+    }
+    probe_error = error;
+    probe_step();
+}
+
+// The broker cannot be reached at all: waited for, like a lost one.
+void MqttClient::Impl::probe_failed(int error) {
+    end_probe();
+    state = State::Disconnected;
+    const std::string reason = std::strerror(error);
+    if (starting) {
+        log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again", options.broker_address,
+                  reason);
+        lost_since = Clock::now();
+        next_attempt = Clock::now() + retry_delay;
+        finish_start(Start::Background);
+        return;
+    }
+    connection_failed(reason, MqttErrorKind::Connection);
+}
+
+void MqttClient::Impl::connect_library() {
     int rc = mosquitto_connect(mosq, host.c_str(), port, static_cast<int>(options.keep_alive.count()));
     const int error = errno;
     if (rc == MOSQ_ERR_SUCCESS) {
@@ -423,7 +527,8 @@ void MqttClient::Impl::handle_connack(int rc) {
     for (const SubscriptionRequest& s : subscriptions) {
         int r = mosquitto_subscribe(mosq, nullptr, s.filter.c_str(), s.qos);
         if (r != MOSQ_ERR_SUCCESS)
-            log::error(kModule, "Could not subscribe to '{}': {}", s.filter, mosquitto_strerror(r));
+            log::error(kModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
+                       mosquitto_strerror(r));
     }
     if (starting) finish_start(Start::Connected);
 }
@@ -442,7 +547,8 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
         try {
             s.callback(message);
         } catch (const std::exception& e) {
-            log::error(kModule, "A handler of '{}' failed: {}", s.filter, e.what());
+            log::error(kModule, "A handler of '{}' failed: {}", vokra::common::escape_control(s.filter),
+                       vokra::common::escape_control(e.what()));
         }
     }
 }
@@ -450,20 +556,22 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
 void MqttClient::Impl::handle_command(Command command) {
     if (auto* p = std::get_if<PublishCommand>(&command)) {
         if (state != State::Connected) {
-            log::debug(kModule, "Not connected: dropping a message for '{}'", p->topic);
+            log::debug(kModule, "Not connected: dropping a message for '{}'", vokra::common::escape_control(p->topic));
             return;
         }
         int rc = mosquitto_publish(mosq, nullptr, p->topic.c_str(), static_cast<int>(p->payload.size()),
                                    p->payload.data(), p->qos, p->retain);
         if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not publish on '{}': {}", p->topic, mosquitto_strerror(rc));
+            log::warn(kModule, "Could not publish on '{}': {}", vokra::common::escape_control(p->topic),
+                      mosquitto_strerror(rc));
         return;
     }
     auto& request = std::get<SubscriptionRequest>(command);
     if (state == State::Connected) {
         int rc = mosquitto_subscribe(mosq, nullptr, request.filter.c_str(), request.qos);
         if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not subscribe to '{}' now: {}", request.filter, mosquitto_strerror(rc));
+            log::warn(kModule, "Could not subscribe to '{}' now: {}", vokra::common::escape_control(request.filter),
+                      mosquitto_strerror(rc));
     }
     subscriptions.push_back(std::move(request));
 }
@@ -480,6 +588,18 @@ int MqttClient::Impl::wait_for_events(Clock::time_point now) {
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {-1, 0, 0}};
     int count = 1;
     auto timeout = kIdlePoll;
+    if (state == State::Probing) {
+        fds[1] = {probe_fd, POLLOUT, 0};
+        timeout = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 attempt_started + options.connect_timeout - now),
+                             std::chrono::milliseconds(0), kIdlePoll);
+        if (::poll(fds, 2, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN)) {
+            std::uint64_t value;
+            [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
+            wake_pending.store(false);
+        }
+        return fds[1].revents;
+    }
     if (state != State::Disconnected) {
         int sock = mosquitto_socket(mosq);
         if (sock >= 0) {
@@ -535,6 +655,9 @@ void MqttClient::Impl::run() {
                 attempt_connect();
                 if (stop.load()) break;
             }
+        } else if (state == State::Probing && now - attempt_started >= options.connect_timeout) {
+            probe_failed(ETIMEDOUT);
+            continue;
         } else if (state == State::Connecting && now - attempt_started >= options.connect_timeout) {
             connection_failed(last_error.empty()
                                   ? fmt::format("no answer within {} ms", options.connect_timeout.count())
@@ -544,6 +667,10 @@ void MqttClient::Impl::run() {
         }
         if (!starting) drain_commands();
         const int events = wait_for_events(Clock::now());
+        if (state == State::Probing) {
+            probe_ready(events);
+            continue;
+        }
         if (state != State::Disconnected && events != 0) {
             int rc = run_library(events);
             if (rc != MOSQ_ERR_SUCCESS) {

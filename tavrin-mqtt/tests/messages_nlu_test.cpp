@@ -117,6 +117,10 @@ TEST(MessagesNlu, SlotAndSlotValueRefusals) {
         {R"({"value":{"kind":"Custom","value":"a"},"range":[0,1],"entity":"e","slotName":"s"})",
          "missing field `rawValue`"},
         {R"({"rawValue":"a","rawValue":"a"})", "duplicate field `rawValue`"},
+        // Members are interpreted in the order they come: the first fault found is reported.
+        {R"({"value":{"kind":"Number"},"rawValue":1})", "missing field `value`"},
+        {R"({"rawValue":1,"value":{"kind":"Number"}})", "invalid type: integer `1`, expected a string"},
+        {R"({"rawValue":"a","entity":5,"rawValue":"b"})", "invalid type: integer `5`, expected a string"},
         {R"({"rawValue":"r","value":{"kind":"Custom","value":"a"},"entity":"e","slotName":"s"})",
          "missing field `range`"},
         {R"({"rawValue":"r","value":{"kind":"Custom","value":"a"},"range":{"start":0,"end":1},"entity":null,"slotName":"s"})",

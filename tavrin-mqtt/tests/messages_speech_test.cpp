@@ -150,9 +150,10 @@ TEST(MessagesSpeech, RecognitionRefusals) {
     // The size type bounds the ranges: the largest value reads, one more does not.
     auto max = std::to_string(std::numeric_limits<std::size_t>::max());
     EXPECT_EQ(refusal<AsrToken>(R"(["a",1,0,)" + max + ",[0,1]]"), "accepted");
-    if constexpr (sizeof(std::size_t) == 4)
+    if constexpr (sizeof(std::size_t) == 4) {
         EXPECT_EQ(refusal<AsrToken>(R"(["a",1,0,4294967296,[0,1]])"),
                   "invalid value: integer `4294967296`, expected u32");
+    }
 
     static const Refusal start[] = {
         {R"({"siteId":"s","startSignalMs":1.5})", "invalid type: floating point `1.5`, expected i64"},

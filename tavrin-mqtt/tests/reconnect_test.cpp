@@ -2,7 +2,11 @@
 // broker that is not there yet at start-up, and the end of the process once
 // the client gives up.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -62,6 +66,39 @@ TEST(Reconnect, ABrokerDownAtStartUpIsWaitedFor) {
     ASSERT_TRUE(backend->subscribe_toggle_off(toggles.handler()).has_value());
     broker.restart();
     EXPECT_TRUE(publish_until_received(broker, "tavrin/feedback/sound/toggleOff", R"({"siteId":"default"})", toggles));
+}
+
+TEST(Reconnect, ABrokerThatDropsConnectionAttemptsIsGivenUpInTime) {
+    // A listener whose accept queue is full: further connection attempts get
+    // no answer at all, as with a host that has gone away.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(100ms);
+
+    auto options = options_for("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+    options.connect_timeout = 300ms;
+    options.reconnect_give_up = 1s;
+    auto gave_up = std::make_shared<Collector<int>>();
+    options.reconnect_failure = [gave_up] { gave_up->add(1); };
+    const auto started = std::chrono::steady_clock::now();
+    auto handler = connect(options);  // waited for in the background
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_TRUE(gave_up->wait_for(1, 5s));
+    handler.reset();
+    for (int fd : fillers) ::close(fd);
+    ::close(listener);
 }
 
 TEST(Reconnect, GivingUpCallsTheFailureCallbackOnce) {

@@ -19,17 +19,30 @@ using fst::StdVectorFst;
 constexpr int32_t kFstMagic = 2125659606;
 
 std::unique_ptr<StdVectorFst> read_fst(const std::string& path, std::string* error) {
+    std::string type;
     {
         std::ifstream in(path, std::ios::binary);
-        int32_t magic = 0;
-        if (!in || !in.read(reinterpret_cast<char*>(&magic), sizeof magic) || magic != kFstMagic) {
+        int32_t magic = 0, length = 0;
+        if (!in || !in.read(reinterpret_cast<char*>(&magic), sizeof magic) || magic != kFstMagic ||
+            !in.read(reinterpret_cast<char*>(&length), sizeof length) || length < 0 || length > 64) {
             *error = "not a transducer file: " + path;
             return nullptr;
         }
+        type.resize(static_cast<std::size_t>(length));
+        in.read(&type[0], length);
     }
-    // Read as a vector transducer directly: the type registry of the shared
-    // OpenFst library is not visible from inside this library.
-    std::unique_ptr<StdVectorFst> g(StdVectorFst::Read(path));
+    // Read by type directly: the type registry of the shared OpenFst library
+    // is not visible from inside this library.
+    std::unique_ptr<StdVectorFst> g;
+    if (type == "vector") {
+        g.reset(StdVectorFst::Read(path));
+    } else if (type == "const") {
+        std::unique_ptr<fst::StdConstFst> c(fst::StdConstFst::Read(path));
+        if (c) g = std::make_unique<StdVectorFst>(*c);
+    } else {
+        *error = "unsupported transducer type '" + type + "' in " + path;
+        return nullptr;
+    }
     if (!g || g->Properties(fst::kError, false)) {
         *error = "cannot read transducer " + path;
         return nullptr;
@@ -43,8 +56,11 @@ std::unique_ptr<fst::SymbolTable> read_words(const std::string& path, std::strin
     return table;
 }
 
-// Disambiguation symbols ("#0", "#start_x", ...) carry no sound and no word.
-bool is_silent_symbol(const std::string& symbol) { return symbol.empty() || symbol[0] == '#' || symbol == "<eps>"; }
+// Disambiguation symbols ("#0", "#start_x", ...) and sentence boundaries
+// carry no sound and no word.
+bool is_silent_symbol(const std::string& symbol) {
+    return (!symbol.empty() && symbol[0] == '#') || symbol == "<eps>" || symbol == "<s>" || symbol == "</s>";
+}
 
 // Copies an OpenFst graph (phones in, words out) into the search structure,
 // keeping only word labels that name real words.
@@ -68,7 +84,8 @@ void flatten(const StdVectorFst& g, const fst::SymbolTable& words, int num_phone
             int32_t word = a.olabel;
             if (word != 0) {
                 std::string symbol = words.Find(word);
-                if (is_silent_symbol(symbol)) {
+                if (symbol.empty()) VK_LOG(kWarning, "word label " + std::to_string(word) + " is not in the words symbol table");
+                if (symbol.empty() || is_silent_symbol(symbol)) {
                     word = 0;
                 } else {
                     out->words.emplace(word, symbol);

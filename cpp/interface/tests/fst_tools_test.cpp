@@ -94,3 +94,38 @@ TEST(FstTools, CompiledTransducerReadsAndOptimisesToAnEquivalentOne) {
     EXPECT_EQ(info_line(info, "input symbol table"), info_line(info, "output symbol table"));
     EXPECT_EQ(info_line(info, "input symbol table"), (dir / "out.txt").string());
 }
+
+TEST(FstTools, OtherFileTypesAndMismatchedSymbolTables) {
+    TempDir dir;
+    write_text(dir / "in.txt", "<eps> 0\na 1\n");
+    write_text(dir / "other.txt", "<eps> 0\nb 1\n");
+    write_text(dir / "g.txt", "0 1 a a 0.5\n1\n");
+    const auto compile = [&](const std::string& syms, const std::string& out) {
+        return run("fstcompile --isymbols=" + (dir / syms).string() + " --osymbols=" + (dir / syms).string() +
+                   " --keep_isymbols --keep_osymbols " + (dir / "g.txt").string() + " " + (dir / out).string())
+            .status;
+    };
+    ASSERT_EQ(compile("in.txt", "a.fst"), 0);
+    write_text(dir / "g.txt", "0 1 b b 0.5\n1\n");
+    ASSERT_EQ(compile("other.txt", "b.fst"), 0);
+
+    // A constant transducer file is read into a mutable one.
+    ASSERT_EQ(run("fstconvert --fst_type=const " + (dir / "a.fst").string() + " " + (dir / "c.fst").string()).status,
+              0);
+    auto c = vokra::fst::read_fst_file(dir / "c.fst");
+    ASSERT_TRUE(c) << c.error().display();
+    const int s = c->add_state();  // mutable
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(paths_of(*c), (Paths{{{{1}, {1}}, 0.5f}}));
+
+    // Concatenating transducers whose symbol tables disagree leaves the first
+    // in error, which is reported and refused by the writer.
+    auto a = vokra::fst::read_fst_file(dir / "a.fst");
+    auto b = vokra::fst::read_fst_file(dir / "b.fst");
+    ASSERT_TRUE(a && b);
+    auto joined = a->concat(*b);
+    ASSERT_FALSE(joined);
+    EXPECT_EQ(joined.error().kind(), vokra::fst::FstErrorKind::Operation);
+    EXPECT_FALSE(vokra::fst::write_fst_file(*a, dir / "joined.fst"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "joined.fst"));
+}

@@ -47,14 +47,28 @@ std::string dump_parse(const SentenceParse& parse, const SymbolTable& symbols, c
     return out;
 }
 
-GrammarResult<std::string> debug_sentence(const LanguageRegistry& registry, Language language,
-                                          std::string_view sentence, std::string_view reference,
-                                          std::string_view zone, const NodeScorer& scorer) {
+namespace {
+
+GrammarResult<RuleSet> build_registered(const LanguageRegistry& registry, Language language) {
     const LanguageEntry* entry = registry.find(language);
     if (entry == nullptr || !entry->build_rules) {
         return std::unexpected(message_error(fmt::format("no rule set for language {}", language_code(language))));
     }
-    auto rules = entry->build_rules();
+    return entry->build_rules();
+}
+
+}  // namespace
+
+GrammarResult<std::string> debug_symbols(const LanguageRegistry& registry, Language language) {
+    auto rules = build_registered(registry, language);
+    if (!rules) return std::unexpected(std::move(rules).error());
+    return dump_symbol_table(rules->symbols());
+}
+
+GrammarResult<std::string> debug_sentence(const LanguageRegistry& registry, Language language,
+                                          std::string_view sentence, std::string_view reference,
+                                          std::string_view zone, const NodeScorer& scorer) {
+    auto rules = build_registered(registry, language);
     if (!rules) return std::unexpected(std::move(rules).error());
     auto parse = parse_sentence(*rules, sentence, parses_without_white_space(language));
     if (!parse) return std::unexpected(std::move(parse).error());

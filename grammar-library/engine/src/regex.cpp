@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
@@ -211,7 +212,9 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
                                PCRE2_NO_UTF_CHECK, data, s.context);
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     if (rc < 0) {
-        // Limits (heap, JIT stack) or invalid UTF-8: no match can be given.
+        // A matching limit (heap, backtracking, JIT stack): no match can be
+        // given for this search.
+        vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, pcre2_message(rc));
         return std::nullopt;
     }
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);

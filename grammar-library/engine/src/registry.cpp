@@ -77,7 +77,6 @@ std::string dump_symbol_table(const SymbolTable& table) {
         std::string text;
         for (char c : table.text(Sym{i})) {
             switch (c) {
-            case '\\': text += "\\\\"; break;
             case '\t': text += "\\t"; break;
             case '\n': text += "\\n"; break;
             case '\r': text += "\\r"; break;

@@ -123,7 +123,7 @@ TEST(RuleBuilder, InternsPatternTextsThenTheNameAndSortsRulesIntoLists) {
     ASSERT_EQ(set.composition_rules().size(), 2u);
     EXPECT_EQ(set.terminal_rules()[0]->rule_sym(), Sym{0});
     EXPECT_EQ(set.composition_rules()[0]->rule_sym(), Sym{5});
-    EXPECT_EQ(dump_symbol_table(set.symbols()).substr(0, 17), "0\tsingle\n1\tx\n2\ty\n");
+    EXPECT_TRUE(dump_symbol_table(set.symbols()).starts_with("0\tsingle\n1\tx\n2\ty\n"));
 }
 
 }  // namespace

@@ -10,30 +10,13 @@
 #include "grammar/engine/rule.hpp"
 #include "grammar/engine/try.hpp"
 #include "grammar/engine/value_ops.hpp"
-#include "grammar/moment.hpp"
-#include "grammar/walker.hpp"
+#include "grammar/time_values.hpp"
 
 namespace grammar::sample {
 
-// An hour of the day, enough to make time values for the sample rules.
-class HourOfDay final : public TimeConstraint {
-public:
-    explicit HourOfDay(std::uint32_t hour) : hour_(hour) {}
-    Grain grain() const override { return Grain::Hour; }
-    Grain period_grain() const override { return Grain::Day; }
-    BiWalker to_walker(const Interval&, const TimeContext&) const override { return BiWalker{}; }
-    std::uint32_t hour() const { return hour_; }
-
-private:
-    std::uint32_t hour_;
-};
-
 inline GrammarResult<Dimension> hour_value(std::int64_t hour, bool is_12_clock) {
     if (hour < 0 || hour > 24) return std::unexpected(rule_error());
-    TimeValue t;
-    t.constraint = std::make_shared<HourOfDay>(static_cast<std::uint32_t>(hour));
-    t.form = Form::time_of_day(TimeOfDayForm::hour(static_cast<std::uint32_t>(hour), is_12_clock));
-    return Dimension(std::move(t));
+    return Dimension(GRAMMAR_TRY(make_hour(static_cast<std::uint32_t>(hour), is_12_clock)));
 }
 
 inline Dimension integer(std::int64_t v, std::optional<std::uint8_t> grain = std::nullopt) {

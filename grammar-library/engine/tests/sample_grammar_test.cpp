@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "grammar/engine/debug.hpp"
 #include "grammar/engine/parse.hpp"
@@ -154,6 +155,25 @@ TEST_F(SampleGrammar, LowerCasedMatchingReportsRangesOfTheSentenceAsGiven) {
     EXPECT_TRUE(seen);
 }
 
+TEST_F(SampleGrammar, OneRuleSetServesSeveralThreadsAtOnce) {
+    const std::string sentence = "at 7 o'clock minus forty two and 10k, 2 hours 30 and 12h30";
+    auto expected = parse_sentence(*rules_, sentence);
+    ASSERT_TRUE(expected);
+    const std::string reference = dump_parse(*expected, rules_->symbols());
+    std::vector<std::string> dumps(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < dumps.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                auto p = parse_sentence(*rules_, sentence);
+                if (p) dumps[t] = dump_parse(*p, rules_->symbols());
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const auto& d : dumps) EXPECT_EQ(d, reference);
+}
+
 TEST_F(SampleGrammar, DebugDumpShowsValuesTreesAndScores) {
     auto p = parse_sentence(*rules_, "twenty one");
     ASSERT_TRUE(p);
@@ -184,6 +204,10 @@ TEST(DebugCommand, PrintsTheParseOfARegisteredLanguage) {
     auto ja = debug_sentence(registry, Language::JA, "twenty  one", "2026-12-16T09:30:00", "Asia/Tokyo");
     ASSERT_TRUE(ja) << ja.error().display();
     EXPECT_NE(ja->find("intersect [0..11] \"twenty  one\""), std::string::npos) << *ja;
+
+    auto symbols = debug_symbols(registry, Language::EN);
+    ASSERT_TRUE(symbols);
+    EXPECT_TRUE(symbols->starts_with("0\t\\d+\n1\tinteger (numeric)\n2\t")) << *symbols;
 
     auto missing = debug_sentence(registry, Language::KO, "x", "2026-12-16T09:30:00", "UTC");
     ASSERT_FALSE(missing);

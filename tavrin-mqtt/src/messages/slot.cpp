@@ -1,5 +1,7 @@
 // Slots and slot values.
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "support.hpp"
@@ -240,18 +242,28 @@ json::Result<SlotRange> read_range(const json::Value& v) {
 }  // namespace
 
 json::Result<NluSlot> NluSlot::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "NluSlot",
-                                      {"rawValue", "value", "range", "entity", "slotName", "confidenceScore"},
-                                      {.allow_array = false});
-    if (!r) return std::unexpected(std::move(r.error()));
+    static constexpr std::string_view kFields[] = {"rawValue", "value", "range", "entity", "slotName", "confidenceScore"};
+    if (!v.is_object()) return std::unexpected(json::invalid_type(v, "struct NluSlot"));
+    // The whole object is collected first; its members are then interpreted
+    // in the order they came, unknown ones dropped.
     NluSlot s;
-    TAVRIN_TRY(s.raw_value, r->required<std::string>(0));
-    TAVRIN_TRY(s.value, r->required<SlotValue>(1));
-    if (r->get(2) == nullptr) return std::unexpected(json::missing_field(v, "range"));
-    TAVRIN_TRY(s.range, read_range(*r->get(2)));
-    TAVRIN_TRY(s.entity, r->required<std::string>(3));
-    TAVRIN_TRY(s.slot_name, r->required<std::string>(4));
-    TAVRIN_TRY(s.confidence_score, r->optional<float>(5));
+    bool seen[std::size(kFields)] = {};
+    for (const auto& [key, member] : v.as_object()) {
+        std::size_t field = std::find(std::begin(kFields), std::end(kFields), key) - std::begin(kFields);
+        if (field == std::size(kFields)) continue;
+        if (seen[field]) return std::unexpected(json::duplicate_field(member, key));
+        seen[field] = true;
+        switch (field) {
+            case 0: TAVRIN_TRY(s.raw_value, json::read<std::string>(member)); break;
+            case 1: TAVRIN_TRY(s.value, json::read<SlotValue>(member)); break;
+            case 2: TAVRIN_TRY(s.range, read_range(member)); break;
+            case 3: TAVRIN_TRY(s.entity, json::read<std::string>(member)); break;
+            case 4: TAVRIN_TRY(s.slot_name, json::read<std::string>(member)); break;
+            default: TAVRIN_TRY(s.confidence_score, json::read<std::optional<float>>(member)); break;
+        }
+    }
+    for (std::size_t field = 0; field < 5; ++field)
+        if (!seen[field]) return std::unexpected(json::missing_field(v, kFields[field]));
     return s;
 }
 

@@ -41,7 +41,9 @@ inline constexpr float kMinSampleRate = 1000.0f;
 class Decoder {
 public:
     // Creates the library's decoder with the model's settings and its five
-    // rules. The model must outlive the decoder.
+    // rules. The model must outlive the decoder (the library requires it);
+    // the result settings (minimum-Bayes-risk, post-processors) are taken
+    // from the model now, so moving the AsrModel afterwards is harmless.
     static std::expected<Decoder, DecoderError> create(const AsrModel& model);
 
     Decoder(Decoder&& other) noexcept;
@@ -51,7 +53,6 @@ public:
     ~Decoder();
 
     vokra_kaldi_decoder* handle() const { return handle_; }
-    const AsrModel& model() const { return *model_; }
 
     void start_decoding();
     // The library's sample rate; refused below kMinSampleRate (or not a number).
@@ -65,9 +66,11 @@ public:
     std::expected<std::vector<Recognition>, DecoderError> get_recognition() const;
 
 private:
-    Decoder(const AsrModel* model, vokra_kaldi_decoder* handle) : model_(model), handle_(handle) {}
-    const AsrModel* model_;
+    Decoder(vokra_kaldi_decoder* handle, const ModelConfig& config)
+        : handle_(handle), mbr_config_(config.decoder_config.mbr_config), postprocessors_(config.postprocessors) {}
     vokra_kaldi_decoder* handle_;
+    std::optional<MbrConfig> mbr_config_;
+    std::vector<Postprocessor> postprocessors_;
 };
 
 // Converts the library's result array (not released here) into recognitions

@@ -35,4 +35,8 @@ GrammarResult<std::string> debug_sentence(const LanguageRegistry& registry, Lang
                                           std::string_view sentence, std::string_view reference,
                                           std::string_view zone, const NodeScorer& scorer = {});
 
+// The golden dump of a registered language's symbol table
+// (dump_symbol_table of its rule set).
+GrammarResult<std::string> debug_symbols(const LanguageRegistry& registry, Language language);
+
 }  // namespace grammar

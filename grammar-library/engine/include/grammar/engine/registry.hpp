@@ -56,8 +56,9 @@ private:
 };
 
 // One line per symbol, "<number>\t<text>", in symbol order: the golden form
-// of a language's symbol table (tabs, newlines and backslashes in texts are
-// escaped so that one symbol stays one line).
+// of a language's symbol table. Tabs, line feeds and carriage returns in a
+// text are written \t, \n and \r so that one symbol stays one line;
+// backslashes are kept as they are, so expressions read as written.
 std::string dump_symbol_table(const SymbolTable& table);
 
 }  // namespace grammar

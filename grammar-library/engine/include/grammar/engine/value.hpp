@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "grammar/dimension.hpp"
+#include "grammar/time_values.hpp"
 #include "grammar/engine/node.hpp"
 
 namespace grammar {
@@ -18,7 +19,7 @@ inline std::uint8_t value_kind(const Dimension& d) noexcept { return static_cast
 // constraint, none for every other kind.
 inline std::uint8_t node_payload(const Dimension& d) noexcept {
     if (const auto* t = d.get_if<TimeValue>(); t != nullptr && t->constraint) {
-        return static_cast<std::uint8_t>(t->constraint->grain());
+        return static_cast<std::uint8_t>(time_node_payload(*t));
     }
     return kNoGrain;
 }
