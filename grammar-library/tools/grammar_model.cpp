@@ -1,9 +1,11 @@
 // grammar-model: trains a language's ranking model from its corpus, and
 // checks and embeds a trained model in the program.
 //
-//   grammar-model train grammar-library/grammar/en/tests/data/corpus.json --out-dir grammar-library/models
+//   grammar-model train --language en grammar-library/grammar/en/tests/data/en_corpus.tsv \
+//       --out-dir grammar-library/models
 //       writes <out-dir>/<name>.model (MessagePack) and <name>.fingerprint
 //       (the symbol table the model was trained on); <name> is en, fr, pt, ...
+//       The corpus format is described in grammar/parser/training.hpp.
 //   grammar-model embed en models/en.model models/en.fingerprint model_en.cpp
 //       fails when the fingerprint is not the one of the language's current
 //       rule set, else writes the model as a byte array (used by the build).
@@ -49,13 +51,18 @@ std::optional<grammar::Language> language_of_model(std::string_view name) {
     return grammar::language_from_code(name);
 }
 
-int train(const std::string& corpus_path, const std::string& out_dir) {
+int train(const std::string& language_text, const std::string& corpus_path, const std::string& out_dir) {
+    const auto language = grammar::language_from_code(language_text);
+    if (!language) {
+        fmt::print(stderr, "unknown language: {}\n", language_text);
+        return 1;
+    }
     auto text = read_file(corpus_path);
     if (!text) {
         fmt::print(stderr, "cannot read {}\n", corpus_path);
         return 1;
     }
-    auto corpus = grammar::read_corpus(*text);
+    auto corpus = grammar::read_corpus(*text, *language);
     if (!corpus) {
         fmt::print(stderr, "{}\n", corpus.error().display());
         return 1;
@@ -71,8 +78,10 @@ int train(const std::string& corpus_path, const std::string& out_dir) {
         return 1;
     }
     for (std::size_t i : outcome->unmatched) {
-        fmt::print(stderr, "warning: no reading of \"{}\" gives the expected value\n",
-                   vokra::common::escape_control(corpus->examples[i].sentence));
+        const auto& e = corpus->examples[i];
+        fmt::print(stderr, "warning: corpus line {}: no {} reading of \"{}\" over \"{}\" gives {}\n", e.line,
+                   grammar::dimension_kind_name(grammar::dimension_kind(e.kind)), vokra::common::escape_control(e.sentence),
+                   vokra::common::escape_control(e.span), vokra::common::escape_control(e.value));
     }
     const std::vector<std::uint8_t> bytes = grammar::encode_ranking_model(outcome->model);
     const std::string name(grammar::model_name(corpus->language));
@@ -141,9 +150,12 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     std::string corpus_path;
+    std::string language;
     std::string out_dir = ".";
     auto* train_cmd = app.add_subcommand("train", "train a model from a language's corpus");
-    train_cmd->add_option("corpus", corpus_path, "corpus file (JSON)")->required();
+    train_cmd->add_option("--language", language, "language code (de, en, es, fr, it, pt_pt, pt_br, ja, ko)")
+        ->required();
+    train_cmd->add_option("corpus", corpus_path, "corpus file (tab-separated)")->required();
     train_cmd->add_option("--out-dir", out_dir, "directory of the models (default: current directory)");
 
     std::string name;
@@ -157,6 +169,6 @@ int main(int argc, char** argv) {
     embed_cmd->add_option("output", output, "C++ file to write")->required();
     CLI11_PARSE(app, argc, argv);
 
-    if (train_cmd->parsed()) return train(corpus_path, out_dir);
+    if (train_cmd->parsed()) return train(language, corpus_path, out_dir);
     return embed(name, model_path, fingerprint_path, output);
 }

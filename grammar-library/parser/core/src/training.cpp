@@ -12,13 +12,10 @@
 
 #include "grammar/engine/parse.hpp"
 #include "grammar/parser/grammar_parser.hpp"
-#include "grammar/parser/slot.hpp"
-#include "vokra/common/json.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
 
-namespace json = vokra::common::json;
 using vokra::common::Error;
 
 std::optional<LocalDateTime> parse_reference(std::string_view t) {
@@ -41,58 +38,6 @@ std::optional<LocalDateTime> parse_reference(std::string_view t) {
 
 namespace {
 
-struct ExampleJson {
-    std::string sentence;
-    std::string kind;
-    std::optional<std::string> reference;
-    std::optional<std::string> zone;
-    tavrin::SlotValue value;
-
-    static json::Result<ExampleJson> from_json(const json::Value& v) {
-        auto r = json::RecordReader::open(v, "CorpusExample", {"sentence", "kind", "value", "reference", "zone"},
-                                          {.allow_array = false});
-        if (!r) return std::unexpected(r.error());
-        ExampleJson e;
-        auto sentence = r->required<std::string>(0);
-        if (!sentence) return std::unexpected(sentence.error());
-        auto kind = r->required<std::string>(1);
-        if (!kind) return std::unexpected(kind.error());
-        auto value = r->required<tavrin::SlotValue>(2);
-        if (!value) return std::unexpected(value.error());
-        auto reference = r->optional<std::string>(3);
-        if (!reference) return std::unexpected(reference.error());
-        auto zone = r->optional<std::string>(4);
-        if (!zone) return std::unexpected(zone.error());
-        return ExampleJson{std::move(*sentence), std::move(*kind), std::move(*reference), std::move(*zone),
-                           std::move(*value)};
-    }
-};
-
-struct CorpusJson {
-    std::string language;
-    std::optional<std::string> reference;
-    std::optional<std::string> zone;
-    std::vector<ExampleJson> examples;
-
-    static json::Result<CorpusJson> from_json(const json::Value& v) {
-        auto r = json::RecordReader::open(v, "Corpus", {"language", "reference", "zone", "examples"},
-                                          {.allow_array = false});
-        if (!r) return std::unexpected(r.error());
-        CorpusJson c;
-        auto language = r->required<std::string>(0);
-        if (!language) return std::unexpected(language.error());
-        auto reference = r->optional<std::string>(1);
-        if (!reference) return std::unexpected(reference.error());
-        auto zone = r->optional<std::string>(2);
-        if (!zone) return std::unexpected(zone.error());
-        auto examples = r->required<std::vector<ExampleJson>>(3);
-        if (!examples) return std::unexpected(examples.error());
-        return CorpusJson{std::move(*language), std::move(*reference), std::move(*zone), std::move(*examples)};
-    }
-};
-
-bool floats_match(double a, double b) { return static_cast<float>(a) == static_cast<float>(b); }
-
 // Nodes of a tree, each once.
 void collect(const Node& n, std::set<const Node*>& out) {
     if (!out.insert(&n).second) return;
@@ -104,55 +49,47 @@ struct ClassCounts {
     std::map<Feature, std::uint32_t> features;
 };
 
-}  // namespace
-
-vokra::common::Result<Corpus> read_corpus(std::string_view json_text) {
-    auto parsed = json::from_text<CorpusJson>(json_text);
-    if (!parsed) return std::unexpected(Error("Cannot read the training corpus", std::move(parsed.error())));
-    Corpus corpus;
-    auto language = language_from_identifier(parsed->language);
-    if (!language) return std::unexpected(Error("Cannot read the training corpus", std::move(language.error())));
-    corpus.language = *language;
-    for (std::size_t i = 0; i < parsed->examples.size(); ++i) {
-        ExampleJson& e = parsed->examples[i];
-        CorpusExample out;
-        out.sentence = std::move(e.sentence);
-        auto fail = [&](std::string what) {
-            return std::unexpected(Error(fmt::format("Corpus example {} (\"{}\"): {}", i,
-                                                     vokra::common::escape_control(out.sentence), what)));
-        };
-        auto kind = builtin_entity_kind_from_identifier(e.kind);
-        if (!kind) return fail(kind.error().message());
-        auto output = to_output_kind(*kind);
-        if (!output) return fail(fmt::format("{} is no grammar entity kind", e.kind));
-        out.kind = *output;
-        const std::optional<std::string>& ref = e.reference ? e.reference : parsed->reference;
-        const std::optional<std::string>& zone = e.zone ? e.zone : parsed->zone;
-        if (!ref) return fail("no reference moment");
-        if (!zone) return fail("no zone");
-        auto local = parse_reference(*ref);
-        if (!local) return fail(fmt::format("unreadable reference \"{}\"", vokra::common::escape_control(*ref)));
-        out.reference = *local;
-        out.zone = *zone;
-        out.value = std::move(e.value);
-        corpus.examples.push_back(std::move(out));
+std::optional<OutputKind> output_kind_named(std::string_view name) {
+    for (OutputKind k : kAllOutputKinds) {
+        if (dimension_kind_name(dimension_kind(k)) == name) return k;
     }
-    return corpus;
+    return std::nullopt;
 }
 
-bool slot_values_match(const tavrin::SlotValue& expected, const tavrin::SlotValue& actual) {
-    if (expected.kind != actual.kind || expected.payload.index() != actual.payload.index()) return false;
-    return std::visit(
-        [&](const auto& e) -> bool {
-            using T = std::decay_t<decltype(e)>;
-            const T& a = std::get<T>(actual.payload);
-            if constexpr (std::is_same_v<T, tavrin::NumberValue> || std::is_same_v<T, tavrin::PercentageValue>) {
-                return floats_match(e.value, a.value);
-            } else {
-                return e == a;
-            }
-        },
-        expected.payload);
+}  // namespace
+
+vokra::common::Result<Corpus> read_corpus(std::string_view text, Language language) {
+    Corpus corpus;
+    corpus.language = language;
+    std::size_t line_number = 0;
+    for (std::string_view line : vokra::common::split(text, '\n')) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        auto fail = [&](std::string what) {
+            return std::unexpected(Error(fmt::format("corpus line {}: {}", line_number, what)));
+        };
+        const auto f = vokra::common::split(line, '\t');
+        if (f.size() != 7) return fail(fmt::format("{} fields instead of 7", f.size()));
+        CorpusExample e;
+        e.line = line_number;
+        e.family = std::string(f[0]);
+        e.sentence = std::string(f[1]);
+        auto local = parse_reference(f[2]);
+        if (!local) return fail(fmt::format("unreadable reference \"{}\"", vokra::common::escape_control(f[2])));
+        e.reference = *local;
+        e.zone = std::string(f[3]);
+        auto kind = output_kind_named(f[4]);
+        if (!kind) return fail(fmt::format("\"{}\" is no reported value kind", vokra::common::escape_control(f[4])));
+        e.kind = *kind;
+        e.span = std::string(f[5]);
+        e.value = std::string(f[6]);
+        if (e.sentence.find(e.span) == std::string::npos || e.span.empty()) {
+            return fail(fmt::format("the span \"{}\" is not in the sentence", vokra::common::escape_control(e.span)));
+        }
+        corpus.examples.push_back(std::move(e));
+    }
+    return corpus;
 }
 
 vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules, const Corpus& corpus) {
@@ -165,7 +102,7 @@ vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules,
         const CorpusExample& ex = corpus.examples[i];
         auto fail = [&](std::string what) {
             return std::unexpected(Error(
-                fmt::format("Corpus example {} (\"{}\"): {}", i, vokra::common::escape_control(ex.sentence), what)));
+                fmt::format("corpus line {} (\"{}\"): {}", ex.line, vokra::common::escape_control(ex.sentence), what)));
         };
         auto zone_it = zones.find(ex.zone);
         if (zone_it == zones.end()) {
@@ -186,7 +123,7 @@ vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules,
         for (std::size_t c = 0; c < candidates.size(); ++c) {
             ResolvedValue v = resolve_value(candidates[c].node->value.clone(), *context);
             if (v.is_none()) continue;
-            positive[c] = slot_values_match(ex.value, to_slot_value(v).first);
+            positive[c] = parse->original_text(*candidates[c].node->root_node) == ex.span && debug_text(v) == ex.value;
         }
         std::set<const Node*> labelled[2];
         bool any = false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
 
 #include "grammar/parser/fingerprint.hpp"
 #include "grammar/parser/grammar_parser.hpp"
@@ -13,23 +12,19 @@
 namespace grammar {
 namespace {
 
-std::string instant(std::string_view text) {
-    return fmt::format(R"({{"kind": "InstantTime", "value": "{}", "grain": "Hour", "precision": "Exact"}})", text);
-}
-
 // Reference 05:00: "7 o'clock" is 07:00 on the 12-hour clock, 19:00 read as
 // an evening hour.
-std::string corpus_text() {
-    return std::string(R"({"language": "en", "reference": "2019-03-15T05:00:00", "zone": "UTC", "examples": [)") +
-           R"({"sentence": "at 7 o'clock", "kind": "vokra/datetime", "value": )" +
-           instant("2019-03-15 07:00:00 +00:00") + "}," +
-           R"({"sentence": "3 o'clock", "kind": "vokra/datetime", "reference": "2019-03-15 01:00:00", "value": )" +
-           instant("2019-03-15 03:00:00 +00:00") + "}," +
-           R"({"sentence": "twenty one", "kind": "vokra/number", "value": {"kind": "Number", "value": 21}},)" +
-           R"({"sentence": "1.1 and nothing", "kind": "vokra/number", "value": {"kind": "Number", "value": 1.1}},)" +
-           R"({"sentence": "at 9 o'clock", "kind": "vokra/datetime", "value": )" + instant("2019-03-15 10:00:00 +00:00") +
-           "}]}";
-}
+const char* const kCorpus =
+    "# family, sentence, reference, zone, kind, span, value\n"
+    "time\tat 7 o'clock\t2019-03-15 05:00:00\tUTC\tTime\tat 7 o'clock\t"
+    "Time(2019-03-15 07:00:00 +00:00, Hour, Exact, latent: false)\n"
+    "\n"
+    "time\tit is 3 o'clock\t2019-03-15T01:00:00\tUTC\tTime\t3 o'clock\t"
+    "Time(2019-03-15 03:00:00 +00:00, Hour, Exact, latent: false)\r\n"
+    "number\ttwenty one\t2019-03-15 05:00:00\tUTC\tNumber\ttwenty one\tInteger(21)\n"
+    "number\t1.1 and nothing\t2019-03-15 05:00:00\tUTC\tNumber\t1.1\tFloat(1.1)\n"
+    "time\tat 9 o'clock\t2019-03-15 05:00:00\tUTC\tTime\tat 9 o'clock\t"
+    "Time(2019-03-15 10:00:00 +00:00, Hour, Exact, latent: false)\n";
 
 std::string reported_time(const GrammarParser& parser, std::string_view sentence) {
     const auto ctx = *TimeContext::around(*Moment::from_local({2019, 3, 15, 5, 0, 0}, TimeZone::utc()));
@@ -41,10 +36,12 @@ std::string reported_time(const GrammarParser& parser, std::string_view sentence
 }
 
 TEST(Training, ReordersTwoCompetingReadings) {
-    auto corpus = read_corpus(corpus_text());
+    auto corpus = read_corpus(kCorpus, Language::EN);
     ASSERT_TRUE(corpus) << corpus.error().display();
     ASSERT_EQ(corpus->examples.size(), 5u);
     EXPECT_EQ(corpus->examples[1].reference, (LocalDateTime{2019, 3, 15, 1, 0, 0, 0}));
+    EXPECT_EQ(corpus->examples[1].line, 4u);
+    EXPECT_EQ(corpus->examples[1].span, "3 o'clock");
 
     auto rules = testing::build_test_grammar();
     ASSERT_TRUE(rules);
@@ -84,37 +81,26 @@ TEST(Training, ReordersTwoCompetingReadings) {
 
 TEST(Training, CorpusErrors) {
     const std::pair<std::string, std::string> cases[] = {
-        {R"({"language": "xx", "examples": []})", "Unknown language: xx"},
-        {R"({"language": "en", "reference": "2019-03-15T05:00:00", "zone": "UTC", "examples": [
-            {"sentence": "a", "kind": "vokra/musicTrack", "value": {"kind": "Number", "value": 1}}]})",
-         "Corpus example 0 (\"a\"): vokra/musicTrack is no grammar entity kind"},
-        {R"({"language": "en", "reference": "2019-03-15T05:00:00", "zone": "UTC", "examples": [
-            {"sentence": "a", "kind": "vokra/numbers", "value": {"kind": "Number", "value": 1}}]})",
-         "Corpus example 0 (\"a\"): Unknown BuiltinEntityKind identifier: vokra/numbers"},
-        {R"({"language": "en", "zone": "UTC", "examples": [
-            {"sentence": "a", "kind": "vokra/number", "value": {"kind": "Number", "value": 1}}]})",
-         "Corpus example 0 (\"a\"): no reference moment"},
-        {R"({"language": "en", "zone": "UTC", "examples": [{"sentence": "a", "kind": "vokra/number",
-            "reference": "2019-03-15", "value": {"kind": "Number", "value": 1}}]})",
-         "Corpus example 0 (\"a\"): unreadable reference \"2019-03-15\""},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\n", "corpus line 1: 6 fields instead of 7"},
+        {"# c\nn\ta\t2019-03-15\tUTC\tNumber\ta\tInteger(1)\n", "corpus line 2: unreadable reference \"2019-03-15\""},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tMoneyUnit\ta\tInteger(1)\n",
+         "corpus line 1: \"MoneyUnit\" is no reported value kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\tb\tInteger(1)\n",
+         "corpus line 1: the span \"b\" is not in the sentence"},
     };
     for (const auto& [text, message] : cases) {
-        auto c = read_corpus(text);
+        auto c = read_corpus(text, Language::EN);
         ASSERT_FALSE(c) << text;
-        EXPECT_NE(c.error().display().find(message), std::string::npos) << c.error().display();
+        EXPECT_EQ(c.error().display(), message);
     }
-    auto missing = read_corpus(R"({"language": "en"})");
-    ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().display().find("missing field `examples`"), std::string::npos);
 
     // An unknown zone is found when training.
-    auto c = read_corpus(R"({"language": "en", "reference": "2019-03-15T05:00:00", "zone": "Nowhere/City",
-        "examples": [{"sentence": "a", "kind": "vokra/number", "value": {"kind": "Number", "value": 1}}]})");
+    auto c = read_corpus("n\ta\t2019-03-15 05:00:00\tNowhere/City\tNumber\ta\tInteger(1)\n", Language::EN);
     ASSERT_TRUE(c);
     auto rules = testing::build_test_grammar();
     auto outcome = train_ranking_model(*rules, *c);
     ASSERT_FALSE(outcome);
-    EXPECT_NE(outcome.error().display().find("Corpus example 0 (\"a\")"), std::string::npos);
+    EXPECT_EQ(outcome.error().display().rfind("corpus line 1 (\"a\"): ", 0), 0u) << outcome.error().display();
 }
 
 TEST(Fingerprint, AddingARuleIsCaught) {

@@ -1,31 +1,24 @@
 #pragma once
 // Training corpora and the trainer of ranking models.
 //
-// A corpus is one JSON file per language:
+// A corpus is one text file per language, one example per line, seven
+// fields separated by tabs; empty lines and lines starting with '#' are
+// skipped:
 //
-//   {
-//     "language": "en",
-//     "reference": "2013-02-12T04:30:00",      default reference (wall clock)
-//     "zone": "Europe/Paris",                  default zone
-//     "examples": [
-//       {"sentence": "twenty one", "kind": "vokra/number",
-//        "value": {"kind": "Number", "value": 21}},
-//       {"sentence": "at 7 o'clock", "kind": "vokra/datetime",
-//        "reference": "2019-03-15T10:00:00", "zone": "UTC",
-//        "value": {"kind": "InstantTime", "value": "2019-03-15 19:00:00 +00:00",
-//                  "grain": "Hour", "precision": "Exact"}}
-//     ]
-//   }
+//   family  sentence  reference  zone  kind  span  value
+//   number	set the volume to twenty one	2013-02-12 04:30:00	UTC	Number	twenty one	Integer(21)
 //
-// "kind" is a grammar entity identifier, "value" the expected slot value in
-// the protocol's JSON form; an example may override the reference and zone.
-// Floating-point values are compared in 32 bits.
+// family: a free label; reference: the local wall clock "YYYY-MM-DD HH:MM:SS"
+// (or with a "T"); zone: a zone name; kind: the value kind as the engine names
+// it (Number, Ordinal, Duration, Time, AmountOfMoney, Temperature,
+// Percentage); span: the words of the sentence the value covers; value: the
+// resolved value's debug text (debug_text of a ResolvedValue).
 //
-// Training parses each sentence as extraction does (no model), resolves every
-// candidate tree of the expected kind, labels the nodes of the trees whose
-// value is the expected one `true` and those of competing trees over the same
-// span `false`, and counts the labelled nodes per rule with add-one smoothing
-// over each classifier's features.
+// Training parses each sentence as extraction does (no model), resolves the
+// candidate trees of the expected kind, labels the nodes of those over the
+// span whose value is the expected one `true` and those of competing trees
+// over the same span `false`, and counts the labelled nodes per rule with
+// add-one smoothing over each classifier's features.
 
 #include <cstddef>
 #include <string>
@@ -37,17 +30,19 @@
 #include "grammar/moment.hpp"
 #include "grammar/parser/kinds.hpp"
 #include "grammar/parser/model.hpp"
-#include "tavrin/messages/slot.hpp"
 #include "vokra/common/error.hpp"
 
 namespace grammar {
 
 struct CorpusExample {
+    std::size_t line = 0;
+    std::string family;
     std::string sentence;
     LocalDateTime reference;
     std::string zone;
     OutputKind kind = OutputKind::Number;
-    tavrin::SlotValue value;
+    std::string span;
+    std::string value;
 };
 
 struct Corpus {
@@ -58,16 +53,13 @@ struct Corpus {
 // "2013-02-12T04:30:00" or "2013-02-12 04:30:00".
 std::optional<LocalDateTime> parse_reference(std::string_view text);
 
-// Reads a corpus file's text; errors name the faulty member or example.
-vokra::common::Result<Corpus> read_corpus(std::string_view json_text);
-
-// Whether a reported value is the expected one (floats compared in 32 bits).
-bool slot_values_match(const tavrin::SlotValue& expected, const tavrin::SlotValue& actual);
+// Reads a corpus file's text; errors name the faulty line.
+vokra::common::Result<Corpus> read_corpus(std::string_view text, Language language);
 
 struct TrainingOutcome {
     Model model;
-    // Examples (by index) for which no tree of the expected kind resolved
-    // to the expected value: the grammar cannot produce them.
+    // Examples (by index) for which no tree of the expected kind over the
+    // span resolved to the expected value: the grammar cannot produce them.
     std::vector<std::size_t> unmatched;
     std::size_t true_nodes = 0;
     std::size_t false_nodes = 0;
