@@ -31,15 +31,18 @@ TEST(DummySource, AReaderThatFellBehindCatchesUpWithoutSkipping) {
     const auto started = Clock::now();
     ASSERT_TRUE(source.start());
     std::this_thread::sleep_for(milliseconds(450));
-    // The frames that fell due during the pause come back to back (paced,
-    // four reads would take 400 ms) ...
-    const auto begin = Clock::now();
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(source.read());
-    EXPECT_LT(Clock::now() - begin, milliseconds(300));
-    // ... and none is skipped: the sixth frame still waits for its time.
-    ASSERT_TRUE(source.read());
-    ASSERT_TRUE(source.read());
-    EXPECT_GE(Clock::now() - started, milliseconds(600));
+    // The frames that fell due during the pause come at once: a zero
+    // time-out is enough for each of them, however busy the machine is.
+    for (int i = 0; i < 4; ++i) {
+        auto frame = source.read_timeout(milliseconds(0));
+        ASSERT_TRUE(frame && *frame) << "frame " << i;
+    }
+    // ... and none is skipped or early: the n-th frame never comes before
+    // (n - 1) × 100 ms.
+    for (int n = 5; n <= 7; ++n) {
+        ASSERT_TRUE(source.read());
+        EXPECT_GE(Clock::now() - started, milliseconds((n - 1) * 100)) << "frame " << n;
+    }
 }
 
 TEST(DummySource, TimedReadTimesOutBeforeTheFrameIsDue) {
