@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "grammar/en/rules.hpp"
 #include "grammar/engine/debug.hpp"
 #include "grammar/engine/registry.hpp"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 
     // The language rule sets register here as they are added to the library.
     grammar::LanguageRegistry registry;
+    registry.add(grammar::en::language_entry());
 
     auto out = symbols ? grammar::debug_symbols(registry, *language)
                        : grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text);
