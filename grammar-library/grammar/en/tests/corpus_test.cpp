@@ -1,82 +1,94 @@
-// The English corpus at stash level: for every line, the parse of the
-// sentence at the line's reference moment holds a value of the expected kind
-// over the expected span whose resolved value is the expected one.
+// The English corpus, the training corpus of the English ranking model, at
+// two levels: the parse of each sentence at its reference moment holds the
+// expected value over the expected span, and the parser with the embedded
+// English model reports that value when asked for the expected kind.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "en_fixture.hpp"
-#include "vokra/common/text.hpp"
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/parser/training.hpp"
 
 namespace grammar::en {
 namespace {
 
-struct Entry {
-    int line = 0;
-    std::string family, sentence, reference, zone, kind, span, value;
-};
-
-std::vector<Entry> read_corpus() {
-    std::vector<Entry> out;
-    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/en_corpus.tsv");
-    EXPECT_TRUE(in) << "missing corpus";
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        if (line.empty() || line.front() == '#') continue;
-        const auto f = vokra::common::split(line, '\t');
-        if (f.size() != 7) {
-            ADD_FAILURE() << "corpus line " << n << " has " << f.size() << " fields";
-            continue;
+const Corpus& corpus() {
+    static const Corpus c = [] {
+        std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/en_corpus.tsv");
+        EXPECT_TRUE(in) << "missing corpus";
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto read = read_corpus(text, Language::EN);
+        if (!read) {
+            ADD_FAILURE() << read.error().display();
+            return Corpus{};
         }
-        out.push_back(Entry{n, std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]),
-                            std::string(f[4]), std::string(f[5]), std::string(f[6])});
-    }
-    return out;
+        return std::move(*read);
+    }();
+    return c;
 }
 
-std::optional<TimeContext> context_of(const Entry& e) {
+std::optional<TimeContext> context_of(const CorpusExample& e) {
     auto zone = e.zone == "UTC" ? vokra::common::Result<TimeZone>(TimeZone::utc()) : TimeZone::locate(e.zone);
     if (!zone) return std::nullopt;
-    LocalDateTime l;
-    long long year = 0;
-    if (std::sscanf(e.reference.c_str(), "%lld-%d-%d %d:%d:%d", &year, &l.month, &l.day, &l.hour, &l.minute,
-                    &l.second) != 6) {
-        return std::nullopt;
-    }
-    l.year = year;
-    auto m = Moment::from_local(l, *zone);
+    auto m = Moment::from_local(e.reference, *zone);
     if (!m) return std::nullopt;
     return TimeContext::around(*m);
 }
 
+std::string where(const CorpusExample& e) {
+    return "corpus line " + std::to_string(e.line) + " (" + e.family + "): '" + e.sentence + "' should hold " +
+           e.value + " over '" + e.span + "'";
+}
+
 TEST(EnglishCorpus, EveryFamilyLeavesItsValueInTheStash) {
-    const auto corpus = read_corpus();
     std::map<std::string, int> per_family;
-    for (const auto& e : corpus) {
+    for (const auto& e : corpus().examples) {
         const auto context = context_of(e);
         ASSERT_TRUE(context) << "corpus line " << e.line << ": bad reference or zone";
         const auto p = testing::parse(e.sentence);
         std::vector<std::string> seen;
         bool found = false;
         for (const auto& v : p.stash.values()) {
-            if (dimension_kind_name(v.value.kind()) != e.kind) continue;
+            if (v.value.kind() != dimension_kind(e.kind)) continue;
             if (p.original_text(*v.root_node) != e.span) continue;
             const std::string resolved = debug_text(resolve_value(v.value, *context));
             if (resolved == e.value) found = true;
             seen.push_back(resolved);
         }
-        EXPECT_TRUE(found) << "corpus line " << e.line << " (" << e.family << "): '" << e.sentence << "' should hold "
-                           << e.kind << " " << e.value << " over '" << e.span
-                           << "'; values there: " << ::testing::PrintToString(seen);
+        EXPECT_TRUE(found) << where(e) << "; values there: " << ::testing::PrintToString(seen);
         ++per_family[e.family];
     }
-    // Every family of the English rules is in the corpus.
     for (const char* family : {"number", "ordinal", "money", "temperature", "percentage", "duration"}) {
         EXPECT_GT(per_family[family], 0) << family;
+    }
+}
+
+TEST(EnglishCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
+    auto rules = build_rules_en_main();
+    ASSERT_TRUE(rules);
+    auto model = load_ranking_model(embedded_ranking_model(Language::EN));
+    ASSERT_TRUE(model) << model.error().detail();
+    const GrammarParser parser{std::move(*rules), std::move(*model)};
+    for (const auto& e : corpus().examples) {
+        const auto context = context_of(e);
+        ASSERT_TRUE(context);
+        const OutputKind kinds[] = {e.kind};
+        const auto matches = parser.parse(e.sentence, *context, kinds);
+        ASSERT_TRUE(matches) << matches.error().display();
+        std::vector<std::string> reported;
+        bool found = false;
+        for (const auto& m : *matches) {
+            const std::string span(e.sentence.substr(m.byte_range.start, m.byte_range.size()));
+            const std::string value = debug_text(m.value);
+            if (span == e.span && value == e.value) found = true;
+            reported.push_back(span + " = " + value);
+        }
+        EXPECT_TRUE(found) << where(e) << "; reported: " << ::testing::PrintToString(reported);
     }
 }
 
