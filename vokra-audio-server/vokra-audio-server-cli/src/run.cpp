@@ -1,5 +1,6 @@
 #include "vokra/audio_server/run.hpp"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,6 +68,13 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     // An empty frame carries no audio: sources would hand out empty frames
     // without pause.
     if (*parsed == 0) return std::unexpected(common::Error("Invalid frame size 0: a frame holds at least one sample"));
+    // Each frame travels as one WAV in one bus message (at most 10,000,000
+    // bytes); a larger size could never be published and would only make the
+    // capture side allocate gigabytes.
+    constexpr std::uint32_t kMaxFrameSamples = (10'000'000 - 1024) / 2;
+    if (*parsed > kMaxFrameSamples)
+        return std::unexpected(common::Error(fmt::format("Invalid frame size {}: a frame holds at most {} samples",
+                                                         *parsed, kMaxFrameSamples)));
     return *parsed;
 }
 

@@ -379,6 +379,8 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
     }
     const std::vector<Case> cases = {
         {{"--disable-capture", "--frame", "0"}, "", "Invalid frame size 0: a frame holds at least one sample"},
+        {{"--disable-capture", "--frame", "4294967295"}, "",
+         "Invalid frame size 4294967295: a frame holds at most 4999488 samples"},
         {{"--disable-capture", "--frame", "0x10"}, "", "Failed to parse 0x10"},
         {{"--disable-capture", "--frame", "4294967296"}, "", "Failed to parse 4294967296"},
         {{"--disable-capture", "--output", "speakers"}, "", "Failed to parse speakers"},
