@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -321,6 +322,43 @@ TEST(AudioServerProgram, PlaysBytesThroughAnAlsaDeviceAndTellsWhenDone) {
     EXPECT_EQ(std::memcmp(played.data(), tone.data(), tone.size() * 2), 0);
     settle(*client_handler);
     EXPECT_EQ(frames.size(), 0u);
+}
+
+TEST(AudioServerProgram, CapturesFromTheNamedAlsaDevice) {
+    TempDir dir;
+    vokra::testing::Broker broker;
+    // A capture device over a file of known samples (silence after it).
+    ASSERT_EQ(vokra::testing::run_command({"sox", "-n", "-r", "16000", "-c", "1", "-b", "16", "-t", "raw",
+                                           (dir.path / "capture.raw").string(), "synth", "0.2", "sine", "300"}),
+              0);
+    std::ofstream(dir.path / ".asoundrc") << "pcm.vokra_capture {\n  type file\n  slave.pcm \"null\"\n  file "
+                                             "\"/dev/null\"\n  infile \""
+                                          << (dir.path / "capture.raw").string() << "\"\n  format \"raw\"\n}\n";
+    ::setenv("HOME", dir.path.c_str(), 1);
+    const auto raw = read_bytes(dir.path / "capture.raw");
+    std::vector<std::int16_t> tone(raw.size() / 2);
+    std::memcpy(tone.data(), raw.data(), tone.size() * 2);
+
+    auto client_handler = connect(broker.address());
+    auto client = client_handler->audio_server();
+    Collector<tavrin::AudioFrameMessage> frames;
+    ASSERT_TRUE(client->subscribe_audio_frame("default", frames.handler()));
+    settle(*client_handler);
+    Server server(dir, broker, {"--alsa_capture", "vokra_capture", "--mike", "ignored", "--disable-playback"});
+    ASSERT_TRUE(frames.wait_for(20)) << server.log();
+
+    // The device's first frame goes to the start-up handshake; the next ones
+    // carry the file's samples in order.
+    std::vector<std::int16_t> joined;
+    for (const auto& m : frames.values()) {
+        auto frame = audio::read_wav_frame(m.wav_frame);
+        ASSERT_TRUE(frame);
+        auto s = frame->frame->samples();
+        joined.insert(joined.end(), s.begin(), s.end());
+    }
+    ASSERT_GT(joined.size(), tone.size());
+    EXPECT_TRUE(std::equal(joined.begin(), joined.begin() + static_cast<std::ptrdiff_t>(tone.size() - 256),
+                           tone.begin() + 256));
 }
 
 TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
