@@ -109,7 +109,7 @@ std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(c
     fs::path builtin_metadata_path = builtin_dir / "metadata.json";
     auto builtin = read_metadata<BuiltinParserMetadata>(builtin_metadata_path, "builtin entity parser",
                                                         [](const std::string& t) {
-                                                            return json::from_text<BuiltinParserMetadata>(t);
+                                                            return grammar::read_builtin_parser_metadata(t);
                                                         });
     if (!builtin) return std::unexpected(builtin.error());
     std::optional<fs::path> builtin_gazetteer_dir;
@@ -186,19 +186,6 @@ std::expected<std::shared_ptr<const SharedResources>, NluInjectionError> resourc
 }
 
 }  // namespace
-
-json::Result<BuiltinParserMetadata> BuiltinParserMetadata::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "BuiltinParserMetadata", {"language", "gazetteer_parser"});
-    if (!r) return std::unexpected(r.error());
-    BuiltinParserMetadata m;
-    auto language = r->required<std::string>(0);
-    if (!language) return std::unexpected(language.error());
-    m.language = *language;
-    auto gazetteer = r->optional<std::string>(1);
-    if (!gazetteer) return std::unexpected(gazetteer.error());
-    m.gazetteer_parser = *gazetteer;
-    return m;
-}
 
 std::expected<std::shared_ptr<const SharedResources>, Error> load_shared_resources(const fs::path& resources_dir,
                                                                                    const fs::path& builtin_parser_dir,

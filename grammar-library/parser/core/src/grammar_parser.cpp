@@ -66,6 +66,7 @@ bool candidate_order(const Candidate& a, const Candidate& b) {
 
 std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
     const std::string& text = parse.text.text();
+    TreeScorer scorer(model);
     std::vector<Candidate> out;
     for (const ParsedNode& value : parse.stash.values()) {
         const Node& root = *value.root_node;
@@ -81,7 +82,7 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
         const TreeMeasure m = measure(root);
         c.tree_height = m.height;
         c.tree_size = m.size;
-        c.score = score_example(model, build_ranking_example(root));
+        c.score = scorer.score(root);
         c.latent = value_is_latent(value.value);
         out.push_back(c);
     }

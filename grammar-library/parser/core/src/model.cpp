@@ -362,4 +362,39 @@ float score_example(const Model& model, const RankingExample& example) {
     return score_node(model, example);
 }
 
+float TreeScorer::score(const Node& root) {
+    if (model_.classifiers.empty()) return 0.0f;
+    return subtree(root);
+}
+
+float TreeScorer::subtree(const Node& n) {
+    if (auto it = memo_.find(&n); it != memo_.end()) return it->second;
+    const auto found = model_.classifiers.find(n.rule_sym.id);
+    float value = 0.0f;
+    if (found != model_.classifiers.end()) {
+        const Classifier& c = found->second;
+        value = -std::numeric_limits<float>::infinity();
+        if (c.true_class) {
+            // The node's features, in the scratch keys (ChildRules and
+            // ChildGrains differ, so each counts once).
+            rules_.items.clear();
+            grains_.items.clear();
+            for (const auto& child : n.children) {
+                rules_.items.push_back(child->rule_sym.id);
+                if (child->payload != kNoGrain) grains_.items.push_back(child->payload);
+            }
+            const std::pair<const Feature*, std::uint32_t> counted[2] = {{&rules_, 1u}, {&grains_, 1u}};
+            const std::span<const std::pair<const Feature*, std::uint32_t>> features(counted,
+                                                                                      grains_.items.empty() ? 1 : 2);
+            const float s_true = score_class(*c.true_class, features);
+            float total = std::exp(s_true);
+            if (c.false_class) total += std::exp(score_class(*c.false_class, features));
+            value = s_true - std::log(total);
+        }
+        for (const auto& child : n.children) value += subtree(*child);
+    }
+    memo_.emplace(&n, value);
+    return value;
+}
+
 }  // namespace grammar

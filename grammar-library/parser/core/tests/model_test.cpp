@@ -132,6 +132,40 @@ TEST(RankingModel, ScoresOfMissingAndOneSidedClassifiers) {
     EXPECT_NEAR(score_example(m, build_ranking_example(*node(1, {node(9, {leaf(2)}), leaf(1)}))), 0.0f, 1e-6f);
 }
 
+TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
+    Model m = after_time_of_day_model();
+    ClassInfo only;
+    only.example_count = 3;
+    m.classifiers[1] = Classifier{only, std::nullopt};
+    m.classifiers[2] = Classifier{std::nullopt, only};
+    ClassInfo t;
+    t.example_count = 4;
+    t.unk_probalog = -2.0f;
+    t.class_probalog = -0.2f;
+    ClassInfo f = t;
+    f.unk_probalog = -1.0f;
+    f.class_probalog = -1.7f;
+    m.classifiers[215] = Classifier{t, f};
+    const NodeRef shared = node(215, {leaf(7), leaf(1, 5)}, 5);
+    const NodeRef trees[] = {
+        node(350, {leaf(349), shared}, 5),
+        node(350, {leaf(349), node(215, {shared, leaf(9)})}),
+        node(1, {shared, node(350, {leaf(349), shared})}),
+        node(1, {leaf(2)}),
+        node(9, {shared}),
+        shared,
+    };
+    TreeScorer scorer(m);
+    for (int round = 0; round < 2; ++round) {  // the second round reads the kept subtree scores
+        for (const NodeRef& tree : trees) {
+            EXPECT_EQ(scorer.score(*tree), score_example(m, build_ranking_example(*tree)));
+        }
+    }
+    const Model empty;
+    TreeScorer empty_scorer(empty);
+    EXPECT_EQ(empty_scorer.score(*trees[0]), 0.0f);
+}
+
 TEST(RankingModel, NodeFeatures) {
     EXPECT_EQ(node_features(*leaf(4)), (std::vector<Feature>{{FeatureKind::ChildRules, {}}}));
     EXPECT_EQ(node_features(*node(4, {leaf(1), leaf(2, 4), leaf(3)})),

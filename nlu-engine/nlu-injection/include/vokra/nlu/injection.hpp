@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar/parser/builtin_entity_parser.hpp"
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/nlu/error.hpp"
 #include "vokra/nlu/resources.hpp"
@@ -27,12 +28,8 @@ std::expected<std::shared_ptr<const SharedResources>, vokra::common::Error> load
     const std::filesystem::path& resources_dir, const std::filesystem::path& builtin_parser_dir,
     const std::filesystem::path& custom_parser_dir);
 
-// The built-in entity parser's "metadata.json".
-struct BuiltinParserMetadata {
-    std::string language;
-    std::optional<std::string> gazetteer_parser;
-    static json::Result<BuiltinParserMetadata> from_json(const json::Value& v);
-};
+// The built-in entity parser's "metadata.json" (the grammar library's record).
+using BuiltinParserMetadata = grammar::BuiltinParserMetadata;
 
 struct NluInjectionRequest {
     std::map<std::string, std::vector<std::string>> entity_values;

@@ -95,4 +95,23 @@ float score_class(const ClassInfo& info, std::span<const std::pair<const Feature
 // class true gives minus infinity. 0 for a model without classifiers.
 float score_example(const Model& model, const RankingExample& example);
 
+// Scores the candidate trees of one parse. Candidate trees share their
+// subtrees, so the score of each node's subtree is kept (by address) for the
+// scorer's lifetime, which must not outlast the parse. score(root) equals
+// score_example(model, build_ranking_example(root)).
+class TreeScorer {
+public:
+    explicit TreeScorer(const Model& model) : model_(model) {}
+    explicit TreeScorer(Model&&) = delete;
+    float score(const Node& root);
+
+private:
+    float subtree(const Node& node);
+
+    const Model& model_;
+    std::unordered_map<const Node*, float> memo_;
+    Feature rules_{FeatureKind::ChildRules, {}};
+    Feature grains_{FeatureKind::ChildGrains, {}};
+};
+
 }  // namespace grammar
