@@ -15,21 +15,21 @@ namespace fs = std::filesystem;
 using vokra::testing::ToneModelKind;
 
 void decode_minute(benchmark::State& state, ToneModelKind kind) {
-    const auto spec = vokra::testing::tone_model_spec(kind);
+    const auto recipe = vokra::testing::tone_model_recipe(kind);
     const fs::path dir = fs::temp_directory_path() / ("decoder-rtf-" + std::to_string(::getpid()));
-    vokra::testing::write_tone_model(dir, spec);
+    vokra::testing::write_tone_model(dir, recipe);
     auto model = vokra::kaldi::AsrModel::load(dir);
     if (!model) {
         state.SkipWithError(model.error().display().c_str());
         return;
     }
-    vokra::testing::ToneAudio audio(spec);
+    vokra::testing::ToneAudio audio(recipe);
     while (audio.seconds() < 60.0) {
         audio.say("please lights on and lights off and");
         audio.silence(0.3);
     }
     const auto& samples = audio.samples();
-    const std::size_t chunk = static_cast<std::size_t>(spec.sample_rate / 10);
+    const std::size_t chunk = static_cast<std::size_t>(recipe.sample_rate / 10);
     std::size_t words = 0;
     for (auto _ : state) {
         auto decoder = vokra::kaldi::Decoder::create(*model);

@@ -13,8 +13,8 @@ using bridge_test::LogLines;
 using bridge_test::ScratchDir;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::ToneModelSpec;
-using vokra::testing::tone_model_spec;
+using vokra::testing::ToneModelRecipe;
+using vokra::testing::tone_model_recipe;
 
 struct Session {
     int rule = 0;
@@ -41,8 +41,8 @@ Session run(const AsrModel& model, const std::vector<float>& audio, bool endpoin
     return s;
 }
 
-AsrModel load(const ScratchDir& dir, const ToneModelSpec& spec) {
-    bridge_test::write_model(dir.path(), spec);
+AsrModel load(const ScratchDir& dir, const ToneModelRecipe& recipe) {
+    bridge_test::write_model(dir.path(), recipe);
     auto model = AsrModel::load(dir.path());
     EXPECT_TRUE(model) << model.error().display();
     return std::move(*model);
@@ -50,9 +50,9 @@ AsrModel load(const ScratchDir& dir, const ToneModelSpec& spec) {
 
 TEST(Decoding, ToneAudioGivesTextTokensTimesAndRanges) {
     ScratchDir dir;
-    const auto spec = tone_model_spec(ToneModelKind::Static);
-    const AsrModel model = load(dir, spec);
-    const auto audio = ToneAudio(spec).silence(0.3).say("lights on").silence(1.0).samples();
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    const AsrModel model = load(dir, recipe);
+    const auto audio = ToneAudio(recipe).silence(0.3).say("lights on").silence(1.0).samples();
     const Session s = run(model, audio, false);
     ASSERT_TRUE(s.final) << s.final.error().display();
     ASSERT_EQ(s.final->size(), 1u);
@@ -81,9 +81,9 @@ TEST(Decoding, ToneAudioGivesTextTokensTimesAndRanges) {
 
 TEST(Decoding, PartialResultsWhileAudioIsFed) {
     ScratchDir dir;
-    const auto spec = tone_model_spec(ToneModelKind::Static);
-    const AsrModel model = load(dir, spec);
-    const auto speech = ToneAudio(spec).say("please lights on and lights off").silence(0.1).samples();
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    const AsrModel model = load(dir, recipe);
+    const auto speech = ToneAudio(recipe).say("please lights on and lights off").silence(0.1).samples();
     const Session s = run(model, speech, false);
     ASSERT_FALSE(s.partial.empty());
     // Words show as soon as their first phone is heard.
@@ -94,15 +94,15 @@ TEST(Decoding, PartialResultsWhileAudioIsFed) {
 
 TEST(Decoding, PostprocessorsRewriteTheTextButNotTheTokens) {
     ScratchDir dir;
-    auto spec = tone_model_spec(ToneModelKind::DynamicV2);
-    auto config = vokra::testing::default_config_json(spec);
+    auto recipe = tone_model_recipe(ToneModelKind::DynamicV2);
+    auto config = vokra::testing::default_config_json(recipe);
     config.replace(config.find("\"postprocessors\":[]"), 19,
                    R"("postprocessors":[{"Regex":{"pattern":"LIGHTS","replacement":"lamps","flags":"i"}},)"
                    R"j({"Regex":{"pattern":"in (\\w+)$","replacement":"($1)"}}])j");
-    spec.config_json = config;
-    const AsrModel model = load(dir, spec);
+    recipe.config_json = config;
+    const AsrModel model = load(dir, recipe);
     LogLines logs;
-    const Session s = run(model, ToneAudio(spec).say("lights off in kitchen").silence(0.6).samples());
+    const Session s = run(model, ToneAudio(recipe).say("lights off in kitchen").silence(0.6).samples());
     ASSERT_TRUE(s.final) << s.final.error().display();
     EXPECT_EQ(s.rule, 2);
     const Recognition& r = s.final->front();
@@ -117,18 +117,18 @@ TEST(Decoding, PostprocessorsRewriteTheTextButNotTheTokens) {
 
 TEST(Decoding, ADecoderSurvivesTheMoveOfItsModelObject) {
     ScratchDir dir;
-    auto spec = tone_model_spec(ToneModelKind::Static);
-    spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
+    auto recipe = tone_model_recipe(ToneModelKind::Static);
+    recipe.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
                        R"("acousticScale":1,"useFinalProbs":true},"endpointingRules":{)"
                        R"("rule1":[false,4,1e39,0],"rule2":[true,0.5,2,0],"rule3":[true,1,8,0],"rule4":[true,2,1e39,0],)"
                        R"("rule5":[false,0,1e39,10]},"postprocessors":[{"Regex":{"pattern":"on","replacement":"ON"}}]})";
-    std::optional<AsrModel> model(load(dir, spec));
+    std::optional<AsrModel> model(load(dir, recipe));
     auto decoder = Decoder::create(*model);
     ASSERT_TRUE(decoder);
     AsrModel moved = std::move(*model);
     model.reset();
     decoder->start_decoding();
-    decoder->decode(ToneAudio(spec).say("lights on").samples(), false, *decoder->sample_rate());
+    decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *decoder->sample_rate());
     decoder->finalize_decoding();
     auto r = decoder->get_recognition();
     ASSERT_TRUE(r) << r.error().display();
@@ -137,14 +137,14 @@ TEST(Decoding, ADecoderSurvivesTheMoveOfItsModelObject) {
 
 TEST(Decoding, MinimumBayesRiskResultsWhenTheConfigurationAsks) {
     ScratchDir dir;
-    auto spec = tone_model_spec(ToneModelKind::DynamicV1);
-    auto config = vokra::testing::default_config_json(spec);
+    auto recipe = tone_model_recipe(ToneModelKind::DynamicV1);
+    auto config = vokra::testing::default_config_json(recipe);
     config.replace(config.find("\"mbrConfig\":null"), 16, R"("mbrConfig":{"unkThreshold":0.8,"unkProba":0.25})");
-    spec.config_json = config;
-    const AsrModel model = load(dir, spec);
+    recipe.config_json = config;
+    const AsrModel model = load(dir, recipe);
     // "bedroom" is heard through a loud 3 kHz hum: recognised, but unclearly.
     const auto audio =
-        ToneAudio(spec).say("lights on in").overlay(3000, 6000).say("bedroom").overlay(0, 0).silence(0.6).samples();
+        ToneAudio(recipe).say("lights on in").overlay(3000, 6000).say("bedroom").overlay(0, 0).silence(0.6).samples();
     const Session s = run(model, audio);
     ASSERT_TRUE(s.final) << s.final.error().display();
     const Recognition& r = s.final->front();
@@ -152,11 +152,13 @@ TEST(Decoding, MinimumBayesRiskResultsWhenTheConfigurationAsks) {
     EXPECT_EQ((*r.tokens)[3].value, "<unk>");
     EXPECT_EQ((*r.tokens)[3].confidence, 0.25f);
     EXPECT_GT((*r.tokens)[2].confidence, 0.95f);
+    // Partial results come from the same call: halfway, "bedroom" has just begun.
     ASSERT_FALSE(s.partial.empty());
+    EXPECT_EQ(s.partial.front().decoded_string, "lights on in <unk>");
 
     // Without the settings the same audio keeps the word, at its own confidence.
     ScratchDir plain_dir;
-    const AsrModel plain = load(plain_dir, tone_model_spec(ToneModelKind::DynamicV1));
+    const AsrModel plain = load(plain_dir, tone_model_recipe(ToneModelKind::DynamicV1));
     const Session p = run(plain, audio);
     ASSERT_TRUE(p.final);
     EXPECT_EQ(p.final->front().decoded_string, "lights on in bedroom");
@@ -165,9 +167,9 @@ TEST(Decoding, MinimumBayesRiskResultsWhenTheConfigurationAsks) {
 
 TEST(Decoding, EachEndpointingRuleFiresOnAudioMadeForIt) {
     ScratchDir dir;
-    const auto spec = tone_model_spec(ToneModelKind::Static);
-    const AsrModel model = load(dir, spec);
-    ToneAudio chatter(spec);
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    const AsrModel model = load(dir, recipe);
+    ToneAudio chatter(recipe);
     for (int i = 0; i < 16; ++i) chatter.say("lights on and");
     struct Case {
         const char* name;
@@ -177,10 +179,10 @@ TEST(Decoding, EachEndpointingRuleFiresOnAudioMadeForIt) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"nothing said", ToneAudio(spec).silence(6).samples(), 1, 400, ""},
-        {"a whole sentence", ToneAudio(spec).say("lights on").silence(3).samples(), 2, 100, "lights on"},
-        {"a sentence at a cost", ToneAudio(spec).say("lights").silence(3).samples(), 3, 130, "lights"},
-        {"an unfinished sentence", ToneAudio(spec).say("please").silence(3).samples(), 4, 220, "please"},
+        {"nothing said", ToneAudio(recipe).silence(6).samples(), 1, 400, ""},
+        {"a whole sentence", ToneAudio(recipe).say("lights on").silence(3).samples(), 2, 100, "lights on"},
+        {"a sentence at a cost", ToneAudio(recipe).say("lights").silence(3).samples(), 3, 130, "lights"},
+        {"an unfinished sentence", ToneAudio(recipe).say("please").silence(3).samples(), 4, 220, "please"},
         {"talking on and on", chatter.samples(), 5, 1000, nullptr},
     };
     for (const Case& c : cases) {
@@ -198,13 +200,13 @@ TEST(Decoding, EachEndpointingRuleFiresOnAudioMadeForIt) {
 
 TEST(Decoding, DecoderSettingsAndRulesReachTheLibrary) {
     ScratchDir dir;
-    const auto spec = tone_model_spec(ToneModelKind::Static);
-    AsrModel model = load(dir, spec);
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    AsrModel model = load(dir, recipe);
     // Rule 2 made impossible and rule 3 immediate: the numbers, not the map order, decide.
     model.config().endpointing_rules.container["rule2"].min_trailing_silence = 100;
     model.config().endpointing_rules.container["rule3"] = EndpointingRule{true, 0.2f, 1e30f, 0};
     LogLines logs;
-    const Session s = run(model, ToneAudio(spec).say("lights on").silence(1).samples());
+    const Session s = run(model, ToneAudio(recipe).say("lights on").silence(1).samples());
     EXPECT_EQ(s.rule, 3);
     EXPECT_EQ(s.frames, 70);
     EXPECT_TRUE(logs.contains(
@@ -215,11 +217,11 @@ TEST(Decoding, DecoderSettingsAndRulesReachTheLibrary) {
 
 TEST(Decoding, LibraryMessagesReachTheLogAtTheirLevel) {
     ScratchDir dir;
-    auto spec = tone_model_spec(ToneModelKind::Static);
-    spec.faults = {"log_severities", "log_non_utf8"};
+    auto recipe = tone_model_recipe(ToneModelKind::Static);
+    recipe.faults = {"log_severities", "log_non_utf8"};
     install_log_handler();
     LogLines logs;
-    bridge_test::write_model(dir.path(), spec);
+    bridge_test::write_model(dir.path(), recipe);
     ASSERT_TRUE(AsrModel::load(dir.path()));
     const auto lines = logs.lines();
     for (const char* expected :
@@ -246,10 +248,10 @@ TEST(Decoding, ResultShapesTheLibraryMayGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         ScratchDir dir;
-        auto spec = tone_model_spec(ToneModelKind::Static);
-        spec.faults = {c.fault};
-        const AsrModel model = load(dir, spec);
-        const Session s = run(model, ToneAudio(spec).say("lights on").silence(1).samples());
+        auto recipe = tone_model_recipe(ToneModelKind::Static);
+        recipe.faults = {c.fault};
+        const AsrModel model = load(dir, recipe);
+        const Session s = run(model, ToneAudio(recipe).say("lights on").silence(1).samples());
         ASSERT_TRUE(s.final) << s.final.error().display();
         ASSERT_EQ(s.final->size(), *c.results);
         if (*c.results == 0) continue;

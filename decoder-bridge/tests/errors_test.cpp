@@ -15,15 +15,15 @@ using bridge_test::ScratchDir;
 using bridge_test::write_file;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::ToneModelSpec;
-using vokra::testing::tone_model_spec;
+using vokra::testing::ToneModelRecipe;
+using vokra::testing::tone_model_recipe;
 
 // Loads a tone model written with the given changes, and returns its error.
-std::string load_error(const ScratchDir& dir, ToneModelKind kind, const std::function<void(ToneModelSpec&)>& change,
+std::string load_error(const ScratchDir& dir, ToneModelKind kind, const std::function<void(ToneModelRecipe&)>& change,
                        const std::function<void()>& after_write = {}) {
-    auto spec = tone_model_spec(kind);
-    if (change) change(spec);
-    bridge_test::write_model(dir.path(), spec);
+    auto recipe = tone_model_recipe(kind);
+    if (change) change(recipe);
+    bridge_test::write_model(dir.path(), recipe);
     if (after_write) after_write();
     auto model = AsrModel::load(dir.path());
     if (model) return "loaded";
@@ -32,9 +32,9 @@ std::string load_error(const ScratchDir& dir, ToneModelKind kind, const std::fun
 
 // Decodes "lights on" with a model carrying the given fault; returns the error.
 std::string decode_error(const ScratchDir& dir, const char* fault, bool unprepared_postprocessor = false) {
-    auto spec = tone_model_spec(ToneModelKind::Static);
-    spec.faults = {fault};
-    bridge_test::write_model(dir.path(), spec);
+    auto recipe = tone_model_recipe(ToneModelKind::Static);
+    recipe.faults = {fault};
+    bridge_test::write_model(dir.path(), recipe);
     auto model = AsrModel::load(dir.path());
     if (!model) return model.error().display();
     if (unprepared_postprocessor) model->config().postprocessors.push_back(RegexPostprocessor{"a", "b", {}, nullptr});
@@ -43,7 +43,7 @@ std::string decode_error(const ScratchDir& dir, const char* fault, bool unprepar
     decoder->start_decoding();
     auto rate = decoder->sample_rate();
     if (!rate) return rate.error().display();
-    decoder->decode(ToneAudio(spec).say("lights on").samples(), false, *rate);
+    decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *rate);
     decoder->finalize_decoding();
     auto r = decoder->get_recognition();
     if (r) return "decoded";
@@ -90,7 +90,7 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          "directory (os error 2)"},
         {"ModelError VersionNotSupported",
          [](const ScratchDir& d) {
-             return load_error(d, ToneModelKind::DynamicV1, [](ToneModelSpec& s) {
+             return load_error(d, ToneModelKind::DynamicV1, [](ToneModelRecipe& s) {
                  auto c = vokra::testing::default_config_json(s);
                  c.replace(c.find("{\"version\":1}"), 13, "{\"version\":7}");
                  s.config_json = c;
@@ -99,13 +99,13 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          "Model version 7 not supported. Support up to 2"},
         {"ModelConfigError Deserialize",
          [](const ScratchDir& d) {
-             return load_error(d, ToneModelKind::Static, [](ToneModelSpec& s) { s.config_json = "{"; });
+             return load_error(d, ToneModelKind::Static, [](ToneModelRecipe& s) { s.config_json = "{"; });
          },
          "A problem occurred with model configuration -> caused by: Configuration can't be deserialized -> caused "
          "by: ..."},
         {"PostprocessorError RegexFailed",
          [](const ScratchDir& d) {
-             return load_error(d, ToneModelKind::DynamicV1, [](ToneModelSpec& s) {
+             return load_error(d, ToneModelKind::DynamicV1, [](ToneModelRecipe& s) {
                  auto c = vokra::testing::default_config_json(s);
                  c.replace(c.find("\"postprocessors\":[]"), 19,
                            R"("postprocessors":[{"Regex":{"pattern":"[","replacement":""}}])");
@@ -124,7 +124,7 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
         {"UnrecoverableError Conversion",
          [](const ScratchDir& d) {
              const auto bad = d / "model-\xff";
-             bridge_test::write_model(bad, tone_model_spec(ToneModelKind::Static));
+             bridge_test::write_model(bad, tone_model_recipe(ToneModelKind::Static));
              auto m = AsrModel::load(bad);
              return m ? std::string("loaded") : m.error().display();
          },
@@ -143,7 +143,7 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          "caused by: nul byte found in provided data at position: ..."},
         {"UnrecoverableError Other (library gave no model)",
          [](const ScratchDir& d) {
-             return load_error(d, ToneModelKind::Static, [](ToneModelSpec& s) { s.faults = {"null_model"}; });
+             return load_error(d, ToneModelKind::Static, [](ToneModelRecipe& s) { s.faults = {"null_model"}; });
          },
          "An unrecoverable error occurred -> caused by: libvokra_kaldi could not create the model of \"<dir>\" (see "
          "its log messages)"},
@@ -153,9 +153,9 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          "messages)"},
         {"DecoderError BadParameter (sample rate)",
          [](const ScratchDir& d) {
-             auto spec = tone_model_spec(ToneModelKind::Static);
-             spec.sample_rate = 500;
-             bridge_test::write_model(d.path(), spec);
+             auto recipe = tone_model_recipe(ToneModelKind::Static);
+             recipe.sample_rate = 500;
+             bridge_test::write_model(d.path(), recipe);
              auto model = AsrModel::load(d.path());
              auto decoder = Decoder::create(*model);
              auto rate = decoder->sample_rate();
@@ -196,7 +196,7 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          "Version isn't semver compatible -> caused by: ..."},
         {"DecoderError BadParameter (rules)",
          [](const ScratchDir& d) {
-             bridge_test::write_model(d.path(), tone_model_spec(ToneModelKind::Static));
+             bridge_test::write_model(d.path(), tone_model_recipe(ToneModelKind::Static));
              auto model = AsrModel::load(d.path());
              model->config().endpointing_rules.container.erase("rule3");
              auto decoder = Decoder::create(*model);

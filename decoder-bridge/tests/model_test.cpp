@@ -11,11 +11,11 @@ using bridge_test::LogLines;
 using bridge_test::ScratchDir;
 using bridge_test::write_file;
 using vokra::testing::ToneModelKind;
-using vokra::testing::tone_model_spec;
+using vokra::testing::tone_model_recipe;
 
 TEST(ModelLoading, StaticModelWithoutConfigurationUsesTheDefaults) {
     ScratchDir dir;
-    bridge_test::write_model(dir.path(), tone_model_spec(ToneModelKind::Static));
+    bridge_test::write_model(dir.path(), tone_model_recipe(ToneModelKind::Static));
     LogLines logs;
     auto model = AsrModel::load(dir.path());
     ASSERT_TRUE(model) << model.error().display();
@@ -30,8 +30,8 @@ TEST(ModelLoading, StaticModelWithoutConfigurationUsesTheDefaults) {
 TEST(ModelLoading, DynamicModelsOfBothEngineVersions) {
     for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
         ScratchDir dir;
-        auto spec = tone_model_spec(kind);
-        bridge_test::write_model(dir.path(), spec);
+        auto recipe = tone_model_recipe(kind);
+        bridge_test::write_model(dir.path(), recipe);
         LogLines logs;
         auto model = AsrModel::load(dir.path());
         ASSERT_TRUE(model) << model.error().display();
@@ -49,7 +49,7 @@ TEST(ModelLoading, DynamicModelsOfBothEngineVersions) {
 
 TEST(ModelLoading, IvectorParametersReachTheLibrary) {
     ScratchDir dir;
-    bridge_test::write_model(dir.path(), tone_model_spec(ToneModelKind::Static));
+    bridge_test::write_model(dir.path(), tone_model_recipe(ToneModelKind::Static));
     write_file(dir / "i" / "config.json",
                R"({"lda_matrix_filename":"${ROOT}/i/final.mat","global_cmvn_stats_filename":"a",)"
                R"("splice_config_filename":"b","online_cmvn_config_filename":"c","diag_ubm_filename":"d",)"
@@ -77,11 +77,11 @@ TEST(ModelLoading, MissingFilesAreListedInOrder) {
 
 TEST(ModelLoading, DynamicEngineVersionMustBeKnown) {
     ScratchDir dir;
-    auto spec = tone_model_spec(ToneModelKind::DynamicV1);
-    std::string config = vokra::testing::default_config_json(spec);
+    auto recipe = tone_model_recipe(ToneModelKind::DynamicV1);
+    std::string config = vokra::testing::default_config_json(recipe);
     config.replace(config.find("{\"version\":1}"), 13, "{\"version\":3}");
-    spec.config_json = config;
-    bridge_test::write_model(dir.path(), spec);
+    recipe.config_json = config;
+    bridge_test::write_model(dir.path(), recipe);
     LogLines logs;
     auto model = AsrModel::load(dir.path());
     ASSERT_FALSE(model);
@@ -91,13 +91,13 @@ TEST(ModelLoading, DynamicEngineVersionMustBeKnown) {
 
 TEST(ModelLoading, NoEntityMapPassesNoEntitiesAndTheCacheSizeIsHandedOver) {
     ScratchDir dir;
-    auto spec = tone_model_spec(ToneModelKind::DynamicV1);
-    std::string config = vokra::testing::default_config_json(spec);
+    auto recipe = tone_model_recipe(ToneModelKind::DynamicV1);
+    std::string config = vokra::testing::default_config_json(recipe);
     const auto at = config.find("\"entitiesFstMap\"");
     config.replace(at, config.find("]]", at) + 2 - at, "\"entitiesFstMap\":[]");
     config.replace(config.find("\"cacheSizeDynamic\":0"), 20, "\"cacheSizeDynamic\":1000");
-    spec.config_json = config;
-    bridge_test::write_model(dir.path(), spec);
+    recipe.config_json = config;
+    bridge_test::write_model(dir.path(), recipe);
     install_log_handler();
     LogLines logs;
     auto model = AsrModel::load(dir.path());
@@ -108,7 +108,7 @@ TEST(ModelLoading, NoEntityMapPassesNoEntitiesAndTheCacheSizeIsHandedOver) {
 
 TEST(ModelLoading, ModelsMoveAndReleaseTheirHandleOnce) {
     ScratchDir dir;
-    bridge_test::write_model(dir.path(), tone_model_spec(ToneModelKind::Static));
+    bridge_test::write_model(dir.path(), tone_model_recipe(ToneModelKind::Static));
     auto first = AsrModel::load(dir.path());
     auto second = AsrModel::load(dir.path());
     ASSERT_TRUE(first && second);

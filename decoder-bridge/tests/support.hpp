@@ -69,8 +69,8 @@ inline void write_file(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-inline fs::path write_model(const fs::path& dir, const vokra::testing::ToneModelSpec& spec) {
-    vokra::testing::write_tone_model(dir, spec);
+inline fs::path write_model(const fs::path& dir, const vokra::testing::ToneModelRecipe& recipe) {
+    vokra::testing::write_tone_model(dir, recipe);
     return dir;
 }
 

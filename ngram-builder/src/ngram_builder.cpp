@@ -21,15 +21,6 @@ std::uint64_t fnv_bytes(std::uint64_t h, const unsigned char* p, std::size_t n) 
     return h;
 }
 
-std::string quoted_word(std::string_view word) {
-    std::string out = "\"";
-    for (char ch : vokra::common::escape_control(word)) {
-        if (ch == '"') out += '\\';
-        out += ch;
-    }
-    out += '"';
-    return out;
-}
 
 }  // namespace
 
@@ -88,7 +79,7 @@ std::string render_words(std::span<const std::string> words) {
     std::string out = "[";
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0) out += ", ";
-        out += quoted_word(words[i]);
+        out += vokra::common::debug_quoted(words[i]);
     }
     out += ']';
     return out;

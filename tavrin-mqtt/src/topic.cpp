@@ -71,16 +71,16 @@ void append_id(std::string& out, const std::optional<std::string>& id) {
     }
 }
 
-// Index of `piece` in `words`, if any.
+// Index of `level` in `words`, if any.
 template <std::size_t N>
-std::optional<std::size_t> find_word(const std::array<std::string_view, N>& words, std::string_view piece) {
+std::optional<std::size_t> find_word(const std::array<std::string_view, N>& words, std::string_view level) {
     for (std::size_t i = 0; i < N; ++i)
-        if (words[i] == piece) return i;
+        if (words[i] == level) return i;
     return std::nullopt;
 }
 
-std::optional<ComponentCommand> component_command(std::string_view piece) {
-    if (auto i = find_word(kComponentCommandWords, piece)) return static_cast<ComponentCommand>(*i);
+std::optional<ComponentCommand> component_command(std::string_view level) {
+    if (auto i = find_word(kComponentCommandWords, level)) return static_cast<ComponentCommand>(*i);
     return std::nullopt;
 }
 
@@ -170,11 +170,11 @@ std::string topic_to_path(const ProtocolTopic& topic) {
 std::string topic_as_path(const ProtocolTopic& topic) { return topic_to_path(topic); }
 
 std::optional<ProtocolTopic> parse_topic(std::string_view path) {
-    // A leading "/" or "./" stays a piece of its own, so such paths never match.
+    // A leading "/" or "./" stays a level of its own, so such paths never match.
     if (path.starts_with('/') || path.starts_with("./") || path == ".") return std::nullopt;
     std::vector<std::string_view> p;
-    for (std::string_view piece : vokra::common::split(path, '/'))
-        if (!piece.empty() && piece != ".") p.push_back(piece);
+    for (std::string_view level : vokra::common::split(path, '/'))
+        if (!level.empty() && level != ".") p.push_back(level);
     const std::size_t n = p.size();
     if (n < 3 || p[0] != "tavrin") return std::nullopt;
     const std::string_view second = p[1];

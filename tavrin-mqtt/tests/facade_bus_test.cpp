@@ -65,6 +65,18 @@ TEST_F(FacadeBus, EmptyPublishesHaveZeroBytesOnTheirTopics) {
     }
 }
 
+TEST_F(FacadeBus, AnEmptyBinaryPayloadIsPublishedAndLoggedWithItsSize) {
+    vokra::common::log::Capture capture("debug");
+    EXPECT_EQ(receive_with_mosquitto_sub(broker, "tavrin/tts/registerSound/ding",
+                                         [&] {
+                                             ASSERT_TRUE(publish_binary(client(), TtsTopic{TtsCommand::register_sound("ding")}, {})
+                                                             .has_value());
+                                         }),
+              "");
+    EXPECT_TRUE(capture.contains(
+        "DEBUG:tavrin_mqtt: Publishing as binary on MQTT topic 'tavrin/tts/registerSound/ding', with size 0"));
+}
+
 TEST_F(FacadeBus, MessagesFromMosquittoPubReachTheRightHandler) {
     auto hotword = handler->hotword();
     Collector<std::string> versions_default, versions_other, errors;

@@ -202,6 +202,14 @@ TEST(Client, CommandsFailOnceTheNetworkThreadHasEnded) {
     }
     ASSERT_FALSE(published.has_value());
     EXPECT_EQ(published.error().kind(), MqttErrorKind::ClientThreadEnded);
+    {
+        vokra::common::log::Capture capture("trace");
+        EXPECT_FALSE(asr->publish_version({vokra::common::Version{}}).has_value());
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(lines[0].starts_with("DEBUG:tavrin_mqtt: Publishing on MQTT topic 'tavrin/asr/version'")) << lines[0];
+        EXPECT_TRUE(lines[1].starts_with("TRACE:tavrin_mqtt: Payload: ")) << lines[1];
+    }
     EXPECT_EQ(published.error().message(), "failed to send mqtt command to client thread");
 
     auto alive = std::make_shared<int>(0);

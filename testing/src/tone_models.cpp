@@ -111,8 +111,8 @@ std::string rules_json() {
 
 }  // namespace
 
-ToneModelSpec tone_model_spec(ToneModelKind kind) {
-    ToneModelSpec s;
+ToneModelRecipe tone_model_recipe(ToneModelKind kind) {
+    ToneModelRecipe s;
     s.kind = kind;
     const char* symbols[] = {"a", "e", "i", "o", "u", "k", "l", "m", "n", "s", "t"};
     double f = 400;
@@ -138,20 +138,20 @@ ToneModelSpec tone_model_spec(ToneModelKind kind) {
     return s;
 }
 
-std::vector<std::string> tone_model_words(const ToneModelSpec& spec) {
+std::vector<std::string> tone_model_words(const ToneModelRecipe& recipe) {
     std::vector<std::string> out{"<eps>"};
     std::set<std::string> seen{"<eps>"};
     auto add = [&](const std::string& w) {
         if (seen.insert(w).second) out.push_back(w);
     };
-    for (const ToneWord& w : spec.lexicon) add(w.word);
-    for (const ToneWord& w : spec.user_lexicon) add(w.word);
-    for (const ToneArc& a : spec.grammar.arcs) add(a.word);
-    for (const auto& [name, g] : spec.entities)
+    for (const ToneWord& w : recipe.lexicon) add(w.word);
+    for (const ToneWord& w : recipe.user_lexicon) add(w.word);
+    for (const ToneArc& a : recipe.grammar.arcs) add(a.word);
+    for (const auto& [name, g] : recipe.entities)
         for (const ToneArc& a : g.arcs) add(a.word);
-    for (const std::string& w : spec.extra_words) add(w);
+    for (const std::string& w : recipe.extra_words) add(w);
     add("#0");
-    for (const auto& [name, g] : spec.entities) {
+    for (const auto& [name, g] : recipe.entities) {
         add("__" + name + "__");
         add("#start_" + name);
         add("#end_" + name);
@@ -161,12 +161,12 @@ std::vector<std::string> tone_model_words(const ToneModelSpec& spec) {
     return out;
 }
 
-std::string default_config_json(const ToneModelSpec& spec) {
-    const auto words = symbol_map(tone_model_words(spec));
-    const int version = spec.kind == ToneModelKind::DynamicV2 ? 2 : 1;
+std::string default_config_json(const ToneModelRecipe& recipe) {
+    const auto words = symbol_map(tone_model_words(recipe));
+    const int version = recipe.kind == ToneModelKind::DynamicV2 ? 2 : 1;
     std::string entities = fmt::format("[[{},\"__root__\"]", label_of(words, "__root__"));
     std::string files, disambigs;
-    for (const auto& [name, g] : spec.entities) {
+    for (const auto& [name, g] : recipe.entities) {
         entities += fmt::format(",[{},\"{}.fst\"]", label_of(words, "__" + name + "__"), name);
         files += fmt::format("{}\"{}\":\"{}.fst\"", files.empty() ? "" : ",", name, name);
         disambigs += fmt::format(
@@ -200,35 +200,35 @@ void write_grammar_fst(const fs::path& path, const ToneGrammar& grammar, const s
     write_text(path, fst_bytes(states, arcs, finals));
 }
 
-void write_tone_model(const fs::path& dir, const ToneModelSpec& spec) {
+void write_tone_model(const fs::path& dir, const ToneModelRecipe& recipe) {
     fs::create_directories(dir);
     std::string acoustic = "# tone alphabet\nbackend tone\n";
-    acoustic += fmt::format("rate {}\n", spec.sample_rate);
-    for (const TonePhone& p : spec.phones) acoustic += fmt::format("phone {} {} {}\n", p.symbol, p.frequency, p.duration);
-    for (const std::string& f : spec.faults) acoustic += "fault " + f + "\n";
+    acoustic += fmt::format("rate {}\n", recipe.sample_rate);
+    for (const TonePhone& p : recipe.phones) acoustic += fmt::format("phone {} {} {}\n", p.symbol, p.frequency, p.duration);
+    for (const std::string& f : recipe.faults) acoustic += "fault " + f + "\n";
     write_text(dir / "a.vokra", acoustic);
 
-    const auto word_list = tone_model_words(spec);
+    const auto word_list = tone_model_words(recipe);
     std::string table;
     for (std::size_t i = 0; i < word_list.size(); ++i) table += fmt::format("{}\t{}\n", word_list[i], i);
     write_text(dir / "w.vokra", table);
     const auto words = symbol_map(word_list);
 
-    if (spec.kind == ToneModelKind::Static) {
+    if (recipe.kind == ToneModelKind::Static) {
         // The whole graph: every grammar word expanded into its phones, the
         // word emitted on its first phone.
         std::map<std::string, int> phone_ids;
-        for (std::size_t i = 0; i < spec.phones.size(); ++i) phone_ids[spec.phones[i].symbol] = static_cast<int>(i + 1);
+        for (std::size_t i = 0; i < recipe.phones.size(); ++i) phone_ids[recipe.phones[i].symbol] = static_cast<int>(i + 1);
         int states = 1;
-        for (const ToneArc& a : spec.grammar.arcs) states = std::max({states, a.from + 1, a.to + 1});
-        for (const auto& [s, c] : spec.grammar.finals) states = std::max(states, s + 1);
+        for (const ToneArc& a : recipe.grammar.arcs) states = std::max({states, a.from + 1, a.to + 1});
+        for (const auto& [s, c] : recipe.grammar.finals) states = std::max(states, s + 1);
         std::vector<RawArc> arcs;
-        for (const ToneArc& a : spec.grammar.arcs) {
+        for (const ToneArc& a : recipe.grammar.arcs) {
             if (a.word.starts_with("#") || is_entity_symbol(a.word)) {
                 arcs.push_back(RawArc{a.from, a.to, 0, 0, a.cost});
                 continue;
             }
-            for (const ToneWord& w : spec.lexicon) {
+            for (const ToneWord& w : recipe.lexicon) {
                 if (w.word != a.word) continue;
                 const auto phones = split_blank(w.pronunciation);
                 int from = a.from;
@@ -240,22 +240,22 @@ void write_tone_model(const fs::path& dir, const ToneModelSpec& spec) {
                 }
             }
         }
-        std::map<int, float> finals(spec.grammar.finals.begin(), spec.grammar.finals.end());
+        std::map<int, float> finals(recipe.grammar.finals.begin(), recipe.grammar.finals.end());
         write_text(dir / "b.vokra", fst_bytes(states, arcs, finals));
-        if (spec.config_json) write_text(dir / "config.json", *spec.config_json);
+        if (recipe.config_json) write_text(dir / "config.json", *recipe.config_json);
         return;
     }
 
-    write_text(dir / "l.vokra", lexicon_text(spec.lexicon));
-    write_text(dir / "u.vokra", lexicon_text(spec.user_lexicon));
-    write_grammar_fst(dir / "r.vokra", spec.grammar, words);
-    for (const auto& [name, g] : spec.entities) write_grammar_fst(dir / (name + ".fst"), g, words);
-    write_text(dir / "config.json", spec.config_json ? *spec.config_json : default_config_json(spec));
+    write_text(dir / "l.vokra", lexicon_text(recipe.lexicon));
+    write_text(dir / "u.vokra", lexicon_text(recipe.user_lexicon));
+    write_grammar_fst(dir / "r.vokra", recipe.grammar, words);
+    for (const auto& [name, g] : recipe.entities) write_grammar_fst(dir / (name + ".fst"), g, words);
+    write_text(dir / "config.json", recipe.config_json ? *recipe.config_json : default_config_json(recipe));
     write_text(dir / "inj.vokra", "");
-    if (spec.kind == ToneModelKind::DynamicV2) {
+    if (recipe.kind == ToneModelKind::DynamicV2) {
         fs::create_directories(dir / "inj_v2");
         std::string states;
-        for (const auto& [name, g] : spec.entities) {
+        for (const auto& [name, g] : recipe.entities) {
             states += fmt::format(
                 "{}\"{}\":{{\"ngram\":false,\"order\":1,\"added\":\"{}_added.txt\",\"vanilla\":\"{}_vanilla.fst\","
                 "\"pruningThresholds\":[]}}",
@@ -267,11 +267,11 @@ void write_tone_model(const fs::path& dir, const ToneModelSpec& spec) {
     }
 }
 
-ToneAudio::ToneAudio(const ToneModelSpec& spec, double amplitude) : spec_(&spec), amplitude_(amplitude) {}
+ToneAudio::ToneAudio(const ToneModelRecipe& recipe, double amplitude) : recipe_(&recipe), amplitude_(amplitude) {}
 
 ToneAudio& ToneAudio::tone(double frequency, double seconds, double amplitude) {
-    const auto n = static_cast<std::size_t>(std::llround(seconds * spec_->sample_rate));
-    const double rate = spec_->sample_rate;
+    const auto n = static_cast<std::size_t>(std::llround(seconds * recipe_->sample_rate));
+    const double rate = recipe_->sample_rate;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
         double v = amplitude * std::sin(2 * std::numbers::pi * frequency * t);
@@ -282,7 +282,7 @@ ToneAudio& ToneAudio::tone(double frequency, double seconds, double amplitude) {
 }
 
 ToneAudio& ToneAudio::silence(double seconds) {
-    samples_.resize(samples_.size() + static_cast<std::size_t>(std::llround(seconds * spec_->sample_rate)), 0.0f);
+    samples_.resize(samples_.size() + static_cast<std::size_t>(std::llround(seconds * recipe_->sample_rate)), 0.0f);
     return *this;
 }
 
@@ -295,7 +295,7 @@ ToneAudio& ToneAudio::overlay(double frequency, double amplitude) {
 ToneAudio& ToneAudio::phones(std::string_view symbols) {
     for (const std::string& s : split_blank(symbols)) {
         const TonePhone* found = nullptr;
-        for (const TonePhone& p : spec_->phones)
+        for (const TonePhone& p : recipe_->phones)
             if (p.symbol == s) found = &p;
         if (found == nullptr) throw std::invalid_argument("no phone " + s);
         tone(found->frequency, found->duration, amplitude_);
@@ -306,7 +306,7 @@ ToneAudio& ToneAudio::phones(std::string_view symbols) {
 ToneAudio& ToneAudio::say(std::string_view words) {
     for (const std::string& w : split_blank(words)) {
         const ToneWord* found = nullptr;
-        for (const auto* list : {&spec_->lexicon, &spec_->user_lexicon})
+        for (const auto* list : {&recipe_->lexicon, &recipe_->user_lexicon})
             for (const ToneWord& e : *list)
                 if (e.word == w && found == nullptr) found = &e;
         if (found == nullptr) throw std::invalid_argument("no pronunciation for " + w);

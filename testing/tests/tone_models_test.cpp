@@ -22,8 +22,8 @@ T at(const std::string& bytes, std::size_t offset) {
 }
 
 TEST(ToneAudio, WordsLastTheirPhonesAndWavFilesHoldTheSamples) {
-    const auto spec = tone_model_spec(ToneModelKind::Static);
-    ToneAudio audio(spec);
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    ToneAudio audio(recipe);
     audio.silence(0.25).say("lights on").phones("a");
     EXPECT_EQ(audio.samples().size(), 16000u * 85 / 100);
     EXPECT_EQ(audio.samples()[100], 0.0f);
@@ -65,14 +65,14 @@ TEST(ToneModels, DirectoriesHoldTheFilesOfTheirKind) {
     };
     for (const Case& c : cases) {
         const fs::path dir = root / std::to_string(static_cast<int>(c.kind));
-        write_tone_model(dir, tone_model_spec(c.kind));
+        write_tone_model(dir, tone_model_recipe(c.kind));
         for (const char* f : c.present) EXPECT_TRUE(fs::exists(dir / f)) << f;
         for (const char* f : c.absent) EXPECT_FALSE(fs::exists(dir / f)) << f;
     }
-    const auto words = tone_model_words(tone_model_spec(ToneModelKind::DynamicV2));
+    const auto words = tone_model_words(tone_model_recipe(ToneModelKind::DynamicV2));
     EXPECT_EQ(words.front(), "<eps>");
     EXPECT_NE(std::find(words.begin(), words.end(), "#start_room"), words.end());
-    const std::string config = default_config_json(tone_model_spec(ToneModelKind::DynamicV2));
+    const std::string config = default_config_json(tone_model_recipe(ToneModelKind::DynamicV2));
     EXPECT_NE(config.find("\"inferenceEngine\":{\"version\":2}"), std::string::npos);
     EXPECT_NE(config.find("\"entityNameToFilename\":{\"room\":\"room.fst\"}"), std::string::npos);
     fs::remove_all(root);

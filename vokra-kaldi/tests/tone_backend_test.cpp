@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vokra/testing/tone_models.hpp"
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::ToneModelSpec;
+using vokra::testing::ToneModelRecipe;
 
 fs::path scratch_root() { return fs::temp_directory_path() / ("vokra-kaldi-" + std::to_string(::getpid())); }
 
@@ -58,8 +59,8 @@ vokra_kaldi_model* load(const fs::path& dir, ToneModelKind kind, const std::vect
 }
 
 // The room entity of the standard dynamic fixture, as "config.json" maps it.
-std::vector<vokra_kaldi_entity> room_entities(const fs::path& dir, const ToneModelSpec& spec, std::string& path) {
-    const auto words = vokra::testing::tone_model_words(spec);
+std::vector<vokra_kaldi_entity> room_entities(const fs::path& dir, const ToneModelRecipe& recipe, std::string& path) {
+    const auto words = vokra::testing::tone_model_words(recipe);
     auto key = [&](const std::string& w) {
         return static_cast<uint32_t>(std::find(words.begin(), words.end(), w) - words.begin());
     };
@@ -102,12 +103,12 @@ Decoded decode(const vokra_kaldi_model* model, const std::vector<float>& audio, 
 }
 
 TEST(ToneBackend, SameResultWhateverTheChunkSize) {
-    const auto spec = vokra::testing::tone_model_spec(ToneModelKind::Static);
+    const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
     const auto dir = fresh_dir("static");
-    vokra::testing::write_tone_model(dir, spec);
+    vokra::testing::write_tone_model(dir, recipe);
     Loaded m{load(dir, ToneModelKind::Static)};
     ASSERT_NE(m.model, nullptr);
-    const auto audio = ToneAudio(spec).silence(0.3).say("please lights off and lights on").silence(1.0).samples();
+    const auto audio = ToneAudio(recipe).silence(0.3).say("please lights off and lights on").silence(1.0).samples();
     for (std::size_t chunk : {1u, 7u, 160u, 999u, 4000u, 1000000u}) {
         SCOPED_TRACE(chunk);
         const Decoded d = decode(m.model, audio, chunk);
@@ -119,40 +120,40 @@ TEST(ToneBackend, SameResultWhateverTheChunkSize) {
 
 TEST(ToneBackend, EntityGraphsReplaceTheirLabelInTheRootGrammar) {
     for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
-        const auto spec = vokra::testing::tone_model_spec(kind);
+        const auto recipe = vokra::testing::tone_model_recipe(kind);
         const auto dir = fresh_dir(kind == ToneModelKind::DynamicV1 ? "v1" : "v2");
-        vokra::testing::write_tone_model(dir, spec);
+        vokra::testing::write_tone_model(dir, recipe);
         std::string room;
-        Loaded m{load(dir, kind, room_entities(dir, spec, room))};
+        Loaded m{load(dir, kind, room_entities(dir, recipe, room))};
         ASSERT_NE(m.model, nullptr);
-        EXPECT_EQ(decode(m.model, ToneAudio(spec).say("lights on in bedroom").silence(1).samples(), 320).text,
+        EXPECT_EQ(decode(m.model, ToneAudio(recipe).say("lights on in bedroom").silence(1).samples(), 320).text,
                   "lights on in bedroom");
         // Without the entity map the label has nothing behind it: "in" leads nowhere.
         Loaded bare{load(dir, kind)};
         ASSERT_NE(bare.model, nullptr);
-        EXPECT_EQ(decode(bare.model, ToneAudio(spec).say("lights on in bedroom").silence(1).samples(), 320).text,
+        EXPECT_EQ(decode(bare.model, ToneAudio(recipe).say("lights on in bedroom").silence(1).samples(), 320).text,
                   "lights on");
     }
 }
 
 TEST(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
     for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
-        auto spec = vokra::testing::tone_model_spec(kind);
-        spec.lexicon.pop_back();  // "hall" has no pronunciation yet
-        spec.extra_words = {"hall", "garage"};
+        auto recipe = vokra::testing::tone_model_recipe(kind);
+        recipe.lexicon.pop_back();  // "hall" has no pronunciation yet
+        recipe.extra_words = {"hall", "garage"};
         const auto dir = fresh_dir(kind == ToneModelKind::DynamicV1 ? "v1" : "v2");
-        vokra::testing::write_tone_model(dir, spec);
+        vokra::testing::write_tone_model(dir, recipe);
         // What injection does to the grammar: the new words become room values.
-        auto injected = spec.entities.at("room");
+        auto injected = recipe.entities.at("room");
         injected.arcs.push_back({0, 1, "hall"});
         injected.arcs.push_back({0, 1, "garage"});
         std::map<std::string, int> keys;
-        const auto words = vokra::testing::tone_model_words(spec);
+        const auto words = vokra::testing::tone_model_words(recipe);
         for (std::size_t i = 0; i < words.size(); ++i) keys[words[i]] = static_cast<int>(i);
         vokra::testing::write_grammar_fst(dir / "room.fst", injected, keys);
 
         std::string room;
-        const auto entities = room_entities(dir, spec, room);
+        const auto entities = room_entities(dir, recipe, room);
         Loaded before{load(dir, kind, entities)};
         ASSERT_NE(before.model, nullptr);
 
@@ -166,10 +167,10 @@ TEST(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
                   0);
         Loaded after{load(dir, kind, entities)};
         ASSERT_NE(after.model, nullptr);
-        const auto audio = ToneAudio(spec).phones("l a i o n i n s u").silence(1).samples();
+        const auto audio = ToneAudio(recipe).phones("l a i o n i n s u").silence(1).samples();
         EXPECT_EQ(decode(before.model, audio, 800).text, "lights on in");
         EXPECT_EQ(decode(after.model, audio, 800).text, "lights on in garage");
-        const auto hall = ToneAudio(spec).phones("l a i o k i n t a").silence(1).samples();
+        const auto hall = ToneAudio(recipe).phones("l a i o k i n t a").silence(1).samples();
         EXPECT_EQ(decode(after.model, hall, 800).text, "lights off in hall");
     }
 }
@@ -187,12 +188,12 @@ TEST(ToneBackend, GrammarLabelsWithoutSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        auto spec = vokra::testing::tone_model_spec(ToneModelKind::DynamicV1);
-        spec.extra_words = {"<s>"};
+        auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::DynamicV1);
+        recipe.extra_words = {"<s>"};
         const auto dir = fresh_dir("dynamic");
-        vokra::testing::write_tone_model(dir, spec);
+        vokra::testing::write_tone_model(dir, recipe);
         std::map<std::string, int> keys;
-        const auto words = vokra::testing::tone_model_words(spec);
+        const auto words = vokra::testing::tone_model_words(recipe);
         for (std::size_t i = 0; i < words.size(); ++i) keys[words[i]] = static_cast<int>(i);
         keys["ghost"] = 999;
         vokra::testing::ToneGrammar root;
@@ -201,14 +202,32 @@ TEST(ToneBackend, GrammarLabelsWithoutSound) {
         vokra::testing::write_grammar_fst(dir / "r.vokra", root, keys);
         Loaded m{load(dir, ToneModelKind::DynamicV1)};
         ASSERT_NE(m.model, nullptr);
-        EXPECT_EQ(decode(m.model, ToneAudio(spec).say("lights on").silence(1).samples(), 160).text, c.text);
+        EXPECT_EQ(decode(m.model, ToneAudio(recipe).say("lights on").silence(1).samples(), 160).text, c.text);
     }
 }
 
+TEST(ToneBackend, ThreadsLoadAndDecodeTheSameDirectoryAtOnce) {
+    const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::DynamicV2);
+    const auto dir = fresh_dir("v2");
+    vokra::testing::write_tone_model(dir, recipe);
+    std::string room;
+    const auto entities = room_entities(dir, recipe, room);
+    const auto audio = ToneAudio(recipe).say("please lights off in kitchen").silence(1).samples();
+    std::vector<std::string> texts(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        threads.emplace_back([&, t] {
+            Loaded m{load(dir, ToneModelKind::DynamicV2, entities)};
+            if (m.model != nullptr) texts[t] = decode(m.model, audio, 160 * (t + 1)).text;
+        });
+    for (auto& th : threads) th.join();
+    for (const auto& text : texts) EXPECT_EQ(text, "please lights off in kitchen");
+}
+
 TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
-    const auto spec = vokra::testing::tone_model_spec(ToneModelKind::Static);
+    const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
     const auto dir = fresh_dir("static");
-    vokra::testing::write_tone_model(dir, spec);
+    vokra::testing::write_tone_model(dir, recipe);
     auto p = [&](const char* f) { return (dir / f).string(); };
     EXPECT_EQ(nnet3model_create_static(nullptr, p("w.vokra").c_str(), p("w.vokra").c_str(), p("b.vokra").c_str()),
               nullptr);

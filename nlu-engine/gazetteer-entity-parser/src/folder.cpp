@@ -74,7 +74,7 @@ void remove_quietly(const fs::path& path) {
 
 ParserError replace_error(const fs::path& folder, IoError cause) {
     return ParserError(ParserErrorKind::Replace,
-                       fmt::format("Error when replacing the parser folder at {}", quote_path(folder.string())),
+                       fmt::format("Error when replacing the parser folder at {}", common::debug_quoted(folder.string())),
                        std::move(cause));
 }
 
@@ -132,7 +132,7 @@ Result<void> Parser::rewrite(const fs::path& folder) const {
     std::error_code removed;
     fs::remove_all(former, removed);
     if (removed)
-        common::log::warn(kLogModule, "could not remove the former parser folder {}: {}", quote_path(former.string()),
+        common::log::warn(kLogModule, "could not remove the former parser folder {}: {}", common::debug_quoted(former.string()),
                           removed.message());
     return {};
 }

@@ -43,7 +43,7 @@ common::Result<void, common::Error> load_gazetteer_directory(
     if (!file)
         return std::unexpected(ParserError(
             ParserErrorKind::Directory,
-            fmt::format("Cannot open metadata file for gazetteer parser at path: {}", quote_path(metadata_path.string())),
+            fmt::format("Cannot open metadata file for gazetteer parser at path: {}", common::debug_quoted(metadata_path.string())),
             std::move(file.error())));
     auto text = file->read_all();
     file->close();

@@ -205,7 +205,7 @@ std::string describe(const Event& e) {
         case Tag::Int: return fmt::format("integer `{}`", e.i);
         case Tag::F32: return fmt::format("floating point `{}`", float_text(e.f, true));
         case Tag::F64: return fmt::format("floating point `{}`", float_text(e.f, false));
-        case Tag::Str: return fmt::format("string {}", quote_path(std::string_view(e.bytes, e.size)));
+        case Tag::Str: return fmt::format("string {}", common::debug_quoted(std::string_view(e.bytes, e.size)));
         case Tag::Bin: return "byte array";
         case Tag::Array: return "sequence";
         case Tag::Map: return "map";

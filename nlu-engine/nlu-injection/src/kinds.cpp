@@ -1,25 +1,10 @@
 #include "vokra/nlu/kinds.hpp"
 
-#include "vokra/nlu/unicode.hpp"
-
 namespace vokra::nlu {
 
-namespace {
-constexpr std::array<std::string_view, 9> kCodes = {"DE", "EN", "ES", "FR", "IT", "PT_PT", "PT_BR", "JA", "KO"};
-constexpr std::array<std::string_view, 10> kIdentifiers = {
-    "vokra/amountOfMoney", "vokra/duration", "vokra/number",     "vokra/ordinal",     "vokra/temperature",
-    "vokra/datetime",      "vokra/percentage", "vokra/musicAlbum", "vokra/musicArtist", "vokra/musicTrack",
-};
-}  // namespace
-
 std::expected<Language, Error> language_from_str(std::string_view text) {
-    std::string upper = to_upper(text);
-    for (std::size_t i = 0; i < kCodes.size(); ++i)
-        if (upper == kCodes[i]) return static_cast<Language>(i);
-    return std::unexpected(Error("Unknown language: " + std::string(text)));
+    return grammar::language_from_identifier(text);
 }
-
-std::string_view language_code(Language language) { return kCodes[static_cast<std::size_t>(language)]; }
 
 const std::array<Language, 9>& all_languages() {
     static constexpr std::array<Language, 9> all = {Language::DE, Language::EN, Language::ES,
@@ -29,31 +14,24 @@ const std::array<Language, 9>& all_languages() {
 }
 
 std::expected<GrammarEntityKind, Error> grammar_entity_kind_from_identifier(std::string_view id) {
-    for (std::size_t i = 0; i < 7; ++i)
-        if (id == kIdentifiers[i]) return static_cast<GrammarEntityKind>(i);
-    return std::unexpected(Error("Unknown GrammarEntityKind identifier: " + std::string(id)));
+    auto kind = grammar::builtin_entity_kind_from_identifier(id);
+    if (!kind || !grammar::to_output_kind(*kind)) {
+        return std::unexpected(Error("Unknown GrammarEntityKind identifier: " + std::string(id)));
+    }
+    return static_cast<GrammarEntityKind>(static_cast<std::uint8_t>(*kind));
 }
 
 std::expected<BuiltinGazetteerEntityKind, Error> gazetteer_entity_kind_from_identifier(std::string_view id) {
-    for (std::size_t i = 7; i < 10; ++i)
-        if (id == kIdentifiers[i]) return static_cast<BuiltinGazetteerEntityKind>(i - 7);
-    return std::unexpected(Error("Unknown BuiltinGazetteerEntityKind identifier: " + std::string(id)));
+    return grammar::builtin_gazetteer_entity_kind_from_identifier(id);
 }
 
-std::string_view identifier(GrammarEntityKind kind) { return kIdentifiers[static_cast<std::size_t>(kind)]; }
-std::string_view identifier(BuiltinGazetteerEntityKind kind) {
-    return kIdentifiers[7 + static_cast<std::size_t>(kind)];
+std::string_view identifier(GrammarEntityKind kind) {
+    return grammar::entity_identifier(static_cast<grammar::BuiltinEntityKind>(static_cast<std::uint8_t>(kind)));
 }
-std::string_view identifier(BuiltinKind kind) { return kIdentifiers[static_cast<std::size_t>(kind)]; }
+std::string_view identifier(BuiltinGazetteerEntityKind kind) { return grammar::entity_identifier(kind); }
+std::string_view identifier(BuiltinKind kind) { return grammar::entity_identifier(kind); }
 
-const std::array<BuiltinKind, 10>& all_builtin_kinds() {
-    static constexpr std::array<BuiltinKind, 10> all = {
-        BuiltinKind::AmountOfMoney, BuiltinKind::Duration,   BuiltinKind::Number,    BuiltinKind::Ordinal,
-        BuiltinKind::Temperature,   BuiltinKind::Datetime,   BuiltinKind::Percentage, BuiltinKind::MusicAlbum,
-        BuiltinKind::MusicArtist,   BuiltinKind::MusicTrack,
-    };
-    return all;
-}
+const std::array<BuiltinKind, 10>& all_builtin_kinds() { return grammar::kAllBuiltinEntityKinds; }
 
 std::string display_error_chain(const Error& error) {
     std::string out = error.message() + "\n";

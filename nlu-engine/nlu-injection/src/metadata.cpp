@@ -69,23 +69,6 @@ json::Result<CustomEntityParserMetadata> CustomEntityParserMetadata::from_json(c
     return m;
 }
 
-json::Result<EntityParserMetadata> EntityParserMetadata::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "EntityParserMetadata", {"entity_identifier", "entity_parser"});
-    if (!r) return std::unexpected(r.error());
-    EntityParserMetadata m;
-    VOKRA_READ(*r, 0, m.entity_identifier);
-    VOKRA_READ(*r, 1, m.entity_parser);
-    return m;
-}
-
-json::Result<GazetteerParserMetadata> GazetteerParserMetadata::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "GazetteerParserMetadata", {"parsers_metadata"});
-    if (!r) return std::unexpected(r.error());
-    GazetteerParserMetadata m;
-    VOKRA_READ(*r, 0, m.parsers_metadata);
-    return m;
-}
-
 #undef VOKRA_READ
 
 json::Result<NluEngineModel> read_nlu_engine_model(std::string_view text) {
@@ -93,9 +76,6 @@ json::Result<NluEngineModel> read_nlu_engine_model(std::string_view text) {
 }
 json::Result<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text) {
     return json::from_text<CustomEntityParserMetadata>(text);
-}
-json::Result<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text) {
-    return json::from_text<GazetteerParserMetadata>(text);
 }
 
 }  // namespace vokra::nlu

@@ -46,15 +46,7 @@ Error invalid_utf8() { return Error("stream did not contain valid UTF-8"); }
 
 }  // namespace
 
-std::string quoted(const fs::path& path) {
-    std::string out = "\"";
-    for (char c : path.string()) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-    return vokra::common::escape_control(out);
-}
+std::string quoted(const fs::path& path) { return vokra::common::debug_quoted(path.string()); }
 
 std::string with_txt_extension(std::string_view name) {
     fs::path p{std::string(name)};

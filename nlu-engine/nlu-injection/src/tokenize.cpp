@@ -82,20 +82,5 @@ std::vector<TextToken> tokenize(std::string_view s) {
     return words;
 }
 
-std::string substring_by_char_range(std::string_view text, std::size_t start, std::size_t end) {
-    std::size_t index = 0, b = text.size(), e = text.size();
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        bool boundary = i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (!boundary) continue;
-        if (index == start && b == text.size()) b = i;
-        if (index == end) {
-            e = i;
-            break;
-        }
-        ++index;
-    }
-    if (b >= e) return {};
-    return std::string(text.substr(b, e - b));
-}
 
 }  // namespace vokra::nlu

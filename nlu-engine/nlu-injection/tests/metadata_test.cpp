@@ -74,14 +74,4 @@ TEST(Metadata, ParserMetadataAndUsage) {
         EXPECT_EQ(r.error().text(), c.error) << c.text;
     }
 
-    auto g = read_gazetteer_parser_metadata(
-        R"({"parsers_metadata": [{"entity_identifier": "song", "entity_parser": "parser_1"}]})");
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->parsers_metadata[0].entity_parser, "parser_1");
-    EXPECT_TRUE(read_gazetteer_parser_metadata(R"({"parsers_metadata": []})")->parsers_metadata.empty());
-    EXPECT_EQ(read_gazetteer_parser_metadata(
-                  R"({"parsers_metadata": [{"entity_identifier": "a", "entity_identifier": "b", "entity_parser": "p"}]})")
-                  .error()
-                  .text(),
-              "duplicate field `entity_identifier`");
 }

@@ -124,7 +124,7 @@ TEST(AlsaCapture, ReadErrorsEndTheCaptureOnce) {
 
 TEST(AlsaCapture, StopReleasesADeviceThatDeliversNothing) {
     auto system = std::make_shared<fake::System>();
-    auto source = make_mike_source(4, "fake", system, MikeTimings{50, milliseconds(5), seconds(3)});
+    auto source = make_mike_source(4, "fake", system, MikeTimings{400, milliseconds(5), seconds(3)});
     ASSERT_TRUE(source->start());
     {
         std::lock_guard lock(system->device->mutex);

@@ -108,11 +108,15 @@ TEST(PortAudioCapture, CapturesFramesFromANamedDeviceAndReleasesItOnStop) {
     auto started = source->start();
     ASSERT_TRUE(started) << started.error().display();
     EXPECT_TRUE(capture.contains("INFO:vokra_audio_portaudio: Use input device: name: \"vokra_capture\""));
+    // The device's samples reach the frames (the file is followed by silence).
+    std::size_t from_file = 0;
     for (int i = 0; i < 4; ++i) {
         auto r = source->read();
         ASSERT_TRUE(r && *r) << i;
         EXPECT_EQ((**r)->sample_count(), 256u);
+        from_file += static_cast<std::size_t>(std::count((**r)->samples().begin(), (**r)->samples().end(), 1234));
     }
+    EXPECT_GT(from_file, 0u);
     ASSERT_TRUE(source->stop());
     EXPECT_TRUE(eventually([&] { return capture.contains("DEBUG:vokra_audio_portaudio: Mike source capture ended"); }));
 }

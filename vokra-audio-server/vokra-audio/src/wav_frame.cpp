@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/text.hpp"
 #include "wav_bytes.hpp"
 
 namespace vokra::audio {
@@ -28,30 +29,11 @@ private:
 
 void put_id(std::vector<std::uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
-std::string escape_debug(std::string_view s) {
-    std::string out;
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if (c < 0x20 || c == 0x7f)
-                    out += fmt::format("\\u{{{:x}}}", c);
-                else
-                    out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
 std::string ReplayInfo::debug_string() const {
-    return fmt::format("ReplayInfo {{ request_id: \"{}\", rem_frames: {} }}", escape_debug(request_id),
+    return fmt::format("ReplayInfo {{ request_id: \"{}\", rem_frames: {} }}", vokra::common::debug_escaped(request_id),
                        static_cast<std::int64_t>(rem_frames));
 }
 

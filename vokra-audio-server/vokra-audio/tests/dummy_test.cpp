@@ -27,29 +27,36 @@ TEST(DummySource, DeliversSilentFramesAtThePaceOfCapture) {
 }
 
 TEST(DummySource, AReaderThatFellBehindCatchesUpWithoutSkipping) {
-    DummySource source(256);
+    DummySource source(1600);  // 100 ms frames, the k-th due k × 100 ms after the start
+    const auto started = Clock::now();
     ASSERT_TRUE(source.start());
-    ASSERT_TRUE(source.read());
-    std::this_thread::sleep_for(milliseconds(100));
-    // About six frames fell due during the pause: they come back to back.
-    const auto begin = Clock::now();
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(source.read());
-    EXPECT_LT(Clock::now() - begin, milliseconds(12));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(source.read());
-    EXPECT_GE(Clock::now() - begin, milliseconds(16));
+    std::this_thread::sleep_for(milliseconds(450));
+    // The frames that fell due during the pause come at once: a zero
+    // time-out is enough for each of them, however busy the machine is.
+    for (int i = 0; i < 4; ++i) {
+        auto frame = source.read_timeout(milliseconds(0));
+        ASSERT_TRUE(frame && *frame) << "frame " << i;
+    }
+    // ... and none is skipped or early: the n-th frame never comes before
+    // (n - 1) × 100 ms.
+    for (int n = 5; n <= 7; ++n) {
+        ASSERT_TRUE(source.read());
+        EXPECT_GE(Clock::now() - started, milliseconds((n - 1) * 100)) << "frame " << n;
+    }
 }
 
 TEST(DummySource, TimedReadTimesOutBeforeTheFrameIsDue) {
-    DummySource source(1600);  // 100 ms frames
+    DummySource source(16000);  // 1 s frames
     ASSERT_TRUE(source.start());
     auto early = source.read_timeout(milliseconds(0));
     ASSERT_FALSE(early);
     EXPECT_TRUE(early.error().is_timeout());
     auto still_early = source.read_timeout(milliseconds(10));
     ASSERT_FALSE(still_early);
-    auto due = source.read_timeout(milliseconds(500));
+    EXPECT_TRUE(still_early.error().is_timeout());
+    auto due = source.read_timeout(seconds(5));
     ASSERT_TRUE(due && *due);
-    EXPECT_EQ((**due)->sample_count(), 1600u);
+    EXPECT_EQ((**due)->sample_count(), 16000u);
 }
 
 TEST(DummySource, StateMachine) {

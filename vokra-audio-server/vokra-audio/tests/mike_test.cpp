@@ -57,7 +57,7 @@ struct Mike {
     std::unique_ptr<MikeSource> source;
 };
 
-Mike make(std::vector<Body> bodies, MikeTimings timings = {5, milliseconds(20), milliseconds(200)}) {
+Mike make(std::vector<Body> bodies, MikeTimings timings = {100, milliseconds(10), milliseconds(200)}) {
     Mike m;
     m.source = std::make_unique<MikeSource>(4, std::make_unique<ScriptedBackend>(std::move(bodies), m.released), timings);
     return m;
@@ -98,7 +98,7 @@ TEST(MikeSource, StartFailures) {
          "ALSA function 'snd_pcm_open' failed"},
         {"capture ended silently", [](auto&) {}, "failure to setup audio capture"},
         {"no frame within the handshake", [](auto& tx) { while (!tx.is_disconnected()) std::this_thread::sleep_for(milliseconds(2)); },
-         "audio capture delivered no frame within 100 ms; the device was released"},
+         "audio capture delivered no frame within 1000 ms; the device was released"},
     };
     for (const auto& c : cases) {
         auto m = make({c.body});

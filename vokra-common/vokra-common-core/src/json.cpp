@@ -1,4 +1,5 @@
 #include "vokra/common/json.hpp"
+#include "vokra/common/text.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -310,7 +311,14 @@ private:
                 if (c == '"' || c == '\\' || c < 0x20) break;
                 ++pos_;
             }
-            out.append(text_.data() + run, pos_ - run);
+            // Runs end at ASCII bytes, so a multi-byte sequence never spans two runs.
+            std::string_view plain = text_.substr(run, pos_ - run);
+            if (!is_valid_utf8(plain)) {
+                std::size_t bad = run;
+                while (bad < pos_ && static_cast<unsigned char>(text_[bad]) < 0x80) ++bad;
+                return std::unexpected(error_at(bad + 1, ErrorKind::Syntax, "invalid unicode code point"));
+            }
+            out.append(plain);
             if (pos_ >= text_.size()) return std::unexpected(eof("a string"));
             char c = text_[pos_];
             if (c == '"') {

@@ -100,4 +100,28 @@ std::string escape_control(std::string_view s) {
     return out;
 }
 
+std::string debug_escaped(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default:
+                if (c < 0x20 || c == 0x7F)
+                    out += fmt::format("\\u{{{:x}}}", c);
+                else
+                    out += ch;
+        }
+    }
+    return out;
+}
+
+std::string debug_quoted(std::string_view s) { return "\"" + debug_escaped(s) + "\""; }
+
 }  // namespace vokra::common

@@ -54,6 +54,8 @@ TEST(Json, ReadErrorsCarryTheirTextAndPosition) {
         {"1e999", "number out of range at line 1 column 5"},
         {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
         {"\"\\q\"", "invalid escape at line 1 column 3"},
+        {"\"ab\xff\"", "invalid unicode code point at line 1 column 4"},
+        {"\"caf\xc3\"", "invalid unicode code point at line 1 column 5"},
         {"tru", "EOF while parsing a value at line 1 column 3"},
         {"\n\n  nul!", "expected ident at line 3 column 6"},
         // Records

@@ -25,15 +25,6 @@ std::expected<std::string, NulError> to_c_string(std::string_view text) {
     return std::string(text);
 }
 
-std::string quoted_text(std::string_view text) {
-    std::string out = "\"";
-    for (char ch : vokra::common::escape_control(text)) {
-        if (ch == '"') out += '\\';
-        out += ch;
-    }
-    out += '"';
-    return out;
-}
 
 // ---- Fst ----
 
@@ -196,7 +187,7 @@ Result<std::string> path_c_string(const std::filesystem::path& path, std::string
     const std::string& text = path.native();
     if (!vokra::common::is_valid_utf8(text))
         return std::unexpected(
-            FstError(FstErrorKind::Conversion, fmt::format("could not convert path {}", quoted_text(text))));
+            FstError(FstErrorKind::Conversion, fmt::format("could not convert path {}", vokra::common::debug_quoted(text))));
     auto c = to_c_string(text);
     if (!c)
         return std::unexpected(FstError(FstErrorKind::Conversion,
@@ -233,19 +224,19 @@ Result<void> write_beside(const std::string& target, std::string_view what,
     }
     if (fd < 0)
         return std::unexpected(FstError(FstErrorKind::Write,
-                                        fmt::format("could not write {} to {}", what, quoted_text(target)),
+                                        fmt::format("could not write {} to {}", what, vokra::common::debug_quoted(target)),
                                         system_error(err)));
     ::close(fd);
     if (!write(temp.c_str())) {
         ::unlink(temp.c_str());
         return std::unexpected(
-            FstError(FstErrorKind::Write, fmt::format("could not write {} to {}", what, quoted_text(target))));
+            FstError(FstErrorKind::Write, fmt::format("could not write {} to {}", what, vokra::common::debug_quoted(target))));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
         ::unlink(temp.c_str());
         return std::unexpected(FstError(FstErrorKind::Write,
-                                        fmt::format("could not write {} to {}", what, quoted_text(target)),
+                                        fmt::format("could not write {} to {}", what, vokra::common::debug_quoted(target)),
                                         system_error(err)));
     }
     return {};
@@ -256,13 +247,13 @@ Result<void> write_beside(const std::string& target, std::string_view what,
 Result<Fst> read_fst_file(const std::filesystem::path& path) {
     if (!path_exists(path))
         return std::unexpected(
-            FstError(FstErrorKind::Missing, fmt::format("fst at path {} doesn't exist", quoted_text(path.native()))));
+            FstError(FstErrorKind::Missing, fmt::format("fst at path {} doesn't exist", vokra::common::debug_quoted(path.native()))));
     auto c = path_c_string(path, "fst_filename");
     if (!c) return std::unexpected(std::move(c.error()));
     FstHandle handle = fst_read(c->c_str());
     if (handle == nullptr)
         return std::unexpected(
-            FstError(FstErrorKind::Read, fmt::format("could not read fst from {}", quoted_text(path.native()))));
+            FstError(FstErrorKind::Read, fmt::format("could not read fst from {}", vokra::common::debug_quoted(path.native()))));
     return Fst(handle);
 }
 
@@ -271,20 +262,20 @@ Result<void> write_fst_file(const Fst& fst, const std::filesystem::path& path) {
     if (!c) return std::unexpected(std::move(c.error()));
     if (fst.has_error())
         return std::unexpected(FstError(FstErrorKind::Write, fmt::format("fst to write to {} is in error",
-                                                                         quoted_text(path.native()))));
+                                                                         vokra::common::debug_quoted(path.native()))));
     return write_beside(*c, "fst", [&](const char* p) { return fst_write(fst.handle(), p); });
 }
 
 Result<SymbolTable> read_symbol_table(const std::filesystem::path& path) {
     if (!path_exists(path))
         return std::unexpected(FstError(FstErrorKind::Missing, fmt::format("symbol table at path {} doesn't exists",
-                                                                           quoted_text(path.native()))));
+                                                                           vokra::common::debug_quoted(path.native()))));
     auto c = path_c_string(path, "symt_filename");
     if (!c) return std::unexpected(std::move(c.error()));
     SymbolTableHandle handle = symbol_table_read_text(c->c_str());
     if (handle == nullptr)
         return std::unexpected(FstError(FstErrorKind::Read, fmt::format("could not read symbol table from {}",
-                                                                        quoted_text(path.native()))));
+                                                                        vokra::common::debug_quoted(path.native()))));
     return SymbolTable(handle, true);
 }
 

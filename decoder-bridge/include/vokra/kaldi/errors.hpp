@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vokra/common/error.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/semver.hpp"
 
 namespace vokra::kaldi {
@@ -20,7 +21,7 @@ using common::Error;
 
 // Text as a debug string: between double quotes, with \" \\ \n \r \t \0
 // and \u{..} for other control characters.
-std::string debug_quoted(std::string_view text);
+using vokra::common::debug_quoted;
 // A list of quoted texts: ["a", "b"].
 std::string quoted_list(const std::vector<std::string>& items);
 

@@ -44,7 +44,7 @@ struct ToneGrammar {
     std::vector<std::pair<int, float>> finals;  // state, final cost
 };
 
-struct ToneModelSpec {
+struct ToneModelRecipe {
     ToneModelKind kind = ToneModelKind::Static;
     double sample_rate = 16000;
     std::vector<TonePhone> phones;
@@ -66,18 +66,18 @@ struct ToneModelSpec {
 // final cost 5, "please lights ..." needs the rest; dynamic models add
 // "... in <room>" with entity room = kitchen | bedroom; "hall" has a
 // pronunciation but is in no grammar (a word to inject).
-ToneModelSpec tone_model_spec(ToneModelKind kind);
+ToneModelRecipe tone_model_recipe(ToneModelKind kind);
 
-// The "config.json" written for a dynamic model when the spec gives none
+// The "config.json" written for a dynamic model when the recipe gives none
 // (decoder settings, the default endpointing rules, entity map and the
 // injection keys).
-std::string default_config_json(const ToneModelSpec& spec);
+std::string default_config_json(const ToneModelRecipe& recipe);
 
 // Writes the model directory (created if needed).
-void write_tone_model(const std::filesystem::path& dir, const ToneModelSpec& spec);
+void write_tone_model(const std::filesystem::path& dir, const ToneModelRecipe& recipe);
 
-// The words symbol table of a spec: "<eps>" 0, then words in a fixed order.
-std::vector<std::string> tone_model_words(const ToneModelSpec& spec);
+// The words symbol table of a recipe: "<eps>" 0, then words in a fixed order.
+std::vector<std::string> tone_model_words(const ToneModelRecipe& recipe);
 
 // Writes a grammar as a binary transducer file of the usual format, labels
 // taken from `words` (symbol -> key).
@@ -87,7 +87,7 @@ void write_grammar_fst(const std::filesystem::path& path, const ToneGrammar& gra
 // Audio of a tone model, samples in the 16-bit range.
 class ToneAudio {
 public:
-    explicit ToneAudio(const ToneModelSpec& spec, double amplitude = 8000);
+    explicit ToneAudio(const ToneModelRecipe& recipe, double amplitude = 8000);
 
     // The words' phones back to back (first pronunciation of each word).
     ToneAudio& say(std::string_view words);
@@ -100,10 +100,10 @@ public:
 
     const std::vector<float>& samples() const { return samples_; }
     std::vector<std::int16_t> pcm16() const;
-    double seconds() const { return double(samples_.size()) / spec_->sample_rate; }
+    double seconds() const { return double(samples_.size()) / recipe_->sample_rate; }
 
 private:
-    const ToneModelSpec* spec_;
+    const ToneModelRecipe* recipe_;
     double amplitude_;
     double overlay_frequency_ = 0;
     double overlay_amplitude_ = 0;

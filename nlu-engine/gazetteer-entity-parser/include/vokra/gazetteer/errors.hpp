@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "vokra/common/error.hpp"
+#include "vokra/common/text.hpp"
 
 namespace vokra::gazetteer {
 
@@ -70,6 +71,5 @@ private:
 
 // A path between double quotes, with quotes, backslashes and control
 // characters escaped, as messages show paths.
-std::string quote_path(std::string_view path);
 
 }  // namespace vokra::gazetteer

@@ -7,17 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/parser/kinds.hpp"
 #include "vokra/common/error.hpp"
 
 namespace vokra::nlu {
 
 using vokra::common::Error;
 
-enum class Language : std::uint8_t { DE = 0, EN = 1, ES = 2, FR = 3, IT = 4, PT_PT = 5, PT_BR = 6, JA = 7, KO = 8 };
+// The languages and the built-in kinds are the grammar library's.
+using Language = grammar::Language;
 
 // Any letter case: "en", "En", "EN"; "Unknown language: " + text otherwise.
 std::expected<Language, Error> language_from_str(std::string_view text);
-std::string_view language_code(Language language);  // "EN", "PT_BR", ...
+using grammar::language_code;  // "EN", "PT_BR", ...
 // DE, EN, ES, FR, IT, JA, KO, PT_BR, PT_PT.
 const std::array<Language, 9>& all_languages();
 
@@ -31,21 +33,11 @@ enum class GrammarEntityKind : std::uint8_t {
     Percentage = 6,
 };
 
-enum class BuiltinGazetteerEntityKind : std::uint8_t { MusicAlbum = 0, MusicArtist = 1, MusicTrack = 2 };
+using BuiltinGazetteerEntityKind = grammar::BuiltinGazetteerEntityKind;
 
-// All built-in kinds: the grammar kinds, then the gazetteer kinds.
-enum class BuiltinKind : std::uint8_t {
-    AmountOfMoney = 0,
-    Duration = 1,
-    Number = 2,
-    Ordinal = 3,
-    Temperature = 4,
-    Datetime = 5,
-    Percentage = 6,
-    MusicAlbum = 7,
-    MusicArtist = 8,
-    MusicTrack = 9,
-};
+// All built-in kinds: the grammar kinds (Time is "vokra/datetime"), then the
+// gazetteer kinds.
+using BuiltinKind = grammar::BuiltinEntityKind;
 
 std::expected<GrammarEntityKind, Error> grammar_entity_kind_from_identifier(std::string_view identifier);
 std::expected<BuiltinGazetteerEntityKind, Error> gazetteer_entity_kind_from_identifier(std::string_view identifier);

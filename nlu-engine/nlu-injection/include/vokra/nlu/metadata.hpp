@@ -1,6 +1,7 @@
 #pragma once
-// The engine's description and metadata files: "nlu_engine.json", the custom
-// entity parser's "metadata.json" and the gazetteer parser lists. Read with
+// The engine's description and metadata files: "nlu_engine.json" and the
+// custom entity parser's "metadata.json" (the gazetteer parser lists are the
+// gazetteer library's). Read with
 // the project's JSON rules: members in any order, unknown ones skipped,
 // repeated or missing ones refused, a record also accepted as an array.
 
@@ -48,20 +49,8 @@ struct CustomEntityParserMetadata {
     static json::Result<CustomEntityParserMetadata> from_json(const json::Value& v);
 };
 
-struct EntityParserMetadata {
-    std::string entity_identifier;
-    std::string entity_parser;
-    static json::Result<EntityParserMetadata> from_json(const json::Value& v);
-};
-
-struct GazetteerParserMetadata {
-    std::vector<EntityParserMetadata> parsers_metadata;
-    static json::Result<GazetteerParserMetadata> from_json(const json::Value& v);
-};
-
 // Whole-file readers: the text must hold exactly one JSON value.
 json::Result<NluEngineModel> read_nlu_engine_model(std::string_view text);
 json::Result<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text);
-json::Result<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text);
 
 }  // namespace vokra::nlu

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "grammar/parser/extraction.hpp"
+
 namespace vokra::nlu {
 
 struct Range {
@@ -25,8 +27,7 @@ struct TextToken {
 
 std::vector<TextToken> tokenize(std::string_view sentence);
 
-// Characters [start, end) of the text, counted in Unicode scalar values;
-// stops early at the end of the text.
-std::string substring_by_char_range(std::string_view text, std::size_t start, std::size_t end);
+// Characters [start, end) of a text: the grammar library's.
+using grammar::substring_by_char_range;
 
 }  // namespace vokra::nlu

@@ -20,4 +20,10 @@ bool is_valid_utf8(std::string_view s);
 // into a log line.
 std::string escape_control(std::string_view s);
 
+// The debug form of a text or path in messages: quotes, backslashes and
+// control characters escaped (\n, \r, \t, \0, \u{1b}); debug_quoted adds the
+// surrounding double quotes.
+std::string debug_escaped(std::string_view s);
+std::string debug_quoted(std::string_view s);
+
 }  // namespace vokra::common

@@ -1,0 +1,123 @@
+// Audio frames through the private broker: N sites, each with its own bus
+// client publishing a silent source's frames as the audio server does, and
+// one subscriber to every site's frames. Reports the frames received per
+// second and the latency from capture (the frame's "time" chunk) to receipt.
+// The stamp is whole milliseconds, so each latency carries up to 1 ms of
+// truncation.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/audio/dummy.hpp"
+#include "vokra/audio/wav_frame.hpp"
+#include "vokra/audio_server/mqtt_broadcast.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/testing/broker.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The silent source at capture pace, until told to stop.
+class StoppableSource final : public vokra::audio::Source {
+public:
+    explicit StoppableSource(std::atomic<bool>& stop) : inner_(256), stop_(stop) { (void)inner_.start(); }
+    vokra::audio::Status start() override { return {}; }
+    vokra::audio::Status stop() override { return {}; }
+    vokra::audio::Status exit() override { return {}; }
+    vokra::common::Result<vokra::audio::SourceState> state() override { return inner_.state(); }
+    vokra::audio::ReadResult read() override {
+        if (stop_) return vokra::audio::MaybeFrame{};
+        return inner_.read();
+    }
+    vokra::audio::TimedReadResult read_timeout(std::chrono::nanoseconds t) override { return inner_.read_timeout(t); }
+
+private:
+    vokra::audio::DummySource inner_;
+    std::atomic<bool>& stop_;
+};
+
+std::unique_ptr<tavrin::ProtocolHandler> connect(const std::string& address) {
+    tavrin::MqttConnectionOptions options;
+    options.broker_address = address;
+    options.client_id = tavrin::mqtt_client_id();
+    options.reconnect_failure = [] {};
+    auto handler = tavrin::new_mqtt_protocol_handler(options);
+    if (!handler) throw std::runtime_error(handler.error().display());
+    return std::move(*handler);
+}
+
+std::int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void BM_FramesThroughBroker(benchmark::State& state) {
+    const int sites = static_cast<int>(state.range(0));
+    vokra::testing::Broker broker;
+
+    std::mutex mutex;
+    std::vector<std::int64_t> latencies;
+    std::atomic<bool> measuring = false;
+    auto subscriber = connect(broker.address());
+    auto client = subscriber->audio_server();
+    (void)client->subscribe_audio_frame("+", [&](const tavrin::AudioFrameMessage& message) {
+        const auto received = now_us();
+        if (!measuring) return;
+        auto frame = vokra::audio::read_wav_frame(message.wav_frame);
+        if (!frame) return;
+        std::lock_guard lock(mutex);
+        latencies.push_back(received - static_cast<std::int64_t>(frame->frame->timestamp()) * 1000);
+    });
+    std::this_thread::sleep_for(300ms);
+
+    for (auto _ : state) {
+        std::atomic<bool> stop = false;
+        std::vector<std::unique_ptr<tavrin::ProtocolHandler>> handlers;
+        std::vector<std::thread> publishers;
+        for (int i = 0; i < sites; ++i) {
+            handlers.push_back(connect(broker.address()));
+            std::shared_ptr<tavrin::AudioServerBackendFacade> facade = handlers.back()->audio_server_backend();
+            publishers.emplace_back([facade, &stop, i] {
+                StoppableSource source(stop);
+                (void)vokra::audio_server::run_mqtt_broadcast(source, *facade, "site" + std::to_string(i));
+            });
+        }
+        std::this_thread::sleep_for(500ms);  // every client connected and publishing
+        measuring = true;
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(3s);
+        measuring = false;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stop = true;
+        for (auto& t : publishers) t.join();
+
+        std::lock_guard lock(mutex);
+        std::sort(latencies.begin(), latencies.end());
+        auto percentile = [&](double p) {
+            if (latencies.empty()) return 0.0;
+            const auto at = static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1));
+            return static_cast<double>(latencies[at]) / 1000.0;
+        };
+        state.counters["frames_per_s"] = static_cast<double>(latencies.size()) / seconds;
+        state.counters["frames_per_s_per_site"] = static_cast<double>(latencies.size()) / seconds / sites;
+        state.counters["p50_ms"] = percentile(0.50);
+        state.counters["p99_ms"] = percentile(0.99);
+        state.counters["max_ms"] = percentile(1.0);
+        latencies.clear();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FramesThroughBroker)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

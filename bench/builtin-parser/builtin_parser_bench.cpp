@@ -1,0 +1,80 @@
+// Built-in entity extraction per second on one core with the English rules
+// and the embedded English model: the whole path of a sentence (rules,
+// candidates, scoring, ordering, resolution, slot values), next to the
+// selection half alone on a parsed sentence.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/extraction.hpp"
+
+namespace {
+
+const std::string kTenPlain = "Please tell me what the weather looks like right now";
+const std::string kTenNumbers = "Send Bob twenty-one dollars and 50 cents in 3 days";
+const std::string kTwentyNumbers =
+    "Set the heating to 21 degrees celsius for two and a half hours and then transfer 1,500 euros about 3k";
+
+const grammar::BuiltinEntityParser* english() {
+    static const auto parser = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "bench-builtin-parser-en";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "metadata.json") << R"({"language": "en"})";
+        auto p = grammar::BuiltinEntityParser::from_path(dir);
+        std::filesystem::remove_all(dir);
+        return p ? std::optional<grammar::BuiltinEntityParser>(std::move(*p)) : std::nullopt;
+    }();
+    return parser ? &*parser : nullptr;
+}
+
+const grammar::Moment& reference() {
+    static const grammar::Moment m = *grammar::Moment::from_local({2019, 3, 15, 10, 0, 0}, grammar::TimeZone::utc());
+    return m;
+}
+
+void extract(benchmark::State& state, const std::string& sentence) {
+    const auto* parser = english();
+    if (parser == nullptr) {
+        state.SkipWithError("the English parser does not build");
+        return;
+    }
+    for (auto _ : state) {
+        auto found = grammar::extract_grammar_entities(*parser, sentence, std::nullopt, reference());
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void select_only(benchmark::State& state, const std::string& sentence) {
+    const auto* parser = english();
+    if (parser == nullptr) {
+        state.SkipWithError("the English parser does not build");
+        return;
+    }
+    auto parse = grammar::parse_sentence(parser->parser.rule_set, sentence);
+    const auto context = *grammar::TimeContext::around(reference());
+    const std::vector<grammar::OutputKind> kinds(grammar::kAllOutputKinds.begin(), grammar::kAllOutputKinds.end());
+    for (auto _ : state) {
+        auto matches = grammar::select_matches(*parse, parser->parser, context, kinds);
+        benchmark::DoNotOptimize(matches);
+    }
+    state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ExtractTenWordsPlain(benchmark::State& s) { extract(s, kTenPlain); }
+void BM_ExtractTenWordsNumbersMoneyDurations(benchmark::State& s) { extract(s, kTenNumbers); }
+void BM_ExtractTwentyWordsNumbersMoneyDurations(benchmark::State& s) { extract(s, kTwentyNumbers); }
+void BM_SelectTenWordsNumbersMoneyDurations(benchmark::State& s) { select_only(s, kTenNumbers); }
+void BM_SelectTwentyWordsNumbersMoneyDurations(benchmark::State& s) { select_only(s, kTwentyNumbers); }
+
+BENCHMARK(BM_ExtractTenWordsPlain);
+BENCHMARK(BM_ExtractTenWordsNumbersMoneyDurations);
+BENCHMARK(BM_ExtractTwentyWordsNumbersMoneyDurations);
+BENCHMARK(BM_SelectTenWordsNumbersMoneyDurations);
+BENCHMARK(BM_SelectTwentyWordsNumbersMoneyDurations);
+
+}  // namespace

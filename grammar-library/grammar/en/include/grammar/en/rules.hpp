@@ -1,0 +1,27 @@
+#pragma once
+// The English rule set of the built-in entity parser.
+//
+// The order in which the builders run, and the order of the rules inside
+// each, fixes the symbol numbers that the English ranking model refers to:
+// build_rules_en_main runs the numbers, date-and-time, cycle and duration
+// builders, in that order, then adds its own temperature, money and
+// percentage rules.
+
+#include "grammar/engine/registry.hpp"
+#include "grammar/engine/rule.hpp"
+
+namespace grammar::en {
+
+// The complete English rule set, or the first error of a builder.
+GrammarResult<RuleSet> build_rules_en_main();
+
+// The family builders, each adding its rules to the English builder.
+GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b);
+
+// The English entry of the language registry.
+LanguageEntry language_entry();
+
+}  // namespace grammar::en

@@ -1,0 +1,303 @@
+// English cardinal numbers and ordinals: words, digits, separators,
+// multipliers, dozens, halves and quarters, spoken decimals, signs and the
+// K/M/G suffixes.
+
+#include <cmath>
+#include <limits>
+
+#include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/try.hpp"
+#include "grammar/engine/value_ops.hpp"
+
+#include "words.hpp"
+
+namespace grammar::en {
+
+namespace {
+
+using Num = FilterMatch<NumberPayload>;
+using Int = FilterMatch<IntegerValue>;
+using Ord = FilterMatch<OrdinalNumber>;
+using Text = RegexMatch;
+
+// --- predicates ----------------------------------------------------------------
+
+bool grain_above_one(const NumberPayload& n) {
+    const auto* i = std::get_if<IntegerValue>(&n);
+    return i != nullptr && i->grain && *i->grain > 1;
+}
+bool multiple_of_ten(const IntegerValue& v) { return v.value % 10 == 0; }
+bool hundreds(const IntegerValue& v) { return v.value > 99 || v.value % 100 == 0; }
+// An ordinal whose grain starts a block of thousands: none, hundred, or a
+// multiple of three.
+bool ordinal_scale(const OrdinalNumber& o) { return !o.grain || *o.grain == 2 || *o.grain % 3 == 0; }
+
+// --- helpers ---------------------------------------------------------------------
+
+GrammarResult<Dimension> sum_ordinal(std::int64_t a, std::int64_t b) {
+    std::int64_t v = 0;
+    if (__builtin_add_overflow(a, b, &v)) return std::unexpected(rule_error());
+    return Dimension(ordinal(v));
+}
+
+GrammarResult<Dimension> multiplied_integer(std::int64_t count, std::string_view word) {
+    const Scale s = GRAMMAR_TRY(scale_of(word));
+    std::int64_t v = 0;
+    if (__builtin_mul_overflow(count, s.value, &v)) return std::unexpected(rule_error());
+    return Dimension(integer(v, s.grain));
+}
+
+GrammarResult<Dimension> float_plus(const IntegerValue& i, float fraction) {
+    FloatValue f;
+    f.value = static_cast<float>(i.value) + fraction;
+    return Dimension(f);
+}
+
+GrammarResult<Dimension> point(const NumberPayload& a, const NumberPayload& b, std::int64_t zero_words) {
+    FloatValue f;
+    f.value = point_value(number_as_float(a), number_as_float(b), zero_words);
+    return Dimension(f);
+}
+
+// A number times 1,000, 1,000,000 or 1,000,000,000. A float becomes an
+// integer when the product is whole.
+GrammarResult<Dimension> suffixed(const NumberPayload& n, std::string_view letter) {
+    if (const auto* f = std::get_if<FloatValue>(&n)) {
+        float factor = 0.0f;
+        if (letter == "k") {
+            factor = 1e3f;
+        } else if (letter == "m") {
+            factor = 1e6f;
+        } else if (letter == "g") {
+            factor = 1e9f;
+        } else {
+            return std::unexpected(rule_error());
+        }
+        const float product = f->value * factor;
+        if (product == std::floor(product)) {
+            IntegerValue i;
+            // Saturating conversion: the product may lie beyond 64 bits.
+            constexpr float kLimit = 9223372036854775808.0f;  // 2^63
+            if (product >= kLimit) {
+                i.value = std::numeric_limits<std::int64_t>::max();
+            } else if (product < -kLimit) {
+                i.value = std::numeric_limits<std::int64_t>::min();
+            } else {
+                i.value = static_cast<std::int64_t>(product);
+            }
+            i.suffixed = true;
+            return Dimension(i);
+        }
+        FloatValue r = *f;
+        r.value = product;
+        r.suffixed = true;
+        return Dimension(r);
+    }
+    if (letter != "k" && letter != "m" && letter != "g") return std::unexpected(rule_error());
+    return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(n, letter)));
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
+    const auto tens = pred::integer_between(10, 90);
+    const auto digit = pred::integer_between(1, 9);
+
+    // --- integers --------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("intersect (with and)")
+                    .number(grain_above_one)
+                    .text("and")
+                    .number()
+                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
+                    }));
+    GRAMMAR_TRY(b.rule("intersect").number(grain_above_one).number().produce(
+        [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
+            return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
+        }));
+    GRAMMAR_TRY(b.rule("integer (0..19)")
+                    .text("(none|zilch|naught|nought|nil|zero|one|two|three|fourteen|four|five|sixteen|six|"
+                          "seventeen|seven|eighteen|eight|nineteen|nine|eleven|twelve|thirteen|fifteen|ten)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(integer(GRAMMAR_TRY(lookup(kZeroToNineteen, GRAMMAR_TRY(m.text(1)))), 1));
+                    }));
+    const auto constant = [](std::int64_t v) {
+        return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(integer(v, 1)); };
+    };
+    GRAMMAR_TRY(b.rule("single").text("single").produce(constant(1)));
+    GRAMMAR_TRY(b.rule("a pair").text("a pair(?: of)?").produce(constant(2)));
+    GRAMMAR_TRY(b.rule("couple").text("(?:a )?couple(?: of)?").produce(constant(2)));
+    GRAMMAR_TRY(b.rule("some").text("some").produce(constant(3)));
+    GRAMMAR_TRY(b.rule("several").text("several").produce(constant(4)));
+    GRAMMAR_TRY(b.rule("bunch").text("a bunch of").produce(constant(10)));
+    GRAMMAR_TRY(b.rule("few").text("(?:a )?few").in_passes().produce([](const Text&) -> GrammarResult<Dimension> {
+        IntegerValue i = integer(3, 1);
+        i.precision = Precision::Approximate;
+        return Dimension(i);
+    }));
+    GRAMMAR_TRY(b.rule("integer (20..90)")
+                    .text("(twenty|thirty|fou?rty|fifty|sixty|seventy|eighty|ninety)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(integer(GRAMMAR_TRY(lookup(kTens, GRAMMAR_TRY(m.text(1)))), 1));
+                    }));
+    GRAMMAR_TRY(b.rule("integer 21..99").integer(tens, multiple_of_ten).integer(digit).produce(
+        [](const Int& a, const Int& c) -> GrammarResult<Dimension> { return Dimension(integer(a->value + c->value)); }));
+    GRAMMAR_TRY(b.rule("integer 21..99")
+                    .integer(tens, multiple_of_ten)
+                    .text("-")
+                    .integer(digit)
+                    .produce([](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
+                        return Dimension(integer(a->value + c->value));
+                    }));
+    GRAMMAR_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return Dimension(integer(GRAMMAR_TRY(read_integer(m.text(1)))));
+    }));
+    GRAMMAR_TRY(b.rule("integer with thousands separator ,")
+                    .text(R"((\d{1,3}(,\d\d\d){1,5}))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(integer(GRAMMAR_TRY(read_integer(remove_commas(GRAMMAR_TRY(m.text(1)))))));
+                    }));
+    GRAMMAR_TRY(b.rule("special composition for missing hundreds like in one twenty two")
+                    .integer(digit)
+                    .integer(pred::integer_between(10, 99))
+                    .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
+                        return Dimension(integer(a->value * 100 + c->value, 1));
+                    }));
+
+    // --- multipliers, dozens, fractions, spoken decimals -----------------------------------
+    GRAMMAR_TRY(b.rule("100, 1_000, 1_000_000, 1_000_000_000")
+                    .text("(hundred|thousand|million|billion)s?")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return multiplied_integer(1, GRAMMAR_TRY(m.text(1)));
+                    }));
+    GRAMMAR_TRY(b.rule("200..900, 2_000..9_000, 2_000_000..9_000_000_000")
+                    .integer(pred::integer_between(1, 999))
+                    .text("(hundred|thousand|million|billion)s?")
+                    .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
+                        return multiplied_integer(a->value, GRAMMAR_TRY(m.text(1)));
+                    }));
+    GRAMMAR_TRY(b.rule("dozen").text("dozen").produce([](const Text&) -> GrammarResult<Dimension> {
+        IntegerValue i = integer(12, 1);
+        i.group = true;
+        return Dimension(i);
+    }));
+    GRAMMAR_TRY(b.rule("number dozen")
+                    .integer(pred::integer_between(1, 99))
+                    .integer(pred::is_group)
+                    .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
+                        IntegerValue i = integer(0, c->grain);
+                        if (__builtin_mul_overflow(a->value, c->value, &i.value)) return std::unexpected(rule_error());
+                        i.group = true;
+                        return Dimension(i);
+                    }));
+    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*\.\d+))").in_passes().produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            FloatValue f;
+            f.value = GRAMMAR_TRY(read_decimal(m.whole(), '.'));
+            return Dimension(f);
+        }));
+    GRAMMAR_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(
+        [](const Int& a, const Text&) { return float_plus(*a, 0.5f); }));
+    GRAMMAR_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
+        [](const Int& a, const Text&) { return float_plus(*a, 0.25f); }));
+    GRAMMAR_TRY(b.rule("number dot number")
+                    .number(pred::not_prefixed)
+                    .text("dot|point")
+                    .number(pred::not_suffixed)
+                    .produce([](const Num& a, const Text&, const Num& c) { return point(*a, *c, 0); }));
+    GRAMMAR_TRY(b.rule("number dot zero... number")
+                    .number(pred::not_prefixed)
+                    .text("dot|point")
+                    .text("(?:(?:oh |zero )*(?:oh|zero))")
+                    .number(pred::not_suffixed)
+                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) {
+                        return point(*a, *c, word_count(zeros.whole()));
+                    }));
+
+    // --- separators, signs, suffixes -------------------------------------------------------
+    GRAMMAR_TRY(b.rule("decimal with thousands separator")
+                    .text(R"((\d+(,\d\d\d)+\.\d+))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        FloatValue f;
+                        f.value = GRAMMAR_TRY(read_decimal(remove_commas(GRAMMAR_TRY(m.text(1))), '.'));
+                        return Dimension(f);
+                    }));
+    GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
+                    .text(R"(-|minus\s?|negative\s?)")
+                    .number(pred::not_prefixed)
+                    .produce([](const Text&, const Num& n) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
+                    }));
+    GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
+                    .number(pred::not_suffixed)
+                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
+                    .produce([](const Num& n, const Text& m) { return suffixed(*n, m.whole()); }));
+
+    // --- ordinals ------------------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("ordinals (first..19th)")
+                    .text("(zeroth|first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth|eleventh|"
+                          "twelfth|thirteenth|fourteenth|fifteenth|sixteenth|seventeenth|eighteenth|nineteenth)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(ordinal(GRAMMAR_TRY(lookup(kOrdinalWords, GRAMMAR_TRY(m.text(1))))));
+                    }));
+    GRAMMAR_TRY(b.rule("ordinals (20th...90th)")
+                    .text("(twen|thir|for|fif|six|seven|eigh|nine)tieth")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(ordinal(GRAMMAR_TRY(lookup(kOrdinalTenStems, GRAMMAR_TRY(m.text(1))))));
+                    }));
+    const auto ordinal_digit = pred::ordinal_between(1, 9);
+    GRAMMAR_TRY(b.rule("21th..99th").integer(tens, multiple_of_ten).ordinal(ordinal_digit).produce(
+        [](const Int& a, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+    GRAMMAR_TRY(b.rule("21th..99th")
+                    .integer(tens, multiple_of_ten)
+                    .text("-")
+                    .ordinal(ordinal_digit)
+                    .produce([](const Int& a, const Text&, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+    GRAMMAR_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
+                    .text("(hundred|thousand|million|billion)th")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        const Scale s = GRAMMAR_TRY(scale_of(GRAMMAR_TRY(m.text(1))));
+                        return Dimension(ordinal(s.value, s.grain));
+                    }));
+    GRAMMAR_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
+                    .integer(pred::integer_between(1, 999))
+                    .text("(hundred|thousand|million|billion)th")
+                    .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
+                        const Scale s = GRAMMAR_TRY(scale_of(GRAMMAR_TRY(m.text(1))));
+                        return Dimension(ordinal(a->value * s.value, s.grain));
+                    }));
+    GRAMMAR_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
+                    .integer(pred::integer_between(1'000, 99'999'999'000))
+                    .ordinal(ordinal_scale)
+                    .produce([](const Int& a, const Ord& c) -> GrammarResult<Dimension> {
+                        // The integer must end in as many zeros as the
+                        // ordinal's block of thousands has digits.
+                        const int g = c->grain ? *c->grain : 0;
+                        std::int64_t block = 1;
+                        for (int e = 3 * (g / 3) + 3; e > 0; --e) block *= 10;
+                        if (a->value % block != 0) return std::unexpected(rule_error());
+                        return sum_ordinal(a->value, c->value);
+                    }));
+    const auto ordinal_to_99 = pred::ordinal_between(1, 99);
+    GRAMMAR_TRY(b.rule("ordinal (101...9_999_999)").integer(hundreds).ordinal(ordinal_to_99).produce(
+        [](const Int& a, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+    GRAMMAR_TRY(b.rule("ordinal (101...9_999_999)")
+                    .integer(hundreds)
+                    .text("and")
+                    .ordinal(ordinal_to_99)
+                    .produce([](const Int& a, const Text&, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+    GRAMMAR_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+) ?(st|nd|rd|th))").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            return Dimension(ordinal(GRAMMAR_TRY(read_integer(m.text(1)))));
+        }));
+    GRAMMAR_TRY(b.rule("the <ordinal>").text("the").ordinal().produce(
+        [](const Text&, const Ord& o) -> GrammarResult<Dimension> {
+            OrdinalNumber r = ordinal(o->value);
+            r.prefixed = true;
+            return Dimension(r);
+        }));
+    return {};
+}
+
+}  // namespace grammar::en

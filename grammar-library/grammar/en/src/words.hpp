@@ -1,0 +1,85 @@
+#pragma once
+// English word tables and the small value helpers the English productions
+// share.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "grammar/dimension.hpp"
+#include "grammar/grammar_error.hpp"
+
+namespace grammar::en {
+
+using Word = std::pair<std::string_view, std::int64_t>;
+
+// The value of a word of a table; an unknown word refuses the combination.
+template <std::size_t N>
+GrammarResult<std::int64_t> lookup(const Word (&table)[N], std::string_view word) {
+    for (const auto& [text, value] : table) {
+        if (text == word) return value;
+    }
+    return std::unexpected(rule_error());
+}
+
+inline constexpr Word kZeroToNineteen[] = {
+    {"none", 0},      {"zilch", 0},     {"naught", 0},    {"nought", 0},     {"nil", 0},
+    {"zero", 0},      {"one", 1},       {"two", 2},       {"three", 3},      {"four", 4},
+    {"five", 5},      {"six", 6},       {"seven", 7},     {"eight", 8},      {"nine", 9},
+    {"ten", 10},      {"eleven", 11},   {"twelve", 12},   {"thirteen", 13},  {"fourteen", 14},
+    {"fifteen", 15},  {"sixteen", 16},  {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
+};
+
+inline constexpr Word kTens[] = {
+    {"twenty", 20}, {"thirty", 30},  {"forty", 40},  {"fourty", 40}, {"fifty", 50},
+    {"sixty", 60},  {"seventy", 70}, {"eighty", 80}, {"ninety", 90},
+};
+
+inline constexpr Word kOrdinalWords[] = {
+    {"zeroth", 0},      {"first", 1},        {"second", 2},      {"third", 3},       {"fourth", 4},
+    {"fifth", 5},       {"sixth", 6},        {"seventh", 7},     {"eighth", 8},      {"ninth", 9},
+    {"tenth", 10},      {"eleventh", 11},    {"twelfth", 12},    {"thirteenth", 13}, {"fourteenth", 14},
+    {"fifteenth", 15},  {"sixteenth", 16},   {"seventeenth", 17}, {"eighteenth", 18}, {"nineteenth", 19},
+};
+
+// Stems of the ordinal tens before "tieth".
+inline constexpr Word kOrdinalTenStems[] = {
+    {"twen", 20}, {"thir", 30}, {"for", 40},   {"fif", 50},
+    {"six", 60},  {"seven", 70}, {"eigh", 80}, {"nine", 90},
+};
+
+// Scale words: their value and the power of ten a following number must
+// stay below.
+struct Scale {
+    std::int64_t value;
+    std::uint8_t grain;
+};
+GrammarResult<Scale> scale_of(std::string_view word);
+
+inline IntegerValue integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
+    IntegerValue i;
+    i.value = value;
+    i.grain = grain;
+    return i;
+}
+
+inline OrdinalNumber ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
+    OrdinalNumber o;
+    o.value = value;
+    o.grain = grain;
+    return o;
+}
+
+// The text without its "," separators.
+std::string remove_commas(std::string_view text);
+
+// "<a> point <b>" with z zero words between: a + b x 10^-(z + d), d being the
+// length of b's shortest decimal text, in 32-bit arithmetic.
+float point_value(float a, float b, std::int64_t zero_words);
+
+// Number of white-space-separated words of a text.
+std::int64_t word_count(std::string_view text);
+
+}  // namespace grammar::en

@@ -1,0 +1,180 @@
+// English temperatures, currency units, amounts of money and percentages.
+
+#include <gtest/gtest.h>
+
+#include "en_fixture.hpp"
+
+namespace grammar::en {
+namespace {
+
+using testing::contains;
+using testing::values_over;
+
+std::string temperature(float value, std::optional<std::string_view> unit, bool latent) {
+    return debug_text(Dimension(TemperatureReading{value, unit, latent}));
+}
+std::string money(float value, std::optional<std::string_view> unit, Precision p = Precision::Exact) {
+    return debug_text(Dimension(MoneyValue{value, unit, p}));
+}
+std::string unit(std::string_view code) { return debug_text(Dimension(MoneyUnit{code})); }
+
+struct Case {
+    const char* sentence;
+    const char* span;  // empty: the whole sentence
+    std::string expected;
+};
+
+void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
+    for (const auto& c : cases) {
+        const auto found = values_over(c.sentence, kind, c.span);
+        EXPECT_TRUE(contains(found, c.expected)) << "'" << c.sentence << "' over '" << c.span << "' should give "
+                                                 << c.expected << "; got " << ::testing::PrintToString(found);
+    }
+}
+
+TEST(EnglishTemperatures, ScalesAndLatency) {
+    expect_values(
+        {
+            {"20", "", temperature(20, std::nullopt, true)},
+            {"20 degrees", "", temperature(20, "degree", true)},
+            {"20 °", "", temperature(20, "degree", true)},
+            {"20 deg.", "", temperature(20, "degree", true)},
+            {"20 degrees celsius", "", temperature(20, "celsius", false)},
+            {"20 degrees fahrenheit", "", temperature(20, "fahrenheit", false)},
+            {"20 degrees kelvin", "", temperature(20, "kelvin", false)},
+            {"20 celsius", "", temperature(20, "celsius", false)},
+            {"20 c", "", temperature(20, "celsius", false)},
+            {"20 c.", "", temperature(20, "celsius", false)},
+            {"20 centigrade", "", temperature(20, "celsius", false)},
+            {"20 f", "", temperature(20, "fahrenheit", false)},
+            {"20 k", "", temperature(20, "kelvin", false)},
+            {"98.6 fahrenheit", "", temperature(98.6f, "fahrenheit", false)},
+            // Kelvin also takes a temperature that has a scale already.
+            {"300 celsius kelvin", "", temperature(300, "kelvin", false)},
+        },
+        DimensionKind::Temperature);
+    for (const auto& v : values_over("20 degrees", DimensionKind::Temperature)) {
+        EXPECT_NE(v.find("latent: true"), std::string::npos) << v;
+    }
+    // Celsius and Fahrenheit take only latent temperatures.
+    EXPECT_TRUE(values_over("20 celsius fahrenheit", DimensionKind::Temperature).empty());
+    // Only white space may stand between the number and its scale.
+    EXPECT_TRUE(values_over("20 hot celsius", DimensionKind::Temperature).empty());
+    // No expression starts or ends between two lower-case letters.
+    EXPECT_TRUE(values_over("okay", DimensionKind::Temperature, "k").empty());
+}
+
+TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
+    expect_values(
+        {
+            {"5 bucks", "bucks", unit("USD")},
+            {"5 us dollars", "us dollars", unit("USD")},
+            {"5 usd", "usd", unit("USD")},
+            {"5 dollars", "dollars", unit("$")},
+            {"10 pounds", "pounds", unit("£")},
+            {"10 british pounds", "british pounds", unit("GBP")},
+            {"10 british pounds", "pounds", unit("£")},
+            {"10 quid", "quid", unit("GBP")},
+            {"danish kroner", "danish kroner", unit("DKK")},
+            {"danish kroner", "kroner", unit("KR")},
+            {"kr", "kr", unit("KR")},
+            {"100 yen", "yen", unit("JPY")},
+            {"¥", "¥", unit("¥")},
+            {"5c", "c", unit("cent")},
+            {"cents", "cents", unit("cent")},
+            {"penny", "penny", unit("cent")},
+            {"pennies", "pennies", unit("cent")},
+            {"¢", "¢", unit("cent")},
+            {"€20", "€", unit("EUR")},
+            {"euros", "euros", unit("EUR")},
+            {"euro", "euro", unit("EUR")},
+            {"eur", "eur", unit("EUR")},
+            {"bitcoins", "bitcoins", unit("฿")},
+            {"฿", "฿", unit("฿")},
+            {"south korean wons", "south korean wons", unit("KRW")},
+            {"won", "won", unit("KRW")},
+            {"₩", "₩", unit("KRW")},
+            {"hong-kong dollars", "hong-kong dollars", unit("HKD")},
+            {"swedish kronor", "swedish kronor", unit("SEK")},
+            {"rs. 5", "rs.", unit("INR")},
+            {"renmimbis", "renmimbis", unit("CNY")},
+        },
+        DimensionKind::MoneyUnit);
+    EXPECT_FALSE(contains(values_over("5 dollars", DimensionKind::MoneyUnit, "dollars"), unit("USD")));
+    for (const char* sentence : {"eu", "hello world"}) {
+        const auto p = testing::parse(sentence);
+        for (const auto& v : p.stash.values()) EXPECT_NE(v.value.kind(), DimensionKind::MoneyUnit) << sentence;
+    }
+}
+
+TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
+    const RuleSet& set = testing::english();
+    const auto& terminal = set.terminal_rules();
+    ASSERT_GE(terminal.size(), 21u);
+    for (auto it = terminal.end() - 21; it != terminal.end(); ++it) {
+        const Rule& rule = **it;
+        const auto none = rule.apply(Stash{}, "hello world");
+        ASSERT_TRUE(none);
+        EXPECT_TRUE(none->nodes.empty());
+        EXPECT_EQ(none->status, ParsingStatus::Exhausted) << set.symbols().text(rule.rule_sym());
+    }
+    // "$" over "5 dollars, 6 dollars": two values, then none once they are in
+    // the stash, and the rule is not exhausted.
+    const Rule& dollar = **(terminal.end() - 21);
+    const std::string_view sentence = "5 dollars, 6 dollars";
+    auto first = dollar.apply(Stash{}, sentence);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->nodes.size(), 2u);
+    Stash stash;
+    for (auto& n : first->nodes) stash.push(std::move(n));
+    const auto again = dollar.apply(stash, sentence);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->nodes.empty());
+    EXPECT_EQ(again->status, ParsingStatus::Continue);
+}
+
+TEST(EnglishMoney, AmountsAndTheirCents) {
+    expect_values(
+        {
+            {"10 dollars", "", money(10, "$")},
+            {"$10", "", money(10, "$")},
+            {"10 dollars 50 cents", "", money(10.5f, "$")},
+            {"10 dollars and 50 cents", "", money(10.5f, "$")},
+            {"10 dollars 50", "", money(10.5f, "$")},
+            {"10 dollars and 50", "", money(10.5f, "$")},
+            {"3 dollars 250 cents", "", money(5.5f, "$")},
+            {"3 dollars 5", "", money(3.0f + 5.0f / 100.0f, "$")},
+            {"3 dollars 2.5", "", money(3.0f + 2.5f / 100.0f, "$")},
+            // The first amount may itself be in cents.
+            {"5 cents 20 cents", "", money(5.2f, "cent")},
+            {"5 cents 3 cents", "", money(5.03f, "cent")},
+            {"5 cents", "", money(5, "cent")},
+            // A second unit that is not cents joins nothing, but the number
+            // before it still does.
+            {"3 dollars 20 euros", "3 dollars 20", money(3.2f, "$")},
+            {"about 5 euros", "", money(5, "EUR", Precision::Approximate)},
+            {"approx. 5 euros", "", money(5, "EUR", Precision::Approximate)},
+            {"close to 5 euros", "", money(5, "EUR", Precision::Approximate)},
+            {"exactly 5 euros", "", money(5, "EUR")},
+            {"5 euros", "", money(5, "EUR")},
+            // An approximate part does not make the sum approximate.
+            {"about 3 dollars 20 cents", "", money(3.2f, "$")},
+        },
+        DimensionKind::AmountOfMoney);
+    EXPECT_FALSE(contains(values_over("3 dollars 20 euros", DimensionKind::AmountOfMoney), money(3.2f, "$")));
+    EXPECT_TRUE(values_over("3 dollars plus 20 cents", DimensionKind::AmountOfMoney).empty());
+    EXPECT_TRUE(values_over("3 dollars, 20 cents", DimensionKind::AmountOfMoney).empty());
+}
+
+TEST(EnglishPercentages, SignsAndWords) {
+    const std::string five = debug_text(Dimension(Percentage{5}));
+    for (const char* sentence : {"5%", "5 %", "5 per cent", "5 percent", "5 p.c.", "5 per cents", "five percent"}) {
+        EXPECT_TRUE(contains(values_over(sentence, DimensionKind::Percentage), five)) << sentence;
+    }
+    EXPECT_TRUE(contains(values_over("-5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{-5}))));
+    EXPECT_TRUE(contains(values_over("12.5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{12.5f}))));
+    EXPECT_TRUE(values_over("5 - %", DimensionKind::Percentage).empty());
+}
+
+}  // namespace
+}  // namespace grammar::en

@@ -1,0 +1,183 @@
+// The English symbol numbering and rule lists: the ranking model names rules
+// and pattern leaves by these numbers.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "en_fixture.hpp"
+
+namespace grammar::en {
+namespace {
+
+std::vector<std::string> texts(const SymbolTable& t) {
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < t.size(); ++i) out.emplace_back(t.text(Sym{i}));
+    return out;
+}
+
+std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const SymbolTable& t) {
+    std::vector<std::string> out;
+    for (const auto& r : rules) out.emplace_back(t.text(r->rule_sym()));
+    return out;
+}
+
+TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
+    RuleSetBuilder b = make_rule_set_builder(Language::EN);
+    ASSERT_TRUE(build_rules_en_numbers(b));
+    const std::vector<std::string> expected = {
+        "and",
+        "intersect (with and)",
+        "intersect",
+        "(none|zilch|naught|nought|nil|zero|one|two|three|fourteen|four|five|sixteen|six|seventeen|seven|"
+        "eighteen|eight|nineteen|nine|eleven|twelve|thirteen|fifteen|ten)",
+        "integer (0..19)",
+        "single",
+        "a pair(?: of)?",
+        "a pair",
+        "(?:a )?couple(?: of)?",
+        "couple",
+        "some",
+        "several",
+        "a bunch of",
+        "bunch",
+        "(?:a )?few",
+        "few",
+        "(twenty|thirty|fou?rty|fifty|sixty|seventy|eighty|ninety)",
+        "integer (20..90)",
+        "integer 21..99",
+        "-",
+        R"((\d{1,18}))",
+        "integer (numeric)",
+        R"((\d{1,3}(,\d\d\d){1,5}))",
+        "integer with thousands separator ,",
+        "special composition for missing hundreds like in one twenty two",
+        "(hundred|thousand|million|billion)s?",
+        "100, 1_000, 1_000_000, 1_000_000_000",
+        "200..900, 2_000..9_000, 2_000_000..9_000_000_000",
+        "dozen",
+        "number dozen",
+        R"((\d*\.\d+))",
+        "decimal number",
+        "and a half",
+        "<integer> and a half",
+        "and a quarter",
+        "<integer> and a quarter",
+        "dot|point",
+        "number dot number",
+        "(?:(?:oh |zero )*(?:oh|zero))",
+        "number dot zero... number",
+        R"((\d+(,\d\d\d)+\.\d+))",
+        "decimal with thousands separator",
+        R"(-|minus\s?|negative\s?)",
+        "numbers prefix with -, negative or minus",
+        R"(([kmg])(?:^[^\W\$€]))",
+        "numbers suffixes (K, M, G)",
+        "(zeroth|first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth|eleventh|twelfth|thirteenth|"
+        "fourteenth|fifteenth|sixteenth|seventeenth|eighteenth|nineteenth)",
+        "ordinals (first..19th)",
+        "(twen|thir|for|fif|six|seven|eigh|nine)tieth",
+        "ordinals (20th...90th)",
+        "21th..99th",
+        "(hundred|thousand|million|billion)th",
+        "ordinal (100, 1_000, 1_000_000)",
+        "ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)",
+        "ordinal (1_1_000..9_999_999_000)",
+        "ordinal (101...9_999_999)",
+        R"(0*(\d+) ?(st|nd|rd|th))",
+        "ordinal (digits)",
+        "the",
+        "the <ordinal>",
+    };
+    EXPECT_EQ(texts(b.symbols()), expected);
+
+    const RuleSet set = std::move(b).build();
+    // Text-only rules go to the terminal list, except "few" and "decimal
+    // number", which are applied in the passes.
+    EXPECT_EQ(rule_names(set.terminal_rules(), set.symbols()),
+              (std::vector<std::string>{"integer (0..19)", "single", "a pair", "couple", "some", "several", "bunch",
+                                        "integer (20..90)", "integer (numeric)", "integer with thousands separator ,",
+                                        "100, 1_000, 1_000_000, 1_000_000_000", "dozen",
+                                        "decimal with thousands separator", "ordinals (first..19th)",
+                                        "ordinals (20th...90th)", "ordinal (100, 1_000, 1_000_000)",
+                                        "ordinal (digits)"}));
+    EXPECT_EQ(set.composition_rules().size(), 39u - 17u);
+}
+
+TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
+    RuleSetBuilder b = make_rule_set_builder(Language::EN);
+    ASSERT_TRUE(build_rules_en_duration(b));
+    const RuleSet set = std::move(b).build();
+    const auto terminal = rule_names(set.terminal_rules(), set.symbols());
+    ASSERT_EQ(terminal.size(), 13u);
+    EXPECT_EQ(terminal.front(), "second (unit-of-duration)");
+    EXPECT_EQ(terminal[11], "fortnight");
+    EXPECT_EQ(terminal.back(), "number.number hours");
+    const auto& composed = set.composition_rules();
+    ASSERT_EQ(composed.size(), 26u);
+    EXPECT_EQ(set.symbols().text(composed.front()->rule_sym()), "<integer> <unit-of-duration>");
+    EXPECT_EQ(set.symbols().text(composed.back()->rule_sym()), "<duration> exactly");
+    // The two "in <duration>" rules share their name's symbol.
+    EXPECT_EQ(composed[9]->rule_sym(), composed[10]->rule_sym());
+    EXPECT_EQ(set.symbols().text(composed[9]->rule_sym()), "in <duration>");
+}
+
+TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
+    const RuleSet& set = testing::english();
+    const SymbolTable& t = set.symbols();
+    const auto terminal = rule_names(set.terminal_rules(), t);
+    const std::vector<std::string> currencies = {"$",   "USD", "AUD", "CAD", "HKD", "EUR", "£",
+                                                 "GBP", "CHF", "KR",  "DKK", "NOK", "SEK", "RUB",
+                                                 "INR", "JPY", "CNY", "¥",   "KRW", "฿",   "cent"};
+    ASSERT_GE(terminal.size(), currencies.size());
+    EXPECT_EQ(std::vector<std::string>(terminal.end() - 21, terminal.end()), currencies);
+
+    const auto composed = rule_names(set.composition_rules(), t);
+    const std::vector<std::string> own = {"number as temp",
+                                          "<latent temp> degrees",
+                                          "<temp> Celcius",
+                                          "<temp> Fahrenheit",
+                                          "<temp> Kelvin",
+                                          "intersect (X cents)",
+                                          "intersect (and X cents)",
+                                          "intersect",
+                                          "intersect (and number)",
+                                          "<unit> <amount>",
+                                          "<amount> <unit>",
+                                          "about <amount-of-money>",
+                                          "exactly <amount-of-money>",
+                                          "<number> per cent"};
+    ASSERT_GE(composed.size(), own.size());
+    EXPECT_EQ(std::vector<std::string>(composed.end() - 14, composed.end()), own);
+
+    // The money "intersect" is the numbers' symbol 2, its "and" symbol 0.
+    EXPECT_EQ(set.composition_rules()[composed.size() - 7]->rule_sym(), Sym{2});
+    EXPECT_EQ(*t.find("and"), Sym{0});
+    // The sign "¥" is one text for the rule and its expression.
+    ASSERT_NE(t.find("¥"), nullptr);
+    EXPECT_EQ(set.terminal_rules()[terminal.size() - 4]->rule_sym(), *t.find("¥"));
+    // The last text of the set is the per-cent rule's name.
+    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 1)}), "<number> per cent");
+    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 2)}), R"((?:%|p\.c\.|per ?cents?))");
+}
+
+TEST(EnglishSymbols, TheWholeTableMatchesItsGoldenDump) {
+    // The dump changes only when rules are added to a builder; the file is
+    // then rewritten (grammar-debug --language en --symbols) together with
+    // the ranking model that uses it.
+    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/en_symbols.txt");
+    ASSERT_TRUE(in) << "missing golden symbol dump";
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(dump_symbol_table(testing::english().symbols()), golden.str());
+}
+
+TEST(EnglishSymbols, EveryBuildNumbersTheSameWay) {
+    auto again = build_rules_en_main();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(dump_symbol_table(again->symbols()), dump_symbol_table(testing::english().symbols()));
+}
+
+}  // namespace
+}  // namespace grammar::en

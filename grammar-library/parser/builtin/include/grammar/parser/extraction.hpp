@@ -1,0 +1,57 @@
+#pragma once
+// Extraction of the built-in entities of a sentence: grammar entities
+// resolved against a reference moment, then the built-in gazetteer matches.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/moment.hpp"
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "tavrin/messages/slot.hpp"
+
+namespace grammar {
+
+struct CharRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    friend bool operator==(const CharRange&, const CharRange&) = default;
+};
+
+struct BuiltinEntity {
+    std::string value;  // the words of the sentence, as they stand there
+    CharRange range;    // in Unicode scalar values, end exclusive
+    tavrin::SlotValue entity;
+    BuiltinEntityKind entity_kind = BuiltinEntityKind::Number;
+    friend bool operator==(const BuiltinEntity&, const BuiltinEntity&) = default;
+};
+
+using KindFilter = std::optional<std::vector<BuiltinEntityKind>>;
+
+// Against the wall clock in the process's local zone (read from the
+// environment once). Japanese sentences are parsed without their white
+// space and the entities mapped back; an entity that starts or ends inside
+// a token is dropped. A failed grammar parse only leaves out the grammar
+// entities; a gazetteer parser's error is the extraction's error.
+vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const BuiltinEntityParser& parser,
+                                                                           std::string_view sentence,
+                                                                           const KindFilter& filter = std::nullopt);
+// The same against a given reference moment.
+vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const BuiltinEntityParser& parser,
+                                                                           std::string_view sentence,
+                                                                           const KindFilter& filter,
+                                                                           const Moment& reference);
+
+// Without the Japanese handling.
+vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(const BuiltinEntityParser& parser,
+                                                                            std::string_view sentence,
+                                                                            const KindFilter& filter,
+                                                                            const Moment& reference);
+
+// The characters [start, end) of a text.
+std::string substring_by_char_range(std::string_view text, std::size_t start, std::size_t end);
+
+}  // namespace grammar

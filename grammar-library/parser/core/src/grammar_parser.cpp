@@ -1,0 +1,145 @@
+#include "grammar/parser/grammar_parser.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "grammar/engine/boundary.hpp"
+
+namespace grammar {
+
+namespace {
+
+struct TreeMeasure {
+    std::uint32_t height;
+    std::uint32_t size;
+};
+
+TreeMeasure measure(const Node& n) {
+    TreeMeasure m{1, 1};
+    std::uint32_t tallest = 0;
+    for (const auto& child : n.children) {
+        const TreeMeasure c = measure(*child);
+        tallest = std::max(tallest, c.height);
+        m.size += c.size;
+    }
+    m.height += tallest;
+    return m;
+}
+
+// Characters of text before each byte offset, for a few offsets.
+std::uint32_t chars_before(std::string_view text, std::uint32_t offset) {
+    std::uint32_t n = 0;
+    for (std::uint32_t i = 0; i < offset && i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool value_is_latent(const Dimension& value) {
+    switch (value.kind()) {
+    case DimensionKind::Temperature: return value.get_if<TemperatureReading>()->latent;
+    case DimensionKind::Time: return value.get_if<TimeValue>()->latent;
+    case DimensionKind::MoneyUnit:
+    case DimensionKind::Cycle:
+    case DimensionKind::UnitOfDuration:
+    case DimensionKind::RelativeMinute: return true;
+    default: return false;
+    }
+}
+
+bool candidate_order(const Candidate& a, const Candidate& b) {
+    const std::uint32_t la = a.byte_range.size();
+    const std::uint32_t lb = b.byte_range.size();
+    if (la != lb) return la < lb;
+    if (a.byte_range.start != b.byte_range.start) return a.byte_range.start < b.byte_range.start;
+    if (a.kind_rank != b.kind_rank) return a.kind_rank < b.kind_rank;
+    if (a.node->value.kind() == b.node->value.kind() && a.score != b.score && !std::isnan(a.score) &&
+        !std::isnan(b.score)) {
+        return a.score < b.score;
+    }
+    if (a.tree_height != b.tree_height) return a.tree_height > b.tree_height;
+    if (a.tree_size != b.tree_size) return a.tree_size > b.tree_size;
+    return false;
+}
+
+std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
+    const std::string& text = parse.text.text();
+    TreeScorer scorer(model);
+    std::vector<Candidate> out;
+    for (const ParsedNode& value : parse.stash.values()) {
+        const Node& root = *value.root_node;
+        if (!match_has_valid_boundaries(rules.match_boundaries(), text, root.byte_range.start, root.byte_range.end)) {
+            continue;
+        }
+        Candidate c;
+        c.node = &value;
+        c.byte_range = root.byte_range;
+        const ByteRange original = parse.original_range(root);
+        const std::string& sentence = parse.text.original();
+        c.char_range = {chars_before(sentence, original.start), chars_before(sentence, original.end)};
+        const TreeMeasure m = measure(root);
+        c.tree_height = m.height;
+        c.tree_size = m.size;
+        c.score = scorer.score(root);
+        c.latent = value_is_latent(value.value);
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::span<const OutputKind> kinds) {
+    std::vector<Candidate> kept;
+    for (Candidate& c : candidates) {
+        const Dimension& v = c.node->value;
+        const DimensionKind kind = v.kind();
+        if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
+            kind == DimensionKind::RelativeMinute) {
+            continue;
+        }
+        if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) continue;
+        std::optional<std::uint32_t> rank;
+        for (std::size_t i = kinds.size(); i-- > 0;) {
+            if (dimension_kind(kinds[i]) == kind) {
+                rank = static_cast<std::uint32_t>(kinds.size() - 1 - i);
+                break;
+            }
+        }
+        if (!rank) continue;
+        c.kind_rank = *rank;
+        kept.push_back(c);
+    }
+    std::stable_sort(kept.begin(), kept.end(), candidate_order);
+    return kept;
+}
+
+std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
+                                        const TimeContext& context, std::span<const OutputKind> kinds) {
+    std::vector<ParserMatch> out;
+    if (kinds.empty()) return out;
+    const auto sorted = filter_and_sort(build_candidates(parse, parser.rule_set, parser.model), kinds);
+    std::vector<ByteRange> taken;
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        const Candidate& c = *it;
+        const bool overlaps = std::any_of(taken.begin(), taken.end(), [&](const ByteRange& t) {
+            return t.start < c.byte_range.end && c.byte_range.start < t.end;
+        });
+        if (overlaps) continue;
+        ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
+        if (resolved.is_none()) continue;
+        taken.push_back(c.byte_range);
+        out.push_back(ParserMatch{std::move(resolved), parse.original_range(*c.node->root_node), c.char_range,
+                                  c.tree_height, c.tree_size, c.score, c.latent});
+    }
+    return out;
+}
+
+GrammarResult<std::vector<ParserMatch>> GrammarParser::parse(std::string_view sentence, const TimeContext& context,
+                                                             std::span<const OutputKind> kinds) const {
+    auto parsed = parse_sentence(rule_set, sentence);
+    if (!parsed) return std::unexpected(std::move(parsed).error());
+    return select_matches(*parsed, *this, context, kinds);
+}
+
+}  // namespace grammar

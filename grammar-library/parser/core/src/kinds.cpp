@@ -1,0 +1,95 @@
+#include "grammar/parser/kinds.hpp"
+
+#include <string>
+
+namespace grammar {
+
+namespace {
+constexpr std::array<std::string_view, 10> kIdentifiers = {
+    "vokra/amountOfMoney", "vokra/duration",   "vokra/number",     "vokra/ordinal",     "vokra/temperature",
+    "vokra/datetime",      "vokra/percentage", "vokra/musicAlbum", "vokra/musicArtist", "vokra/musicTrack",
+};
+constexpr std::array<std::string_view, 10> kNames = {
+    "AmountOfMoney", "Duration", "Number", "Ordinal", "Temperature",
+    "Time", "Percentage", "MusicAlbum", "MusicArtist", "MusicTrack",
+};
+}  // namespace
+
+std::string_view entity_identifier(BuiltinEntityKind kind) noexcept {
+    return kIdentifiers[static_cast<std::size_t>(kind)];
+}
+std::string_view entity_identifier(BuiltinGazetteerEntityKind kind) noexcept {
+    return entity_identifier(to_builtin_entity_kind(kind));
+}
+std::string_view entity_kind_name(BuiltinEntityKind kind) noexcept { return kNames[static_cast<std::size_t>(kind)]; }
+
+std::expected<BuiltinEntityKind, vokra::common::Error> builtin_entity_kind_from_identifier(std::string_view id) {
+    for (std::size_t i = 0; i < kIdentifiers.size(); ++i) {
+        if (kIdentifiers[i] == id) return static_cast<BuiltinEntityKind>(i);
+    }
+    return std::unexpected(vokra::common::Error("Unknown BuiltinEntityKind identifier: " + std::string(id)));
+}
+
+std::expected<BuiltinGazetteerEntityKind, vokra::common::Error> builtin_gazetteer_entity_kind_from_identifier(
+    std::string_view id) {
+    for (std::size_t i = 7; i < kIdentifiers.size(); ++i) {
+        if (kIdentifiers[i] == id) return static_cast<BuiltinGazetteerEntityKind>(i - 7);
+    }
+    return std::unexpected(
+        vokra::common::Error("Unknown BuiltinGazetteerEntityKind identifier: " + std::string(id)));
+}
+
+BuiltinEntityKind to_builtin_entity_kind(BuiltinGazetteerEntityKind kind) noexcept {
+    return static_cast<BuiltinEntityKind>(7 + static_cast<int>(kind));
+}
+
+std::optional<BuiltinGazetteerEntityKind> to_gazetteer_kind(BuiltinEntityKind kind) noexcept {
+    const int v = static_cast<int>(kind);
+    if (v < 7) return std::nullopt;
+    return static_cast<BuiltinGazetteerEntityKind>(v - 7);
+}
+
+std::expected<Language, vokra::common::Error> language_from_identifier(std::string_view code) {
+    if (auto l = language_from_code(code)) return *l;
+    return std::unexpected(vokra::common::Error("Unknown language: " + std::string(code)));
+}
+
+BuiltinEntityKind to_builtin_entity_kind(OutputKind kind) noexcept {
+    switch (kind) {
+    case OutputKind::Number: return BuiltinEntityKind::Number;
+    case OutputKind::Ordinal: return BuiltinEntityKind::Ordinal;
+    case OutputKind::Duration: return BuiltinEntityKind::Duration;
+    case OutputKind::Time: return BuiltinEntityKind::Time;
+    case OutputKind::AmountOfMoney: return BuiltinEntityKind::AmountOfMoney;
+    case OutputKind::Temperature: return BuiltinEntityKind::Temperature;
+    case OutputKind::Percentage: return BuiltinEntityKind::Percentage;
+    }
+    return BuiltinEntityKind::Number;
+}
+
+std::optional<OutputKind> to_output_kind(BuiltinEntityKind kind) noexcept {
+    for (OutputKind o : kAllOutputKinds) {
+        if (to_builtin_entity_kind(o) == kind) return o;
+    }
+    return std::nullopt;
+}
+
+DimensionKind dimension_kind(OutputKind kind) noexcept {
+    switch (kind) {
+    case OutputKind::Number: return DimensionKind::Number;
+    case OutputKind::Ordinal: return DimensionKind::Ordinal;
+    case OutputKind::Duration: return DimensionKind::Duration;
+    case OutputKind::Time: return DimensionKind::Time;
+    case OutputKind::AmountOfMoney: return DimensionKind::AmountOfMoney;
+    case OutputKind::Temperature: return DimensionKind::Temperature;
+    case OutputKind::Percentage: return DimensionKind::Percentage;
+    }
+    return DimensionKind::Number;
+}
+
+bool supports_kind(Language language, BuiltinEntityKind kind) noexcept {
+    if (!to_output_kind(kind)) return false;
+    return !(kind == BuiltinEntityKind::Percentage && language == Language::KO);
+}
+
+}  // namespace grammar

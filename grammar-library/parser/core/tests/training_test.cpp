@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+
+#include "grammar/parser/fingerprint.hpp"
+#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/parser/slot.hpp"
+#include "grammar/parser/training.hpp"
+#include "test_grammar.hpp"
+
+namespace grammar {
+namespace {
+
+// Reference 05:00: "7 o'clock" is 07:00 on the 12-hour clock, 19:00 read as
+// an evening hour.
+const char* const kCorpus =
+    "# family, sentence, reference, zone, kind, span, value\n"
+    "time\tat 7 o'clock\t2019-03-15 05:00:00\tUTC\tTime\tat 7 o'clock\t"
+    "Time(2019-03-15 07:00:00 +00:00, Hour, Exact, latent: false)\n"
+    "\n"
+    "time\tit is 3 o'clock\t2019-03-15T01:00:00\tUTC\tTime\t3 o'clock\t"
+    "Time(2019-03-15 03:00:00 +00:00, Hour, Exact, latent: false)\r\n"
+    "number\ttwenty one\t2019-03-15 05:00:00\tUTC\tNumber\ttwenty one\tInteger(21)\n"
+    "number\t1.1 and nothing\t2019-03-15 05:00:00\tUTC\tNumber\t1.1\tFloat(1.1)\n"
+    "time\tat 9 o'clock\t2019-03-15 05:00:00\tUTC\tTime\tat 9 o'clock\t"
+    "Time(2019-03-15 10:00:00 +00:00, Hour, Exact, latent: false)\n";
+
+std::string reported_time(const GrammarParser& parser, std::string_view sentence) {
+    const auto ctx = *TimeContext::around(*Moment::from_local({2019, 3, 15, 5, 0, 0}, TimeZone::utc()));
+    const OutputKind kinds[] = {OutputKind::Time};
+    auto ms = parser.parse(sentence, ctx, kinds);
+    if (!ms || ms->empty()) return "nothing";
+    const auto* t = ms->front().value.get_if<resolved::Time>();
+    return t ? t->moment.text() : "not a time";
+}
+
+TEST(Training, ReordersTwoCompetingReadings) {
+    auto corpus = read_corpus(kCorpus, Language::EN);
+    ASSERT_TRUE(corpus) << corpus.error().display();
+    ASSERT_EQ(corpus->examples.size(), 5u);
+    EXPECT_EQ(corpus->examples[1].reference, (LocalDateTime{2019, 3, 15, 1, 0, 0, 0}));
+    EXPECT_EQ(corpus->examples[1].line, 4u);
+    EXPECT_EQ(corpus->examples[1].span, "3 o'clock");
+
+    auto rules = testing::build_test_grammar();
+    ASSERT_TRUE(rules);
+    GrammarParser untrained{std::move(*rules), Model{}};
+    // Without a model the later reading in the stash wins: the evening hour.
+    EXPECT_EQ(reported_time(untrained, "at 7 o'clock"), "2019-03-15 19:00:00 +00:00");
+
+    auto outcome = train_ranking_model(untrained.rule_set, *corpus);
+    ASSERT_TRUE(outcome) << outcome.error().display();
+    EXPECT_EQ(outcome->unmatched, std::vector<std::size_t>{4});
+    EXPECT_GT(outcome->false_nodes, 0u);
+
+    // The model goes through its MessagePack form, as the embedded ones do.
+    auto model = load_ranking_model(encode_ranking_model(outcome->model));
+    ASSERT_TRUE(model) << model.error().detail();
+    const GrammarParser trained{std::move(untrained.rule_set), std::move(*model)};
+    EXPECT_EQ(reported_time(trained, "at 7 o'clock"), "2019-03-15 07:00:00 +00:00");
+    EXPECT_EQ(reported_time(trained, "7 o'clock"), "2019-03-15 07:00:00 +00:00");
+
+    // The evening rule was only ever wrong: class false alone, prior 0.
+    const SymbolTable& symbols = trained.rule_set.symbols();
+    const Classifier& evening = trained.model.classifiers.at(symbols.find("<integer> o'clock (evening)")->id);
+    EXPECT_FALSE(evening.true_class);
+    ASSERT_TRUE(evening.false_class);
+    EXPECT_EQ(evening.false_class->class_probalog, 0.0f);
+    // The digits lie in both readings: both classes, add-one smoothing over
+    // the classifier's one feature (V = 1).
+    const Classifier& digits = trained.model.classifiers.at(symbols.find("integer (numeric)")->id);
+    ASSERT_TRUE(digits.true_class && digits.false_class);
+    const ClassInfo& t = *digits.true_class;
+    const ClassInfo& f = *digits.false_class;
+    const float total = static_cast<float>(t.example_count + f.example_count);
+    EXPECT_NEAR(t.class_probalog, std::log(t.example_count / total), 1e-6);
+    EXPECT_NEAR(t.unk_probalog, std::log(1.0f / (t.example_count + 1)), 1e-6);
+    EXPECT_NEAR(t.feat_probalog.begin()->second, std::log((t.example_count + 1.0f) / (t.example_count + 1)), 1e-6);
+}
+
+TEST(Training, CorpusErrors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\n", "corpus line 1: 6 fields instead of 7"},
+        {"# c\nn\ta\t2019-03-15\tUTC\tNumber\ta\tInteger(1)\n", "corpus line 2: unreadable reference \"2019-03-15\""},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tMoneyUnit\ta\tInteger(1)\n",
+         "corpus line 1: \"MoneyUnit\" is no reported value kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\tb\tInteger(1)\n",
+         "corpus line 1: the span \"b\" is not in the sentence"},
+    };
+    for (const auto& [text, message] : cases) {
+        auto c = read_corpus(text, Language::EN);
+        ASSERT_FALSE(c) << text;
+        EXPECT_EQ(c.error().display(), message);
+    }
+
+    // An unknown zone is found when training.
+    auto c = read_corpus("n\ta\t2019-03-15 05:00:00\tNowhere/City\tNumber\ta\tInteger(1)\n", Language::EN);
+    ASSERT_TRUE(c);
+    auto rules = testing::build_test_grammar();
+    auto outcome = train_ranking_model(*rules, *c);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().display().rfind("corpus line 1 (\"a\"): ", 0), 0u) << outcome.error().display();
+}
+
+TEST(Fingerprint, AddingARuleIsCaught) {
+    auto before = testing::build_test_grammar(word_boundaries(Language::EN), match_boundaries(Language::EN), false);
+    auto after = testing::build_test_grammar();
+    ASSERT_TRUE(before && after);
+    const std::string recorded = fingerprint(before->symbols()).text() + "\n";
+    EXPECT_TRUE(check_fingerprint(before->symbols(), recorded));
+    auto stale = check_fingerprint(after->symbols(), recorded);
+    ASSERT_FALSE(stale);
+    EXPECT_NE(stale.error().display().find("trained on another symbol table"), std::string::npos);
+    EXPECT_EQ(fingerprint(after->symbols()).symbols, fingerprint(before->symbols()).symbols + 1);
+    EXPECT_FALSE(check_fingerprint(before->symbols(), "symbols 3"));
+    EXPECT_EQ(SymbolFingerprint::parse(recorded), fingerprint(before->symbols()));
+}
+
+TEST(SlotValues, ResolvedValuesBecomeSlotValues) {
+    Period p(Grain::Hour, 2);
+    p.set(Grain::Minute, 30);
+    auto [d, dk] = to_slot_value(resolved::Duration{p, Precision::Approximate});
+    EXPECT_EQ(dk, BuiltinEntityKind::Duration);
+    EXPECT_EQ(std::get<tavrin::DurationValue>(d.payload),
+              (tavrin::DurationValue{0, 0, 0, 0, 0, 2, 30, 0, tavrin::SlotPrecision::Approximate}));
+    const Moment m = *Moment::from_local({2019, 3, 15, 18, 0, 0}, *TimeZone::locate("Europe/Paris"));
+    auto [after, ak] = to_slot_value(resolved::TimeInterval{resolved::IntervalShape::After, m, std::nullopt,
+                                                            Precision::Exact, false});
+    EXPECT_EQ(ak, BuiltinEntityKind::Time);
+    EXPECT_EQ(std::get<tavrin::TimeIntervalValue>(after.payload),
+              (tavrin::TimeIntervalValue{"2019-03-15 18:00:00 +01:00", std::nullopt}));
+    auto [before, bk] = to_slot_value(resolved::TimeInterval{resolved::IntervalShape::Before, m, std::nullopt,
+                                                             Precision::Exact, false});
+    EXPECT_EQ(std::get<tavrin::TimeIntervalValue>(before.payload),
+              (tavrin::TimeIntervalValue{std::nullopt, "2019-03-15 18:00:00 +01:00"}));
+    auto [f, fk] = to_slot_value(resolved::Float{1.5f});
+    EXPECT_EQ(fk, BuiltinEntityKind::Number);
+    EXPECT_EQ(f, tavrin::SlotValue::number(1.5));
+    auto [t, tk] = to_slot_value(resolved::Temperature{-5.0f, std::nullopt, false});
+    EXPECT_EQ(tk, BuiltinEntityKind::Temperature);
+    EXPECT_EQ(std::get<tavrin::TemperatureValue>(t.payload), (tavrin::TemperatureValue{-5.0f, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace grammar

@@ -1,0 +1,182 @@
+#include "vokra/audio_server/run.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/audio/alsa/capture.hpp"
+#include "vokra/audio/alsa/playback.hpp"
+#include "vokra/audio/dummy.hpp"
+#include "vokra/audio/hijack.hpp"
+#include "vokra/audio/portaudio/portaudio.hpp"
+#include "vokra/audio/replay.hpp"
+#include "vokra/audio_server/command_line.hpp"
+#include "vokra/audio_server/handlers.hpp"
+#include "vokra/audio_server/hijack_server.hpp"
+#include "vokra/audio_server/mqtt_broadcast.hpp"
+#include "vokra/audio_server/net.hpp"
+#include "vokra/audio_server/tcp_broadcast.hpp"
+#include "vokra/common/cli/config.hpp"
+#include "vokra/common/cli/logger.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/thread.hpp"
+
+namespace vokra::audio_server {
+
+namespace cli = common::cli;
+namespace log = common::log;
+
+namespace {
+
+template <class T, class E>
+std::unexpected<common::Error> fail(const std::expected<T, E>& failed) {
+    return std::unexpected<common::Error>(failed.error());
+}
+
+common::Result<std::shared_ptr<audio::Player>> choose_player(const cli::CliContext& ctx) {
+    auto alsa_playback = cli::resolve_option(ctx, "alsa_playback");
+    if (!alsa_playback) return fail(alsa_playback);
+    if (*alsa_playback) return std::make_shared<audio::alsa::AlsaPlayer>(**alsa_playback);
+
+    auto disabled = cli::resolve_flag(ctx, "disable_playback");
+    if (!disabled) return fail(disabled);
+    if (disabled->value_or(false)) return std::shared_ptr<audio::Player>();
+
+    auto output = cli::resolve_option(ctx, "output");
+    if (!output) return fail(output);
+    std::optional<std::uint32_t> index;
+    if (*output) {
+        auto parsed = cli::parse_u32_setting(**output);
+        if (!parsed) return fail(parsed);
+        index = *parsed;
+    }
+    return std::make_shared<audio::portaudio::PortAudioPlayer>(index);
+}
+
+common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
+    auto text = cli::resolve_required(ctx, "frame");
+    if (!text) return fail(text);
+    auto parsed = cli::parse_u32_setting(*text);
+    if (!parsed) return fail(parsed);
+    // An empty frame carries no audio: sources would hand out empty frames
+    // without pause.
+    if (*parsed == 0) return std::unexpected(common::Error("Invalid frame size 0: a frame holds at least one sample"));
+    // Each frame travels as one WAV in one bus message (at most 10,000,000
+    // bytes); a larger size could never be published and would only make the
+    // capture side allocate gigabytes.
+    constexpr std::uint32_t kMaxFrameSamples = (10'000'000 - 1024) / 2;
+    if (*parsed > kMaxFrameSamples)
+        return std::unexpected(common::Error(fmt::format("Invalid frame size {}: a frame holds at most {} samples",
+                                                         *parsed, kMaxFrameSamples)));
+    return *parsed;
+}
+
+common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliContext& ctx, std::uint32_t frame) {
+    auto nomike = cli::resolve_flag(ctx, "nomike");
+    if (!nomike) return fail(nomike);
+    auto mike = cli::resolve_option(ctx, "mike");
+    if (!mike) return fail(mike);
+    auto disabled = cli::resolve_flag(ctx, "disable_capture");
+    if (!disabled) return fail(disabled);
+
+    if (disabled->value_or(false)) return std::unique_ptr<audio::Source>();
+    if (nomike->value_or(false)) return std::make_unique<audio::DummySource>(frame);
+    auto alsa_capture = cli::resolve_option(ctx, "alsa_capture");
+    if (!alsa_capture) return fail(alsa_capture);
+    if (*alsa_capture) return std::unique_ptr<audio::Source>(audio::alsa::make_mike_source(frame, **alsa_capture));
+    return std::unique_ptr<audio::Source>(audio::portaudio::make_mike_source(frame, *mike));
+}
+
+// Wraps the capture source for hijack input when a hijack address is set.
+common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<audio::Source>& capture,
+                                   std::uint32_t frame) {
+    auto hijack = cli::resolve_option(ctx, "hijack");
+    if (!hijack) return fail(hijack);
+    if (!*hijack) return {};
+    if (!capture) {
+        log::warn(kCliLog, "Ignoring hijack as capture is disabled");
+        return {};
+    }
+    const std::string address = **hijack;
+    auto [streams, stream_receiver] = common::unbounded<audio::WavSource>();
+    log::debug(kCliLog, "About to setup hijack server on {}", address);
+    auto listener = bind_tcp_listener(address);
+    if (!listener) return fail(listener);
+    common::spawn("audio.hijack", [listener = *listener, address, frame, streams = std::move(streams)]() mutable {
+        run_hijack_server(listener, address, frame, std::move(streams));
+    }).detach();
+    auto slot = std::make_shared<audio::HijackSlot>();
+    audio::spawn_hijack_feeder(std::move(stream_receiver), slot).detach();
+    capture = std::make_unique<audio::HijackableSource>(std::move(capture), std::move(slot));
+    return {};
+}
+
+}  // namespace
+
+common::Result<void> run_audio_server(const cli::Matches& matches) {
+    const cli::CliContext ctx = cli::load_configuration(matches, kProgramName);
+
+    auto options = tavrin::build_mqtt_connection_options(ctx);
+    if (!options) return fail(options);
+    auto handler = tavrin::new_mqtt_protocol_handler(*options);
+    if (!handler) return fail(handler);
+
+    auto player = choose_player(ctx);
+    if (!player) return fail(player);
+    auto frame = frame_size(ctx);
+    if (!frame) return fail(frame);
+    auto capture = choose_capture(ctx, *frame);
+    if (!capture) return fail(capture);
+    if (auto hijack = set_up_hijack(ctx, *capture, *frame); !hijack) return hijack;
+
+    auto bind = cli::resolve_required(ctx, "bind");
+    if (!bind) return fail(bind);
+    auto site_and_address = cli::parse_audio_server_option(*bind);
+    if (!site_and_address) return fail(site_and_address);
+    const auto& [site_id, address] = *site_and_address;
+
+    std::shared_ptr<tavrin::AudioServerBackendFacade> facade = (*handler)->audio_server_backend();
+    log::info(kCliLog, "Starting audio server on {} for site {}", address, site_id);
+
+    if (!*capture) {
+        if (auto registered = register_audio_server_callbacks(site_id, std::nullopt, std::move(*player), facade);
+            !registered)
+            return registered;
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(60));
+    }
+
+    std::unique_ptr<audio::Source> source = std::move(*capture);
+    if (auto started = source->start(); !started) return started;
+    auto [toggles, toggle_receiver] = common::unbounded<audio::SourceCommand>();
+    auto [provider, replay_source] = audio::ReplaySource::create(std::move(source), std::move(toggle_receiver));
+    if (auto registered = register_audio_server_callbacks(site_id, CaptureControl{std::move(toggles), provider},
+                                                          std::move(*player), facade);
+        !registered)
+        return registered;
+
+    if (address == "mqtt") return run_mqtt_broadcast(replay_source, *facade, site_id);
+    return run_tcp_server(std::make_unique<audio::ReplaySource>(std::move(replay_source)), address,
+                          client_queue_capacity(*frame));
+}
+
+int audio_server_main(int argc, const char* const* argv) {
+    CLI::App app(kProgramName);
+    cli::CommandLine cl(app);
+    declare_options(app, cl);
+    if (auto status = cli::parse_or_exit(app, cl, argc, argv)) return *status;
+    const cli::Matches matches = cl.matches();
+    cli::init_logger(matches);
+    auto ran = run_audio_server(matches);
+    if (ran) return 0;
+    log::error("vokra_audio_server", "{}", error_report(ran.error()));
+    return 1;
+}
+
+}  // namespace vokra::audio_server

@@ -1,0 +1,153 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vokra/audio_server/hijack_server.hpp"
+#include "vokra/audio_server/net.hpp"
+#include "vokra/common/log.hpp"
+
+using namespace vokra;
+using namespace vokra::audio_server;
+using namespace std::chrono_literals;
+
+namespace {
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+std::vector<std::uint8_t> wav(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> out = {'R', 'I', 'F', 'F'};
+    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    put32(out, 36 + data_bytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * channels * 2);
+    put16(out, static_cast<std::uint16_t>(channels * 2));
+    put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(out, data_bytes);
+    for (auto s : samples) put16(out, static_cast<std::uint16_t>(s));
+    return out;
+}
+
+int connect_to(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+}
+
+void send_bytes(int fd, const std::vector<std::uint8_t>& bytes) {
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+}
+
+// True once the server has closed the connection (a reset when it left
+// bytes unread).
+bool closed_by_server(int fd) {
+    timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::uint8_t byte;
+    const ssize_t got = ::recv(fd, &byte, 1, 0);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
+template <class P>
+bool eventually(P predicate) {
+    for (int i = 0; i < 1000; ++i) {
+        if (predicate()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return predicate();
+}
+
+}  // namespace
+
+TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
+    common::log::Capture logs("debug");
+    auto listener = bind_tcp_listener("127.0.0.1:0");
+    ASSERT_TRUE(listener);
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    ::getsockname(*listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const auto port = ntohs(addr.sin_port);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+
+    auto [streams, received] = common::unbounded<audio::WavSource>();
+    std::thread server([&, l = *listener, streams = std::move(streams)]() mutable {
+        run_hijack_server(l, address, 4, std::move(streams), audio::StreamTimeLimits{300ms, 1s});
+    });
+
+    // A client that sends nothing holds the server only until the header's
+    // time limit; the client behind it is served afterwards.
+    const int silent = connect_to(port);
+    const int good = connect_to(port);
+    send_bytes(good, wav(16000, 1, {1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(closed_by_server(silent));
+    auto source = received.recv_timeout(10s);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(source->start());
+    auto first = source->read();
+    ASSERT_TRUE(first && *first);
+    EXPECT_EQ(std::vector<std::int16_t>((**first)->samples().begin(), (**first)->samples().end()),
+              (std::vector<std::int16_t>{1, 2, 3, 4}));
+
+    // Other formats are refused and their connection closed.
+    for (auto bad : {wav(44100, 1, {1, 2}), wav(16000, 2, {1, 2})}) {
+        const int fd = connect_to(port);
+        send_bytes(fd, bad);
+        EXPECT_TRUE(closed_by_server(fd));
+        ::close(fd);
+    }
+    auto count = [&](auto predicate) {
+        const auto lines = logs.lines();
+        return std::count_if(lines.begin(), lines.end(), predicate);
+    };
+    auto refusal = [](const std::string& l) {
+        return l.starts_with("ERROR:vokra_audio_server_cli: Failed to hijack channel: Expected wav in form: ") &&
+               l.find(" got: ") != std::string::npos;
+    };
+    // The line is written once the connection is closed.
+    EXPECT_TRUE(eventually([&] { return count(refusal) == 2; }));
+    EXPECT_TRUE(logs.contains("sample_rate: 44100"));
+    EXPECT_GE(count([&](const std::string& l) {
+                  return l == "DEBUG:vokra_audio_server_cli: Hijack server ready on " + address;
+              }),
+              4);
+    EXPECT_TRUE(logs.contains("DEBUG:vokra_audio_server_cli: Succesfully hijacked"));
+    // The two refusals and the silent client.
+    EXPECT_EQ(count([](const std::string& l) { return l.find("Failed to hijack channel: ") != std::string::npos; }), 3);
+
+    // With the feeder gone, a good stream is refused too.
+    received.close();
+    const int late = connect_to(port);
+    send_bytes(late, wav(16000, 1, {7, 8}));
+    EXPECT_TRUE(closed_by_server(late));
+    EXPECT_TRUE(eventually([&] { return logs.contains("Failed to hijack channel: sending on a closed channel"); }));
+
+    // A listening socket that no longer works ends the server instead of
+    // failing in a loop.
+    ::shutdown(*listener, SHUT_RDWR);
+    server.join();
+    for (int fd : {silent, good, late}) ::close(fd);
+}

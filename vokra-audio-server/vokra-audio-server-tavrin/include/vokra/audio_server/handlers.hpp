@@ -1,0 +1,48 @@
+#pragma once
+// The audio server's side of the bus: plays the WAV files sent to its site
+// (and tells when each is done), switches capture on and off for its own
+// site, and answers replay requests from the last second of captured frames.
+// Bus callbacks only queue the work: one thread plays the requests in turn,
+// one thread sends the replies, each behind a bounded queue; a request that
+// finds its queue full is dropped with an error line.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tavrin/audio_server.hpp"
+#include "vokra/audio/player.hpp"
+#include "vokra/audio/replay.hpp"
+#include "vokra/common/channel.hpp"
+#include "vokra/common/error.hpp"
+
+namespace vokra::audio_server {
+
+inline constexpr std::string_view kHandlersLog = "vokra_audio_server_tavrin";
+
+// What the bus may do to the capture: switch it, and read its replay buffer.
+struct CaptureControl {
+    common::Sender<audio::SourceCommand> toggles;
+    audio::ReplayProvider replay;
+};
+
+struct HandlerLimits {
+    std::size_t queued_plays = 16;
+    std::size_t queued_replays = 16;
+};
+
+// Subscribes, in this order: play requests of the site (with a player),
+// toggleOn, toggleOff and the site's replay requests (with a capture
+// control). Stops at the first subscription error. Starts the threads
+// "tavrin.audio.player" and "tavrin.audio.replay" for what it subscribes.
+common::Result<void> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
+                                                     std::shared_ptr<audio::Player> player,
+                                                     std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
+                                                     HandlerLimits limits = {});
+
+// An error as the audio server logs it: its text and a line break, then for
+// each cause " -> caused by: ", the cause's text and a line break.
+std::string error_report(const common::Error& error);
+
+}  // namespace vokra::audio_server

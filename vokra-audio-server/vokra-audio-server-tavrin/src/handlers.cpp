@@ -1,0 +1,155 @@
+#include "vokra/audio_server/handlers.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "vokra/audio/byte_stream.hpp"
+#include "vokra/audio/wav_frame.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/thread.hpp"
+
+namespace vokra::audio_server {
+
+namespace log = common::log;
+
+std::string error_report(const common::Error& error) {
+    std::string out = error.message() + "\n";
+    for (const common::Error* cause = error.cause(); cause != nullptr; cause = cause->cause())
+        out += std::string(common::kCausedBy) + cause->message() + "\n";
+    return out;
+}
+
+namespace {
+
+struct PlayJob {
+    std::vector<std::uint8_t> wav;
+    std::string request_id;
+    std::string site_id;
+};
+
+struct ReplayJob {
+    std::vector<audio::SharedFrame> frames;
+    std::string request_id;
+};
+
+void play_one(audio::Player& player, tavrin::AudioServerBackendFacade& facade, PlayJob job) {
+    auto played = player.play(std::make_unique<audio::MemoryReader>(std::move(job.wav)), job.request_id);
+    if (!played) {
+        log::error(kHandlersLog, "{}", error_report(common::Error("could not play " + job.request_id, played.error())));
+        return;
+    }
+    auto published = facade.publish_play_finished(tavrin::PlayFinishedMessage{job.request_id, job.site_id});
+    if (!published)
+        log::error(kHandlersLog, "{}",
+                   error_report(common::Error("could not publish play_finished for " + job.request_id,
+                                              published.error())));
+}
+
+void replay_one(tavrin::AudioServerBackendFacade& facade, const std::string& site_id, ReplayJob job) {
+    auto remaining = static_cast<std::uint32_t>(job.frames.size());
+    for (auto& frame : job.frames) {
+        std::vector<std::uint8_t> wav;
+        wav.reserve(1024);
+        if (auto written = audio::frame_to_wav(wav, *frame, audio::ReplayInfo{job.request_id, remaining}); !written) {
+            log::error(kHandlersLog, "Could not write replay frame of {}: {}", job.request_id,
+                       written.error().display());
+            break;
+        }
+        frame.reset();
+        if (auto published = facade.publish_replay_response(tavrin::ReplayResponseMessage{std::move(wav), site_id});
+            !published) {
+            log::error(kHandlersLog, "{}", published.error().display());
+            break;
+        }
+        --remaining;
+        log::trace(kHandlersLog, "Replay request {}, still have {} frames", job.request_id, remaining);
+    }
+    log::debug(kHandlersLog, "Done replay request {}", job.request_id);
+}
+
+// Starts a named worker that runs `work` on each job until every sender is gone.
+template <class Job, class Work>
+common::Result<common::Sender<Job>> start_worker(const char* name, std::size_t capacity, Work work) {
+    auto [sender, receiver] = common::bounded<Job>(capacity);
+    try {
+        std::thread worker = common::spawn(name, [receiver = std::move(receiver), work = std::move(work)]() mutable {
+            for (;;) {
+                auto job = receiver.recv();
+                if (!job) return;
+                work(std::move(*job));
+            }
+        });
+        worker.detach();
+    } catch (const std::exception& e) {
+        return std::unexpected(common::Error(std::string("could not start thread ") + name + ": " + e.what()));
+    }
+    return std::move(sender);
+}
+
+}  // namespace
+
+common::Result<void> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
+                                                     std::shared_ptr<audio::Player> player,
+                                                     std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
+                                                     HandlerLimits limits) {
+    if (player) {
+        auto plays = start_worker<PlayJob>("tavrin.audio.player", limits.queued_plays,
+                                           [player, facade](PlayJob job) { play_one(*player, *facade, std::move(job)); });
+        if (!plays) return std::unexpected(plays.error());
+        auto subscribed = facade->subscribe_play_bytes(
+            site_id, [plays = std::move(*plays)](const tavrin::PlayBytesMessage& message) mutable {
+                auto queued = plays.try_send(PlayJob{message.wav_bytes, message.request_id, message.site_id});
+                if (queued) return;
+                if (queued.error().kind == common::SendErrorKind::Full)
+                    log::error(kHandlersLog, "Too many play requests waiting: dropping {}", message.request_id);
+                else
+                    log::error(kHandlersLog, "could not start audio playback thread: the player thread has ended");
+            });
+        if (!subscribed) return std::unexpected(subscribed.error());
+    }
+
+    if (capture) {
+        auto toggle = [&](audio::SourceCommand command) {
+            return [site_id, command, toggles = capture->toggles](const tavrin::SiteMessage& message) mutable {
+                if (message.site_id != site_id) return;
+                (void)toggles.send(command);
+            };
+        };
+        if (auto on = facade->subscribe_toggle_on(toggle(audio::SourceCommand::Start)); !on)
+            return std::unexpected(on.error());
+        if (auto off = facade->subscribe_toggle_off(toggle(audio::SourceCommand::Stop)); !off)
+            return std::unexpected(off.error());
+
+        auto replies = start_worker<ReplayJob>("tavrin.audio.replay", limits.queued_replays,
+                                               [facade, site_id](ReplayJob job) {
+                                                   replay_one(*facade, site_id, std::move(job));
+                                               });
+        if (!replies) return std::unexpected(replies.error());
+        auto subscribed = facade->subscribe_replay_request(
+            site_id, [provider = capture->replay,
+                      replies = std::move(*replies)](const tavrin::ReplayRequestMessage& message) mutable {
+                // A start before the epoch asks for everything buffered.
+                const auto start = static_cast<std::uint64_t>(std::max<std::int64_t>(0, message.start_at_ms));
+                auto frames = provider.frames_since(start);
+                if (!frames) {
+                    log::error(kHandlersLog, "Error in instant replay {}", frames.error().display());
+                    return;
+                }
+                log::debug(kHandlersLog, "Replay request {}, will replay {} frames", message.request_id,
+                           frames->size());
+                auto queued = replies.try_send(ReplayJob{std::move(*frames), message.request_id});
+                if (queued) return;
+                if (queued.error().kind == common::SendErrorKind::Full)
+                    log::error(kHandlersLog, "Too many replay requests waiting: dropping {}", message.request_id);
+                else
+                    log::error(kHandlersLog, "could not start replay thread {}: the replay thread has ended",
+                               message.request_id);
+            });
+        if (!subscribed) return std::unexpected(subscribed.error());
+    }
+    return {};
+}
+
+}  // namespace vokra::audio_server
