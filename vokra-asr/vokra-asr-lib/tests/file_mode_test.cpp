@@ -12,7 +12,7 @@ using namespace vokra::asr;
 using asr_test::ScratchDir;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::tone_model_spec;
+using vokra::testing::tone_model_recipe;
 
 struct Fixture {
     ScratchDir dir;
@@ -20,7 +20,7 @@ struct Fixture {
     std::filesystem::path on = dir / "on.wav";
     std::filesystem::path off = dir / "off.wav";
     Fixture() {
-        const auto spec = tone_model_spec(ToneModelKind::Static);
+        const auto spec = tone_model_recipe(ToneModelKind::Static);
         vokra::testing::write_tone_model(model, spec);
         // The endpoint comes long before the end of the first file.
         vokra::testing::write_wav(on, ToneAudio(spec).say("lights on").silence(3).pcm16(), 16000);

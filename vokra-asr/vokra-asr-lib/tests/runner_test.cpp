@@ -17,10 +17,10 @@ using vokra::kaldi::Decoder;
 using vokra::kaldi::Recognition;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::tone_model_spec;
+using vokra::testing::tone_model_recipe;
 
 AsrModel load_model(const ScratchDir& dir) {
-    vokra::testing::write_tone_model(dir.path(), tone_model_spec(ToneModelKind::Static));
+    vokra::testing::write_tone_model(dir.path(), tone_model_recipe(ToneModelKind::Static));
     auto model = AsrModel::load(dir.path());
     EXPECT_TRUE(model) << model.error().display();
     return std::move(*model);
@@ -46,7 +46,7 @@ TEST(MessageStats, AmplitudesSaturateAndEmptyFramesKeepTheirBounds) {
 TEST(AsrRunner, PartialResultsFollowAudioTimeAndTheEndpointEndsTheSession) {
     ScratchDir dir;
     const AsrModel model = load_model(dir);
-    const auto spec = tone_model_spec(ToneModelKind::Static);
+    const auto spec = tone_model_recipe(ToneModelKind::Static);
     // Speech, the endpoint's trailing silence, then audio that must never be decoded.
     const auto pcm = ToneAudio(spec).silence(0.2).say("lights on").silence(1.5).say("lights off").pcm16();
     MemorySource source(pcm, 256);
@@ -71,7 +71,7 @@ TEST(AsrRunner, PartialResultsFollowAudioTimeAndTheEndpointEndsTheSession) {
 TEST(AsrRunner, EndOfAudioFinalisesAndAStopSignalAbortsWithoutResult) {
     ScratchDir dir;
     const AsrModel model = load_model(dir);
-    const auto spec = tone_model_spec(ToneModelKind::Static);
+    const auto spec = tone_model_recipe(ToneModelKind::Static);
     {
         MemorySource source(ToneAudio(spec).say("lights off").pcm16(), 512);
         AsrRunner runner{started_decoder(model), source, nullptr, 250, false, true};

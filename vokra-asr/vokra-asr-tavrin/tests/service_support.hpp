@@ -62,7 +62,7 @@ private:
 inline vokra::common::cli::Assistant write_assistant(const fs::path& dir) {
     fs::create_directories(dir);
     std::ofstream(dir / "assistant.json") << "{}";
-    vokra::testing::write_tone_model(dir / "asr", vokra::testing::tone_model_spec(vokra::testing::ToneModelKind::Static));
+    vokra::testing::write_tone_model(dir / "asr", vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static));
     auto assistant = vokra::common::cli::Assistant::load(dir);
     EXPECT_TRUE(assistant);
     return *assistant;

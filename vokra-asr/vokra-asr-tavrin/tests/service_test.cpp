@@ -11,7 +11,7 @@ using namespace service_test;
 using namespace vokra::asr_tavrin;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::tone_model_spec;
+using vokra::testing::tone_model_recipe;
 
 struct Service {
     vokra::testing::Broker broker;
@@ -52,7 +52,7 @@ AudioIntakeSettings bus_audio(bool partial = false) {
 }
 
 std::vector<std::int16_t> utterance(std::string_view words) {
-    return ToneAudio(tone_model_spec(ToneModelKind::Static)).silence(0.6).say(words).silence(1.2).pcm16();
+    return ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.6).say(words).silence(1.2).pcm16();
 }
 
 TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
@@ -149,13 +149,13 @@ TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     // The injected model writes "on" in capitals.
     auto injections = vokra::common::cli::assistant_injections_dir(s.assistant, s.dir.path() / "user" / "injections");
     ASSERT_TRUE(injections);
-    auto spec = tone_model_spec(ToneModelKind::Static);
+    auto spec = tone_model_recipe(ToneModelKind::Static);
     spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
                        R"("acousticScale":1,"useFinalProbs":true},"endpointingRules":{)"
                        R"("rule1":[false,4,1e39,0],"rule2":[true,0.5,2,0],"rule3":[true,1,8,0],"rule4":[true,2,1e39,0],)"
                        R"("rule5":[false,0,1e39,10]},"postprocessors":[{"Regex":{"pattern":"on","replacement":"ON"}}]})";
     vokra::testing::write_tone_model(*injections / "20190301T101500123456789" / "asr",
-                                     tone_model_spec(ToneModelKind::Static));
+                                     tone_model_recipe(ToneModelKind::Static));
     const fs::path newest = *injections / "20190302T080000000000000" / "asr";
     vokra::testing::write_tone_model(newest, spec);
     ASSERT_TRUE(listener.asr().publish_reload());

@@ -10,7 +10,7 @@ using namespace service_test;
 using namespace vokra::asr_tavrin;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::tone_model_spec;
+using vokra::testing::tone_model_recipe;
 
 // An audio server's TCP stream: every connection gets the frames from the
 // first one on, `period` apart.
@@ -64,7 +64,7 @@ TEST(AsrService, AudioFromAnAudioServersTcpStream) {
     vokra::testing::Broker broker;
     ScratchDir dir;
     const auto assistant = write_assistant(dir.path() / "assistant");
-    const auto pcm = ToneAudio(tone_model_spec(ToneModelKind::Static)).silence(0.3).say("lights off").silence(1.2).pcm16();
+    const auto pcm = ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.3).say("lights off").silence(1.2).pcm16();
     TcpAudioServer server(frames_of(pcm, now_ms()));
 
     auto bus = connect(broker.address());

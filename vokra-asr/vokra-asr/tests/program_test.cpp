@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
-using vokra::testing::tone_model_spec;
+using vokra::testing::tone_model_recipe;
 
 struct Scratch {
     fs::path path = fs::temp_directory_path() / ("vokra-asr-program-" + std::to_string(::getpid()));
@@ -33,7 +33,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(VokraAsrProgram, FileModePrintsOneResultLinePerFileAndLoop) {
     Scratch s;
-    const auto spec = tone_model_spec(ToneModelKind::Static);
+    const auto spec = tone_model_recipe(ToneModelKind::Static);
     vokra::testing::write_tone_model(s.path / "model", spec);
     vokra::testing::write_wav(s.path / "a.wav", ToneAudio(spec).say("lights on").silence(2).pcm16(), 16000);
     vokra::testing::write_wav(s.path / "b.wav", ToneAudio(spec).say("please lights off").silence(2).pcm16(), 16000);

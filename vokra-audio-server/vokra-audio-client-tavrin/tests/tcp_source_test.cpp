@@ -69,7 +69,8 @@ private:
                     if (auto next = chunks_rx_.recv_timeout(20ms)) chunk = std::move(*next);
                 }
                 if (closed_by_client(c)) {
-                    carry = std::move(chunk);
+                    // Bytes go to the next connection; a close is already done.
+                    if (chunk && !chunk->empty()) carry = std::move(chunk);
                     break;
                 }
                 if (!chunk) continue;
