@@ -1,6 +1,7 @@
 // grammar-debug: prints, for a sentence, a reference moment, a time zone and
-// a language, the stash the language's rules build and every parse tree; or,
-// with --symbols, the golden dump of the language's symbol table.
+// a language, the stash the language's rules build and every parse tree with
+// its score under the language's embedded ranking model; or, with --symbols,
+// the golden dump of the language's symbol table.
 //
 //   grammar-debug --language en --reference 2026-12-16T09:30:00 --zone Europe/Paris "at 7 o'clock"
 //   grammar-debug --language en --symbols
@@ -11,9 +12,10 @@
 
 #include <fmt/format.h>
 
-#include "grammar/en/rules.hpp"
 #include "grammar/engine/debug.hpp"
 #include "grammar/engine/registry.hpp"
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/model.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Prints the stash and parse trees of a sentence"};
@@ -40,12 +42,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The language rule sets register here as they are added to the library.
-    grammar::LanguageRegistry registry;
-    registry.add(grammar::en::language_entry());
+    // Every language with its rules and its embedded ranking model.
+    const grammar::LanguageRegistry registry = grammar::builtin_language_registry();
+    auto model = grammar::load_ranking_model(grammar::embedded_ranking_model(*language));
+    if (!model) {
+        fmt::print(stderr, "{}\n", model.error().display());
+        return 1;
+    }
+    grammar::TreeScorer scorer(*model);
+    auto score = [&](const grammar::ParsedNode& node) -> std::optional<double> {
+        return scorer.score(*node.root_node);
+    };
 
     auto out = symbols ? grammar::debug_symbols(registry, *language)
-                       : grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text);
+                       : grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text, score);
     if (!out) {
         fmt::print(stderr, "{}\n", out.error().display());
         return 1;

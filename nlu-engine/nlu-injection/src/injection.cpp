@@ -190,13 +190,15 @@ std::expected<std::shared_ptr<const SharedResources>, NluInjectionError> resourc
 std::expected<std::shared_ptr<const SharedResources>, Error> load_shared_resources(const fs::path& resources_dir,
                                                                                    const fs::path& builtin_parser_dir,
                                                                                    const fs::path& custom_parser_dir) {
-    (void)builtin_parser_dir;
     auto language = load_language_resources(resources_dir);
     if (!language) return std::unexpected(language.error());
+    auto builtin = CachingBuiltinEntityParser::from_path(builtin_parser_dir);
+    if (!builtin) return std::unexpected(builtin.error());
     auto custom = CachingCustomEntityParser::from_path(custom_parser_dir);
     if (!custom) return std::unexpected(custom.error());
     auto shared = std::make_shared<SharedResources>();
     static_cast<LanguageResources&>(*shared) = std::move(*language);
+    shared->builtin_entity_parser = std::move(*builtin);
     shared->custom_entity_parser = std::move(*custom);
     return shared;
 }

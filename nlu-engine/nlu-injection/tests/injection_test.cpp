@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -152,4 +153,34 @@ TEST_F(Engine, BrokenFilesAreReportedWithTheirPath) {
     EXPECT_EQ(display_error_chain(r.error()),
               "Internal injection error: invalid nlu engine model file in \"" + (dir_ / "nlu_engine.json").string() +
                   "\"\n -> caused by: EOF while parsing an object at line 1 column 1\n");
+}
+
+TEST_F(Engine, SharedResourcesHoldBothEntityParsers) {
+    write({.custom_entities = {{"room", {"kitchen"}}}, .builtin_gazetteer_entities = {{"vokra/musicArtist", {"the band"}}}});
+    auto resources = load_shared_resources(dir_ / "resources" / "en", dir_ / "builtin_entity_parser",
+                                           dir_ / "custom_entity_parser");
+    ASSERT_TRUE(resources) << resources.error().display();
+    auto& builtin = *(*resources)->builtin_entity_parser;
+    auto found = builtin.extract_entities("Play THE BAND for twenty minutes", std::nullopt, true);
+    ASSERT_TRUE(found) << found.error().display();
+    std::vector<std::string> seen;
+    for (const auto& e : *found) seen.push_back(std::string(identifier(e.entity_kind)) + ":" + e.value);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "vokra/duration:for twenty minutes"), seen.end()) << ::testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "vokra/musicArtist:the band"), seen.end());
+    // A kind filter keeps only what it names; cached and uncached answers agree.
+    auto durations = builtin.extract_entities("play the band for twenty minutes",
+                                              std::vector<BuiltinKind>{BuiltinKind::Duration}, false);
+    ASSERT_TRUE(durations);
+    ASSERT_EQ(durations->size(), 1u);
+    EXPECT_EQ((*durations)[0].entity_kind, BuiltinKind::Duration);
+    EXPECT_EQ(*builtin.extract_entities("play the band for twenty minutes", std::nullopt, false), *found);
+
+    auto custom = (*resources)->custom_entity_parser->extract_entities("in the Kitchen", std::nullopt);
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->size(), 1u);
+
+    std::filesystem::remove_all(dir_ / "builtin_entity_parser");
+    auto broken = load_shared_resources(dir_ / "resources" / "en", dir_ / "builtin_entity_parser",
+                                        dir_ / "custom_entity_parser");
+    EXPECT_FALSE(broken);
 }

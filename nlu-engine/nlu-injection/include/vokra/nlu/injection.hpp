@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grammar/parser/builtin_entity_parser.hpp"
+#include "vokra/nlu/builtin_parser.hpp"
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/nlu/error.hpp"
 #include "vokra/nlu/resources.hpp"
@@ -20,10 +21,12 @@ namespace vokra::nlu {
 
 // What the engine shares between its components once loaded.
 struct SharedResources : LanguageResources {
+    std::shared_ptr<BuiltinEntityExtractor> builtin_entity_parser;
     std::shared_ptr<CustomEntityExtractor> custom_entity_parser;
 };
 
-// Loads the language resources and the custom entity parser.
+// Loads the language resources, then the built-in and the custom entity
+// parsers; the first failure ends the load.
 std::expected<std::shared_ptr<const SharedResources>, vokra::common::Error> load_shared_resources(
     const std::filesystem::path& resources_dir, const std::filesystem::path& builtin_parser_dir,
     const std::filesystem::path& custom_parser_dir);

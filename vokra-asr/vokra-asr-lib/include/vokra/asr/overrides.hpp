@@ -1,0 +1,47 @@
+#pragma once
+// Decoder settings given by the operator (command line or configuration
+// file) that replace a loaded model's own, before any decoder is made.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "vokra/common/cli/config.hpp"
+#include "vokra/common/error.hpp"
+#include "vokra/kaldi/config.hpp"
+#include "vokra/kaldi/endpointing.hpp"
+
+namespace vokra::asr {
+
+struct DecoderOverrides {
+    std::optional<float> beam_size;
+    std::optional<std::uint32_t> max_active;
+    std::optional<std::uint32_t> min_active;
+    std::optional<float> lattice_beam_size;
+    std::optional<float> acoustic_scale;
+    std::optional<bool> use_final_probs;
+    std::optional<vokra::kaldi::EndpointingConfiguration> endpointing;
+
+    bool empty() const;
+};
+
+// Writes every present value over the configuration, logging one line per
+// value; the endpointing override replaces all the model's rules.
+vokra::kaldi::ModelConfig& apply_decoder_overrides(vokra::kaldi::ModelConfig& config, const DecoderOverrides& overrides);
+
+// A float as the override lines show it: plain decimals, no ".0" for whole values.
+std::string plain_f32(float value);
+
+// Typed lookups: absent stays absent; a text that does not read fails with
+// "Failed to parse " + the text.
+std::expected<std::optional<float>, vokra::common::Error> resolve_f32_option(const vokra::common::cli::CliContext& ctx,
+                                                                             std::string_view key);
+std::expected<std::optional<std::uint32_t>, vokra::common::Error> resolve_u32_option(
+    const vokra::common::cli::CliContext& ctx, std::string_view key);
+
+// Reads the seven decoder keys in order; no record when none is set.
+std::expected<std::optional<DecoderOverrides>, vokra::common::Error> read_decoder_overrides(
+    const vokra::common::cli::CliContext& ctx);
+
+}  // namespace vokra::asr

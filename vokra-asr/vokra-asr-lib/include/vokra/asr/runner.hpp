@@ -1,0 +1,66 @@
+#pragma once
+// One listening session: a source thread reads the audio source and hands
+// frames through a bounded channel to the decoding loop, which runs on the
+// caller's thread, feeds the online decoder, publishes partial results at a
+// rhythm of audio time, and stops at an endpoint, a stop signal or the end
+// of the audio.
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vokra/audio/frame.hpp"
+#include "vokra/audio/source.hpp"
+#include "vokra/common/channel.hpp"
+#include "vokra/common/error.hpp"
+#include "vokra/kaldi/decoder.hpp"
+
+namespace vokra::asr {
+
+// The frames that may wait between the source thread and the decoding loop.
+inline constexpr std::size_t kFrameChannelCapacity = 128;
+
+// Ends a running session from outside (the service's stop-listening).
+struct StopSignal {};
+using StopReceiver = vokra::common::Receiver<StopSignal>;
+
+using PartialCallback = std::function<void(std::vector<vokra::kaldi::Recognition>)>;
+
+// Absent: the session was aborted by a stop signal.
+using SessionResult = std::expected<std::optional<std::vector<vokra::kaldi::Recognition>>, vokra::common::Error>;
+
+struct AsrRunner {
+    vokra::kaldi::Decoder decoder;  // started by the caller; released with the runner
+    vokra::audio::Source& source;   // read by the source thread only
+    PartialCallback partial_callback;
+    std::uint32_t partial_period_ms = 250;
+    // Paces the intake by each frame's duration and never waits for room in
+    // the channel: for feeding recorded audio as if it were live.
+    bool realtime = true;
+    bool endpointing = true;
+
+    SessionResult run(StopReceiver* stop);
+};
+
+// Debug statistics of one frame.
+struct MessageStats {
+    std::uint64_t timestamp = 0;
+    std::uint32_t size = 0;
+    std::int16_t min_amplitude = 32767;
+    std::int16_t mean_amplitude = 0;
+    std::int16_t max_amplitude = -32768;
+
+    static MessageStats of(const vokra::audio::AudioFrame& frame);
+    // MessageStats { timestamp: 1, size: 3, min_amplitude: 100, mean_amplitude: 11022, max_amplitude: 32767 }
+    std::string debug_string() const;
+};
+
+// The body of a session's source thread.
+void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<vokra::audio::SharedFrame> frames,
+                       const std::atomic<bool>& done, float sample_rate, bool realtime);
+
+}  // namespace vokra::asr

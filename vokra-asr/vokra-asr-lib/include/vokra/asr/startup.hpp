@@ -1,0 +1,30 @@
+#pragma once
+// The first start-up steps of vokra-asr, shared by file mode and the
+// service: configuration, assistant, model option and decoder overrides.
+
+#include <expected>
+#include <optional>
+
+#include "vokra/asr/overrides.hpp"
+#include "vokra/common/cli/assistant.hpp"
+#include "vokra/common/cli/config.hpp"
+#include "vokra/common/cli/options.hpp"
+#include "vokra/common/error.hpp"
+
+namespace vokra::asr {
+
+inline constexpr const char* kSection = "vokra-asr";
+
+struct StartupInputs {
+    vokra::common::cli::CliContext context;
+    // Its asr component is the model to use when there is no injection.
+    vokra::common::cli::Assistant assistant;
+    std::optional<DecoderOverrides> overrides;
+};
+
+// Loads the configuration, the assistant (held when it fails, fatal only
+// without a model option), the model option and the decoder overrides;
+// fails with "couldn't find any ASR model" when no asr component remains.
+std::expected<StartupInputs, vokra::common::Error> prepare_startup(const vokra::common::cli::Matches& matches);
+
+}  // namespace vokra::asr

@@ -1,0 +1,103 @@
+#include "vokra/asr/file_mode.hpp"
+
+#include <chrono>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "vokra/audio/byte_stream.hpp"
+#include "vokra/audio/wav_source.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
+#include "vokra/kaldi/errors.hpp"
+#include "vokra/kaldi/model.hpp"
+#include "vokra/kaldi/version.hpp"
+
+namespace vokra::asr {
+
+namespace vlog = vokra::common::log;
+using vokra::common::Error;
+
+std::string session_result_debug(const SessionResult& result) {
+    if (!result) return fmt::format("Err(Error {{ message: {} }})", vokra::kaldi::debug_quoted(result.error().display()));
+    if (!*result) return "Ok(None)";
+    std::string list = "[";
+    for (std::size_t i = 0; i < (*result)->size(); ++i) list += (i ? ", " : "") + (**result)[i].debug();
+    return "Ok(" + list + "])";
+}
+
+std::expected<std::int32_t, Error> parse_i32(std::string_view text) {
+    if (text.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
+    bool negative = false;
+    std::size_t i = 0;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i == text.size()) return std::unexpected(Error("invalid digit found in string"));
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return std::unexpected(Error("invalid digit found in string"));
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
+            // Keep reading: a later non-digit still makes the text invalid.
+            for (std::size_t j = i + 1; j < text.size(); ++j)
+                if (text[j] < '0' || text[j] > '9') return std::unexpected(Error("invalid digit found in string"));
+            break;
+        }
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::unexpected(Error("number too large to fit in target type"));
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::unexpected(Error("number too small to fit in target type"));
+    return static_cast<std::int32_t>(value);
+}
+
+std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
+                                         const std::optional<DecoderOverrides>& overrides,
+                                         const FileCommand& command, std::ostream& out) {
+    vlog::info("vokra_asr", "Using model from {}", vokra::common::escape_control(model_dir.string()));
+    if (auto v = vokra::kaldi::check_library_version(); !v)
+        return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(v.error())));
+    vokra::kaldi::install_log_handler();
+
+    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    if (!model) return std::unexpected(Error(model.error()));
+    if (overrides) apply_decoder_overrides(model->config(), *overrides);
+
+    auto loops = parse_i32(command.loops);
+    if (!loops) return std::unexpected(loops.error());
+
+    for (std::int32_t loop = 0; loop < *loops; ++loop) {
+        for (const std::string& name : command.wav) {
+            auto file = vokra::audio::FileReader::open(name);
+            if (!file) return std::unexpected(file.error());
+            auto source = vokra::audio::WavSource::open(std::move(*file), kFileFrameSize);
+            if (!source) return std::unexpected(source.error());
+            auto decoder = vokra::kaldi::Decoder::create(*model);
+            if (!decoder) return std::unexpected(Error(decoder.error()));
+            decoder->start_decoding();
+            (void)source->start();
+            const auto started = std::chrono::steady_clock::now();
+
+            SessionResult result = [&] {
+                AsrRunner runner{std::move(*decoder), *source, nullptr, 250, command.realtime, command.endpointing};
+                return runner.run(nullptr);
+            }();  // the runner, and with it the decoder, is released here
+
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            (void)source->stop();
+            const double audio = static_cast<double>(source->sample_count() / 16) / 1000.0;
+            const double ratio = took / audio;
+            out << fmt::format("loop:{} file:{} {} took {}ms for {}ms: ratio:{:.2f}\n", loop,
+                               vokra::kaldi::debug_quoted(name), session_result_debug(result),
+                               static_cast<std::uint32_t>(took * 1000), static_cast<std::uint32_t>(audio * 1000), ratio);
+            out.flush();
+        }
+    }
+    return {};
+}
+
+}  // namespace vokra::asr

@@ -1,0 +1,139 @@
+#include "vokra/asr/overrides.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "vokra/common/log.hpp"
+
+namespace vokra::asr {
+
+namespace cli = vokra::common::cli;
+namespace vlog = vokra::common::log;
+using vokra::common::Error;
+
+namespace {
+constexpr const char* kModule = "vokra_asr_lib::parameters_overriding";
+
+Error failed_to_parse(std::string_view text) { return Error(fmt::format("Failed to parse {}", text)); }
+}  // namespace
+
+bool DecoderOverrides::empty() const {
+    return !beam_size && !max_active && !min_active && !lattice_beam_size && !acoustic_scale && !use_final_probs &&
+           !endpointing;
+}
+
+std::string plain_f32(float value) {
+    if (!std::isfinite(value)) return fmt::format("{}", value);
+    if (value == std::trunc(value)) return fmt::format("{:.0f}", value);
+    std::string shortest = fmt::format("{}", value);
+    if (shortest.find('e') == std::string::npos) return shortest;
+    // Shortest digits, written out without an exponent.
+    std::string fixed = fmt::format("{:.{}f}", value, 45);
+    while (!fixed.empty() && fixed.back() == '0') fixed.pop_back();
+    for (int precision = 1; precision <= 45; ++precision) {
+        std::string candidate = fmt::format("{:.{}f}", value, precision);
+        if (std::strtof(candidate.c_str(), nullptr) == value) return candidate;
+    }
+    return fixed;
+}
+
+vokra::kaldi::ModelConfig& apply_decoder_overrides(vokra::kaldi::ModelConfig& config,
+                                                   const DecoderOverrides& overrides) {
+    auto& dc = config.decoder_config;
+    if (overrides.beam_size) {
+        vlog::info(kModule, "Overriding beam_size: {}", plain_f32(*overrides.beam_size));
+        dc.beam_size = *overrides.beam_size;
+    }
+    if (overrides.max_active) {
+        vlog::info(kModule, "Overriding max_active : {}", *overrides.max_active);
+        dc.max_active = *overrides.max_active;
+    }
+    if (overrides.min_active) {
+        vlog::info(kModule, "Overriding min_active: {}", *overrides.min_active);
+        dc.min_active = *overrides.min_active;
+    }
+    if (overrides.lattice_beam_size) {
+        vlog::info(kModule, "Overriding lattice_beam_size: {}", plain_f32(*overrides.lattice_beam_size));
+        dc.lattice_beam_size = *overrides.lattice_beam_size;
+    }
+    if (overrides.acoustic_scale) {
+        vlog::info(kModule, "Overriding acoustic_scale: {}", plain_f32(*overrides.acoustic_scale));
+        dc.acoustic_scale = *overrides.acoustic_scale;
+    }
+    if (overrides.use_final_probs) {
+        vlog::info(kModule, "Overriding use_final_probs: {}", *overrides.use_final_probs);
+        dc.use_final_probs = *overrides.use_final_probs;
+    }
+    if (overrides.endpointing) {
+        vlog::info(kModule, "Overriding endpointing: {}", overrides.endpointing->debug());
+        config.endpointing_rules = *overrides.endpointing;
+    }
+    return config;
+}
+
+std::expected<std::optional<float>, Error> resolve_f32_option(const cli::CliContext& ctx, std::string_view key) {
+    auto text = cli::resolve_option(ctx, key);
+    if (!text) return std::unexpected(Error(text.error()));
+    if (!*text) return std::nullopt;
+    auto value = vokra::kaldi::parse_f32(**text);
+    if (!value) return std::unexpected(failed_to_parse(**text));
+    return *value;
+}
+
+std::expected<std::optional<std::uint32_t>, Error> resolve_u32_option(const cli::CliContext& ctx,
+                                                                      std::string_view key) {
+    auto text = cli::resolve_option(ctx, key);
+    if (!text) return std::unexpected(Error(text.error()));
+    if (!*text) return std::nullopt;
+    auto value = cli::parse_u32_setting(**text);
+    if (!value) return std::unexpected(failed_to_parse(**text));
+    return *value;
+}
+
+std::expected<std::optional<DecoderOverrides>, Error> read_decoder_overrides(const cli::CliContext& ctx) {
+    DecoderOverrides o;
+    auto f32 = [&](std::string_view key, std::optional<float>& out) -> std::expected<void, Error> {
+        auto v = resolve_f32_option(ctx, key);
+        if (!v) return std::unexpected(v.error());
+        out = *v;
+        return {};
+    };
+    auto u32 = [&](std::string_view key, std::optional<std::uint32_t>& out) -> std::expected<void, Error> {
+        auto v = resolve_u32_option(ctx, key);
+        if (!v) return std::unexpected(v.error());
+        out = *v;
+        return {};
+    };
+    if (auto r = f32("beam_size", o.beam_size); !r) return std::unexpected(r.error());
+    if (auto r = u32("max_active", o.max_active); !r) return std::unexpected(r.error());
+    if (auto r = u32("min_active", o.min_active); !r) return std::unexpected(r.error());
+    if (auto r = f32("lattice_beam_size", o.lattice_beam_size); !r) return std::unexpected(r.error());
+    if (auto r = f32("acoustic_scale", o.acoustic_scale); !r) return std::unexpected(r.error());
+
+    auto final_probs = cli::resolve_option(ctx, "use_final_probs");
+    if (!final_probs) return std::unexpected(Error(final_probs.error()));
+    if (ctx.matches && ctx.matches->count("use_final_probs") > 0) {
+        // The flag has no value: given on the command line it switches final probabilities on.
+        o.use_final_probs = true;
+    } else if (*final_probs) {
+        if (**final_probs == "true")
+            o.use_final_probs = true;
+        else if (**final_probs == "false")
+            o.use_final_probs = false;
+        else
+            return std::unexpected(failed_to_parse(**final_probs));
+    }
+
+    auto rules = cli::resolve_option(ctx, "endpointing");
+    if (!rules) return std::unexpected(Error(rules.error()));
+    if (*rules) {
+        auto parsed = vokra::kaldi::parse_endpointing_rules(**rules);
+        if (!parsed) return std::unexpected(failed_to_parse(**rules));
+        o.endpointing = std::move(*parsed);
+    }
+    if (o.empty()) return std::nullopt;
+    return o;
+}
+
+}  // namespace vokra::asr

@@ -1,0 +1,47 @@
+#include "vokra/asr/startup.hpp"
+
+#include "vokra/asr/model_selection.hpp"
+
+namespace vokra::asr {
+
+namespace cli = vokra::common::cli;
+namespace fs = std::filesystem;
+using vokra::common::Error;
+
+std::expected<StartupInputs, Error> prepare_startup(const cli::Matches& matches) {
+    StartupInputs in{cli::load_configuration(matches, kSection), {}, std::nullopt};
+
+    auto assistant_path = cli::resolve_required(in.context, "assistant");
+    if (!assistant_path) return std::unexpected(Error(assistant_path.error()));
+    std::expected<cli::Assistant, Error> assistant = std::unexpected(Error());
+    {
+        std::error_code ec;
+        if (fs::is_directory(*assistant_path, ec)) {
+            auto loaded = cli::Assistant::load(*assistant_path);
+            if (loaded)
+                assistant = std::move(*loaded);
+            else
+                assistant = std::unexpected(Error(loaded.error()));
+        } else {
+            assistant = std::unexpected(Error(cli::AssistantError::not_directory(*assistant_path)));
+        }
+    }
+
+    auto model = cli::resolve_option(in.context, "model");
+    if (!model) return std::unexpected(Error(model.error()));
+    if (*model) {
+        in.assistant = with_asr_model(assistant ? *assistant : cli::Assistant{}, **model);
+    } else {
+        if (!assistant) return std::unexpected(assistant.error());
+        in.assistant = *assistant;
+    }
+
+    auto overrides = read_decoder_overrides(in.context);
+    if (!overrides) return std::unexpected(overrides.error());
+    in.overrides = std::move(*overrides);
+
+    if (!in.assistant.asr) return std::unexpected(Error("couldn't find any ASR model"));
+    return in;
+}
+
+}  // namespace vokra::asr

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "session_support.hpp"
+#include "vokra/asr/overrides.hpp"
+#include "vokra/kaldi/config.hpp"
+
+namespace {
+
+using namespace vokra::asr;
+namespace cli = vokra::common::cli;
+using asr_test::LogLines;
+
+cli::CliContext context_with(std::string_view json) {
+    cli::CliContext ctx;
+    ctx.program_name = "vokra-asr";
+    ctx.configuration = *vokra::common::json::parse(json);
+    return ctx;
+}
+
+TEST(DecoderOverrides, OnlyPresentValuesChangeTheModelAndEachIsLogged) {
+    auto config = vokra::kaldi::default_model_config();
+    const auto before = config;
+    LogLines log;
+    DecoderOverrides only_max;
+    only_max.max_active = 3000;
+    apply_decoder_overrides(config, only_max);
+    EXPECT_EQ(config.decoder_config.max_active, 3000u);
+    EXPECT_EQ(config.decoder_config.beam_size, before.decoder_config.beam_size);
+    EXPECT_EQ(config.endpointing_rules.container, before.endpointing_rules.container);
+    EXPECT_TRUE(log.contains("Overriding max_active : 3000"));
+    EXPECT_FALSE(log.contains("Overriding beam_size"));
+
+    DecoderOverrides all;
+    all.beam_size = 13;
+    all.acoustic_scale = 0.75f;
+    all.endpointing = *vokra::kaldi::parse_endpointing_rules("false,1,2,3:true,1,2,3:true,1,2,3:true,1,2,3:true,1,2,3");
+    apply_decoder_overrides(config, all);
+    EXPECT_EQ(config.decoder_config.beam_size, 13.0f);
+    EXPECT_EQ(config.endpointing_rules.container, all.endpointing->container);
+    EXPECT_TRUE(log.contains("Overriding beam_size: 13"));
+    EXPECT_TRUE(log.contains("Overriding acoustic_scale: 0.75"));
+    EXPECT_EQ(plain_f32(1e-7f), "0.0000001");
+}
+
+TEST(DecoderOverrides, ReadFromTheConfigurationWithParseFailures) {
+    auto none = read_decoder_overrides(context_with("{}"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+
+    auto some = read_decoder_overrides(
+        context_with(R"({"vokra-asr":{"max_active":"+3000","use_final_probs":"false"},"vokra-common":{"beam_size":"12.5"}})"));
+    ASSERT_TRUE(some && *some);
+    EXPECT_EQ((*some)->max_active, 3000u);
+    EXPECT_EQ((*some)->beam_size, 12.5f);
+    EXPECT_EQ((*some)->use_final_probs, false);
+
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {R"({"vokra-asr":{"beam_size":"abc"}})", "Failed to parse abc"},
+        {R"({"vokra-asr":{"min_active":"-1"}})", "Failed to parse -1"},
+        {R"({"vokra-asr":{"use_final_probs":"True"}})", "Failed to parse True"},
+        {R"({"vokra-asr":{"use_final_probs":"1"}})", "Failed to parse 1"},
+        {R"({"vokra-asr":{"endpointing":"1,2"}})", "Failed to parse 1,2"},
+    };
+    for (const auto& [json, message] : bad) {
+        auto r = read_decoder_overrides(context_with(json));
+        ASSERT_FALSE(r) << json;
+        EXPECT_EQ(r.error().display(), message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// Helpers of the session tests: a scratch directory, a tone model and a
+// source that serves frames from memory.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "vokra/audio/source.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/testing/tone_models.hpp"
+
+namespace asr_test {
+
+namespace fs = std::filesystem;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        path_ = fs::temp_directory_path() / ("vokra-asr-lib-" + std::to_string(::getpid())) / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// Frames of `frame_size` samples; once they are served, either the end of
+// the audio or (with `endless`) time-outs for ever.
+class MemorySource final : public vokra::audio::Source {
+public:
+    MemorySource(const std::vector<std::int16_t>& pcm, std::size_t frame_size, bool endless = false)
+        : endless_(endless) {
+        for (std::size_t i = 0; i < pcm.size(); i += frame_size) {
+            const auto end = std::min(pcm.size(), i + frame_size);
+            frames_.push_back(vokra::audio::AudioFrame::with_timestamp(
+                i, std::vector<std::int16_t>(pcm.begin() + static_cast<std::ptrdiff_t>(i),
+                                             pcm.begin() + static_cast<std::ptrdiff_t>(end))));
+        }
+    }
+    vokra::audio::Status start() override { return {}; }
+    vokra::audio::Status stop() override { return {}; }
+    vokra::audio::Status exit() override { return {}; }
+    vokra::common::Result<vokra::audio::SourceState> state() override { return vokra::audio::SourceState::Started; }
+    vokra::audio::ReadResult read() override { return next(); }
+    vokra::audio::TimedReadResult read_timeout(std::chrono::nanoseconds timeout) override {
+        if (frames_.empty() && endless_) {
+            std::this_thread::sleep_for(timeout);
+            return std::unexpected(vokra::audio::AudioTimeoutError::timeout());
+        }
+        return next();
+    }
+    std::size_t served() const { return served_; }
+
+private:
+    vokra::audio::MaybeFrame next() {
+        if (frames_.empty()) return std::nullopt;
+        auto f = frames_.front();
+        frames_.pop_front();
+        ++served_;
+        return f;
+    }
+    std::deque<vokra::audio::SharedFrame> frames_;
+    bool endless_;
+    std::atomic<std::size_t> served_{0};
+};
+
+// Log records since construction (one capture for the whole process).
+class LogLines {
+public:
+    LogLines() : first_(capture().lines().size()) {}
+    std::vector<std::string> lines() const {
+        auto all = capture().lines();
+        return {all.begin() + static_cast<std::ptrdiff_t>(first_), all.end()};
+    }
+    bool contains(std::string_view needle) const {
+        for (const auto& l : lines())
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    static vokra::common::log::Capture& capture() {
+        static auto* c = new vokra::common::log::Capture("trace");
+        return *c;
+    }
+    std::size_t first_;
+};
+
+}  // namespace asr_test

@@ -1,0 +1,33 @@
+#pragma once
+// Recognitions as captured-text messages, partial and final.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tavrin/asr.hpp"
+#include "vokra/kaldi/decoder.hpp"
+
+namespace vokra::asr_tavrin {
+
+std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::kaldi::Token> tokens);
+
+// `seconds` counts whole seconds since the session started.
+tavrin::TextCapturedMessage text_captured(vokra::kaldi::Recognition recognition,
+                                          std::chrono::steady_clock::time_point session_start,
+                                          const std::string& site_id, const std::optional<std::string>& session_id);
+
+struct PartialContext {
+    std::shared_ptr<tavrin::AsrBackendFacade> asr;
+    std::chrono::steady_clock::time_point session_start;
+    std::string site_id;
+    std::optional<std::string> session_id;
+};
+
+// Publishes the first recognition as a partial result; a failed publish is
+// logged and forgotten.
+void publish_partial_recognition(const PartialContext& context, std::vector<vokra::kaldi::Recognition> recognitions);
+
+}  // namespace vokra::asr_tavrin

@@ -1,0 +1,95 @@
+#pragma once
+// The recognition service: bus callbacks turn start, stop and reload
+// messages into events; the event receiver routes them to a fixed pool of
+// handler threads, each owning a model, a decoder and the current session.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "tavrin/asr.hpp"
+#include "tavrin/audio_server.hpp"
+#include "vokra/asr/overrides.hpp"
+#include "vokra/asr/runner.hpp"
+#include "vokra/audio/client/tcp_source.hpp"
+#include "vokra/common/channel.hpp"
+#include "vokra/common/cli/assistant.hpp"
+#include "vokra/common/error.hpp"
+
+namespace vokra::asr_tavrin {
+
+struct StartListening {
+    std::string site_id;
+    std::optional<std::string> session_id;
+    std::optional<std::int64_t> start_signal_ms;
+};
+struct StopListening {
+    std::string site_id;
+};
+struct Reload {};
+using AsrEvent = std::variant<StartListening, StopListening, Reload>;
+
+// Where a site's audio comes from.
+struct MqttAudio {};
+using AudioAddress = std::variant<MqttAudio, vokra::audio::client::SocketAddress>;
+
+struct AudioIntakeSettings {
+    std::int64_t partial_period_ms = 250;
+    bool partial = false;
+    bool replay = true;
+    std::map<std::string, AudioAddress> sites;  // a site not listed listens on the bus
+};
+
+// Called on a handler thread that cannot go on (its model cannot be
+// loaded): the service is deaf without it, so the default ends the program
+// with status 1 and lets a supervisor restart it.
+using FatalHandler = std::function<void(const vokra::common::Error&)>;
+void exit_on_fatal(const vokra::common::Error& error);
+
+struct ServiceInputs {
+    std::shared_ptr<tavrin::AsrBackendFacade> asr;
+    std::shared_ptr<tavrin::AudioServerFacade> audio_server;
+    vokra::common::cli::Assistant assistant;
+    std::filesystem::path user_dir;
+    std::optional<vokra::asr::DecoderOverrides> overrides;
+    AudioIntakeSettings audio;
+    std::optional<std::uint32_t> thread_count;
+    FatalHandler on_fatal = exit_on_fatal;
+};
+
+// The number of handlers: the setting, else half the processors of the
+// process; never 0.
+std::uint32_t handler_count(std::optional<std::uint32_t> setting);
+
+// The running service. The program keeps it for good; tests shut it down.
+class AsrService {
+public:
+    AsrService(AsrService&&) noexcept = default;
+    ~AsrService();  // detaches the threads unless shut down
+    // Stops every session, lets every thread end and waits for them.
+    void shutdown();
+    std::size_t handlers() const { return stop_senders_.size(); }
+
+private:
+    friend std::expected<AsrService, vokra::common::Error> start_asr_service(ServiceInputs inputs);
+    struct EventSink {
+        std::mutex mutex;
+        std::optional<vokra::common::Sender<AsrEvent>> sender;
+    };
+    AsrService() = default;
+    std::shared_ptr<EventSink> sink_;
+    std::vector<vokra::common::Sender<vokra::asr::StopSignal>> stop_senders_;
+    std::vector<std::thread> threads_;
+};
+
+std::expected<AsrService, vokra::common::Error> start_asr_service(ServiceInputs inputs);
+
+}  // namespace vokra::asr_tavrin

@@ -1,0 +1,24 @@
+#pragma once
+// The run sequence of vokra-asr: file mode when the command line names
+// "file", otherwise the service on the bus (which does not return).
+
+#include <expected>
+#include <ostream>
+
+#include "vokra/asr/command_line.hpp"
+#include "vokra/asr_tavrin/service.hpp"
+#include "vokra/common/cli/config.hpp"
+#include "vokra/common/cli/options.hpp"
+#include "vokra/common/error.hpp"
+
+namespace vokra::asr_tavrin {
+
+// The audio intake settings (partial, partial period, replay, audio sites).
+std::expected<AudioIntakeSettings, vokra::common::Error> resolve_audio_intake(
+    const vokra::common::cli::CliContext& ctx);
+
+// `file` is the subcommand's arguments when it was given.
+std::expected<void, vokra::common::Error> run_asr(const vokra::common::cli::Matches& matches,
+                                                  const vokra::asr::FileCommand* file, std::ostream& out);
+
+}  // namespace vokra::asr_tavrin

@@ -1,0 +1,150 @@
+#include "vokra/asr_tavrin/handler.hpp"
+
+#include "vokra/asr/model_selection.hpp"
+#include "vokra/audio/client/mqtt_source.hpp"
+#include "vokra/audio/client/replay.hpp"
+#include "vokra/audio/client/tcp_source.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
+#include "vokra/kaldi/model.hpp"
+#include "vokra/kaldi/version.hpp"
+
+namespace vokra::asr_tavrin {
+
+namespace vlog = vokra::common::log;
+namespace client = vokra::audio::client;
+using vokra::asr::SessionResult;
+using vokra::asr::StopReceiver;
+using vokra::common::Error;
+
+namespace {
+
+constexpr const char* kModule = "vokra_asr_tavrin::handler";
+
+// What a handler cannot go on without.
+std::expected<vokra::kaldi::AsrModel, Error> load_model(const HandlerStartValues& v) {
+    vlog::info(kModule, "Loading model");
+    auto dir = vokra::asr::select_model_dir(v.assistant, v.injections_dir);
+    if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
+    vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir->string()));
+    if (auto version = vokra::kaldi::check_library_version(); !version)
+        return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(version.error())));
+    vokra::kaldi::install_log_handler();
+    auto model = vokra::kaldi::AsrModel::load(*dir);
+    if (!model) return std::unexpected(Error(model.error()));
+    if (v.overrides) vokra::asr::apply_decoder_overrides(model->config(), *v.overrides);
+    return std::move(*model);
+}
+
+struct Intake {
+    client::AudioFrameSubscriptions frames;
+    client::ReplaySubscriptions replays;
+};
+
+// The session's source, wrapped for replay when replay is on.
+std::expected<std::unique_ptr<vokra::audio::Source>, Error> session_source(const HandlerStartValues& v, Intake& intake,
+                                                                           const std::string& site) {
+    std::unique_ptr<vokra::audio::Source> live;
+    auto address = v.audio.sites.find(site);
+    if (address != v.audio.sites.end() && std::holds_alternative<client::SocketAddress>(address->second)) {
+        auto tcp = client::TcpSource::create(std::get<client::SocketAddress>(address->second));
+        if (!tcp) return std::unexpected(tcp.error());
+        live = std::make_unique<client::TcpSource>(std::move(*tcp));
+    } else {
+        auto mqtt = client::MqttSource::create(intake.frames, site);
+        if (!mqtt) return std::unexpected(mqtt.error());
+        live = std::make_unique<client::MqttSource>(std::move(*mqtt));
+    }
+    vlog::info(kModule, "Listening at site id {}", vokra::common::escape_control(site));
+    if (!v.audio.replay) return live;
+    auto pending = intake.replays.pending_for(site);
+    if (!pending) return std::unexpected(pending.error());
+    return std::make_unique<client::RemoteReplaySource>(
+        std::move(live), client::RemoteReplayProvider(site, v.audio_server, std::move(*pending)));
+}
+
+void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder decoder, const StartListening& start) {
+    while (v.stop.try_recv()) {
+    }
+    auto source = session_source(v, intake, start.site_id);
+    if (!source) {
+        vlog::error(kModule, "The session of site {} could not start: {}", vokra::common::escape_control(start.site_id),
+                    source.error().display());
+        return;
+    }
+    PartialContext partial{v.asr, std::chrono::steady_clock::now(), start.site_id, start.session_id};
+    SessionResult result = run_listening_session(std::move(decoder), **source, start.start_signal_ms, partial,
+                                                 v.audio.partial, v.audio.partial_period_ms, v.stop);
+    if (!result) {
+        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+                    result.error().display());
+        return;
+    }
+    if (!*result) {
+        vlog::info(kModule, "Could not recognize anything.");
+        return;
+    }
+    if ((*result)->empty()) return;
+    vlog::info(kModule, "Publishing the recognition");
+    auto published = v.asr->publish_text_captured(
+        text_captured(std::move((*result)->front()), partial.session_start, start.site_id, start.session_id));
+    if (!published)
+        vlog::error(kModule, "The text captured at site {} could not be published: {}",
+                    vokra::common::escape_control(start.site_id), published.error().display());
+}
+
+}  // namespace
+
+SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio::Source& source,
+                                    std::optional<std::int64_t> start_ms, const PartialContext& partial,
+                                    bool partial_enabled, std::int64_t partial_period_ms, StopReceiver& stop) {
+    vlog::info(kModule, "Listening");
+    auto* wrapper = dynamic_cast<client::RemoteReplaySource*>(&source);
+    if (auto started = wrapper ? wrapper->start_at(start_ms) : source.start(); !started)
+        return std::unexpected(started.error());
+    SessionResult result = [&] {
+        vokra::asr::PartialCallback callback;
+        if (partial_enabled)
+            callback = [&partial](std::vector<vokra::kaldi::Recognition> r) {
+                publish_partial_recognition(partial, std::move(r));
+            };
+        // Live audio is taken as fast as the decoder can: pacing it would
+        // leave the replayed backlog behind for the whole session.
+        vokra::asr::AsrRunner runner{std::move(decoder), source, std::move(callback),
+                                     static_cast<std::uint32_t>(partial_period_ms), false, true};
+        return runner.run(&stop);
+    }();
+    if (!result) return result;
+    if (auto stopped = source.stop(); !stopped) return std::unexpected(stopped.error());
+    return result;
+}
+
+Error run_site_handler(HandlerStartValues v) {
+    Intake intake{client::AudioFrameSubscriptions(v.audio_server), client::ReplaySubscriptions(v.audio_server)};
+    for (;;) {
+        auto model = load_model(v);
+        if (!model) {
+            v.on_fatal(model.error());
+            return model.error();
+        }
+        for (bool reload = false; !reload;) {
+            vlog::info(kModule, "Preparing decoder");
+            auto decoder = vokra::kaldi::Decoder::create(*model);
+            if (!decoder) {
+                Error e(decoder.error());
+                v.on_fatal(e);
+                return e;
+            }
+            decoder->start_decoding();
+            auto event = v.events.recv();
+            if (!event) return Error("Handler channel hang up");
+            if (std::holds_alternative<Reload>(*event)) {
+                reload = true;
+            } else if (const auto* start = std::get_if<StartListening>(&*event)) {
+                run_session(v, intake, std::move(*decoder), *start);
+            }
+        }
+    }
+}
+
+}  // namespace vokra::asr_tavrin

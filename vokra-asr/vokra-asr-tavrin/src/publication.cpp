@@ -1,0 +1,42 @@
+#include "vokra/asr_tavrin/publication.hpp"
+
+#include "vokra/common/log.hpp"
+
+namespace vokra::asr_tavrin {
+
+namespace vlog = vokra::common::log;
+
+std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::kaldi::Token> tokens) {
+    std::vector<tavrin::AsrToken> out;
+    out.reserve(tokens.size());
+    for (auto& t : tokens)
+        out.push_back(tavrin::AsrToken{std::move(t.value), t.confidence, t.range.first, t.range.second,
+                                       tavrin::AsrDecodingDuration{t.time.first, t.time.second}});
+    return out;
+}
+
+tavrin::TextCapturedMessage text_captured(vokra::kaldi::Recognition recognition,
+                                          std::chrono::steady_clock::time_point session_start,
+                                          const std::string& site_id, const std::optional<std::string>& session_id) {
+    tavrin::TextCapturedMessage m;
+    m.text = std::move(recognition.decoded_string);
+    m.likelihood = recognition.likelihood;
+    if (recognition.tokens) m.tokens = convert_tokens(std::move(*recognition.tokens));
+    m.seconds = static_cast<float>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - session_start).count());
+    m.site_id = site_id;
+    m.session_id = session_id;
+    return m;
+}
+
+void publish_partial_recognition(const PartialContext& context, std::vector<vokra::kaldi::Recognition> recognitions) {
+    if (recognitions.empty()) return;
+    vokra::kaldi::Recognition first = std::move(recognitions.front());
+    vlog::debug("vokra_asr_tavrin::handler", "Partially decoded '{}'", first.decoded_string);
+    auto published = context.asr->publish_partial_text_captured(
+        text_captured(std::move(first), context.session_start, context.site_id, context.session_id));
+    if (!published)
+        vlog::warn("vokra_asr_tavrin::handler", "failed to send partial message {}", published.error().message());
+}
+
+}  // namespace vokra::asr_tavrin

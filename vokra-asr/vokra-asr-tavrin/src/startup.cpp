@@ -1,0 +1,99 @@
+#include "vokra/asr_tavrin/startup.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/asr/file_mode.hpp"
+#include "vokra/asr/startup.hpp"
+
+namespace vokra::asr_tavrin {
+
+namespace cli = vokra::common::cli;
+using vokra::common::Error;
+
+namespace {
+std::expected<std::int64_t, Error> parse_i64(const std::string& text) {
+    std::size_t i = text.empty() ? 0 : (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (i == text.size()) return std::unexpected(Error("Failed to parse " + text));
+    for (std::size_t j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return std::unexpected(Error("Failed to parse " + text));
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        return std::unexpected(Error("Failed to parse " + text));
+    }
+}
+}  // namespace
+
+std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliContext& ctx) {
+    AudioIntakeSettings s;
+    auto partial = cli::resolve_flag(ctx, "partial");
+    if (!partial) return std::unexpected(Error(partial.error()));
+    s.partial = partial->value_or(false);
+    auto period = cli::resolve_required(ctx, "partial_period_ms");
+    if (!period) return std::unexpected(Error(period.error()));
+    auto period_ms = parse_i64(*period);
+    if (!period_ms) return std::unexpected(period_ms.error());
+    s.partial_period_ms = *period_ms;
+    auto no_replay = cli::resolve_flag(ctx, "no_vokra_audio_server_replay");
+    if (!no_replay) return std::unexpected(Error(no_replay.error()));
+    s.replay = !no_replay->value_or(false);
+    return s;
+}
+
+std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr::FileCommand* file,
+                                   std::ostream& out) {
+    auto in = vokra::asr::prepare_startup(matches);
+    if (!in) return std::unexpected(in.error());
+    if (file != nullptr) return vokra::asr::run_file_mode(*in->assistant.asr, in->overrides, *file, out);
+
+    auto audio = resolve_audio_intake(in->context);
+    if (!audio) return std::unexpected(audio.error());
+    auto options = tavrin::build_mqtt_connection_options(in->context);
+    if (!options) return std::unexpected(Error(options.error()));
+    auto handler = tavrin::new_mqtt_protocol_handler(*options);
+    if (!handler) return std::unexpected(Error(handler.error()));
+
+    auto user_dir = cli::resolve_required(in->context, "user_dir");
+    if (!user_dir) return std::unexpected(Error(user_dir.error()));
+    auto threads = cli::resolve_option(in->context, "thread_number");
+    if (!threads) return std::unexpected(Error(threads.error()));
+    std::optional<std::uint32_t> thread_count;
+    if (*threads) {
+        auto n = cli::parse_u32_setting(**threads);
+        if (!n) return std::unexpected(Error(n.error()));
+        thread_count = *n;
+    }
+
+    auto values = cli::resolve_option_list(in->context, "audio");
+    if (!values) return std::unexpected(Error(values.error()));
+    for (const std::string& value : values->value_or(std::vector<std::string>{"+@mqtt"})) {
+        auto parsed = cli::parse_audio_server_option(value);
+        if (!parsed) return std::unexpected(Error(parsed.error()));
+        auto& [site, address] = *parsed;
+        if (address == "mqtt") {
+            audio->sites.insert_or_assign(site, MqttAudio{});
+            continue;
+        }
+        auto resolved = vokra::audio::client::resolve_socket_address(address);
+        if (!resolved) return std::unexpected(Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address)));
+        audio->sites.insert_or_assign(site, *resolved);
+    }
+
+    ServiceInputs inputs{std::shared_ptr<tavrin::AsrBackendFacade>((*handler)->asr_backend()),
+                         std::shared_ptr<tavrin::AudioServerFacade>((*handler)->audio_server()),
+                         in->assistant,
+                         *user_dir,
+                         in->overrides,
+                         std::move(*audio),
+                         thread_count};
+    auto service = start_asr_service(std::move(inputs));
+    if (!service) return std::unexpected(service.error());
+    // The service lives on its own threads for the rest of the process.
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(5));
+}
+
+}  // namespace vokra::asr_tavrin

@@ -1,0 +1,225 @@
+#pragma once
+// The recognition service against a private broker: an assistant with a
+// tone model, a stand-in audio server that publishes a site's tone audio
+// and answers replay requests, and a listener of the captured text.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/asr_tavrin/service.hpp"
+#include "vokra/audio/wav_frame.hpp"
+#include "vokra/common/channel.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/testing/broker.hpp"
+#include "vokra/testing/tone_models.hpp"
+
+namespace service_test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline std::unique_ptr<tavrin::ProtocolHandler> connect(const std::string& address) {
+    tavrin::MqttConnectionOptions options;
+    options.broker_address = address;
+    options.client_id = tavrin::mqtt_client_id();
+    options.reconnect_failure = [] {};
+    auto handler = tavrin::new_mqtt_protocol_handler(options);
+    EXPECT_TRUE(handler) << handler.error().display();
+    return std::move(*handler);
+}
+
+inline std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() / ("vokra-asr-tavrin-" + std::to_string(::getpid())) /
+                (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// An assistant directory whose asr component is the static tone model.
+inline vokra::common::cli::Assistant write_assistant(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "assistant.json") << "{}";
+    vokra::testing::write_tone_model(dir / "asr", vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static));
+    auto assistant = vokra::common::cli::Assistant::load(dir);
+    EXPECT_TRUE(assistant);
+    return *assistant;
+}
+
+// The 256-sample frames of `audio`, stamped 16 ms apart from `first_stamp`.
+inline std::vector<vokra::audio::SharedFrame> frames_of(const std::vector<std::int16_t>& pcm, std::int64_t first_stamp) {
+    std::vector<vokra::audio::SharedFrame> out;
+    for (std::size_t i = 0; i < pcm.size(); i += 256) {
+        const auto end = std::min(pcm.size(), i + 256);
+        out.push_back(vokra::audio::AudioFrame::with_timestamp(
+            static_cast<std::uint64_t>(first_stamp + static_cast<std::int64_t>(i / 16)),
+            std::vector<std::int16_t>(pcm.begin() + static_cast<std::ptrdiff_t>(i),
+                                      pcm.begin() + static_cast<std::ptrdiff_t>(end))));
+    }
+    return out;
+}
+
+inline std::vector<std::uint8_t> wav_of(const vokra::audio::AudioFrame& frame,
+                                        std::optional<vokra::audio::ReplayInfo> replay = std::nullopt) {
+    std::vector<std::uint8_t> out;
+    (void)vokra::audio::frame_to_wav(out, frame, replay);
+    return out;
+}
+
+// Plays a site's audio on the bus like an audio server: every frame is
+// published in turn (`period` apart) and kept; replay requests are answered
+// from what was published.
+class FakeAudioServer {
+public:
+    FakeAudioServer(const std::string& broker, std::string site) : site_(std::move(site)), bus_(connect(broker)) {
+        backend_ = bus_->audio_server_backend();
+        auto [tx, rx] = vokra::common::unbounded<tavrin::ReplayRequestMessage>();
+        requests_ = std::move(rx);
+        EXPECT_TRUE(backend_->subscribe_replay_request(
+            site_, [tx](const tavrin::ReplayRequestMessage& m) mutable { (void)tx.send(m); }));
+    }
+    ~FakeAudioServer() { join(); }
+
+    void play(std::vector<vokra::audio::SharedFrame> frames, std::chrono::milliseconds period) {
+        join();
+        thread_ = std::thread([this, frames = std::move(frames), period] {
+            for (const auto& f : frames) {
+                answer_requests();
+                {
+                    std::lock_guard lock(mutex_);
+                    published_.push_back(f);
+                }
+                (void)backend_->publish_audio_frame(tavrin::AudioFrameMessage{wav_of(*f), site_});
+                last_published_ = std::chrono::steady_clock::now();
+                std::this_thread::sleep_for(period);
+            }
+            const auto until = std::chrono::steady_clock::now() + 1s;
+            while (std::chrono::steady_clock::now() < until) {
+                answer_requests();
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+    }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    std::vector<tavrin::ReplayRequestMessage> requests() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    std::chrono::steady_clock::time_point last_published() const { return last_published_; }
+
+private:
+    void answer_requests() {
+        while (auto request = requests_.try_recv()) {
+            std::vector<vokra::audio::SharedFrame> due;
+            {
+                std::lock_guard lock(mutex_);
+                seen_.push_back(*request);
+                for (const auto& f : published_)
+                    if (static_cast<std::int64_t>(f->timestamp()) >= request->start_at_ms) due.push_back(f);
+            }
+            for (std::size_t i = 0; i < due.size(); ++i)
+                (void)backend_->publish_replay_response(tavrin::ReplayResponseMessage{
+                    wav_of(*due[i], vokra::audio::ReplayInfo{request->request_id,
+                                                             static_cast<std::uint32_t>(due.size() - i)}),
+                    site_});
+        }
+    }
+
+    std::string site_;
+    std::unique_ptr<tavrin::ProtocolHandler> bus_;
+    std::unique_ptr<tavrin::AudioServerBackendFacade> backend_;
+    vokra::common::Receiver<tavrin::ReplayRequestMessage> requests_;
+    std::mutex mutex_;
+    std::vector<vokra::audio::SharedFrame> published_;
+    std::vector<tavrin::ReplayRequestMessage> seen_;
+    std::atomic<std::chrono::steady_clock::time_point> last_published_{};
+    std::thread thread_;
+};
+
+// Collects what the service publishes on tavrin/asr/#.
+class TextListener {
+public:
+    explicit TextListener(const std::string& broker) : bus_(connect(broker)), asr_(bus_->asr()) {
+        auto [ftx, frx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
+        auto [ptx, prx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
+        finals_ = std::move(frx);
+        partials_ = std::move(prx);
+        EXPECT_TRUE(asr_->subscribe_text_captured([ftx](const tavrin::TextCapturedMessage& m) mutable { (void)ftx.send(m); }));
+        EXPECT_TRUE(asr_->subscribe_partial_text_captured(
+            [ptx](const tavrin::TextCapturedMessage& m) mutable { (void)ptx.send(m); }));
+        std::this_thread::sleep_for(200ms);  // the subscriptions take effect
+    }
+    tavrin::AsrFacade& asr() { return *asr_; }
+    std::optional<tavrin::TextCapturedMessage> next_final(std::chrono::milliseconds wait = 20s) {
+        auto m = finals_.recv_timeout(wait);
+        if (!m) return std::nullopt;
+        return *m;
+    }
+    std::vector<tavrin::TextCapturedMessage> partials() {
+        std::vector<tavrin::TextCapturedMessage> out;
+        while (auto m = partials_.try_recv()) out.push_back(*m);
+        return out;
+    }
+    void start(const std::string& site, std::optional<std::string> session, std::optional<std::int64_t> start_ms) {
+        ASSERT_TRUE(asr_->publish_start_listening(tavrin::AsrStartListeningMessage{site, std::move(session), start_ms}));
+    }
+
+private:
+    std::unique_ptr<tavrin::ProtocolHandler> bus_;
+    std::unique_ptr<tavrin::AsrFacade> asr_;
+    vokra::common::Receiver<tavrin::TextCapturedMessage> finals_;
+    vokra::common::Receiver<tavrin::TextCapturedMessage> partials_;
+};
+
+// Log records since construction (one capture for the whole process).
+class LogLines {
+public:
+    LogLines() : first_(capture().lines().size()) {}
+    bool contains(std::string_view needle) const {
+        auto all = capture().lines();
+        for (std::size_t i = first_; i < all.size(); ++i)
+            if (all[i].find(needle) != std::string::npos) return true;
+        return false;
+    }
+    bool wait_for(std::string_view needle, std::chrono::milliseconds wait = 10s) const {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < until) {
+            if (contains(needle)) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+private:
+    static vokra::common::log::Capture& capture() {
+        static auto* c = new vokra::common::log::Capture("debug");
+        return *c;
+    }
+    std::size_t first_;
+};
+
+}  // namespace service_test

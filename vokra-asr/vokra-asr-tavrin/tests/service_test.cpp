@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "service_support.hpp"
+#include "vokra/common/cli/injections.hpp"
+
+namespace {
+
+using namespace service_test;
+using namespace vokra::asr_tavrin;
+using vokra::testing::ToneAudio;
+using vokra::testing::ToneModelKind;
+using vokra::testing::tone_model_recipe;
+
+struct Service {
+    vokra::testing::Broker broker;
+    ScratchDir dir;
+    vokra::common::cli::Assistant assistant = write_assistant(dir.path() / "assistant");
+    std::unique_ptr<tavrin::ProtocolHandler> bus = connect(broker.address());
+    std::vector<vokra::common::Error> fatal;
+    std::mutex fatal_mutex;
+    std::optional<AsrService> service;
+
+    void start(AudioIntakeSettings audio, std::uint32_t threads = 1) {
+        ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
+                         std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
+                         assistant,
+                         dir.path() / "user",
+                         std::nullopt,
+                         std::move(audio),
+                         threads,
+                         [this](const vokra::common::Error& e) {
+                             std::lock_guard lock(fatal_mutex);
+                             fatal.push_back(e);
+                         }};
+        auto started = start_asr_service(std::move(in));
+        ASSERT_TRUE(started) << started.error().display();
+        service.emplace(std::move(*started));
+        std::this_thread::sleep_for(300ms);  // the subscriptions take effect
+    }
+    ~Service() {
+        if (service) service->shutdown();
+    }
+};
+
+AudioIntakeSettings bus_audio(bool partial = false) {
+    AudioIntakeSettings audio;
+    audio.partial = partial;
+    audio.sites["+"] = MqttAudio{};
+    return audio;
+}
+
+std::vector<std::int16_t> utterance(std::string_view words) {
+    return ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.6).say(words).silence(1.2).pcm16();
+}
+
+TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
+    Service s;
+    LogLines log;
+    s.start(bus_audio(true));
+    TextListener listener(s.broker.address());
+    FakeAudioServer audio(s.broker.address(), "kitchen");
+    // The audio server is already capturing when the start signal comes:
+    // what it captured since then reaches the session through the replay.
+    const std::int64_t start = now_ms();
+    audio.play(frames_of(utterance("lights on"), start), 8ms);
+    std::this_thread::sleep_for(100ms);
+    listener.start("kitchen", "session-1", start);
+
+    auto text = listener.next_final();
+    ASSERT_TRUE(text) << "no textCaptured";
+    EXPECT_EQ(text->text, "lights on");
+    EXPECT_EQ(text->site_id, "kitchen");
+    EXPECT_EQ(text->session_id, std::optional<std::string>("session-1"));
+    ASSERT_TRUE(text->tokens);
+    ASSERT_EQ(text->tokens->size(), 2u);
+    EXPECT_EQ((*text->tokens)[1].value, "on");
+    EXPECT_EQ((*text->tokens)[1].range_start, 7u);
+    EXPECT_EQ((*text->tokens)[1].range_end, 9u);
+    EXPECT_LT((*text->tokens)[0].time.start, (*text->tokens)[1].time.start);
+
+    audio.join();
+    const auto partials = listener.partials();
+    ASSERT_FALSE(partials.empty());
+    EXPECT_EQ(partials.back().site_id, "kitchen");
+    const auto requests = audio.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].request_id, "kitchen-" + std::to_string(start));
+    EXPECT_EQ(requests[0].start_at_ms, start);
+    EXPECT_TRUE(log.contains("Publishing the recognition"));
+    EXPECT_TRUE(s.fatal.empty());
+}
+
+TEST(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSession) {
+    Service s;
+    LogLines log;
+    s.start(bus_audio());
+    TextListener listener(s.broker.address());
+    listener.start("kitchen", std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("Listening at site id kitchen"));
+    ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"kitchen", std::nullopt}));
+    ASSERT_TRUE(log.wait_for("Could not recognize anything."));
+    EXPECT_FALSE(listener.next_final(500ms));
+
+    FakeAudioServer audio(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);
+    audio.play(frames_of(utterance("lights off"), start), 4ms);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "lights off");
+}
+
+TEST(AsrService, TwoSitesAtOnceGetTheirOwnText) {
+    Service s;
+    s.start(bus_audio(), 2);
+    TextListener listener(s.broker.address());
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    FakeAudioServer garage(s.broker.address(), "garage");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);
+    listener.start("garage", std::nullopt, start);
+    kitchen.play(frames_of(utterance("lights on"), start), 4ms);
+    garage.play(frames_of(utterance("lights off"), start), 4ms);
+    std::map<std::string, std::string> texts;
+    for (int i = 0; i < 2; ++i) {
+        auto text = listener.next_final();
+        ASSERT_TRUE(text);
+        texts[text->site_id] = text->text;
+    }
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"garage", "lights off"}, {"kitchen", "lights on"}}));
+}
+
+TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
+    Service s;
+    LogLines log;
+    s.start(bus_audio());
+    TextListener listener(s.broker.address());
+    {
+        FakeAudioServer audio(s.broker.address(), "kitchen");
+        const std::int64_t start = now_ms();
+        listener.start("kitchen", std::nullopt, start);
+        audio.play(frames_of(utterance("lights on"), start), 4ms);
+        auto text = listener.next_final();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text, "lights on");
+    }
+    // The injected model writes "on" in capitals.
+    auto injections = vokra::common::cli::assistant_injections_dir(s.assistant, s.dir.path() / "user" / "injections");
+    ASSERT_TRUE(injections);
+    auto spec = tone_model_recipe(ToneModelKind::Static);
+    spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
+                       R"("acousticScale":1,"useFinalProbs":true},"endpointingRules":{)"
+                       R"("rule1":[false,4,1e39,0],"rule2":[true,0.5,2,0],"rule3":[true,1,8,0],"rule4":[true,2,1e39,0],)"
+                       R"("rule5":[false,0,1e39,10]},"postprocessors":[{"Regex":{"pattern":"on","replacement":"ON"}}]})";
+    vokra::testing::write_tone_model(*injections / "20190301T101500123456789" / "asr",
+                                     tone_model_recipe(ToneModelKind::Static));
+    const fs::path newest = *injections / "20190302T080000000000000" / "asr";
+    vokra::testing::write_tone_model(newest, spec);
+    ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
+
+    FakeAudioServer audio(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);
+    audio.play(frames_of(utterance("lights on"), start), 4ms);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "lights ON");
+}
+
+TEST(AsrService, AHandlerThatCannotLoadItsModelIsFatal) {
+    Service s;
+    std::filesystem::remove_all(*s.assistant.asr);
+    std::filesystem::create_directories(*s.assistant.asr);
+    s.start(bus_audio(), 2);
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        {
+            std::lock_guard lock(s.fatal_mutex);
+            if (s.fatal.size() == 2 || std::chrono::steady_clock::now() > until) break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    std::lock_guard lock(s.fatal_mutex);
+    EXPECT_EQ(s.fatal.size(), 2u);
+}
+
+TEST(AsrService, HandlerCountDefaultsToHalfTheProcessorsAndNeverZero) {
+    EXPECT_EQ(handler_count(0), 1u);
+    EXPECT_EQ(handler_count(3), 3u);
+    EXPECT_GE(handler_count(std::nullopt), 1u);
+}
+
+}  // namespace

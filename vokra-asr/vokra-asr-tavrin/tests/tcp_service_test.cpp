@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "service_support.hpp"
+
+namespace {
+
+using namespace service_test;
+using namespace vokra::asr_tavrin;
+using vokra::testing::ToneAudio;
+using vokra::testing::ToneModelKind;
+using vokra::testing::tone_model_recipe;
+
+// An audio server's TCP stream: every connection gets the frames from the
+// first one on, `period` apart.
+class TcpAudioServer {
+public:
+    explicit TcpAudioServer(std::vector<vokra::audio::SharedFrame> frames) : frames_(std::move(frames)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        ::listen(fd_, 8);
+        accept_thread_ = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) return;
+                streams_.emplace_back([this, c] {
+                    for (const auto& f : frames_) {
+                        if (stopping_) break;
+                        const auto bytes = wav_of(*f);
+                        if (::send(c, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) break;
+                        std::this_thread::sleep_for(4ms);
+                    }
+                    ::close(c);
+                });
+            }
+        });
+    }
+    ~TcpAudioServer() {
+        stopping_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        accept_thread_.join();
+        for (auto& t : streams_) t.join();
+        ::close(fd_);
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    std::vector<vokra::audio::SharedFrame> frames_;
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread accept_thread_;
+    std::vector<std::thread> streams_;
+};
+
+TEST(AsrService, AudioFromAnAudioServersTcpStream) {
+    vokra::testing::Broker broker;
+    ScratchDir dir;
+    const auto assistant = write_assistant(dir.path() / "assistant");
+    const auto pcm = ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.3).say("lights off").silence(1.2).pcm16();
+    TcpAudioServer server(frames_of(pcm, now_ms()));
+
+    auto bus = connect(broker.address());
+    AudioIntakeSettings audio;
+    audio.replay = false;
+    audio.sites["garage"] = *vokra::audio::client::resolve_socket_address(server.address());
+    ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
+                     std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
+                     assistant,
+                     dir.path() / "user",
+                     std::nullopt,
+                     audio,
+                     1,
+                     [](const vokra::common::Error& e) { ADD_FAILURE() << e.display(); }};
+    auto service = start_asr_service(std::move(in));
+    ASSERT_TRUE(service);
+    std::this_thread::sleep_for(300ms);
+
+    TextListener listener(broker.address());
+    listener.start("garage", "s", std::nullopt);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "lights off");
+    EXPECT_EQ(text->site_id, "garage");
+    service->shutdown();
+}
+
+}  // namespace

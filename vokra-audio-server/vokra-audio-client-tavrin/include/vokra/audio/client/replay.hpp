@@ -1,0 +1,106 @@
+#pragma once
+// The recognition side of replay: the audio captured between a session's
+// start signal and its first live frame is asked of the audio server and
+// put in front of the live frames.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tavrin/audio_server.hpp"
+#include "vokra/audio/source.hpp"
+#include "vokra/common/channel.hpp"
+
+namespace vokra::audio::client {
+
+// Requests waiting for their frames, by request id.
+struct PendingReplays {
+    std::mutex mutex;
+    std::map<std::string, common::Sender<SharedFrame>> requests;
+};
+
+// The replay-response callback: routes a frame to the request it answers;
+// the last frame of a response (remaining count below 2) ends the request.
+// Frames that cannot be read or that nobody waits for are dropped.
+void handle_replay_response(PendingReplays& pending, const tavrin::ReplayResponseMessage& message);
+
+// One replay-response subscription per site, made on first use and reused
+// by later sessions. Used by one thread.
+class ReplaySubscriptions {
+public:
+    explicit ReplaySubscriptions(std::shared_ptr<tavrin::AudioServerFacade> facade) : facade_(std::move(facade)) {}
+    common::Result<std::shared_ptr<PendingReplays>> pending_for(const std::string& site_id);
+    const std::shared_ptr<tavrin::AudioServerFacade>& facade() const { return facade_; }
+    std::size_t size() const { return pending_.size(); }
+
+private:
+    std::shared_ptr<tavrin::AudioServerFacade> facade_;
+    std::map<std::string, std::shared_ptr<PendingReplays>> pending_;
+};
+
+// How long a replay may stay silent before the session gives up on the rest
+// of it (a lost message must not hold a session).
+inline constexpr std::chrono::milliseconds kReplayFrameWait{500};
+
+class RemoteReplayProvider {
+public:
+    RemoteReplayProvider(std::string site_id, std::shared_ptr<tavrin::AudioServerFacade> audio_server,
+                         std::shared_ptr<PendingReplays> pending,
+                         std::chrono::milliseconds frame_wait = kReplayFrameWait)
+        : site_id_(std::move(site_id)), audio_server_(std::move(audio_server)), pending_(std::move(pending)),
+          frame_wait_(frame_wait) {}
+
+    // Publishes the request "<site>-<start>" and collects the frames of its
+    // response, oldest first. When the response stops short, the frames so
+    // far are returned with a warning.
+    common::Result<std::vector<SharedFrame>> replay(std::int64_t start_ms);
+
+    static std::string request_id(const std::string& site_id, std::int64_t start_ms);
+
+private:
+    std::string site_id_;
+    std::shared_ptr<tavrin::AudioServerFacade> audio_server_;
+    std::shared_ptr<PendingReplays> pending_;
+    std::chrono::milliseconds frame_wait_;
+};
+
+// Wraps a session's live source: frames stamped before the session start
+// are dropped; when the first live frame is stamped later, the replay since
+// the start is fetched (on the reading thread, so that starting never
+// blocks and a stop signal still reaches the session) and delivered first.
+class RemoteReplaySource final : public Source {
+public:
+    RemoteReplaySource(std::unique_ptr<Source> inner, RemoteReplayProvider provider)
+        : inner_(std::move(inner)), provider_(std::move(provider)) {}
+
+    // Starts the inner source for a session that began at `session_start`
+    // (milliseconds since the epoch; none: live frames only).
+    Status start_at(std::optional<std::int64_t> session_start);
+
+    Status start() override { return start_at(std::nullopt); }
+    // Stops the inner source; the queue stays until the next start.
+    Status stop() override;
+    Status exit() override;
+    common::Result<SourceState> state() override;
+    ReadResult read() override;
+    TimedReadResult read_timeout(std::chrono::nanoseconds timeout) override;
+
+private:
+    template <class Read>
+    auto next(Read read_inner) -> decltype(read_inner());
+    bool too_early(const SharedFrame& frame) const;
+
+    std::optional<std::int64_t> session_start_;
+    std::unique_ptr<Source> inner_;
+    RemoteReplayProvider provider_;
+    std::deque<SharedFrame> queue_;
+    bool replay_due_ = false;
+};
+
+}  // namespace vokra::audio::client

@@ -1,0 +1,138 @@
+#include "vokra/audio/client/replay.hpp"
+
+#include <fmt/format.h>
+
+#include "vokra/audio/client/frame_reader.hpp"
+#include "vokra/common/log.hpp"
+
+namespace vokra::audio::client {
+
+namespace vlog = vokra::common::log;
+using common::RecvError;
+
+namespace {
+constexpr const char* kModule = "vokra_audio_server_tavrin::remote_replay";
+}
+
+void handle_replay_response(PendingReplays& pending, const tavrin::ReplayResponseMessage& message) {
+    auto frame = read_live_frame(message.wav_frame);
+    if (!frame) {
+        vlog::warn(kModule, "Dropping an unreadable replay frame: {}", frame.error().message());
+        return;
+    }
+    if (!frame->replay) return;
+    vlog::debug(kModule, "got a replay frame: {}", frame->replay->debug_string());
+    std::lock_guard lock(pending.mutex);
+    auto it = pending.requests.find(frame->replay->request_id);
+    if (it != pending.requests.end()) (void)it->second.send(frame->frame);
+    if (frame->replay->rem_frames < 2 && it != pending.requests.end()) pending.requests.erase(it);
+}
+
+common::Result<std::shared_ptr<PendingReplays>> ReplaySubscriptions::pending_for(const std::string& site_id) {
+    if (auto it = pending_.find(site_id); it != pending_.end()) return it->second;
+    auto pending = std::make_shared<PendingReplays>();
+    auto subscribed = facade_->subscribe_replay_response(
+        site_id, [pending](const tavrin::ReplayResponseMessage& message) { handle_replay_response(*pending, message); });
+    if (!subscribed) return std::unexpected(common::Error(subscribed.error()));
+    pending_.emplace(site_id, pending);
+    return pending;
+}
+
+std::string RemoteReplayProvider::request_id(const std::string& site_id, std::int64_t start_ms) {
+    return fmt::format("{}-{}", site_id, start_ms);
+}
+
+common::Result<std::vector<SharedFrame>> RemoteReplayProvider::replay(std::int64_t start_ms) {
+    const std::string id = request_id(site_id_, start_ms);
+    auto [sender, receiver] = common::unbounded<SharedFrame>();
+    {
+        std::lock_guard lock(pending_->mutex);
+        pending_->requests.insert_or_assign(id, std::move(sender));
+    }
+    auto published = audio_server_->publish_replay_request(tavrin::ReplayRequestMessage{id, start_ms, site_id_});
+    if (!published) {
+        std::lock_guard lock(pending_->mutex);
+        pending_->requests.erase(id);
+        return std::unexpected(common::Error(published.error()));
+    }
+    vlog::debug(kModule, "Wait for replay buffer...");
+    std::vector<SharedFrame> frames;
+    for (;;) {
+        auto frame = receiver.recv_timeout(frame_wait_);
+        if (frame) {
+            frames.push_back(std::move(*frame));
+            continue;
+        }
+        if (frame.error() == RecvError::Disconnected) break;
+        {
+            std::lock_guard lock(pending_->mutex);
+            // Only withdraw our own request: a later one may have replaced it.
+            if (auto it = pending_->requests.find(id); it != pending_->requests.end()) pending_->requests.erase(it);
+        }
+        // Frames that arrived while the entry was being withdrawn.
+        while (auto late = receiver.try_recv()) frames.push_back(std::move(*late));
+        vlog::warn(kModule, "Replay {} unanswered for {} ms, going on with live audio after {} replayed frames", id,
+                   frame_wait_.count(), frames.size());
+        break;
+    }
+    vlog::debug(kModule, "Got replay buffer: {} frames.", frames.size());
+    return frames;
+}
+
+Status RemoteReplaySource::start_at(std::optional<std::int64_t> session_start) {
+    queue_.clear();
+    if (auto r = inner_->start(); !r) return r;
+    session_start_ = session_start;
+    replay_due_ = session_start.has_value();
+    return {};
+}
+
+Status RemoteReplaySource::stop() { return inner_->stop(); }
+Status RemoteReplaySource::exit() { return inner_->exit(); }
+common::Result<SourceState> RemoteReplaySource::state() { return inner_->state(); }
+
+bool RemoteReplaySource::too_early(const SharedFrame& frame) const {
+    return session_start_ && static_cast<std::int64_t>(frame->timestamp()) < *session_start_;
+}
+
+template <class Read>
+auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
+    for (;;) {
+        if (!queue_.empty()) {
+            if (queue_.size() == 1) vlog::debug(kModule, "Popping last queued frame");
+            SharedFrame frame = std::move(queue_.front());
+            queue_.pop_front();
+            if (too_early(frame)) continue;
+            return frame;
+        }
+        auto read = read_inner();
+        if (!read || !*read) return read;
+        SharedFrame frame = std::move(**read);
+        if (too_early(frame)) continue;
+        if (replay_due_) {
+            replay_due_ = false;
+            if (static_cast<std::int64_t>(frame->timestamp()) > *session_start_) {
+                auto replayed = provider_.replay(*session_start_);
+                if (replayed) {
+                    vlog::debug(kModule, "Got {} frames to replay", replayed->size());
+                    queue_.insert(queue_.end(), replayed->begin(), replayed->end());
+                    queue_.push_back(std::move(frame));
+                    continue;
+                }
+                // Without the replay the session still hears the live audio.
+                vlog::warn(kModule, "Replay request failed, going on with live audio: {}", replayed.error().display());
+            }
+        }
+        return frame;
+    }
+}
+
+ReadResult RemoteReplaySource::read() {
+    return next([&] { return inner_->read(); });
+}
+
+TimedReadResult RemoteReplaySource::read_timeout(std::chrono::nanoseconds timeout) {
+    return next([&] { return inner_->read_timeout(timeout); });
+}
+
+}  // namespace vokra::audio::client

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "frame_bytes.hpp"
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/audio/client/mqtt_source.hpp"
+#include "vokra/audio/client/replay.hpp"
+#include "vokra/testing/broker.hpp"
+
+namespace {
+
+using namespace vokra::audio::client;
+using client_test::LogLines;
+using client_test::server_frame;
+using namespace std::chrono_literals;
+
+std::unique_ptr<tavrin::ProtocolHandler> connect(const vokra::testing::Broker& broker) {
+    tavrin::MqttConnectionOptions options;
+    options.broker_address = broker.address();
+    options.client_id = tavrin::mqtt_client_id();
+    options.reconnect_failure = [] {};
+    auto handler = tavrin::new_mqtt_protocol_handler(options);
+    EXPECT_TRUE(handler) << handler.error().display();
+    return std::move(*handler);
+}
+
+struct Bus {
+    vokra::testing::Broker broker;
+    std::unique_ptr<tavrin::ProtocolHandler> service = connect(broker);
+    std::unique_ptr<tavrin::ProtocolHandler> server = connect(broker);
+    std::shared_ptr<tavrin::AudioServerFacade> client{service->audio_server()};
+    std::unique_ptr<tavrin::AudioServerBackendFacade> backend = server->audio_server_backend();
+
+    void frame(const std::string& site, std::uint64_t stamp) {
+        ASSERT_TRUE(backend->publish_audio_frame(tavrin::AudioFrameMessage{server_frame(stamp, {1, 2}), site}));
+    }
+    // Publishes probe frames until the source gets one, so that the
+    // subscription is known to be in place.
+    void wait_for_subscription(vokra::audio::Source& source, const std::string& site) {
+        for (int i = 0; i < 200; ++i) {
+            frame(site, 1);
+            auto r = source.read_timeout(20ms);
+            if (r && *r) {
+                while (true) {
+                    auto more = source.read_timeout(50ms);
+                    if (!more || !*more) return;
+                }
+            }
+        }
+        FAIL() << "the audio-frame subscription never took effect";
+    }
+};
+
+std::uint64_t stamp_of(const vokra::audio::TimedReadResult& r) {
+    EXPECT_TRUE(r && *r) << (r ? "no frame" : r.error().display());
+    return r && *r ? (**r)->timestamp() : 0;
+}
+
+TEST(MqttSource, FramesOfTheSiteArriveInOrderAndOneSubscriptionServesEverySession) {
+    Bus bus;
+    AudioFrameSubscriptions subscriptions(bus.client);
+    auto source = MqttSource::create(subscriptions, "kitchen");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(*source->state(), vokra::audio::SourceState::Stopped);
+    auto idle = source->read_timeout(16ms);
+    ASSERT_TRUE(idle);
+    EXPECT_FALSE(*idle);
+
+    ASSERT_TRUE(source->start());
+    bus.wait_for_subscription(*source, "kitchen");
+    bus.frame("garage", 99);
+    LogLines log;
+    ASSERT_TRUE(bus.backend->publish_audio_frame(tavrin::AudioFrameMessage{{'b', 'a', 'd'}, "kitchen"}));
+    for (std::uint64_t t : {10, 11, 12}) bus.frame("kitchen", t);
+    for (std::uint64_t t : {10, 11, 12}) EXPECT_EQ(stamp_of(source->read_timeout(2s)), t);
+    EXPECT_TRUE(log.contains("Dropping a malformed audio frame of site kitchen"));
+    auto quiet = source->read_timeout(16ms);
+    ASSERT_FALSE(quiet);
+    EXPECT_TRUE(quiet.error().is_timeout());
+    ASSERT_TRUE(source->stop());
+
+    // Later sessions of the site reuse the subscription.
+    auto again = MqttSource::create(subscriptions, "kitchen");
+    ASSERT_TRUE(again && again->start());
+    EXPECT_EQ(subscriptions.size(), 1u);
+    bus.frame("kitchen", 20);
+    EXPECT_EQ(stamp_of(again->read_timeout(2s)), 20u);
+
+    // Audio of another format ends the reading session with a clear error.
+    ASSERT_TRUE(bus.backend->publish_audio_frame(
+        tavrin::AudioFrameMessage{client_test::custom_frame(1, 2, 44100, 16, std::vector<std::uint8_t>(8, 0)), "kitchen"}));
+    auto refused = again->read_timeout(2s);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message().find("Expected wav in form: "), std::string::npos);
+}
+
+// Answers replay requests on its own thread (bus callbacks do not publish).
+struct ReplayServer {
+    Bus& bus;
+    std::vector<std::pair<std::uint64_t, bool>> frames;  // stamp, answered
+    vokra::common::Sender<tavrin::ReplayRequestMessage> tx;
+    vokra::common::Receiver<tavrin::ReplayRequestMessage> rx;
+    std::vector<tavrin::ReplayRequestMessage> seen;
+    std::thread thread;
+    bool answer = true;
+    std::atomic<bool> stopping{false};
+
+    ReplayServer(Bus& b, std::vector<std::uint64_t> buffered, bool answers) : bus(b), answer(answers) {
+        auto [t, r] = vokra::common::unbounded<tavrin::ReplayRequestMessage>();
+        tx = std::move(t);
+        rx = std::move(r);
+        EXPECT_TRUE(bus.backend->subscribe_replay_request(
+            "kitchen", [s = tx](const tavrin::ReplayRequestMessage& m) mutable { (void)s.send(m); }));
+        thread = std::thread([this, buffered] {
+            while (!stopping) {
+                auto request = rx.recv_timeout(20ms);
+                if (!request) continue;
+                seen.push_back(*request);
+                if (!answer) continue;
+                std::vector<std::uint64_t> due;
+                for (auto t : buffered)
+                    if (static_cast<std::int64_t>(t) >= request->start_at_ms) due.push_back(t);
+                for (std::size_t i = 0; i < due.size(); ++i)
+                    (void)bus.backend->publish_replay_response(tavrin::ReplayResponseMessage{
+                        server_frame(due[i], {3},
+                                     vokra::audio::ReplayInfo{request->request_id, static_cast<std::uint32_t>(due.size() - i)}),
+                        "kitchen"});
+            }
+        });
+    }
+    ~ReplayServer() {
+        stopping = true;
+        thread.join();
+    }
+};
+
+TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
+    Bus bus;
+    AudioFrameSubscriptions frames(bus.client);
+    ReplaySubscriptions replays(bus.client);
+    auto live = MqttSource::create(frames, "kitchen");
+    ASSERT_TRUE(live && live->start());
+    bus.wait_for_subscription(*live, "kitchen");
+    ReplayServer server(bus, {990, 1000, 1016, 1032}, true);
+    auto pending = replays.pending_for("kitchen");
+    ASSERT_TRUE(pending);
+    std::this_thread::sleep_for(300ms);  // the replay subscriptions take effect
+
+    RemoteReplaySource source(std::make_unique<MqttSource>(std::move(*live)),
+                              RemoteReplayProvider("kitchen", bus.client, *pending));
+    ASSERT_TRUE(source.start_at(1000));
+    bus.frame("kitchen", 990);   // before the session: dropped
+    bus.frame("kitchen", 1048);  // the first live frame asks for the replay
+    bus.frame("kitchen", 1064);
+    for (std::uint64_t t : {1000, 1016, 1032, 1048, 1064}) EXPECT_EQ(stamp_of(source.read_timeout(2s)), t);
+    ASSERT_EQ(server.seen.size(), 1u);
+    EXPECT_EQ(server.seen[0], (tavrin::ReplayRequestMessage{"kitchen-1000", 1000, "kitchen"}));
+    EXPECT_EQ(replays.size(), 1u);
+}
+
+TEST(RemoteReplaySource, AnUnansweredReplayEndsInTimeAndTheSessionGoesOnLive) {
+    Bus bus;
+    AudioFrameSubscriptions frames(bus.client);
+    ReplaySubscriptions replays(bus.client);
+    auto live = MqttSource::create(frames, "kitchen");
+    ASSERT_TRUE(live && live->start());
+    bus.wait_for_subscription(*live, "kitchen");
+    ReplayServer server(bus, {}, false);
+    auto pending = replays.pending_for("kitchen");
+    ASSERT_TRUE(pending);
+    RemoteReplaySource source(std::make_unique<MqttSource>(std::move(*live)),
+                              RemoteReplayProvider("kitchen", bus.client, *pending, 100ms));
+    ASSERT_TRUE(source.start_at(1000));
+    LogLines log;
+    bus.frame("kitchen", 1048);
+    bus.frame("kitchen", 1064);
+    EXPECT_EQ(stamp_of(source.read_timeout(2s)), 1048u);
+    EXPECT_EQ(stamp_of(source.read_timeout(2s)), 1064u);
+    EXPECT_TRUE(log.contains("going on with live audio"));
+    std::lock_guard lock((*pending)->mutex);
+    EXPECT_TRUE((*pending)->requests.empty());
+}
+
+}  // namespace

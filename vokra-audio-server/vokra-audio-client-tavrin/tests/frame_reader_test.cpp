@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "frame_bytes.hpp"
+#include "vokra/audio/client/frame_reader.hpp"
+
+namespace {
+
+using namespace vokra::audio::client;
+using client_test::custom_frame;
+using client_test::server_frame;
+
+TEST(LiveFrameReader, ServerFramesReadBackWithTheirStampAndReplayInformation) {
+    auto plain = read_live_frame(server_frame(1234, {1, -2, 3}));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->frame->timestamp(), 1234u);
+    EXPECT_EQ(std::vector<std::int16_t>(plain->frame->samples().begin(), plain->frame->samples().end()),
+              (std::vector<std::int16_t>{1, -2, 3}));
+    EXPECT_FALSE(plain->replay);
+
+    auto replayed = read_live_frame(server_frame(5, {7}, vokra::audio::ReplayInfo{"kitchen-1", 3}));
+    ASSERT_TRUE(replayed && replayed->replay);
+    EXPECT_EQ(*replayed->replay, (vokra::audio::ReplayInfo{"kitchen-1", 3}));
+}
+
+TEST(LiveFrameReader, OtherFormatsAreRefusedAndBrokenFramesAreMalformed) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        FrameError::Kind kind;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"44.1 kHz stereo", custom_frame(1, 2, 44100, 16, std::vector<std::uint8_t>(8, 0)), FrameError::Kind::WrongFormat,
+         "Expected wav in form: WavSpec { channels: 1, sample_rate: 16000, bits_per_sample: 16, sample_format: Int } "
+         "got: WavSpec { channels: 2, sample_rate: 44100, bits_per_sample: 16, sample_format: Int }"},
+        {"8-bit", custom_frame(1, 1, 16000, 8, std::vector<std::uint8_t>(4, 128)), FrameError::Kind::WrongFormat, ""},
+        {"not a WAV file", std::vector<std::uint8_t>(64, 'x'), FrameError::Kind::Malformed, "no RIFF tag found"},
+        // A data chunk that claims 4 GB: refused, never allocated for.
+        {"lying data size", custom_frame(1, 1, 16000, 16, {1, 0, 2, 0}, 0xFFFFFFF0u), FrameError::Kind::Malformed,
+         "Failed to read enough bytes."},
+        {"short data", custom_frame(1, 1, 16000, 16, {1, 0, 2, 0}, 6), FrameError::Kind::Malformed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = read_live_frame(c.bytes);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind(), c.kind);
+        if (!c.text.empty()) {
+            EXPECT_EQ(r.error().message(), c.text);
+        }
+    }
+}
+
+}  // namespace
