@@ -29,16 +29,16 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     detail::TextMatchCache text_matches(sentence);
     const auto& composition = rules.composition_rules();
     std::vector<bool> exhausted(composition.size(), false);
-    // The kinds that gained values in the previous pass (every kind before
-    // the first). A rule that reads none of them sees the very matches it saw
-    // in the previous pass, and every node it made from them is in the stash
+    // The kinds that gained values in the previous pass. After the first
+    // pass, a rule that reads none of them sees the very matches it saw when
+    // it was last applied, and every node it made from them is in the stash
     // now: applying it again would add nothing.
-    std::uint32_t gained = Rule::kEveryKind;
+    std::uint32_t gained = 0;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
         for (std::size_t i = 0; i < composition.size(); ++i) {
             if (exhausted[i]) continue;
-            if ((composition[i]->stash_kinds_read() & gained) == 0) continue;
+            if (pass > 0 && (composition[i]->stash_kinds_read() & gained) == 0) continue;
             auto out = composition[i]->apply(stash, sentence);
             if (!out) return std::unexpected(std::move(out).error());
             exhausted[i] = out->status == ParsingStatus::Exhausted;

@@ -131,7 +131,7 @@ TEST(ParseLoop, ExhaustedRulesLeaveThePassesOthersStay) {
     EXPECT_EQ(continue_calls, 3);
 }
 
-TEST(ParseLoop, ARuleRunsAgainWhenALaterPatternsKindGainsValuesLate) {
+TEST(ParseLoop, RulesRunInTheFirstPassAndAgainWhenAKindTheyReadGainsValues) {
     // 0 -> 1 (pass 1) -> 2 (pass 2) -> ordinal 3 (pass 3); "pair" reads an
     // integer then an ordinal and can only match in pass 4, after three
     // passes that added integers only or ordinals only.
@@ -152,13 +152,17 @@ TEST(ParseLoop, ARuleRunsAgainWhenALaterPatternsKindGainsValuesLate) {
                                 const FilterMatch<OrdinalNumber>& o) -> GrammarResult<Dimension> {
                         return integer(100 + o->value);
                     }));
+    // A text-only rule in the passes reads no stash value at all.
+    ASSERT_TRUE(b.rule("y in passes").text("y").in_passes().produce(
+        [](const RegexMatch&) -> GrammarResult<Dimension> { return integer(50); }));
     const RuleSet set = std::move(b).build();
     auto stash = apply_rules(set, "y x x");
     ASSERT_TRUE(stash);
     // Pair runs start at "y", take the 0 of the first "x" and an ordinal
     // that follows it: the one made over the second "x".
     EXPECT_EQ(count_value(*stash, 103), 1u);
-    EXPECT_EQ(stash->size(), 2u * 4u + 1u);
+    EXPECT_EQ(count_value(*stash, 50), 1u);
+    EXPECT_EQ(stash->size(), 2u * 4u + 2u);
 }
 
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
