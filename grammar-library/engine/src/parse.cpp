@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "match_cache.hpp"
 #include "trusted_text.hpp"
 
 #include "vokra/common/text.hpp"
@@ -23,17 +24,28 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     for (auto& n : fresh) stash.push(std::move(n));
     std::size_t previous = stash.size();
 
+    // The text patterns of the composition rules are searched once per
+    // parse; every pass sees the same sentence.
+    detail::TextMatchCache text_matches(sentence);
     const auto& composition = rules.composition_rules();
     std::vector<bool> exhausted(composition.size(), false);
+    // The kinds that gained values in the previous pass. After the first
+    // pass, a rule that reads none of them sees the very matches it saw when
+    // it was last applied, and every node it made from them is in the stash
+    // now: applying it again would add nothing.
+    std::uint32_t gained = 0;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
         for (std::size_t i = 0; i < composition.size(); ++i) {
             if (exhausted[i]) continue;
+            if (pass > 0 && (composition[i]->stash_kinds_read() & gained) == 0) continue;
             auto out = composition[i]->apply(stash, sentence);
             if (!out) return std::unexpected(std::move(out).error());
             exhausted[i] = out->status == ParsingStatus::Exhausted;
             for (auto& n : out->nodes) fresh.push_back(std::move(n));
         }
+        gained = 0;
+        for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
         for (auto& n : fresh) stash.push(std::move(n));
         if (stash.size() <= previous) break;
         previous = stash.size();

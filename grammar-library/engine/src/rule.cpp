@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "match_cache.hpp"
 #include "trusted_text.hpp"
 
 namespace grammar {
@@ -85,6 +86,33 @@ GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(cons
         return !(la && (*la)[0]->start == 0);
     });
 }
+
+namespace detail {
+
+namespace {
+
+template <class P, class Search>
+const PatternMatches<RegexMatch>* cached(const P& p, std::string_view sentence, Search&& search) {
+    TextMatchCache* cache = TextMatchCache::active_for(sentence);
+    if (cache == nullptr) return nullptr;
+    if (const auto* hit = cache->find(&p)) return hit;
+    auto found = search(p, sentence);
+    // An error is not kept: the caller searches again and reports it.
+    if (!found) return nullptr;
+    return cache->store(&p, std::move(*found));
+}
+
+}  // namespace
+
+const PatternMatches<RegexMatch>* cached_text_matches(const RegexPattern& p, std::string_view sentence) {
+    return cached(p, sentence, match_regex_pattern);
+}
+
+const PatternMatches<RegexMatch>* cached_text_matches(const RegexNegLookaheadPattern& p, std::string_view sentence) {
+    return cached(p, sentence, match_regex_neg_lookahead_pattern);
+}
+
+}  // namespace detail
 
 void RuleSetBuilder::add_rule(RulePtr rule, List list) {
     bool& busy = list == List::Terminal ? terminal_busy_ : composition_busy_;

@@ -131,6 +131,79 @@ TEST(ParseLoop, ExhaustedRulesLeaveThePassesOthersStay) {
     EXPECT_EQ(continue_calls, 3);
 }
 
+TEST(ParseLoop, RulesRunInTheFirstPassAndAgainWhenAKindTheyReadGainsValues) {
+    // 0 -> 1 (pass 1) -> 2 (pass 2) -> ordinal 3 (pass 3); "pair" reads an
+    // integer then an ordinal and can only match in pass 4, after three
+    // passes that added integers only or ordinals only.
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+    ASSERT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+    ASSERT_TRUE(b.rule("ordinal from 2")
+                    .integer(pred::integer_between(2, 2))
+                    .produce([](const FilterMatch<IntegerValue>&) -> GrammarResult<Dimension> {
+                        return Dimension(OrdinalNumber{.value = 3});
+                    }));
+    ASSERT_TRUE(b.rule("pair")
+                    .text("y")
+                    .integer(pred::integer_between(0, 0))
+                    .ordinal()
+                    .produce([](const RegexMatch&, const FilterMatch<IntegerValue>&,
+                                const FilterMatch<OrdinalNumber>& o) -> GrammarResult<Dimension> {
+                        return integer(100 + o->value);
+                    }));
+    // A text-only rule in the passes reads no stash value at all.
+    ASSERT_TRUE(b.rule("y in passes").text("y").in_passes().produce(
+        [](const RegexMatch&) -> GrammarResult<Dimension> { return integer(50); }));
+    const RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "y x x");
+    ASSERT_TRUE(stash);
+    // Pair runs start at "y", take the 0 of the first "x" and an ordinal
+    // that follows it: the one made over the second "x".
+    EXPECT_EQ(count_value(*stash, 103), 1u);
+    EXPECT_EQ(count_value(*stash, 50), 1u);
+    EXPECT_EQ(stash->size(), 2u * 4u + 2u);
+}
+
+TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
+    // A production that parses a second sentence in the middle of a pass
+    // must get that sentence's matches, and the outer parse its own after.
+    RuleSetBuilder inner_builder(kDetailed, {});
+    ASSERT_TRUE(inner_builder.rule("x").text("x").produce(
+        [](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(inner_builder.rule("x after 0")
+                    .integer(pred::integer_between(0, 0))
+                    .text("x")
+                    .produce([](const FilterMatch<IntegerValue>&, const RegexMatch&) -> GrammarResult<Dimension> {
+                        return integer(7);
+                    }));
+    const RuleSet inner = std::move(inner_builder).build();
+
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("nested")
+                    .integer(pred::integer_between(0, 0))
+                    .text("x")
+                    .produce([&](const FilterMatch<IntegerValue>&, const RegexMatch&) -> GrammarResult<Dimension> {
+                        auto s = apply_rules(inner, "x x x x");
+                        if (!s) return std::unexpected(std::move(s).error());
+                        return integer(static_cast<std::int64_t>(10 + count_value(*s, 7)));
+                    }));
+    ASSERT_TRUE(b.rule("after nested")
+                    .integer(pred::integer_between(13, 13))
+                    .text("x")
+                    .produce([](const FilterMatch<IntegerValue>&, const RegexMatch&) -> GrammarResult<Dimension> {
+                        return integer(20);
+                    }));
+    auto stash = apply_rules(std::move(b).build(), "x x x");
+    ASSERT_TRUE(stash);
+    // The inner parse finds three "0 x" pairs, so each outer "0 x" pair
+    // makes 13; only the first 13 is followed by an "x".
+    EXPECT_EQ(count_value(*stash, 13), 2u);
+    EXPECT_EQ(count_value(*stash, 20), 1u);
+    EXPECT_EQ(stash->size(), 6u);
+}
+
 TEST(ParseLoop, AnErrorOfALaterTerminalRuleFailsTheParse) {
     RuleSetBuilder b(kDetailed, {});
     ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));

@@ -100,6 +100,7 @@ public:
     using Value = typename FilterTraits<K>::type;
     using Predicate = std::function<bool(const Value&)>;
     using Match = FilterMatch<Value>;
+    static constexpr std::uint8_t kStashKind = FilterTraits<K>::stash_kind;
 
     FilterPattern() = default;
     explicit FilterPattern(std::vector<Predicate> predicates) : predicates_(std::move(predicates)) {}
@@ -154,12 +155,14 @@ PatternMatches<FilterMatch<typename FilterTraits<K>::type>> match_filter_pattern
     PatternMatches<FilterMatch<typename FilterTraits<K>::type>> out;
     const auto* positions = stash.positions(FilterTraits<K>::stash_kind);
     if (positions == nullptr) return out;
+    out.matches.reserve(positions->size());
     for (std::uint32_t pos : *positions) {
         const ParsedNode& pn = stash.at(pos);
-        auto converted = FilterTraits<K>::convert(pn.value);
-        if (!converted) continue;
-        if (!p.accepts(*converted)) continue;
-        out.matches.push_back({std::move(*converted), pn.root_node});
+        // Predicates read the value in place; only the values kept are copied.
+        const auto* value = FilterTraits<K>::find(pn.value);
+        if (value == nullptr) continue;
+        if (!p.accepts(*value)) continue;
+        out.matches.push_back({*value, pn.root_node});
     }
     return out;
 }

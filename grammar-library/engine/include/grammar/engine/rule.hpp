@@ -52,6 +52,12 @@ public:
     // is returned. The stash is not modified.
     virtual GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const = 0;
     virtual std::size_t pattern_count() const noexcept = 0;
+    // The stash kinds the rule reads, one bit per kind (bit k for kind k).
+    // Between two passes that add no value of these kinds the rule can make
+    // nothing new, and the parse loop does not apply it again. A rule that
+    // cannot tell reads every kind.
+    static constexpr std::uint32_t kEveryKind = ~std::uint32_t{0};
+    virtual std::uint32_t stash_kinds_read() const noexcept { return kEveryKind; }
 
 private:
     Sym sym_;
@@ -152,6 +158,12 @@ NodeRef node_of(const FilterMatch<T>& m) {
 
 bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence);
 
+// The matches of a text pattern that the running parse over this sentence
+// already holds (searching once and keeping them on first use); null
+// outside a parse, or when the search fails.
+const PatternMatches<RegexMatch>* cached_text_matches(const RegexPattern& p, std::string_view sentence);
+const PatternMatches<RegexMatch>* cached_text_matches(const RegexNegLookaheadPattern& p, std::string_view sentence);
+
 template <class Prod, class... Ps>
 class TypedRule final : public Rule {
 public:
@@ -159,12 +171,14 @@ public:
         : Rule(sym), patterns_(std::move(patterns)), prod_(std::move(prod)) {}
 
     std::size_t pattern_count() const noexcept override { return sizeof...(Ps); }
+    std::uint32_t stash_kinds_read() const noexcept override { return (kind_bit<Ps>() | ... | 0u); }
 
     GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
-        std::tuple<std::vector<typename Ps::Match>...> lists;
+        Lists owned;
+        Views lists{};
         RuleOutput out;
         std::optional<GrammarError> failure;
-        if (!match_all<0>(lists, stash, sentence, out, failure)) {
+        if (!match_all<0>(owned, lists, stash, sentence, out, failure)) {
             if (failure) return std::unexpected(std::move(*failure));
             return out;
         }
@@ -177,16 +191,39 @@ public:
 
 private:
     using Lists = std::tuple<std::vector<typename Ps::Match>...>;
+    // The match list of each pattern: its own search in `Lists`, or the
+    // matches the running parse already holds for a text pattern.
+    using Views = std::tuple<const std::vector<typename Ps::Match>*...>;
     using Run = std::tuple<const typename Ps::Match*...>;
+
+    template <class P>
+    static constexpr std::uint32_t kind_bit() noexcept {
+        if constexpr (is_text_pattern_v<P>) {
+            return 0;
+        } else {
+            return std::uint32_t{1} << P::kStashKind;
+        }
+    }
 
     // Matches patterns I.. in order; false (with out.status set, or a
     // pending error) when one of them has no match or fails.
     template <std::size_t I>
-    bool match_all(Lists& lists, const Stash& stash, std::string_view sentence, RuleOutput& out,
+    bool match_all(Lists& owned, Views& lists, const Stash& stash, std::string_view sentence, RuleOutput& out,
                    std::optional<GrammarError>& failure) const {
         if constexpr (I == sizeof...(Ps)) {
             return true;
         } else {
+            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
+            if constexpr (is_text_pattern_v<P>) {
+                if (const auto* cached = cached_text_matches(std::get<I>(patterns_), sentence)) {
+                    if (cached->matches.empty()) {
+                        out.status = cached->status;
+                        return false;
+                    }
+                    std::get<I>(lists) = &cached->matches;
+                    return match_all<I + 1>(owned, lists, stash, sentence, out, failure);
+                }
+            }
             auto found = find_matches(std::get<I>(patterns_), stash, sentence);
             if (!found) {
                 failure.emplace(std::move(found).error());
@@ -196,19 +233,20 @@ private:
                 out.status = found->status;
                 return false;
             }
-            std::get<I>(lists) = std::move(found->matches);
-            return match_all<I + 1>(lists, stash, sentence, out, failure);
+            std::get<I>(owned) = std::move(found->matches);
+            std::get<I>(lists) = &std::get<I>(owned);
+            return match_all<I + 1>(owned, lists, stash, sentence, out, failure);
         }
     }
 
     template <std::size_t I>
-    void walk(const Lists& lists, Run& run, const Stash& stash, std::string_view sentence, RuleOutput& out,
+    void walk(const Views& lists, Run& run, const Stash& stash, std::string_view sentence, RuleOutput& out,
               std::optional<GrammarError>& failure) const {
         if (failure) return;
         if constexpr (I == sizeof...(Ps)) {
             produce(run, stash, sentence, out, failure);
         } else {
-            for (const auto& m : std::get<I>(lists)) {
+            for (const auto& m : *std::get<I>(lists)) {
                 if constexpr (I > 0) {
                     if (!adjacent(range_of(*std::get<I - 1>(run)), range_of(m), sentence)) continue;
                 }

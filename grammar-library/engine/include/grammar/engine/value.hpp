@@ -48,8 +48,10 @@ template <class T, DimensionKind Kind>
 struct PlainFilter {
     using type = T;
     static constexpr std::uint8_t stash_kind = static_cast<std::uint8_t>(Kind);
+    // The stash value as the kind's type, in place; null for another type.
+    static const T* find(const Dimension& d) noexcept { return d.get_if<T>(); }
     static std::optional<T> convert(const Dimension& d) {
-        if (const auto* v = d.get_if<T>()) return *v;
+        if (const auto* v = find(d)) return *v;
         return std::nullopt;
     }
 };
@@ -61,8 +63,9 @@ template <>
 struct FilterTraits<FilterKind::Integer> {
     using type = IntegerValue;
     static constexpr std::uint8_t stash_kind = static_cast<std::uint8_t>(DimensionKind::Number);
+    static const IntegerValue* find(const Dimension& d) noexcept { return d.integer(); }
     static std::optional<IntegerValue> convert(const Dimension& d) {
-        if (const auto* v = d.integer()) return *v;
+        if (const auto* v = find(d)) return *v;
         return std::nullopt;
     }
 };
