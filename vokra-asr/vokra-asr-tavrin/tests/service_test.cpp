@@ -132,6 +132,28 @@ TEST(AsrService, TwoSitesAtOnceGetTheirOwnText) {
     EXPECT_EQ(texts, (std::map<std::string, std::string>{{"garage", "lights off"}, {"kitchen", "lights on"}}));
 }
 
+TEST(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
+    Service s;
+    LogLines log;
+    s.start(bus_audio(), 2);
+    TextListener listener(s.broker.address());
+    listener.start("garage", std::nullopt, std::nullopt);  // handler 0, no audio comes
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);  // handler 1
+    ASSERT_TRUE(log.wait_for("Listening at site id garage"));
+    ASSERT_TRUE(log.wait_for("Listening at site id kitchen"));
+    ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"garage", std::nullopt}));
+    ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"nowhere", std::nullopt}));
+    ASSERT_TRUE(log.wait_for("Could not recognize anything."));
+    kitchen.play(frames_of(utterance("lights on"), start), 4ms);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->site_id, "kitchen");
+    EXPECT_EQ(text->text, "lights on");
+    EXPECT_FALSE(listener.next_final(300ms));
+}
+
 TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     Service s;
     LogLines log;
