@@ -55,7 +55,7 @@ GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::str
     auto re = Regex::compile(source);
     if (!re) return std::unexpected(std::move(re).error());
     const Sym sym = builder.intern_rule_name(source);
-    return RegexPattern(std::move(*re), sym, builder.word_boundaries());
+    return RegexPattern(std::move(*re), sym, builder.word_boundaries(), builder.take_match_slot());
 }
 
 GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,
@@ -69,7 +69,8 @@ GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(Rule
     combined.reserve(main.size() + lookahead.size() + 4);
     combined.append(main).append("(?:").append(lookahead).append(")");
     const Sym sym = builder.intern_rule_name(combined);
-    return RegexNegLookaheadPattern(std::move(*m), std::move(*l), sym, builder.word_boundaries());
+    return RegexNegLookaheadPattern(std::move(*m), std::move(*l), sym, builder.word_boundaries(),
+                                    builder.take_match_slot());
 }
 
 GrammarResult<PatternMatches<RegexMatch>> match_regex_pattern(const RegexPattern& p, std::string_view sentence) {
@@ -94,12 +95,16 @@ namespace {
 template <class P, class Search>
 const PatternMatches<RegexMatch>* cached(const P& p, std::string_view sentence, Search&& search) {
     TextMatchCache* cache = TextMatchCache::active_for(sentence);
-    if (cache == nullptr) return nullptr;
-    if (const auto* hit = cache->find(&p)) return hit;
+    if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
+    bool taken = false;
+    if (const auto* hit = cache->find(p.match_slot(), &p, taken)) return hit;
+    // A slot another pattern holds (patterns of two builders in one rule
+    // set): this pattern is searched afresh.
+    if (taken) return nullptr;
     auto found = search(p, sentence);
     // An error is not kept: the caller searches again and reports it.
     if (!found) return nullptr;
-    return cache->store(&p, std::move(*found));
+    return cache->store(p.match_slot(), &p, std::move(*found));
 }
 
 }  // namespace

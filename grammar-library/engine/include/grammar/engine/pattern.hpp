@@ -60,13 +60,19 @@ struct PatternMatches {
     ParsingStatus status = ParsingStatus::Continue;
 };
 
+// The slot a text pattern's matches take in the per-parse match store; the
+// builder numbers the patterns it compiles. A pattern without a slot is
+// searched afresh each time.
+inline constexpr std::uint32_t kNoMatchSlot = ~std::uint32_t{0};
+
 class RegexPattern {
 public:
-    RegexPattern(Regex regex, Sym sym, BoundaryList boundaries)
-        : regex_(std::move(regex)), sym_(sym), boundaries_(std::move(boundaries)) {}
+    RegexPattern(Regex regex, Sym sym, BoundaryList boundaries, std::uint32_t match_slot = kNoMatchSlot)
+        : regex_(std::move(regex)), sym_(sym), boundaries_(std::move(boundaries)), match_slot_(match_slot) {}
     using Match = RegexMatch;
 
     Sym sym() const noexcept { return sym_; }
+    std::uint32_t match_slot() const noexcept { return match_slot_; }
     const Regex& regex() const noexcept { return regex_; }
     const BoundaryList& boundaries() const noexcept { return boundaries_; }
 
@@ -74,15 +80,19 @@ private:
     Regex regex_;
     Sym sym_;
     BoundaryList boundaries_;
+    std::uint32_t match_slot_;
 };
 
 class RegexNegLookaheadPattern {
 public:
-    RegexNegLookaheadPattern(Regex main, Regex lookahead, Sym sym, BoundaryList boundaries)
-        : main_(std::move(main)), lookahead_(std::move(lookahead)), sym_(sym), boundaries_(std::move(boundaries)) {}
+    RegexNegLookaheadPattern(Regex main, Regex lookahead, Sym sym, BoundaryList boundaries,
+                             std::uint32_t match_slot = kNoMatchSlot)
+        : main_(std::move(main)), lookahead_(std::move(lookahead)), sym_(sym), boundaries_(std::move(boundaries)),
+          match_slot_(match_slot) {}
     using Match = RegexMatch;
 
     Sym sym() const noexcept { return sym_; }
+    std::uint32_t match_slot() const noexcept { return match_slot_; }
     const Regex& main() const noexcept { return main_; }
     const Regex& lookahead() const noexcept { return lookahead_; }
     const BoundaryList& boundaries() const noexcept { return boundaries_; }
@@ -92,6 +102,7 @@ private:
     Regex lookahead_;
     Sym sym_;
     BoundaryList boundaries_;
+    std::uint32_t match_slot_;
 };
 
 template <FilterKind K>

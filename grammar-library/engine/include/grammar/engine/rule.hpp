@@ -103,6 +103,8 @@ public:
     RuleDef<> rule(std::string_view name);
 
     Sym intern_rule_name(std::string_view text) { return symbols_.intern(text); }
+    // A fresh match slot for a text pattern being compiled.
+    std::uint32_t take_match_slot() noexcept { return match_slots_++; }
     const BoundaryList& word_boundaries() const noexcept { return word_boundaries_; }
     const SymbolTable& symbols() const noexcept { return symbols_; }
 
@@ -118,6 +120,7 @@ private:
     std::vector<RulePtr> terminal_;
     BoundaryList word_boundaries_;
     BoundaryList match_boundaries_;
+    std::uint32_t match_slots_ = 0;
     bool composition_busy_ = false;
     bool terminal_busy_ = false;
 };
