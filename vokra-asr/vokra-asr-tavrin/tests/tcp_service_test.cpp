@@ -92,4 +92,46 @@ TEST(AsrService, AudioFromAnAudioServersTcpStream) {
     service->shutdown();
 }
 
+TEST(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
+    vokra::testing::Broker broker;
+    ScratchDir dir;
+    const auto assistant = write_assistant(dir.path() / "assistant");
+    // An audio server that has gone away.
+    std::string gone;
+    {
+        TcpAudioServer server({});
+        gone = server.address();
+    }
+    auto bus = connect(broker.address());
+    AudioIntakeSettings audio;
+    audio.sites["garage"] = *vokra::audio::client::resolve_socket_address(gone);
+    ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
+                     std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
+                     assistant,
+                     dir.path() / "user",
+                     std::nullopt,
+                     audio,
+                     1,
+                     [](const vokra::common::Error& e) { ADD_FAILURE() << e.display(); }};
+    auto service = start_asr_service(std::move(in));
+    ASSERT_TRUE(service);
+    std::this_thread::sleep_for(300ms);
+
+    LogLines log;
+    TextListener listener(broker.address());
+    listener.start("garage", std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("The session of site garage could not start"));
+
+    // The same handler serves the next session.
+    FakeAudioServer kitchen(broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    auto frames = frames_of(ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.6).say("lights on").silence(1.2).pcm16(), start);
+    listener.start("kitchen", std::nullopt, start);
+    kitchen.play(std::move(frames), 4ms);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "lights on");
+    service->shutdown();
+}
+
 }  // namespace
