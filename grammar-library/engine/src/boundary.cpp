@@ -136,6 +136,13 @@ bool whitespace_only_between_offsets(std::uint32_t from, std::uint32_t to, std::
     require_boundary(s, to);
     std::uint32_t at = from;
     while (at < to) {
+        const auto byte = static_cast<unsigned char>(s[at]);
+        if (byte < 0x80) {
+            // Most gaps are one ASCII space: no decoding needed.
+            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) return false;
+            ++at;
+            continue;
+        }
         const auto d = decode_at(s, at);
         if (!is_white_space(d.cp)) return false;
         at += d.len;
