@@ -18,6 +18,7 @@
 
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
 
 namespace tavrin::test {
 
@@ -37,58 +38,11 @@ inline std::unique_ptr<ProtocolHandler> connect(const MqttConnectionOptions& opt
     return std::move(*handler);
 }
 
+using vokra::testing::Collector;
+using vokra::testing::settle;
+
 inline const MqttClientHandle& client_of(const ProtocolHandler& handler) {
     return dynamic_cast<const MqttProtocolHandler&>(handler).client();
-}
-
-// Collects values handed over from the network thread.
-template <class T>
-class Collector {
-public:
-    void add(T value) {
-        {
-            std::lock_guard lock(mutex_);
-            values_.push_back(std::move(value));
-        }
-        cv_.notify_all();
-    }
-    auto handler() {
-        return [this](const T& v) { add(v); };
-    }
-    // True once at least n values have come.
-    bool wait_for(std::size_t n, std::chrono::milliseconds timeout = 5s) {
-        std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, timeout, [&] { return values_.size() >= n; });
-    }
-    std::vector<T> values() const {
-        std::lock_guard lock(mutex_);
-        return values_;
-    }
-    std::size_t size() const {
-        std::lock_guard lock(mutex_);
-        return values_.size();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<T> values_;
-};
-
-// Returns once the broker has handled every command this client sent
-// before: a message on a topic of its own comes back to it.
-inline void settle(const MqttClientHandle& client) {
-    static std::atomic<int> counter{0};
-    const std::string topic = "vokra-test/settle/" + std::to_string(counter++);
-    auto seen = std::make_shared<Collector<int>>();
-    auto request = subscribe_topic(client, topic, [seen](const ReceivedMessage&) { seen->add(1); });
-    ASSERT_TRUE(request.has_value());
-    ASSERT_TRUE(client->subscribe(std::move(*request)).has_value());
-    for (int i = 0; i < 100 && seen->size() == 0; ++i) {
-        ASSERT_TRUE(client->publish(PublishCommand{topic, {}, 0, false}).has_value());
-        seen->wait_for(1, 50ms);
-    }
-    ASSERT_GT(seen->size(), 0u) << "the broker never echoed the settle message";
 }
 
 // Runs mosquitto_sub for one message on `topic`, calling `publish` until it

@@ -17,6 +17,7 @@
 #include "vokra/common/channel.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace service_test {
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 inline std::unique_ptr<tavrin::ProtocolHandler> connect(const std::string& address) {
-    tavrin::MqttConnectionOptions options;
-    options.broker_address = address;
-    options.client_id = tavrin::mqtt_client_id();
-    options.reconnect_failure = [] {};
-    auto handler = tavrin::new_mqtt_protocol_handler(options);
-    EXPECT_TRUE(handler) << handler.error().display();
-    return std::move(*handler);
+    return vokra::testing::connect_handler(address);
 }
 
 inline std::int64_t now_ms() {

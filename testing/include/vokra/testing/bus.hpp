@@ -1,0 +1,91 @@
+#pragma once
+// Bus helpers of the tests that talk to the private broker: a protocol
+// handler connected to it, a thread-safe collector of what callbacks
+// receive on the network thread, and a way to know that the broker has
+// taken every subscription made so far.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tavrin/dispatch.hpp"
+#include "tavrin/protocol_handler.hpp"
+
+namespace vokra::testing {
+
+// A handler on `address` ("host:port"); losing the broker does not end the
+// test process.
+inline std::unique_ptr<tavrin::ProtocolHandler> connect_handler(const std::string& address) {
+    tavrin::MqttConnectionOptions options;
+    options.broker_address = address;
+    options.client_id = tavrin::mqtt_client_id();
+    options.connect_timeout = std::chrono::seconds(5);
+    options.reconnect_failure = [] {};
+    auto handler = tavrin::new_mqtt_protocol_handler(options);
+    if (!handler) throw std::runtime_error(handler.error().display());
+    return std::move(*handler);
+}
+
+// Collects values handed over from the network thread.
+template <class T>
+class Collector {
+public:
+    void add(T value) {
+        {
+            std::lock_guard lock(mutex_);
+            values_.push_back(std::move(value));
+        }
+        cv_.notify_all();
+    }
+    auto handler() {
+        return [this](const T& v) { add(v); };
+    }
+    // True once at least n values have come.
+    bool wait_for(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, timeout, [&] { return values_.size() >= n; });
+    }
+    std::vector<T> values() const {
+        std::lock_guard lock(mutex_);
+        return values_;
+    }
+    std::size_t size() const {
+        std::lock_guard lock(mutex_);
+        return values_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<T> values_;
+};
+
+// Returns once the broker has handled every command this client sent
+// before: a message on a topic of its own comes back to it.
+inline void settle(const tavrin::MqttClientHandle& client) {
+    using namespace std::chrono_literals;
+    static std::atomic<int> counter{0};
+    const std::string topic = "vokra-test/settle/" + std::to_string(counter++);
+    auto seen = std::make_shared<Collector<int>>();
+    auto request = tavrin::subscribe_topic(client, topic, [seen](const tavrin::ReceivedMessage&) { seen->add(1); });
+    ASSERT_TRUE(request.has_value());
+    ASSERT_TRUE(client->subscribe(std::move(*request)).has_value());
+    for (int i = 0; i < 100 && seen->size() == 0; ++i) {
+        ASSERT_TRUE(client->publish(tavrin::PublishCommand{topic, {}, 0, false}).has_value());
+        seen->wait_for(1, 50ms);
+    }
+    ASSERT_GT(seen->size(), 0u) << "the broker never echoed the settle message";
+}
+
+inline void settle(const tavrin::ProtocolHandler& handler) {
+    settle(dynamic_cast<const tavrin::MqttProtocolHandler&>(handler).client());
+}
+
+}  // namespace vokra::testing
