@@ -119,7 +119,7 @@ public:
     std::string dump() const;
     void dump_to(std::string& out) const;
 
-    // How serde-style messages name this value: string "x", integer `5`,
+    // How reading errors name this value: string "x", integer `5`,
     // floating point `1.5`, boolean `true`, null, sequence, map.
     std::string describe() const;
 
