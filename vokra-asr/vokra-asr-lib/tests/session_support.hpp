@@ -9,35 +9,17 @@
 #include <filesystem>
 #include <string>
 
+#include "vokra/testing/log_lines.hpp"
 #include "vokra/audio/source.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace asr_test {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = fs::temp_directory_path() / ("vokra-asr-lib-" + std::to_string(::getpid())) / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using vokra::testing::ScratchDir;
 
 // Frames of `frame_size` samples; once they are served, either the end of
 // the audio or (with `endless`) time-outs for ever.
@@ -79,26 +61,6 @@ private:
     std::atomic<std::size_t> served_{0};
 };
 
-// Log records since construction (one capture for the whole process).
-class LogLines {
-public:
-    LogLines() : first_(capture().lines().size()) {}
-    std::vector<std::string> lines() const {
-        auto all = capture().lines();
-        return {all.begin() + static_cast<std::ptrdiff_t>(first_), all.end()};
-    }
-    bool contains(std::string_view needle) const {
-        for (const auto& l : lines())
-            if (l.find(needle) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static vokra::common::log::Capture& capture() {
-        static auto* c = new vokra::common::log::Capture("trace");
-        return *c;
-    }
-    std::size_t first_;
-};
+using vokra::testing::LogLines;
 
 }  // namespace asr_test

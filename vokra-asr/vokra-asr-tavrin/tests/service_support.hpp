@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tavrin/protocol_handler.hpp"
+#include "vokra/testing/log_lines.hpp"
 #include "vokra/asr_tavrin/service.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/channel.hpp"
@@ -190,31 +191,9 @@ private:
     vokra::common::Receiver<tavrin::TextCapturedMessage> partials_;
 };
 
-// Log records since construction (one capture for the whole process).
-class LogLines {
-public:
-    LogLines() : first_(capture().lines().size()) {}
-    bool contains(std::string_view needle) const {
-        auto all = capture().lines();
-        for (std::size_t i = first_; i < all.size(); ++i)
-            if (all[i].find(needle) != std::string::npos) return true;
-        return false;
-    }
-    bool wait_for(std::string_view needle, std::chrono::milliseconds wait = 10s) const {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < until) {
-            if (contains(needle)) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-private:
-    static vokra::common::log::Capture& capture() {
-        static auto* c = new vokra::common::log::Capture("debug");
-        return *c;
-    }
-    std::size_t first_;
+// The service's per-frame trace lines are not kept.
+struct LogLines : vokra::testing::LogLines {
+    LogLines() : vokra::testing::LogLines("debug") {}
 };
 
 }  // namespace service_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vokra/testing/log_lines.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
 
@@ -45,23 +46,6 @@ inline std::vector<std::uint8_t> custom_frame(std::uint16_t tag, std::uint16_t c
     return out;
 }
 
-// Log records since construction (one capture for the whole process).
-class LogLines {
-public:
-    LogLines() : first_(capture().lines().size()) {}
-    bool contains(std::string_view needle) const {
-        auto all = capture().lines();
-        for (std::size_t i = first_; i < all.size(); ++i)
-            if (all[i].find(needle) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static vokra::common::log::Capture& capture() {
-        static auto* c = new vokra::common::log::Capture("trace");
-        return *c;
-    }
-    std::size_t first_;
-};
+using vokra::testing::LogLines;
 
 }  // namespace client_test
