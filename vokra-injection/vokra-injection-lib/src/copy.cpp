@@ -18,13 +18,6 @@ namespace {
 
 std::string quoted(const fs::path& p) { return debug_quoted(p.string()); }
 
-bool within(const fs::path& inner, const fs::path& outer) {
-    auto o = outer.begin(), i = inner.begin();
-    for (; o != outer.end(); ++o, ++i)
-        if (i == inner.end() || *i != *o) return false;
-    return true;
-}
-
 struct Copier {
     fs::path root;                   // the real path of the copied folder
     std::vector<fs::path> ancestry;  // real paths of the folders being copied, outermost first
@@ -56,7 +49,7 @@ struct Copier {
             if (ec == std::errc::too_many_symbolic_link_levels)
                 return std::unexpected(Error("symbolic link loop at " + quoted(entry)));
             if (ec) return std::unexpected(Error("File not supported: not a file nor a dict"));
-            if (!within(real, root))
+            if (!lies_within(real, root))
                 return std::unexpected(Error("symbolic link " + quoted(entry) + " leads outside the copied folder " +
                                              quoted(root)));
         } else if (ec) {
@@ -79,6 +72,13 @@ struct Copier {
 };
 
 }  // namespace
+
+bool lies_within(const fs::path& inner, const fs::path& outer) {
+    auto o = outer.begin(), i = inner.begin();
+    for (; o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o) return false;
+    return true;
+}
 
 std::expected<void, Error> copy_folder_tree(const fs::path& source, const fs::path& target) {
     std::error_code ec;

@@ -29,13 +29,6 @@ constexpr std::string_view kModule = "vokra_injection::commands::inject";
 
 Error os_error(const std::error_code& ec) { return Error(ec.message()); }
 
-bool within(const fs::path& inner, const fs::path& outer) {
-    auto o = outer.begin(), i = inner.begin();
-    for (; o != outer.end(); ++o, ++i)
-        if (i == inner.end() || *i != *o) return false;
-    return true;
-}
-
 // Removes what is at the backup path: a link as a link, anything else as a
 // folder with its content (a regular file fails, it can't be listed).
 std::expected<void, Error> remove_backup(const fs::path& path) {
@@ -123,7 +116,7 @@ std::expected<void, Error> backup_copy(const fs::path& source, const fs::path& t
     if (fs::exists(fs::symlink_status(target, ec))) return std::unexpected(Error("target path exists"));
     fs::path real_source = fs::canonical(source, ec);
     if (ec) return std::unexpected(os_error(ec));
-    if (within(fs::weakly_canonical(target, ec), real_source))
+    if (lies_within(fs::weakly_canonical(target, ec), real_source))
         return std::unexpected(Error("cannot copy to a path prefixed by the source path"));
     if (::mkdir(target.c_str(), 0777) != 0)
         return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
@@ -158,7 +151,7 @@ std::expected<void, Error> inject_command(const cli::Assistant& assistant, const
             std::error_code ec2;
             const fs::path real_backup = fs::weakly_canonical(backup, ec);
             const fs::path real_assistant = fs::weakly_canonical(assistant.root_path, ec2);
-            if (!ec && !ec2 && within(real_assistant, real_backup))
+            if (!ec && !ec2 && lies_within(real_assistant, real_backup))
                 return std::unexpected(Error("backup path " + debug_quoted(backup.string()) +
                                              " is the assistant directory or holds it, refusing to replace it"));
         }

@@ -17,6 +17,10 @@ namespace vokra::injection {
 // nor a dict" (devices, sockets, pipes, dangling links), "symbolic link
 // <path> leads outside the copied folder <path>", "symbolic link loop at
 // <path>", or the system's error.
+// True when `inner` is `outer` or lies below it, compared by components
+// (both given as real paths).
+bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer);
+
 std::expected<void, vokra::common::Error> copy_folder_tree(const std::filesystem::path& source,
                                                            const std::filesystem::path& target);
 
