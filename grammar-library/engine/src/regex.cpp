@@ -159,7 +159,26 @@ std::string translate_regex_source(std::string_view s) {
     return out;
 }
 
-GrammarResult<Regex> Regex::compile(std::string_view source) {
+bool Regex::has_literal_capital(std::string_view source) noexcept {
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '\\') {
+            // The escaped character, and the braced name of \p{..}, \P{..},
+            // \x{..}, \N{..}, are not literals.
+            ++i;
+            if (i + 1 < source.size() && source[i + 1] == '{') {
+                const auto close = source.find('}', i + 1);
+                if (close == std::string_view::npos) return false;
+                i = close;
+            }
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') return true;
+    }
+    return false;
+}
+
+GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     const std::string translated = translate_regex_source(source);
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
     if (cctx == nullptr) std::abort();
@@ -167,7 +186,8 @@ GrammarResult<Regex> Regex::compile(std::string_view source) {
     int err = 0;
     PCRE2_SIZE err_offset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
-                                     PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY,
+                                     PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY |
+                                         (letter_case == Case::Insensitive ? PCRE2_CASELESS : 0u),
                                      &err, &err_offset, cctx);
     pcre2_compile_context_free(cctx);
     if (code == nullptr) {

@@ -51,8 +51,19 @@ std::optional<std::string_view> RegexMatch::group(std::size_t i) const {
     return sentence.substr(r.start, r.size());
 }
 
+namespace {
+
+// Sentences are lower-cased before rules see them, so a capital letter that a
+// grammar writes in a rule's expression ("MLK") could never match: such an
+// expression matches without regard to case.
+Regex::Case rule_case(std::string_view source) noexcept {
+    return Regex::has_literal_capital(source) ? Regex::Case::Insensitive : Regex::Case::Sensitive;
+}
+
+}  // namespace
+
 GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source) {
-    auto re = Regex::compile(source);
+    auto re = Regex::compile(source, rule_case(source));
     if (!re) return std::unexpected(std::move(re).error());
     const Sym sym = builder.intern_rule_name(source);
     return RegexPattern(std::move(*re), sym, builder.word_boundaries(), builder.take_match_slot());
@@ -61,9 +72,9 @@ GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::str
 GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,
                                                                             std::string_view main,
                                                                             std::string_view lookahead) {
-    auto m = Regex::compile(main);
+    auto m = Regex::compile(main, rule_case(main));
     if (!m) return std::unexpected(std::move(m).error());
-    auto l = Regex::compile(lookahead);
+    auto l = Regex::compile(lookahead, rule_case(lookahead));
     if (!l) return std::unexpected(std::move(l).error());
     std::string combined;
     combined.reserve(main.size() + lookahead.size() + 4);

@@ -1,5 +1,6 @@
 #include "grammar/engine/value_ops.hpp"
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/try.hpp"
 
 #include <charconv>
@@ -217,6 +218,125 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
     if (!std::isfinite(r.value)) return std::unexpected(rule_error());
     r.suffixed = true;
     return NumberPayload{r};
+}
+
+float point_value(float a, float b, std::int64_t zero_words) {
+    // The shortest text that reads back as b, without an exponent.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, b, std::chars_format::fixed);
+    const std::int64_t digits = r.ec == std::errc() ? r.ptr - buf : 0;
+    const float scale = std::pow(10.0f, static_cast<float>(-(zero_words + digits)));
+    const float part = scale * b;
+    return a + part;
+}
+
+std::int64_t word_count(std::string_view text) {
+    std::int64_t n = 0;
+    bool in_word = false;
+    for (char c : text) {
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        if (!space && !in_word) ++n;
+        in_word = !space;
+    }
+    return n;
+}
+
+namespace {
+
+// A non-negative float as whole part and decimal fraction (numerator over a
+// power of ten), read from its shortest decimal text.
+struct DecimalParts {
+    std::int64_t whole = 0;
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
+};
+std::optional<DecimalParts> decimal_parts(float v) {
+    if (!std::isfinite(v) || v < 0.0f) return std::nullopt;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc()) return std::nullopt;
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const auto dot = text.find('.');
+    DecimalParts p;
+    const auto whole = read_integer(text.substr(0, dot));
+    if (!whole) return std::nullopt;
+    p.whole = *whole;
+    if (dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        if (fraction.size() > 17) return std::nullopt;
+        const auto numerator = read_integer(fraction);
+        if (!numerator) return std::nullopt;
+        p.numerator = *numerator;
+        for (std::size_t k = 0; k < fraction.size(); ++k) p.denominator *= 10;
+    }
+    return p;
+}
+
+}  // namespace
+
+GrammarResult<NumberPayload> scale_number(const NumberPayload& n, std::uint8_t grain) {
+    if (grain > 18) return std::unexpected(rule_error());
+    const auto scale = static_cast<std::int64_t>(pow10_wrapping(grain));
+    if (const auto* i = std::get_if<IntegerValue>(&n)) {
+        IntegerValue r;
+        if (i->value <= 0 || !checked_mul(i->value, scale, r.value)) return std::unexpected(rule_error());
+        r.grain = grain;
+        return NumberPayload{r};
+    }
+    const float v = std::get<FloatValue>(n).value;
+    if (!(v > 0.0f)) return std::unexpected(rule_error());
+    if (const auto parts = decimal_parts(v); parts && scale % parts->denominator == 0) {
+        IntegerValue r;
+        std::int64_t whole = 0;
+        std::int64_t fraction = 0;
+        if (checked_mul(parts->whole, scale, whole) &&
+            checked_mul(parts->numerator, scale / parts->denominator, fraction) &&
+            checked_add(whole, fraction, r.value)) {
+            r.grain = grain;
+            return NumberPayload{r};
+        }
+        return std::unexpected(rule_error());
+    }
+    FloatValue r;
+    r.value = v * static_cast<float>(scale);
+    if (!std::isfinite(r.value)) return std::unexpected(rule_error());
+    return NumberPayload{r};
+}
+
+GrammarResult<DurationAmount> decimal_duration(float count, Grain unit) {
+    const auto parts = decimal_parts(count);
+    if (!parts) return std::unexpected(rule_error());
+    DurationAmount d;
+    if (parts->whole != 0 || parts->numerator == 0) d.period.set(unit, parts->whole);
+    std::int64_t rest = parts->numerator;
+    Grain grain = unit;
+    while (rest != 0) {
+        // The finer grain that counts the rest, and how many of it make one
+        // of the current grain.
+        std::int64_t per = 0;
+        switch (grain) {
+        case Grain::Year: grain = Grain::Month; per = 12; break;
+        case Grain::Quarter: grain = Grain::Month; per = 3; break;
+        case Grain::Month: grain = Grain::Day; per = 30; break;
+        case Grain::Week: grain = Grain::Day; per = 7; break;
+        case Grain::Day: grain = Grain::Hour; per = 24; break;
+        case Grain::Hour: grain = Grain::Minute; per = 60; break;
+        case Grain::Minute: grain = Grain::Second; per = 60; break;
+        case Grain::Second: return std::unexpected(rule_error());
+        }
+        std::int64_t scaled = 0;
+        if (!checked_mul(rest, per, scaled)) return std::unexpected(rule_error());
+        const std::int64_t whole = scaled / parts->denominator;
+        rest = scaled % parts->denominator;
+        if (whole != 0) d.period.set(grain, d.period.find(grain).value_or(0) + whole);
+    }
+    return d;
+}
+
+bool joined_to_word_before(std::string_view sentence, std::uint32_t offset) {
+    if (offset == 0 || offset > sentence.size()) return false;
+    const char32_t c = decode_before(sentence, offset).cp;
+    return is_alphabetic(c) || is_numeric(c);
 }
 
 }  // namespace grammar

@@ -42,6 +42,27 @@ TEST(TextPatterns, MatchesPassTheBoundaryTest) {
     EXPECT_EQ(at_three->matches[0].sym, p->sym());
 }
 
+TEST(TextPatterns, CapitalLettersInARuleExpressionMatchTheLowerCasedSentence) {
+    RuleSetBuilder b(kDetailed, {});
+    auto p = compile_rule_regex(b, "(?:MLK|Martin Luther King,?)(?: Jr.?| Junior)? day");
+    ASSERT_TRUE(p);
+    for (const char* sentence : {"mlk day", "martin luther king jr day", "martin luther king, junior day"}) {
+        auto m = match_regex_pattern(*p, sentence);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(texts(*m), (std::vector<std::string>{sentence})) << sentence;
+    }
+    // The symbol keeps the text as written.
+    EXPECT_EQ(b.symbols().text(p->sym()), "(?:MLK|Martin Luther King,?)(?: Jr.?| Junior)? day");
+    // Escapes are not literals: an expression with only \W or \p{Lu} keeps its case.
+    EXPECT_FALSE(Regex::has_literal_capital(R"(a\Wb\p{Lu}\S)"));
+    EXPECT_TRUE(Regex::has_literal_capital(R"(\dA)"));
+    auto upper = compile_rule_regex(b, R"(\p{Lu})");
+    ASSERT_TRUE(upper);
+    auto none = match_regex_pattern(*upper, "a");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->matches.empty());
+}
+
 TEST(TextPatterns, AbsentGroupIsKeptAbsentAndOnlyRefusesTheProductionThatNeedsIt) {
     RuleSetBuilder b(kNoCheck, {});
     auto p = compile_rule_regex(b, "a(b)?");

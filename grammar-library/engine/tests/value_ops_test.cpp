@@ -143,5 +143,78 @@ TEST(NumberReading, DigitsSeparatorsDecimalsSignsAndSuffixes) {
     EXPECT_FALSE(apply_multiplier_suffix(integer(1), "t"));
 }
 
+TEST(ScaleNumber, DecimalsBeforeAScaleWordStayWhole) {
+    struct Case {
+        NumberPayload n;
+        std::uint8_t grain;
+        std::optional<NumberPayload> expected;  // none: refused
+    };
+    auto with_grain = [](std::int64_t v, std::uint8_t g) { return integer(v, g); };
+    const Case cases[] = {
+        {integer(3), 6, with_grain(3'000'000, 6)},
+        {real(2.5f), 6, with_grain(2'500'000, 6)},
+        {real(1.1f), 6, with_grain(1'100'000, 6)},
+        {real(0.25f), 3, with_grain(250, 3)},
+        // More decimals than the scale has zeros: the product stays a float.
+        {real(1.2345f), 3, real(1234.5f)},
+        {integer(0), 3, std::nullopt},
+        {integer(-2), 3, std::nullopt},
+        {real(-1.5f), 6, std::nullopt},
+        {integer(std::numeric_limits<std::int64_t>::max() / 10), 9, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = scale_number(c.n, c.grain);
+        if (!c.expected) {
+            EXPECT_FALSE(r) << number_as_float(c.n);
+            continue;
+        }
+        ASSERT_TRUE(r) << number_as_float(c.n);
+        EXPECT_EQ(*r, *c.expected) << number_as_float(c.n);
+    }
+}
+
+TEST(DecimalDuration, TheFractionGoesToTheFinerGrains) {
+    struct Case {
+        float count;
+        Grain unit;
+        std::optional<Period> expected;
+    };
+    auto period = [](std::initializer_list<std::pair<Grain, std::int64_t>> counts) {
+        Period p;
+        for (auto [g, n] : counts) p.set(g, n);
+        return p;
+    };
+    const Case cases[] = {
+        {2.5f, Grain::Day, period({{Grain::Day, 2}, {Grain::Hour, 12}})},
+        {1.5f, Grain::Hour, period({{Grain::Hour, 1}, {Grain::Minute, 30}})},
+        {1.1f, Grain::Hour, period({{Grain::Hour, 1}, {Grain::Minute, 6}})},
+        {0.5f, Grain::Hour, period({{Grain::Minute, 30}})},
+        {1.5f, Grain::Week, period({{Grain::Week, 1}, {Grain::Day, 3}, {Grain::Hour, 12}})},
+        {2.25f, Grain::Year, period({{Grain::Year, 2}, {Grain::Month, 3}})},
+        {3.0f, Grain::Minute, period({{Grain::Minute, 3}})},
+        {0.5f, Grain::Second, std::nullopt},
+        {-1.5f, Grain::Hour, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = decimal_duration(c.count, c.unit);
+        if (!c.expected) {
+            EXPECT_FALSE(r) << c.count;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.count;
+        EXPECT_EQ(r->period, *c.expected) << c.count << " gave " << debug_text(r->period);
+        EXPECT_EQ(r->precision, Precision::Exact);
+    }
+}
+
+TEST(JoinedToWordBefore, OnlyALetterOrDigitJoinsASign) {
+    EXPECT_TRUE(joined_to_word_before("10-12", 2));
+    EXPECT_TRUE(joined_to_word_before("vingt-deux", 5));
+    EXPECT_TRUE(joined_to_word_before("é-5", 2));
+    EXPECT_FALSE(joined_to_word_before("-5", 0));
+    EXPECT_FALSE(joined_to_word_before("de -5", 3));
+    EXPECT_FALSE(joined_to_word_before("(-5)", 1));
+}
+
 }  // namespace
 }  // namespace grammar

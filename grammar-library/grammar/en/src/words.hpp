@@ -75,11 +75,4 @@ inline OrdinalNumber ordinal(std::int64_t value, std::optional<std::uint8_t> gra
 // The text without its "," separators.
 std::string remove_commas(std::string_view text);
 
-// "<a> point <b>" with z zero words between: a + b x 10^-(z + d), d being the
-// length of b's shortest decimal text, in 32-bit arithmetic.
-float point_value(float a, float b, std::int64_t zero_words);
-
-// Number of white-space-separated words of a text.
-std::int64_t word_count(std::string_view text);
-
 }  // namespace grammar::en

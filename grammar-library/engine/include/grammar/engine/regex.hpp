@@ -36,8 +36,12 @@ public:
     static constexpr std::uint32_t kNestingLimit = 250;
     static constexpr std::size_t kMatchHeapLimitKiB = 2 * 1024;
 
+    enum class Case { Sensitive, Insensitive };
     // Compiles `source`; the error carries the engine's message.
-    static GrammarResult<Regex> compile(std::string_view source);
+    static GrammarResult<Regex> compile(std::string_view source, Case letter_case = Case::Sensitive);
+    // Whether `source` holds a capital letter as a literal (not as part of an
+    // escape such as \W or \p{Lu}).
+    static bool has_literal_capital(std::string_view source) noexcept;
 
     const std::string& source() const noexcept;
     // Number of capture groups, group 0 included.

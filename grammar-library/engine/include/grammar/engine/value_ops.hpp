@@ -59,4 +59,27 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
 // A number's value as a float, the way compositions compare values.
 float number_as_float(const NumberPayload& n) noexcept;
 
+// "<a> point <b>" with z zero words between: a + b x 10^-(z + d), d being the
+// length of b's shortest decimal text, in 32-bit arithmetic.
+float point_value(float a, float b, std::int64_t zero_words);
+// Number of white-space-separated words of a text.
+std::int64_t word_count(std::string_view text);
+
+// A number times the value of a scale word (10^grain): an integer product
+// with that grain when the product is whole (a decimal counts by its
+// shortest decimal text, so "2.5 million" is exactly 2,500,000), else a
+// float. A product beyond 64 bits, or a non-positive number, is refused.
+GrammarResult<NumberPayload> scale_number(const NumberPayload& n, std::uint8_t grain);
+
+// A decimal count of a unit as a duration: the whole part in the unit, the
+// fraction in the finer grains that count it whole ("2.5 days" = 2 days 12
+// hours, "1.1 hours" = 1 hour 6 minutes). A negative count, or a fraction
+// that seconds cannot count whole, is refused.
+GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
+
+// True when the character before `offset` is a letter or a digit: a sign
+// there is joined to the word before it ("10-12", "b-12") and is a hyphen,
+// not a minus.
+bool joined_to_word_before(std::string_view sentence, std::uint32_t offset);
+
 }  // namespace grammar

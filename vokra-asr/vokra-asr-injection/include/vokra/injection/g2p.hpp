@@ -1,0 +1,79 @@
+#pragma once
+// Grapheme-to-phoneme conversion with weighted transducers. A models
+// directory holds one folder per language with "g2p.fst", "align.fst",
+// "in_syms.txt", "out_syms.txt" and, as target of crossed use, "map.fst" and
+// "map_out_syms.txt". A plain set converts words of one language; a crossed
+// set converts words of the crossed language into the phonemes of the
+// language through "map.fst". Loaded sets are only read and may be shared by
+// any number of threads.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vokra/fst/fst.hpp"
+#include "vokra/injection/resources.hpp"
+
+namespace vokra::injection {
+
+class G2pModel {
+public:
+    // A plain set without crossed language; "language and crossed language
+    // can't be the same" when both are equal (nothing read). Transducers are
+    // arc-sorted on their input labels while loading.
+    static Result<G2pModel> load(const std::filesystem::path& models_dir, std::string_view language,
+                                 std::optional<std::string_view> crossed_language);
+
+    // At most n pronunciations of the word (phoneme symbols separated by one
+    // blank), cheapest first. The word is lower-cased and cut into grapheme
+    // clusters (empty separator) or at the separator. A grapheme the set does
+    // not know gives the empty list.
+    Result<std::vector<std::string>> phonetize(std::string_view word, std::int32_t n, bool unique,
+                                               std::string_view separator) const;
+
+    bool crossed() const noexcept { return mapping_.has_value(); }
+
+private:
+    G2pModel(vokra::fst::Fst g2p, vokra::fst::Fst align, vokra::fst::SymbolTable in, vokra::fst::SymbolTable out,
+             std::optional<vokra::fst::Fst> mapping)
+        : g2p_(std::move(g2p)), align_(std::move(align)), input_(std::move(in)), output_(std::move(out)),
+          mapping_(std::move(mapping)) {}
+
+    Result<std::optional<std::string>> label_to_phonemes(std::int32_t label) const;
+
+    vokra::fst::Fst g2p_;
+    vokra::fst::Fst align_;
+    vokra::fst::SymbolTable input_;
+    vokra::fst::SymbolTable output_;
+    std::optional<vokra::fst::Fst> mapping_;
+};
+
+// Both sets of a crossed conversion and how many pronunciations each gives.
+struct CrossG2p {
+    std::string language;
+    std::string crossed_language;
+    std::int32_t native_count = 3;
+    std::int32_t crossed_count = 3;
+    G2pModel native_model;
+    G2pModel crossed_model;
+    bool unique = true;
+};
+
+// A word and its pronunciations.
+using WordPronunciations = std::pair<std::string, std::vector<std::string>>;
+
+// Every word converted on the worker pool; the result keeps the order of the
+// words. A failing word stops the run: exactly one error is returned.
+Result<std::vector<WordPronunciations>> phonetize_words(std::vector<std::string> words, const G2pModel& model,
+                                                        std::int32_t n, bool unique, std::string_view separator);
+
+// Every word converted with both sets; the two lists are merged, put in byte
+// order and freed of duplicates. Errors name the word.
+Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::string> words, const CrossG2p& cross,
+                                                              std::string_view separator);
+
+}  // namespace vokra::injection

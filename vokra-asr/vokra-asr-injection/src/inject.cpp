@@ -1,0 +1,100 @@
+#include "vokra/injection/inject.hpp"
+
+#include "timed.hpp"
+#include "vokra/injection/g2p.hpp"
+#include "vokra/injection/speech_model.hpp"
+#include "vokra/nlu/injection.hpp"
+
+namespace vokra::injection {
+
+namespace log = vokra::common::log;
+
+Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
+                                  std::optional<std::filesystem::path> engine_dir,
+                                  const tavrin::InjectionRequestMessage& request) {
+    std::optional<std::string_view> cross_language;
+    if (request.cross_language) cross_language = *request.cross_language;
+    for (const tavrin::InjectionOperation& operation : request.operations) {
+        const bool from_vanilla = operation.kind == tavrin::InjectionKind::AddFromVanilla;
+        if (resources) {
+            EntityValues values(operation.values.begin(), operation.values.end());
+            auto done = request.lexicon.empty()
+                            ? inject_asr_with_g2p(*resources, std::move(values), cross_language, from_vanilla)
+                            : inject_asr_with_lexicon(*resources, std::move(values),
+                                                      Lexicon(request.lexicon.begin(), request.lexicon.end()),
+                                                      from_vanilla);
+            if (!done) return done;
+        }
+        if (engine_dir) {
+            vokra::nlu::NluInjectionRequest nlu;
+            for (const auto& [entity, values] : operation.values) {
+                auto& texts = nlu.entity_values[entity];
+                for (const tavrin::EntityValue& v : values) texts.push_back(v.value);
+            }
+            nlu.engine_dir = *engine_dir;
+            nlu.from_vanilla = from_vanilla;
+            if (auto done = vokra::nlu::inject_nlu_engine(std::move(nlu)); !done)
+                return std::unexpected(std::move(done.error()));
+        }
+    }
+    return {};
+}
+
+Result<void> inject_asr_with_lexicon(const AsrInjectionResources& resources, EntityValues values,
+                                     const Lexicon& lexicon, bool add_from_vanilla) {
+    log::info(kLog, "ASR Injections started");
+    if (auto ok = check_entities_exist(resources, values); !ok) return ok;
+    if (auto ok = check_values_injectable(resources, values); !ok) return ok;
+    auto collected = timed(kLog, "prepare_injections", [&] { return collect_all_words(resources, values); });
+    if (!collected) return std::unexpected(std::move(collected.error()));
+    log::debug(kLog, "Reading pronunciations from provided lexicon");
+    std::vector<PronunciationPair> pairs;
+    for (const std::string& word : collected->words) {
+        auto entry = lexicon.find(word);
+        if (entry == lexicon.end()) return std::unexpected(Error("Word " + word + " is not in the provided lexicon"));
+        for (const std::string& pronunciation : entry->second) pairs.emplace_back(word, pronunciation);
+    }
+    if (auto ok = update_speech_model(resources, values, collected->table, pairs, add_from_vanilla); !ok) return ok;
+    log::info(kLog, "ASR injections done");
+    return {};
+}
+
+Result<void> inject_asr_with_g2p(const AsrInjectionResources& resources, EntityValues values,
+                                 std::optional<std::string_view> cross_language, bool add_from_vanilla) {
+    log::info(kLog, "ASR Injections started");
+    if (auto ok = check_entities_exist(resources, values); !ok) return ok;
+    if (auto ok = check_values_injectable(resources, values); !ok) return ok;
+    auto collected = timed(kLog, "prepare_injections", [&] { return collect_new_words(resources, values); });
+    if (!collected) return std::unexpected(std::move(collected.error()));
+
+    log::info(kLog, "Generating missing words pronunciations");
+    StepTimer g2p_step(kLog, "g2p");
+    const std::string& language = resources.config.language;
+    auto native = G2pModel::load(resources.g2p_models_dir, language, std::nullopt);
+    if (!native) return std::unexpected(Error("can't instantiate g2p with language " + language, std::move(native.error())));
+    std::vector<std::string> words(collected->words.begin(), collected->words.end());
+    Result<std::vector<WordPronunciations>> generated;
+    if (cross_language) {
+        auto crossed = G2pModel::load(resources.g2p_models_dir, language, *cross_language);
+        if (!crossed)
+            return std::unexpected(Error("can't instantiante g2p language " + language + " crossed with " +
+                                             std::string(*cross_language),
+                                         std::move(crossed.error())));
+        const CrossG2p cross{language, std::string(*cross_language), 3, 3, std::move(*native), std::move(*crossed), true};
+        generated = cross_phonetize_words(std::move(words), cross, "");
+    } else {
+        generated = phonetize_words(std::move(words), *native, 1, true, "");
+    }
+    if (!generated) return std::unexpected(std::move(generated.error()));
+    g2p_step.done();
+
+    std::vector<PronunciationPair> pairs;
+    for (auto& [word, pronunciations] : *generated)
+        for (auto& pronunciation : pronunciations) pairs.emplace_back(word, std::move(pronunciation));
+    if (auto ok = update_speech_model(resources, collected->values, collected->table, pairs, add_from_vanilla); !ok)
+        return ok;
+    log::info(kLog, "ASR injections done");
+    return {};
+}
+
+}  // namespace vokra::injection
