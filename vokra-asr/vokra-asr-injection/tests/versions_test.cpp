@@ -8,11 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "g2p_sets.hpp"
+#include "support.hpp"
 #include "vokra/injection/speech_model.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
 #include "vokra/testing/log_lines.hpp"
+#include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -21,16 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using vokra::testing::ScratchDir;
-using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::ToneModelRecipe;
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void write(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
 
@@ -46,9 +37,7 @@ protected:
     void write_model(ToneModelKind kind) {
         recipe_ = vokra::testing::tone_model_recipe(kind);
         vokra::testing::write_tone_model(model_, recipe_);
-        std::vector<test::G2pRule> rules;
-        for (const auto& phone : recipe_.phones) rules.push_back({phone.symbol, phone.symbol});
-        test::write_g2p_set(g2p_, "en", rules);
+        test::write_letter_g2p(g2p_, recipe_);
     }
     // The room entity of the version-2 model as an n-gram grammar of the order.
     void make_room_ngram(int order, std::string_view corpus) {
@@ -62,19 +51,7 @@ protected:
         if (!r) throw std::runtime_error(r.error().display());
         return std::move(*r);
     }
-    std::string recognise(std::string_view room_phones) {
-        ToneAudio audio(recipe_);
-        audio.silence(0.3).say("lights on in").phones(room_phones).silence(0.5);
-        auto model = vokra::kaldi::AsrModel::load(model_);
-        EXPECT_TRUE(model) << (model ? "" : model.error().display());
-        if (!model) return "";
-        auto decoder = vokra::kaldi::Decoder::create(*model);
-        decoder->start_decoding();
-        decoder->decode(audio.samples(), false, static_cast<float>(recipe_.sample_rate));
-        decoder->finalize_decoding();
-        auto results = decoder->get_recognition();
-        return results && !results->empty() ? (*results)[0].decoded_string : "";
-    }
+    std::string recognise(std::string_view room_phones) { return test::recognise_room(model_, recipe_, room_phones); }
 
     ScratchDir scratch_;
     fs::path model_ = scratch_ / "model";
@@ -94,20 +71,20 @@ TEST_F(Model, EarlyExitsAcceptTheFirstWordsOfAValue) {
 
 TEST_F(Model, Version1RefusesAddFromVanillaAfterTheWordsTable) {
     write_model(ToneModelKind::DynamicV1);
-    const std::string graph = read(model_ / "room.fst");
+    const std::string graph = test::read_file(model_ / "room.fst");
     auto failed = inject_entity_values(resources(), std::nullopt,
                                        request({{"salon", 1}}, tavrin::InjectionKind::AddFromVanilla));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Operation AddFromVanilla is not supported by Injection Model Version == 1");
-    EXPECT_NE(read(model_ / "w.vokra").find("salon\t"), std::string::npos);
-    EXPECT_EQ(read(model_ / "room.fst"), graph);
-    EXPECT_EQ(read(model_ / "l.vokra").find("salon"), std::string::npos);
+    EXPECT_NE(test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
+    EXPECT_EQ(test::read_file(model_ / "room.fst"), graph);
+    EXPECT_EQ(test::read_file(model_ / "l.vokra").find("salon"), std::string::npos);
 }
 
 TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
     write_model(ToneModelKind::DynamicV2);
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"Salon", 2}})));
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
     auto graph = vokra::fst::read_fst_file(model_ / "room.fst");
     ASSERT_TRUE(graph);
     for (int s = 0; s < graph->num_states(); ++s)
@@ -117,7 +94,7 @@ TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
 
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt,
                                      request({{"tuna", 1}}, tavrin::InjectionKind::AddFromVanilla)));
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
     EXPECT_NE(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
@@ -130,7 +107,7 @@ TEST_F(Model, NgramGrammarsAreRetrainedFromVanillaAndAddedValues) {
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"tuna", 3}})));
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");  // earlier values stay in the training data
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
 }
@@ -146,14 +123,14 @@ TEST_F(Model, Version2RefusalsWriteNothing) {
     auto too_many = inject_entity_values(resources(), std::nullopt, request({{"salon", 2147483648u}}));
     ASSERT_FALSE(too_many);
     EXPECT_EQ(too_many.error().display(), "Count 2147483648 of value salon of entity room is above 2147483647");
-    EXPECT_EQ(read(model_ / "w.vokra").find("salon"), std::string::npos);
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "");
+    EXPECT_EQ(test::read_file(model_ / "w.vokra").find("salon"), std::string::npos);
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
 
     fs::remove(model_ / "u.vokra");
     auto no_lexicon = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
     ASSERT_FALSE(no_lexicon);
     EXPECT_EQ(no_lexicon.error().display(), "File not found: \"" + (model_ / "u.vokra").native() + "\"");
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
 }
 
 TEST(TextCorpus, ReadsCountsAndWords) {
@@ -191,11 +168,11 @@ TEST(TextCorpus, PruningThresholdsCoverEveryOrder) {
 TEST_F(Model, PronunciationGraphUpdate) {
     write_model(ToneModelKind::DynamicV1);
     const std::array<fs::path, 4> paths{model_ / "a.vokra", model_ / "l.vokra", model_ / "w.vokra", model_ / "inj.vokra"};
-    const std::string lexicon = read(model_ / "l.vokra");
+    const std::string lexicon = test::read_file(model_ / "l.vokra");
     vokra::testing::LogLines log;
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {}, model_ / "u.vokra"));
     EXPECT_TRUE(log.contains("extra_lexicon is empty"));
-    EXPECT_EQ(read(model_ / "l.vokra"), lexicon);
+    EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);
 
     auto bad_paths = paths;
     bad_paths[1] = fs::path(std::string("l\0.vokra", 8));
@@ -204,10 +181,10 @@ TEST_F(Model, PronunciationGraphUpdate) {
     EXPECT_EQ(nul.error().kind(), InjectionError::Kind::Unrecoverable);
     EXPECT_EQ(nul.error().display(),
               "An unrecoverable error occurred -> caused by: nul byte found in provided data at position: 1");
-    EXPECT_EQ(read(model_ / "l.vokra"), lexicon);
+    EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);
 
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {{"salon", "s a l o n"}, {"salon", "s a l o"}}, std::nullopt));
-    EXPECT_NE(read(model_ / "l.vokra").find("salon\ts a l o n\nsalon\ts a l o\n"), std::string::npos);
+    EXPECT_NE(test::read_file(model_ / "l.vokra").find("salon\ts a l o n\nsalon\ts a l o\n"), std::string::npos);
 }
 
 }  // namespace
