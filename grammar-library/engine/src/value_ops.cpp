@@ -346,21 +346,25 @@ GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain u
         Grain grain;
         std::int64_t half;
         std::int64_t quarter;
+        std::int64_t three_quarters;
     };
     std::optional<Part> part;
     switch (unit) {
-    case Grain::Year: part = Part{Grain::Month, 6, 3}; break;
-    case Grain::Quarter: part = Part{Grain::Day, 45, 22}; break;
-    case Grain::Month: part = Part{Grain::Day, 15, 7}; break;
-    case Grain::Week: part = Part{Grain::Day, 4, 2}; break;
-    case Grain::Day: part = Part{Grain::Hour, 12, 6}; break;
-    case Grain::Hour: part = Part{Grain::Minute, 30, 15}; break;
-    case Grain::Minute: part = Part{Grain::Second, 30, 15}; break;
+    case Grain::Year: part = Part{Grain::Month, 6, 3, 9}; break;
+    case Grain::Quarter: part = Part{Grain::Day, 45, 22, 67}; break;
+    case Grain::Month: part = Part{Grain::Day, 15, 7, 22}; break;
+    case Grain::Week: part = Part{Grain::Day, 4, 2, 5}; break;
+    case Grain::Day: part = Part{Grain::Hour, 12, 6, 18}; break;
+    case Grain::Hour: part = Part{Grain::Minute, 30, 15, 45}; break;
+    case Grain::Minute: part = Part{Grain::Second, 30, 15, 45}; break;
     case Grain::Second: break;
     }
     if (!part) return std::unexpected(rule_error());
+    std::int64_t finer = part->half;
+    if (fraction == UnitFraction::Quarter) finer = part->quarter;
+    if (fraction == UnitFraction::ThreeQuarters) finer = part->three_quarters;
     DurationAmount d;
-    d.period.set(part->grain, fraction == UnitFraction::Half ? part->half : part->quarter);
+    d.period.set(part->grain, finer);
     d.period.set(unit, count);
     return d;
 }

@@ -83,10 +83,11 @@ GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
 // not a minus.
 bool joined_to_word_before(std::string_view sentence, std::uint32_t offset);
 
-// A count of a unit and a half or a quarter of it, the fraction counted
-// whole in the next finer grain ("2 horas y media" = 2 hours 30 minutes,
-// "1 semana y media" = 1 week 4 days). Seconds have no finer grain.
-enum class UnitFraction : std::uint8_t { Half, Quarter };
+// A count of a unit and a half, a quarter or three quarters of it, the
+// fraction counted whole in the next finer grain ("2 horas y media" = 2 hours
+// 30 minutes, "1 semana y media" = 1 week 4 days). Seconds have no finer
+// grain.
+enum class UnitFraction : std::uint8_t { Half, Quarter, ThreeQuarters };
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction);
 
 // An amount and the cents after it: amount + cents / 100 in 32-bit
