@@ -3,8 +3,13 @@
 // corpus plus every added value, or a value-list grammar grown by one path
 // per value.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <charconv>
+#include <algorithm>
+#include <limits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -38,29 +43,24 @@ Result<std::string> read_file(const fs::path& path) {
     return std::move(text).str();
 }
 
-// Writes the whole content beside the file and renames it into place, so a
-// failure never leaves the file half-written.
+// Writes the whole content into a fresh file beside the target and renames
+// it into place, so a failure never leaves the target half-written.
 Result<void> replace_file(const fs::path& path, std::string_view content) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return std::unexpected(system_error(errno));
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            const int code = errno ? errno : EIO;
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return std::unexpected(system_error(code));
-        }
+    std::string temporary = (path.parent_path() / ("." + path.filename().native() + ".tmpXXXXXX")).native();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::unexpected(system_error(errno));
+    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    for (std::size_t at = 0; error == 0 && at < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + at, content.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else at += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return std::unexpected(system_error(ec.value()));
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return std::unexpected(system_error(error));
     }
     return {};
 }
@@ -83,20 +83,26 @@ Result<void> record_added_values(const fs::path& added, const std::vector<tavrin
     return replace_file(added, content);
 }
 
-// The integer parser's errors.
+// A signed decimal with an optional sign, with the integer parser's errors.
 Result<std::int32_t> parse_count(std::string_view token) {
     if (token.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
+    const bool negative = token.front() == '-';
     std::string_view digits = token;
-    if (digits.front() == '+') digits.remove_prefix(1);
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec == std::errc::result_out_of_range)
-        return std::unexpected(
-            Error(digits.starts_with('-') ? "number too small to fit in target type" : "number too large to fit in target type"));
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || digits.starts_with('+') ||
-        digits == "-")
+    if (token.front() == '+' || negative) digits.remove_prefix(1);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::unexpected(Error("invalid digit found in string"));
-    return value;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            break;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::unexpected(Error("number too large to fit in target type"));
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::unexpected(Error("number too small to fit in target type"));
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace

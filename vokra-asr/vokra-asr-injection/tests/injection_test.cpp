@@ -1,0 +1,192 @@
+// Injection of whole requests into tone models made at test time, checked by
+// decoding tone audio through the decoding library after a reload, and by
+// the engine's gazetteer parsers.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support.hpp"
+#include "vokra/injection/inject.hpp"
+#include "vokra/injection/speech_model.hpp"
+#include "vokra/nlu/custom_parser.hpp"
+#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/log_lines.hpp"
+#include "vokra/testing/g2p_models.hpp"
+#include "vokra/testing/scratch_dir.hpp"
+#include "vokra/testing/tone_models.hpp"
+
+namespace vokra::injection {
+namespace {
+
+namespace fs = std::filesystem;
+using vokra::testing::ScratchDir;
+using vokra::testing::ToneModelKind;
+using vokra::testing::ToneModelRecipe;
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const fs::path& dir) {
+    Snapshot out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        out[fs::relative(e.path(), dir).native()] = bytes.str();
+    }
+    return out;
+}
+
+tavrin::InjectionRequestMessage request(std::string entity, std::vector<tavrin::EntityValue> values,
+                                        tavrin::InjectionKind kind = tavrin::InjectionKind::Add) {
+    tavrin::InjectionRequestMessage r;
+    tavrin::InjectionOperation op;
+    op.kind = kind;
+    op.values.emplace(std::move(entity), std::move(values));
+    r.operations.push_back(std::move(op));
+    return r;
+}
+
+class Injection : public ::testing::TestWithParam<ToneModelKind> {
+protected:
+    void SetUp() override { write_model(vokra::testing::tone_model_recipe(GetParam())); }
+
+    void write_model(ToneModelRecipe recipe) {
+        recipe_ = std::move(recipe);
+        fs::remove_all(model_);
+        vokra::testing::write_tone_model(model_, recipe_);
+        test::write_letter_g2p(g2p_, recipe_);
+    }
+
+    AsrInjectionResources resources() {
+        auto r = load_asr_injection_resources(model_, g2p_);
+        if (!r) throw std::runtime_error(r.error().display());
+        return std::move(*r);
+    }
+
+    std::string recognise(std::string_view room_phones) { return test::recognise_room(model_, recipe_, room_phones); }
+
+    ScratchDir scratch_;
+    fs::path model_ = scratch_ / "model";
+    fs::path g2p_ = scratch_ / "g2p";
+    ToneModelRecipe recipe_;
+};
+
+TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
+    const std::string salon = "s a l o n";
+    EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
+    EXPECT_NE(recognise(salon), "lights on in salon");
+
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"  Salon ", 1}})));
+    EXPECT_EQ(recognise(salon), "lights on in salon");
+    EXPECT_EQ(recognise("k i t"), "lights on in kitchen");  // shipped values stay
+    EXPECT_NE(test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
+
+    // The same request again finds every word known and changes nothing the library reads.
+    const std::string words = test::read_file(model_ / "w.vokra");
+    vokra::testing::LogLines log;
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"salon", 1}})));
+    EXPECT_TRUE(log.contains("Number of new words: 0"));
+    EXPECT_EQ(test::read_file(model_ / "w.vokra"), words);
+    EXPECT_EQ(recognise(salon), "lights on in salon");
+}
+
+TEST_P(Injection, LexiconPronunciationsAreUsedAsGiven) {
+    auto r = request("room", {{"Salon", 1}});
+    r.lexicon = {{"Salon", {"s a l o n"}}, {"unused", {"a"}}};
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, r));
+    EXPECT_EQ(recognise("s a l o n"), "lights on in Salon");
+
+    // Every word needs an entry, compared exactly; the table is extended first.
+    auto missing = request("room", {{"salon attic", 1}});
+    missing.lexicon = {{"Salon", {"s a l o n"}}, {"attic", {"a t i k"}}};
+    const fs::path graph = GetParam() == ToneModelKind::DynamicV1 ? model_ / "room.fst" : model_ / "room.fst";
+    const std::string before = test::read_file(graph);
+    auto failed = inject_entity_values(resources(), std::nullopt, missing);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().display(), "Word salon is not in the provided lexicon");
+    EXPECT_NE(test::read_file(model_ / "w.vokra").find("attic\t"), std::string::npos);
+    EXPECT_EQ(test::read_file(graph), before);
+}
+
+TEST_P(Injection, RefusalsChangeNothingOnDisk) {
+    const Snapshot before = snapshot(scratch_.path());
+    struct Case {
+        tavrin::InjectionRequestMessage request;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {request("garage", {{"salon", 1}}),
+         "Entity garage doesn't exist. The entities available in the assistant are: [\"room\"]"},
+        {request("room", {{"big <eps>", 1}}), "Word <eps> of entity room is a reserved symbol of the speech model"},
+        {request("room", {{"#0", 1}}), "Word #0 of entity room is a reserved symbol of the speech model"},
+        {request("room", {{"#start_room", 1}}),
+         "Word #start_room of entity room is a reserved symbol of the speech model"},
+        {request("room", {{"<S>", 1}}), "Word <s> of entity room is a reserved symbol of the speech model"},
+        {request("room", {{"</s> <unk>", 1}}), "Word </s> of entity room is a reserved symbol of the speech model"},
+        {request("room", {{"sa\x01lon", 1}}), "Word sa\\u0001lon of entity room holds a control character or is not UTF-8"},
+        {request("room", {{"new\nyork", 1}}), "Value new\\nyork of entity room holds a line break"},
+    };
+    for (const Case& c : cases) {
+        for (bool with_lexicon : {false, true}) {
+            auto r = c.request;
+            if (with_lexicon) r.lexicon = {{"salon", {"s a l o n"}}};
+            auto failed = inject_entity_values(resources(), std::nullopt, r);
+            ASSERT_FALSE(failed) << c.message;
+            EXPECT_EQ(failed.error().display(), c.message);
+            EXPECT_EQ(snapshot(scratch_.path()), before) << c.message;
+        }
+    }
+}
+
+TEST_P(Injection, ReachesTheEngineToo) {
+    const fs::path engine = scratch_ / "engine";
+    vokra::testing::write_engine_folder(engine, {.custom_entities = {{"room", {"kitchen"}}}});
+    ASSERT_TRUE(inject_entity_values(resources(), engine, request("room", {{"Salon", 1}})));
+    auto parser = vokra::nlu::CachingCustomEntityParser::from_path(engine / "custom_entity_parser");
+    ASSERT_TRUE(parser);
+    auto found = (*parser)->extract_entities("lights on in the salon", std::nullopt);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ((*found)[0].resolved_value, "Salon");
+    EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
+
+    // Without speech-model resources only the engine changes.
+    const Snapshot model = snapshot(model_);
+    vokra::testing::LogLines log;
+    ASSERT_TRUE(inject_entity_values(std::nullopt, engine, request("room", {{"Attic", 1}})));
+    EXPECT_EQ(snapshot(model_), model);
+    EXPECT_FALSE(log.contains("ASR Injections started"));
+}
+
+TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
+    // The words are known already, yet the models are loaded and their failures end the operation.
+    auto same = request("room", {{"kitchen", 1}});
+    same.cross_language = "en";
+    auto crossed = inject_entity_values(resources(), std::nullopt, same);
+    ASSERT_FALSE(crossed);
+    EXPECT_EQ(crossed.error().display(),
+              "can't instantiante g2p language en crossed with en -> caused by: language and crossed language can't be "
+              "the same");
+
+    fs::remove_all(g2p_ / "en");
+    fs::create_directories(g2p_);
+    auto missing = inject_entity_values(resources(), std::nullopt, request("room", {{"kitchen", 1}}));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().display().starts_with("can't instantiate g2p with language en -> caused by: "))
+        << missing.error().display();
+
+    // A lexicon takes the place of the models.
+    auto with_lexicon = request("room", {{"salon", 1}});
+    with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, with_lexicon));
+    EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Injection, ::testing::Values(ToneModelKind::DynamicV1, ToneModelKind::DynamicV2),
+                         [](const auto& info) { return info.param == ToneModelKind::DynamicV1 ? "V1" : "V2"; });
+
+}  // namespace
+}  // namespace vokra::injection
