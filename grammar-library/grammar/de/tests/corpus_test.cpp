@@ -14,7 +14,7 @@ const Corpus& corpus() {
 }
 
 TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
-    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal"});
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage"});
 }
 
 TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
@@ -32,6 +32,8 @@ TEST(GermanSymbols, MatchTheGoldenDump) {
     EXPECT_EQ(rules.symbols().text(Sym{12}), "hundert");
     EXPECT_EQ(rules.symbols().text(Sym{37}), "komma");
     EXPECT_EQ(rules.symbols().text(Sym{62}), "ordinal (101, 201, 301, ...)");
+    EXPECT_EQ(rules.symbols().text(Sym{63}), "plus");
+    EXPECT_EQ(rules.symbols().text(Sym{66}), "<temperature> minus");
 }
 
 }  // namespace
