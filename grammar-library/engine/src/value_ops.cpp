@@ -213,9 +213,26 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
     }
     const auto& f = std::get<FloatValue>(n);
     if (f.suffixed) return std::unexpected(rule_error());
+    const float product = f.value * static_cast<float>(factor);
+    if (!std::isfinite(product)) return std::unexpected(rule_error());
+    if (product == std::floor(product)) {
+        // A whole product ("2.5k") is a fresh integer; the float's sign
+        // prefix stays with the float it was applied to.
+        IntegerValue i;
+        // Saturating conversion: the product may lie beyond 64 bits.
+        constexpr float kLimit = 9223372036854775808.0f;  // 2^63
+        if (product >= kLimit) {
+            i.value = std::numeric_limits<std::int64_t>::max();
+        } else if (product < -kLimit) {
+            i.value = std::numeric_limits<std::int64_t>::min();
+        } else {
+            i.value = static_cast<std::int64_t>(product);
+        }
+        i.suffixed = true;
+        return NumberPayload{i};
+    }
     FloatValue r = f;
-    r.value = f.value * static_cast<float>(factor);
-    if (!std::isfinite(r.value)) return std::unexpected(rule_error());
+    r.value = product;
     r.suffixed = true;
     return NumberPayload{r};
 }

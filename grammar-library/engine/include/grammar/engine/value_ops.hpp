@@ -52,8 +52,9 @@ GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digit
 // refused.
 GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n);
 // The number times 10^3, 10^6 or 10^9 for the suffix k, m or g (either
-// case), marked suffixed; a number already suffixed, another suffix or an
-// overflowing product is refused.
+// case), marked suffixed; a float whose product is whole becomes an integer
+// ("2.5k" = 2500). A number already suffixed, another suffix or an
+// overflowing integer product is refused.
 GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix);
 
 // A number's value as a float, the way compositions compare values.
