@@ -1,13 +1,18 @@
 // grammar-debug: prints, for a sentence, a reference moment, a time zone and
 // a language, the stash the language's rules build and every parse tree with
 // its score under the language's embedded ranking model; or, with --symbols,
-// the golden dump of the language's symbol table.
+// the golden dump of the language's symbol table; or, with --extract, one
+// JSON line of extracted entities for each line of standard input (the
+// reference moment is the wall clock when --reference is not given).
 //
 //   grammar-debug --language en --reference 2026-12-16T09:30:00 --zone Europe/Paris "at 7 o'clock"
 //   grammar-debug --language en --symbols
+//   echo "pay \$22.5 million" | grammar-debug --extract --language en
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <iostream>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,7 +20,32 @@
 #include "grammar/engine/debug.hpp"
 #include "grammar/engine/registry.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/extraction.hpp"
 #include "grammar/parser/model.hpp"
+#include "grammar/parser/training.hpp"
+
+namespace {
+
+// The reference moment of --extract: the given local time in the zone, or
+// the wall clock.
+vokra::common::Result<grammar::Moment> reference_moment(const std::string& reference, const std::string& zone_name) {
+    using vokra::common::Error;
+    auto zone = grammar::TimeZone::locate(zone_name);
+    if (!zone) return std::unexpected(Error("unknown time zone " + zone_name, std::move(zone.error())));
+    if (reference.empty()) {
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        auto m = grammar::Moment::from_instant(seconds.time_since_epoch().count(), 0, *zone);
+        if (!m) return std::unexpected(Error("the wall clock is out of range"));
+        return *m;
+    }
+    const auto local = grammar::parse_reference(reference);
+    if (!local) return std::unexpected(Error("unreadable reference " + reference + " (YYYY-MM-DDTHH:MM:SS)"));
+    auto m = grammar::Moment::from_local(*local, *zone);
+    if (!m) return std::unexpected(Error("the reference " + reference + " does not exist in " + zone_name));
+    return *m;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Prints the stash and parse trees of a sentence"};
@@ -27,12 +57,15 @@ int main(int argc, char** argv) {
         ->required();
     bool symbols = false;
     app.add_flag("--symbols", symbols, "print the symbol table of the language's rule set instead");
+    bool extract = false;
+    app.add_flag("--extract", extract,
+                 "read sentences from standard input, one per line, and print one JSON line of entities each");
     app.add_option("--reference", reference_text, "reference moment, local time YYYY-MM-DDTHH:MM:SS");
     app.add_option("--zone", zone_text, "time zone name (default UTC)");
     app.add_option("sentence", sentence, "the sentence");
     CLI11_PARSE(app, argc, argv);
-    if (!symbols && (reference_text.empty() || sentence.empty())) {
-        fmt::print(stderr, "a sentence and --reference are required (or --symbols)\n");
+    if (!symbols && !extract && (reference_text.empty() || sentence.empty())) {
+        fmt::print(stderr, "a sentence and --reference are required (or --symbols, or --extract)\n");
         return 2;
     }
 
@@ -48,6 +81,33 @@ int main(int argc, char** argv) {
     if (!model) {
         fmt::print(stderr, "{}\n", model.error().display());
         return 1;
+    }
+    if (extract) {
+        const auto reference = reference_moment(reference_text, zone_text);
+        if (!reference) {
+            fmt::print(stderr, "{}\n", reference.error().display());
+            return 2;
+        }
+        const grammar::LanguageEntry* entry = registry.find(*language);
+        if (entry == nullptr || !entry->build_rules) {
+            fmt::print(stderr, "no rule set for language {}\n", language_text);
+            return 1;
+        }
+        auto rules = entry->build_rules();
+        if (!rules) {
+            fmt::print(stderr, "{}\n", rules.error().display());
+            return 1;
+        }
+        const grammar::BuiltinEntityParser parser{grammar::GrammarParser{std::move(*rules), std::move(*model)},
+                                                  std::nullopt, grammar::supported_entity_kinds(*language),
+                                                  *language};
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            fmt::print("{}\n", grammar::extraction_json_line(parser, line, *reference));
+            std::fflush(stdout);
+        }
+        return 0;
     }
     grammar::TreeScorer scorer(*model);
     auto score = [&](const grammar::ParsedNode& node) -> std::optional<double> {

@@ -1,5 +1,6 @@
 #include "tavrin/topic.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -260,6 +261,20 @@ std::optional<ProtocolTopic> parse_topic(std::string_view path) {
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+MqttResult check_site_id(std::string_view site_id) {
+    auto refused = [&](std::string_view why) {
+        return std::unexpected(MqttError(MqttErrorKind::InvalidTopic,
+                                         fmt::format("invalid site id '{}': {}",
+                                                     vokra::common::escape_control(site_id.substr(0, 64)), why)));
+    };
+    if (site_id.empty()) return refused("it is empty");
+    if (site_id.size() > kMaxSiteIdBytes) return refused(fmt::format("it is longer than {} bytes", kMaxSiteIdBytes));
+    if (std::ranges::any_of(site_id, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return refused("it holds a control character");
+    if (site_id.find_first_of("/+#") != std::string_view::npos) return refused("it may not hold '/', '+' or '#'");
+    return {};
 }
 
 MqttResult check_topic_ids(const ProtocolTopic& topic, bool allow_wildcards) {

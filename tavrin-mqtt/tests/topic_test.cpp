@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tavrin/topic.hpp"
+#include "vokra/common/text.hpp"
 
 namespace tavrin {
 namespace {
@@ -129,6 +130,37 @@ TEST(Topic, IdsThatWouldChangeThePathAreRefused) {
         EXPECT_EQ(publish.has_value(), c.publish_ok);
         if (!publish) EXPECT_EQ(publish.error().kind(), MqttErrorKind::InvalidTopic);
         EXPECT_EQ(check_topic_ids(c.topic, true).has_value(), c.subscribe_ok);
+    }
+}
+
+TEST(Topic, ASiteIdToServeNamesExactlyOneSite) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"kitchen", true},
+        {"living room", true},
+        {"k\u00fcche", true},
+        {std::string(kMaxSiteIdBytes, 's'), true},
+        {std::string(kMaxSiteIdBytes + 1, 's'), false},
+        {std::string(10240, 's'), false},
+        {"", false},
+        {"+", false},
+        {"#", false},
+        {"a/b", false},
+        {"a+b", false},
+        {R"(kit\nchen)", true},
+        {"kit\nchen", false},
+        {"\x1b[2J", false},
+        {"nul\0x"s, false},
+        {"del\x7f", false},
+    };
+    for (const auto& [site, ok] : cases) {
+        SCOPED_TRACE(vokra::common::escape_control(site.substr(0, 40)));
+        auto checked = check_site_id(site);
+        EXPECT_EQ(checked.has_value(), ok);
+        if (!checked) {
+            EXPECT_EQ(checked.error().kind(), MqttErrorKind::InvalidTopic);
+            EXPECT_LT(checked.error().message().size(), 200u);  // a long id is not copied whole into the log
+        }
     }
 }
 

@@ -206,7 +206,7 @@ void write_tone_model(const fs::path& dir, const ToneModelRecipe& recipe) {
     acoustic += fmt::format("rate {}\n", recipe.sample_rate);
     for (const TonePhone& p : recipe.phones) acoustic += fmt::format("phone {} {} {}\n", p.symbol, p.frequency, p.duration);
     for (const std::string& f : recipe.faults) acoustic += "fault " + f + "\n";
-    write_text(dir / "a.vokra", acoustic);
+    write_text(dir / "a.vokra", recipe.acoustic_text ? *recipe.acoustic_text : acoustic);
 
     const auto word_list = tone_model_words(recipe);
     std::string table;
@@ -214,6 +214,11 @@ void write_tone_model(const fs::path& dir, const ToneModelRecipe& recipe) {
     write_text(dir / "w.vokra", table);
     const auto words = symbol_map(word_list);
 
+    if (recipe.kind == ToneModelKind::Static && recipe.acoustic_text) {
+        write_grammar_fst(dir / "b.vokra", recipe.grammar, words);
+        if (recipe.config_json) write_text(dir / "config.json", *recipe.config_json);
+        return;
+    }
     if (recipe.kind == ToneModelKind::Static) {
         // The whole graph: every grammar word expanded into its phones, the
         // word emitted on its first phone.

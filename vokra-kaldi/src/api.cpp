@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "graph.hpp"
 #include "log.hpp"
 #include "model.hpp"
+#include "sphinx.hpp"
 #include "vokra_kaldi.h"
 
 namespace vokra_kaldi {
@@ -72,7 +74,18 @@ vokra_kaldi_model* finish_model(std::unique_ptr<Model> model) {
     }
     VK_LOG(kInfo, "model ready: " + std::to_string(model->graph.num_states()) + " graph states, " +
                       std::to_string(model->acoustic.phones.size()) + " phones");
-    return new vokra_kaldi_model{std::shared_ptr<const Model>(std::move(model))};
+    return new vokra_kaldi_model{std::shared_ptr<const Model>(std::move(model)), nullptr};
+}
+
+vokra_kaldi_model* finish_sphinx_model(const char* acoustic_path, WordGrammar grammar,
+                                       const std::vector<std::string>& lexicons) {
+    std::string error;
+    auto model = sphinx::create_model(acoustic_path, std::move(grammar), lexicons, &error);
+    if (!model) {
+        VK_LOG(kError, error);
+        return nullptr;
+    }
+    return new vokra_kaldi_model{nullptr, std::move(model)};
 }
 
 vokra_kaldi_model* create_dynamic(const vokra_kaldi_ivector_params* ivector, const char* words_path,
@@ -85,6 +98,25 @@ vokra_kaldi_model* create_dynamic(const vokra_kaldi_ivector_params* ivector, con
     if (entity_count > 0 && entities == nullptr) {
         VK_LOG(kError, "entity count without entities");
         return nullptr;
+    }
+    if (sphinx::names_backend(acoustic_path)) {
+        std::vector<EntityGraph> graphs;
+        for (uint32_t i = 0; i < entity_count; ++i) {
+            if (entities[i].path == nullptr) {
+                VK_LOG(kError, "entity without path");
+                return nullptr;
+            }
+            graphs.push_back(EntityGraph{entities[i].path, entities[i].number});
+        }
+        std::vector<std::string> lexicons{lexicon_path};
+        if (user_lexicon_path != nullptr) lexicons.emplace_back(user_lexicon_path);
+        WordGrammar grammar;
+        std::string error;
+        if (!build_dynamic_word_grammar(words_path, root_path, graphs, &grammar, &error)) {
+            VK_LOG(kError, error);
+            return nullptr;
+        }
+        return finish_sphinx_model(acoustic_path, std::move(grammar), lexicons);
     }
     auto model = std::make_unique<Model>();
     std::string error;
@@ -144,8 +176,10 @@ T* alloc_zero(std::size_t n = 1) {
 }
 
 // Builds the result array, applying the deliberate faults the model asks for.
-vokra_kaldi_result_array* make_results(const OnlineDecoder& d, Hypothesis h, bool with_words, int max_results) {
-    const AcousticModel& am = d.model().acoustic;
+vokra_kaldi_result_array* make_results(const vokra_kaldi_decoder& d, Hypothesis h, bool with_words,
+                                       int max_results) {
+    static const AcousticModel kNoFaults;
+    const AcousticModel& am = d.decoder ? d.decoder->model().acoustic : kNoFaults;
     if (am.has_fault("null_result")) {
         VK_LOG(kError, "results withheld on purpose (fault null_result)");
         return nullptr;
@@ -198,6 +232,8 @@ vokra_kaldi_result_array* make_results(const OnlineDecoder& d, Hypothesis h, boo
     return array;
 }
 
+Hypothesis best_of(vokra_kaldi_decoder& d) { return d.sphinx ? d.sphinx->best() : d.decoder->best(); }
+
 bool file_exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -228,6 +264,15 @@ vokra_kaldi_model* nnet3model_create_static(const vokra_kaldi_ivector_params* iv
             if (missing(words_path, "words") || missing(acoustic_path, "acoustic model") ||
                 missing(graph_path, "graph"))
                 return nullptr;
+            if (sphinx::names_backend(acoustic_path)) {
+                WordGrammar grammar;
+                std::string error;
+                if (!read_static_word_grammar(words_path, graph_path, &grammar, &error)) {
+                    VK_LOG(kError, error);
+                    return nullptr;
+                }
+                return finish_sphinx_model(acoustic_path, std::move(grammar), {});
+            }
             auto model = std::make_unique<Model>();
             std::string error;
             if (!read_acoustic_model(acoustic_path, &model->acoustic, &error) ||
@@ -276,9 +321,18 @@ vokra_kaldi_decoder* nnet3online_create(uint32_t max_active, uint32_t min_active
     return guarded(
         "nnet3online_create",
         [&]() -> vokra_kaldi_decoder* {
-            if (model == nullptr || !model->model) {
+            if (model == nullptr || (!model->model && !model->sphinx)) {
                 VK_LOG(kError, "no model given");
                 return nullptr;
+            }
+            if (model->sphinx) {
+                std::string error;
+                auto decoder = sphinx::Decoder::create(model->sphinx, &error);
+                if (!decoder) {
+                    VK_LOG(kError, error);
+                    return nullptr;
+                }
+                return new vokra_kaldi_decoder{nullptr, std::move(decoder)};
             }
             if (model->model->acoustic.has_fault("null_decoder")) {
                 VK_LOG(kError, "decoder creation fails on purpose (fault null_decoder)");
@@ -288,14 +342,15 @@ vokra_kaldi_decoder* nnet3online_create(uint32_t max_active, uint32_t min_active
                                  std::to_string(min_active) + ", lattice beam " + std::to_string(lattice_beam_size) +
                                  ", acoustic scale " + std::to_string(acoustic_scale));
             const float beam = std::isfinite(beam_size) && beam_size > 0 ? beam_size : 10.0f;
-            return new vokra_kaldi_decoder{std::make_unique<OnlineDecoder>(model->model, max_active, beam)};
+            return new vokra_kaldi_decoder{std::make_unique<OnlineDecoder>(model->model, max_active, beam), nullptr};
         },
         nullptr);
 }
 
 int32_t nnet3online_set_use_final_probs(vokra_kaldi_decoder* decoder, uint8_t use_final_probs) {
     if (decoder == nullptr) return -1;
-    decoder->decoder->set_use_final_probs(use_final_probs != 0);
+    if (decoder->sphinx) decoder->sphinx->set_use_final_probs(use_final_probs != 0);
+    else decoder->decoder->set_use_final_probs(use_final_probs != 0);
     return 0;
 }
 
@@ -313,19 +368,26 @@ int32_t nnet3online_set_endpointing_rule(vokra_kaldi_decoder* decoder, int32_t r
     r.min_trailing_silence = min_trailing_silence;
     r.max_relative_cost = max_relative_cost;
     r.min_utterance_length = min_utterance_length;
-    decoder->decoder->set_rule(rule, r);
+    if (decoder->sphinx) decoder->sphinx->set_rule(rule, r);
+    else decoder->decoder->set_rule(rule, r);
     return 0;
 }
 
 int32_t nnet3online_start_decoding(vokra_kaldi_decoder* decoder) {
     if (decoder == nullptr) return -1;
-    decoder->decoder->start();
-    return 0;
+    return guarded(
+        "nnet3online_start_decoding",
+        [&] {
+            if (decoder->sphinx) decoder->sphinx->start();
+            else decoder->decoder->start();
+            return 0;
+        },
+        -1);
 }
 
 float nnet3online_sample_rate(const vokra_kaldi_decoder* decoder) {
     if (decoder == nullptr) return 0.0f;
-    return static_cast<float>(decoder->decoder->sample_rate());
+    return static_cast<float>(decoder->sphinx ? decoder->sphinx->sample_rate() : decoder->decoder->sample_rate());
 }
 
 int32_t nnet3online_decode(vokra_kaldi_decoder* decoder, uint32_t count, const float* samples, uint8_t endpointing,
@@ -333,18 +395,28 @@ int32_t nnet3online_decode(vokra_kaldi_decoder* decoder, uint32_t count, const f
     if (decoder == nullptr) return 0;
     return guarded(
         "nnet3online_decode",
-        [&] { return static_cast<int32_t>(decoder->decoder->decode(samples, count, endpointing != 0, sample_rate)); },
+        [&] {
+            if (decoder->sphinx) return decoder->sphinx->decode(samples, count, endpointing != 0, sample_rate);
+            return decoder->decoder->decode(samples, count, endpointing != 0, sample_rate);
+        },
         0);
 }
 
 int32_t nnet3online_num_frames_decoded(const vokra_kaldi_decoder* decoder) {
-    return decoder == nullptr ? 0 : decoder->decoder->frames_decoded();
+    if (decoder == nullptr) return 0;
+    return decoder->sphinx ? decoder->sphinx->frames_decoded() : decoder->decoder->frames_decoded();
 }
 
 int32_t nnet3online_finalize_decoding(vokra_kaldi_decoder* decoder) {
     if (decoder == nullptr) return -1;
-    decoder->decoder->finalize();
-    return 0;
+    return guarded(
+        "nnet3online_finalize_decoding",
+        [&] {
+            if (decoder->sphinx) decoder->sphinx->finalize();
+            else decoder->decoder->finalize();
+            return 0;
+        },
+        -1);
 }
 
 vokra_kaldi_result_array* nnet3online_get_decoding_results(vokra_kaldi_decoder* decoder, int32_t max_results,
@@ -352,7 +424,7 @@ vokra_kaldi_result_array* nnet3online_get_decoding_results(vokra_kaldi_decoder* 
     if (decoder == nullptr) return nullptr;
     return guarded(
         "nnet3online_get_decoding_results",
-        [&] { return make_results(*decoder->decoder, decoder->decoder->best(), with_words != 0, max_results); },
+        [&] { return make_results(*decoder, best_of(*decoder), with_words != 0, max_results); },
         static_cast<vokra_kaldi_result_array*>(nullptr));
 }
 
@@ -362,14 +434,14 @@ vokra_kaldi_result_array* nnet3online_get_decoding_results_mbr(vokra_kaldi_decod
     return guarded(
         "nnet3online_get_decoding_results_mbr",
         [&] {
-            Hypothesis h = decoder->decoder->best();
+            Hypothesis h = best_of(*decoder);
             for (DecodedWord& w : h.words) {
                 if (w.confidence < unk_threshold) {
                     w.word = "<unk>";
                     w.confidence = unk_proba;
                 }
             }
-            return make_results(*decoder->decoder, std::move(h), with_words != 0, 1);
+            return make_results(*decoder, std::move(h), with_words != 0, 1);
         },
         static_cast<vokra_kaldi_result_array*>(nullptr));
 }
@@ -403,11 +475,21 @@ int32_t injection_augment_hcl_from_pron_string(const char* path1, const char* pa
                 if (base_name(p) == "l.vokra") lexicon = p;
             }
             if (lexicon_path != nullptr) lexicon = lexicon_path;
-            AcousticModel am;
+            // The phones a new pronunciation may use are the model's.
+            std::set<std::string> known_phones;
             std::string error;
-            if (!read_acoustic_model(acoustic, &am, &error)) {
-                VK_LOG(kError, error);
-                return 1;
+            if (sphinx::names_backend(acoustic)) {
+                if (!sphinx::model_phones(acoustic, &known_phones, &error)) {
+                    VK_LOG(kError, error);
+                    return 1;
+                }
+            } else {
+                AcousticModel am;
+                if (!read_acoustic_model(acoustic, &am, &error)) {
+                    VK_LOG(kError, error);
+                    return 1;
+                }
+                for (const auto& entry : am.phone_ids) known_phones.insert(entry.first);
             }
             if (!file_exists(lexicon)) {
                 VK_LOG(kError, "no lexicon at " + lexicon);
@@ -430,7 +512,7 @@ int32_t injection_augment_hcl_from_pron_string(const char* path1, const char* pa
                 std::string phones;
                 bool ok = !word.empty() && word.find_first_of(" \t\r\n") == std::string::npos;
                 for (std::string p; ok && in >> p;) {
-                    if (am.phone_ids.count(p) == 0) ok = false;
+                    if (known_phones.count(p) == 0) ok = false;
                     phones += (phones.empty() ? "" : " ") + p;
                 }
                 if (!ok || phones.empty()) {

@@ -107,8 +107,14 @@ private:
     float relative_cost_ = 0;
 };
 
+namespace sphinx {
+class Decoder;
+}
+
 }  // namespace vokra_kaldi
 
+// One of the two, as its model.
 struct vokra_kaldi_decoder {
     std::unique_ptr<vokra_kaldi::OnlineDecoder> decoder;
+    std::unique_ptr<vokra_kaldi::sphinx::Decoder> sphinx;
 };

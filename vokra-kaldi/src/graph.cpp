@@ -97,6 +97,75 @@ void flatten(const StdVectorFst& g, const fst::SymbolTable& words, int num_phone
     out->arc_begin[n] = static_cast<uint32_t>(out->arcs.size());
 }
 
+// The root grammar with every entity grammar put in place of the arcs that
+// carry its number, disambiguation symbols turned into epsilons.
+bool expand_grammar(const fst::SymbolTable& words_table, const std::string& root_path,
+                    const std::vector<EntityGraph>& entities, StdVectorFst* out, std::string* error) {
+    const fst::SymbolTable* words = &words_table;
+    auto root = read_fst(root_path, error);
+    if (!root) return false;
+
+    // Entity grammars replace the arcs labelled with their number.
+    std::vector<std::pair<int, std::unique_ptr<StdVectorFst>>> parts;
+    int root_label = -1;
+    for (const EntityGraph& e : entities) {
+        if (e.path == "__root__") {
+            root_label = static_cast<int>(e.number);
+            continue;
+        }
+        auto part = read_fst(e.path, error);
+        if (!part) return false;
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [&](const auto& p) { return p.first == static_cast<int>(e.number); }),
+                    parts.end());
+        parts.emplace_back(static_cast<int>(e.number), std::move(part));
+    }
+    if (parts.empty()) {
+        *out = *root;
+    } else {
+        if (root_label < 0) {
+            // No label given for the root: take one that nothing else uses.
+            int64_t top = words->AvailableKey();
+            for (const auto& p : parts) top = std::max<int64_t>(top, p.first + 1);
+            root_label = static_cast<int>(top);
+        }
+        parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == root_label; }),
+                    parts.end());
+        std::vector<std::pair<int, const fst::Fst<StdArc>*>> pairs;
+        pairs.emplace_back(root_label, root.get());
+        for (const auto& p : parts) pairs.emplace_back(p.first, p.second.get());
+        fst::ReplaceUtil<StdArc> util(pairs, fst::ReplaceUtilOptions(root_label, true));
+        if (util.CyclicDependencies()) {
+            *error = "entity grammars refer to each other in a cycle";
+            return false;
+        }
+        fst::Replace(pairs, out, fst::ReplaceFstOptions<StdArc>(root_label, true));
+        if (out->Properties(fst::kError, false)) {
+            *error = "cannot expand the entity grammars";
+            return false;
+        }
+    }
+
+    // Disambiguation symbols become epsilons before composition.
+    for (fst::StateIterator<StdVectorFst> s(*out); !s.Done(); s.Next()) {
+        for (fst::MutableArcIterator<StdVectorFst> a(out, s.Value()); !a.Done(); a.Next()) {
+            StdArc arc = a.Value();
+            bool changed = false;
+            if (arc.ilabel != 0 && is_silent_symbol(words->Find(arc.ilabel))) {
+                arc.ilabel = 0;
+                changed = true;
+            }
+            if (arc.olabel != 0 && is_silent_symbol(words->Find(arc.olabel))) {
+                arc.olabel = 0;
+                changed = true;
+            }
+            if (changed) a.SetValue(arc);
+        }
+    }
+
+    return true;
+}
+
 }  // namespace
 
 bool read_lexicon(const std::string& path, std::vector<std::pair<std::string, std::string>>* entries) {
@@ -112,6 +181,83 @@ bool read_lexicon(const std::string& path, std::vector<std::pair<std::string, st
         entries->emplace_back(word, phones);
     }
     return true;
+}
+
+namespace {
+
+bool is_entity_symbol(const std::string& symbol) {
+    return symbol.size() > 4 && symbol.compare(0, 2, "__") == 0 && symbol.compare(symbol.size() - 2, 2, "__") == 0;
+}
+
+// Words on the output side only, epsilons removed; the labels of entity
+// grammars that were not put in place lead nowhere and are dropped.
+bool to_word_grammar(StdVectorFst g, const fst::SymbolTable& words, WordGrammar* out, std::string* error) {
+    bool warned = false;
+    const auto dead_end = g.AddState();
+    for (fst::StateIterator<StdVectorFst> s(g); !s.Done(); s.Next()) {
+        for (fst::MutableArcIterator<StdVectorFst> a(&g, s.Value()); !a.Done(); a.Next()) {
+            StdArc arc = a.Value();
+            arc.ilabel = arc.olabel;
+            if (arc.olabel != 0) {
+                const std::string symbol = words.Find(arc.olabel);
+                if (symbol.empty()) {
+                    *error = "word label " + std::to_string(arc.olabel) + " is not in the words symbol table";
+                    return false;
+                }
+                if (is_silent_symbol(symbol)) {
+                    arc.ilabel = arc.olabel = 0;
+                } else if (is_entity_symbol(symbol)) {
+                    if (!warned) VK_LOG(kWarning, "the grammar names entity " + symbol + " without its graph; dropped");
+                    warned = true;
+                    arc.nextstate = dead_end;
+                }
+            }
+            a.SetValue(arc);
+        }
+    }
+    fst::RmEpsilon(&g);
+    fst::Connect(&g);
+    if (g.Properties(fst::kError, false)) {
+        *error = "cannot remove the empty transitions of the grammar";
+        return false;
+    }
+    if (g.Start() == fst::kNoStateId || g.NumStates() == 0) {
+        *error = "the grammar accepts no word sequence";
+        return false;
+    }
+    out->start = static_cast<int32_t>(g.Start());
+    out->final_cost.assign(static_cast<std::size_t>(g.NumStates()), SearchGraph::kInfinity);
+    out->arcs.clear();
+    for (fst::StateIterator<StdVectorFst> s(g); !s.Done(); s.Next()) {
+        const auto state = s.Value();
+        out->final_cost[static_cast<std::size_t>(state)] = g.Final(state).Value();
+        for (fst::ArcIterator<StdVectorFst> a(g, state); !a.Done(); a.Next()) {
+            const StdArc& arc = a.Value();
+            out->arcs.push_back(WordArc{static_cast<int32_t>(state), static_cast<int32_t>(arc.nextstate),
+                                        words.Find(arc.olabel), arc.weight.Value()});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_static_word_grammar(const std::string& words_path, const std::string& graph_path, WordGrammar* grammar,
+                              std::string* error) {
+    auto words = read_words(words_path, error);
+    if (!words) return false;
+    auto g = read_fst(graph_path, error);
+    if (!g) return false;
+    return to_word_grammar(std::move(*g), *words, grammar, error);
+}
+
+bool build_dynamic_word_grammar(const std::string& words_path, const std::string& root_path,
+                                const std::vector<EntityGraph>& entities, WordGrammar* grammar, std::string* error) {
+    auto words = read_words(words_path, error);
+    if (!words) return false;
+    StdVectorFst g;
+    if (!expand_grammar(*words, root_path, entities, &g, error)) return false;
+    return to_word_grammar(std::move(g), *words, grammar, error);
 }
 
 bool build_static_graph(const AcousticModel& am, const std::string& words_path, const std::string& graph_path,
@@ -171,67 +317,8 @@ bool build_dynamic_graph(const AcousticModel& am, const std::string& words_path,
         }
     }
 
-    auto root = read_fst(root_path, error);
-    if (!root) return false;
-
-    // Entity grammars replace the arcs labelled with their number.
     StdVectorFst grammar;
-    std::vector<std::pair<int, std::unique_ptr<StdVectorFst>>> parts;
-    int root_label = -1;
-    for (const EntityGraph& e : entities) {
-        if (e.path == "__root__") {
-            root_label = static_cast<int>(e.number);
-            continue;
-        }
-        auto part = read_fst(e.path, error);
-        if (!part) return false;
-        parts.erase(std::remove_if(parts.begin(), parts.end(),
-                                   [&](const auto& p) { return p.first == static_cast<int>(e.number); }),
-                    parts.end());
-        parts.emplace_back(static_cast<int>(e.number), std::move(part));
-    }
-    if (parts.empty()) {
-        grammar = *root;
-    } else {
-        if (root_label < 0) {
-            // No label given for the root: take one that nothing else uses.
-            int64_t top = words->AvailableKey();
-            for (const auto& p : parts) top = std::max<int64_t>(top, p.first + 1);
-            root_label = static_cast<int>(top);
-        }
-        parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == root_label; }),
-                    parts.end());
-        std::vector<std::pair<int, const fst::Fst<StdArc>*>> pairs;
-        pairs.emplace_back(root_label, root.get());
-        for (const auto& p : parts) pairs.emplace_back(p.first, p.second.get());
-        fst::ReplaceUtil<StdArc> util(pairs, fst::ReplaceUtilOptions(root_label, true));
-        if (util.CyclicDependencies()) {
-            *error = "entity grammars refer to each other in a cycle";
-            return false;
-        }
-        fst::Replace(pairs, &grammar, fst::ReplaceFstOptions<StdArc>(root_label, true));
-        if (grammar.Properties(fst::kError, false)) {
-            *error = "cannot expand the entity grammars";
-            return false;
-        }
-    }
-
-    // Disambiguation symbols become epsilons before composition.
-    for (fst::StateIterator<StdVectorFst> s(grammar); !s.Done(); s.Next()) {
-        for (fst::MutableArcIterator<StdVectorFst> a(&grammar, s.Value()); !a.Done(); a.Next()) {
-            StdArc arc = a.Value();
-            bool changed = false;
-            if (arc.ilabel != 0 && is_silent_symbol(words->Find(arc.ilabel))) {
-                arc.ilabel = 0;
-                changed = true;
-            }
-            if (arc.olabel != 0 && is_silent_symbol(words->Find(arc.olabel))) {
-                arc.olabel = 0;
-                changed = true;
-            }
-            if (changed) a.SetValue(arc);
-        }
-    }
+    if (!expand_grammar(*words, root_path, entities, &grammar, error)) return false;
 
     fst::ArcSort(&lexicon, fst::OLabelCompare<StdArc>());
     fst::ArcSort(&grammar, fst::ILabelCompare<StdArc>());

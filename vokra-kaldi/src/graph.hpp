@@ -46,6 +46,26 @@ bool build_dynamic_graph(const AcousticModel& am, const std::string& words_path,
                          const std::vector<std::string>& lexicon_paths, const std::string& root_path,
                          const std::vector<EntityGraph>& entities, SearchGraph* graph, std::string* error);
 
+// A word grammar for back ends that search words directly: no empty
+// transitions, words spelled as the words symbol table spells them.
+struct WordArc {
+    int32_t from;
+    int32_t to;
+    std::string word;
+    float cost;
+};
+struct WordGrammar {
+    int32_t start = -1;
+    std::vector<WordArc> arcs;
+    std::vector<float> final_cost;  // per state; infinity when not final
+};
+// Static model: "b.vokra" is a word grammar (words on its output side).
+bool read_static_word_grammar(const std::string& words_path, const std::string& graph_path, WordGrammar* grammar,
+                              std::string* error);
+// Dynamic model: the root grammar with its entity grammars in place.
+bool build_dynamic_word_grammar(const std::string& words_path, const std::string& root_path,
+                                const std::vector<EntityGraph>& entities, WordGrammar* grammar, std::string* error);
+
 // Reads a lexicon file into (word, phones) pairs; false when it cannot be read.
 bool read_lexicon(const std::string& path, std::vector<std::pair<std::string, std::string>>* entries);
 

@@ -178,6 +178,15 @@ std::optional<ProtocolTopic> parse_topic(std::string_view path);
 // (subscriptions); whether the filter is then valid is checked on the path.
 MqttResult check_topic_ids(const ProtocolTopic& topic, bool allow_wildcards);
 
+// The longest site id a program serves or listens at.
+inline constexpr std::size_t kMaxSiteIdBytes = 256;
+
+// Checks a site id that a program is asked to serve or listen at: it must
+// name one site, so it is not empty, not longer than kMaxSiteIdBytes, holds
+// no control character and none of "/", "+", "#" (a wildcard would make the
+// program take every site's messages). The error's text says what is wrong.
+MqttResult check_site_id(std::string_view site_id);
+
 // True for the audio server's audio-frame topics, whose received messages
 // are logged at trace rather than debug.
 bool is_audio_frame_topic(const ProtocolTopic& topic);

@@ -122,6 +122,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     Clock::duration busy{};
     bool aborted = false;
     std::vector<float> buffer;
+    auto last_audio = t0;
 
     for (;;) {
         auto next = receiver.try_recv();
@@ -130,8 +131,16 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
             break;
         }
         if (!next) {
+            if (no_audio_timeout.count() > 0 && Clock::now() - last_audio >= no_audio_timeout) {
+                vlog::warn(kModule, "T0+{:.3f} no audio for {} ms, the session ends{}", seconds_since(t0),
+                           no_audio_timeout.count(), frames == 0 ? " without text" : "");
+                done.store(true, std::memory_order_relaxed);
+                aborted = frames == 0;
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } else {
+            last_audio = Clock::now();
             const SharedFrame& frame = *next;
             const auto in = frame->samples();
             buffer.assign(in.begin(), in.end());

@@ -64,7 +64,13 @@ std::expected<std::unique_ptr<vokra::audio::Source>, Error> session_source(const
 }
 
 void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder decoder, const StartListening& start) {
-    while (v.stop.try_recv()) {
+    // Signals left for earlier sessions are dropped; one for this session
+    // that came before it began ends it at once.
+    bool stopped = false;
+    while (auto signal = v.stop.try_recv()) stopped = stopped || signal->session == start.number;
+    if (stopped) {
+        vlog::info(kModule, "Could not recognize anything.");
+        return;
     }
     auto source = session_source(v, intake, start.site_id);
     if (!source) {
@@ -74,7 +80,8 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder de
     }
     PartialContext partial{v.asr, std::chrono::steady_clock::now(), start.site_id, start.session_id};
     SessionResult result = run_listening_session(std::move(decoder), **source, start.start_signal_ms, partial,
-                                                 v.audio.partial, v.audio.partial_period_ms, v.stop);
+                                                 v.audio.partial, v.audio.partial_period_ms, v.stop,
+                                                 v.audio.no_audio_timeout);
     if (!result) {
         vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
                     result.error().display());
@@ -97,7 +104,8 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder de
 
 SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio::Source& source,
                                     std::optional<std::int64_t> start_ms, const PartialContext& partial,
-                                    bool partial_enabled, std::int64_t partial_period_ms, StopReceiver& stop) {
+                                    bool partial_enabled, std::int64_t partial_period_ms, StopReceiver& stop,
+                                    std::chrono::milliseconds no_audio_timeout) {
     vlog::info(kModule, "Listening");
     auto* wrapper = dynamic_cast<client::RemoteReplaySource*>(&source);
     if (auto started = wrapper ? wrapper->start_at(start_ms) : source.start(); !started)
@@ -111,7 +119,7 @@ SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio:
         // Live audio is taken as fast as the decoder can: pacing it would
         // leave the replayed backlog behind for the whole session.
         vokra::asr::AsrRunner runner{std::move(decoder), source, std::move(callback),
-                                     static_cast<std::uint32_t>(partial_period_ms), false, true};
+                                     static_cast<std::uint32_t>(partial_period_ms), false, true, no_audio_timeout};
         return runner.run(&stop);
     }();
     if (!result) return result;
@@ -136,6 +144,7 @@ Error run_site_handler(HandlerStartValues v) {
                 return e;
             }
             decoder->start_decoding();
+            v.ready();
             auto event = v.events.recv();
             if (!event) return Error("Handler channel hang up");
             if (std::holds_alternative<Reload>(*event)) {

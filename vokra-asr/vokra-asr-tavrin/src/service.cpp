@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include "vokra/asr_tavrin/handler.hpp"
+#include "tavrin/topic.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 
 namespace vokra::asr_tavrin {
@@ -21,10 +24,87 @@ using vokra::common::Sender;
 namespace {
 constexpr const char* kModule = "vokra_asr_tavrin";
 
+// Starts go to a handler that is free, the next one in rotation first; when
+// every handler is busy they wait here, so that a session that hangs holds
+// up no other site's start. A stop reaches only the sessions of its site.
+class EventRouter {
+public:
+    EventRouter(std::vector<Sender<AsrEvent>> handlers, std::vector<Sender<StopSignal>> stops)
+        : handlers_(std::move(handlers)), stops_(std::move(stops)), outstanding_(handlers_.size(), 1),
+          current_(handlers_.size()) {}
+
+    // False when a handler has gone.
+    bool on(AsrEvent event) {
+        if (auto* start = std::get_if<StartListening>(&event)) {
+            if (auto checked = tavrin::check_site_id(start->site_id); !checked) {
+                vlog::warn(kModule, "Refusing to listen: {}", checked.error().message());
+                return true;
+            }
+            start->number = ++numbers_;
+            if (auto free = free_handler()) return dispatch(*free, std::move(*start));
+            vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
+                       vokra::common::escape_control(start->site_id));
+            pending_.push_back(std::move(*start));
+            return true;
+        }
+        if (auto* stop = std::get_if<StopListening>(&event)) {
+            const auto withdrawn = std::erase_if(pending_, [&](const StartListening& s) { return s.site_id == stop->site_id; });
+            if (withdrawn > 0)
+                vlog::info(kModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
+                           vokra::common::escape_control(stop->site_id));
+            for (std::size_t n = 0; n < current_.size(); ++n)
+                if (current_[n] && current_[n]->first == stop->site_id) (void)stops_[n].send(StopSignal{current_[n]->second});
+            return true;
+        }
+        if (auto* ready = std::get_if<HandlerReady>(&event)) {
+            const std::size_t n = ready->handler;
+            if (n >= handlers_.size()) return true;
+            if (outstanding_[n] > 0) --outstanding_[n];
+            current_[n].reset();
+            if (outstanding_[n] == 0 && !pending_.empty()) {
+                StartListening start = std::move(pending_.front());
+                pending_.pop_front();
+                return dispatch(n, std::move(start));
+            }
+            return true;
+        }
+        for (std::size_t n = 0; n < handlers_.size(); ++n) {
+            if (!handlers_[n].send(Reload{})) return false;
+            ++outstanding_[n];
+        }
+        return true;
+    }
+
+private:
+    std::optional<std::size_t> free_handler() const {
+        for (std::size_t i = 0; i < handlers_.size(); ++i) {
+            const std::size_t n = (next_ + i) % handlers_.size();
+            if (outstanding_[n] == 0) return n;
+        }
+        return std::nullopt;
+    }
+    bool dispatch(std::size_t n, StartListening start) {
+        current_[n] = {start.site_id, start.number};
+        ++outstanding_[n];
+        next_ = (n + 1) % handlers_.size();
+        return handlers_[n].send(std::move(start)).has_value();
+    }
+
+    std::vector<Sender<AsrEvent>> handlers_;
+    std::vector<Sender<StopSignal>> stops_;
+    // Events sent to each handler that it has not finished; a handler starts
+    // with its model to load.
+    std::vector<std::size_t> outstanding_;
+    // The site and number of the session each handler runs.
+    std::vector<std::optional<std::pair<std::string, std::uint64_t>>> current_;
+    std::deque<StartListening> pending_;
+    std::size_t next_ = 0;
+    std::uint64_t numbers_ = 0;
+};
+
 void run_event_receiver(Receiver<AsrEvent> events, std::vector<Sender<AsrEvent>> handlers,
                         std::vector<Sender<StopSignal>> stops) {
-    std::map<std::string, std::size_t> sites;
-    std::size_t next = 0;
+    EventRouter router(std::move(handlers), std::move(stops));
     std::string failure;
     for (;;) {
         auto event = events.recv();
@@ -32,26 +112,9 @@ void run_event_receiver(Receiver<AsrEvent> events, std::vector<Sender<AsrEvent>>
             failure = "The event receiver broke";
             break;
         }
-        if (auto* start = std::get_if<StartListening>(&*event)) {
-            sites.insert_or_assign(start->site_id, next);
-            if (!handlers[next].send(std::move(*event))) {
-                failure = "sending on a closed channel";
-                break;
-            }
-            next = (next + 1) % handlers.size();
-        } else if (auto* stop = std::get_if<StopListening>(&*event)) {
-            if (auto it = sites.find(stop->site_id); it != sites.end()) (void)stops[it->second].send(StopSignal{});
-        } else {
-            bool sent = true;
-            for (auto& h : handlers)
-                if (!h.send(Reload{})) {
-                    sent = false;
-                    break;
-                }
-            if (!sent) {
-                failure = "sending on a closed channel";
-                break;
-            }
+        if (!router.on(std::move(*event))) {
+            failure = "sending on a closed channel";
+            break;
         }
     }
     vlog::error(kModule, "The asr event receiver stopped: {}", failure);
@@ -125,7 +188,7 @@ std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
         auto [stop, stop_rx] = vokra::common::unbounded<StopSignal>();
         HandlerStartValues values{in.asr,     in.audio_server,       in.assistant,          in.user_dir / "injections",
                                   in.overrides, in.audio,            std::move(events_rx),  std::move(stop_rx),
-                                  in.on_fatal};
+                                  in.on_fatal, [send, i] { send(HandlerReady{i}); }};
         try {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {

@@ -154,6 +154,75 @@ TEST(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
     EXPECT_FALSE(listener.next_final(300ms));
 }
 
+TEST(AsrService, ASiteThatSendsNoAudioHoldsUpNoOtherSitesStart) {
+    Service s;
+    LogLines log;
+    auto audio = bus_audio();
+    audio.no_audio_timeout = 60s;  // the silent site's session outlives the test
+    s.start(std::move(audio), 2);
+    TextListener listener(s.broker.address());
+    listener.start("garage", std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("Listening at site id garage"));
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    FakeAudioServer hall(s.broker.address(), "hall");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);
+    listener.start("hall", std::nullopt, start);  // both handlers busy: it waits for the first free one
+    kitchen.play(frames_of(utterance("lights on"), start), 4ms);
+    hall.play(frames_of(utterance("lights off"), start), 16ms);  // live until its session has begun
+    std::map<std::string, std::string> texts;
+    for (int i = 0; i < 2; ++i) {
+        auto text = listener.next_final();
+        ASSERT_TRUE(text) << "a start went unanswered";
+        texts[text->site_id] = text->text;
+    }
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"hall", "lights off"}, {"kitchen", "lights on"}}));
+}
+
+TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
+    Service s;
+    LogLines log;
+    auto audio = bus_audio();
+    audio.no_audio_timeout = 800ms;
+    s.start(std::move(audio), 1);
+    TextListener listener(s.broker.address());
+    listener.start("garage", std::nullopt, std::nullopt);
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);  // served once the silent session has ended
+    kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->site_id, "kitchen");
+    EXPECT_EQ(text->text, "lights on");
+    EXPECT_TRUE(log.contains("no audio for 800 ms, the session ends without text"));
+    EXPECT_FALSE(listener.next_final(300ms));
+}
+
+TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
+    Service s;
+    LogLines log;
+    s.start(bus_audio(), 1);
+    TextListener listener(s.broker.address());
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::vector<std::string> refused = {"", "+", "#", "a/b", std::string(10240, 's'), "kit\x1b[2Jchen", "a\nb"};
+    for (const auto& site : refused) listener.start(site, std::nullopt, std::nullopt);
+    // A wildcard would have made the session decode this site's audio.
+    const std::int64_t start = now_ms();
+    kitchen.play(frames_of(utterance("lights on"), start), 4ms);
+    kitchen.join();
+    listener.start("kitchen", std::nullopt, now_ms());
+    ASSERT_TRUE(log.wait_for("Listening at site id kitchen"));
+    std::size_t refusals = 0;
+    for (const auto& line : log.lines()) {
+        refusals += line.find("Refusing to listen: invalid site id") != std::string::npos;
+        EXPECT_EQ(line.find("Listening at site id +"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << "a control character reached the log";
+    }
+    EXPECT_EQ(refusals, refused.size());
+    EXPECT_FALSE(listener.next_final(300ms));
+}
+
 TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     Service s;
     LogLines log;

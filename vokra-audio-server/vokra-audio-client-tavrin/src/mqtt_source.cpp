@@ -1,5 +1,7 @@
 #include "vokra/audio/client/mqtt_source.hpp"
 
+#include <fmt/format.h>
+
 #include "vokra/audio/client/frame_reader.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -28,13 +30,22 @@ void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& messag
     std::lock_guard lock(slot.mutex);
     if (!slot.sender) return;
     auto frame = read_live_frame(message.wav_frame);
-    FrameItem item = frame ? FrameItem(std::move(frame->frame)) : FrameItem(std::unexpected(common::Error(frame.error())));
-    if (!frame && frame.error().kind() == FrameError::Kind::Malformed) {
-        vlog::warn(kModule, "Dropping a malformed audio frame of site {}: {}",
-                   vokra::common::escape_control(message.site_id), frame.error().message());
+    if (!frame) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < slot.next_warning) {
+            ++slot.dropped_unlogged;
+            return;
+        }
+        const std::string more =
+            slot.dropped_unlogged > 0 ? fmt::format(" ({} more dropped since the last warning)", slot.dropped_unlogged) : "";
+        vlog::warn(kModule, "Dropping {} audio frame of site {}: {}{}",
+                   frame.error().kind() == FrameError::Kind::Malformed ? "a malformed" : "an unusable",
+                   vokra::common::escape_control(message.site_id), frame.error().message(), more);
+        slot.dropped_unlogged = 0;
+        slot.next_warning = now + std::chrono::seconds(1);
         return;
     }
-    if (!slot.sender->send(std::move(item))) slot.sender.reset();
+    if (!slot.sender->send(FrameItem(std::move(frame->frame)))) slot.sender.reset();
 }
 
 common::Result<MqttSource> MqttSource::create(AudioFrameSubscriptions& subscriptions, const std::string& site_id) {

@@ -88,12 +88,23 @@ TEST(MqttSource, FramesOfTheSiteArriveInOrderAndOneSubscriptionServesEverySessio
     bus.frame("kitchen", 20);
     EXPECT_EQ(stamp_of(again->read_timeout(2s)), 20u);
 
-    // Audio of another format ends the reading session with a clear error.
-    ASSERT_TRUE(bus.backend->publish_audio_frame(
-        tavrin::AudioFrameMessage{client_test::custom_frame(1, 2, 44100, 16, std::vector<std::uint8_t>(8, 0)), "kitchen"}));
-    auto refused = again->read_timeout(2s);
-    ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().message().find("Expected wav in form: "), std::string::npos);
+    // Audio of another format, which any peer can publish, is dropped
+    // mid-session: the session goes on with the next frame of its own
+    // format, and a burst of bad frames gives one warning.
+    LogLines drops;
+    const std::vector<std::vector<std::uint8_t>> foreign = {
+        client_test::custom_frame(1, 1, 8000, 16, std::vector<std::uint8_t>(8, 0)),
+        client_test::custom_frame(1, 2, 16000, 16, std::vector<std::uint8_t>(8, 0)),
+        client_test::custom_frame(3, 1, 16000, 32, std::vector<std::uint8_t>(8, 0)),
+        client_test::custom_frame(1, 1, 16000, 24, std::vector<std::uint8_t>(6, 0)),
+    };
+    for (const auto& bytes : foreign)
+        ASSERT_TRUE(bus.backend->publish_audio_frame(tavrin::AudioFrameMessage{bytes, "kitchen"}));
+    bus.frame("kitchen", 21);
+    EXPECT_EQ(stamp_of(again->read_timeout(2s)), 21u);
+    std::size_t warnings = 0;
+    for (const auto& line : drops.lines()) warnings += line.find("Dropping an unusable audio frame") != std::string::npos;
+    EXPECT_LE(warnings, 1u);
 }
 
 // Answers replay requests on its own thread (bus callbacks do not publish).

@@ -3,19 +3,75 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "vokra/audio_server/net.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/thread.hpp"
 
 namespace vokra::audio_server {
 
 namespace log = common::log;
 
+namespace {
+
+// Connections whose header is still being read. Each is read on a thread of
+// its own, so a client that connects and stays silent holds up no other;
+// past the limit the oldest waiting connection is shut down, so that a
+// crowd of idle clients cannot keep out the one that sends its header.
+struct PendingHeaders {
+    std::mutex mutex;
+    std::deque<int> fds;  // owned by their reader threads, which remove them
+
+    void add(int fd) {
+        std::lock_guard lock(mutex);
+        if (fds.size() >= kMaxPendingHijackHeaders) {
+            log::warn(kCliLog, "Too many hijack clients have not sent their header: dropping the oldest");
+            ::shutdown(fds.front(), SHUT_RDWR);
+            fds.pop_front();
+        }
+        fds.push_back(fd);
+    }
+    void remove(int fd) {
+        std::lock_guard lock(mutex);
+        std::erase(fds, fd);
+    }
+};
+
+void read_header(std::shared_ptr<PendingHeaders> pending, int fd, std::size_t frame_size,
+                 common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits) {
+    // The source owns a duplicate; this descriptor stays valid (and the
+    // socket shut-downable) until it leaves the pending list.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    auto source = own < 0 ? common::Result<audio::WavSource>(std::unexpected(
+                                common::Error(IoError("could not duplicate the connection", errno))))
+                          : audio::open_wav_stream(own, frame_size, limits);
+    pending->remove(fd);
+    ::close(fd);
+    if (!source) {
+        log::error(kCliLog, "Failed to hijack channel: {}", source.error().display());
+        return;
+    }
+    if (auto sent = streams.send(std::move(*source)); !sent) {
+        log::error(kCliLog, "Failed to hijack channel: sending on a closed channel");
+        return;
+    }
+    log::debug(kCliLog, "Succesfully hijacked");
+}
+
+}  // namespace
+
 void run_hijack_server(int listener, std::string address, std::size_t frame_size,
                        common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits) {
+    auto pending = std::make_shared<PendingHeaders>();
     for (;;) {
         log::debug(kCliLog, "Hijack server ready on {}", address);
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -32,18 +88,17 @@ void run_hijack_server(int listener, std::string address, std::size_t frame_size
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        // The header must come within the stream's time limit, so a silent
-        // client cannot hold the server.
-        auto source = audio::open_wav_stream(fd, frame_size, limits);
-        if (!source) {
-            log::error(kCliLog, "Failed to hijack channel: {}", source.error().display());
-            continue;
+        // The header must come within the stream's time limit.
+        pending->add(fd);
+        try {
+            common::spawn("audio.hijack.hdr", [pending, fd, frame_size, streams, limits] {
+                read_header(pending, fd, frame_size, streams, limits);
+            }).detach();
+        } catch (const std::system_error& e) {
+            pending->remove(fd);
+            ::close(fd);
+            log::error(kCliLog, "Failed to hijack channel: {}", e.what());
         }
-        if (auto sent = streams.send(std::move(*source)); !sent) {
-            log::error(kCliLog, "Failed to hijack channel: sending on a closed channel");
-            continue;
-        }
-        log::debug(kCliLog, "Succesfully hijacked");
     }
 }
 

@@ -151,3 +151,31 @@ TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
     server.join();
     for (int fd : {silent, good, late}) ::close(fd);
 }
+
+TEST(HijackServer, ACrowdOfIdleClientsDoesNotKeepOutARealOne) {
+    common::log::Capture logs("debug");
+    auto listener = bind_tcp_listener("127.0.0.1:0");
+    ASSERT_TRUE(listener);
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    ::getsockname(*listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const auto port = ntohs(addr.sin_port);
+    auto [streams, received] = common::unbounded<audio::WavSource>();
+    // A header time limit far beyond the test: only concurrent reading, or
+    // dropping the oldest idle client, lets the real one in.
+    std::thread server([&, l = *listener, streams = std::move(streams)]() mutable {
+        run_hijack_server(l, "test", 4, std::move(streams), audio::StreamTimeLimits{10min, 1s});
+    });
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < 3 * kMaxPendingHijackHeaders; ++i) idle.push_back(connect_to(port));
+    const int good = connect_to(port);
+    send_bytes(good, wav(16000, 1, {1, 2, 3, 4}));
+    auto source = received.recv_timeout(5s);
+    ASSERT_TRUE(source) << "the real client waited behind the idle ones";
+    // Past the limit the oldest idle clients were shut down.
+    EXPECT_TRUE(closed_by_server(idle.front()));
+    ::shutdown(*listener, SHUT_RDWR);
+    server.join();
+    for (int fd : idle) ::close(fd);
+    ::close(good);
+}

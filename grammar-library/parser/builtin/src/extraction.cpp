@@ -60,6 +60,82 @@ Moment now() {
     return *Moment::from_instant(0, 0, TimeZone::utc());
 }
 
+Error invalid_utf8() { return Error("the sentence is not valid UTF-8"); }
+
+// The grammar matches of a text, the kind filter applied, by start.
+std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std::string_view text,
+                                         const KindFilter& filter, const Moment& reference) {
+    std::vector<OutputKind> kinds;
+    for (BuiltinEntityKind k : parser.supported_entity_kinds) {
+        if (!in_filter(filter, k)) continue;
+        if (auto o = to_output_kind(k)) kinds.push_back(*o);
+    }
+    if (kinds.empty()) return {};
+    const auto context = TimeContext::around(reference);
+    if (!context) return {};
+    auto matches = parser.parser.parse(text, *context, kinds);
+    if (!matches) return {};
+    std::stable_sort(matches->begin(), matches->end(), [](const ParserMatch& a, const ParserMatch& b) {
+        return a.char_range.start < b.char_range.start;
+    });
+    return std::move(*matches);
+}
+
+// A sentence without its white space, as the rules of a language written
+// without spaces read it, and the way back to the sentence's tokens.
+class JoinedText {
+public:
+    explicit JoinedText(std::string_view sentence) : sentence_(sentence) {
+        std::optional<std::size_t> open;
+        for (std::uint32_t i = 0; i < sentence.size();) {
+            const Decoded d = decode_at(sentence, i);
+            if (is_white_space(d.cp)) {
+                if (open) tokens_.push_back({*open, i});
+                open.reset();
+            } else if (!open) {
+                open = i;
+            }
+            i += d.len;
+        }
+        if (open) tokens_.push_back({*open, sentence.size()});
+        for (std::size_t k = 0; k < tokens_.size(); ++k) {
+            text_ += sentence.substr(tokens_[k].start, tokens_[k].end - tokens_[k].start);
+            token_ending_at_[text_.size()] = k;
+        }
+    }
+
+    const std::string& text() const { return text_; }
+    bool empty() const { return tokens_.empty(); }
+
+    // The sentence bytes from the token where the joined bytes [start, end)
+    // begin to the one where they end; none when an end falls inside a token.
+    std::optional<ByteRange> to_sentence(std::size_t start, std::size_t end) const {
+        std::size_t first = 0;
+        if (start != 0) {
+            auto it = token_ending_at_.find(start);
+            if (it == token_ending_at_.end()) return std::nullopt;
+            first = it->second + 1;
+        }
+        auto last = token_ending_at_.find(end);
+        if (last == token_ending_at_.end() || first >= tokens_.size()) return std::nullopt;
+        return ByteRange{static_cast<std::uint32_t>(tokens_[first].start),
+                         static_cast<std::uint32_t>(tokens_[last->second].end)};
+    }
+    CharRange chars(ByteRange bytes) const {
+        return CharRange{char_count(sentence_, bytes.start), char_count(sentence_, bytes.end)};
+    }
+
+private:
+    struct Token {
+        std::size_t start;
+        std::size_t end;
+    };
+    std::string_view sentence_;
+    std::vector<Token> tokens_;
+    std::string text_;
+    std::unordered_map<std::size_t, std::size_t> token_ending_at_;  // end offset in text_ -> token
+};
+
 }  // namespace
 
 std::string substring_by_char_range(std::string_view text, std::size_t start, std::size_t end) {
@@ -72,26 +148,12 @@ vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(cons
                                                                             std::string_view sentence,
                                                                             const KindFilter& filter,
                                                                             const Moment& reference) {
+    if (!vokra::common::is_valid_utf8(sentence)) return std::unexpected(invalid_utf8());
     std::vector<BuiltinEntity> out;
-    std::vector<OutputKind> kinds;
-    for (BuiltinEntityKind k : parser.supported_entity_kinds) {
-        if (!in_filter(filter, k)) continue;
-        if (auto o = to_output_kind(k)) kinds.push_back(*o);
-    }
-    if (!kinds.empty()) {
-        const auto context = TimeContext::around(reference);
-        auto matches = context ? parser.parser.parse(sentence, *context, kinds)
-                               : GrammarResult<std::vector<ParserMatch>>(std::vector<ParserMatch>{});
-        if (matches) {
-            for (const ParserMatch& m : *matches) {
-                auto [slot, kind] = to_slot_value(m.value);
-                out.push_back(BuiltinEntity{std::string(sentence.substr(m.byte_range.start, m.byte_range.size())),
-                                            CharRange{m.char_range.start, m.char_range.end}, std::move(slot), kind});
-            }
-            std::stable_sort(out.begin(), out.end(), [](const BuiltinEntity& a, const BuiltinEntity& b) {
-                return a.range.start < b.range.start;
-            });
-        }
+    for (const ParserMatch& m : grammar_matches(parser, sentence, filter, reference)) {
+        auto [slot, kind] = to_slot_value(m.value);
+        out.push_back(BuiltinEntity{std::string(sentence.substr(m.byte_range.start, m.byte_range.size())),
+                                    CharRange{m.char_range.start, m.char_range.end}, std::move(slot), kind});
     }
     if (parser.gazetteer_parser) {
         for (const auto& entry : parser.gazetteer_parser->entity_parsers) {
@@ -112,6 +174,48 @@ vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(cons
     return out;
 }
 
+vokra::common::Result<std::vector<ParserMatch>> extract_grammar_matches(const BuiltinEntityParser& parser,
+                                                                        std::string_view sentence,
+                                                                        const KindFilter& filter,
+                                                                        const Moment& reference) {
+    if (!vokra::common::is_valid_utf8(sentence)) return std::unexpected(invalid_utf8());
+    if (!parses_without_white_space(parser.language)) return grammar_matches(parser, sentence, filter, reference);
+    const JoinedText joined(sentence);
+    if (joined.empty()) return std::vector<ParserMatch>{};
+    std::vector<ParserMatch> out;
+    for (ParserMatch& m : grammar_matches(parser, joined.text(), filter, reference)) {
+        const auto bytes = joined.to_sentence(m.byte_range.start, m.byte_range.end);
+        if (!bytes) continue;
+        const CharRange chars = joined.chars(*bytes);
+        m.byte_range = *bytes;
+        m.char_range = ByteRange{static_cast<std::uint32_t>(chars.start), static_cast<std::uint32_t>(chars.end)};
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::string extraction_json_line(const BuiltinEntityParser& parser, std::string_view sentence,
+                                 const Moment& reference) {
+    std::string out;
+    vokra::common::json::Writer w(out);
+    auto matches = extract_grammar_matches(parser, sentence, std::nullopt, reference);
+    if (!matches) {
+        w.begin_object().member("error", matches.error().display()).end_object();
+        return out;
+    }
+    w.begin_array();
+    for (const ParserMatch& m : *matches) {
+        w.begin_object().member("kind", entity_identifier(entity_kind_of(m.value)));
+        w.key("range").begin_object().member("start", m.char_range.start).member("end", m.char_range.end).end_object();
+        w.member("text", sentence.substr(m.byte_range.start, m.byte_range.size()));
+        w.key("value");
+        write_slot_value_json(w, m.value);
+        w.end_object();
+    }
+    w.end_array();
+    return out;
+}
+
 vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const BuiltinEntityParser& parser,
                                                                            std::string_view sentence,
                                                                            const KindFilter& filter) {
@@ -125,50 +229,17 @@ vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const
     if (!parses_without_white_space(parser.language) || !vokra::common::is_valid_utf8(sentence)) {
         return parse_with_reference_time(parser, sentence, filter, reference);
     }
-    // Tokens: runs of characters that are not white space.
-    struct Token {
-        std::size_t start;
-        std::size_t end;
-    };
-    std::vector<Token> tokens;
-    std::string joined;
-    std::unordered_map<std::size_t, std::size_t> token_ending_at;  // end offset in `joined` -> token
-    std::optional<std::size_t> open;
-    for (std::uint32_t i = 0; i < sentence.size();) {
-        const Decoded d = decode_at(sentence, i);
-        if (is_white_space(d.cp)) {
-            if (open) tokens.push_back({*open, i});
-            open.reset();
-        } else if (!open) {
-            open = i;
-        }
-        i += d.len;
-    }
-    if (open) tokens.push_back({*open, sentence.size()});
-    if (tokens.empty()) return std::vector<BuiltinEntity>{};
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        joined += sentence.substr(tokens[k].start, tokens[k].end - tokens[k].start);
-        token_ending_at[joined.size()] = k;
-    }
-
-    auto entities = parse_with_reference_time(parser, joined, filter, reference);
+    const JoinedText joined(sentence);
+    if (joined.empty()) return std::vector<BuiltinEntity>{};
+    auto entities = parse_with_reference_time(parser, joined.text(), filter, reference);
     if (!entities) return entities;
     std::vector<BuiltinEntity> out;
     for (BuiltinEntity& e : *entities) {
-        const std::size_t start = byte_of_char(joined, e.range.start);
-        const std::size_t end = byte_of_char(joined, e.range.end);
-        std::size_t first = 0;
-        if (start != 0) {
-            auto it = token_ending_at.find(start);
-            if (it == token_ending_at.end()) continue;
-            first = it->second + 1;
-        }
-        auto last = token_ending_at.find(end);
-        if (last == token_ending_at.end() || first >= tokens.size()) continue;
-        const std::size_t from = tokens[first].start;
-        const std::size_t to = tokens[last->second].end;
-        e.value = std::string(sentence.substr(from, to - from));
-        e.range = CharRange{char_count(sentence, from), char_count(sentence, to)};
+        const auto bytes =
+            joined.to_sentence(byte_of_char(joined.text(), e.range.start), byte_of_char(joined.text(), e.range.end));
+        if (!bytes) continue;
+        e.value = std::string(sentence.substr(bytes->start, bytes->size()));
+        e.range = joined.chars(*bytes);
         out.push_back(std::move(e));
     }
     return out;

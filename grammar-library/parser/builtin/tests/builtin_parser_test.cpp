@@ -191,10 +191,30 @@ TEST(Extraction, GrammarEntitiesAgainstAFixedReference) {
     ASSERT_EQ(accented.size(), 1u);
     EXPECT_EQ(accented[0].value, "12");
     EXPECT_EQ(accented[0].range, (CharRange{4, 6}));
-    // A failed parse only leaves out the grammar entities.
-    auto invalid = extract_grammar_entities(p, "\xFF 12", std::nullopt, paris_reference());
-    ASSERT_TRUE(invalid);
-    EXPECT_TRUE(invalid->empty());
+    // A sentence that is not UTF-8 is the caller's error, not an empty result.
+    for (std::string_view bad : {std::string_view("\xFF 12"), std::string_view("12 \xC3"), std::string_view("\xED\xA0\x80")}) {
+        auto invalid = extract_grammar_entities(p, bad, std::nullopt, paris_reference());
+        ASSERT_FALSE(invalid);
+        EXPECT_NE(invalid.error().display().find("not valid UTF-8"), std::string::npos);
+        EXPECT_FALSE(extract_grammar_matches(p, bad, std::nullopt, paris_reference()));
+    }
+    EXPECT_FALSE(extract_grammar_entities(load("ja"), "\xFF 12", std::nullopt, paris_reference()));
+}
+
+TEST(Extraction, JsonLinesOfTheDebugCommand) {
+    const BuiltinEntityParser en = load("en");
+    EXPECT_EQ(extraction_json_line(en, "\xC3\x89t\xC3\xA9 12 and 2 hours 30", paris_reference()),
+              R"([{"kind":"vokra/number","range":{"start":4,"end":6},"text":"12","value":{"kind":"Number","value":12.0}},)"
+              R"({"kind":"vokra/duration","range":{"start":11,"end":21},"text":"2 hours 30","value":{"kind":"Duration",)"
+              R"("years":0,"quarters":0,"months":0,"weeks":0,"days":0,"hours":2,"minutes":30,"seconds":0,"precision":"Exact"}}])");
+    EXPECT_EQ(extraction_json_line(en, "At 7 o'clock", paris_reference()),
+              R"([{"kind":"vokra/datetime","range":{"start":0,"end":12},"text":"At 7 o'clock","value":{"kind":"InstantTime",)"
+              R"("value":"2019-03-15 19:00:00 +01:00","grain":"Hour","precision":"Exact"}}])");
+    EXPECT_EQ(extraction_json_line(en, "nothing here", paris_reference()), "[]");
+    EXPECT_EQ(extraction_json_line(en, "\xFF", paris_reference()), R"({"error":"the sentence is not valid UTF-8"})");
+    // Japanese ranges point back into the sentence with its white space.
+    EXPECT_EQ(extraction_json_line(load("ja"), "x12 twenty  one", paris_reference()),
+              R"([{"kind":"vokra/number","range":{"start":4,"end":15},"text":"twenty  one","value":{"kind":"Number","value":21.0}}])");
 }
 
 TEST(Extraction, JapaneseSentencesAreParsedWithoutWhiteSpace) {

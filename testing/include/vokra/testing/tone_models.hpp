@@ -57,6 +57,9 @@ struct ToneModelRecipe {
     // "config.json" as written; unset: dynamic models get default_config_json,
     // static models get none.
     std::optional<std::string> config_json;
+    // "a.vokra" of another back end, written as given: the phones are then
+    // unused and "b.vokra" of a static model is the word grammar itself.
+    std::optional<std::string> acoustic_text;
 };
 
 // The standard fixture. Phones a e i o u k l m n s t (400 Hz to 2400 Hz in

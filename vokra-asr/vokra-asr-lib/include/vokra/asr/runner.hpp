@@ -6,6 +6,7 @@
 // of the audio.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -24,8 +25,11 @@ namespace vokra::asr {
 // The frames that may wait between the source thread and the decoding loop.
 inline constexpr std::size_t kFrameChannelCapacity = 128;
 
-// Ends a running session from outside (the service's stop-listening).
-struct StopSignal {};
+// Ends a running session from outside (the service's stop-listening). The
+// number tells which of a handler's sessions it was meant for.
+struct StopSignal {
+    std::uint64_t session = 0;
+};
 using StopReceiver = vokra::common::Receiver<StopSignal>;
 
 using PartialCallback = std::function<void(std::vector<vokra::kaldi::Recognition>)>;
@@ -42,6 +46,10 @@ struct AsrRunner {
     // the channel: for feeding recorded audio as if it were live.
     bool realtime = true;
     bool endpointing = true;
+    // With a positive value, a source that delivers no frame for this long
+    // ends the session with a warning: no result when nothing came at all,
+    // else the text of the audio received.
+    std::chrono::milliseconds no_audio_timeout{0};
 
     SessionResult run(StopReceiver* stop);
 };

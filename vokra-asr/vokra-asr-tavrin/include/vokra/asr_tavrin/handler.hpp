@@ -25,6 +25,8 @@ struct HandlerStartValues {
     vokra::common::Receiver<AsrEvent> events;
     vokra::common::Receiver<vokra::asr::StopSignal> stop;
     FatalHandler on_fatal;
+    // Called each time the handler is about to wait for its next event.
+    std::function<void()> ready = [] {};
 };
 
 // Runs until the event channel closes ("Handler channel hang up"); a model
@@ -37,6 +39,7 @@ vokra::common::Error run_site_handler(HandlerStartValues values);
 vokra::asr::SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio::Source& source,
                                                 std::optional<std::int64_t> start_ms, const PartialContext& partial,
                                                 bool partial_enabled, std::int64_t partial_period_ms,
-                                                vokra::asr::StopReceiver& stop);
+                                                vokra::asr::StopReceiver& stop,
+                                                std::chrono::milliseconds no_audio_timeout = {});
 
 }  // namespace vokra::asr_tavrin

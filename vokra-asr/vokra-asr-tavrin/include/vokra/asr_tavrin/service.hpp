@@ -3,6 +3,7 @@
 // messages into events; the event receiver routes them to a fixed pool of
 // handler threads, each owning a model, a decoder and the current session.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,12 +31,19 @@ struct StartListening {
     std::string site_id;
     std::optional<std::string> session_id;
     std::optional<std::int64_t> start_signal_ms;
+    // Given by the event receiver: the stop signals meant for this session
+    // carry it.
+    std::uint64_t number = 0;
 };
 struct StopListening {
     std::string site_id;
 };
 struct Reload {};
-using AsrEvent = std::variant<StartListening, StopListening, Reload>;
+// A handler has finished what it was sent and waits for the next event.
+struct HandlerReady {
+    std::size_t handler = 0;
+};
+using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady>;
 
 // Where a site's audio comes from.
 struct MqttAudio {};
@@ -46,6 +54,10 @@ struct AudioIntakeSettings {
     bool partial = false;
     bool replay = true;
     std::map<std::string, AudioAddress> sites;  // a site not listed listens on the bus
+    // A session whose source sends nothing for this long ends (a mistyped
+    // site, an audio server that is off): live sources send a frame every
+    // few milliseconds, silence included.
+    std::chrono::milliseconds no_audio_timeout{5000};
 };
 
 // Called on a handler thread that cannot go on (its model cannot be

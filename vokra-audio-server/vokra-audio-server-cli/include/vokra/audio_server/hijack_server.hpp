@@ -2,7 +2,8 @@
 // The hijack input: a TCP client sends one WAV stream (16 kHz, mono, 16-bit
 // integers) whose audio the capture side then serves instead of the
 // microphone's. The server accepts each connection, opens it as a WAV
-// source and hands it to the hijack feeder; it never writes to a client.
+// source (reading each header on a thread of its own) and hands it to the
+// hijack feeder; it never writes to a client.
 
 #include <cstddef>
 #include <string>
@@ -13,6 +14,10 @@
 namespace vokra::audio_server {
 
 inline constexpr std::string_view kCliLog = "vokra_audio_server_cli";
+
+// Connections that may be waiting for their header at once; a newer one
+// shuts the oldest down.
+inline constexpr std::size_t kMaxPendingHijackHeaders = 8;
 
 // Body of the thread "audio.hijack" over a listening socket (owned from now
 // on). Failed connections and streams are logged and the next one is

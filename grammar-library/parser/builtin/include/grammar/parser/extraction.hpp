@@ -34,8 +34,9 @@ using KindFilter = std::optional<std::vector<BuiltinEntityKind>>;
 // Against the wall clock in the process's local zone (read from the
 // environment once). Japanese sentences are parsed without their white
 // space and the entities mapped back; an entity that starts or ends inside
-// a token is dropped. A failed grammar parse only leaves out the grammar
-// entities; a gazetteer parser's error is the extraction's error.
+// a token is dropped. A sentence that is not valid UTF-8 is an error; a
+// failed grammar parse only leaves out the grammar entities; a gazetteer
+// parser's error is the extraction's error.
 vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const BuiltinEntityParser& parser,
                                                                            std::string_view sentence,
                                                                            const KindFilter& filter = std::nullopt);
@@ -44,6 +45,22 @@ vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const
                                                                            std::string_view sentence,
                                                                            const KindFilter& filter,
                                                                            const Moment& reference);
+
+// The grammar matches that extraction reports, before they become slot
+// values: the kind filter applied, ranges in the sentence as given (the
+// Japanese handling included), in sentence order. A sentence that is not
+// valid UTF-8 is an error; a failed grammar parse gives no match.
+vokra::common::Result<std::vector<ParserMatch>> extract_grammar_matches(const BuiltinEntityParser& parser,
+                                                                        std::string_view sentence,
+                                                                        const KindFilter& filter,
+                                                                        const Moment& reference);
+
+// One JSON line (without the line end) for a sentence, as the debug command
+// prints it: the array of extract_grammar_matches, each an object with
+// "kind" (the entity identifier), "range" ({"start", "end"} in characters),
+// "text" and "value" (the slot value); {"error": "..."} when extraction fails.
+std::string extraction_json_line(const BuiltinEntityParser& parser, std::string_view sentence,
+                                 const Moment& reference);
 
 // Without the Japanese handling.
 vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(const BuiltinEntityParser& parser,

@@ -26,6 +26,11 @@ using FrameItem = std::expected<SharedFrame, common::Error>;
 struct FrameSlot {
     std::mutex mutex;
     std::optional<common::Sender<FrameItem>> sender;
+    // Frames dropped since the last warning, and when the next may be
+    // logged: any peer can publish on the site's topic, so a flood of bad
+    // frames gives one warning a second.
+    std::size_t dropped_unlogged = 0;
+    std::chrono::steady_clock::time_point next_warning{};
 };
 
 // One audio-frame subscription per site, made on first use and reused by
@@ -44,9 +49,10 @@ private:
 };
 
 // The subscription callback: decodes the frame and hands it to the slot's
-// session. A malformed frame is dropped with a warning; audio of another
-// format is passed on as an error. With nobody listening the frame is not
-// decoded, and a session that has gone away empties the slot.
+// session. A malformed frame, or one of another audio format, is dropped
+// with a warning (at most one a second) and the session goes on. With
+// nobody listening the frame is not decoded, and a session that has gone
+// away empties the slot.
 void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& message);
 
 class MqttSource final : public Source {

@@ -1,0 +1,656 @@
+#include "sphinx.hpp"
+
+#include <pocketsphinx.h>
+#include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/err.h>
+#include <sphinxbase/fe.h>
+#include <sphinxbase/fsg_model.h>
+#include <sphinxbase/glist.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "log.hpp"
+
+namespace vokra_kaldi::sphinx {
+
+namespace {
+
+constexpr std::size_t kBlock = 160;  // 10 ms at 16 kHz: one frame of the recogniser
+constexpr double kBlockSeconds = 0.01;
+// The voice detector declares the end of speech after this many silent
+// frames; trailing silence is counted from the last voiced frame.
+constexpr int kPostSpeechFrames = 15;
+constexpr float kInfinity = SearchGraph::kInfinity;
+
+// The recogniser reports through one process-wide callback, in pieces that
+// make up lines; each thread assembles its own lines.
+void relay_message(void*, err_lvl_t level, const char* format, ...) {
+    thread_local std::string line;
+    thread_local int line_level = ERR_INFO;
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (line.empty() && level != ERR_INFOCONT) line_level = level;
+    line += text;
+    for (auto end = line.find('\n'); end != std::string::npos; end = line.find('\n')) {
+        int severity = kVerbose;
+        switch (line_level) {
+            case ERR_DEBUG: severity = kVerbose + 1; break;
+            case ERR_WARN: severity = kWarning; break;
+            case ERR_ERROR: severity = kError; break;
+            case ERR_FATAL: severity = kAssert; break;
+            default: break;
+        }
+        emit(severity, "pocketsphinx", 0, line.substr(0, end));
+        line.erase(0, end + 1);
+    }
+}
+
+void install_relay() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        err_set_callback(&relay_message, nullptr);
+        // Settings dumps go to the log file, not through the callback: none.
+        err_set_logfp(nullptr);
+    });
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string lower_ascii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "word(2)" is the second pronunciation of "word".
+std::string base_word(const std::string& word) {
+    if (word.size() < 4 || word.back() != ')') return word;
+    const auto open = word.rfind('(');
+    if (open == std::string::npos || open == 0 || open + 2 > word.size() - 1) return word;
+    for (std::size_t i = open + 1; i + 1 < word.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(word[i]))) return word;
+    return word.substr(0, open);
+}
+
+// Reads the dictionary; `visit` gets each entry's base word and its phones.
+template <class Visit>
+bool read_dictionary(const std::string& path, Visit&& visit, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read the pronunciation dictionary " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::string word;
+        if (!(fields >> word)) continue;
+        std::string phones;
+        for (std::string p; fields >> p;) phones += (phones.empty() ? "" : " ") + p;
+        if (!phones.empty()) visit(base_word(word), phones);
+    }
+    return true;
+}
+
+// Minimal-risk check of the acoustic model folder before the recogniser
+// reads it: a missing file gives a clear reason instead of its own messages.
+bool check_acoustic_dir(const std::string& dir, std::string* error) {
+    for (const char* file : {"mdef", "means", "variances", "transition_matrices"}) {
+        if (!exists(dir + "/" + file)) {
+            *error = "the acoustic model folder " + dir + " has no file " + file;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings
+
+bool read_settings(const std::string& acoustic_path, Settings* settings, std::string* error) {
+    std::ifstream in(acoustic_path);
+    if (!in) {
+        *error = "cannot open acoustic model " + acoustic_path;
+        return false;
+    }
+    const std::string base = folder_of(acoustic_path);
+    auto resolve = [&](const std::string& p) { return !p.empty() && p[0] == '/' ? p : base + "/" + p; };
+    std::string line;
+    std::string backend;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;) words.push_back(w);
+        if (words.empty()) continue;
+        const std::string where = acoustic_path + ":" + std::to_string(number) + ": ";
+        if (words.size() != 2) {
+            *error = where + "a directive takes one value";
+            return false;
+        }
+        if (words[0] == "backend") {
+            backend = words[1];
+        } else if (words[0] == "acoustic") {
+            settings->acoustic_dir = resolve(words[1]);
+        } else if (words[0] == "dictionary") {
+            settings->dictionary = resolve(words[1]);
+        } else {
+            *error = where + "unknown directive " + words[0];
+            return false;
+        }
+    }
+    if (backend != kBackend) {
+        *error = "'" + acoustic_path + "' is not a model of the " + kBackend + " back end";
+        return false;
+    }
+    return true;
+}
+
+bool names_backend(const std::string& acoustic_path) {
+    std::ifstream in(acoustic_path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string key, value;
+        if (fields >> key >> value && key == "backend") return value == kBackend;
+    }
+    return false;
+}
+
+bool model_phones(const std::string& acoustic_path, std::set<std::string>* phones, std::string* error) {
+    Settings settings;
+    if (!read_settings(acoustic_path, &settings, error)) return false;
+    return read_dictionary(
+        settings.dictionary,
+        [&](const std::string&, const std::string& pron) {
+            std::istringstream in(pron);
+            for (std::string p; in >> p;) phones->insert(p);
+        },
+        error);
+}
+
+// ------------------------------------------------------------------- model
+
+class Model {
+public:
+    Settings settings;
+    WordGrammar grammar;
+    std::vector<std::vector<uint32_t>> arcs_from;  // state -> indices into grammar.arcs
+    std::unordered_set<std::string> vocabulary;
+    // Pronunciations of every grammar word, the first of a word first.
+    std::vector<std::pair<std::string, std::string>> pronunciations;
+
+    ~Model() {
+        for (ps_decoder_t* ps : idle_) ps_free(ps);
+    }
+
+    ps_decoder_t* acquire(std::string* error) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                ps_decoder_t* ps = idle_.back();
+                idle_.pop_back();
+                return ps;
+            }
+        }
+        return make_recogniser(error);
+    }
+
+    void release(ps_decoder_t* ps) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(ps);
+    }
+
+    // A recogniser normalises its features with means it learns from the
+    // utterances it has heard; before its first one they are the model's
+    // defaults, which may suit the audio poorly.
+    bool adapted(ps_decoder_t* ps) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return adapted_.count(ps) != 0;
+    }
+    void mark_adapted(ps_decoder_t* ps) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        adapted_.insert(ps);
+    }
+
+    // The spelling the grammar uses for a word the recogniser reports.
+    std::string grammar_word(const std::string& reported) const {
+        if (vocabulary.count(reported) != 0) return reported;
+        const std::string base = base_word(reported);
+        return vocabulary.count(base) != 0 ? base : std::string();
+    }
+
+private:
+    ps_decoder_t* make_recogniser(std::string* error) const {
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", settings.acoustic_dir.c_str(), "-samprate",
+                                       "16000", "-remove_silence", "no", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80", nullptr);
+        if (config == nullptr) {
+            *error = "the recogniser refused its settings";
+            return nullptr;
+        }
+        ps_decoder_t* ps = ps_init(config);
+        cmd_ln_free_r(config);
+        if (ps == nullptr) {
+            *error = "the recogniser cannot load the acoustic model " + settings.acoustic_dir;
+            return nullptr;
+        }
+        std::map<std::string, int> count;
+        std::unordered_set<std::string> pronounced;
+        for (const auto& [word, phones] : pronunciations) {
+            const int n = ++count[word];
+            const std::string name = n == 1 ? word : word + "(" + std::to_string(n) + ")";
+            if (ps_add_word(ps, name.c_str(), phones.c_str(), 0) < 0) {
+                --count[word];
+                VK_LOG(kWarning, "the recogniser refuses the pronunciation '" + phones + "' of '" + word + "'");
+                continue;
+            }
+            pronounced.insert(word);
+        }
+        for (const std::string& word : vocabulary) {
+            if (pronounced.count(word) == 0) {
+                *error = "no usable pronunciation for the word '" + word + "'";
+                ps_free(ps);
+                return nullptr;
+            }
+        }
+        if (!set_grammar(ps, error)) {
+            ps_free(ps);
+            return nullptr;
+        }
+        return ps;
+    }
+
+    bool set_grammar(ps_decoder_t* ps, std::string* error) const {
+        logmath_t* lmath = ps_get_logmath(ps);
+        const auto lw = static_cast<float32>(cmd_ln_float_r(ps_get_config(ps), "-lw"));
+        const auto n = static_cast<int32>(grammar.final_cost.size());
+        fsg_model_t* fsg = fsg_model_init("vokra", lmath, lw, n + 1);
+        // The recogniser has one final state: every word that ends in a final
+        // state of ours also leads there, weighted with that state's final
+        // cost. (Empty transitions would not do: the recogniser follows
+        // them after words only, not after the silence that ends a command.)
+        fsg->start_state = grammar.start;
+        fsg->final_state = n;
+        auto logp = [&](float cost) { return static_cast<int32>(logmath_ln_to_log(lmath, -double(cost)) * lw); };
+        for (const WordArc& arc : grammar.arcs) {
+            if (std::isinf(arc.cost)) continue;
+            const int32 wid = fsg_model_word_add(fsg, arc.word.c_str());
+            const auto to = static_cast<std::size_t>(arc.to);
+            const float final_cost = grammar.final_cost[to];
+            if (!arcs_from[to].empty() || std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, arc.to, logp(arc.cost), wid);
+            if (!std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, n, logp(arc.cost + final_cost), wid);
+        }
+        if (!std::isinf(grammar.final_cost[static_cast<std::size_t>(grammar.start)])) {
+            fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
+            glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+        }
+        const int set = ps_set_fsg(ps, "vokra", fsg);
+        fsg_model_free(fsg);
+        if (set < 0 || ps_set_search(ps, "vokra") < 0) {
+            *error = "the recogniser refuses the grammar";
+            return false;
+        }
+        return true;
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<ps_decoder_t*> idle_;
+    std::unordered_set<ps_decoder_t*> adapted_;
+};
+
+std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGrammar grammar,
+                                    const std::vector<std::string>& lexicon_paths, std::string* error) {
+    install_relay();
+    auto model = std::make_shared<Model>();
+    if (!read_settings(acoustic_path, &model->settings, error)) return nullptr;
+    if (!check_acoustic_dir(model->settings.acoustic_dir, error)) return nullptr;
+    model->grammar = std::move(grammar);
+    const WordGrammar& g = model->grammar;
+    model->arcs_from.assign(g.final_cost.size(), {});
+    for (std::size_t i = 0; i < g.arcs.size(); ++i) {
+        const WordArc& arc = g.arcs[i];
+        if (arc.from < 0 || arc.to < 0 || static_cast<std::size_t>(arc.from) >= g.final_cost.size() ||
+            static_cast<std::size_t>(arc.to) >= g.final_cost.size() || arc.word.empty()) {
+            *error = "the grammar has a transition the recogniser cannot take";
+            return nullptr;
+        }
+        model->arcs_from[static_cast<std::size_t>(arc.from)].push_back(static_cast<uint32_t>(i));
+        model->vocabulary.insert(arc.word);
+    }
+    if (g.start < 0 || static_cast<std::size_t>(g.start) >= g.final_cost.size()) {
+        *error = "the grammar has no start";
+        return nullptr;
+    }
+
+    // Pronunciations: the model's lexicons first, then the dictionary (the
+    // dictionary spells words in lower case).
+    std::unordered_map<std::string, std::vector<std::string>> found;
+    auto add = [&](const std::string& word, const std::string& phones) {
+        auto& list = found[word];
+        if (std::find(list.begin(), list.end(), phones) == list.end()) list.push_back(phones);
+    };
+    for (const std::string& path : lexicon_paths) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        if (!read_lexicon(path, &entries)) {
+            *error = "cannot read lexicon " + path;
+            return nullptr;
+        }
+        for (const auto& [word, phones] : entries)
+            if (model->vocabulary.count(word) != 0 && !phones.empty()) add(word, phones);
+    }
+    std::unordered_map<std::string, std::vector<std::string>> wanted;  // dictionary spelling -> grammar words
+    for (const std::string& word : model->vocabulary) {
+        wanted[word].push_back(word);
+        const std::string lower = lower_ascii(word);
+        if (lower != word) wanted[lower].push_back(word);
+    }
+    if (!read_dictionary(
+            model->settings.dictionary,
+            [&](const std::string& word, const std::string& phones) {
+                auto it = wanted.find(word);
+                if (it == wanted.end()) return;
+                for (const std::string& w : it->second) add(w, phones);
+            },
+            error))
+        return nullptr;
+    std::vector<std::string> words(model->vocabulary.begin(), model->vocabulary.end());
+    std::sort(words.begin(), words.end());
+    for (const std::string& word : words) {
+        auto it = found.find(word);
+        if (it == found.end() || it->second.empty()) {
+            *error = "no pronunciation for the word '" + word + "' in the dictionary " + model->settings.dictionary +
+                     " or the model's lexicon";
+            return nullptr;
+        }
+        for (const std::string& phones : it->second) model->pronunciations.emplace_back(word, phones);
+    }
+
+    ps_decoder_t* first = model->acquire(error);
+    if (first == nullptr) return nullptr;
+    model->release(first);
+    VK_LOG(kInfo, "recogniser ready: " + std::to_string(g.final_cost.size()) + " grammar states, " +
+                      std::to_string(words.size()) + " words");
+    return model;
+}
+
+// ----------------------------------------------------------------- decoder
+
+struct Decoder::State {
+    ps_decoder_t* ps = nullptr;
+    fe_t* voice = nullptr;  // the recogniser's front end, used for its voice detector only
+    std::vector<mfcc_t> cepstra;
+    std::vector<mfcc_t*> rows;
+    bool in_utterance = false;
+    bool adapted = false;
+    std::vector<int16_t> heard;  // the utterance, kept while not adapted
+};
+
+Decoder::Decoder(std::shared_ptr<Model> model) : model_(std::move(model)), state_(std::make_unique<State>()) {}
+
+std::unique_ptr<Decoder> Decoder::create(std::shared_ptr<Model> model, std::string* error) {
+    std::unique_ptr<Decoder> d(new Decoder(std::move(model)));
+    d->state_->ps = d->model_->acquire(error);
+    if (d->state_->ps == nullptr) return nullptr;
+    cmd_ln_t* config = cmd_ln_init(nullptr, fe_get_args(), FALSE, "-samprate", "16000", "-remove_silence", "yes",
+                                   "-vad_postspeech", std::to_string(kPostSpeechFrames).c_str(), nullptr);
+    if (config != nullptr) {
+        d->state_->voice = fe_init_auto_r(config);
+        cmd_ln_free_r(config);
+    }
+    if (d->state_->voice == nullptr) {
+        *error = "the recogniser's voice detector cannot start";
+        return nullptr;
+    }
+    const int width = fe_get_output_size(d->state_->voice);
+    constexpr int kRows = 64;
+    d->state_->cepstra.assign(static_cast<std::size_t>(width * kRows), 0);
+    for (int r = 0; r < kRows; ++r) d->state_->rows.push_back(d->state_->cepstra.data() + r * width);
+    return d;
+}
+
+Decoder::~Decoder() {
+    if (!state_) return;
+    if (state_->ps != nullptr) {
+        if (state_->in_utterance) ps_end_utt(state_->ps);
+        model_->release(state_->ps);
+    }
+    if (state_->voice != nullptr) fe_free(state_->voice);
+}
+
+void Decoder::start() {
+    end_utterance();
+    finalized_ = false;
+    pending_.clear();
+    blocks_ = 0;
+    heard_ = false;
+    in_speech_ = false;
+    last_speech_block_ = -1;
+    cost_frames_ = -1;
+    relative_cost_ = kInfinity;
+    unfinished_ = Hypothesis{};
+    // A new stream: word times count from this utterance's first sample.
+    ps_start_stream(state_->ps);
+    if (ps_start_utt(state_->ps) < 0) {
+        VK_LOG(kError, "the recogniser cannot start an utterance");
+        return;
+    }
+    state_->in_utterance = true;
+    state_->adapted = model_->adapted(state_->ps);
+    state_->heard.clear();
+    fe_start_utt(state_->voice);
+    started_ = true;
+}
+
+void Decoder::end_utterance() {
+    if (!state_->in_utterance) return;
+    if (ps_end_utt(state_->ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+    int32 n = 0;
+    fe_end_utt(state_->voice, state_->rows[0], &n);
+    state_->in_utterance = false;
+}
+
+void Decoder::process_block(const int16_t* block) {
+    if (ps_process_raw(state_->ps, block, kBlock, FALSE, FALSE) < 0)
+        VK_LOG(kError, "the recogniser failed on a block of audio");
+    if (!state_->adapted) state_->heard.insert(state_->heard.end(), block, block + kBlock);
+    // The voice detector: it keeps only voiced frames, so "in speech" is
+    // whether it still holds the utterance open.
+    const int16* in = block;
+    std::size_t left = kBlock;
+    while (left > 0) {
+        int32 frames = static_cast<int32>(state_->rows.size());
+        const std::size_t before = left;
+        if (fe_process_frames(state_->voice, &in, &left, state_->rows.data(), &frames, nullptr) < 0) break;
+        if (left == before && frames == 0) break;
+    }
+    ++blocks_;
+    in_speech_ = fe_get_vad_state(state_->voice) != 0;
+    if (in_speech_) {
+        heard_ = true;
+        last_speech_block_ = blocks_;
+    }
+}
+
+float Decoder::relative_cost() {
+    const int32 frames = ps_get_n_frames(state_->ps);
+    if (frames == cost_frames_) return relative_cost_;
+    cost_frames_ = frames;
+    // The cost of ending the grammar here: how much the best way through the
+    // words heard so far to a final state costs beyond the cheapest way.
+    const WordGrammar& g = model_->grammar;
+    std::map<int32_t, float> reached{{g.start, 0.0f}};
+    int32 score = 0;
+    const char* hyp = ps_get_hyp(state_->ps, &score);
+    std::istringstream words(hyp == nullptr ? "" : hyp);
+    for (std::string w; words >> w && !reached.empty();) {
+        const std::string word = model_->grammar_word(w);
+        std::map<int32_t, float> next;
+        for (const auto& [s, cost] : reached) {
+            for (uint32_t i : model_->arcs_from[static_cast<std::size_t>(s)]) {
+                const WordArc& arc = g.arcs[i];
+                if (arc.word != word) continue;
+                auto [it, inserted] = next.emplace(arc.to, cost + arc.cost);
+                if (!inserted) it->second = std::min(it->second, cost + arc.cost);
+            }
+        }
+        reached = std::move(next);
+    }
+    float best = kInfinity, best_final = kInfinity;
+    for (const auto& [s, cost] : reached) {
+        best = std::min(best, cost);
+        best_final = std::min(best_final, cost + g.final_cost[static_cast<std::size_t>(s)]);
+    }
+    relative_cost_ = std::isinf(best_final) ? kInfinity : best_final - best;
+    return relative_cost_;
+}
+
+int Decoder::check_endpoint() {
+    const float length = static_cast<float>(double(blocks_) * kBlockSeconds);
+    float trailing = 0;
+    if (!heard_) {
+        trailing = length;
+    } else if (!in_speech_) {
+        trailing = static_cast<float>(double(blocks_ - last_speech_block_ + kPostSpeechFrames) * kBlockSeconds);
+    }
+    for (std::size_t i = 0; i < rules_.size(); ++i) {
+        const EndpointRule& r = rules_[i];
+        if (!r.set) continue;
+        if (r.must_contain_nonsilence && !heard_) continue;
+        if (trailing < r.min_trailing_silence) continue;
+        if (length < r.min_utterance_length) continue;
+        if (!std::isinf(r.max_relative_cost) && !(relative_cost() <= r.max_relative_cost)) continue;
+        if (std::isnan(r.max_relative_cost)) continue;
+        return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+int Decoder::decode(const float* samples, std::size_t count, bool endpointing, double sample_rate) {
+    if (!started_) start();
+    if (finalized_) {
+        VK_LOG(kWarning, "audio fed after the end of decoding is ignored");
+        return 0;
+    }
+    if (sample_rate != kSampleRate) {
+        // The recogniser hears 16 kHz only: other audio would be misheard.
+        VK_LOG(kError, "audio at " + std::to_string(sample_rate) + " Hz refused: the recogniser takes 16000 Hz");
+        return 0;
+    }
+    if (count > 0 && samples == nullptr) {
+        VK_LOG(kError, "no samples given");
+        return 0;
+    }
+    bool any_rule = false;
+    for (const auto& r : rules_) any_rule = any_rule || r.set;
+    endpointing = endpointing && any_rule;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = samples[i];
+        const float clamped = std::isnan(v) ? 0.0f : std::min(32767.0f, std::max(-32768.0f, std::nearbyint(v)));
+        pending_.push_back(static_cast<int16_t>(clamped));
+        if (pending_.size() < kBlock) continue;
+        process_block(pending_.data());
+        pending_.clear();
+        if (endpointing) {
+            if (int rule = check_endpoint()) return rule;
+        }
+    }
+    return 0;
+}
+
+void Decoder::finalize() {
+    if (!started_ || finalized_) {
+        finalized_ = true;
+        return;
+    }
+    if (!pending_.empty()) {
+        pending_.resize(kBlock, 0);
+        process_block(pending_.data());
+        pending_.clear();
+    }
+    // The best path as it stands, for when no path reaches the end of the
+    // grammar: a command cut short still yields the words heard.
+    unfinished_ = best();
+    end_utterance();
+    if (!state_->adapted) {
+        // The first utterance of a recogniser taught it the means of this
+        // audio: it is heard once more with them.
+        model_->mark_adapted(state_->ps);
+        state_->adapted = true;
+        ps_start_stream(state_->ps);
+        if (ps_start_utt(state_->ps) >= 0) {
+            state_->in_utterance = true;
+            if (ps_process_raw(state_->ps, state_->heard.data(), state_->heard.size(), FALSE, FALSE) < 0)
+                VK_LOG(kError, "the recogniser failed on the utterance heard again");
+            unfinished_ = best();
+            if (ps_end_utt(state_->ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+            state_->in_utterance = false;
+        }
+        state_->heard.clear();
+    }
+    finalized_ = true;
+}
+
+Hypothesis Decoder::best() {
+    Hypothesis h;
+    if (!started_) return h;
+    logmath_t* lmath = ps_get_logmath(state_->ps);
+    int32 score = 0;
+    const char* hyp = ps_get_hyp(state_->ps, &score);
+    if (hyp == nullptr || *hyp == '\0') return finalized_ ? unfinished_ : h;
+    h.likelihood = static_cast<float>(logmath_log_to_ln(lmath, score));
+    // After the end of the utterance the segments come from the word
+    // lattice and carry posterior probabilities; before, from the best path.
+    for (ps_seg_t* seg = ps_seg_iter(state_->ps); seg != nullptr; seg = ps_seg_next(seg)) {
+        const char* reported = ps_seg_word(seg);
+        const std::string word = model_->grammar_word(reported == nullptr ? "" : reported);
+        if (word.empty()) continue;  // silence and noise
+        int first = 0, last = 0;
+        ps_seg_frames(seg, &first, &last);
+        int32 acoustic = 0, language = 0, backoff = 0;
+        const int32 posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
+        DecodedWord w;
+        w.word = word;
+        w.confidence = static_cast<float>(std::min(1.0, std::max(0.0, logmath_exp(lmath, posterior))));
+        w.start = static_cast<float>(double(first) * kBlockSeconds);
+        w.end = static_cast<float>(double(last + 1) * kBlockSeconds);
+        h.words.push_back(std::move(w));
+    }
+    if (h.words.empty()) {
+        // No segmentation to be had: the words of the hypothesis, untimed.
+        std::istringstream in(hyp);
+        const float now = static_cast<float>(double(blocks_) * kBlockSeconds);
+        for (std::string w; in >> w;) {
+            const std::string word = model_->grammar_word(w);
+            if (!word.empty()) h.words.push_back(DecodedWord{word, 1.0f, now, now});
+        }
+    }
+    return h;
+}
+
+}  // namespace vokra_kaldi::sphinx

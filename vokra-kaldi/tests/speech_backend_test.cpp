@@ -1,0 +1,419 @@
+// The recogniser back end through the library's C interface, on English
+// speech made with espeak-ng at test time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vokra/testing/scratch_dir.hpp"
+#include "vokra/testing/speech_models.hpp"
+#include "vokra_kaldi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vokra::testing::ScratchDir;
+using vokra::testing::ToneModelKind;
+using vokra::testing::ToneModelRecipe;
+
+constexpr double kRate = 16000;
+
+// Library messages of error severity, kept for the failure tests.
+std::mutex g_log_mutex;
+std::vector<std::string> g_errors;
+void keep_errors(const vokra_kaldi_log_record* record, const char* message) {
+    if (record->severity > -2) return;
+    std::lock_guard<std::mutex> lock(g_log_mutex);
+    g_errors.emplace_back(message);
+}
+std::string errors_text() {
+    std::lock_guard<std::mutex> lock(g_log_mutex);
+    std::string out;
+    for (const auto& e : g_errors) out += e + "\n";
+    return out;
+}
+void clear_errors() {
+    std::lock_guard<std::mutex> lock(g_log_mutex);
+    g_errors.clear();
+}
+
+struct Model {
+    vokra_kaldi_model* handle = nullptr;
+    explicit Model(vokra_kaldi_model* h) : handle(h) {}
+    ~Model() { nnet3model_destroy(handle); }
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+};
+
+vokra_kaldi_model* load(const fs::path& dir, ToneModelKind kind, const ToneModelRecipe& recipe) {
+    auto p = [&](const char* f) { return (dir / f).string(); };
+    if (kind == ToneModelKind::Static)
+        return nnet3model_create_static(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("b.vokra").c_str());
+    const auto words = vokra::testing::tone_model_words(recipe);
+    auto key = [&](const std::string& w) {
+        return static_cast<uint32_t>(std::find(words.begin(), words.end(), w) - words.begin());
+    };
+    const std::string room = p("room.fst");
+    std::vector<vokra_kaldi_entity> entities{{"__root__", key("__root__")}, {room.c_str(), key("__room__")}};
+    if (kind == ToneModelKind::DynamicV1)
+        return nnet3model_create_dynamic_v1(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("l.vokra").c_str(),
+                                            p("r.vokra").c_str(), entities.data(), 2, 0);
+    return nnet3model_create_dynamic_v2(nullptr, p("w.vokra").c_str(), p("a.vokra").c_str(), p("l.vokra").c_str(),
+                                        p("r.vokra").c_str(), p("u.vokra").c_str(), entities.data(), 2, 0);
+}
+
+struct Token {
+    std::string word;
+    float confidence, start, end;
+};
+struct Result {
+    std::string text;
+    std::vector<Token> tokens;
+};
+
+Result read_results(vokra_kaldi_result_array* array) {
+    Result r;
+    if (array != nullptr && array->count > 0) {
+        r.text = array->items[0]->text;
+        if (const auto* words = array->items[0]->words)
+            for (uint32_t i = 0; i < words->count; ++i)
+                r.tokens.push_back({words->items[i]->word, words->items[i]->confidence, words->items[i]->start,
+                                    words->items[i]->end});
+    }
+    carray_destroy(array);
+    return r;
+}
+
+struct Rule {
+    bool nonsilence;
+    float trailing, relative_cost, length;
+};
+const std::vector<Rule> kDefaultRules = {{false, 4.0f, INFINITY, 0.0f},
+                                         {true, 0.5f, 2.0f, 0.0f},
+                                         {true, 1.0f, 8.0f, 0.0f},
+                                         {true, 2.0f, INFINITY, 0.0f},
+                                         {false, 0.0f, INFINITY, 10.0f}};
+
+struct Session {
+    Result final;
+    std::vector<std::string> partials;  // texts read while feeding, in order
+    int rule = 0;
+    double fired_at = -1;  // seconds of audio fed when the rule fired
+};
+
+// Feeds the audio in frames of 256 samples as the recognition service does,
+// reading a partial result every 250 ms of audio.
+Session run(const vokra_kaldi_model* model, const std::vector<int16_t>& audio, bool endpointing,
+            const std::vector<Rule>& rules = kDefaultRules, double rate = kRate) {
+    Session s;
+    vokra_kaldi_decoder* d = nnet3online_create(7000, 200, model, 13.0f, 6.0f, 1.0f);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return s;
+    nnet3online_set_use_final_probs(d, 1);
+    for (int i = 0; i < 5; ++i)
+        nnet3online_set_endpointing_rule(d, i + 1, rules[i].nonsilence ? 1 : 0, rules[i].trailing,
+                                         rules[i].relative_cost, rules[i].length);
+    nnet3online_start_decoding(d);
+    std::vector<float> chunk;
+    std::size_t next_partial = 4000;
+    for (std::size_t at = 0; at < audio.size(); at += 256) {
+        const std::size_t n = std::min<std::size_t>(256, audio.size() - at);
+        chunk.assign(audio.begin() + static_cast<long>(at), audio.begin() + static_cast<long>(at + n));
+        s.rule = nnet3online_decode(d, static_cast<uint32_t>(n), chunk.data(), endpointing ? 1 : 0,
+                                    static_cast<float>(rate));
+        if (s.rule != 0) {
+            s.fired_at = double(at + n) / kRate;
+            break;
+        }
+        if (at + n >= next_partial) {
+            next_partial += 4000;
+            s.partials.push_back(read_results(nnet3online_get_decoding_results(d, 1, 1)).text);
+        }
+    }
+    nnet3online_finalize_decoding(d);
+    s.final = read_results(nnet3online_get_decoding_results(d, 1, 1));
+    nnet3online_destroy(d);
+    return s;
+}
+
+// Where the voice ends: the end of the last 10 ms with an RMS above 300.
+double voice_end(const std::vector<int16_t>& audio) {
+    double end = 0;
+    for (std::size_t at = 0; at + 160 <= audio.size(); at += 160) {
+        double energy = 0;
+        for (std::size_t i = at; i < at + 160; ++i) energy += double(audio[i]) * audio[i];
+        if (energy / 160 > 300.0 * 300.0) end = double(at + 160) / kRate;
+    }
+    return end;
+}
+
+std::vector<int16_t> silence(double seconds) { return std::vector<int16_t>(static_cast<std::size_t>(seconds * kRate)); }
+std::vector<int16_t>& operator+=(std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Word-level edit distance between what was said and what was heard.
+std::size_t word_errors(const std::string& said, const std::string& heard, std::size_t* words_said) {
+    auto split = [](const std::string& t) {
+        std::istringstream in(t);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    };
+    const auto a = split(said), b = split(heard);
+    *words_said = a.size();
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+class SpeechBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_kaldi_log_handler(&keep_errors);
+        clear_errors();
+    }
+    void TearDown() override { set_kaldi_log_handler(nullptr); }
+
+    // A model of the home grammar in the scratch directory.
+    vokra_kaldi_model* home_model(ToneModelKind kind, ToneModelRecipe* out = nullptr,
+                                  const std::string& name = "model") {
+        ToneModelRecipe recipe = vokra::testing::home_command_recipe(kind);
+        if (out != nullptr) recipe = *out;
+        vokra::testing::write_tone_model(scratch / name, recipe);
+        return load(scratch / name, kind, recipe);
+    }
+
+    ScratchDir scratch;
+};
+
+TEST_F(SpeechBackend, HearsEveryCommandOfTheGrammarWithTimedTokens) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    std::size_t errors = 0, words = 0;
+    for (const std::string& command : vokra::testing::home_commands()) {
+        auto audio = silence(0.3);
+        audio += vokra::testing::speak(command);
+        audio += silence(0.5);
+        const Session s = run(model.handle, audio, false);
+        std::size_t said = 0;
+        errors += word_errors(command, s.final.text, &said);
+        words += said;
+        EXPECT_EQ(s.final.text, command);
+        // The tokens spell the text and lie, in order, inside the audio.
+        std::string joined;
+        float last_end = 0;
+        for (const Token& t : s.final.tokens) {
+            joined += (joined.empty() ? "" : " ") + t.word;
+            EXPECT_GE(t.start, last_end - 0.001f) << command;
+            EXPECT_GT(t.end, t.start) << command;
+            EXPECT_GE(t.confidence, 0.0f);
+            EXPECT_LE(t.confidence, 1.0f);
+            last_end = t.end;
+        }
+        EXPECT_EQ(joined, s.final.text);
+        EXPECT_LE(last_end, double(audio.size()) / kRate + 0.01);
+        if (!s.final.tokens.empty()) {
+            EXPECT_GE(s.final.tokens.front().start, 0.2f) << "the leading silence is no word";
+        }
+    }
+    const double wer = double(errors) / double(words);
+    std::printf("word error rate on %zu words of espeak-ng speech: %.2f%%\n", words, 100 * wer);
+    EXPECT_LE(wer, 0.05);
+}
+
+TEST_F(SpeechBackend, StaticAndVersionTwoModelsHearTheirGrammar) {
+    for (ToneModelKind kind : {ToneModelKind::Static, ToneModelKind::DynamicV2}) {
+        Model model(home_model(kind, nullptr, kind == ToneModelKind::Static ? "static" : "v2"));
+        ASSERT_NE(model.handle, nullptr) << errors_text();
+        for (const std::string command : {"close the curtains in the living room", "what is the temperature"}) {
+            auto audio = silence(0.3);
+            audio += vokra::testing::speak(command);
+            audio += silence(0.5);
+            EXPECT_EQ(run(model.handle, audio, false).final.text, command);
+        }
+    }
+}
+
+TEST_F(SpeechBackend, PartialResultsComeBeforeTheFinalOne) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    const std::string command = "please turn off the lights in the living room";
+    auto audio = silence(0.3);
+    audio += vokra::testing::speak(command);
+    audio += silence(0.5);
+    const Session s = run(model.handle, audio, false);
+    EXPECT_EQ(s.final.text, command);
+    // Words are heard while the audio still comes, a few at a time.
+    std::size_t growing = 0;
+    for (std::size_t i = 1; i < s.partials.size(); ++i)
+        if (!s.partials[i].empty() && s.partials[i] != s.partials[i - 1]) ++growing;
+    EXPECT_GE(growing, 3u);
+    ASSERT_FALSE(s.partials.empty());
+    EXPECT_EQ(s.partials[0], "") << "nothing is heard in the leading silence";
+}
+
+TEST_F(SpeechBackend, EachEndpointRuleFiresOnAudioMadeForIt) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    const auto complete = vokra::testing::speak("turn on the lights");
+    const auto incomplete = vokra::testing::speak("turn on the");
+    std::vector<int16_t> long_speech;
+    while (double(long_speech.size()) / kRate < 12)
+        long_speech += vokra::testing::speak("turn on the lights in the kitchen and turn off the radio");
+    const double complete_end = 0.3 + voice_end(complete);
+    const double incomplete_end = 0.3 + voice_end(incomplete);
+    std::vector<Rule> only_length = kDefaultRules;
+    for (int i = 0; i < 4; ++i) only_length[static_cast<std::size_t>(i)].trailing = 100;
+
+    struct Case {
+        const char* name;
+        std::vector<int16_t> audio;
+        std::vector<Rule> rules;
+        int rule;
+        double earliest, latest;  // seconds of audio fed when it fires
+    };
+    auto padded = [](const std::vector<int16_t>& speech, double after) {
+        auto a = silence(0.3);
+        a += speech;
+        a += silence(after);
+        return a;
+    };
+    const std::vector<Case> cases = {
+        // A complete command: half a second of trailing silence ends it.
+        {"complete command", padded(complete, 3), kDefaultRules, 2, complete_end + 0.4, complete_end + 0.7},
+        // The grammar wants more: only the two-second rule ends it.
+        {"incomplete command", padded(incomplete, 3), kDefaultRules, 4, incomplete_end + 1.9, incomplete_end + 2.2},
+        // Nothing said: the four-second rule.
+        {"silence only", silence(5), kDefaultRules, 1, 3.99, 4.02},
+        // Speech that never pauses long: the length limit.
+        {"length limit", padded(long_speech, 1), only_length, 5, 9.99, 10.02},
+    };
+    for (const Case& c : cases) {
+        const Session s = run(model.handle, c.audio, true, c.rules);
+        std::printf("%s: rule %d fired after %.3f s of audio\n", c.name, s.rule, s.fired_at);
+        EXPECT_EQ(s.rule, c.rule) << c.name;
+        EXPECT_GE(s.fired_at, c.earliest) << c.name;
+        EXPECT_LE(s.fired_at, c.latest) << c.name;
+    }
+}
+
+TEST_F(SpeechBackend, MinimumBayesRiskResultsHideUnsureWords) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    auto audio = silence(0.3);
+    audio += vokra::testing::speak("open the door");
+    audio += silence(0.5);
+    vokra_kaldi_decoder* d = nnet3online_create(7000, 200, model.handle, 13.0f, 6.0f, 1.0f);
+    ASSERT_NE(d, nullptr);
+    nnet3online_start_decoding(d);
+    std::vector<float> samples(audio.begin(), audio.end());
+    nnet3online_decode(d, static_cast<uint32_t>(samples.size()), samples.data(), 0, 16000.0f);
+    nnet3online_finalize_decoding(d);
+    const Result sure = read_results(nnet3online_get_decoding_results_mbr(d, 1, 0.0f, 0.5f));
+    const Result unsure = read_results(nnet3online_get_decoding_results_mbr(d, 1, 1.5f, 0.25f));
+    nnet3online_destroy(d);
+    EXPECT_EQ(sure.text, "open the door");
+    EXPECT_EQ(unsure.text, "<unk> <unk> <unk>");
+    ASSERT_EQ(unsure.tokens.size(), 3u);
+    EXPECT_FLOAT_EQ(unsure.tokens[0].confidence, 0.25f);
+}
+
+TEST_F(SpeechBackend, AudioOfAnotherRateNeverReachesTheRecogniser) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    auto audio = silence(0.3);
+    audio += vokra::testing::speak("turn on the lights");
+    const Session s = run(model.handle, audio, false, kDefaultRules, 8000);
+    EXPECT_EQ(s.final.text, "");
+    EXPECT_NE(errors_text().find("refused"), std::string::npos) << errors_text();
+}
+
+TEST_F(SpeechBackend, RecogniserTroubleBecomesANullHandleWithAClearReason) {
+    struct Case {
+        const char* name;
+        std::string acoustic;
+        std::string extra_word;  // a grammar word
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"no acoustic model", "backend pocketsphinx\nacoustic /nonexistent/en-us\n", "", "has no file mdef"},
+        {"no dictionary", "backend pocketsphinx\ndictionary missing.dict\n", "", "cannot read the pronunciation"},
+        {"word without pronunciation", "backend pocketsphinx\n", "zorblax", "no pronunciation for the word 'zorblax'"},
+        {"unknown directive", "backend pocketsphinx\nbeam 3\n", "", "unknown directive beam"},
+    };
+    for (const Case& c : cases) {
+        clear_errors();
+        ToneModelRecipe recipe = vokra::testing::home_command_recipe(ToneModelKind::DynamicV1);
+        recipe.acoustic_text = c.acoustic;
+        if (!c.extra_word.empty()) recipe.grammar.arcs.push_back({10, 22, c.extra_word});
+        vokra::testing::write_tone_model(scratch / c.name, recipe);
+        Model model(load(scratch / c.name, ToneModelKind::DynamicV1, recipe));
+        EXPECT_EQ(model.handle, nullptr) << c.name;
+        EXPECT_NE(errors_text().find(c.reason), std::string::npos) << c.name << ": " << errors_text();
+        // A decoder cannot be had from no model, and asking is harmless.
+        EXPECT_EQ(nnet3online_create(7000, 200, model.handle, 13.0f, 6.0f, 1.0f), nullptr);
+    }
+}
+
+TEST_F(SpeechBackend, WordsAddedToTheModelAreHeardAfterReloadOnly) {
+    // "scullery" is in no dictionary: its pronunciation comes from the
+    // model's lexicon once the augmentation has put it there.
+    ToneModelRecipe recipe = vokra::testing::home_command_recipe(ToneModelKind::DynamicV1);
+    recipe.extra_words.push_back("scullery");
+    Model before(home_model(ToneModelKind::DynamicV1, &recipe));
+    ASSERT_NE(before.handle, nullptr) << errors_text();
+
+    // What an injection does: the room graph gets the word, the lexicon its
+    // pronunciation.
+    ToneModelRecipe injected = recipe;
+    injected.entities["room"].arcs.push_back({0, 1, "scullery"});
+    const auto words = vokra::testing::tone_model_words(recipe);
+    std::map<std::string, int> keys;
+    for (std::size_t i = 0; i < words.size(); ++i) keys[words[i]] = static_cast<int>(i);
+    vokra::testing::write_grammar_fst(scratch / "model" / "room.fst", injected.entities["room"], keys);
+    const fs::path dir = scratch / "model";
+    const vokra_kaldi_pron_pair pair{"scullery", "S K AH L ER IY"};
+    ASSERT_EQ(injection_augment_hcl_from_pron_string((dir / "a.vokra").c_str(), (dir / "l.vokra").c_str(),
+                                                     (dir / "w.vokra").c_str(), (dir / "inj.vokra").c_str(), &pair, 1,
+                                                     1, nullptr),
+              0)
+        << errors_text();
+
+    const std::string command = "turn on the lights in the scullery";
+    auto audio = silence(0.3);
+    audio += vokra::testing::speak(command);
+    audio += silence(0.5);
+    EXPECT_NE(run(before.handle, audio, false).final.text, command);
+    Model after(load(dir, ToneModelKind::DynamicV1, recipe));
+    ASSERT_NE(after.handle, nullptr) << errors_text();
+    EXPECT_EQ(run(after.handle, audio, false).final.text, command);
+
+    // A pronunciation with phones the model lacks is not added.
+    const vokra_kaldi_pron_pair bad{"scullery", "S K Q1 L"};
+    injection_augment_hcl_from_pron_string((dir / "a.vokra").c_str(), (dir / "l.vokra").c_str(),
+                                           (dir / "w.vokra").c_str(), (dir / "inj.vokra").c_str(), &bad, 1, 1, nullptr);
+    std::ifstream lexicon(dir / "l.vokra");
+    const std::string text((std::istreambuf_iterator<char>(lexicon)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Q1"), std::string::npos);
+}
+
+}  // namespace
