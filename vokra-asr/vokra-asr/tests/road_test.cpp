@@ -1,5 +1,5 @@
 // The speech road through the programs themselves: a private broker, the
-// audio server with tone audio on its hijack input, and vokra-asr taking the
+// audio server with tone audio or spoken English on its hijack input, and vokra-asr taking the
 // site's audio from the bus (with replay) or from the audio server's TCP
 // stream.
 #ifdef VOKRA_AUDIO_SERVER_BINARY
@@ -11,11 +11,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace {
@@ -50,6 +52,87 @@ int connect_to(std::uint16_t port) {
     return -1;
 }
 
+struct RoadResult {
+    std::optional<tavrin::TextCapturedMessage> text;
+    std::vector<tavrin::TextCapturedMessage> partials;  // those that came before the text
+};
+
+// Runs the road once: an assistant in `dir` (its "assistant" folder written
+// by the caller), the audio server with `wav` on its hijack input, vokra-asr
+// taking the site's audio from the bus (with replay) or over TCP.
+RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
+    RoadResult result;
+    vokra::testing::Broker broker;
+    const std::uint16_t hijack = free_port();
+    const std::string bind = tcp ? "kitchen@127.0.0.1:" + std::to_string(free_port()) : "kitchen@mqtt";
+    auto server = ChildProcess::spawn({VOKRA_AUDIO_SERVER_BINARY, "-c", (dir / "none.toml").string(), "--mqtt",
+                                       broker.address(), "--no-mike", "--hijack",
+                                       "127.0.0.1:" + std::to_string(hijack), "-b", bind},
+                                      {}, dir / "audio-server.log");
+    const int probe = connect_to(hijack);  // the audio server is up
+    EXPECT_GE(probe, 0);
+    if (probe < 0) return result;
+    ::close(probe);
+    std::vector<std::string> asr{VOKRA_ASR_BINARY, "-c", (dir / "none.toml").string(), "--mqtt", broker.address(),
+                                 "-a", (dir / "assistant").string(), "-u", (dir / "user").string(),
+                                 "--thread_number", "1", "--partial", "--audio", bind};
+    if (tcp) asr.push_back("--no_vokra_audio_server_replay");
+    auto recognizer = ChildProcess::spawn(asr, {}, dir / "asr.log");
+
+    tavrin::MqttConnectionOptions options;
+    options.broker_address = broker.address();
+    options.client_id = tavrin::mqtt_client_id();
+    options.reconnect_failure = [] {};
+    auto bus = tavrin::new_mqtt_protocol_handler(options);
+    EXPECT_TRUE(bus);
+    if (!bus) return result;
+    auto client = (*bus)->asr();
+    auto [text_tx, text_rx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
+    auto [part_tx, part_rx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
+    EXPECT_TRUE(client->subscribe_text_captured([tx = text_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
+    EXPECT_TRUE(client->subscribe_partial_text_captured(
+        [tx = part_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
+    // vokra-asr has subscribed and its handler waits with a decoder.
+    for (int i = 0; i < 400; ++i) {
+        std::ifstream log(dir / "asr.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        if (text.find("Preparing decoder") != std::string::npos) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);
+
+    const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+    const int feed = connect_to(hijack);
+    EXPECT_GE(feed, 0);
+    if (feed < 0) return result;
+    EXPECT_EQ(::send(feed, wav.data(), wav.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wav.size()));
+    EXPECT_TRUE(client->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", "road", start}));
+
+    auto text = text_rx.recv_timeout(20s);
+    ::close(feed);
+    if (text) result.text = std::move(*text);
+    // Partials are published before the text, on the same connection.
+    while (auto partial = part_rx.try_recv()) result.partials.push_back(std::move(*partial));
+    recognizer.stop(SIGTERM);
+    server.stop(SIGTERM);
+    return result;
+}
+
+fs::path fresh_dir(const char* name) {
+    const fs::path dir = fs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assistant");
+    std::ofstream(dir / "assistant" / "assistant.json") << "{}";
+    return dir;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
     struct Case {
         const char* name;
@@ -57,75 +140,46 @@ TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
     };
     for (const Case c : {Case{"audio on the bus, with replay", false}, Case{"audio over TCP", true}}) {
         SCOPED_TRACE(c.name);
-        vokra::testing::Broker broker;
-        const fs::path dir = fs::temp_directory_path() / ("vokra-asr-road-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "assistant");
-        std::ofstream(dir / "assistant" / "assistant.json") << "{}";
+        const fs::path dir = fresh_dir("vokra-asr-road-");
         const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
         vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
         vokra::testing::write_wav(dir / "phrase.wav",
                                   vokra::testing::ToneAudio(recipe).silence(0.3).say("please lights on").silence(1.5).pcm16(),
                                   16000);
-
-        const std::uint16_t hijack = free_port();
-        const std::string bind = c.tcp ? "kitchen@127.0.0.1:" + std::to_string(free_port()) : "kitchen@mqtt";
-        auto server = ChildProcess::spawn({VOKRA_AUDIO_SERVER_BINARY, "-c", (dir / "none.toml").string(), "--mqtt",
-                                           broker.address(), "--no-mike", "--hijack",
-                                           "127.0.0.1:" + std::to_string(hijack), "-b", bind},
-                                          {}, dir / "audio-server.log");
-        const int probe = connect_to(hijack);  // the audio server is up
-        ASSERT_GE(probe, 0);
-        ::close(probe);
-        std::vector<std::string> asr{VOKRA_ASR_BINARY, "-c", (dir / "none.toml").string(), "--mqtt", broker.address(),
-                                     "-a", (dir / "assistant").string(), "-u", (dir / "user").string(),
-                                     "--thread_number", "1", "--partial", "--audio", bind};
-        if (c.tcp) asr.push_back("--no_vokra_audio_server_replay");
-        auto recognizer = ChildProcess::spawn(asr, {}, dir / "asr.log");
-
-        tavrin::MqttConnectionOptions options;
-        options.broker_address = broker.address();
-        options.client_id = tavrin::mqtt_client_id();
-        options.reconnect_failure = [] {};
-        auto bus = tavrin::new_mqtt_protocol_handler(options);
-        ASSERT_TRUE(bus);
-        auto client = (*bus)->asr();
-        auto [text_tx, text_rx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
-        auto [part_tx, part_rx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
-        ASSERT_TRUE(client->subscribe_text_captured([tx = text_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
-        ASSERT_TRUE(client->subscribe_partial_text_captured(
-            [tx = part_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
-        // vokra-asr has subscribed and its handler waits with a decoder.
-        for (int i = 0; i < 400; ++i) {
-            std::ifstream log(dir / "asr.log");
-            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-            if (text.find("Preparing decoder") != std::string::npos) break;
-            std::this_thread::sleep_for(50ms);
-        }
-        std::this_thread::sleep_for(200ms);
-
-        const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count();
-        const int feed = connect_to(hijack);
-        ASSERT_GE(feed, 0);
-        std::ifstream wav(dir / "phrase.wav", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(::send(feed, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-        ASSERT_TRUE(client->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", "road", start}));
-
-        auto text = text_rx.recv_timeout(20s);
-        ::close(feed);
-        ASSERT_TRUE(text) << "no textCaptured";
-        EXPECT_EQ(text->text, "please lights on");
-        EXPECT_EQ(text->site_id, "kitchen");
-        ASSERT_TRUE(text->tokens);
-        EXPECT_EQ(text->tokens->size(), 3u);
-        EXPECT_TRUE(part_rx.try_recv());
-        recognizer.stop(SIGTERM);
-        server.stop(SIGTERM);
+        const RoadResult r = run_road(dir, c.tcp, read_file(dir / "phrase.wav"));
+        ASSERT_TRUE(r.text) << "no textCaptured";
+        EXPECT_EQ(r.text->text, "please lights on");
+        EXPECT_EQ(r.text->site_id, "kitchen");
+        ASSERT_TRUE(r.text->tokens);
+        EXPECT_EQ(r.text->tokens->size(), 3u);
+        EXPECT_FALSE(r.partials.empty());
         fs::remove_all(dir);
     }
+}
+
+TEST(VokraAsrProgram, SpokenCommandCapturedWithItsWordsAndTokens) {
+    const fs::path dir = fresh_dir("vokra-asr-speech-road-");
+    const auto recipe = vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1);
+    vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
+    const std::string command = "please close the curtains in the living room";
+    auto audio = std::vector<std::int16_t>(4800);
+    const auto speech = vokra::testing::speak(command);
+    audio.insert(audio.end(), speech.begin(), speech.end());
+    audio.resize(audio.size() + 24000);
+    vokra::testing::write_wav(dir / "command.wav", audio, 16000);
+
+    const RoadResult r = run_road(dir, false, read_file(dir / "command.wav"));
+    ASSERT_TRUE(r.text) << "no textCaptured";
+    EXPECT_EQ(r.text->text, command);
+    ASSERT_TRUE(r.text->tokens);
+    std::string words;
+    for (const auto& token : *r.text->tokens) words += (words.empty() ? "" : " ") + token.value;
+    EXPECT_EQ(words, command);
+    // Some partial result already held words.
+    bool heard_early = false;
+    for (const auto& p : r.partials) heard_early = heard_early || !p.text.empty();
+    EXPECT_TRUE(heard_early);
+    fs::remove_all(dir);
 }
 
 }  // namespace

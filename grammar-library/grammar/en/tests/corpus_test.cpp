@@ -63,7 +63,10 @@ TEST(EnglishCorpus, EveryFamilyLeavesItsValueInTheStash) {
         EXPECT_TRUE(found) << where(e) << "; values there: " << ::testing::PrintToString(seen);
         ++per_family[e.family];
     }
-    for (const char* family : {"number", "ordinal", "money", "temperature", "percentage", "duration"}) {
+    for (const char* family :
+         {"number", "ordinal", "money", "temperature", "percentage", "duration", "clock", "approximate", "relative day",
+          "named day", "named month", "date digits", "interval", "this next last", "nth of", "part of day", "meal",
+          "season", "holiday", "year", "cycle", "quarter", "bound", "resolution"}) {
         EXPECT_GT(per_family[family], 0) << family;
     }
 }

@@ -1,0 +1,225 @@
+// English dates, times and cycles beyond the corpus: the symbol numbering of
+// the two builders, the holidays against forty-one years of real dates, and
+// the marks of values that the reported results do not show (forms, latent
+// values, values never reported alone).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "en_fixture.hpp"
+#include "grammar/time_values.hpp"
+
+namespace grammar::en {
+namespace {
+
+std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const SymbolTable& t) {
+    std::vector<std::string> out;
+    for (const auto& r : rules) out.emplace_back(t.text(r->rule_sym()));
+    return out;
+}
+
+TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesSymbols60To355) {
+    RuleSetBuilder b = make_rule_set_builder(Language::EN);
+    ASSERT_TRUE(build_rules_en_numbers(b));
+    ASSERT_EQ(b.symbols().size(), 60u);
+    ASSERT_TRUE(build_rules_en_datetime(b));
+    const SymbolTable& t = b.symbols();
+    EXPECT_EQ(t.size(), 356u);
+    EXPECT_EQ(t.text(Sym{60}), "intersect <time>");
+    EXPECT_EQ(t.text(Sym{79}), R"(monday|mon\.?)");
+    EXPECT_EQ(t.text(Sym{80}), "named-day");
+    EXPECT_EQ(t.text(Sym{88}), "named-month");
+    EXPECT_EQ(t.text(Sym{227}), "hh:mm");
+    EXPECT_EQ(t.text(Sym{355}), "exactly <duration>");
+
+    const RuleSet set = std::move(b).build();
+    const auto terminal = rule_names(set.terminal_rules(), set.symbols());
+    const auto composed = rule_names(set.composition_rules(), set.symbols());
+    // The numbers put 17 rules in the terminal list and 22 in the other.
+    ASSERT_EQ(terminal.size(), 17u + 91u);
+    ASSERT_EQ(composed.size(), 22u + 91u);
+    EXPECT_EQ(terminal[17], "named-day");
+    EXPECT_EQ(terminal.back(), "<hour>ish");
+    EXPECT_EQ(composed[22], "intersect <time>");
+    EXPECT_EQ(composed.back(), "exactly <duration>");
+    // Rules sharing a name share its symbol; a name that is also its own
+    // expression is one text.
+    EXPECT_EQ(set.terminal_rules()[17]->rule_sym(), set.terminal_rules()[23]->rule_sym());
+    EXPECT_EQ(*set.symbols().find("morning"), *set.symbols().find("morning"));
+    std::size_t named_days = 0;
+    for (const auto& name : terminal) named_days += name == "named-day" ? 1 : 0;
+    EXPECT_EQ(named_days, 7u);
+}
+
+TEST(EnglishDateTimeSymbols, TheCycleBuilderAndTheWholeSet) {
+    RuleSetBuilder b = make_rule_set_builder(Language::EN);
+    ASSERT_TRUE(build_rules_en_cycle(b));
+    const RuleSet set = std::move(b).build();
+    const auto terminal = rule_names(set.terminal_rules(), set.symbols());
+    const auto composed = rule_names(set.composition_rules(), set.symbols());
+    EXPECT_EQ(terminal, (std::vector<std::string>{"second (cycle)", "minute (cycle)", "hour (cycle)", "day (cycle)",
+                                                  "week (cycle)", "month (cycle)", "quarter (cycle)",
+                                                  "year (cycle)"}));
+    ASSERT_EQ(composed.size(), 18u);
+    EXPECT_EQ(composed.front(), "this <cycle>");
+    EXPECT_EQ(composed.back(), "<ordinal> quarter <year>");
+    // "the <cycle> before <time>" has no name of its own.
+    EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[7]->rule_sym());
+    EXPECT_EQ(composed[6], "<cycle> before <time>");
+
+    EXPECT_EQ(testing::english().symbols().size(), 513u);
+}
+
+// --- holidays -----------------------------------------------------------------
+
+struct HolidayYear {
+    int year;
+    std::string mlk, mother, father, memorial, labor, thanksgiving, easter;
+};
+
+std::vector<HolidayYear> holiday_table() {
+    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/us_holidays.tsv");
+    EXPECT_TRUE(in) << "missing holiday table";
+    std::vector<HolidayYear> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        HolidayYear h;
+        fields >> h.year >> h.mlk >> h.mother >> h.father >> h.memorial >> h.labor >> h.thanksgiving >> h.easter;
+        out.push_back(h);
+    }
+    return out;
+}
+
+TimeContext new_year(int year) {
+    const auto m = Moment::from_local(LocalDateTime{year, 1, 1, 0, 0, 0, 0}, TimeZone::utc());
+    return *TimeContext::around(*m);
+}
+
+// The resolved values of the time values over the whole sentence.
+std::vector<std::string> resolved(std::string_view sentence, const TimeContext& context) {
+    const SentenceParse p = testing::parse(sentence);
+    std::vector<std::string> out;
+    for (const auto& v : p.stash.values()) {
+        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
+        out.push_back(debug_text(resolve_value(v.value, context)));
+    }
+    return out;
+}
+
+// The date the one value of a holiday resolves to, said on January 1.
+std::string date_of(std::string_view holiday, int year) {
+    const auto values = resolved(holiday, new_year(year));
+    if (values.size() != 1) return "values: " + ::testing::PrintToString(values);
+    const std::string& v = values[0];
+    const auto open = v.find('(');
+    return open == std::string::npos ? v : v.substr(open + 1, 10);
+}
+
+TEST(EnglishHolidays, WeekdayHolidaysFallOnTheirRealDates2000To2040) {
+    const auto table = holiday_table();
+    ASSERT_EQ(table.size(), 41u);
+    for (const auto& h : table) {
+        EXPECT_EQ(date_of("mlk day", h.year), h.mlk) << h.year;
+        EXPECT_EQ(date_of("martin luther king jr. day", h.year), h.mlk) << h.year;
+        EXPECT_EQ(date_of("mother's day", h.year), h.mother) << h.year;
+        EXPECT_EQ(date_of("father's day", h.year), h.father) << h.year;
+        EXPECT_EQ(date_of("memorial day", h.year), h.memorial) << h.year;
+        EXPECT_EQ(date_of("labor day", h.year), h.labor) << h.year;
+        EXPECT_EQ(date_of("thanksgiving", h.year), h.thanksgiving) << h.year;
+        EXPECT_EQ(date_of("easter sunday", h.year), h.easter) << h.year;
+        // Black Friday is the day after Thanksgiving, wherever that falls.
+        const auto thanksgiving = Moment::from_local(
+            LocalDateTime{h.year, 11, std::stoi(h.thanksgiving.substr(8)), 0, 0, 0, 0}, TimeZone::utc());
+        const auto friday = moment_add_grains(*thanksgiving, 1, Grain::Day);
+        ASSERT_TRUE(friday);
+        EXPECT_EQ(date_of("black friday", h.year), friday->text().substr(0, 10)) << h.year;
+    }
+}
+
+TEST(EnglishHolidays, LongWeekEndsRunFromFridayEveningToTheTuesdayAfterTheHoliday) {
+    // 2025: Labor Day on September 1; 2021: Memorial Day on May 31, when the
+    // last Tuesday of May lies before the Friday.
+    EXPECT_TRUE(testing::contains(
+        resolved("labor day weekend", new_year(2025)),
+        "Between(2025-08-29 18:00:00 +00:00, 2025-09-02 00:00:00 +00:00, Exact, latent: false)"));
+    EXPECT_TRUE(testing::contains(
+        resolved("memorial day weekend", new_year(2021)),
+        "Between(2021-05-28 18:00:00 +00:00, 2021-06-01 00:00:00 +00:00, Exact, latent: false)"));
+}
+
+// --- marks that the reported values do not show ---------------------------------
+
+// The time values over `span` of `sentence`, in stash order.
+std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span) {
+    const SentenceParse p = testing::parse(sentence);
+    std::vector<TimeValue> out;
+    for (const auto& v : p.stash.values()) {
+        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != span) continue;
+        out.push_back(*v.value.get_if<TimeValue>());
+    }
+    return out;
+}
+
+TEST(EnglishDateTimeValues, LatentAndNeverAloneMarks) {
+    struct Case {
+        std::string_view sentence, span;
+        FormKind form;
+        bool latent;
+        ReportMode mode;
+    };
+    const Case cases[] = {
+        {"the week", "the week", FormKind::Cycle, true, ReportMode::NeverAlone},
+        {"this week", "this week", FormKind::Cycle, false, ReportMode::Normal},
+        {"3", "3", FormKind::TimeOfDay, true, ReportMode::Latent},
+        {"at 3", "at 3", FormKind::TimeOfDay, false, ReportMode::Normal},
+        {"3 o'clock", "3 o'clock", FormKind::TimeOfDay, false, ReportMode::Normal},
+        {"morning", "morning", FormKind::PartOfDay, true, ReportMode::Latent},
+        {"this morning", "this morning", FormKind::PartOfDay, false, ReportMode::Normal},
+        {"lunch time", "lunch time", FormKind::Meal, false, ReportMode::Normal},
+        {"tea time", "tea time", FormKind::Meal, false, ReportMode::Normal},
+        {"end of month", "end of month", FormKind::PartOfMonth, true, ReportMode::Latent},
+        {"the 31st", "the 31st", FormKind::DayOfMonth, true, ReportMode::Latent},
+        {"march 3rd", "march 3rd", FormKind::MonthDay, false, ReportMode::Normal},
+        {"christmas", "christmas", FormKind::MonthDay, false, ReportMode::Normal},
+        {"good friday", "good friday", FormKind::Celebration, false, ReportMode::Normal},
+        {"1984", "1984", FormKind::Year, false, ReportMode::Normal},
+        {"nineteen eighty four", "nineteen eighty four", FormKind::Year, true, ReportMode::Latent},
+    };
+    for (const Case& c : cases) {
+        const auto values = times_over(c.sentence, c.span);
+        bool found = false;
+        for (const auto& v : values) {
+            if (v.form.kind() == c.form && v.latent == c.latent && v.report_mode == c.mode) found = true;
+        }
+        EXPECT_TRUE(found) << c.sentence;
+    }
+}
+
+TEST(EnglishDateTimeValues, AmPmKeepsTheClockAsSaid) {
+    for (const auto& v : times_over("3 pm", "3 pm")) {
+        const auto* tod = v.form.get_if<forms::TimeOfDay>();
+        ASSERT_NE(tod, nullptr);
+        EXPECT_EQ(tod->value, TimeOfDayForm::hour(3, true));
+        EXPECT_FALSE(v.latent);
+    }
+    EXPECT_FALSE(times_over("3 pm", "3 pm").empty());
+    // "1230 am" keeps 12:30 as said and is limited to the morning half.
+    const auto military = times_over("1230 am", "1230 am");
+    ASSERT_EQ(military.size(), 1u);
+    EXPECT_EQ(military[0].form.get_if<forms::TimeOfDay>()->value, TimeOfDayForm::hour_minute(12, 30, true));
+}
+
+TEST(EnglishDateTimeValues, CapitalisedHolidayExpressionsMatch) {
+    // The expression is written "(?:MLK|Martin Luther King,?)...": sentences
+    // are lower-cased, so it must match without regard to case.
+    for (const char* s : {"MLK day", "Martin Luther King Day", "martin luther king, junior day"}) {
+        EXPECT_FALSE(times_over(s, s).empty()) << s;
+    }
+}
+
+}  // namespace
+}  // namespace grammar::en
