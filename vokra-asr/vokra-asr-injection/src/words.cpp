@@ -77,7 +77,8 @@ Result<void> check_values_injectable(const AsrInjectionResources& resources, con
             for (std::string_view word : text::split_words(value.value))
                 if (auto ok = refuse_word(word, entity); !ok) return ok;
             // The generation form lower-cases first; a reserved symbol must not appear that way either.
-            for (std::string_view word : text::split_words(text::to_lower(value.value)))
+            const std::string lowered = text::to_lower(value.value);
+            for (std::string_view word : text::split_words(lowered))
                 if (auto ok = refuse_word(word, entity); !ok) return ok;
         }
     }

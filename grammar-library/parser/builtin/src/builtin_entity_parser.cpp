@@ -1,5 +1,6 @@
 #include "grammar/parser/builtin_entity_parser.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -44,7 +45,7 @@ std::vector<BuiltinEntityKind> supported_entity_kinds(Language language) {
 LanguageRegistry builtin_language_registry() {
     LanguageRegistry r;
     for (Language l : kAllLanguages) {
-        r.add({l, [l] { return build_language_rules(l); }, embedded_ranking_model(l)});
+        r.add({l, [l] { return build_language_rules(l); }, embedded_ranking_model(l), extracted_kinds(l)});
     }
     return r;
 }
@@ -103,8 +104,14 @@ vokra::common::Result<BuiltinEntityParser> BuiltinEntityParser::from_path(const 
     auto model = load_ranking_model(entry->model_bytes);
     if (!model) return cannot_create(std::move(model.error()));
 
-    BuiltinEntityParser out{GrammarParser{std::move(*rules), std::move(*model)}, std::nullopt,
-                            grammar::supported_entity_kinds(*language), *language};
+    std::vector<BuiltinEntityKind> kinds;
+    for (OutputKind k : kAllOutputKinds) {
+        if (std::ranges::find(entry->extracted_kinds, dimension_kind(k)) != entry->extracted_kinds.end()) {
+            kinds.push_back(to_builtin_entity_kind(k));
+        }
+    }
+    BuiltinEntityParser out{GrammarParser{std::move(*rules), std::move(*model)}, std::nullopt, std::move(kinds),
+                            *language};
     if (metadata->gazetteer_parser) {
         auto gazetteer = BuiltinGazetteerParser::from_path(directory / *metadata->gazetteer_parser,
                                                            builtin_gazetteer_entity_kind_from_identifier);

@@ -7,6 +7,7 @@
 
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
+#include "grammar/fr/rules.hpp"
 #include "grammar/parser/languages.hpp"
 #include "test_grammar.hpp"
 #include "vokra/common/text.hpp"
@@ -51,20 +52,36 @@ fs::path parser_dir(const TempDir& tmp, std::string_view metadata) {
 
 // The test grammar for EN, KO and JA (with their boundary settings) and the
 // French assembly over the test grammar's number rules.
+// Every grammar kind, as a language that extracts them all declares them
+// (Korean has no percentages).
+std::vector<DimensionKind> all_kinds(Language l) {
+    using enum DimensionKind;
+    std::vector<DimensionKind> kinds{Number, Ordinal, Duration, Time, AmountOfMoney, Temperature};
+    if (l != Language::KO) kinds.push_back(Percentage);
+    return kinds;
+}
+
 LanguageRegistry test_registry(std::span<const std::uint8_t> model = kEmptyModel) {
     LanguageRegistry r;
     for (Language l : {Language::EN, Language::KO, Language::JA}) {
         r.add({l, [l] { return testing::build_test_grammar(word_boundaries(l), match_boundaries(l), false); },
-               model});
+               model, all_kinds(l)});
     }
-    r.add({Language::FR, [] { return build_rules_fr(FrenchBuilders{sample::add_number_rules, {}, {}, {}, {}}); }, model});
+    r.add({Language::FR, []() -> GrammarResult<RuleSet> {
+               RuleSetBuilder b = make_rule_set_builder(Language::FR);
+               GRAMMAR_TRY(sample::add_number_rules(b));
+               GRAMMAR_TRY(fr::build_rules_fr_temperature(b));
+               GRAMMAR_TRY(fr::build_rules_fr_percentage(b));
+               return std::move(b).build();
+           },
+           model, all_kinds(Language::FR)});
     r.add({Language::DE, []() -> GrammarResult<RuleSet> {
                RuleSetBuilder b = make_rule_set_builder(Language::DE);
                GRAMMAR_TRY(b.rule("broken").text("(unclosed").produce(
                    [](const RegexMatch&) -> GrammarResult<Dimension> { return Dimension(IntegerValue{1}); }));
                return std::move(b).build();
            },
-           model});
+           model, all_kinds(Language::DE)});
     return r;
 }
 
@@ -118,13 +135,13 @@ TEST(BuiltinEntityParser, BuildsForEveryLanguageFromItsDirectory) {
         ASSERT_TRUE(p) << code << ": " << p.error().display();
         EXPECT_EQ(p->language, *language_from_code(code));
         EXPECT_FALSE(p->gazetteer_parser);
-        EXPECT_EQ(p->supported_entity_kinds.size(), p->language == Language::KO ? 6u : 7u) << code;
+        EXPECT_EQ(p->supported_entity_kinds, supported_entity_kinds(p->language)) << code;
     }
+    // A language reports the kinds its rules extract today.
     EXPECT_EQ(supported_entity_kinds(Language::EN),
               (std::vector<BuiltinEntityKind>{BuiltinEntityKind::Number, BuiltinEntityKind::Ordinal,
-                                              BuiltinEntityKind::Duration, BuiltinEntityKind::Time,
-                                              BuiltinEntityKind::AmountOfMoney, BuiltinEntityKind::Temperature,
-                                              BuiltinEntityKind::Percentage}));
+                                              BuiltinEntityKind::Duration, BuiltinEntityKind::AmountOfMoney,
+                                              BuiltinEntityKind::Temperature, BuiltinEntityKind::Percentage}));
     // Both Portuguese variants share one model.
     EXPECT_EQ(embedded_ranking_model(Language::PT_PT).data(), embedded_ranking_model(Language::PT_BR).data());
 }
@@ -246,11 +263,13 @@ TEST(Extraction, FrenchTemperatureAndPercentageRules) {
     const auto percent = extract(p, "12 pour cent", std::vector{BuiltinEntityKind::Percentage});
     ASSERT_EQ(percent.size(), 1u);
     EXPECT_EQ(percent[0].entity, (SlotValue{SlotValueKind::Percentage, tavrin::PercentageValue{12}}));
-    // The seven rules come after the family builders, in their order.
-    auto rules = build_rules_fr({});
-    ASSERT_TRUE(rules);
-    EXPECT_EQ(rules->symbols().text(Sym{0}), "number as temp");
-    EXPECT_EQ(rules->symbols().size(), 13u);
+    // The seven rules, in their order.
+    RuleSetBuilder b = make_rule_set_builder(Language::FR);
+    ASSERT_TRUE(fr::build_rules_fr_temperature(b));
+    ASSERT_TRUE(fr::build_rules_fr_percentage(b));
+    const RuleSet rules = std::move(b).build();
+    EXPECT_EQ(rules.symbols().text(Sym{0}), "number as temp");
+    EXPECT_EQ(rules.symbols().size(), 13u);
 }
 
 TEST(Extraction, GazetteerEntitiesComeAfterGrammarEntities) {

@@ -1,6 +1,9 @@
 #include "grammar/parser/kinds.hpp"
 
+#include <algorithm>
 #include <string>
+
+#include "grammar/parser/languages.hpp"
 
 namespace grammar {
 
@@ -88,8 +91,10 @@ DimensionKind dimension_kind(OutputKind kind) noexcept {
 }
 
 bool supports_kind(Language language, BuiltinEntityKind kind) noexcept {
-    if (!to_output_kind(kind)) return false;
-    return !(kind == BuiltinEntityKind::Percentage && language == Language::KO);
+    const auto output = to_output_kind(kind);
+    if (!output) return false;
+    const std::vector<DimensionKind> kinds = extracted_kinds(language);
+    return std::ranges::find(kinds, dimension_kind(*output)) != kinds.end();
 }
 
 }  // namespace grammar

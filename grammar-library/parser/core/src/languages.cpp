@@ -1,164 +1,46 @@
 #include "grammar/parser/languages.hpp"
 
-#include "grammar/engine/try.hpp"
-#include "grammar/engine/value_ops.hpp"
-
-#if GRAMMAR_HAVE_DE
 #include "grammar/de/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_EN
 #include "grammar/en/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_ES
 #include "grammar/es/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_FR
 #include "grammar/fr/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_IT
 #include "grammar/it/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_PT
-#include "grammar/pt/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_JA
 #include "grammar/ja/rules.hpp"
-#endif
-#if GRAMMAR_HAVE_KO
 #include "grammar/ko/rules.hpp"
-#endif
+#include "grammar/pt/rules.hpp"
 
 namespace grammar {
 
-namespace {
-
-using Temp = FilterMatch<TemperatureReading>;
-using Num = FilterMatch<NumberPayload>;
-
-Dimension with_unit(const TemperatureReading& r, std::string_view unit) {
-    return Dimension(TemperatureReading{r.value, unit, false});
-}
-
-GrammarResult<void> add_french_temperatures(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
-        return Dimension(TemperatureReading{number_as_float(*n), std::nullopt, true});
-    }));
-    struct UnitRule {
-        std::string_view name;
-        std::string_view pattern;
-        std::string_view unit;
-    };
-    static constexpr UnitRule units[] = {
-        {"<latent temp> degrees", R"((?:deg(?:r[éeè])?s?\.?)|°)", "degree"},
-        {"<temp> Celcius", R"(centigrades?|c(?:el[cs]?(?:ius)?)?\.?)", "celsius"},
-        {"<temp> Fahrenheit", R"(f(?:ah?reh?n(?:h?eit)?)?\.?)", "fahrenheit"},
-        {"<temp> Kelvin", R"(k(?:elvin)?\.?)", "kelvin"},
-    };
-    for (const UnitRule& u : units) {
-        const std::string_view unit = u.unit;
-        GRAMMAR_TRY(b.rule(u.name).temperature().text(u.pattern).produce(
-            [unit](const Temp& t, const RegexMatch&) -> GrammarResult<Dimension> { return with_unit(*t, unit); }));
-    }
-    GRAMMAR_TRY(b.rule("<latent temp> en dessous de zero")
-                    .temperature()
-                    .text(R"(en dessous de (?:0|z[ée]ro))")
-                    .produce([](const Temp& t, const RegexMatch&) -> GrammarResult<Dimension> {
-                        return Dimension(TemperatureReading{-t->value, t->unit, false});
-                    }));
-    return {};
-}
-
-GrammarResult<void> add_french_percentage(RuleSetBuilder& b) {
-    return b.rule("<number> per cent")
-        .number()
-        .text(R"((?:%|p\.c\.|p. cents?|pour[ -]?cents?))")
-        .produce([](const Num& n, const RegexMatch&) -> GrammarResult<Dimension> {
-            return Dimension(Percentage{number_as_float(*n)});
-        });
-}
-
-GrammarResult<void> run(const FamilyBuilder& f, RuleSetBuilder& b) {
-    if (!f) return {};
-    return f(b);
-}
-
-GrammarResult<RuleSet> empty_rules(Language language) { return make_rule_set_builder(language).build(); }
-
-}  // namespace
-
-GrammarResult<RuleSet> build_rules_fr(const FrenchBuilders& builders) {
-    RuleSetBuilder b = make_rule_set_builder(Language::FR);
-    GRAMMAR_TRY(run(builders.numbers, b));
-    GRAMMAR_TRY(run(builders.datetime, b));
-    GRAMMAR_TRY(run(builders.cycle, b));
-    GRAMMAR_TRY(run(builders.duration, b));
-    GRAMMAR_TRY(add_french_temperatures(b));
-    GRAMMAR_TRY(run(builders.money, b));
-    GRAMMAR_TRY(add_french_percentage(b));
-    return std::move(b).build();
-}
-
 GrammarResult<RuleSet> build_language_rules(Language language) {
     switch (language) {
-    case Language::DE:
-#if GRAMMAR_HAVE_DE
-        return de::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
-    case Language::EN:
-#if GRAMMAR_HAVE_EN
-        return en::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
-    case Language::ES:
-#if GRAMMAR_HAVE_ES
-        return es::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
-    case Language::FR: {
-        FrenchBuilders builders;
-#if GRAMMAR_HAVE_FR
-        builders = {&fr::build_rules_fr_numbers, &fr::build_rules_fr_datetime, &fr::build_rules_fr_cycle,
-                    &fr::build_rules_fr_duration, &fr::build_rules_fr_money};
-#endif
-        return build_rules_fr(builders);
-    }
-    case Language::IT:
-#if GRAMMAR_HAVE_IT
-        return it::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
+    case Language::DE: return de::build_rules_de_main();
+    case Language::EN: return en::build_rules_en_main();
+    case Language::ES: return es::build_rules_es_main();
+    case Language::FR: return fr::build_rules_fr_main();
+    case Language::IT: return it::build_rules_it_main();
+    // Both Portuguese variants share one rule set and one ranking model.
     case Language::PT_PT:
-    case Language::PT_BR:
-#if GRAMMAR_HAVE_PT
-        return pt::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
-    case Language::JA:
-#if GRAMMAR_HAVE_JA
-        return ja::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
-    case Language::KO:
-#if GRAMMAR_HAVE_KO
-        return ko::language_entry().build_rules();
-#else
-        return empty_rules(language);
-#endif
+    case Language::PT_BR: return pt::build_rules_pt_main();
+    case Language::JA: return ja::build_rules_ja_main();
+    case Language::KO: return ko::build_rules_ko_main();
     }
-    return empty_rules(language);
+    return make_rule_set_builder(language).build();
 }
 
-LanguageRegistry rule_registry() {
-    LanguageRegistry r;
-    for (Language l : kAllLanguages) r.add({l, [l] { return build_language_rules(l); }, {}});
-    return r;
+std::vector<DimensionKind> extracted_kinds(Language language) {
+    using enum DimensionKind;
+    switch (language) {
+    case Language::EN: return {Number, Ordinal, Duration, AmountOfMoney, Temperature, Percentage};
+    case Language::DE:
+    case Language::ES:
+    case Language::FR:
+    case Language::IT:
+    case Language::PT_PT:
+    case Language::PT_BR:
+    case Language::JA:
+    case Language::KO: return {};
+    }
+    return {};
 }
 
 std::string_view model_name(Language language) {

@@ -42,6 +42,8 @@ struct LanguageEntry {
     std::function<GrammarResult<RuleSet>()> build_rules;
     // The ranking model carried in the program (empty until one exists).
     std::span<const std::uint8_t> model_bytes{};
+    // The kinds of value the language's rules extract today.
+    std::vector<DimensionKind> extracted_kinds{};
 };
 
 class LanguageRegistry {

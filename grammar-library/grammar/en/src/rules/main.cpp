@@ -149,11 +149,4 @@ GrammarResult<RuleSet> build_rules_en_main() {
     return std::move(b).build();
 }
 
-LanguageEntry language_entry() {
-    LanguageEntry e;
-    e.language = Language::EN;
-    e.build_rules = &build_rules_en_main;
-    return e;
-}
-
 }  // namespace grammar::en

@@ -21,7 +21,4 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b);
 
-// The English entry of the language registry.
-LanguageEntry language_entry();
-
 }  // namespace grammar::en

@@ -77,8 +77,8 @@ BuiltinEntityKind to_builtin_entity_kind(OutputKind kind) noexcept;
 std::optional<OutputKind> to_output_kind(BuiltinEntityKind kind) noexcept;
 DimensionKind dimension_kind(OutputKind kind) noexcept;
 
-// Whether a language has rules for the kind: every grammar kind in every
-// language, except Percentage in Korean; never a gazetteer kind.
+// Whether a language's rules extract the kind today (see extracted_kinds);
+// never a gazetteer kind.
 bool supports_kind(Language language, BuiltinEntityKind kind) noexcept;
 
 }  // namespace grammar

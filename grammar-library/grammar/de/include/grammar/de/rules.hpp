@@ -1,0 +1,21 @@
+#pragma once
+// The German rule set of the built-in entity parser.
+//
+// The order in which the builders run, and the order of the rules inside
+// each, fixes the symbol numbers that the German ranking model refers to.
+
+#include "grammar/engine/registry.hpp"
+#include "grammar/engine/rule.hpp"
+
+namespace grammar::de {
+
+// The complete German rule set, or the first error of a builder.
+GrammarResult<RuleSet> build_rules_de_main();
+
+// The family builders, each adding its rules to the German builder.
+GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_datetime(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b);
+
+}  // namespace grammar::de
