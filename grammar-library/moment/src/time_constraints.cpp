@@ -242,7 +242,14 @@ BiWalker CycleConstraint::to_walker(const Interval& origin, const TimeContext&) 
 
 BiWalker IntersectionConstraint::to_walker(const Interval& origin,
                                            const TimeContext& context) const {
-    const bool a_coarse = a->period_grain() <= b->period_grain();
+    // The operand with the coarser period is walked and the other searched
+    // inside each of its intervals; with equal periods the coarser grain is
+    // walked: "6:45 tomorrow morning" walks tomorrow morning, since a value
+    // counted from the reference ("tomorrow") searched from each 6:45 would
+    // be counted from there instead.
+    const Grain pa = a->period_grain();
+    const Grain pb = b->period_grain();
+    const bool a_coarse = pa < pb || (pa == pb && a->grain() <= b->grain());
     ConstraintPtr coarse = a_coarse ? a : b;
     ConstraintPtr fine = a_coarse ? b : a;
     BiWalker w = coarse->to_walker(origin, context);
@@ -268,10 +275,16 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
     auto offset = std::make_shared<const OffsetFunction>(
-        [end = end, inclusive = inclusive](const Interval& s,
-                                           const TimeContext& ctx) -> std::optional<Interval> {
+        [start = start, end = end, inclusive = inclusive](
+            const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
             auto e = end->to_walker(s, ctx).forward.next();
             if (!e) return std::nullopt;
+            // A later start that comes before this end opens the span that
+            // end closes: from 9 (9:00 or 21:00) to 11 am is 9:00 to 11:00,
+            // not 21:00 to 11:00 the next morning.
+            auto later = start->to_walker(s, ctx).forward.take(kTranslateLimit).filter(
+                [&s](const Interval& i) { return s.start < i.start; });
+            if (auto next = later.next(); next && next->start < e->start) return std::nullopt;
             return Interval{s.start, finer_grain(s.grain, e->grain),
                             inclusive ? e->end_moment() : e->start};
         });

@@ -123,6 +123,32 @@ TEST(Resolve, DirectionsAnchorTheOneSidedInterval) {
     });
 }
 
+TEST(Resolve, ASpanBeginsAtTheLastStartBeforeItsEnd) {
+    // 9 on the 12-hour clock is 9:00 and 21:00: "from 9 to 11 am" said at
+    // 4:30 is 9:00 to 11:00, not the night from 21:00 before.
+    TimeValue nine_to_eleven = time_span(*make_hour(9, true), *make_hour(11, false), false);
+    TimeValue evening = time_span(*make_hour(18, false), *make_hour(0, false), false);
+    check({
+        {"12-hour start", nine_to_eleven, "UTC", "2024-02-10 04:30",
+         "Between(2024-02-10 09:00:00 +00:00, 2024-02-10 11:00:00 +00:00, Exact, latent: false)"},
+        {"12-hour start, inside the span", nine_to_eleven, "UTC", "2024-02-10 10:00",
+         "Between(2024-02-10 09:00:00 +00:00, 2024-02-10 11:00:00 +00:00, Exact, latent: false)"},
+        {"a span over midnight", evening, "UTC", "2024-02-10 20:00",
+         "Between(2024-02-10 18:00:00 +00:00, 2024-02-11 00:00:00 +00:00, Exact, latent: false)"},
+    });
+}
+
+TEST(Resolve, AnIntersectionWalksTheCoarserGrainOnEqualPeriods) {
+    // "6:45 tomorrow morning": tomorrow is counted from the reference, so the
+    // walk goes over tomorrow morning and finds 6:45 inside it.
+    TimeValue morning = time_span(*make_hour(4, false), *make_hour(12, false), false);
+    TimeValue tomorrow_morning = time_intersect(*cycle_nth(Grain::Day, 1), morning);
+    check({
+        {"6:45 tomorrow morning", time_intersect(*make_hour_minute(6, 45, true), tomorrow_morning), "UTC",
+         "2024-02-10 04:30", "Time(2024-02-11 06:45:00 +00:00, Minute, Exact, latent: false)"},
+    });
+}
+
 TEST(Resolve, CyclesAndEaster) {
     check({
         {"this week on a Sunday", *cycle_nth(Grain::Week, 0), "Europe/Paris", "2024-03-31 20:00",
@@ -150,11 +176,13 @@ TEST(Resolve, CyclesAndEaster) {
          "Time(2024-03-31 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"Easter from May", easter(), "Europe/Paris", "2025-05-15",
          "Time(2026-04-05 00:00:00 +02:00, Day, Exact, latent: false)"},
-        // The year first: on equal periods the first operand leads the walk,
-        // and a translate walk reaches only 12 years each way.
+        // On equal periods the operand of the coarser grain (the year) leads
+        // the walk whatever the order: a translate walk of Easter alone
+        // reaches only 12 years each way.
         {"2038, Easter", time_intersect(make_year(2038), easter()), "UTC", "2024-01-15",
          "Time(2038-04-25 00:00:00 +00:00, Day, Exact, latent: false)"},
-        {"Easter, 2038", time_intersect(easter(), make_year(2038)), "UTC", "2024-01-15", "None"},
+        {"Easter, 2038", time_intersect(easter(), make_year(2038)), "UTC", "2024-01-15",
+         "Time(2038-04-25 00:00:00 +00:00, Day, Exact, latent: false)"},
     });
 }
 

@@ -4,7 +4,8 @@
 // per value.
 
 #include <cerrno>
-#include <charconv>
+#include <algorithm>
+#include <limits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -83,20 +84,26 @@ Result<void> record_added_values(const fs::path& added, const std::vector<tavrin
     return replace_file(added, content);
 }
 
-// The integer parser's errors.
+// A signed decimal with an optional sign, with the integer parser's errors.
 Result<std::int32_t> parse_count(std::string_view token) {
     if (token.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
+    const bool negative = token.front() == '-';
     std::string_view digits = token;
-    if (digits.front() == '+') digits.remove_prefix(1);
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec == std::errc::result_out_of_range)
-        return std::unexpected(
-            Error(digits.starts_with('-') ? "number too small to fit in target type" : "number too large to fit in target type"));
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || digits.starts_with('+') ||
-        digits == "-")
+    if (token.front() == '+' || negative) digits.remove_prefix(1);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::unexpected(Error("invalid digit found in string"));
-    return value;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            break;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::unexpected(Error("number too large to fit in target type"));
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::unexpected(Error("number too small to fit in target type"));
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace

@@ -161,11 +161,23 @@ Result<void> update_speech_model(const AsrInjectionResources& resources, const E
         if (!graph) return std::unexpected(std::move(graph.error()));
         log::info(kLogV2, "Updating entities' graph");
         if (!resources.entity_states) return std::unexpected(Error("Config.json in inj_v2 folder not parsed"));
+        // The n-gram grammars add "<s>", "</s>" and "#0" to the table when it
+        // lacks them; the graphs must not name labels the table does not hold.
+        std::vector<std::string_view> lacking;
+        for (std::string_view symbol : {"<s>", "</s>", "#0"}) {
+            auto known = words.contains_symbol(symbol);
+            if (!known) return std::unexpected(std::move(known.error()));
+            if (!*known) lacking.push_back(symbol);
+        }
         auto entities = timed(kLogV2, "entities' graph", [&] {
             return build_entity_grammars_v2(resources.model_dir, resources.config, *resources.entity_states, values,
                                             words, add_from_vanilla);
         });
         if (!entities) return entities;
+        bool grown = false;
+        for (std::string_view symbol : lacking) grown = grown || words.contains_symbol(symbol).value_or(false);
+        if (grown)
+            if (auto ok = fst::write_symbol_table(words, resources.w_path); !ok) return std::unexpected(std::move(ok.error()));
         log::info(kLogCore, "Injections performed with success");
         return {};
     }
