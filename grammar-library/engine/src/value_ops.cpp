@@ -356,4 +356,11 @@ bool joined_to_word_before(std::string_view sentence, std::uint32_t offset) {
     return is_alphabetic(c) || is_numeric(c);
 }
 
+bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::size_t i) { return i < sentence.size() && sentence[i] >= '0' && sentence[i] <= '9'; };
+    const auto separator = [&](std::size_t i) { return i < sentence.size() && (sentence[i] == '.' || sentence[i] == ','); };
+    if (start >= 2 && separator(start - 1) && digit(start - 2)) return true;
+    return separator(end) && digit(end + 1);
+}
+
 }  // namespace grammar

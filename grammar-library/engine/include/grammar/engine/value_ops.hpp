@@ -83,4 +83,9 @@ GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
 // not a minus.
 bool joined_to_word_before(std::string_view sentence, std::uint32_t offset);
 
+// True when the digits at [start, end) are joined by a "." or "," to more
+// digits before or after them ("50" in "3,50", "000" in "1.000"): they are
+// part of a longer number and no number of their own.
+bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std::uint32_t end);
+
 }  // namespace grammar

@@ -161,15 +161,26 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     GRAMMAR_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(scaled(3)));
     GRAMMAR_TRY(b.rule("number millions").number(scale_count).text("millions?").produce(scaled(6)));
     GRAMMAR_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(scaled(9)));
-    GRAMMAR_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        return Dimension(integer(GRAMMAR_TRY(read_integer(m.text(1)))));
-    }));
+    // Digits joined by "." or "," to more digits are part of a longer
+    // number ("50" in "3,50"), not a number of their own.
+    const auto whole_number = [](const Text& m, std::string_view sentence) {
+        return !joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end);
+    };
+    GRAMMAR_TRY(b.rule("integer (numeric)")
+                    .text(R"((\d{1,18}))")
+                    .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (!whole_number(m, sentence)) return std::unexpected(rule_error());
+                        return Dimension(integer(GRAMMAR_TRY(read_integer(m.text(1)))));
+                    }));
     GRAMMAR_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                    .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (!whole_number(m, sentence)) return std::unexpected(rule_error());
                         return Dimension(integer(GRAMMAR_TRY(read_integer(without(GRAMMAR_TRY(m.text(1)), '.')))));
                     }));
-    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
+    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(
+        [whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+        if (!whole_number(m, sentence)) return std::unexpected(rule_error());
         FloatValue f;
         f.value = GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ','));
         return Dimension(f);
