@@ -1,20 +1,41 @@
-// Writes what a demonstration of the speech road needs on a machine without
-// a real speech model: an assistant directory whose speech model is a tone
-// model, and a WAV of a phrase that model recognises.
-//   vokra-demo-assets <dir> [words...]   (default phrase: "please lights on")
+// Writes what a demonstration of the speech road needs:
+//   vokra-demo-assets <dir> [words...]   an assistant whose speech model is a
+//       tone model, and a WAV of a phrase it recognises (default phrase:
+//       "please lights on");
+//   vokra-demo-assets --english <dir>    an assistant whose speech model hears
+//       English home-automation commands with a room entity (the recogniser
+//       back end); the speech itself is made by the caller.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+fs::path write_assistant(const fs::path& dir, const vokra::testing::ToneModelRecipe& recipe) {
+    const fs::path assistant = dir / "assistant";
+    fs::create_directories(assistant);
+    std::ofstream(assistant / "assistant.json") << "{}";
+    vokra::testing::write_tone_model(assistant / "asr", recipe);
+    return assistant;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <dir> [words...]\n", argv[0]);
+    if (argc < 2 || (std::string(argv[1]) == "--english" && argc != 3)) {
+        std::fprintf(stderr, "usage: %s <dir> [words...]\n       %s --english <dir>\n", argv[0], argv[0]);
         return 2;
+    }
+    if (std::string(argv[1]) == "--english") {
+        const auto recipe = vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1);
+        std::printf("%s\n", write_assistant(argv[2], recipe).c_str());
+        return 0;
     }
     fs::path dir = argv[1];
     std::string phrase;
@@ -22,13 +43,10 @@ int main(int argc, char** argv) {
     if (phrase.empty()) phrase = "please lights on";
 
     auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
-    fs::create_directories(dir / "assistant");
-    std::ofstream(dir / "assistant" / "assistant.json") << "{}";
-    vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
-
+    const fs::path assistant = write_assistant(dir, recipe);
     vokra::testing::ToneAudio audio(recipe);
     audio.silence(0.3).say(phrase).silence(1.5);
     vokra::testing::write_wav(dir / "phrase.wav", audio.pcm16(), 16000);
-    std::printf("%s\n%s\n", (dir / "assistant").c_str(), (dir / "phrase.wav").c_str());
+    std::printf("%s\n%s\n", assistant.c_str(), (dir / "phrase.wav").c_str());
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "decoder.hpp"
@@ -500,6 +501,10 @@ int32_t injection_augment_hcl_from_pron_string(const char* path1, const char* pa
                 VK_LOG(kError, "cannot read lexicon " + lexicon);
                 return 1;
             }
+            // Pairs already in the lexicon are not added twice; a set keeps
+            // the check linear in the number of pairs.
+            std::unordered_set<std::string> present;
+            for (const auto& e : entries) present.insert(e.first + '\t' + e.second);
             VK_LOG(kVerbose, std::string("augmenting ") + lexicon + (augment ? "" : " (augmentation flag off)"));
             std::size_t added = 0;
             for (uint32_t i = 0; i < pair_count; ++i) {
@@ -520,9 +525,7 @@ int32_t injection_augment_hcl_from_pron_string(const char* path1, const char* pa
                                          "' is not made of known phones; skipped");
                     continue;
                 }
-                bool known = false;
-                for (const auto& e : entries) known = known || (e.first == word && e.second == phones);
-                if (known) continue;
+                if (!present.insert(word + '\t' + phones).second) continue;
                 entries.emplace_back(word, phones);
                 ++added;
             }

@@ -34,9 +34,13 @@ std::string to_lower(std::string_view text) { return vokra::nlu::to_lower(text);
 std::vector<std::string> grapheme_clusters(std::string_view text) {
     std::vector<std::string> out;
     const auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !it) {
+    // Creating a break iterator costs far more than using one: each thread keeps its own.
+    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_FAILURE(status) ? nullptr : std::move(made);
+    }();
+    if (!it) {
         // Without break data every code point stands alone.
         for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
             std::string piece;

@@ -2,15 +2,15 @@
 
 #include <thread>
 
-#include "g2p_sets.hpp"
 #include "vokra/injection/g2p.hpp"
+#include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace vokra::injection {
 namespace {
 
 namespace fs = std::filesystem;
-using test::G2pRule;
+using vokra::testing::G2pRule;
 using vokra::testing::ScratchDir;
 using List = std::vector<std::string>;
 
@@ -25,14 +25,14 @@ const std::vector<G2pRule> kRules = {
 
 class G2p : public ::testing::Test {
 protected:
-    void SetUp() override { out_ = test::write_g2p_set(dir_.path(), "tl", kRules); }
+    void SetUp() override { out_ = vokra::testing::write_g2p_set(dir_.path(), "tl", kRules); }
     G2pModel plain() {
         auto m = G2pModel::load(dir_.path(), "tl", std::nullopt);
         if (!m) throw std::runtime_error(m.error().display());
         return std::move(*m);
     }
     ScratchDir dir_;
-    test::Keys out_;
+    vokra::testing::Keys out_;
 };
 
 TEST_F(G2p, PhonetizesWords) {
@@ -72,10 +72,10 @@ TEST_F(G2p, ConversionErrors) {
     ASSERT_FALSE(nul);
 
     // An output label the output table does not know.
-    test::Keys fewer = out_;
+    vokra::testing::Keys fewer = out_;
     const int t_key = fewer.at("t");
     fewer.erase("t");
-    test::write_symbols(dir_ / "tl" / "out_syms.txt", fewer);
+    vokra::testing::write_symbols(dir_ / "tl" / "out_syms.txt", fewer);
     auto missing = plain().phonetize("bat", 1, true, "");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().display(), "Symbol ID " + std::to_string(t_key) + " out of range");
@@ -95,10 +95,10 @@ TEST_F(G2p, CrossedSetsReadTheTargetMapOnly) {
     // Crossed language "xl": w reads as X1 or (dearer) X2, its arcs in the
     // order X2, X1 so that the composition is not sorted on its output; the
     // target "tl" maps X1 to a and X2 to c, with its arcs written unsorted.
-    const test::Keys xl = test::write_g2p_set(dir_.path(), "xl", {{"v", "X1"}, {"w", "X2", 1.0f}, {"w", "X1"}});
+    const vokra::testing::Keys xl = vokra::testing::write_g2p_set(dir_.path(), "xl", {{"v", "X1"}, {"w", "X2", 1.0f}, {"w", "X1"}});
     auto crossed_before_map = G2pModel::load(dir_.path(), "tl", "xl");
     ASSERT_FALSE(crossed_before_map);
-    test::write_map(dir_.path(), "tl", xl, {{"X1", "a"}, {"X2", "c"}}, /*reversed=*/true);
+    vokra::testing::write_map(dir_.path(), "tl", xl, {{"X1", "a"}, {"X2", "c"}}, /*reversed=*/true);
     fs::remove(dir_ / "xl" / "out_syms.txt");
     fs::remove(dir_ / "tl" / "out_syms.txt");
     fs::remove(dir_ / "tl" / "g2p.fst");
@@ -139,8 +139,8 @@ TEST_F(G2p, AFailingRunReturnsExactlyOneError) {
 }
 
 TEST_F(G2p, CrossedRunsMergeInByteOrder) {
-    const test::Keys xl = test::write_g2p_set(dir_.path(), "xl", {{"w", "X1"}, {"w", "X2", 1.0f}, {"v", "X3"}});
-    test::write_map(dir_.path(), "tl", xl, {{"X1", "a"}, {"X2", "c"}, {"X3", "zz"}});
+    const vokra::testing::Keys xl = vokra::testing::write_g2p_set(dir_.path(), "xl", {{"w", "X1"}, {"w", "X2", 1.0f}, {"v", "X3"}});
+    vokra::testing::write_map(dir_.path(), "tl", xl, {{"X1", "a"}, {"X2", "c"}, {"X3", "zz"}});
     auto crossed = G2pModel::load(dir_.path(), "tl", "xl");
     ASSERT_TRUE(crossed) << crossed.error().display();
     CrossG2p cross{"tl", "xl", 3, 3, plain(), std::move(*crossed), true};
@@ -152,8 +152,8 @@ TEST_F(G2p, CrossedRunsMergeInByteOrder) {
     EXPECT_EQ((*run)[1], (WordPronunciations{"W", {"a", "b", "c"}}));
 
     // "zz" is missing from the target's output table: the crossed conversion of v fails.
-    test::Keys fewer = test::keys_of({"a", "c"});
-    test::write_symbols(dir_ / "tl" / "map_out_syms.txt", fewer);
+    vokra::testing::Keys fewer = vokra::testing::keys_of({"a", "c"});
+    vokra::testing::write_symbols(dir_ / "tl" / "map_out_syms.txt", fewer);
     auto broken = G2pModel::load(dir_.path(), "tl", "xl");
     ASSERT_TRUE(broken);
     CrossG2p failing{"tl", "xl", 3, 3, plain(), std::move(*broken), true};

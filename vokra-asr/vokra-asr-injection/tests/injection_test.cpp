@@ -7,14 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "g2p_sets.hpp"
+#include "support.hpp"
 #include "vokra/injection/inject.hpp"
 #include "vokra/injection/speech_model.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/testing/engine_folder.hpp"
 #include "vokra/testing/log_lines.hpp"
+#include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -23,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using vokra::testing::ScratchDir;
-using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::ToneModelRecipe;
 
@@ -39,13 +37,6 @@ Snapshot snapshot(const fs::path& dir) {
         out[fs::relative(e.path(), dir).native()] = bytes.str();
     }
     return out;
-}
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 tavrin::InjectionRequestMessage request(std::string entity, std::vector<tavrin::EntityValue> values,
@@ -66,10 +57,7 @@ protected:
         recipe_ = std::move(recipe);
         fs::remove_all(model_);
         vokra::testing::write_tone_model(model_, recipe_);
-        // Letters read as the tone phones of the same name.
-        std::vector<test::G2pRule> rules;
-        for (const auto& phone : recipe_.phones) rules.push_back({phone.symbol, phone.symbol});
-        test::write_g2p_set(g2p_, "en", rules);
+        test::write_letter_g2p(g2p_, recipe_);
     }
 
     AsrInjectionResources resources() {
@@ -78,25 +66,7 @@ protected:
         return std::move(*r);
     }
 
-    // What the library hears in the audio, the model loaded afresh.
-    std::string recognise(const ToneAudio& audio) {
-        auto model = vokra::kaldi::AsrModel::load(model_);
-        EXPECT_TRUE(model) << (model ? "" : model.error().display());
-        if (!model) return "";
-        auto decoder = vokra::kaldi::Decoder::create(*model);
-        decoder->start_decoding();
-        decoder->decode(audio.samples(), false, static_cast<float>(recipe_.sample_rate));
-        decoder->finalize_decoding();
-        auto results = decoder->get_recognition();
-        if (!results || results->empty()) return "";
-        return (*results)[0].decoded_string;
-    }
-
-    ToneAudio lights_on_in(std::string_view phones) {
-        ToneAudio audio(recipe_);
-        audio.silence(0.3).say("lights on in").phones(phones).silence(0.5);
-        return audio;
-    }
+    std::string recognise(std::string_view room_phones) { return test::recognise_room(model_, recipe_, room_phones); }
 
     ScratchDir scratch_;
     fs::path model_ = scratch_ / "model";
@@ -105,21 +75,21 @@ protected:
 };
 
 TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
-    const ToneAudio salon = lights_on_in("s a l o n");
-    EXPECT_EQ(recognise(lights_on_in("k i t")), "lights on in kitchen");
+    const std::string salon = "s a l o n";
+    EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
     EXPECT_NE(recognise(salon), "lights on in salon");
 
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"  Salon ", 1}})));
     EXPECT_EQ(recognise(salon), "lights on in salon");
-    EXPECT_EQ(recognise(lights_on_in("k i t")), "lights on in kitchen");  // shipped values stay
-    EXPECT_NE(read(model_ / "w.vokra").find("salon\t"), std::string::npos);
+    EXPECT_EQ(recognise("k i t"), "lights on in kitchen");  // shipped values stay
+    EXPECT_NE(test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
 
     // The same request again finds every word known and changes nothing the library reads.
-    const std::string words = read(model_ / "w.vokra");
+    const std::string words = test::read_file(model_ / "w.vokra");
     vokra::testing::LogLines log;
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"salon", 1}})));
     EXPECT_TRUE(log.contains("Number of new words: 0"));
-    EXPECT_EQ(read(model_ / "w.vokra"), words);
+    EXPECT_EQ(test::read_file(model_ / "w.vokra"), words);
     EXPECT_EQ(recognise(salon), "lights on in salon");
 }
 
@@ -127,18 +97,18 @@ TEST_P(Injection, LexiconPronunciationsAreUsedAsGiven) {
     auto r = request("room", {{"Salon", 1}});
     r.lexicon = {{"Salon", {"s a l o n"}}, {"unused", {"a"}}};
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, r));
-    EXPECT_EQ(recognise(lights_on_in("s a l o n")), "lights on in Salon");
+    EXPECT_EQ(recognise("s a l o n"), "lights on in Salon");
 
     // Every word needs an entry, compared exactly; the table is extended first.
     auto missing = request("room", {{"salon attic", 1}});
     missing.lexicon = {{"Salon", {"s a l o n"}}, {"attic", {"a t i k"}}};
     const fs::path graph = GetParam() == ToneModelKind::DynamicV1 ? model_ / "room.fst" : model_ / "room.fst";
-    const std::string before = read(graph);
+    const std::string before = test::read_file(graph);
     auto failed = inject_entity_values(resources(), std::nullopt, missing);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Word salon is not in the provided lexicon");
-    EXPECT_NE(read(model_ / "w.vokra").find("attic\t"), std::string::npos);
-    EXPECT_EQ(read(graph), before);
+    EXPECT_NE(test::read_file(model_ / "w.vokra").find("attic\t"), std::string::npos);
+    EXPECT_EQ(test::read_file(graph), before);
 }
 
 TEST_P(Injection, RefusalsChangeNothingOnDisk) {
@@ -181,7 +151,7 @@ TEST_P(Injection, ReachesTheEngineToo) {
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ((*found)[0].resolved_value, "Salon");
-    EXPECT_EQ(recognise(lights_on_in("s a l o n")), "lights on in salon");
+    EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
 
     // Without speech-model resources only the engine changes.
     const Snapshot model = snapshot(model_);
@@ -189,6 +159,30 @@ TEST_P(Injection, ReachesTheEngineToo) {
     ASSERT_TRUE(inject_entity_values(std::nullopt, engine, request("room", {{"Attic", 1}})));
     EXPECT_EQ(snapshot(model_), model);
     EXPECT_FALSE(log.contains("ASR Injections started"));
+}
+
+TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
+    // The words are known already, yet the models are loaded and their failures end the operation.
+    auto same = request("room", {{"kitchen", 1}});
+    same.cross_language = "en";
+    auto crossed = inject_entity_values(resources(), std::nullopt, same);
+    ASSERT_FALSE(crossed);
+    EXPECT_EQ(crossed.error().display(),
+              "can't instantiante g2p language en crossed with en -> caused by: language and crossed language can't be "
+              "the same");
+
+    fs::remove_all(g2p_ / "en");
+    fs::create_directories(g2p_);
+    auto missing = inject_entity_values(resources(), std::nullopt, request("room", {{"kitchen", 1}}));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().display().starts_with("can't instantiate g2p with language en -> caused by: "))
+        << missing.error().display();
+
+    // A lexicon takes the place of the models.
+    auto with_lexicon = request("room", {{"salon", 1}});
+    with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, with_lexicon));
+    EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Injection, ::testing::Values(ToneModelKind::DynamicV1, ToneModelKind::DynamicV2),

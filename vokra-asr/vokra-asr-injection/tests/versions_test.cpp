@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "g2p_sets.hpp"
+#include "support.hpp"
 #include "vokra/injection/speech_model.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
 #include "vokra/testing/log_lines.hpp"
+#include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -21,16 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using vokra::testing::ScratchDir;
-using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::ToneModelRecipe;
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void write(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
 
@@ -46,9 +40,7 @@ protected:
     void write_model(ToneModelKind kind) {
         recipe_ = vokra::testing::tone_model_recipe(kind);
         vokra::testing::write_tone_model(model_, recipe_);
-        std::vector<test::G2pRule> rules;
-        for (const auto& phone : recipe_.phones) rules.push_back({phone.symbol, phone.symbol});
-        test::write_g2p_set(g2p_, "en", rules);
+        test::write_letter_g2p(g2p_, recipe_);
     }
     // The room entity of the version-2 model as an n-gram grammar of the order.
     void make_room_ngram(int order, std::string_view corpus) {
@@ -62,19 +54,7 @@ protected:
         if (!r) throw std::runtime_error(r.error().display());
         return std::move(*r);
     }
-    std::string recognise(std::string_view room_phones) {
-        ToneAudio audio(recipe_);
-        audio.silence(0.3).say("lights on in").phones(room_phones).silence(0.5);
-        auto model = vokra::kaldi::AsrModel::load(model_);
-        EXPECT_TRUE(model) << (model ? "" : model.error().display());
-        if (!model) return "";
-        auto decoder = vokra::kaldi::Decoder::create(*model);
-        decoder->start_decoding();
-        decoder->decode(audio.samples(), false, static_cast<float>(recipe_.sample_rate));
-        decoder->finalize_decoding();
-        auto results = decoder->get_recognition();
-        return results && !results->empty() ? (*results)[0].decoded_string : "";
-    }
+    std::string recognise(std::string_view room_phones) { return test::recognise_room(model_, recipe_, room_phones); }
 
     ScratchDir scratch_;
     fs::path model_ = scratch_ / "model";
@@ -94,20 +74,20 @@ TEST_F(Model, EarlyExitsAcceptTheFirstWordsOfAValue) {
 
 TEST_F(Model, Version1RefusesAddFromVanillaAfterTheWordsTable) {
     write_model(ToneModelKind::DynamicV1);
-    const std::string graph = read(model_ / "room.fst");
+    const std::string graph = test::read_file(model_ / "room.fst");
     auto failed = inject_entity_values(resources(), std::nullopt,
                                        request({{"salon", 1}}, tavrin::InjectionKind::AddFromVanilla));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Operation AddFromVanilla is not supported by Injection Model Version == 1");
-    EXPECT_NE(read(model_ / "w.vokra").find("salon\t"), std::string::npos);
-    EXPECT_EQ(read(model_ / "room.fst"), graph);
-    EXPECT_EQ(read(model_ / "l.vokra").find("salon"), std::string::npos);
+    EXPECT_NE(test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
+    EXPECT_EQ(test::read_file(model_ / "room.fst"), graph);
+    EXPECT_EQ(test::read_file(model_ / "l.vokra").find("salon"), std::string::npos);
 }
 
 TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
     write_model(ToneModelKind::DynamicV2);
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"Salon", 2}})));
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
     auto graph = vokra::fst::read_fst_file(model_ / "room.fst");
     ASSERT_TRUE(graph);
     for (int s = 0; s < graph->num_states(); ++s)
@@ -117,7 +97,7 @@ TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
 
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt,
                                      request({{"tuna", 1}}, tavrin::InjectionKind::AddFromVanilla)));
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
     EXPECT_NE(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
@@ -130,7 +110,7 @@ TEST_F(Model, NgramGrammarsAreRetrainedFromVanillaAndAddedValues) {
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"tuna", 3}})));
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");  // earlier values stay in the training data
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
 }
@@ -146,14 +126,66 @@ TEST_F(Model, Version2RefusalsWriteNothing) {
     auto too_many = inject_entity_values(resources(), std::nullopt, request({{"salon", 2147483648u}}));
     ASSERT_FALSE(too_many);
     EXPECT_EQ(too_many.error().display(), "Count 2147483648 of value salon of entity room is above 2147483647");
-    EXPECT_EQ(read(model_ / "w.vokra").find("salon"), std::string::npos);
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "");
+    EXPECT_EQ(test::read_file(model_ / "w.vokra").find("salon"), std::string::npos);
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
 
     fs::remove(model_ / "u.vokra");
     auto no_lexicon = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
     ASSERT_FALSE(no_lexicon);
     EXPECT_EQ(no_lexicon.error().display(), "File not found: \"" + (model_ / "u.vokra").native() + "\"");
-    EXPECT_EQ(read(model_ / "inj_v2" / "room_added.txt"), "");
+    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
+}
+
+// The files an injection rewrites are written beside their targets and
+// renamed into place: a write cut short by the file-size limit leaves every
+// file as it was and no stray file behind.
+TEST_F(Model, FailedWritesLeaveFilesWhole) {
+    write_model(ToneModelKind::DynamicV2);
+    std::string added;
+    while (added.size() < 4000) added += "1 kitchen\n";
+    write(model_ / "inj_v2" / "room_added.txt", added);
+    const auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(model_))
+            if (e.is_regular_file()) out[e.path().native()] = test::read_file(e.path());
+        return out;
+    };
+    // The names of the files whose bytes differ.
+    const auto differing = [](const auto& a, const auto& b) {
+        std::vector<std::string> out;
+        for (const auto& [path, bytes] : a)
+            if (!b.contains(path) || b.at(path) != bytes) out.push_back(path);
+        for (const auto& [path, bytes] : b)
+            if (!a.contains(path)) out.push_back(path);
+        return out;
+    };
+    const auto before = files();
+    std::size_t largest = 0;
+    for (const auto& [path, bytes] : before)
+        if (path != (model_ / "inj_v2" / "room_added.txt").native()) largest = std::max(largest, bytes.size());
+    ASSERT_LT(largest + 64, added.size());
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto limit = [&](rlim_t bytes) {
+        rlimit l = saved;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    };
+    // The words table cannot grow: nothing changes.
+    limit(before.at((model_ / "w.vokra").native()).size());
+    auto table = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    EXPECT_FALSE(table);
+    EXPECT_EQ(differing(files(), before), std::vector<std::string>{});
+    // The added file cannot grow: the files written before it keep their new
+    // content, the added file and the grammar stay whole.
+    limit(added.size() + 4);
+    auto values = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(values);
+    EXPECT_EQ(differing(files(), before),
+              (std::vector<std::string>{(model_ / "u.vokra").native(), (model_ / "w.vokra").native()}));
 }
 
 TEST(TextCorpus, ReadsCountsAndWords) {
@@ -191,11 +223,11 @@ TEST(TextCorpus, PruningThresholdsCoverEveryOrder) {
 TEST_F(Model, PronunciationGraphUpdate) {
     write_model(ToneModelKind::DynamicV1);
     const std::array<fs::path, 4> paths{model_ / "a.vokra", model_ / "l.vokra", model_ / "w.vokra", model_ / "inj.vokra"};
-    const std::string lexicon = read(model_ / "l.vokra");
+    const std::string lexicon = test::read_file(model_ / "l.vokra");
     vokra::testing::LogLines log;
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {}, model_ / "u.vokra"));
     EXPECT_TRUE(log.contains("extra_lexicon is empty"));
-    EXPECT_EQ(read(model_ / "l.vokra"), lexicon);
+    EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);
 
     auto bad_paths = paths;
     bad_paths[1] = fs::path(std::string("l\0.vokra", 8));
@@ -204,10 +236,10 @@ TEST_F(Model, PronunciationGraphUpdate) {
     EXPECT_EQ(nul.error().kind(), InjectionError::Kind::Unrecoverable);
     EXPECT_EQ(nul.error().display(),
               "An unrecoverable error occurred -> caused by: nul byte found in provided data at position: 1");
-    EXPECT_EQ(read(model_ / "l.vokra"), lexicon);
+    EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);
 
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {{"salon", "s a l o n"}, {"salon", "s a l o"}}, std::nullopt));
-    EXPECT_NE(read(model_ / "l.vokra").find("salon\ts a l o n\nsalon\ts a l o\n"), std::string::npos);
+    EXPECT_NE(test::read_file(model_ / "l.vokra").find("salon\ts a l o n\nsalon\ts a l o\n"), std::string::npos);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(ModelSelection, InjectionWinsOverTheAssistantAndTheModelOption) {
     auto with_option = with_asr_model(assistant, root / "model");
     EXPECT_EQ(select_model_dir(with_option, injections), root / "model");
 
-    fs::path dir = *cli::assistant_injections_dir(assistant, injections);
+    fs::path dir = *cli::current_injections_dir(cli::InjectionContext{assistant, {}, injections});
     fs::create_directories(dir / "20200101T000000000000000" / "asr");
     EXPECT_EQ(select_model_dir(with_option, injections), dir / "20200101T000000000000000" / "asr");
 

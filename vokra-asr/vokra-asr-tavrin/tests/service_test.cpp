@@ -238,7 +238,7 @@ TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
         EXPECT_EQ(text->text, "lights on");
     }
     // The injected model writes "on" in capitals.
-    auto injections = vokra::common::cli::assistant_injections_dir(s.assistant, s.dir.path() / "user" / "injections");
+    auto injections = vokra::common::cli::current_injections_dir(vokra::common::cli::new_injection_context(s.assistant, s.dir.path() / "user"));
     ASSERT_TRUE(injections);
     auto spec = tone_model_recipe(ToneModelKind::Static);
     spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "vokra/common/text.hpp"
+
 namespace vokra::common::cli {
 
 namespace fs = std::filesystem;
@@ -77,6 +79,14 @@ std::expected<Assistant, AssistantError> Assistant::load(const fs::path& dir) {
     a.assistant = *file;
     a.root_path = dir;
     return a;
+}
+
+std::string Assistant::debug_string() const {
+    auto quoted = [](const fs::path& p) { return vokra::common::debug_quoted(p.string()); };
+    auto optional = [&](const std::optional<fs::path>& p) { return p ? "Some(" + quoted(*p) + ")" : std::string("None"); };
+    return "Assistant { asr: " + optional(asr) + ", dialog: " + optional(dialog) + ", hotword: " + optional(hotword) +
+           ", nlu_engine: " + optional(nlu_engine) + ", snippets: " + optional(snippets) +
+           ", assistant: " + quoted(assistant) + ", root_path: " + quoted(root_path) + " }";
 }
 
 }  // namespace vokra::common::cli

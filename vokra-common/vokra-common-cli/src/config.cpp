@@ -12,6 +12,7 @@
 
 #include <fmt/ranges.h>
 
+#include "vokra/common/cli/hjson.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 
@@ -126,8 +127,13 @@ std::expected<json::Value, Error> read_by_extension(const std::string& path) {
         }
     }
     if (ext == ".ini") return read_ini(path);
-    if (ext == ".hjson")
-        return std::unexpected(Error("unsupported configuration format \"hjson\" for " + path));
+    if (ext == ".hjson") {
+        auto text = read_text(path);
+        if (!text) return std::unexpected(text.error());
+        auto v = parse_hjson(*text);
+        if (!v) return std::unexpected(Error(path + ": " + v.error().message()));
+        return std::move(*v);
+    }
     return std::unexpected(Error("unknown configuration file format for " + path));
 }
 

@@ -2,7 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
+#include <cerrno>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,8 @@ namespace vokra::common::cli {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
+using vokra::common::debug_quoted;
+using vokra::common::Error;
 
 namespace {
 constexpr std::string_view kModule = "vokra_injection_lib::injectable";
@@ -29,18 +32,21 @@ Parts split(UtcTime t) {
     return Parts{year_month_day(day), hh_mm_ss<nanoseconds>(in_day), (in_day % seconds(1)).count()};
 }
 
-bool all_digits(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-int to_int(std::string_view s) {
-    int v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
+// Reads 1 to `max` digits at `pos`, as many as there are.
+std::optional<std::int64_t> read_digits(std::string_view s, std::size_t& pos, std::size_t max) {
+    std::size_t start = pos;
+    std::int64_t v = 0;
+    while (pos < s.size() && pos - start < max && s[pos] >= '0' && s[pos] <= '9') v = v * 10 + (s[pos++] - '0');
+    if (pos == start) return std::nullopt;
     return v;
 }
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string quoted(const fs::path& p) { return debug_quoted(p.string()); }
 }  // namespace
 
-std::string format_stamp(UtcTime t) {
+std::string format_date_stamp(UtcTime t) {
     Parts p = split(t);
     return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}{:09}", static_cast<int>(p.ymd.year()),
                        static_cast<unsigned>(p.ymd.month()), static_cast<unsigned>(p.ymd.day()), p.hms.hours().count(),
@@ -54,31 +60,46 @@ std::string format_iso8601(UtcTime t) {
                        p.hms.minutes().count(), p.hms.seconds().count(), p.nanos);
 }
 
-std::optional<UtcTime> parse_stamp(std::string_view s) {
-    // YYYYMMDD T HHMMSS nnnnnnnnn
-    if (s.size() != 24 || s[8] != 'T') return std::nullopt;
-    std::string_view date = s.substr(0, 8), time = s.substr(9, 6), nanos = s.substr(15);
-    if (!all_digits(date) || !all_digits(time) || !all_digits(nanos)) return std::nullopt;
-    year_month_day ymd{year(to_int(date.substr(0, 4))), month(static_cast<unsigned>(to_int(date.substr(4, 2)))),
-                       day(static_cast<unsigned>(to_int(date.substr(6, 2))))};
-    int h = to_int(time.substr(0, 2)), m = to_int(time.substr(2, 2)), sec = to_int(time.substr(4, 2));
-    if (!ymd.ok() || h > 23 || m > 59 || sec > 59) return std::nullopt;
-    std::int64_t ns = 0;
-    for (char c : nanos) ns = ns * 10 + (c - '0');
-    return UtcTime(sys_days(ymd).time_since_epoch() + hours(h) + minutes(m) + seconds(sec) + nanoseconds(ns));
+std::optional<UtcTime> parse_date_stamp(std::string_view s) {
+    std::size_t pos = 0;
+    int sign = 1;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) sign = s[pos++] == '-' ? -1 : 1;
+    auto y = read_digits(s, pos, 4);
+    if (!y) return std::nullopt;
+    auto mo = read_digits(s, pos, 2);
+    if (!mo) return std::nullopt;
+    auto d = read_digits(s, pos, 2);
+    if (!d) return std::nullopt;
+    if (pos >= s.size() || s[pos] != 'T') return std::nullopt;
+    ++pos;
+    auto h = read_digits(s, pos, 2);
+    if (!h) return std::nullopt;
+    auto mi = read_digits(s, pos, 2);
+    if (!mi) return std::nullopt;
+    auto sec = read_digits(s, pos, 2);
+    if (!sec) return std::nullopt;
+    auto ns = read_digits(s, pos, 9);
+    if (!ns || pos != s.size()) return std::nullopt;
+    year_month_day ymd{year(static_cast<int>(sign * *y)), month(static_cast<unsigned>(*mo)),
+                       day(static_cast<unsigned>(*d))};
+    if (!ymd.ok() || *h > 23 || *mi > 59 || *sec > 59) return std::nullopt;
+    return UtcTime(sys_days(ymd).time_since_epoch() + hours(*h) + minutes(*mi) + seconds(*sec) + nanoseconds(*ns));
 }
 
 std::string Injection::debug_string() const {
-    return fmt::format("Injection {{ root_dir: \"{}\", date: {} }}", escape_control(root_dir.string()),
-                       format_iso8601(date));
+    return fmt::format("Injection {{ root_dir: {}, date: {} }}", quoted(root_dir), format_iso8601(date));
+}
+
+InjectionContext new_injection_context(Assistant assistant, fs::path user_dir) {
+    fs::path root = user_dir / "injections";
+    return InjectionContext{std::move(assistant), std::move(user_dir), std::move(root)};
 }
 
 std::optional<fs::path> injections_reference_folder(const Assistant& assistant) {
     auto exists = [](const fs::path& p) {
-        if (p.empty() || p.string().find('\0') != std::string::npos) return false;
-        std::error_code ec;
-        (void)fs::status(p, ec);
-        return !ec;
+        if (p.empty()) return false;
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0;
     };
     if (exists(assistant.root_path)) return assistant.root_path;
     if (assistant.asr && exists(*assistant.asr)) return *assistant.asr;
@@ -86,50 +107,90 @@ std::optional<fs::path> injections_reference_folder(const Assistant& assistant) 
     return std::nullopt;
 }
 
-std::expected<fs::path, vokra::common::Error> assistant_injections_dir(const Assistant& assistant,
-                                                                       const fs::path& injections_root) {
+std::expected<std::string, Error> injections_dirname(const Assistant& assistant) {
     auto folder = injections_reference_folder(assistant);
-    if (!folder) {
-        return std::unexpected(vokra::common::Error(
-            fmt::format("can't compute injections dirname for assistant {}", assistant.root_path.string()),
-            vokra::common::Error("Can't retrieve any reference folder for injections")));
-    }
-    log::debug(kModule, "computing injections dirname from reference dir \"{}\"", escape_control(folder->string()));
+    if (!folder) return std::unexpected(Error("Can't retrieve any reference folder for injections"));
+    log::debug(kModule, "computing injections dirname from reference dir {}", quoted(*folder));
     struct stat st {};
     if (::stat(folder->c_str(), &st) != 0)
-        return std::unexpected(vokra::common::Error("failed to retrieve last modification of " + folder->string()));
+        return std::unexpected(Error("failed to retrieve last modification of " + quoted(*folder),
+                                     Error(std::error_code(errno, std::system_category()).message())));
+    // tv_sec is floored and tv_nsec counts forward, also before 1970.
     UtcTime mtime(seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec));
-    return injections_root / format_stamp(mtime);
+    return format_date_stamp(mtime);
 }
 
-std::optional<Injection> injection_from_dir_entry(const fs::path& entry) {
+std::expected<fs::path, Error> current_injections_dir(const InjectionContext& context) {
+    auto name = injections_dirname(context.assistant);
+    if (!name)
+        return std::unexpected(
+            Error("can't compute injections dirname for assistant " + context.assistant.debug_string(), name.error()));
+    return context.injections_root / *name;
+}
+
+std::optional<UtcTime> injection_date_of(const fs::path& entry) {
     std::error_code ec;
     if (!fs::is_directory(entry, ec) || ec) return std::nullopt;
-    std::string name = entry.filename().string();
+    const std::string name = entry.filename().string();
     if (!is_valid_utf8(name)) return std::nullopt;
-    std::string_view stamp = name;
-    if (stamp.starts_with("inj_")) stamp.remove_prefix(4);
-    auto date = parse_stamp(stamp);
-    if (!date) return std::nullopt;
-    return Injection{entry, *date};
+    // Folders written by earlier tools carry the bare stamp.
+    if (auto bare = parse_date_stamp(name)) return bare;
+    if (name.size() < 4 || (name.size() > 4 && is_continuation_byte(name[4]))) return std::nullopt;
+    return parse_date_stamp(std::string_view(name).substr(4));
 }
 
-std::optional<Injection> newest_injection(const Assistant& assistant, const fs::path& injections_root) {
-    auto dir = assistant_injections_dir(assistant, injections_root);
-    if (!dir) return std::nullopt;
+std::optional<Injection> injection_from_entry(const std::expected<fs::path, std::error_code>& entry) {
+    if (!entry) return std::nullopt;
+    auto date = injection_date_of(*entry);
+    if (!date) return std::nullopt;
+    return Injection{*entry, *date};
+}
+
+std::optional<Injection> last_injection(const fs::path& folder) {
     std::error_code ec;
-    fs::directory_iterator it(*dir, ec), end;
+    fs::directory_iterator it(folder, ec), end;
     if (ec) return std::nullopt;
     std::optional<Injection> newest;
     for (; it != end; it.increment(ec)) {
+        std::expected<fs::path, std::error_code> entry =
+            ec ? std::expected<fs::path, std::error_code>(std::unexpected(ec)) : it->path();
+        if (entry)
+            log::debug(kModule, "filtering entry Ok({})", quoted(*entry));
+        else
+            log::debug(kModule, "filtering entry Err({})", ec.message());
         if (ec) break;
-        log::debug(kModule, "filtering entry \"{}\"", escape_control(it->path().string()));
-        auto found = injection_from_dir_entry(it->path());
+        auto found = injection_from_entry(entry);
         if (!found) continue;
         log::debug(kModule, "sorting injection: {}", found->debug_string());
         if (!newest || found->date >= newest->date) newest = std::move(found);
     }
     return newest;
+}
+
+std::string_view model_component_name(ModelComponent c) { return c == ModelComponent::Asr ? "Asr" : "Nlu"; }
+
+std::string_view model_component_folder(ModelComponent c) {
+    return c == ModelComponent::Asr ? "asr" : "nlu_engine";
+}
+
+std::optional<fs::path> last_model_of(ModelComponent component, const fs::path& injections_dir,
+                                      const Assistant& assistant) {
+    if (auto injection = last_injection(injections_dir)) {
+        fs::path dir = component == ModelComponent::Asr ? injection->asr_dir() : injection->nlu_engine_dir();
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0) return dir;
+        if (component == ModelComponent::Asr) {
+            log::warn(kModule,
+                      "The latest injection directory ({}) doesn't contain any {} directory, this means this model was "
+                      "injected with a prior version of `vokra-injection` (formerly `vokra-asr-injection`). If you "
+                      "want to run new injections, it's advised to run `vokra-injection clean --all` before running "
+                      "any new injection otherwise you won't benefit of the NLU injection feature that allows you to "
+                      "associate new words to slots",
+                      escape_control(injection->root_dir.string()), model_component_folder(component));
+            return injection->root_dir;
+        }
+    }
+    return component == ModelComponent::Asr ? assistant.asr : assistant.nlu_engine;
 }
 
 }  // namespace vokra::common::cli

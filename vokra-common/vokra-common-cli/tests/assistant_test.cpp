@@ -4,20 +4,17 @@
 #include <fstream>
 
 #include "vokra/common/cli/assistant.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::common::cli;
 namespace fs = std::filesystem;
 
 namespace {
 struct Dir {
-    Dir() {
-        char tmpl[] = "/tmp/vokra-assistant-XXXXXX";
-        root = mkdtemp(tmpl);
-    }
-    ~Dir() { fs::remove_all(root); }
+    vokra::testing::ScratchDir scratch;
+    fs::path root = scratch.path();
     void file(const std::string& name) const { std::ofstream(root / name) << "{}"; }
     void dir(const std::string& name) const { fs::create_directory(root / name); }
-    fs::path root;
 };
 }  // namespace
 

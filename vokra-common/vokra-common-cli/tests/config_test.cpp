@@ -6,6 +6,7 @@
 
 #include "vokra/common/cli/config.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::common::cli;
 namespace fs = std::filesystem;
@@ -13,21 +14,17 @@ namespace vlog = vokra::common::log;
 
 namespace {
 
+// Configuration files written into the test's scratch directory.
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/vokra-cli-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path_); }
     std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name) << text;
-        return (path_ / name).string();
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
     }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return dir_.path(); }
 
 private:
-    fs::path path_;
+    vokra::testing::ScratchDir dir_;
 };
 
 // Parses a command line of the shared options for "vokra-asr".

@@ -10,51 +10,149 @@
 
 using namespace vokra::common::cli;
 namespace fs = std::filesystem;
+using namespace std::chrono;
 
-TEST(Injections, StampsFormatAndParse) {
-    using namespace std::chrono;
-    UtcTime t(sys_days(2019y / 3 / 12).time_since_epoch() + hours(14) + minutes(23) + seconds(55) + milliseconds(500));
-    EXPECT_EQ(format_stamp(t), "20190312T142355500000000");
-    EXPECT_EQ(format_iso8601(t), "2019-03-12T14:23:55.500000000Z");
-    EXPECT_EQ(parse_stamp("20190312T142355500000000"), t);
-    UtcTime before_epoch(sys_days(1969y / 12 / 31).time_since_epoch() + hours(23) + nanoseconds(1));
-    EXPECT_EQ(format_stamp(before_epoch), "19691231T230000000000001");
-    EXPECT_EQ(parse_stamp(format_stamp(before_epoch)), before_epoch);
-    for (const char* bad : {"", "tmp", "20190312T142355500000000x", "20190230T000000000000000", "20190312T246000000000000",
-                            "2019031T2142355500000000", "20190312t142355500000000"})
-        EXPECT_FALSE(parse_stamp(bad)) << bad;
+namespace {
+
+struct TempDir {
+    TempDir() {
+        char tmpl[] = "/tmp/vokra-inj-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path path;
+};
+
+void set_mtime(const fs::path& p, timespec t) {
+    timespec times[2] = {{0, UTIME_NOW}, t};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
 }
 
-TEST(Injections, NewestInjectionOfTheAssistant) {
-    char tmpl[] = "/tmp/vokra-inj-XXXXXX";
-    fs::path root = mkdtemp(tmpl);
-    fs::path assistant_dir = root / "assistant";
+UtcTime utc(year_month_day d, nanoseconds in_day = {}) { return UtcTime(sys_days(d).time_since_epoch() + in_day); }
+
+}  // namespace
+
+TEST(Injections, StampsFormatAndParse) {
+    UtcTime t = utc(2019y / 3 / 12, hours(14) + minutes(23) + seconds(55) + milliseconds(500));
+    EXPECT_EQ(format_date_stamp(t), "20190312T142355500000000");
+    EXPECT_EQ(format_iso8601(t), "2019-03-12T14:23:55.500000000Z");
+    EXPECT_EQ(parse_date_stamp("20190312T142355500000000"), t);
+    UtcTime before_epoch = utc(1969y / 12 / 31, hours(23) + nanoseconds(1));
+    EXPECT_EQ(format_date_stamp(before_epoch), "19691231T230000000000001");
+    EXPECT_EQ(parse_date_stamp(format_date_stamp(before_epoch)), before_epoch);
+    // The fraction is a count of nanoseconds of 1 to 9 digits.
+    EXPECT_EQ(parse_date_stamp("20190312T1423557"), utc(2019y / 3 / 12, hours(14) + minutes(23) + seconds(55) + 7ns));
+    for (const char* bad : {"", "tmp", "20190312T142355500000000x", "20190230T000000000000000", "20190312T246000000000000",
+                            "20190312t142355500000000", "20190102T000000", "20190102T0000000000000000000"})
+        EXPECT_FALSE(parse_date_stamp(bad)) << bad;
+}
+
+TEST(Injections, TheAssistantStampIsItsReferenceFolderTime) {
+    TempDir tmp;
+    fs::create_directories(tmp.path / "assistant" / "asr");
+    fs::create_directories(tmp.path / "nlu");
+    // 2019-03-12 14:23:55.000000007 UTC
+    const timespec when{static_cast<time_t>(sys_seconds(sys_days(2019y / 3 / 12) + 14h + 23min + 55s)
+                                                .time_since_epoch()
+                                                .count()),
+                        7};
+    set_mtime(tmp.path / "assistant", when);
+    Assistant a;
+    a.root_path = tmp.path / "assistant";
+    a.asr = tmp.path / "assistant" / "asr";
+    EXPECT_EQ(injections_dirname(a), "20190312T142355000000007");
+
+    // Without a root path the asr folder is the reference, then the engine.
+    a.root_path.clear();
+    set_mtime(*a.asr, {0, 5});
+    EXPECT_EQ(injections_dirname(a), "19700101T000000000000005");
+    a.asr = tmp.path / "missing";
+    a.nlu_engine = tmp.path / "nlu";
+    set_mtime(*a.nlu_engine, {-1, 0});
+    EXPECT_EQ(injections_dirname(a), "19691231T235959000000000");
+
+    a.nlu_engine.reset();
+    auto none = injections_dirname(a);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message(), "Can't retrieve any reference folder for injections");
+    auto wrapped = current_injections_dir(new_injection_context(a, tmp.path / "user"));
+    ASSERT_FALSE(wrapped);
+    EXPECT_EQ(wrapped.error().message(),
+              "can't compute injections dirname for assistant Assistant { asr: Some(\"" + (tmp.path / "missing").string() +
+                  "\"), dialog: None, hotword: None, nlu_engine: None, snippets: None, assistant: \"assistant.json\", "
+                  "root_path: \"\" }");
+    ASSERT_NE(wrapped.error().cause(), nullptr);
+}
+
+TEST(Injections, WhichFoldersAreInjectionsAndWhichIsNewest) {
+    TempDir tmp;
+    const fs::path dir = tmp.path / "20190101T000000000000000";
+    EXPECT_FALSE(last_injection(dir));  // missing folder: nothing, no error
+
+    struct Case {
+        const char* name;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"inj_20190101T000000000000000", true},
+        {"xyz_20190102T000000000000000", true},   // any four characters
+        {"20190101T120000000000000", true},       // bare stamp of earlier tools
+        {"inj_20190102T000000000000000.aB3dE5fG7hJ9", false},  // temporary folder
+        {"inj_20190102T000000", false},
+        {"inj_20190230T000000000000000", false},
+        {"inj", false},
+        {"\xc3\xa9" "ab_20190101T000000000000000", false},  // the fifth byte is inside a character
+        {"tmp", false},
+    };
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        fs::create_directories(dir / c.name);
+        EXPECT_EQ(injection_date_of(dir / c.name).has_value(), c.counts) << c.name;
+    }
+    std::ofstream(dir / "inj_20200101T000000000000000") << "a file, not an injection";
+    EXPECT_FALSE(injection_date_of(dir / "inj_20200101T000000000000000"));
+    std::string not_utf8 = "inj_\xff";
+    fs::create_directories(dir / not_utf8);
+    EXPECT_FALSE(injection_date_of(dir / not_utf8));
+
+    // The two names of 2 January share a date: the later listed one wins.
+    auto newest = last_injection(dir);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->date, utc(2019y / 1 / 2));
+    EXPECT_TRUE(newest->root_dir.filename() == "xyz_20190102T000000000000000" ||
+                newest->root_dir.filename() == "inj_20190102T000000000000000");
+    EXPECT_EQ(newest->asr_dir(), newest->root_dir / "asr");
+    EXPECT_EQ(newest->nlu_engine_dir(), newest->root_dir / "nlu_engine");
+
+    // A link to a folder with an injection name counts.
+    fs::create_directories(tmp.path / "elsewhere");
+    fs::create_directory_symlink(tmp.path / "elsewhere", dir / "inj_20190103T000000000000000");
+    EXPECT_EQ(last_injection(dir)->root_dir, dir / "inj_20190103T000000000000000");
+    EXPECT_EQ(last_injection(dir)->debug_string(),
+              "Injection { root_dir: \"" + (dir / "inj_20190103T000000000000000").string() +
+                  "\", date: 2019-01-03T00:00:00.000000000Z }");
+}
+
+TEST(Injections, AReinstalledAssistantHasNoInjectionsYet) {
+    TempDir tmp;
+    fs::path assistant_dir = tmp.path / "assistant";
     fs::create_directories(assistant_dir / "asr");
     std::ofstream(assistant_dir / "assistant.json") << "{}";
     auto assistant = Assistant::load(assistant_dir);
     ASSERT_TRUE(assistant);
-    fs::path injections = root / "injections";
-
-    EXPECT_FALSE(newest_injection(*assistant, injections));  // no injections directory yet
-
-    auto dir = assistant_injections_dir(*assistant, injections);
+    auto context = new_injection_context(*assistant, tmp.path / "user");
+    EXPECT_EQ(context.injections_root, tmp.path / "user" / "injections");
+    auto dir = current_injections_dir(context);
     ASSERT_TRUE(dir) << dir.error().display();
-    fs::create_directories(*dir / "20190302T080000000000000" / "asr");
-    fs::create_directories(*dir / "20190301T101500123456789" / "asr");
-    fs::create_directories(*dir / "tmp");
-    fs::create_directories(*dir / "20190303T080000000000000.extra");
-    std::ofstream(*dir / "20190304T080000000000000") << "a file";
-    auto newest = newest_injection(*assistant, injections);
-    ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->root_dir.filename(), "20190302T080000000000000");
-    EXPECT_EQ(newest->asr_dir(), *dir / "20190302T080000000000000" / "asr");
+    fs::create_directories(*dir / "inj_20190302T080000000000000" / "asr");
+    EXPECT_EQ(last_model_of(ModelComponent::Asr, *dir, *assistant), *dir / "inj_20190302T080000000000000" / "asr");
+    // No engine in the injection nor in the assistant.
+    EXPECT_FALSE(last_model_of(ModelComponent::Nlu, *dir, *assistant));
 
-    fs::create_directories(*dir / "inj_20190305T080000000000000");
-    EXPECT_EQ(newest_injection(*assistant, injections)->root_dir.filename(), "inj_20190305T080000000000000");
-
-    // A reinstalled assistant has another stamp: its old injections are not found.
-    timespec times[2] = {{0, UTIME_NOW}, {1000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, assistant_dir.c_str(), times, 0), 0);
-    EXPECT_FALSE(newest_injection(*assistant, injections));
-    fs::remove_all(root);
+    // A new entry in the assistant directory changes its stamp.
+    std::ofstream(assistant_dir / "new-file") << "x";
+    auto moved = current_injections_dir(context);
+    ASSERT_TRUE(moved);
+    EXPECT_NE(*moved, *dir);
+    EXPECT_FALSE(last_injection(*moved));
 }

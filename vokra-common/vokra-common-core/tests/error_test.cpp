@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "vokra/common/error.hpp"
+#include "vokra/common/io_error.hpp"
 
 using vokra::common::Error;
 
@@ -27,4 +30,15 @@ TEST(Error, WithoutCauseDisplaysItsMessageOnly) {
     Error e("plain");
     EXPECT_EQ(e.display(), "plain");
     EXPECT_EQ(e.cause(), nullptr);
+}
+
+TEST(IoError, TextsOfTheOperatingSystemErrors) {
+    using vokra::common::IoError;
+    EXPECT_EQ(IoError(std::error_code(ENOENT, std::system_category())).message(),
+              "No such file or directory (os error 2)");
+    const IoError accept("accept failed", EBADF);
+    EXPECT_EQ(accept.message(), "accept failed: Bad file descriptor (os error 9)");
+    EXPECT_EQ(accept.code(), EBADF);
+    EXPECT_EQ(IoError::unexpected_eof().message(), "failed to fill whole buffer");
+    EXPECT_EQ(vokra::common::NulError(3, "abc").message(), "nul byte found in provided data at position: 3");
 }

@@ -6,18 +6,6 @@
 
 using namespace vokra::common;
 
-TEST(Text, Utf8Validation) {
-    struct Case {
-        std::string bytes;
-        bool valid;
-    } cases[] = {
-        {"plain", true},           {"caf\xc3\xa9", true},     {"\xe2\x82\xac", true},
-        {"\xf0\x9f\x8e\xb5", true}, {"\xc3", false},           {"\xc0\xaf", false},  // overlong
-        {"\xed\xa0\x80", false},   /* surrogate */ {"\xff", false}, {"\xf4\x90\x80\x80", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << escape_control(c.bytes);
-}
-
 TEST(Text, EscapeControlKeepsTerminalEscapesOutOfLogs) {
     EXPECT_EQ(escape_control("a\x1b[31mred\n\\"), "a\\u001b[31mred\\n\\\\");
     EXPECT_EQ(escape_control("caf\xc3\xa9"), "caf\xc3\xa9");

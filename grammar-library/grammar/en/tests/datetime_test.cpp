@@ -151,6 +151,36 @@ TEST(EnglishHolidays, LongWeekEndsRunFromFridayEveningToTheTuesdayAfterTheHolida
         "Between(2021-05-28 18:00:00 +00:00, 2021-06-01 00:00:00 +00:00, Exact, latent: false)"));
 }
 
+TEST(EnglishHolidays, SundaysOfAdventCountBackFromChristmas) {
+    struct Case {
+        const char* sentence;
+        int year;
+        const char* date;
+    };
+    // Christmas 2022 is a Sunday, Christmas 2023 a Monday.
+    const Case cases[] = {
+        {"first sunday of advent", 2022, "2022-11-27"},  {"first sunday of advent", 2023, "2023-12-03"},
+        {"fourth sunday of advent", 2022, "2022-12-18"}, {"fourth sunday of advent", 2023, "2023-12-24"},
+        {"fifth sunday of advent", 2022, "2022-12-25"},  {"sixth sunday of advent", 2023, "2023-01-01"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(date_of(c.sentence, c.year), c.date) << c.sentence << " " << c.year;
+}
+
+TEST(EnglishDateTimeValues, BoundsOfCountsAndDates) {
+    const TimeContext at = new_year(2013);
+    // Counts of whole cycles run from 1 to 9999.
+    EXPECT_FALSE(resolved("next 9999 days", at).empty());
+    for (const char* s : {"next 10000 days", "next 0 days", "last 0 days"}) EXPECT_TRUE(resolved(s, at).empty()) << s;
+    // Dates that do not exist make nothing; the days of a month named with
+    // two days are not checked against the month (a value is made, though
+    // it finds no June 31).
+    for (const char* s : {"2018-04-31", "2018-02-30", "02/30", "31/04"}) EXPECT_TRUE(resolved(s, at).empty()) << s;
+    for (const char* s : {"june 30-31", "july 15-13"}) EXPECT_FALSE(resolved(s, at).empty()) << s;
+    // Months and days 10 to 12 at the end of a date in digits are read whole.
+    EXPECT_TRUE(testing::contains(resolved("05/12", at), "Time(2013-05-12 00:00:00 +00:00, Day, Exact, latent: false)"));
+    EXPECT_TRUE(testing::contains(resolved("24/11", at), "Time(2013-11-24 00:00:00 +00:00, Day, Exact, latent: false)"));
+}
+
 // --- marks that the reported values do not show ---------------------------------
 
 // The time values over `span` of `sentence`, in stash order.

@@ -56,6 +56,10 @@ struct Assistant {
     std::filesystem::path root_path;
 
     static std::expected<Assistant, AssistantError> load(const std::filesystem::path& dir);
+
+    // Assistant { asr: Some("..."), dialog: None, ..., root_path: "..." }:
+    // the seven fields in order, paths quoted.
+    std::string debug_string() const;
 };
 
 }  // namespace vokra::common::cli

@@ -2,17 +2,20 @@
 // Grapheme-to-phoneme model sets written at test time: every grapheme is
 // aligned to itself, and "g2p.fst" is one state looping over the rules
 // (grapheme -> output symbol, cost). A crossed target gets "map.fst" from the
-// crossed language's output symbols to its own phonemes.
+// crossed language's output symbols to its own phonemes. Header only: the
+// files are written with the transducer wrappers, which the users link.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "vokra/fst/fst.hpp"
 
-namespace vokra::injection::test {
+namespace vokra::testing {
 
 struct G2pRule {
     std::string from;  // grapheme (or, in a map, the crossed language's output symbol)
@@ -81,4 +84,4 @@ inline void write_map(const std::filesystem::path& models, const std::string& ta
     write_loop(dir / "map.fst", rules, source, out, reversed);
 }
 
-}  // namespace vokra::injection::test
+}  // namespace vokra::testing

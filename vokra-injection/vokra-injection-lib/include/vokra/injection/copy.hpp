@@ -1,0 +1,27 @@
+#pragma once
+// The copy of a model folder into an injection: regular files (content and
+// permission bits) and folders, links followed as long as they stay inside
+// the copied folder.
+
+#include <expected>
+#include <filesystem>
+
+#include "vokra/common/error.hpp"
+
+namespace vokra::injection {
+
+// Copies the content of `source` into `target` (created one level when
+// missing, used as it is otherwise). The first failure ends the copy and
+// what was copied stays. Fails with "Can't read source directory <path>",
+// "Can't create target directory <path>", "File not supported: not a file
+// nor a dict" (devices, sockets, pipes, dangling links), "symbolic link
+// <path> leads outside the copied folder <path>", "symbolic link loop at
+// <path>", or the system's error.
+// True when `inner` is `outer` or lies below it, compared by components
+// (both given as real paths).
+bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer);
+
+std::expected<void, vokra::common::Error> copy_folder_tree(const std::filesystem::path& source,
+                                                           const std::filesystem::path& target);
+
+}  // namespace vokra::injection

@@ -1,0 +1,48 @@
+#pragma once
+// The inject command: one injection from a request file into the installed
+// assistant's own speech model and engine, after an optional backup copy of
+// the assistant in the working directory. The models are injected in copies
+// beside them and each copy is swapped into place only when the whole
+// injection succeeded, so a failed or interrupted command leaves them as
+// they were.
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tavrin/messages/injection.hpp"
+#include "vokra/common/cli/assistant.hpp"
+#include "vokra/common/error.hpp"
+
+namespace vokra::injection {
+
+struct InjectOptions {
+    std::string inplace = "bk";  // backup suffix; empty: no backup
+    std::string request_json_path;
+};
+
+// Injects a request into a speech model (when given: its resources are
+// loaded from it with the grapheme-to-phoneme models) and an engine folder
+// (when given), in place.
+using ModelInjector = std::function<std::expected<void, vokra::common::Error>(
+    const std::optional<std::filesystem::path>& asr_dir, const std::optional<std::filesystem::path>& nlu_engine_dir,
+    const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request)>;
+
+// <cwd>/<last name of the assistant directory, its extension set to suffix>.
+std::filesystem::path assistant_backup_path(const std::filesystem::path& cwd, const std::filesystem::path& root_path,
+                                            std::string_view suffix);
+
+// Copies a directory tree as a backup: the target must not exist nor lie
+// inside the source. Folders are recreated, everything else is copied as a
+// file; errors on single entries are skipped.
+std::expected<void, vokra::common::Error> backup_copy(const std::filesystem::path& source,
+                                                      const std::filesystem::path& target);
+
+std::expected<void, vokra::common::Error> inject_command(const vokra::common::cli::Assistant& assistant,
+                                                         const std::filesystem::path& g2p_models_dir,
+                                                         const InjectOptions& options, const ModelInjector& injector);
+
+}  // namespace vokra::injection

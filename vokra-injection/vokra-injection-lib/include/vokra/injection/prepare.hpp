@@ -1,0 +1,36 @@
+#pragma once
+// The preparation of one injection of the service: a temporary folder in the
+// current assistant's injections folder, copies of the newest speech model
+// and language-understanding engine, the per-injection step on the copies,
+// and one rename to "inj_" + the injection stamp, which makes the finished
+// injection visible to the recognition program at once.
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "vokra/common/cli/injections.hpp"
+#include "vokra/common/error.hpp"
+
+namespace vokra::injection {
+
+// Injects the request into the copies of the injection being prepared.
+using InjectionStep = std::function<std::expected<void, vokra::common::Error>(const vokra::common::cli::Injection&)>;
+
+// "inj_" + stamp + "." + 12 random letters or digits.
+std::string temporary_injection_name(const std::string& stamp);
+
+// Creates a fresh temporary folder "<prefix>.<12 random characters>" in
+// `parent` (one level), drawing again when the name exists.
+std::expected<std::filesystem::path, vokra::common::Error> create_temporary_folder(const std::filesystem::path& parent,
+                                                                                   const std::string& prefix);
+
+// Prepares one injection; returns the finished injection. The injections
+// root must exist; the assistant's folder below it is created when missing
+// (and removed again when the step fails in it).
+std::expected<vokra::common::cli::Injection, vokra::common::Error> prepare_injection(
+    const std::filesystem::path& injections_root, const vokra::common::cli::InjectionContext& context,
+    const InjectionStep& step);
+
+}  // namespace vokra::injection

@@ -1,0 +1,40 @@
+#pragma once
+// The start-up of vokra-injection: the settings every mode resolves, then
+// the inject command, the clean command, or the injection service on the
+// bus, which runs until the process is ended.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+
+#include "vokra/common/cli/assistant.hpp"
+#include "vokra/common/cli/config.hpp"
+#include "vokra/common/cli/options.hpp"
+#include "vokra/common/error.hpp"
+#include "vokra/injection/command_line.hpp"
+#include "vokra/injection/inject_command.hpp"
+#include "vokra/injection_tavrin/worker.hpp"
+
+namespace vokra::injection_tavrin {
+
+// How the models are injected: in place by the inject command, in the
+// copies of a dated injection by the service.
+struct Injectors {
+    vokra::injection::ModelInjector in_place;
+    RequestStep step;
+};
+
+// Connects to the broker, subscribes the three requests and starts the
+// worker thread "injection.main"; returns only with an error: when it cannot
+// start, or with "fail wait end pipeline" when the worker has ended.
+vokra::common::Error start_injection_service(const vokra::common::cli::CliContext& context,
+                                             const vokra::common::cli::Assistant& assistant,
+                                             const std::filesystem::path& g2p_models_dir, std::uint32_t keep_nfirst,
+                                             RequestStep step);
+
+// Resolves the settings and runs the mode the command line names.
+std::expected<void, vokra::common::Error> dispatch_command(const vokra::common::cli::Matches& matches,
+                                                           const vokra::injection::Subcommands& subcommands,
+                                                           const Injectors& injectors);
+
+}  // namespace vokra::injection_tavrin

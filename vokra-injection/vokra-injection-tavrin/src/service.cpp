@@ -1,0 +1,71 @@
+#include "vokra/injection_tavrin/service.hpp"
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
+#include "vokra/common/thread.hpp"
+
+namespace vokra::injection_tavrin {
+
+namespace fs = std::filesystem;
+namespace cli = vokra::common::cli;
+namespace log = vokra::common::log;
+using vokra::common::debug_quoted;
+using vokra::common::Error;
+
+Error start_injection_service(const cli::CliContext& context, const cli::Assistant& assistant,
+                              const fs::path& g2p_models_dir, std::uint32_t keep_nfirst, RequestStep step) {
+    auto user_dir = cli::resolve_required(context, "user_dir");
+    if (!user_dir) return Error(user_dir.error());
+    auto options = tavrin::build_mqtt_connection_options(context);
+    if (!options) return Error(options.error());
+    auto handler = tavrin::new_mqtt_protocol_handler(*options);
+    if (!handler) return Error(handler.error());
+
+    WorkerStart start;
+    start.g2p_models_dir = g2p_models_dir;
+    start.keep_nfirst = keep_nfirst;
+    start.asr = (*handler)->asr();
+    start.nlu = (*handler)->nlu();
+    start.injection = (*handler)->injection_backend();
+    start.step = std::move(step);
+    log::info("vokra_injection_tavrin", "Launch with assistant {} and user dir {}",
+              debug_quoted(assistant.root_path.string()), debug_quoted(*user_dir));
+    start.context = cli::new_injection_context(assistant, *user_dir);
+
+    auto [request_sender, request_receiver] = vokra::common::unbounded<WorkerRequest>();
+    auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
+    auto shared = std::make_shared<SharedRequestSender>();
+    shared->sender = std::move(request_sender);
+    if (auto subscribed = subscribe_requests(*start.injection, shared); !subscribed) return subscribed.error();
+    shared.reset();  // only the subscriptions hold the sending end now
+
+    start.requests = std::move(request_receiver);
+    start.end = std::move(end_sender);
+    try {
+        vokra::common::spawn("injection.main", [start = std::move(start)]() mutable {
+            (void)injection_service_worker(std::move(start));
+        }).detach();
+    } catch (const std::system_error& e) {
+        return Error(e.what());
+    }
+    auto ended = end_receiver.recv();
+    (void)ended;
+    return Error("fail wait end pipeline", Error("receiving on a closed channel"));
+}
+
+std::expected<void, Error> dispatch_command(const cli::Matches& matches, const vokra::injection::Subcommands& sub,
+                                            const Injectors& injectors) {
+    auto settings = vokra::injection::resolve_settings(matches);
+    if (!settings) return std::unexpected(settings.error());
+    if (sub.inject != nullptr && sub.inject->parsed())
+        return vokra::injection::inject_command(settings->assistant, settings->g2p_models, sub.inject_options,
+                                                injectors.in_place);
+    if (sub.clean != nullptr && sub.clean->parsed())
+        return vokra::injection::run_clean_command(settings->context, settings->assistant, settings->keep_nfirst,
+                                                   sub.delete_all);
+    return std::unexpected(start_injection_service(settings->context, settings->assistant, settings->g2p_models,
+                                                   settings->keep_nfirst, injectors.step));
+}
+
+}  // namespace vokra::injection_tavrin

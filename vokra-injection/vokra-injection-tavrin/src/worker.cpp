@@ -1,0 +1,117 @@
+#include "vokra/injection_tavrin/worker.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "vokra/common/log.hpp"
+#include "vokra/common/semver.hpp"
+#include "vokra/injection/clean.hpp"
+#include "vokra/injection/prepare.hpp"
+#include "vokra/injection/request.hpp"
+#include "vokra/nlu/kinds.hpp"
+
+namespace vokra::injection_tavrin {
+
+namespace fs = std::filesystem;
+namespace cli = vokra::common::cli;
+namespace log = vokra::common::log;
+using vokra::common::Error;
+
+namespace {
+constexpr std::string_view kModule = "vokra_injection_tavrin";
+
+void enqueue(const std::shared_ptr<SharedRequestSender>& shared, WorkerRequest request) {
+    std::lock_guard lock(shared->mutex);
+    (void)shared->sender.send(std::move(request));  // a gone worker drops it
+}
+
+tavrin::UtcDateTime to_utc_date_time(cli::UtcTime t) {
+    auto day = std::chrono::floor<std::chrono::days>(t);
+    return tavrin::UtcDateTime{std::chrono::sys_days(day), t - day};
+}
+
+std::expected<void, Error> published(const tavrin::MqttResult& r) {
+    if (!r) return std::unexpected(Error(r.error()));
+    return {};
+}
+
+std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
+    if (auto checked = vokra::injection::check_request_names(request); !checked) return checked;
+    const fs::path& root = w.context.injections_root;
+    struct stat st {};
+    if (::stat(root.c_str(), &st) != 0 && ::mkdir(root.c_str(), 0777) != 0)
+        return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
+    auto made = vokra::injection::prepare_injection(
+        root, w.context, [&](const cli::Injection& injection) { return w.step(w.g2p_models_dir, request, injection); });
+    if (!made) return std::unexpected(made.error());
+    // The injection just made stays, whatever the keep count.
+    if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(w.context, w.keep_nfirst,
+                                                                                made->root_dir);
+        !cleaned)
+        return cleaned;
+    if (auto r = published(w.asr->publish_reload()); !r) return r;
+    return published(w.nlu->publish_reload());
+}
+
+std::expected<void, Error> status(WorkerStart& w) {
+    log::info(kModule, "Received status request");
+    std::optional<cli::UtcTime> date;
+    if (auto dir = cli::current_injections_dir(w.context))
+        if (auto newest = cli::last_injection(*dir)) date = newest->date;
+    log::debug(kModule, "last_injection_date: {}", date ? "Some(" + cli::format_iso8601(*date) + ")" : "None");
+    tavrin::InjectionStatusMessage message;
+    if (date) message.last_injection_date = to_utc_date_time(*date);
+    return published(w.injection->publish_injection_status(std::move(message)));
+}
+
+std::expected<void, Error> version(WorkerStart& w) {
+    log::info(kModule, "Received version request");
+    auto v = vokra::common::Version::parse(kServiceVersion);
+    if (!v) return std::unexpected(v.error());
+    return published(w.injection->publish_version(tavrin::VersionMessage{*v}));
+}
+}  // namespace
+
+std::expected<void, Error> subscribe_requests(tavrin::InjectionBackendFacade& facade,
+                                              const std::shared_ptr<SharedRequestSender>& sender) {
+    if (auto r = facade.subscribe_injection_request(
+            [sender](const tavrin::InjectionRequestMessage& m) { enqueue(sender, Inject{m}); });
+        !r)
+        return std::unexpected(Error(r.error()));
+    if (auto r = facade.subscribe_injection_status_request([sender] { enqueue(sender, StatusRequest{}); }); !r)
+        return std::unexpected(Error(r.error()));
+    if (auto r = facade.subscribe_version_request([sender] { enqueue(sender, VersionRequest{}); }); !r)
+        return std::unexpected(Error(r.error()));
+    return {};
+}
+
+std::expected<void, Error> handle_request(WorkerStart& worker, WorkerRequest request) {
+    if (auto* i = std::get_if<Inject>(&request)) return inject(worker, i->request);
+    if (std::holds_alternative<StatusRequest>(request)) return status(worker);
+    return version(worker);
+}
+
+Error injection_service_worker(WorkerStart start) {
+    log::debug(kModule, "vokra-injection started");
+    for (;;) {
+        auto request = start.requests.recv();
+        if (!request) {
+            Error e("fail to receive event", Error("receiving on a closed channel"));
+            log::error(kModule, "{}", vokra::nlu::display_error_chain(e));
+            return e;
+        }
+        try {
+            if (auto handled = handle_request(start, std::move(*request)); !handled)
+                log::error(kModule, "{}", vokra::nlu::display_error_chain(handled.error()));
+        } catch (const std::exception& e) {
+            // A broken invariant ends the worker; the main thread sees it go.
+            Error error("injection worker stopped", Error(e.what()));
+            log::error(kModule, "{}", vokra::nlu::display_error_chain(error));
+            return error;
+        }
+    }
+}
+
+}  // namespace vokra::injection_tavrin

@@ -1,0 +1,205 @@
+// The worker against the private broker: requests are fed to its queue, its
+// answers and reload messages are read back from the bus.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "vokra/common/thread.hpp"
+#include "vokra/injection_tavrin/worker.hpp"
+#include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
+#include "vokra/testing/log_lines.hpp"
+#include "vokra/testing/scratch_dir.hpp"
+
+namespace vokra::injection_tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+namespace cli = vokra::common::cli;
+using namespace std::chrono_literals;
+using vokra::common::Error;
+using vokra::testing::Collector;
+
+void write_file(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+tavrin::InjectionRequestMessage request_for(std::string entity, std::string value) {
+    tavrin::InjectionRequestMessage r;
+    tavrin::InjectionOperation op;
+    op.values[std::move(entity)] = {tavrin::EntityValue{std::move(value), 1}};
+    r.operations.push_back(std::move(op));
+    return r;
+}
+
+// What the bus shows of the worker, in arrival order: "asr/reload",
+// "nlu/reload", "status <ISO date or null>", "version <text>".
+struct BusView {
+    explicit BusView(const vokra::testing::Broker& broker) : handler(vokra::testing::connect_handler(broker.address())) {
+        asr = handler->asr_backend();
+        nlu = handler->nlu_backend();
+        injection = handler->injection();
+        EXPECT_TRUE(asr->subscribe_reload([this] { seen.add("asr/reload"); }));
+        EXPECT_TRUE(nlu->subscribe_reload([this] { seen.add("nlu/reload"); }));
+        EXPECT_TRUE(injection->subscribe_injection_status([this](const tavrin::InjectionStatusMessage& m) {
+            seen.add("status " + (m.last_injection_date ? tavrin::format_utc_date_time(*m.last_injection_date)
+                                                        : std::string("null")));
+        }));
+        EXPECT_TRUE(injection->subscribe_version(
+            [this](const tavrin::VersionMessage& m) { seen.add("version " + m.version.to_string()); }));
+        vokra::testing::settle(*handler);
+    }
+    std::unique_ptr<tavrin::ProtocolHandler> handler;
+    std::unique_ptr<tavrin::AsrBackendFacade> asr;
+    std::unique_ptr<tavrin::NluBackendFacade> nlu;
+    std::unique_ptr<tavrin::InjectionFacade> injection;
+    Collector<std::string> seen;
+};
+
+// A worker on its own thread, fed through `requests`.
+struct Worker {
+    Worker(const vokra::testing::Broker& broker, cli::InjectionContext context, std::uint32_t keep, RequestStep step)
+        : handler(vokra::testing::connect_handler(broker.address())) {
+        auto [sender, receiver] = vokra::common::unbounded<WorkerRequest>();
+        auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
+        requests = std::move(sender);
+        end = std::move(end_receiver);
+        WorkerStart start;
+        start.g2p_models_dir = "/g2p";
+        start.context = std::move(context);
+        start.keep_nfirst = keep;
+        start.asr = handler->asr();
+        start.nlu = handler->nlu();
+        start.injection = handler->injection_backend();
+        start.requests = std::move(receiver);
+        start.end = std::move(end_sender);
+        start.step = std::move(step);
+        thread = vokra::common::spawn("injection.main", [this, start = std::move(start)]() mutable {
+            result = injection_service_worker(std::move(start));
+        });
+    }
+    ~Worker() {
+        requests.reset();
+        if (thread.joinable()) thread.join();
+    }
+    void send(WorkerRequest r) { ASSERT_TRUE(requests.send(std::move(r))); }
+
+    std::unique_ptr<tavrin::ProtocolHandler> handler;
+    vokra::common::Sender<WorkerRequest> requests;
+    vokra::common::Receiver<std::monostate> end;
+    std::optional<Error> result;
+    std::thread thread;
+};
+
+// A step that marks the copied model with the request's first value.
+RequestStep marking() {
+    return [](const fs::path& g2p, const tavrin::InjectionRequestMessage& request,
+              const cli::Injection& injection) -> std::expected<void, Error> {
+        EXPECT_EQ(g2p, "/g2p");
+        write_file(injection.asr_dir() / "values.txt", request.operations.at(0).values.begin()->second.at(0).value);
+        return {};
+    };
+}
+
+struct WorkerTest : ::testing::Test {
+    vokra::testing::ScratchDir dir;
+    vokra::testing::Broker broker;
+    cli::InjectionContext context;
+    void SetUp() override {
+        write_file(dir / "assistant" / "assistant.json", "{}");
+        write_file(dir / "assistant" / "asr" / "values.txt", "");
+        fs::create_directories(dir / "user");
+        context = cli::new_injection_context(*cli::Assistant::load(dir / "assistant"), dir / "user");
+    }
+    std::vector<std::string> injections() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(*cli::current_injections_dir(context), ec))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(WorkerTest, AnInjectionIsFollowedByTheReloadsAndAStatusWithItsDate) {
+    BusView bus(broker);
+    Worker worker(broker, context, 3, marking());
+    worker.send(StatusRequest{});
+    worker.send(Inject{request_for("room", "hall")});
+    worker.send(StatusRequest{});
+    worker.send(VersionRequest{});
+    ASSERT_TRUE(bus.seen.wait_for(5));
+    auto newest = cli::last_injection(*cli::current_injections_dir(context));
+    ASSERT_TRUE(newest);
+    std::ifstream values(newest->asr_dir() / "values.txt");
+    std::string value;
+    values >> value;
+    EXPECT_EQ(value, "hall");
+    tavrin::UtcDateTime date{std::chrono::floor<std::chrono::days>(newest->date),
+                             newest->date - std::chrono::floor<std::chrono::days>(newest->date)};
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"status null", "asr/reload", "nlu/reload",
+                                                           "status " + tavrin::format_utc_date_time(date),
+                                                           "version 0.63.2"}));
+}
+
+TEST_F(WorkerTest, CleaningAfterAnInjectionKeepsItEvenWithACountOfZero) {
+    BusView bus(broker);
+    Worker worker(broker, context, 0, marking());
+    worker.send(Inject{request_for("room", "hall")});
+    worker.send(Inject{request_for("room", "attic")});
+    worker.send(StatusRequest{});
+    ASSERT_TRUE(bus.seen.wait_for(5));
+    EXPECT_NE(bus.seen.values().back(), "status null");
+    ASSERT_EQ(injections().size(), 1u);
+    std::ifstream values(cli::last_injection(*cli::current_injections_dir(context))->asr_dir() / "values.txt");
+    std::string value;
+    values >> value;
+    EXPECT_EQ(value, "attic");
+}
+
+TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
+    vokra::testing::LogLines log;
+    BusView bus(broker);
+    RequestStep failing = [](const fs::path&, const tavrin::InjectionRequestMessage&,
+                             const cli::Injection& injection) -> std::expected<void, Error> {
+        return std::unexpected(Error("injection failed for injection: " + injection.debug_string(), Error("no way")));
+    };
+    Worker worker(broker, context, 3, failing);
+    worker.send(Inject{request_for("room", "hall")});
+    worker.send(Inject{request_for("../../outside", "hall")});
+    worker.send(VersionRequest{});
+    ASSERT_TRUE(bus.seen.wait_for(1));
+    EXPECT_EQ(bus.seen.values(), std::vector<std::string>{"version 0.63.2"});
+    EXPECT_TRUE(log.contains(" -> caused by: no way"));
+    EXPECT_TRUE(log.contains("invalid entity name \"../../outside\" in injection request"));
+    EXPECT_TRUE(injections().empty());
+    EXPECT_FALSE(fs::exists(dir / "outside"));
+}
+
+TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {
+    vokra::testing::LogLines log;
+    BusView bus(broker);
+    Worker worker(broker, cli::new_injection_context(context.assistant, dir / "no-such-dir"), 3, marking());
+    worker.send(Inject{request_for("room", "hall")});
+    worker.send(StatusRequest{});
+    ASSERT_TRUE(bus.seen.wait_for(1));
+    EXPECT_EQ(bus.seen.values(), std::vector<std::string>{"status null"});
+    EXPECT_TRUE(log.contains(std::error_code(ENOENT, std::system_category()).message()));
+    EXPECT_FALSE(fs::exists(dir / "no-such-dir"));
+}
+
+TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {
+    vokra::testing::LogLines log;
+    Worker worker(broker, context, 3, marking());
+    worker.requests.reset();
+    EXPECT_FALSE(worker.end.recv());  // the end channel closes with the worker
+    worker.thread.join();
+    ASSERT_TRUE(worker.result);
+    EXPECT_EQ(worker.result->message(), "fail to receive event");
+    EXPECT_TRUE(log.contains("fail to receive event"));
+}
+
+}  // namespace
+}  // namespace vokra::injection_tavrin

@@ -1,0 +1,209 @@
+// The program's command line, settings and clean command, run as a process.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "vokra/common/cli/injections.hpp"
+#include "vokra/testing/broker.hpp"
+#include "vokra/testing/scratch_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace cli = vokra::common::cli;
+
+std::string read_file(const fs::path& p) {
+    std::ostringstream out;
+    out << std::ifstream(p).rdbuf();
+    return out.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+struct Outcome {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+struct Program : ::testing::Test {
+    vokra::testing::ScratchDir dir;
+    fs::path injections;  // the assistant's injections folder
+
+    void SetUp() override {
+        write_file(dir / "assistant" / "assistant.json", "{}");
+        write_file(dir / "assistant" / "asr" / "x", "");
+        injections = *cli::current_injections_dir(
+            cli::new_injection_context(*cli::Assistant::load(dir / "assistant"), dir / "user"));
+        for (int day = 1; day <= 4; ++day)
+            fs::create_directories(injections / ("inj_2019010" + std::to_string(day) + "T000000000000000"));
+    }
+
+    // The program with the scratch assistant and user directory, and the
+    // configuration file "config.toml" (absent unless a test writes it).
+    Outcome run(std::vector<std::string> args, const std::string& user = "user") {
+        std::vector<std::string> argv{VOKRA_INJECTION_BINARY, "-c", (dir / "config.toml").string(), "-a",
+                                      (dir / "assistant").string(), "-u", (dir / user).string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto child = vokra::testing::ChildProcess::spawn(argv, dir / "out.txt", dir / "err.txt");
+        Outcome r;
+        r.status = child.wait_for(std::chrono::seconds(60));
+        r.out = read_file(dir / "out.txt");
+        r.err = read_file(dir / "err.txt");
+        return r;
+    }
+
+    std::size_t injections_left() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(injections)) ++n;
+        return n;
+    }
+};
+
+TEST_F(Program, HelpVersionAndCommandLineErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // a text of the standard output
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "A CLI tool to manage words injection into Vokra ASR models"},
+        {{"-h"}, 0, "-n,--keep-nfirst NFIRST"},
+        {{"inject", "--help"}, 0, "Run an injection on a given model"},
+        {{"-V"}, 0, "vokra-injection 1.2.1 (0.63.2)"},
+        {{"inject"}, 1, ""},                                   // the request file is required
+        {{"clean", "--keep-nfirst", "2"}, 1, ""},              // top-level options go before the subcommand
+        {{"--no-such-option"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << "[" << c.out << "] in [" << r.out << "]";
+    }
+}
+
+TEST_F(Program, KeepCountFromTheCommandLineTheConfigurationOrTheDefault) {
+    struct Case {
+        const char* name;
+        std::string config;
+        std::vector<std::string> args;
+        int status;
+        std::size_t left;   // injections left after the clean command
+        std::string error;  // a text of the standard error
+    };
+    const Case cases[] = {
+        {"default", "", {"clean"}, 0, 3, ""},
+        {"plus sign", "", {"-n", "+1", "clean"}, 0, 1, ""},
+        {"zero", "", {"--keep_nfirst", "0", "clean"}, 0, 0, ""},
+        {"own section", "[vokra-injection]\nkeep_nfirst = \"2\"\n", {"clean"}, 0, 2, ""},
+        {"common section", "[vokra-common]\nkeep_nfirst = \"1\"\n", {"clean"}, 0, 1, ""},
+        {"own section first", "[vokra-common]\nkeep_nfirst = \"x\"\n[vokra-injection]\nkeep_nfirst = \"2\"\n", {"clean"}, 0, 2, ""},
+        {"command line first", "[vokra-injection]\nkeep_nfirst = \"x\"\n", {"-n", "1", "clean"}, 0, 1, ""},
+        {"too large", "", {"-n", "4294967296", "clean"}, 1, 4, "Failed to parse 4294967296"},
+        {"letters", "", {"-n", "abc", "clean"}, 1, 4, "Failed to parse abc"},
+        {"lone plus", "", {"-n", "+", "clean"}, 1, 4, "Failed to parse +"},
+        {"empty", "", {"-n", "", "clean"}, 1, 4, "Failed to parse \n"},
+        {"minus", "", {"-n", "-1", "clean"}, 1, 4, "Failed to parse -1"},
+        {"bad count with inject", "", {"-n", "abc", "inject", "request.json"}, 1, 4, "Failed to parse abc"},
+        {"bad count in the configuration", "[vokra-injection]\nkeep_nfirst = \"abc\"\n", {"clean"}, 1, 4, "Failed to parse abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fs::remove(dir / "config.toml");
+        if (!c.config.empty()) write_file(dir / "config.toml", c.config);
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(injections_left(), c.left);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Program, CleanAll) {
+    // The injections root missing.
+    Outcome missing = run({"clean", "--all"}, "nobody");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("failed to delete injections dir \"" + (dir / "nobody" / "injections").string() + "\""),
+              std::string::npos)
+        << missing.err;
+
+    // The root as a link: the link goes, its target stays.
+    fs::create_directories(dir / "linked-user");
+    fs::create_directory_symlink(dir / "user" / "injections", dir / "linked-user" / "injections");
+    Outcome linked = run({"clean", "--all"}, "linked-user");
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "linked-user" / "injections")));
+    EXPECT_EQ(injections_left(), 4u);
+
+    Outcome all = run({"clean", "--all"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_FALSE(fs::exists(dir / "user" / "injections"));
+}
+
+TEST_F(Program, CleanRemovesOtherAssistantsInjectionsAndStopsAtTheFirstFailure) {
+    fs::create_directories(dir / "user" / "injections" / "20000101T000000000000000" / "inj_20000101T000000000000000");
+    Outcome r = run({"clean"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(injections_left(), 3u);
+    EXPECT_FALSE(fs::exists(dir / "user" / "injections" / "20000101T000000000000000"));
+    // No injections root: the first step fails, the second does not run.
+    Outcome none = run({"clean"}, "nobody");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("failed to clean old injections dirs"), std::string::npos) << none.err;
+    EXPECT_EQ(none.err.find("failed to clean current assistant injections dirs"), std::string::npos);
+}
+
+TEST_F(Program, SpeechModelPathFromTheModelOptionOrTheConfiguration) {
+    write_file(dir / "request.json", R"({"operations":[]})");
+    struct Case {
+        const char* name;
+        std::string config;
+        std::vector<std::string> args;
+        std::string model;  // the folder the failing load names
+    };
+    const Case cases[] = {
+        {"assistant", "", {}, "Missing following file(s) [\"" + (dir / "assistant").string()},
+        {"common section", "[vokra-common]\nasr_model = \"" + (dir / "from-config").string() + "\"\n", {},
+         (dir / "from-config").string()},
+        {"model option", "[vokra-common]\nasr_model = \"" + (dir / "from-config").string() + "\"\n",
+         {"-m", (dir / "from-option").string()}, (dir / "from-option").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "config.toml");
+        if (!c.config.empty()) write_file(dir / "config.toml", c.config);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"inject", "-i", "", (dir / "request.json").string()});
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 1);
+        // The assistant's own model is incomplete; the others are missing.
+        EXPECT_NE(r.err.find(c.model), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Program, ServiceStartUpFailures) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"unsupported bus", {"--bus", "redis"}, "Unsupported bus type: redis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
