@@ -83,8 +83,4 @@ inline OrdinalNumber ordinal(std::int64_t value, std::optional<std::uint8_t> gra
     return o;
 }
 
-// True when a scale word ("cent", "mille", "million", "milliard", singular
-// or plural) follows `offset` after white space only.
-bool scale_word_follows(std::string_view sentence, std::uint32_t offset);
-
 }  // namespace grammar::fr

@@ -31,9 +31,9 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     using enum DimensionKind;
     switch (language) {
     case Language::EN: return {Number, Ordinal, Duration, AmountOfMoney, Temperature, Percentage};
-    case Language::FR: return {Number, Ordinal, Duration, AmountOfMoney, Temperature, Percentage, Time};
+    case Language::ES: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+    case Language::FR: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::DE:
-    case Language::ES:
     case Language::IT:
     case Language::PT_PT:
     case Language::PT_BR:

@@ -2,8 +2,6 @@
 // "2 h 30", "et quart" and "et demie", sums, and durations placed in time
 // ("dans 3 heures", "il y a 2 jours", "depuis 2 jours").
 
-#include <optional>
-
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/try.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -36,35 +34,6 @@ Dimension duration(Period p) {
     DurationAmount d;
     d.period = std::move(p);
     return Dimension(std::move(d));
-}
-
-// What a quarter and a half of one unit make in the next finer grain.
-struct Fraction {
-    Grain grain;
-    std::int64_t quarter;
-    std::int64_t half;
-};
-std::optional<Fraction> fraction_of(Grain unit) {
-    switch (unit) {
-    case Grain::Year: return Fraction{Grain::Month, 3, 6};
-    case Grain::Month: return Fraction{Grain::Day, 7, 15};
-    case Grain::Week: return Fraction{Grain::Day, 2, 4};
-    case Grain::Day: return Fraction{Grain::Hour, 6, 12};
-    case Grain::Hour: return Fraction{Grain::Minute, 15, 30};
-    case Grain::Minute: return Fraction{Grain::Second, 15, 30};
-    case Grain::Quarter:
-    case Grain::Second: break;
-    }
-    return std::nullopt;
-}
-
-GrammarResult<Dimension> with_fraction(std::int64_t n, Grain unit, bool half) {
-    const auto f = fraction_of(unit);
-    if (!f) return std::unexpected(rule_error());
-    Period p;
-    p.set(f->grain, half ? f->half : f->quarter);
-    p.set(unit, n);
-    return duration(std::move(p));
 }
 
 GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
@@ -124,15 +93,15 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
                     .integer(at_least_zero)
                     .unit_of_duration()
                     .text("et quart")
-                    .produce([](const Int& n, const Unit& u, const Text&) {
-                        return with_fraction(n->value, u->grain, false);
+                    .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(duration_with_fraction(n->value, u->grain, UnitFraction::Quarter)));
                     }));
     GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> et demie")
                     .integer(at_least_zero)
                     .unit_of_duration()
                     .text("et demie?")
-                    .produce([](const Int& n, const Unit& u, const Text&) {
-                        return with_fraction(n->value, u->grain, true);
+                    .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(duration_with_fraction(n->value, u->grain, UnitFraction::Half)));
                     }));
     GRAMMAR_TRY(b.rule("<duration> et <duration>")
                     .duration(no_trailing_word)

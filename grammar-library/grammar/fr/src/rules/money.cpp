@@ -1,14 +1,10 @@
 // French amounts of money: currency units, a number with its unit, cents
 // after an amount, approximate and exact amounts.
 
-#include <cmath>
-
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/fr/rules.hpp"
-
-#include "words.hpp"
 
 namespace grammar::fr {
 
@@ -23,7 +19,7 @@ using Text = RegexMatch;
 bool in_cents(const MoneyValue& m) { return m.unit && *m.unit == "cent"; }
 // A whole amount not in cents: only such an amount takes a bare number of
 // cents after it ("3 euros 50").
-bool whole_not_in_cents(const MoneyValue& m) { return !in_cents(m) && m.value == std::floor(m.value); }
+bool whole_not_in_cents(const MoneyValue& m) { return !in_cents(m) && whole_amount(m); }
 bool collective(const IntegerValue& v) { return v.group; }
 bool not_collective(const IntegerValue& v) { return !v.group; }
 
@@ -32,10 +28,7 @@ std::optional<std::string_view> unit_of(const MoneyUnit& u) {
     return u.code;
 }
 
-Dimension plus_cents(const MoneyValue& amount, float cents) {
-    const float fraction = cents / 100.0f;
-    return Dimension(MoneyValue{amount.value + fraction, amount.unit, Precision::Exact});
-}
+Dimension plus_cents(const MoneyValue& amount, float cents) { return Dimension(amount_plus_cents(amount, cents)); }
 
 // The currency units: rule name, the words and signs that name the
 // currency, and the code its amounts carry (none for "balles").
@@ -88,7 +81,9 @@ GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
                     .amount_of_money(whole_not_in_cents)
                     .number(pred::integer_between(1, 99))
                     .produce([](const Money& a, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (scale_word_follows(sentence, n.node->byte_range.end)) return std::unexpected(rule_error());
+                        if (next_word_starts_with(sentence, n.node->byte_range.end, {"cent", "mill"})) {
+                            return std::unexpected(rule_error());
+                        }
                         return plus_cents(*a, number_as_float(*n));
                     }));
 
