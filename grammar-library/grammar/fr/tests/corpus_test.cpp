@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iostream>
 
 #include "grammar/testing/corpus.hpp"
@@ -36,24 +35,29 @@ TEST(FrenchCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
     testing::expect_extraction_reports_corpus(corpus());
 }
 
-// The ranking on sentences it was not trained on: the agreement is
-// reported, and each disagreement named.
+// The ranking on sentences it was not trained on: the agreement of the
+// embedded model is reported, and each disagreement named; it is no worse
+// than no model at all.
 TEST(FrenchCorpus, HeldBackAgreementIsReported) {
-    std::size_t agreed = 0;
-    for (const auto& e : held_back().examples) {
-        const auto got = testing::extracted(Language::FR, e.sentence, e.kind);
-        if (std::find(got.begin(), got.end(), e.span + " = " + e.value) != got.end()) {
-            ++agreed;
-        } else {
-            std::cout << "held back, not agreed: " << testing::where(e)
-                      << "; reported: " << ::testing::PrintToString(got) << "\n";
-        }
+    const auto agreement = [](Model model) {
+        const GrammarParser parser{testing::language_rules(Language::FR), std::move(model)};
+        auto a = ranking_agreement(parser, held_back());
+        EXPECT_TRUE(a) << a.error().display();
+        return a ? *a : RankingAgreement{};
+    };
+    auto model = load_ranking_model(embedded_ranking_model(Language::FR));
+    ASSERT_TRUE(model) << model.error().detail();
+    const RankingAgreement with_model = agreement(std::move(*model));
+    const RankingAgreement without = agreement(Model{});
+    EXPECT_EQ(with_model.examples, held_back().examples.size());
+    EXPECT_GE(with_model.agreed, without.agreed);
+    for (std::size_t i : with_model.disagreeing) {
+        std::cout << "held back, not agreed: " << testing::where(held_back().examples[i]) << "\n";
     }
-    const std::size_t total = held_back().examples.size();
-    ASSERT_GT(total, 0u);
-    std::cout << "held-back agreement: " << agreed << " of " << total << "\n";
-    RecordProperty("held_back_agreed", static_cast<int>(agreed));
-    RecordProperty("held_back_total", static_cast<int>(total));
+    std::cout << "held-back agreement: " << with_model.agreed << " of " << with_model.examples
+              << " (without a model: " << without.agreed << ")\n";
+    RecordProperty("held_back_agreed", static_cast<int>(with_model.agreed));
+    RecordProperty("held_back_total", static_cast<int>(with_model.examples));
 }
 
 }  // namespace
