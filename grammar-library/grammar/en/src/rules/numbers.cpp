@@ -62,19 +62,11 @@ GrammarResult<Dimension> point(const NumberPayload& a, const NumberPayload& b, s
 
 bool is_float(const NumberPayload& n) { return std::holds_alternative<FloatValue>(n); }
 
-// A value times a scale: an integer when it is whole (within the float's
-// precision, so that "3.14 million" is 3,140,000), a float otherwise.
-GrammarResult<Dimension> scaled(double value, std::string_view word) {
+// A number times a scale word.
+GrammarResult<Dimension> scaled(const NumberPayload& n, std::string_view word) {
     const Scale s = GRAMMAR_TRY(scale_of(word));
-    const double product = value * static_cast<double>(s.value);
-    if (!(std::fabs(product) < 9.0e18)) return std::unexpected(rule_error());
-    const double whole = std::round(product);
-    if (std::fabs(product - whole) <= std::max(1e-6, std::fabs(product) * 1e-6)) {
-        return Dimension(integer(static_cast<std::int64_t>(whole)));
-    }
-    FloatValue f;
-    f.value = static_cast<float>(product);
-    return Dimension(f);
+    NumberPayload product = GRAMMAR_TRY(scale_number(n, s.grain));
+    return std::visit([](auto& v) { return Dimension(std::move(v)); }, product);
 }
 
 }  // namespace
@@ -162,12 +154,14 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .number(is_float, pred::not_suffixed)
                     .text("(hundred|thousand|million|billion|trillion)s?")
                     .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        return scaled(number_as_float(*n), GRAMMAR_TRY(m.text(1)));
+                        return scaled(*n, GRAMMAR_TRY(m.text(1)));
                     }));
     GRAMMAR_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
                     .text("half an? (hundred|thousand|million|billion|trillion)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return scaled(0.5, GRAMMAR_TRY(m.text(1)));
+                        FloatValue half;
+                        half.value = 0.5f;
+                        return scaled(NumberPayload{half}, GRAMMAR_TRY(m.text(1)));
                     }));
     GRAMMAR_TRY(b.rule("dozen").text("dozen").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue i = integer(12, 1);
