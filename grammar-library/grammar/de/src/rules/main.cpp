@@ -1,13 +1,12 @@
-#include "grammar/engine/try.hpp"
+// The German rule set: numbers, dates and times, cycles, durations, then
+// temperatures, money and, last, percentages.
+
 #include "grammar/de/rules.hpp"
+#include "grammar/engine/try.hpp"
 
 namespace grammar::de {
 
-// No German rules yet: each family adds nothing.
-GrammarResult<void> build_rules_de_numbers(RuleSetBuilder&) { return {}; }
-
-GrammarResult<void> build_rules_de_datetime(RuleSetBuilder&) { return {}; }
-
+// German cycles and durations are not written yet: each family adds nothing.
 GrammarResult<void> build_rules_de_cycle(RuleSetBuilder&) { return {}; }
 
 GrammarResult<void> build_rules_de_duration(RuleSetBuilder&) { return {}; }

@@ -1,0 +1,38 @@
+// The German corpus, the training corpus of the German ranking model, at
+// stash level and through extraction with the embedded model.
+
+#include <gtest/gtest.h>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar::de {
+namespace {
+
+const Corpus& corpus() {
+    static const Corpus c = testing::read_corpus_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_corpus.tsv", Language::DE);
+    return c;
+}
+
+TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal"});
+}
+
+TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
+    testing::expect_extraction_reports_corpus(corpus());
+}
+
+// The symbol numbering is the contract with the ranking model: the rule set
+// numbers its texts as the golden dump says, the same way on every build.
+TEST(GermanSymbols, MatchTheGoldenDump) {
+    const RuleSet rules = testing::language_rules(Language::DE);
+    EXPECT_EQ(dump_symbol_table(rules.symbols()),
+              testing::read_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_symbols.txt"));
+    EXPECT_EQ(rules.symbols().text(Sym{0}), "intersect");
+    EXPECT_EQ(rules.symbols().text(Sym{1}), "und");
+    EXPECT_EQ(rules.symbols().text(Sym{12}), "hundert");
+    EXPECT_EQ(rules.symbols().text(Sym{37}), "komma");
+    EXPECT_EQ(rules.symbols().text(Sym{62}), "ordinal (101, 201, 301, ...)");
+}
+
+}  // namespace
+}  // namespace grammar::de
