@@ -13,12 +13,24 @@ const Corpus& corpus() {
     return c;
 }
 
+// The held-back part: the embedded model is never trained on it.
+const Corpus& held_back() {
+    static const Corpus c =
+        testing::read_corpus_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_heldout.tsv", Language::DE);
+    return c;
+}
+
 TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
-    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal"});
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage"});
 }
 
 TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
     testing::expect_extraction_reports_corpus(corpus());
+}
+
+TEST(GermanCorpus, TheHeldBackPartIsReadThroughExtraction) {
+    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage"});
+    testing::expect_extraction_reports_corpus(held_back());
 }
 
 // The symbol numbering is the contract with the ranking model: the rule set
@@ -32,6 +44,8 @@ TEST(GermanSymbols, MatchTheGoldenDump) {
     EXPECT_EQ(rules.symbols().text(Sym{12}), "hundert");
     EXPECT_EQ(rules.symbols().text(Sym{37}), "komma");
     EXPECT_EQ(rules.symbols().text(Sym{62}), "ordinal (101, 201, 301, ...)");
+    EXPECT_EQ(rules.symbols().text(Sym{63}), "plus");
+    EXPECT_EQ(rules.symbols().text(Sym{66}), "<temperature> minus");
 }
 
 }  // namespace

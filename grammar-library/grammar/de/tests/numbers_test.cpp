@@ -1,5 +1,5 @@
 // German numbers as people write them: the number-word table and the
-// readings that must not split or change sign.
+// readings that must not split, change sign or end inside a word.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,10 @@ TEST(GermanReadings, AreNotSplitOrSigned) {
          {"fünfundzwanzigtausendzweihundertvierzigste = Ordinal(25240)"},
          {"fünfundzwanzigtausendzweihundertvierzigste = Ordinal(20245)"}},
         {"dreiundachtzigtausendzweihundertste", OutputKind::Ordinal, {"dreiundachtzigtausendzweihundertste = Ordinal(83200)"}, {}},
+        // A candidate ending inside a word is not reported.
+        {"5 prozentual", OutputKind::Percentage, {}, {"5 prozent = Percentage(5)"}},
+        {"3,5 millionen euro", OutputKind::AmountOfMoney, {"3,5 millionen euro = AmountOfMoney(3500000, Exact, \"EUR\")"},
+         {"millionen euro = AmountOfMoney(1000000, Exact, \"EUR\")"}},
         // The integer before a multiplier ordinal must leave room for it.
         {"zweitausendfünfhundert dreihundertste", OutputKind::Ordinal, {}, {"zweitausendfünfhundert dreihundertste = Ordinal(2800)"}},
     };

@@ -33,7 +33,7 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::EN: return {Number, Ordinal, Duration, AmountOfMoney, Temperature, Percentage};
     case Language::ES: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::FR: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    case Language::DE: return {Number, Ordinal};
+    case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
     case Language::IT:
     case Language::PT_PT:
     case Language::PT_BR:
