@@ -215,9 +215,26 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
     }
     const auto& f = std::get<FloatValue>(n);
     if (f.suffixed) return std::unexpected(rule_error());
+    const float product = f.value * static_cast<float>(factor);
+    if (!std::isfinite(product)) return std::unexpected(rule_error());
+    if (product == std::floor(product)) {
+        // A whole product ("2.5k") is a fresh integer; the float's sign
+        // prefix stays with the float it was applied to.
+        IntegerValue i;
+        // Saturating conversion: the product may lie beyond 64 bits.
+        constexpr float kLimit = 9223372036854775808.0f;  // 2^63
+        if (product >= kLimit) {
+            i.value = std::numeric_limits<std::int64_t>::max();
+        } else if (product < -kLimit) {
+            i.value = std::numeric_limits<std::int64_t>::min();
+        } else {
+            i.value = static_cast<std::int64_t>(product);
+        }
+        i.suffixed = true;
+        return NumberPayload{i};
+    }
     FloatValue r = f;
-    r.value = f.value * static_cast<float>(factor);
-    if (!std::isfinite(r.value)) return std::unexpected(rule_error());
+    r.value = product;
     r.suffixed = true;
     return NumberPayload{r};
 }
@@ -339,6 +356,13 @@ bool joined_to_word_before(std::string_view sentence, std::uint32_t offset) {
     if (offset == 0 || offset > sentence.size()) return false;
     const char32_t c = decode_before(sentence, offset).cp;
     return is_alphabetic(c) || is_numeric(c);
+}
+
+bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::size_t i) { return i < sentence.size() && sentence[i] >= '0' && sentence[i] <= '9'; };
+    const auto separator = [&](std::size_t i) { return i < sentence.size() && (sentence[i] == '.' || sentence[i] == ','); };
+    if (start >= 2 && separator(start - 1) && digit(start - 2)) return true;
+    return separator(end) && digit(end + 1);
 }
 
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction) {

@@ -13,12 +13,24 @@ const Corpus& corpus() {
     return c;
 }
 
+// The held-back part: the embedded model is never trained on it.
+const Corpus& held_back() {
+    static const Corpus c =
+        testing::read_corpus_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_heldout.tsv", Language::DE);
+    return c;
+}
+
 TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
     testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage"});
 }
 
 TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
     testing::expect_extraction_reports_corpus(corpus());
+}
+
+TEST(GermanCorpus, TheHeldBackPartIsReadThroughExtraction) {
+    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage"});
+    testing::expect_extraction_reports_corpus(held_back());
 }
 
 // The symbol numbering is the contract with the ranking model: the rule set

@@ -32,9 +32,9 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     switch (language) {
     case Language::EN:
     case Language::ES:
+    case Language::FR:
     case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
-    case Language::FR:
     case Language::PT_PT:
     case Language::PT_BR:
     case Language::JA:

@@ -53,8 +53,9 @@ GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digit
 // refused.
 GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n);
 // The number times 10^3, 10^6 or 10^9 for the suffix k, m or g (either
-// case), marked suffixed; a number already suffixed, another suffix or an
-// overflowing product is refused.
+// case), marked suffixed; a float whose product is whole becomes an integer
+// ("2.5k" = 2500). A number already suffixed, another suffix or an
+// overflowing integer product is refused.
 GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix);
 
 // A number's value as a float, the way compositions compare values.
@@ -82,6 +83,11 @@ GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
 // there is joined to the word before it ("10-12", "b-12") and is a hyphen,
 // not a minus.
 bool joined_to_word_before(std::string_view sentence, std::uint32_t offset);
+
+// True when the digits at [start, end) are joined by a "." or "," to more
+// digits before or after them ("50" in "3,50", "000" in "1.000"): they are
+// part of a longer number and no number of their own.
+bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std::uint32_t end);
 
 // A count of a unit and a half, a quarter or three quarters of it, the
 // fraction counted whole in the next finer grain ("2 horas y media" = 2 hours

@@ -165,14 +165,12 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     GRAMMAR_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(scaled(9)));
 
     // --- digits ---------------------------------------------------------------------------
-    // Digits right after a digit and a separator continue that number
-    // ("4,25"): they are no integer of their own.
+    // Digits joined by a separator to more digits ("25" in "4,25") are part
+    // of a longer number, no integer of their own.
     GRAMMAR_TRY(b.rule("integer (numeric)")
                     .text(R"((\d{1,18}))")
                     .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        const std::uint32_t at = m.byte_range.start;
-                        if (at >= 2 && (sentence[at - 1] == ',' || sentence[at - 1] == '.') &&
-                            sentence[at - 2] >= '0' && sentence[at - 2] <= '9') {
+                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
                             return std::unexpected(rule_error());
                         }
                         return Dimension(plain(GRAMMAR_TRY(read_integer(m.text(1)))));
