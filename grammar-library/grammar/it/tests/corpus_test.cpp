@@ -22,6 +22,15 @@ TEST(ItalianCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
     testing::expect_extraction_reports_corpus(corpus());
 }
 
+// The held-back part, which the model never trained on, is reported as well.
+TEST(ItalianCorpus, TheHeldBackPartIsReportedToo) {
+    const Corpus held =
+        testing::read_corpus_file(std::string(GRAMMAR_IT_TEST_DATA) + "/it_heldout.tsv", Language::IT);
+    ASSERT_FALSE(held.examples.empty());
+    testing::expect_stash_holds_corpus(held, {});
+    testing::expect_extraction_reports_corpus(held);
+}
+
 // The symbol numbering is the contract with the ranking model: the rule set
 // numbers its texts as the golden dump says, the same way on every build.
 TEST(ItalianSymbols, MatchTheGoldenDump) {
