@@ -411,4 +411,30 @@ bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
     return false;
 }
 
+GrammarResult<std::int64_t> lookup_number_word(std::span<const NumberWord> table, std::string_view text) {
+    for (const NumberWord& w : table) {
+        if (w.text == text) return w.value;
+    }
+    return std::unexpected(rule_error());
+}
+
+IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain) {
+    IntegerValue i;
+    i.value = value;
+    i.grain = grain;
+    return i;
+}
+
+FloatValue plain_decimal(float value) {
+    FloatValue f;
+    f.value = value;
+    return f;
+}
+
+bool scale_count(const NumberPayload& n) noexcept {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
+    const float f = std::get<FloatValue>(n).value;
+    return f > 0.0f && f < 1000.0f;
+}
+
 }  // namespace grammar

@@ -7,6 +7,8 @@
 
 #include <concepts>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <cstdint>
 #include <type_traits>
 #include <string_view>
@@ -57,6 +59,21 @@ GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n);
 // ("2.5k" = 2500). A number already suffixed, another suffix or an
 // overflowing integer product is refused.
 GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix);
+
+// A word of a language's number table and its value; a word missing from
+// the table is a rule error.
+struct NumberWord {
+    std::string_view text;
+    std::int64_t value;
+};
+GrammarResult<std::int64_t> lookup_number_word(std::span<const NumberWord> table, std::string_view text);
+// A plain integer (optionally with the decimal magnitude of a scale word)
+// and a plain decimal, as number words and digits produce them.
+IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
+FloatValue plain_decimal(float value);
+// A count before a scale word ("3 millones", "3,5 milioni"): an integer from
+// 1 to 999 or a decimal above 0 and below 1000.
+bool scale_count(const NumberPayload& n) noexcept;
 
 // A number's value as a float, the way compositions compare values.
 float number_as_float(const NumberPayload& n) noexcept;

@@ -19,10 +19,7 @@ using Num = FilterMatch<NumberPayload>;
 using Int = FilterMatch<IntegerValue>;
 using Text = RegexMatch;
 
-struct Word {
-    std::string_view text;
-    std::int64_t value;
-};
+using Word = NumberWord;
 
 constexpr Word kZeroToNineteen[] = {
     {"zero", 0},     {"un", 1},      {"un'", 1},       {"uno", 1},       {"una", 1},          {"due", 2},
@@ -47,30 +44,8 @@ constexpr Word kOrdinalStems[] = {
     {"sest", 6},    {"settim", 7}, {"ottav", 8}, {"non", 9},  {"decim", 10},
 };
 
-GrammarResult<std::int64_t> lookup(std::span<const Word> table, std::string_view text) {
-    for (const Word& w : table) {
-        if (w.text == text) return w.value;
-    }
-    return std::unexpected(rule_error());
-}
-
-IntegerValue plain(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    IntegerValue i;
-    i.value = value;
-    i.grain = grain;
-    return i;
-}
-
 auto constant(std::int64_t value, std::uint8_t grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain(value, grain)); };
-}
-
-// A count before a scale word; a decimal count ("3,5 milioni") is read as
-// the whole number, not split into 3.5 and a million.
-bool scale_count(const NumberPayload& n) {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const float f = std::get<FloatValue>(n).value;
-    return f > 0.0f && f < 1000.0f;
+    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
 }
 
 auto scaled(std::uint8_t grain) {
@@ -79,11 +54,7 @@ auto scaled(std::uint8_t grain) {
     };
 }
 
-Dimension decimal(float value) {
-    FloatValue f;
-    f.value = value;
-    return Dimension(f);
-}
+Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
 
 std::string without(std::string_view text, char c) {
     std::string out(text);
@@ -114,18 +85,18 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     .text("(dici(?:assette|otto|annove)|(?:un|do|tre|quattor|quin|se)dici|zero|un[oa']?|due|tr[eé]|"
                           "quattro|cinque|sei|sette|otto|nove|dieci)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain(GRAMMAR_TRY(lookup(kZeroToNineteen, GRAMMAR_TRY(m.text(1))))));
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kZeroToNineteen, GRAMMAR_TRY(m.text(1))))));
                     }));
     GRAMMAR_TRY(b.rule("number (20..90)")
                     .text("(venti|trenta|(?:(?:quar|cinqu|sess|sett|ott|nov)anta))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain(GRAMMAR_TRY(lookup(kTens, GRAMMAR_TRY(m.text(1))))));
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kTens, GRAMMAR_TRY(m.text(1))))));
                     }));
     GRAMMAR_TRY(b.rule("number (21..29 31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
                     .text("(venti?|trenta?|(?:(?:quar|cinqu|sess|sett|ott|nov)anta?))")
                     .integer(pred::integer_between(1, 9))
                     .produce([](const Text& m, const Int& unit) -> GrammarResult<Dimension> {
-                        return Dimension(plain(GRAMMAR_TRY(lookup(kTens, GRAMMAR_TRY(m.text(1)))) + unit->value));
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kTens, GRAMMAR_TRY(m.text(1)))) + unit->value));
                     }));
 
     // --- hundreds, thousands, millions, billions ------------------------------------------
@@ -135,27 +106,27 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     .text("(cent(?=ott)|cento?|(?:due|tre|quattro|cinque|sei|sette|otto|nove)cent(?:(?=ott)|o)|"
                           "mil(?:le|a))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain(GRAMMAR_TRY(lookup(kHundreds, GRAMMAR_TRY(m.text(1)))), 2));
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kHundreds, GRAMMAR_TRY(m.text(1)))), 2));
                     }));
     GRAMMAR_TRY(b.rule("numbers 100..199")
                     .integer(pred::integer_between(100, 100))
                     .integer(pred::integer_between(0, 99))
                     .produce([](const Int&, const Int& n) -> GrammarResult<Dimension> {
-                        return Dimension(plain(100 + n->value));
+                        return Dimension(plain_integer(100 + n->value));
                     }));
     GRAMMAR_TRY(b.rule("numbers 200..999")
                     .integer(pred::integer_between(2, 9))
                     .integer(pred::integer_between(100, 100))
                     .integer(pred::integer_between(0, 99))
                     .produce([](const Int& a, const Int& h, const Int& c) -> GrammarResult<Dimension> {
-                        return Dimension(plain(a->value * h->value + c->value));
+                        return Dimension(plain_integer(a->value * h->value + c->value));
                     }));
     GRAMMAR_TRY(b.rule("hundred").text("cento").produce(constant(100, 2)));
     GRAMMAR_TRY(b.rule("N hundreds")
                     .integer(pred::integer_between(1, 99))
                     .text("cento")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
-                        return Dimension(plain(n->value * 100, 2));
+                        return Dimension(plain_integer(n->value * 100, 2));
                     }));
     GRAMMAR_TRY(b.rule("thousand").text("mil(?:le|a)").produce(constant(1000, 3)));
     GRAMMAR_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(scaled(3)));
@@ -173,12 +144,12 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                         if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
                             return std::unexpected(rule_error());
                         }
-                        return Dimension(plain(GRAMMAR_TRY(read_integer(m.text(1)))));
+                        return Dimension(plain_integer(GRAMMAR_TRY(read_integer(m.text(1)))));
                     }));
     GRAMMAR_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
+                        return Dimension(plain_integer(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
                     }));
     GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
         return decimal(GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ',')));
@@ -228,7 +199,7 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     GRAMMAR_TRY(b.rule("ordinals (primo..10)")
                     .text("((?:il |la )?1[oa°]|zeresim|prim|second|terz|quart|quint|sest|settim|ottav|non|decim)[oiae]")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return ordinal_of(GRAMMAR_TRY(lookup(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                        return ordinal_of(GRAMMAR_TRY(lookup_number_word(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
                     }));
     return {};
 }
