@@ -10,12 +10,9 @@ const std::vector<std::uint32_t>* Stash::positions(std::uint8_t kind) const noex
     return &by_kind_[kind];
 }
 
-const ParsedNode& Stash::at(std::uint32_t position) const {
-    if (position >= values_.size()) {
-        std::fputs("stash: position out of range\n", stderr);
-        std::abort();
-    }
-    return values_[position];
+void Stash::out_of_range() {
+    std::fputs("stash: position out of range\n", stderr);
+    std::abort();
 }
 
 std::size_t Stash::RuleSpanHash::operator()(const RuleSpan& k) const noexcept {
