@@ -5,8 +5,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -18,10 +22,354 @@ struct Regex::Impl {
     pcre2_code* code = nullptr;
     std::size_t groups = 1;  // group 0 included
     bool jit = false;
+    // Every match holds one of these texts; empty when nothing is known.
+    std::vector<std::string> required;
     ~Impl() { pcre2_code_free(code); }
 };
 
 namespace {
+
+// The texts of which every match of an expression holds at least one, read
+// from the expression's source. Most rule expressions are short words and
+// their alternatives, and a sentence holds few of them: a search that
+// starts with a substring test instead of a run of the engine costs a
+// fraction. Anything the reading does not know for sure (a construct it
+// does not follow, a class, an escape standing for many characters) stands
+// for "any text", so the test never refuses a text the expression matches.
+class RequiredTexts {
+public:
+    // Null when nothing useful is known.
+    static std::optional<std::vector<std::string>> of(std::string_view source) {
+        RequiredTexts r(source);
+        auto info = r.alternation();
+        if (!info || r.at_ != source.size()) return std::nullopt;
+        auto texts = factors(*info);
+        if (!texts) return std::nullopt;
+        return minimal(std::move(*texts));
+    }
+
+private:
+    using Texts = std::vector<std::string>;
+    static constexpr std::size_t kMaxTexts = 16;
+
+    // What is known of a piece of the expression: every text it can match
+    // (when that list is short), and texts of which each match holds one.
+    struct Info {
+        std::optional<Texts> exact;
+        std::optional<Texts> holds;
+    };
+
+    explicit RequiredTexts(std::string_view s) : s_(s) {}
+
+    static Info exactly(Texts t) { return Info{std::move(t), std::nullopt}; }
+    static Info empty_match() { return exactly({std::string()}); }
+    static Info unknown() { return Info{}; }
+
+    static std::optional<Texts> factors(const Info& i) {
+        if (i.exact) {
+            for (const auto& t : *i.exact) {
+                if (t.empty()) return std::nullopt;
+            }
+            return i.exact;
+        }
+        return i.holds;
+    }
+
+    // The more selective of two lists: the one whose shortest text is
+    // longer, then the shorter list.
+    static std::optional<Texts> better(std::optional<Texts> a, std::optional<Texts> b) {
+        if (!a) return b;
+        if (!b) return a;
+        auto shortest = [](const Texts& t) {
+            std::size_t n = SIZE_MAX;
+            for (const auto& x : t) n = std::min(n, x.size());
+            return n;
+        };
+        const auto sa = shortest(*a);
+        const auto sb = shortest(*b);
+        if (sa != sb) return sa > sb ? a : b;
+        return a->size() <= b->size() ? a : b;
+    }
+
+    static Info concat(const Info& a, const Info& b) {
+        if (a.exact && b.exact && a.exact->size() * b.exact->size() <= kMaxTexts) {
+            Texts out;
+            for (const auto& x : *a.exact) {
+                for (const auto& y : *b.exact) out.push_back(x + y);
+            }
+            return exactly(std::move(out));
+        }
+        return Info{std::nullopt, better(factors(a), factors(b))};
+    }
+
+    static Info either(const Info& a, const Info& b) {
+        if (a.exact && b.exact && a.exact->size() + b.exact->size() <= kMaxTexts) {
+            Texts out = *a.exact;
+            out.insert(out.end(), b.exact->begin(), b.exact->end());
+            return exactly(std::move(out));
+        }
+        auto fa = factors(a);
+        auto fb = factors(b);
+        if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return unknown();
+        fa->insert(fa->end(), fb->begin(), fb->end());
+        return Info{std::nullopt, std::move(fa)};
+    }
+
+    // A text that holds another of the list adds nothing to the test.
+    static Texts minimal(Texts t) {
+        std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && a < b); });
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        Texts out;
+        for (const auto& x : t) {
+            bool covered = false;
+            for (const auto& y : out) covered = covered || x.find(y) != std::string::npos;
+            if (!covered) out.push_back(x);
+        }
+        return out;
+    }
+
+    bool done() const { return at_ >= s_.size(); }
+    char peek() const { return s_[at_]; }
+
+    std::optional<Info> alternation() {
+        auto info = sequence();
+        if (!info) return std::nullopt;
+        while (!done() && peek() == '|') {
+            ++at_;
+            auto next = sequence();
+            if (!next) return std::nullopt;
+            info = either(*info, *next);
+        }
+        return info;
+    }
+
+    std::optional<Info> sequence() {
+        Info info = empty_match();
+        while (!done() && peek() != '|' && peek() != ')') {
+            auto a = atom();
+            if (!a) return std::nullopt;
+            auto q = quantified(std::move(*a));
+            if (!q) return std::nullopt;
+            info = concat(info, *q);
+        }
+        return info;
+    }
+
+    std::optional<Info> quantified(Info a) {
+        if (done()) return a;
+        std::size_t min = 1;
+        std::size_t max = 1;
+        const char c = peek();
+        if (c == '?') {
+            min = 0;
+        } else if (c == '*') {
+            min = 0;
+            max = 2;
+        } else if (c == '+') {
+            max = 2;
+        } else if (c == '{') {
+            auto bounds = braces();
+            if (!bounds) return std::nullopt;
+            min = bounds->first;
+            max = bounds->second;
+            --at_;  // braces() stops after '}'; the common step below moves past it
+        } else {
+            return a;
+        }
+        ++at_;
+        // A lazy or possessive mark changes what is preferred, not what can match.
+        if (!done() && (peek() == '?' || peek() == '+')) ++at_;
+        if (min == 1 && max == 1) return a;
+        if (min == 0) {
+            if (max == 0) return empty_match();
+            if (max == 1 && a.exact && a.exact->size() < kMaxTexts) {
+                Texts t = *a.exact;
+                t.emplace_back();
+                return exactly(std::move(t));
+            }
+            return unknown();
+        }
+        return Info{std::nullopt, factors(a)};
+    }
+
+    // "{n}", "{n,}", "{n,m}": the bounds (an open maximum as 2 or more),
+    // with at_ just past the '}'; null for any other use of '{'.
+    std::optional<std::pair<std::size_t, std::size_t>> braces() {
+        std::size_t i = at_ + 1;
+        auto number = [&](std::size_t& out) {
+            const std::size_t begin = i;
+            out = 0;
+            while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && i - begin < 6) out = out * 10 + static_cast<std::size_t>(s_[i++] - '0');
+            return i > begin;
+        };
+        std::size_t min = 0;
+        if (!number(min)) return std::nullopt;
+        std::size_t max = min;
+        if (i < s_.size() && s_[i] == ',') {
+            ++i;
+            if (!number(max)) max = SIZE_MAX;
+        }
+        if (i >= s_.size() || s_[i] != '}' || max < min) return std::nullopt;
+        at_ = i + 1;
+        return std::pair{min, std::min<std::size_t>(max, 2)};
+    }
+
+    std::optional<Info> atom() {
+        const char c = peek();
+        switch (c) {
+        case '(': return group();
+        case '[': return char_class();
+        case '\\': return escape();
+        case '.': ++at_; return unknown();
+        case '^':
+        case '$': ++at_; return empty_match();
+        case '*':
+        case '+':
+        case '?':
+        case '{':
+        case ']':
+        case '}': return std::nullopt;
+        default: break;
+        }
+        // One character, all its bytes: a quantifier after it repeats the
+        // whole character.
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(c);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        if (at_ + n > s_.size()) return std::nullopt;
+        std::string t(s_.substr(at_, n));
+        at_ += n;
+        return exactly({std::move(t)});
+    }
+
+    std::optional<Info> group() {
+        ++at_;
+        bool zero_width = false;
+        if (!done() && peek() == '?') {
+            const auto rest = s_.substr(at_);
+            if (rest.starts_with("?:") || rest.starts_with("?>")) {
+                at_ += 2;
+            } else if (rest.starts_with("?=") || rest.starts_with("?!")) {
+                at_ += 2;
+                zero_width = true;
+            } else if (rest.starts_with("?<=") || rest.starts_with("?<!")) {
+                at_ += 3;
+                zero_width = true;
+            } else if (rest.starts_with("?<") || rest.starts_with("?P<")) {
+                const auto close = s_.find('>', at_);
+                if (close == std::string_view::npos) return std::nullopt;
+                at_ = close + 1;
+            } else {
+                // Options, branch resets, conditions, recursion, comments.
+                return std::nullopt;
+            }
+        } else if (!done() && peek() == '*') {
+            return std::nullopt;  // verbs
+        }
+        auto inner = alternation();
+        if (!inner || done() || peek() != ')') return std::nullopt;
+        ++at_;
+        if (zero_width) return empty_match();
+        return inner;
+    }
+
+    std::optional<Info> char_class() {
+        // A short list of plain ASCII characters is known exactly; any
+        // other class is one character of unknown value.
+        std::size_t i = at_ + 1;
+        bool plain = true;
+        if (i < s_.size() && s_[i] == '^') {
+            plain = false;
+            ++i;
+        }
+        Texts members;
+        bool first = true;
+        for (; i < s_.size(); ++i) {
+            const char c = s_[i];
+            if (c == ']' && !first) break;
+            first = false;
+            if (c == '\\') {
+                plain = false;
+                ++i;
+                // \p{..}, \x{..} and the like: skip the braces.
+                if (i + 1 < s_.size() && s_[i + 1] == '{') {
+                    const auto close = s_.find('}', i + 1);
+                    if (close == std::string_view::npos) return std::nullopt;
+                    i = close;
+                }
+                continue;
+            }
+            if (c == '[' && i + 1 < s_.size() && s_[i + 1] == ':') {
+                const auto close = s_.find(":]", i + 2);
+                if (close == std::string_view::npos) return std::nullopt;
+                plain = false;
+                i = close + 1;
+                continue;
+            }
+            if (c == '-' || static_cast<unsigned char>(c) >= 0x80) plain = false;
+            members.emplace_back(1, c);
+        }
+        if (i >= s_.size()) return std::nullopt;
+        at_ = i + 1;
+        if (plain && !members.empty() && members.size() <= 8) return exactly(std::move(members));
+        return unknown();
+    }
+
+    std::optional<Info> escape() {
+        if (at_ + 1 >= s_.size()) return std::nullopt;
+        const char e = s_[at_ + 1];
+        at_ += 2;
+        const bool letter_or_digit = (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z') || (e >= '0' && e <= '9');
+        if (!letter_or_digit) {
+            if (static_cast<unsigned char>(e) >= 0x80) return std::nullopt;
+            return exactly({std::string(1, e)});
+        }
+        switch (e) {
+        case 'b':
+        case 'B':
+        case 'A':
+        case 'z':
+        case 'Z':
+        case 'G': return empty_match();
+        case 'd':
+        case 'D':
+        case 'w':
+        case 'W':
+        case 's':
+        case 'S':
+        case 'h':
+        case 'H':
+        case 'v':
+        case 'V':
+        case 'N':
+        case 'X':
+        case 'R': return unknown();
+        case 'p':
+        case 'P':
+        case 'x': {
+            // \p{..} / \x{..}, or the one-letter / two-digit short forms.
+            if (!done() && peek() == '{') {
+                const auto close = s_.find('}', at_);
+                if (close == std::string_view::npos) return std::nullopt;
+                at_ = close + 1;
+            } else if (e == 'x') {
+                while (!done() && at_ < s_.size() && std::isxdigit(static_cast<unsigned char>(peek())) != 0) ++at_;
+            } else if (!done()) {
+                ++at_;
+            }
+            return unknown();
+        }
+        default:
+            // Back references, \Q..\E quoting, \K and the rest.
+            return std::nullopt;
+        }
+    }
+
+    std::string_view s_;
+    std::size_t at_ = 0;
+};
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
@@ -205,10 +553,16 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     impl->groups = captures + 1;
     impl->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    // Case-blind matching folds characters beyond ASCII ("k" matches the
+    // Kelvin sign): only expressions matched as written get the substring test.
+    if (letter_case == Case::Sensitive) {
+        if (auto texts = RequiredTexts::of(translated)) impl->required = std::move(*texts);
+    }
     return Regex(std::move(impl));
 }
 
 std::size_t Regex::group_count() const noexcept { return impl_->groups; }
+const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
@@ -224,6 +578,19 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
     if (from > text.size()) return std::nullopt;
     if (utf8 == Utf8::Check && !valid_utf8(text)) return std::nullopt;
     if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
+    if (!impl_->required.empty()) {
+        // What a match consumes lies in text[from..]; looking around it
+        // consumes nothing.
+        const std::string_view rest = text.substr(from);
+        bool held = false;
+        for (const auto& t : impl_->required) {
+            if (rest.find(t) != std::string_view::npos) {
+                held = true;
+                break;
+            }
+        }
+        if (!held) return std::nullopt;
+    }
     ThreadScratch& s = scratch();
     pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
     // The text is known to be well-formed here: the engine need not check
