@@ -55,6 +55,11 @@ const Sentence kSentences[] = {
 
     {Language::IT, "TenWordsPlain", "Dimmi che tempo fa fuori in questo momento per favore"},
     {Language::IT, "TenWordsNumbersMoneyDurations", "Paga ventuno euro e 50 centesimi tra 3 giorni grazie"},
+
+    // Japanese is written without spaces: about twenty-five characters.
+    {Language::JA, "TwentyFiveCharsPlain", "明日の天気と今の気温を教えてくれるとうれしいです"},
+    {Language::JA, "TwentyFiveCharsNumbersMoneyDurations", "二千五百円を送って3時間半後に25度に設定してね"},
+    {Language::JA, "TwentyFiveCharsDigitsMoneyDurations", "約1.5万円で30分ほど充電して、音量は50%にして"},
 };
 
 void parse(benchmark::State& state, Language language, std::string_view sentence) {
