@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <span>
 
 #include "grammar/testing/corpus.hpp"
 
 namespace grammar::pt {
 namespace {
-
-using testing::extracted;
 
 std::string data(const std::string& file) { return std::string(GRAMMAR_PT_TEST_DATA) + "/" + file; }
 
@@ -33,26 +30,8 @@ TEST(PortugueseNumberWords, TheGeneratedTableOfBrazilReadsBack) {
     testing::expect_number_words(Language::PT_BR, data("number_words_pt_br.tsv"), beyond_the_rules);
 }
 
-struct Case {
-    const char* sentence;
-    OutputKind kind;
-    std::vector<std::string> wanted;
-    std::vector<std::string> unwanted;
-};
-
-void expect_readings(Language language, std::span<const Case> cases) {
-    for (const Case& c : cases) {
-        const auto got = extracted(language, c.sentence, c.kind);
-        for (const auto& w : c.wanted) {
-            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
-                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
-        }
-        for (const auto& u : c.unwanted) {
-            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
-                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
-        }
-    }
-}
+using Case = testing::ReadingCase;
+using testing::expect_readings;
 
 const std::string kEur = ", Exact, \"EUR\")";
 
