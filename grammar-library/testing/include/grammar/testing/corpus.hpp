@@ -142,8 +142,8 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     return out;
 }
 
-// A sentence and what the parser with the embedded model must and must not
-// report for one kind ("span = value" texts, as `extracted` gives them).
+// What one sentence must and must not report for one kind, as "span = value"
+// texts of `extracted`.
 struct ReadingCase {
     const char* sentence;
     OutputKind kind;
