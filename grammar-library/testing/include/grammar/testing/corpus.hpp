@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,28 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
                       debug_text(m.value));
     }
     return out;
+}
+
+// What one sentence must and must not report for one kind, as "span = value"
+// texts of `extracted`.
+struct ReadingCase {
+    const char* sentence;
+    OutputKind kind;
+    std::vector<std::string> wanted;
+    std::vector<std::string> unwanted;
+};
+inline void expect_readings(Language language, std::span<const ReadingCase> cases) {
+    for (const ReadingCase& c : cases) {
+        const auto got = extracted(language, c.sentence, c.kind);
+        for (const auto& w : c.wanted) {
+            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
+                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+        }
+        for (const auto& u : c.unwanted) {
+            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
+                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+        }
+    }
 }
 
 // The number-word table of a language ("cardinal|ordinal<TAB>value<TAB>words"
