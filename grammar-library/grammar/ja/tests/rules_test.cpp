@@ -5,27 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "grammar/testing/corpus.hpp"
 
 namespace grammar::ja {
 namespace {
 
-struct Report {
-    const char* sentence;
-    OutputKind kind;
-    std::vector<std::string> reported;
-};
-
-// Exactly these "span = value" texts are reported, in any order.
-void expect_reports(std::initializer_list<Report> cases) {
-    for (const Report& c : cases) {
-        auto got = testing::extracted(Language::JA, c.sentence, c.kind);
-        auto wanted = c.reported;
-        std::sort(got.begin(), got.end());
-        std::sort(wanted.begin(), wanted.end());
-        EXPECT_EQ(got, wanted) << c.sentence;
-    }
+void expect_reports(std::initializer_list<testing::ExactReading> cases) {
+    testing::expect_exact_readings(Language::JA, std::span<const testing::ExactReading>(cases.begin(), cases.size()));
 }
 
 TEST(JapaneseNumerals, ComposeOnlyASmallerNumberAfterAUnit) {
@@ -72,15 +60,10 @@ TEST(JapaneseDurations, SumAChainOnceAndTurnIntoTimes) {
 
 // A duration of 1,000 years of 360 days or more is never turned into a time.
 TEST(JapaneseDurations, BecomeTimesOnlyBelowAThousandYears) {
-    const RuleSet rules = testing::language_rules(Language::JA);
-    const auto times_over_whole = [&](std::string_view sentence) {
-        auto p = parse_sentence(rules, sentence, true);
-        EXPECT_TRUE(p) << sentence;
-        int n = 0;
-        for (const auto& v : p->stash.values()) {
-            if (v.value.kind() == DimensionKind::Time && p->original_text(*v.root_node) == sentence) ++n;
-        }
-        return n;
+    const auto times_over_whole = [](const std::string& sentence) {
+        const auto values = testing::stash_values(Language::JA, sentence, DimensionKind::Time);
+        return std::count_if(values.begin(), values.end(),
+                             [&](const std::string& v) { return v.starts_with(sentence + " = "); });
     };
     EXPECT_EQ(times_over_whole("今から999年"), 1);
     EXPECT_EQ(times_over_whole("999年後"), 1);
