@@ -35,10 +35,10 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::FR:
     case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
+    case Language::KO: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::PT_PT:
     case Language::PT_BR:
-    case Language::JA:
-    case Language::KO: return {};
+    case Language::JA: return {};
     }
     return {};
 }

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <algorithm>
 #include <map>
@@ -139,6 +140,28 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
                       debug_text(m.value));
     }
     return out;
+}
+
+// One sentence and what extraction of one kind must report for it, and must
+// not: "span = value" texts as `extracted` gives them.
+struct Reading {
+    std::string sentence;
+    OutputKind kind;
+    std::vector<std::string> wanted;
+    std::vector<std::string> unwanted;
+};
+inline void expect_readings(Language language, std::initializer_list<Reading> readings) {
+    for (const Reading& r : readings) {
+        const auto got = extracted(language, r.sentence, r.kind);
+        for (const auto& w : r.wanted) {
+            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
+                << r.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+        }
+        for (const auto& u : r.unwanted) {
+            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
+                << r.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+        }
+    }
 }
 
 // The number-word table of a language ("cardinal|ordinal<TAB>value<TAB>words"
