@@ -19,7 +19,9 @@ TEST(KoreanNumberWords, TheGeneratedTableReadsBack) {
                                  [](bool ordinal, std::int64_t, const std::string&) { return ordinal; });
 }
 
-void check(std::initializer_list<testing::Reading> readings) { testing::expect_readings(Language::KO, readings); }
+void check(std::initializer_list<testing::ReadingCase> cases) {
+    testing::expect_readings(Language::KO, std::span<const testing::ReadingCase>(cases.begin(), cases.size()));
+}
 
 TEST(KoreanNumbers, NumeralsAndTheirCompositions) {
     check({

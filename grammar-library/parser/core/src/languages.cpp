@@ -33,12 +33,12 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::EN:
     case Language::ES:
     case Language::FR:
-    case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
+    case Language::IT:
+    case Language::JA:
     case Language::KO: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+    case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
     case Language::PT_PT:
-    case Language::PT_BR:
-    case Language::JA: return {};
+    case Language::PT_BR: return {};
     }
     return {};
 }

@@ -8,12 +8,12 @@
 
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,24 +142,24 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     return out;
 }
 
-// One sentence and what extraction of one kind must report for it, and must
-// not: "span = value" texts as `extracted` gives them.
-struct Reading {
-    std::string sentence;
+// What one sentence must and must not report for one kind, as "span = value"
+// texts of `extracted`.
+struct ReadingCase {
+    const char* sentence;
     OutputKind kind;
     std::vector<std::string> wanted;
     std::vector<std::string> unwanted;
 };
-inline void expect_readings(Language language, std::initializer_list<Reading> readings) {
-    for (const Reading& r : readings) {
-        const auto got = extracted(language, r.sentence, r.kind);
-        for (const auto& w : r.wanted) {
+inline void expect_readings(Language language, std::span<const ReadingCase> cases) {
+    for (const ReadingCase& c : cases) {
+        const auto got = extracted(language, c.sentence, c.kind);
+        for (const auto& w : c.wanted) {
             EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
-                << r.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
         }
-        for (const auto& u : r.unwanted) {
+        for (const auto& u : c.unwanted) {
             EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
-                << r.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
         }
     }
 }
