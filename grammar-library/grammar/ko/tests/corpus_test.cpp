@@ -15,7 +15,7 @@ const Corpus& corpus() {
 
 TEST(KoreanCorpus, EveryFamilyLeavesItsValueInTheStash) {
     testing::expect_stash_holds_corpus(
-        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+        corpus(), {"number", "ordinal", "money", "temperature", "duration", "cycle"});
 }
 
 TEST(KoreanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {

@@ -1,6 +1,5 @@
 // The Korean rule set: numbers, dates and times, cycles, durations,
-// temperatures, money and, last, percentages and numbers counted in 만, 억
-// and 조.
+// temperatures, money and, last, numbers counted in 만, 억 and 조.
 
 #include <limits>
 
@@ -54,11 +53,6 @@ GrammarResult<void> add_temperatures(RuleSetBuilder& b) {
     return {};
 }
 
-GrammarResult<void> add_percentage(RuleSetBuilder& b) {
-    return b.rule("<number> percent").number().text("%|퍼센트|프로").produce(
-        [](const Num& n, const Text&) -> GrammarResult<Dimension> { return Dimension(Percentage{number_as_float(*n)}); });
-}
-
 // A lone unit word of 만 and above ("만", "억", "천만"): a power of ten.
 bool large_unit(const IntegerValue& v) {
     if (!v.grain || v.value < 10'000) return false;
@@ -99,7 +93,6 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     VOKRA_TRY(build_rules_ko_duration(b));
     VOKRA_TRY(add_temperatures(b));
     VOKRA_TRY(build_rules_ko_money(b));
-    VOKRA_TRY(add_percentage(b));
     VOKRA_TRY(add_counted_large_units(b));
     return std::move(b).build();
 }
