@@ -46,8 +46,6 @@ TEST(KoreanNumbers, NumeralsAndTheirCompositions) {
         {"5 천", OutputKind::Number, {"5 천 = Integer(5000)"}, {}},
         {"2 1000000", OutputKind::Number, {"2 1000000 = Integer(2000000)"}, {}},
         {"007", OutputKind::Number, {"007 = Integer(7)"}, {}},
-        // More digits than an integer holds give no number at all.
-        {"12345678901234567890", OutputKind::Number, {}, {"123456789012345678 = Integer(123456789012345678)"}},
         // Decimals, signs and fractions.
         {".5", OutputKind::Number, {".5 = Float(0.5)"}, {}},
         {"1.5 점삼", OutputKind::Number, {"1.5 점삼 = Float(1.8)"}, {}},
@@ -80,6 +78,14 @@ TEST(KoreanNumbers, AreNotSplitSignedOrCutOutOfLongerNumbers) {
         {"5천만", OutputKind::Number, {"5천만 = Integer(50000000)"}, {}},
         {"2.5조", OutputKind::Number, {"2.5조 = Integer(2500000000000)"}, {}},
     });
+}
+
+// A match may start or end next to another Hangul syllable, but not inside
+// a run of one syllable, and a result is reported only at word edges.
+TEST(KoreanNumbers, AreReadOnlyAtTheirEdges) {
+    for (const char* sentence : {"반반", "abc반", "반abc", "12345678901234567890", "스물다섯으로"}) {
+        EXPECT_EQ(extracted(Language::KO, sentence, OutputKind::Number), std::vector<std::string>{}) << sentence;
+    }
 }
 
 TEST(KoreanMoney, UnitsAmountsCentsAndPrecision) {
