@@ -33,8 +33,8 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::EN:
     case Language::ES:
     case Language::FR:
+    case Language::DE:
     case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
     case Language::PT_PT:
     case Language::PT_BR:
     case Language::JA:

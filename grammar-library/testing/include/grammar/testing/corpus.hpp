@@ -141,6 +141,32 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     return out;
 }
 
+// A sentence, the kind asked for, and the "span = value" texts the parser
+// must report for it (wanted) and must not (unwanted). An unwanted text
+// that is a span alone refuses every value over that span.
+struct Reading {
+    std::string sentence;
+    OutputKind kind;
+    std::vector<std::string> wanted;
+    std::vector<std::string> unwanted;
+};
+
+inline void expect_readings(Language language, const std::vector<Reading>& readings) {
+    for (const Reading& r : readings) {
+        const auto got = extracted(language, r.sentence, r.kind);
+        for (const auto& w : r.wanted) {
+            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
+                << r.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+        }
+        for (const auto& u : r.unwanted) {
+            const bool span_only = u.find(" = ") == std::string::npos;
+            const auto refused = [&](const std::string& g) { return span_only ? g.starts_with(u + " = ") : g == u; };
+            EXPECT_TRUE(std::none_of(got.begin(), got.end(), refused))
+                << r.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+        }
+    }
+}
+
 // The number-word table of a language ("cardinal|ordinal<TAB>value<TAB>words"
 // lines): each line's words, alone, are reported whole as that number or
 // ordinal, except the lines `skip` accepts (forms the rules do not read, each
