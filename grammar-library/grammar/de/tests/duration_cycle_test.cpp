@@ -14,7 +14,7 @@ std::string duration(const std::string& period, const char* precision = "Exact")
 }
 
 TEST(GermanDurations, AmountsKeepTheirWholePartAndTheirUnit) {
-    testing::expect_readings(Language::DE, {
+    const testing::ReadingCase cases[] = {
         // A decimal count keeps its whole part: the digits after the comma
         // are no count of their own.
         {"das dauert 1,5 stunden", OutputKind::Duration, {"1,5 stunden = " + duration("Hour: 1, Minute: 30")},
@@ -38,11 +38,12 @@ TEST(GermanDurations, AmountsKeepTheirWholePartAndTheirUnit) {
         {"1/2stunde", OutputKind::Duration, {"1/2stunde = " + duration("Minute: 30")}, {}},
         // A negative count is no duration.
         {"-3 stunden", OutputKind::Duration, {}, {"-3 stunden"}},
-    });
+    };
+    testing::expect_readings(Language::DE, cases);
 }
 
 TEST(GermanDurations, SumsHedgesAndTimesFromNow) {
-    testing::expect_readings(Language::DE, {
+    const testing::ReadingCase cases[] = {
         {"1 stunde 30 minuten", OutputKind::Duration, {"1 stunde 30 minuten = " + duration("Hour: 1, Minute: 30")}, {}},
         {"30 minuten und 1 stunde", OutputKind::Duration, {"30 minuten und 1 stunde = " + duration("Hour: 1, Minute: 30")}, {}},
         // Only white space lies between the parts of a sum.
@@ -57,19 +58,21 @@ TEST(GermanDurations, SumsHedgesAndTimesFromNow) {
         {"ab jetzt für 2 stunden", OutputKind::Time,
          {"ab jetzt für 2 stunden = Between(2013-02-12 04:30:00 +00:00, 2013-02-12 06:30:00 +00:00, Exact, latent: false)"}, {}},
         {"in, 2 stunden", OutputKind::Time, {}, {"in, 2 stunden", ", 2 stunden"}},
-    });
+    };
+    testing::expect_readings(Language::DE, cases);
 }
 
 // Digits of other scripts before ".5 stunden" are no count: the reading is
 // dropped and the rest of the sentence is still read.
 TEST(GermanDurations, DigitsOfOtherScriptsDoNotEndTheParse) {
-    testing::expect_readings(Language::DE, {
+    const testing::ReadingCase cases[] = {
         {"١.٥ stunden und 3 minuten", OutputKind::Duration, {"3 minuten = " + duration("Minute: 3")}, {}},
-    });
+    };
+    testing::expect_readings(Language::DE, cases);
 }
 
 TEST(GermanCycles, TheNounDecidesBetweenOneCycleAndSeveral) {
-    testing::expect_readings(Language::DE, {
+    const testing::ReadingCase cases[] = {
         {"diesen monat", OutputKind::Time, {"diesen monat = Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"}, {}},
         {"des monats", OutputKind::Time, {"des monats = Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"}, {}},
         {"die vorletzte woche", OutputKind::Time,
@@ -88,7 +91,8 @@ TEST(GermanCycles, TheNounDecidesBetweenOneCycleAndSeveral) {
         {"das fünfte quartal", OutputKind::Time,
          {"das fünfte quartal = Time(2014-01-01 00:00:00 +00:00, Quarter, Exact, latent: false)"}, {}},
         {"der erste monat", OutputKind::Time, {}, {"der erste monat"}},
-    });
+    };
+    testing::expect_readings(Language::DE, cases);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(GermanNumberWords, TheGeneratedTableReadsBack) {
 }
 
 TEST(GermanReadings, AreNotSplitOrSigned) {
-    testing::expect_readings(Language::DE, {
+    const testing::ReadingCase cases[] = {
         // A decimal before a scale word is one number.
         {"3,5 millionen einwohner", OutputKind::Number, {"3,5 millionen = Integer(3500000)"}, {"3,5 = Float(3.5)"}},
         {"2,5 tausend leute", OutputKind::Number, {"2,5 tausend = Integer(2500)"}, {}},
@@ -50,7 +50,8 @@ TEST(GermanReadings, AreNotSplitOrSigned) {
          {"millionen euro = AmountOfMoney(1000000, Exact, \"EUR\")"}},
         // The integer before a multiplier ordinal must leave room for it.
         {"zweitausendfünfhundert dreihundertste", OutputKind::Ordinal, {}, {"zweitausendfünfhundert dreihundertste = Ordinal(2800)"}},
-    });
+    };
+    testing::expect_readings(Language::DE, cases);
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::ES:
     case Language::FR:
     case Language::DE:
-    case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+    case Language::IT:
+    case Language::JA: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::PT_PT:
     case Language::PT_BR:
-    case Language::JA:
     case Language::KO: return {};
     }
     return {};

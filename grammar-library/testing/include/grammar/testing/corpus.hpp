@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -141,28 +142,27 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     return out;
 }
 
-// A sentence, the kind asked for, and the "span = value" texts the parser
-// must report for it (wanted) and must not (unwanted). An unwanted text
-// that is a span alone refuses every value over that span.
-struct Reading {
-    std::string sentence;
+// What one sentence must and must not report for one kind, as "span = value"
+// texts of `extracted`. An unwanted text that is a span alone refuses every
+// value over that span.
+struct ReadingCase {
+    const char* sentence;
     OutputKind kind;
     std::vector<std::string> wanted;
     std::vector<std::string> unwanted;
 };
-
-inline void expect_readings(Language language, const std::vector<Reading>& readings) {
-    for (const Reading& r : readings) {
-        const auto got = extracted(language, r.sentence, r.kind);
-        for (const auto& w : r.wanted) {
+inline void expect_readings(Language language, std::span<const ReadingCase> cases) {
+    for (const ReadingCase& c : cases) {
+        const auto got = extracted(language, c.sentence, c.kind);
+        for (const auto& w : c.wanted) {
             EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
-                << r.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
         }
-        for (const auto& u : r.unwanted) {
+        for (const auto& u : c.unwanted) {
             const bool span_only = u.find(" = ") == std::string::npos;
             const auto refused = [&](const std::string& g) { return span_only ? g.starts_with(u + " = ") : g == u; };
             EXPECT_TRUE(std::none_of(got.begin(), got.end(), refused))
-                << r.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
         }
     }
 }
