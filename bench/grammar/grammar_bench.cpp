@@ -56,6 +56,11 @@ const Sentence kSentences[] = {
 
     {Language::IT, "TenWordsPlain", "Dimmi che tempo fa fuori in questo momento per favore"},
     {Language::IT, "TenWordsNumbersMoneyDurations", "Paga ventuno euro e 50 centesimi tra 3 giorni grazie"},
+
+    {Language::PT_PT, "TenWordsPlain", "Diz-me que tempo está a fazer lá fora neste momento"},
+    {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},
+    {Language::PT_BR, "TenWordsPlain", "Me diz como está o tempo lá fora agora mesmo"},
+    {Language::PT_BR, "TenWordsNumbersMoneyDurations", "Paga R$ 12,50 e liga o timer de duas horas e meia"},
 };
 
 void parse(benchmark::State& state, Language language, std::string_view sentence) {

@@ -35,9 +35,9 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::FR:
     case Language::DE:
     case Language::IT:
-    case Language::JA: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+    case Language::JA:
     case Language::PT_PT:
-    case Language::PT_BR:
+    case Language::PT_BR: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::KO: return {};
     }
     return {};
