@@ -38,7 +38,8 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::JA:
     case Language::PT_PT:
     case Language::PT_BR: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    case Language::KO: return {};
+    // Korean reads no percentages.
+    case Language::KO: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature};
     }
     return {};
 }
