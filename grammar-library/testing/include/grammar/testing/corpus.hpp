@@ -167,6 +167,23 @@ inline void expect_readings(Language language, std::span<const ReadingCase> case
     }
 }
 
+// Exactly what one sentence reports for one kind, in any order: for shapes
+// where any further reading would be a wrong one.
+struct ExactReading {
+    const char* sentence;
+    OutputKind kind;
+    std::vector<std::string> reported;
+};
+inline void expect_exact_readings(Language language, std::span<const ExactReading> cases) {
+    for (const ExactReading& c : cases) {
+        auto got = extracted(language, c.sentence, c.kind);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
 // The values of one kind that a parse leaves in the stash, as "span = value"
 // with the value as the rules made it (not resolved): for the kinds the parser
 // does not report (cycles, units of duration) and for readings that the
