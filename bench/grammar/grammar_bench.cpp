@@ -55,6 +55,20 @@ const Sentence kSentences[] = {
 
     {Language::IT, "TenWordsPlain", "Dimmi che tempo fa fuori in questo momento per favore"},
     {Language::IT, "TenWordsNumbersMoneyDurations", "Paga ventuno euro e 50 centesimi tra 3 giorni grazie"},
+
+    {Language::PT_PT, "TenWordsPlain", "Diz-me que tempo está a fazer lá fora neste momento"},
+    {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},
+    {Language::PT_BR, "TenWordsPlain", "Me diz como está o tempo lá fora agora mesmo"},
+    {Language::PT_BR, "TenWordsNumbersMoneyDurations", "Paga R$ 12,50 e liga o timer de duas horas e meia"},
+
+    // Japanese is written without spaces: about twenty-five characters.
+    {Language::JA, "TwentyFiveCharsPlain", "明日の天気と今の気温を教えてくれるとうれしいです"},
+    {Language::JA, "TwentyFiveCharsNumbersMoneyDurations", "二千五百円を送って3時間半後に25度に設定してね"},
+    {Language::JA, "TwentyFiveCharsDigitsMoneyDurations", "約1.5万円で30分ほど充電して、音量は50%にして"},
+
+    {Language::KO, "TenWordsPlain", "혹시 지금 바깥 날씨가 어떤지 좀 알려 줄 수 있어요"},
+    {Language::KO, "TenWordsNumbersMoneyDurations", "삼만 오천 원 보내고 두 시간 반 후에 알려 줘"},
+    {Language::KO, "TenWordsTemperaturesCycles", "다음 주부터 난방을 섭씨 이십삼 도 정도로 약 3일 맞춰 줘"},
 };
 
 void parse(benchmark::State& state, Language language, std::string_view sentence) {

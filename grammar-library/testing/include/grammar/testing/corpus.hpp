@@ -164,6 +164,42 @@ inline void expect_readings(Language language, std::span<const ReadingCase> case
     }
 }
 
+// Exactly what one sentence reports for one kind, in any order: for shapes
+// where any further reading would be a wrong one.
+struct ExactReading {
+    const char* sentence;
+    OutputKind kind;
+    std::vector<std::string> reported;
+};
+inline void expect_exact_readings(Language language, std::span<const ExactReading> cases) {
+    for (const ExactReading& c : cases) {
+        auto got = extracted(language, c.sentence, c.kind);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
+// The values of one kind that a parse leaves in the stash, as "span = value"
+// with the value as the rules made it (not resolved): for the kinds the parser
+// does not report (cycles, units of duration) and for readings that the
+// ranking would hide behind a longer one.
+inline std::vector<std::string> stash_values(Language language, std::string_view sentence, DimensionKind kind) {
+    static std::map<Language, std::unique_ptr<RuleSet>> sets;
+    auto& rules = sets[language];
+    if (!rules) rules = std::make_unique<RuleSet>(language_rules(language));
+    auto p = parse_sentence(*rules, sentence, parses_without_white_space(language));
+    EXPECT_TRUE(p) << sentence << ": " << p.error().display();
+    std::vector<std::string> out;
+    if (!p) return out;
+    for (const auto& v : p->stash.values()) {
+        if (v.value.kind() != kind) continue;
+        out.push_back(std::string(p->original_text(*v.root_node)) + " = " + debug_text(v.value));
+    }
+    return out;
+}
+
 // The number-word table of a language ("cardinal|ordinal<TAB>value<TAB>words"
 // lines): each line's words, alone, are reported whole as that number or
 // ordinal, except the lines `skip` accepts (forms the rules do not read, each
