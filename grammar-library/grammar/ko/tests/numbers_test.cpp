@@ -83,9 +83,14 @@ TEST(KoreanNumbers, AreNotSplitSignedOrCutOutOfLongerNumbers) {
 // A match may start or end next to another Hangul syllable, but not inside
 // a run of one syllable, and a result is reported only at word edges.
 TEST(KoreanNumbers, AreReadOnlyAtTheirEdges) {
-    for (const char* sentence : {"반반", "abc반", "반abc", "12345678901234567890", "스물다섯으로"}) {
-        EXPECT_EQ(extracted(Language::KO, sentence, OutputKind::Number), std::vector<std::string>{}) << sentence;
-    }
+    const testing::ExactReading nothing[] = {
+        {"반반", OutputKind::Number, {}},
+        {"abc반", OutputKind::Number, {}},
+        {"반abc", OutputKind::Number, {}},
+        {"12345678901234567890", OutputKind::Number, {}},
+        {"스물다섯으로", OutputKind::Number, {}},
+    };
+    testing::expect_exact_readings(Language::KO, nothing);
 }
 
 TEST(KoreanMoney, UnitsAmountsCentsAndPrecision) {
@@ -155,6 +160,34 @@ TEST(KoreanCycles, RelativeCyclesFixedDaysRunsAndQuarters) {
         {"올해 다음 주", OutputKind::Time, {time_at("다음 주", "2013-02-18 00:00:00", "Week")},
          {time_at("올해 다음 주", "2013-12-23 00:00:00", "Week")}},
     });
+}
+
+// Every word of a cycle or a unit of duration gives its grain; the parser
+// reports neither kind, so they are read in the stash.
+TEST(KoreanCycles, WordsGiveTheirGrains) {
+    struct Word {
+        const char* text;
+        const char* cycle;  // the grain of the cycle, or none
+        const char* unit;   // the grain of the unit of duration, or none
+    };
+    const Word words[] = {
+        {"초", "Second", "Second"}, {"분", "Minute", "Minute"}, {"시", "Hour", "Hour"},   {"시간", "Hour", "Hour"},
+        {"날", "Day", "Day"},       {"일간", "Day", "Day"},     {"주일", "Week", "Week"}, {"주간", "Week", "Week"},
+        {"달", "Month", "Month"},   {"개월", "Month", "Month"}, {"달간", nullptr, "Month"},
+        // 월 names a month of the calendar, no length of time.
+        {"월", "Month", nullptr},   {"분기", "Quarter", nullptr}, {"해", "Year", "Year"},   {"년간", "Year", "Year"},
+    };
+    for (const Word& w : words) {
+        const auto cycles = testing::stash_values(Language::KO, w.text, DimensionKind::Cycle);
+        const auto units = testing::stash_values(Language::KO, w.text, DimensionKind::UnitOfDuration);
+        const std::string cycle = std::string(w.text) + " = Cycle(CycleValue { marker: false, grain: " +
+                                  (w.cycle ? w.cycle : "") + " })";
+        const std::string unit = std::string(w.text) + " = UnitOfDuration(" + (w.unit ? w.unit : "") + ")";
+        EXPECT_EQ(std::find(cycles.begin(), cycles.end(), cycle) != cycles.end(), w.cycle != nullptr)
+            << w.text << ": " << ::testing::PrintToString(cycles);
+        EXPECT_EQ(std::find(units.begin(), units.end(), unit) != units.end(), w.unit != nullptr)
+            << w.text << ": " << ::testing::PrintToString(units);
+    }
 }
 
 TEST(KoreanDurations, UnitsHalvesDecimalHoursAndModifiers) {

@@ -118,7 +118,10 @@ GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b) {
                   .unit_of_duration()
                   .text("e meio")
                   .produce(and_a_half()));
-    VOKRA_TRY(b.rule("in <duration> (future moment)").text("daqui a").duration().produce(in_future()));
+    VOKRA_TRY(b.rule("in <duration> (future moment)").text("daqui a|dentro de").duration().produce(in_future()));
+    // "há" before a duration counts back from now: "há duas horas".
+    VOKRA_TRY(b.rule("<duration> ago").text("há").duration().produce(
+        [](const Text&, const Dur& d) { return as_time(duration_ago(*d)); }));
     // A decimal count keeps its whole part and counts the fraction in finer
     // grains: "2,5 horas" is 2 hours 30 minutes, never 5 hours.
     VOKRA_TRY(b.rule("<decimal> <unit-of-duration>")
