@@ -233,45 +233,37 @@ ReadResult<std::string> Reader::string() {
     return std::unexpected(invalid_type(ev, "a string"));
 }
 
-ReadResult<std::uint32_t> Reader::sequence_length() {
+ReadResult<std::uint32_t> Reader::container_length(Tag tag, std::string_view expected) {
     auto e = next();
     if (!e) return std::unexpected(std::move(e.error()));
-    if ((*e)->tag != Tag::Array) return std::unexpected(invalid_type(**e, "a sequence"));
+    if ((*e)->tag != tag) return std::unexpected(invalid_type(**e, expected));
     return (*e)->size;
 }
 
-ReadResult<std::uint32_t> Reader::map_length() {
-    auto e = next();
-    if (!e) return std::unexpected(std::move(e.error()));
-    if ((*e)->tag != Tag::Map) return std::unexpected(invalid_type(**e, "a map"));
-    return (*e)->size;
-}
+ReadResult<std::uint32_t> Reader::sequence_length() { return container_length(Tag::Array, "a sequence"); }
+ReadResult<std::uint32_t> Reader::map_length() { return container_length(Tag::Map, "a map"); }
 
-ReadResult<std::vector<std::uint32_t>> Reader::u32_list() {
-    auto n = sequence_length();
+namespace {
+
+// A sequence, each element read by `read_one`.
+template <class T>
+ReadResult<std::vector<T>> read_list(Reader& in, ReadResult<T> (Reader::*read_one)()) {
+    auto n = in.sequence_length();
     if (!n) return std::unexpected(std::move(n.error()));
-    std::vector<std::uint32_t> out;
+    std::vector<T> out;
     out.reserve(std::min<std::size_t>(*n, kMaxReserve));
     for (std::uint32_t i = 0; i < *n; ++i) {
-        auto v = u32();
-        if (!v) return std::unexpected(std::move(v.error()));
-        out.push_back(*v);
-    }
-    return out;
-}
-
-ReadResult<std::vector<std::string>> Reader::string_list() {
-    auto n = sequence_length();
-    if (!n) return std::unexpected(std::move(n.error()));
-    std::vector<std::string> out;
-    out.reserve(std::min<std::size_t>(*n, kMaxReserve));
-    for (std::uint32_t i = 0; i < *n; ++i) {
-        auto v = string();
+        auto v = (in.*read_one)();
         if (!v) return std::unexpected(std::move(v.error()));
         out.push_back(std::move(*v));
     }
     return out;
 }
+
+}  // namespace
+
+ReadResult<std::vector<std::uint32_t>> Reader::u32_list() { return read_list(*this, &Reader::u32); }
+ReadResult<std::vector<std::string>> Reader::string_list() { return read_list(*this, &Reader::string); }
 
 ReadResult<Reader::RecordHead> Reader::record_head(const RecordShape& shape) {
     auto e = next();

@@ -143,6 +143,8 @@ private:
     };
     static constexpr std::size_t kSkipped = static_cast<std::size_t>(-1);
 
+    // The element or entry count of an array or map head.
+    ReadResult<std::uint32_t> container_length(Tag tag, std::string_view expected);
     ReadResult<RecordHead> record_head(const RecordShape& shape);
     ReadResult<void> array_record_end(const RecordShape& shape, std::uint32_t size);
     // The next key's field (marked given), or kSkipped once an unknown
