@@ -11,8 +11,6 @@
 namespace grammar::ja {
 namespace {
 
-using testing::extracted;
-
 TEST(JapaneseNumberWords, TheGeneratedTableReadsBack) {
     // Limits of the Japanese rules: ordinals are a count with a counter word
     // and 目 (三人目), not 第 before a number; the largest unit kanji is 億, so
