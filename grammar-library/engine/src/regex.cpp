@@ -1,30 +1,23 @@
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include "grammar/engine/regex.hpp"
-
-#include <pcre2.h>
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "vokra/common/log.hpp"
+#include "vokra/common/regex.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
 
 struct Regex::Impl {
     std::string source;
-    pcre2_code* code = nullptr;
-    std::size_t groups = 1;  // group 0 included
-    bool jit = false;
+    vokra::common::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
-    ~Impl() { pcre2_code_free(code); }
 };
 
 namespace {
@@ -373,48 +366,6 @@ private:
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
-// Scratch space of one thread: match data large enough for the widest
-// expression seen so far, a JIT stack and a match context that uses it.
-struct ThreadScratch {
-    pcre2_match_data* data = nullptr;
-    std::uint32_t pairs = 0;
-    pcre2_jit_stack* jit_stack = nullptr;
-    pcre2_match_context* context = nullptr;
-
-    ThreadScratch() {
-        context = pcre2_match_context_create(nullptr);
-        jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
-        if (context == nullptr || jit_stack == nullptr) std::abort();
-        pcre2_jit_stack_assign(context, nullptr, jit_stack);
-        pcre2_set_heap_limit(context, Regex::kMatchHeapLimitKiB);
-    }
-    ~ThreadScratch() {
-        pcre2_match_data_free(data);
-        pcre2_jit_stack_free(jit_stack);
-        pcre2_match_context_free(context);
-    }
-    pcre2_match_data* match_data(std::uint32_t wanted) {
-        if (wanted > pairs) {
-            pcre2_match_data_free(data);
-            pairs = wanted < 8 ? 8 : wanted;
-            data = pcre2_match_data_create(pairs, nullptr);
-            if (data == nullptr) std::abort();
-        }
-        return data;
-    }
-};
-
-ThreadScratch& scratch() {
-    thread_local ThreadScratch s;
-    return s;
-}
-
-std::string pcre2_message(int code) {
-    std::array<PCRE2_UCHAR, 256> buf{};
-    pcre2_get_error_message(code, buf.data(), buf.size());
-    return reinterpret_cast<const char*>(buf.data());
-}
-
 }  // namespace
 
 std::string translate_regex_source(std::string_view s) {
@@ -527,32 +478,20 @@ bool Regex::has_literal_capital(std::string_view source) noexcept {
 }
 
 GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
+    const vokra::common::Regex::Options options{.caseless = letter_case == Case::Insensitive,
+                                                .dollar_end_only = true,
+                                                .nesting_limit = kNestingLimit,
+                                                .match_heap_limit_kib = kMatchHeapLimitKiB};
     const std::string translated = translate_regex_source(source);
-    pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
-    if (cctx == nullptr) std::abort();
-    pcre2_set_parens_nest_limit(cctx, kNestingLimit);
-    int err = 0;
-    PCRE2_SIZE err_offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
-                                     PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY |
-                                         (letter_case == Case::Insensitive ? PCRE2_CASELESS : 0u),
-                                     &err, &err_offset, cctx);
-    pcre2_compile_context_free(cctx);
-    if (code == nullptr) {
-        return std::unexpected(message_error(fmt::format("regex parse error: {} in expression {}", pcre2_message(err), source)));
+    auto compiled = vokra::common::Regex::compile(translated, options);
+    if (!compiled) {
+        return std::unexpected(
+            message_error(fmt::format("regex parse error: {} in expression {}", compiled.error().message, source)));
     }
-    auto impl = std::make_shared<Impl>();
-    impl->source = std::string(source);
-    impl->code = code;
-    std::size_t size = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_SIZE, &size);
-    if (size > kMaxCompiledBytes) {
+    if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    std::uint32_t captures = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
-    impl->groups = captures + 1;
-    impl->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}});
     // Case-blind matching folds characters beyond ASCII ("k" matches the
     // Kelvin sign): only expressions matched as written get the substring test.
     if (letter_case == Case::Sensitive) {
@@ -561,7 +500,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     return Regex(std::move(impl));
 }
 
-std::size_t Regex::group_count() const noexcept { return impl_->groups; }
+std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_count(); }
 const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 
@@ -575,13 +514,10 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (from > text.size()) return std::nullopt;
-    if (utf8 == Utf8::Check && !valid_utf8(text)) return std::nullopt;
-    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
     if (!impl_->required.empty()) {
         // What a match consumes lies in text[from..]; looking around it
-        // consumes nothing.
-        const std::string_view rest = text.substr(from);
+        // consumes nothing. A start past the end finds nothing either way.
+        const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
         bool held = false;
         for (const auto& t : impl_->required) {
             if (rest.find(t) != std::string_view::npos) {
@@ -591,28 +527,22 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
         }
         if (!held) return std::nullopt;
     }
-    ThreadScratch& s = scratch();
-    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
-    // The text is known to be well-formed here: the engine need not check
-    // it again on every search of an iteration.
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
-                               PCRE2_NO_UTF_CHECK, data, s.context);
-    if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-    if (rc < 0) {
-        // A matching limit (heap, backtracking, JIT stack): no match can be
-        // given for this search.
-        vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, pcre2_message(rc));
+    std::string stopped;
+    const auto m = impl_->compiled.find_at(
+        text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,
+        &stopped);
+    if (!m) {
+        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
         return std::nullopt;
     }
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+    const std::size_t groups = impl_->compiled.group_count();
     Captures caps;
-    caps.reserve(impl_->groups);
-    // rc counts up to the highest group that was set; the rest are unset.
-    for (std::size_t g = 0; g < impl_->groups; ++g) {
-        if (g >= static_cast<std::size_t>(rc) || ov[2 * g] == PCRE2_UNSET) {
-            caps.emplace_back(std::nullopt);
+    caps.reserve(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (const auto range = m->group(g)) {
+            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(range->first), static_cast<std::uint32_t>(range->second)});
         } else {
-            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])});
+            caps.emplace_back(std::nullopt);
         }
     }
     return caps;
