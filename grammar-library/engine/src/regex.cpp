@@ -46,26 +46,43 @@ private:
     static constexpr std::size_t kMaxTexts = 16;
 
     // What is known of a piece of the expression: every text it can match
-    // (when that list is short), and texts of which each match holds one.
+    // (when that list is short), texts of which each match holds one, and
+    // texts of which each match ends with one (so that "[^a]bc" still
+    // yields "bc" across the unknown first character).
     struct Info {
         std::optional<Texts> exact;
         std::optional<Texts> holds;
+        std::optional<Texts> ends;
     };
 
     explicit RequiredTexts(std::string_view s) : s_(s) {}
 
-    static Info exactly(Texts t) { return Info{std::move(t), std::nullopt}; }
+    static Info exactly(Texts t) { return Info{t, std::nullopt, t}; }
     static Info empty_match() { return exactly({std::string()}); }
     static Info unknown() { return Info{}; }
 
-    static std::optional<Texts> factors(const Info& i) {
-        if (i.exact) {
-            for (const auto& t : *i.exact) {
-                if (t.empty()) return std::nullopt;
-            }
-            return i.exact;
+    // The list when none of its texts is empty (an empty text is in
+    // every text: it tells nothing).
+    static std::optional<Texts> without_empty(const std::optional<Texts>& t) {
+        if (!t) return std::nullopt;
+        for (const auto& x : *t) {
+            if (x.empty()) return std::nullopt;
         }
-        return i.holds;
+        return t;
+    }
+
+    static std::optional<Texts> factors(const Info& i) {
+        if (i.exact) return without_empty(i.exact);
+        return better(i.holds, without_empty(i.ends));
+    }
+
+    static std::optional<Texts> cross(const Texts& a, const Texts& b) {
+        if (a.size() * b.size() > kMaxTexts) return std::nullopt;
+        Texts out;
+        for (const auto& x : a) {
+            for (const auto& y : b) out.push_back(x + y);
+        }
+        return out;
     }
 
     // The more selective of two lists: the one whose shortest text is
@@ -85,14 +102,16 @@ private:
     }
 
     static Info concat(const Info& a, const Info& b) {
-        if (a.exact && b.exact && a.exact->size() * b.exact->size() <= kMaxTexts) {
-            Texts out;
-            for (const auto& x : *a.exact) {
-                for (const auto& y : *b.exact) out.push_back(x + y);
-            }
-            return exactly(std::move(out));
+        if (a.exact && b.exact) {
+            if (auto both = cross(*a.exact, *b.exact)) return exactly(std::move(*both));
         }
-        return Info{std::nullopt, better(factors(a), factors(b))};
+        // A match ends with b's match, itself after the end of a's when b's
+        // texts are all known.
+        std::optional<Texts> ends = b.ends;
+        if (b.exact && a.ends) {
+            if (auto joined = cross(*a.ends, *b.exact)) ends = std::move(joined);
+        }
+        return Info{std::nullopt, better(better(factors(a), factors(b)), without_empty(ends)), ends};
     }
 
     static Info either(const Info& a, const Info& b) {
@@ -101,11 +120,16 @@ private:
             out.insert(out.end(), b.exact->begin(), b.exact->end());
             return exactly(std::move(out));
         }
+        std::optional<Texts> ends;
+        if (a.ends && b.ends && a.ends->size() + b.ends->size() <= kMaxTexts) {
+            ends = *a.ends;
+            ends->insert(ends->end(), b.ends->begin(), b.ends->end());
+        }
         auto fa = factors(a);
         auto fb = factors(b);
-        if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return unknown();
+        if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return Info{std::nullopt, std::nullopt, ends};
         fa->insert(fa->end(), fb->begin(), fb->end());
-        return Info{std::nullopt, std::move(fa)};
+        return Info{std::nullopt, std::move(fa), ends};
     }
 
     // A text that holds another of the list adds nothing to the test.
@@ -182,7 +206,8 @@ private:
             }
             return unknown();
         }
-        return Info{std::nullopt, factors(a)};
+        // Each match ends with a last repetition of a.
+        return Info{std::nullopt, factors(a), a.ends};
     }
 
     // "{n}", "{n,}", "{n,m}": the bounds (an open maximum as 2 or more),
