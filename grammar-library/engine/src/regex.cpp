@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <mutex>
 #include <cstdlib>
 
 #include "vokra/common/log.hpp"
@@ -18,7 +19,16 @@ struct Regex::Impl {
     pcre2_code* code = nullptr;
     std::size_t groups = 1;  // group 0 included
     bool jit = false;
-    ~Impl() { pcre2_code_free(code); }
+    std::uint32_t options = 0;
+    // The expression compiled for the automaton search, on first use: the
+    // engine's own compile makes a repetition possessive where that cannot
+    // change the leftmost-first match, which would hide the shorter ends.
+    mutable std::once_flag every_end_once;
+    mutable pcre2_code* every_end = nullptr;
+    ~Impl() {
+        pcre2_code_free(code);
+        pcre2_code_free(every_end);
+    }
 };
 
 namespace {
@@ -185,9 +195,9 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     pcre2_set_parens_nest_limit(cctx, kNestingLimit);
     int err = 0;
     PCRE2_SIZE err_offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
-                                     PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY |
-                                         (letter_case == Case::Insensitive ? PCRE2_CASELESS : 0u),
+    const std::uint32_t options =
+        PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | (letter_case == Case::Insensitive ? PCRE2_CASELESS : 0u);
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
                                      &err, &err_offset, cctx);
     pcre2_compile_context_free(cctx);
     if (code == nullptr) {
@@ -196,6 +206,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     auto impl = std::make_shared<Impl>();
     impl->source = std::string(source);
     impl->code = code;
+    impl->options = options;
     std::size_t size = 0;
     pcre2_pattern_info(code, PCRE2_INFO_SIZE, &size);
     if (size > kMaxCompiledBytes) {
@@ -207,6 +218,24 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     impl->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     return Regex(std::move(impl));
 }
+
+namespace {
+
+Captures captures_of(const PCRE2_SIZE* ov, int rc, std::size_t groups) {
+    Captures caps;
+    caps.reserve(groups);
+    // rc counts up to the highest group that was set; the rest are unset.
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (g >= static_cast<std::size_t>(rc) || ov[2 * g] == PCRE2_UNSET) {
+            caps.emplace_back(std::nullopt);
+        } else {
+            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])});
+        }
+    }
+    return caps;
+}
+
+}  // namespace
 
 std::size_t Regex::group_count() const noexcept { return impl_->groups; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
@@ -237,18 +266,50 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
         vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, pcre2_message(rc));
         return std::nullopt;
     }
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-    Captures caps;
-    caps.reserve(impl_->groups);
-    // rc counts up to the highest group that was set; the rest are unset.
-    for (std::size_t g = 0; g < impl_->groups; ++g) {
-        if (g >= static_cast<std::size_t>(rc) || ov[2 * g] == PCRE2_UNSET) {
-            caps.emplace_back(std::nullopt);
-        } else {
-            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])});
-        }
+    return captures_of(pcre2_get_ovector_pointer(data), rc, impl_->groups);
+}
+
+SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {
+    SmallVec<std::uint32_t, 8> ends;
+    if (start > text.size()) return ends;
+    // The automaton search follows every alternative at once and reports
+    // each match it ends, longest first.
+    std::call_once(impl_->every_end_once, [&] {
+        const std::string translated = translate_regex_source(impl_->source);
+        int err = 0;
+        PCRE2_SIZE err_offset = 0;
+        impl_->every_end = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
+                                         impl_->options | PCRE2_NO_AUTO_POSSESS, &err, &err_offset, nullptr);
+    });
+    if (impl_->every_end == nullptr) return ends;
+    constexpr std::uint32_t kMostEnds = 32;
+    pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
+    if (data == nullptr) std::abort();
+    std::array<int, 512> workspace{};
+    const int rc = pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                                   PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data, scratch().context, workspace.data(),
+                                   workspace.size());
+    if (rc >= 0) {
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+        // 0: more matches than the vector holds; the longest are there.
+        const int stored = rc == 0 ? static_cast<int>(kMostEnds) : rc;
+        for (int i = 0; i < stored; ++i) ends.push_back(static_cast<std::uint32_t>(ov[2 * i + 1]));
+    } else if (rc != PCRE2_ERROR_NOMATCH) {
+        vokra::common::log::debug("grammar::regex", "automaton search of {} stopped: {}", impl_->source,
+                                  pcre2_message(rc));
     }
-    return caps;
+    pcre2_match_data_free(data);
+    return ends;
+}
+
+std::optional<Captures> Regex::find_between(std::string_view text, std::size_t start, std::size_t end) const {
+    if (start > end || end > text.size()) return std::nullopt;
+    ThreadScratch& s = scratch();
+    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
+    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), end, start,
+                               PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_NO_UTF_CHECK, data, s.context);
+    if (rc < 0) return std::nullopt;
+    return captures_of(pcre2_get_ovector_pointer(data), rc, impl_->groups);
 }
 
 GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture_groups_or_error(const Regex& re,

@@ -36,7 +36,7 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
     case Language::PT_PT:
-    case Language::PT_BR:
+    case Language::PT_BR: return {Time};
     case Language::JA:
     case Language::KO: return {};
     }

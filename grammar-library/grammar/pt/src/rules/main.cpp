@@ -3,9 +3,6 @@
 
 namespace grammar::pt {
 
-// No Portuguese rules yet: each family adds nothing.
-GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder&) { return {}; }
-
 GrammarResult<RuleSet> build_rules_pt_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::PT_PT);
     GRAMMAR_TRY(build_rules_pt_datetime(b));
