@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "grammar/engine/predicates.hpp"
@@ -26,23 +25,6 @@ GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
     return Dimension(std::move(*t));
 }
 
-// Captures read as numbers of their width. A capture of digits from another
-// script (the expressions' "\d" admits them) or too large for the width is
-// refused like an impossible date: that match gives nothing, the rest of the
-// sentence is still parsed.
-GrammarResult<std::uint32_t> read_u32(GrammarResult<std::string_view> text) {
-    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
-    if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(rule_error());
-    return static_cast<std::uint32_t>(v);
-}
-GrammarResult<std::int32_t> read_i32(GrammarResult<std::string_view> text) {
-    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-        return std::unexpected(rule_error());
-    }
-    return static_cast<std::int32_t>(v);
-}
-
 GrammarResult<Dimension> intersection(const Time& a, const Time& b) { return Dimension(time_intersect(*a, *b)); }
 GrammarResult<Dimension> intersection_by_word(const Time& a, const Text&, const Time& b) {
     return Dimension(time_intersect(*a, *b));
@@ -56,9 +38,9 @@ auto relative_cycle(Grain grain, std::int64_t n) {
 // A date in digits; the year's two-digit completion is make_year_month_day's.
 auto full_date(std::size_t year, std::size_t month, std::size_t day) {
     return [=](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(const std::int32_t y, read_i32(m.text(year)));
-        VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_u32(m.text(month)));
-        VOKRA_TRY_ASSIGN(const std::uint32_t d, read_u32(m.text(day)));
+        VOKRA_TRY_ASSIGN(const std::int32_t y, read_int32(m.text(year)));
+        VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
+        VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
         return as_time(make_year_month_day(y, mo, d));
     };
 }
@@ -112,16 +94,16 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:h\.]([0-5]\d))")
                   .produce([clock_of](const Text& m) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const std::uint32_t h, read_u32(m.text(1)));
-                      VOKRA_TRY_ASSIGN(const std::uint32_t min, read_u32(m.text(2)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
                       return as_time(make_hour_minute(h, min, clock_of(h)));
                   }));
     VOKRA_TRY(b.rule("hh:mm:ss")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
                   .produce([clock_of](const Text& m) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const std::uint32_t h, read_u32(m.text(1)));
-                      VOKRA_TRY_ASSIGN(const std::uint32_t min, read_u32(m.text(2)));
-                      VOKRA_TRY_ASSIGN(const std::uint32_t s, read_u32(m.text(3)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t s, read_uint32(m.text(3)));
                       return as_time(make_hour_minute_second(h, min, s, clock_of(h)));
                   }));
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")
@@ -135,8 +117,8 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("dd[/-]mm")
                   .text(R"((3[01]|[12]\d|0?[1-9])[-/](0?[1-9]|1[0-2]))", RefusedEnd::TakeLongestAtBoundary)
                   .produce([](const Text& m) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_u32(m.text(2)));
-                      VOKRA_TRY_ASSIGN(const std::uint32_t d, read_u32(m.text(1)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(2)));
+                      VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(1)));
                       return as_time(make_month_day(mo, d));
                   }));
     return {};
