@@ -49,6 +49,7 @@ const Sentence kSentences[] = {
     {Language::DE, "TenWordsNumbersMoneyTemperatures", "Schick Bob einundzwanzig Euro und stell die Heizung auf 22 Grad"},
     {Language::DE, "TenWordsLongNumbersAndMoney",
      "Überweise dreihundertfünfundzwanzig Euro 50 Cent und ungefähr 3,5 Millionen Dollar heute"},
+    {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
 
     {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
     {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},
@@ -62,6 +63,15 @@ const Sentence kSentences[] = {
     {Language::PT_BR, "TenWordsNumbersMoneyDurations", "Paga R$ 12,50 e liga o timer de duas horas e meia"},
     {Language::PT_PT, "TenWordsDatesTimes", "Marca a reunião para sexta-feira 25/12 às 14:30 por favor"},
     {Language::PT_BR, "TenWordsDatesTimes", "Me lembra amanhã 8h30 e na terça-feira às 17:45 também"},
+
+    // Japanese is written without spaces: about twenty-five characters.
+    {Language::JA, "TwentyFiveCharsPlain", "明日の天気と今の気温を教えてくれるとうれしいです"},
+    {Language::JA, "TwentyFiveCharsNumbersMoneyDurations", "二千五百円を送って3時間半後に25度に設定してね"},
+    {Language::JA, "TwentyFiveCharsDigitsMoneyDurations", "約1.5万円で30分ほど充電して、音量は50%にして"},
+
+    {Language::KO, "TenWordsPlain", "혹시 지금 바깥 날씨가 어떤지 좀 알려 줄 수 있어요"},
+    {Language::KO, "TenWordsNumbersMoneyDurations", "삼만 오천 원 보내고 두 시간 반 후에 알려 줘"},
+    {Language::KO, "TenWordsTemperaturesCycles", "다음 주부터 난방을 섭씨 이십삼 도 정도로 약 3일 맞춰 줘"},
 };
 
 void parse(benchmark::State& state, Language language, std::string_view sentence) {

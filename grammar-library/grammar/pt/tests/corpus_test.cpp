@@ -74,7 +74,7 @@ TEST(PortugueseSymbols, MatchTheGoldenDumpAndTheFixedNumbering) {
     const Sym* per_cent = symbols.find("<number> per cent");
     ASSERT_NE(per_cent, nullptr);
     const std::uint32_t last = per_cent->id;
-    for (const char* added : {"(zero)", "number (11..19)", "abaixo de zero", R"(r\$|reais|real)", "daqui a"}) {
+    for (const char* added : {"(zero)", "number (11..19)", "abaixo de zero", R"(r\$|reais|real)", "daqui a|dentro de"}) {
         const Sym* s = symbols.find(added);
         ASSERT_NE(s, nullptr) << added;
         EXPECT_GT(s->id, last) << added;

@@ -193,6 +193,10 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                       if ((sep == "," || sep == "，") && digits.size() - point - point_len == 3) {
                           return std::unexpected(rule_error());
                       }
+                      // Only a full stop starts a decimal without its integer
+                      // part (".5"); after a comma the digits begin the next
+                      // item of a list ("1時間、30分").
+                      if (point == 0 && sep != ".") return std::unexpected(rule_error());
                       digits.replace(point, point_len, ".");
                       VOKRA_TRY_ASSIGN(auto v, read_decimal(digits, '.'));
                       return Dimension(plain_decimal(v));

@@ -20,11 +20,6 @@ namespace {
 using Time = FilterMatch<TimeValue>;
 using Text = RegexMatch;
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 GrammarResult<Dimension> intersection(const Time& a, const Time& b) { return Dimension(time_intersect(*a, *b)); }
 GrammarResult<Dimension> intersection_by_word(const Time& a, const Text&, const Time& b) {
     return Dimension(time_intersect(*a, *b));
@@ -32,7 +27,7 @@ GrammarResult<Dimension> intersection_by_word(const Time& a, const Text&, const 
 
 // The unit of a grain n units from the one holding the reference moment.
 auto relative_cycle(Grain grain, std::int64_t n) {
-    return [grain, n](const Text&) { return as_time(cycle_nth(grain, n)); };
+    return [grain, n](const Text&) { return as_time_value(cycle_nth(grain, n)); };
 }
 
 // A date in digits; the year's two-digit completion is make_year_month_day's.
@@ -41,7 +36,7 @@ auto full_date(std::size_t year, std::size_t month, std::size_t day) {
         VOKRA_TRY_ASSIGN(const std::int32_t y, read_int32(m.text(year)));
         VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
         VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
-        return as_time(make_year_month_day(y, mo, d));
+        return as_time_value(make_year_month_day(y, mo, d));
     };
 }
 
@@ -68,14 +63,16 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
         "sexta(?:[- ]feira)?",   "s[aá]bado",              "domingo",
     };
     for (std::uint8_t d = 0; d < kDays.size(); ++d) {
-        VOKRA_TRY(b.rule("named-day").text(kDays[d]).produce([d](const Text&) { return as_time(make_day_of_week(d)); }));
+        VOKRA_TRY(b.rule("named-day").text(kDays[d]).produce(
+            [d](const Text&) { return as_time_value(make_day_of_week(d)); }));
     }
     constexpr std::array<std::string_view, 12> kMonths = {
         "janeiro", "fevereiro", "mar[cç]o", "abril",   "maio",     "junho",
         "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro",
     };
     for (std::uint32_t m = 1; m <= kMonths.size(); ++m) {
-        VOKRA_TRY(b.rule("named-month").text(kMonths[m - 1]).produce([m](const Text&) { return as_time(make_month(m)); }));
+        VOKRA_TRY(b.rule("named-month").text(kMonths[m - 1]).produce(
+            [m](const Text&) { return as_time_value(make_month(m)); }));
     }
 
     // --- the moment and the days around it ----------------------------------------------------
@@ -96,7 +93,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                   .produce([clock_of](const Text& m) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
                       VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
-                      return as_time(make_hour_minute(h, min, clock_of(h)));
+                      return as_time_value(make_hour_minute(h, min, clock_of(h)));
                   }));
     VOKRA_TRY(b.rule("hh:mm:ss")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
@@ -104,7 +101,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
                       VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
                       VOKRA_TRY_ASSIGN(const std::uint32_t s, read_uint32(m.text(3)));
-                      return as_time(make_hour_minute_second(h, min, s, clock_of(h)));
+                      return as_time_value(make_hour_minute_second(h, min, s, clock_of(h)));
                   }));
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")
                   .text(R"((3[01]|[12]\d|0?[1-9])[-/.](0?[1-9]|1[0-2])[-/.](\d{2,4}))")
@@ -119,7 +116,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                   .produce([](const Text& m) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(2)));
                       VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(1)));
-                      return as_time(make_month_day(mo, d));
+                      return as_time_value(make_month_day(mo, d));
                   }));
     return {};
 }
