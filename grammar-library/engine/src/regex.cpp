@@ -1,80 +1,33 @@
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include "grammar/engine/regex.hpp"
-
-#include <pcre2.h>
 
 #include <fmt/format.h>
 
-#include <array>
-#include <mutex>
-#include <cstdlib>
-
 #include "vokra/common/log.hpp"
+#include "vokra/common/regex.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
 
 struct Regex::Impl {
     std::string source;
-    pcre2_code* code = nullptr;
-    std::size_t groups = 1;  // group 0 included
-    bool jit = false;
-    std::uint32_t options = 0;
-    // The expression compiled for the automaton search, on first use: the
-    // engine's own compile makes a repetition possessive where that cannot
-    // change the leftmost-first match, which would hide the shorter ends.
-    mutable std::once_flag every_end_once;
-    mutable pcre2_code* every_end = nullptr;
-    ~Impl() {
-        pcre2_code_free(code);
-        pcre2_code_free(every_end);
-    }
+    vokra::common::Regex compiled;
 };
 
 namespace {
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
-// Scratch space of one thread: match data large enough for the widest
-// expression seen so far, a JIT stack and a match context that uses it.
-struct ThreadScratch {
-    pcre2_match_data* data = nullptr;
-    std::uint32_t pairs = 0;
-    pcre2_jit_stack* jit_stack = nullptr;
-    pcre2_match_context* context = nullptr;
-
-    ThreadScratch() {
-        context = pcre2_match_context_create(nullptr);
-        jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
-        if (context == nullptr || jit_stack == nullptr) std::abort();
-        pcre2_jit_stack_assign(context, nullptr, jit_stack);
-        pcre2_set_heap_limit(context, Regex::kMatchHeapLimitKiB);
-    }
-    ~ThreadScratch() {
-        pcre2_match_data_free(data);
-        pcre2_jit_stack_free(jit_stack);
-        pcre2_match_context_free(context);
-    }
-    pcre2_match_data* match_data(std::uint32_t wanted) {
-        if (wanted > pairs) {
-            pcre2_match_data_free(data);
-            pairs = wanted < 8 ? 8 : wanted;
-            data = pcre2_match_data_create(pairs, nullptr);
-            if (data == nullptr) std::abort();
+Captures captures_of(const vokra::common::Regex::Match& m, std::size_t groups) {
+    Captures caps;
+    caps.reserve(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (const auto range = m.group(g)) {
+            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(range->first), static_cast<std::uint32_t>(range->second)});
+        } else {
+            caps.emplace_back(std::nullopt);
         }
-        return data;
     }
-};
-
-ThreadScratch& scratch() {
-    thread_local ThreadScratch s;
-    return s;
-}
-
-std::string pcre2_message(int code) {
-    std::array<PCRE2_UCHAR, 256> buf{};
-    pcre2_get_error_message(code, buf.data(), buf.size());
-    return reinterpret_cast<const char*>(buf.data());
+    return caps;
 }
 
 }  // namespace
@@ -189,55 +142,22 @@ bool Regex::has_literal_capital(std::string_view source) noexcept {
 }
 
 GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
-    const std::string translated = translate_regex_source(source);
-    pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
-    if (cctx == nullptr) std::abort();
-    pcre2_set_parens_nest_limit(cctx, kNestingLimit);
-    int err = 0;
-    PCRE2_SIZE err_offset = 0;
-    const std::uint32_t options =
-        PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | (letter_case == Case::Insensitive ? PCRE2_CASELESS : 0u);
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
-                                     &err, &err_offset, cctx);
-    pcre2_compile_context_free(cctx);
-    if (code == nullptr) {
-        return std::unexpected(message_error(fmt::format("regex parse error: {} in expression {}", pcre2_message(err), source)));
+    const vokra::common::Regex::Options options{.caseless = letter_case == Case::Insensitive,
+                                                .dollar_end_only = true,
+                                                .nesting_limit = kNestingLimit,
+                                                .match_heap_limit_kib = kMatchHeapLimitKiB};
+    auto compiled = vokra::common::Regex::compile(translate_regex_source(source), options);
+    if (!compiled) {
+        return std::unexpected(
+            message_error(fmt::format("regex parse error: {} in expression {}", compiled.error().message, source)));
     }
-    auto impl = std::make_shared<Impl>();
-    impl->source = std::string(source);
-    impl->code = code;
-    impl->options = options;
-    std::size_t size = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_SIZE, &size);
-    if (size > kMaxCompiledBytes) {
+    if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    std::uint32_t captures = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
-    impl->groups = captures + 1;
-    impl->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
-    return Regex(std::move(impl));
+    return Regex(std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled)}));
 }
 
-namespace {
-
-Captures captures_of(const PCRE2_SIZE* ov, int rc, std::size_t groups) {
-    Captures caps;
-    caps.reserve(groups);
-    // rc counts up to the highest group that was set; the rest are unset.
-    for (std::size_t g = 0; g < groups; ++g) {
-        if (g >= static_cast<std::size_t>(rc) || ov[2 * g] == PCRE2_UNSET) {
-            caps.emplace_back(std::nullopt);
-        } else {
-            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])});
-        }
-    }
-    return caps;
-}
-
-}  // namespace
-
-std::size_t Regex::group_count() const noexcept { return impl_->groups; }
+std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_count(); }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
@@ -250,66 +170,29 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (from > text.size()) return std::nullopt;
-    if (utf8 == Utf8::Check && !valid_utf8(text)) return std::nullopt;
-    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
-    ThreadScratch& s = scratch();
-    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
-    // The text is known to be well-formed here: the engine need not check
-    // it again on every search of an iteration.
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
-                               PCRE2_NO_UTF_CHECK, data, s.context);
-    if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-    if (rc < 0) {
-        // A matching limit (heap, backtracking, JIT stack): no match can be
-        // given for this search.
-        vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, pcre2_message(rc));
+    std::string stopped;
+    const auto m = impl_->compiled.find_at(
+        text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,
+        &stopped);
+    if (!m) {
+        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
         return std::nullopt;
     }
-    return captures_of(pcre2_get_ovector_pointer(data), rc, impl_->groups);
+    return captures_of(*m, impl_->compiled.group_count());
 }
 
 SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {
     SmallVec<std::uint32_t, 8> ends;
-    if (start > text.size()) return ends;
-    // The automaton search follows every alternative at once and reports
-    // each match it ends, longest first.
-    std::call_once(impl_->every_end_once, [&] {
-        const std::string translated = translate_regex_source(impl_->source);
-        int err = 0;
-        PCRE2_SIZE err_offset = 0;
-        impl_->every_end = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
-                                         impl_->options | PCRE2_NO_AUTO_POSSESS, &err, &err_offset, nullptr);
-    });
-    if (impl_->every_end == nullptr) return ends;
-    constexpr std::uint32_t kMostEnds = 32;
-    pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
-    if (data == nullptr) std::abort();
-    std::array<int, 512> workspace{};
-    const int rc = pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
-                                   PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data, scratch().context, workspace.data(),
-                                   workspace.size());
-    if (rc >= 0) {
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-        // 0: more matches than the vector holds; the longest are there.
-        const int stored = rc == 0 ? static_cast<int>(kMostEnds) : rc;
-        for (int i = 0; i < stored; ++i) ends.push_back(static_cast<std::uint32_t>(ov[2 * i + 1]));
-    } else if (rc != PCRE2_ERROR_NOMATCH) {
-        vokra::common::log::debug("grammar::regex", "automaton search of {} stopped: {}", impl_->source,
-                                  pcre2_message(rc));
+    for (const std::size_t end : impl_->compiled.match_ends(text, start, vokra::common::Regex::Utf8::Trusted)) {
+        ends.push_back(static_cast<std::uint32_t>(end));
     }
-    pcre2_match_data_free(data);
     return ends;
 }
 
 std::optional<Captures> Regex::find_between(std::string_view text, std::size_t start, std::size_t end) const {
-    if (start > end || end > text.size()) return std::nullopt;
-    ThreadScratch& s = scratch();
-    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), end, start,
-                               PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_NO_UTF_CHECK, data, s.context);
-    if (rc < 0) return std::nullopt;
-    return captures_of(pcre2_get_ovector_pointer(data), rc, impl_->groups);
+    const auto m = impl_->compiled.find_between(text, start, end, vokra::common::Regex::Utf8::Trusted);
+    if (!m) return std::nullopt;
+    return captures_of(*m, impl_->compiled.group_count());
 }
 
 GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture_groups_or_error(const Regex& re,
