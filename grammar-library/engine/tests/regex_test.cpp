@@ -148,7 +148,7 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"(at(?=\d))", {"at"}},
         {R"(é?t)", {"t"}},
         {R"([^a]bc)", {"bc"}},
-        {R"((?<name>ab)+c)", {"ab"}},
+        {R"((?<name>ab)+c)", {"abc"}},
         // Nothing sure: every search runs the engine.
         {R"((?:a|)b?)", {}},
         {R"(x*)", {}},
