@@ -129,18 +129,6 @@ GrammarResult<TimeValue> memorial_day() {
 }
 GrammarResult<TimeValue> thanksgiving() { return nth_weekday_of_month(kThursday, 3, 11); }
 
-GrammarResult<std::uint32_t> read_u32(GrammarResult<std::string_view> text) {
-    const std::int64_t v = GRAMMAR_TRY(read_integer(std::move(text)));
-    if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(rule_error());
-    return static_cast<std::uint32_t>(v);
-}
-GrammarResult<std::int32_t> read_i32(GrammarResult<std::string_view> text) {
-    const std::int64_t v = GRAMMAR_TRY(read_integer(std::move(text)));
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-        return std::unexpected(rule_error());
-    }
-    return static_cast<std::int32_t>(v);
-}
 
 // The morning (00:00 to 12:00) or afternoon (12:00 to 00:00) half of a day.
 GrammarResult<TimeValue> half_of_day(bool morning) {
@@ -491,19 +479,19 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     // --- clock times ---------------------------------------------------------------------------------------------------
     GRAMMAR_TRY(b.rule("hh:mm").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
-            return as_time(make_hour_minute(GRAMMAR_TRY(read_u32(m.text(1))), GRAMMAR_TRY(read_u32(m.text(2))), true));
+            return as_time(make_hour_minute(GRAMMAR_TRY(read_uint32(m.text(1))), GRAMMAR_TRY(read_uint32(m.text(2))), true));
         }));
     GRAMMAR_TRY(b.rule("hh:mm:ss").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
-            return as_time(make_hour_minute_second(GRAMMAR_TRY(read_u32(m.text(1))), GRAMMAR_TRY(read_u32(m.text(2))),
-                                                   GRAMMAR_TRY(read_u32(m.text(3))), true));
+            return as_time(make_hour_minute_second(GRAMMAR_TRY(read_uint32(m.text(1))), GRAMMAR_TRY(read_uint32(m.text(2))),
+                                                   GRAMMAR_TRY(read_uint32(m.text(3))), true));
         }));
     GRAMMAR_TRY(b.rule("hhmm (military) am|pm")
                     .text(R"(((?:1[012]|0?\d))([0-5]\d))")
                     .text(R"(([ap])\.?m?\.?)")
                     .produce([](const Text& hm, const Text& half) -> GrammarResult<Dimension> {
-                        const TimeValue t = GRAMMAR_TRY(make_hour_minute(GRAMMAR_TRY(read_u32(hm.text(1))),
-                                                                        GRAMMAR_TRY(read_u32(hm.text(2))), true));
+                        const TimeValue t = GRAMMAR_TRY(make_hour_minute(GRAMMAR_TRY(read_uint32(hm.text(1))),
+                                                                        GRAMMAR_TRY(read_uint32(hm.text(2))), true));
                         return as_time(in_half(t, GRAMMAR_TRY(half.text(1)) == "a"));
                     }));
     GRAMMAR_TRY(b.rule("<time-of-day> am|pm")
@@ -569,16 +557,16 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     // boundary check.
     const auto full_date = [](int year, int month, int day) {
         return [year, month, day](const Text& m) -> GrammarResult<Dimension> {
-            const std::int32_t y = GRAMMAR_TRY(read_i32(m.text(year)));
-            const std::uint32_t mo = GRAMMAR_TRY(read_u32(m.text(month)));
-            const std::uint32_t d = GRAMMAR_TRY(read_u32(m.text(day)));
+            const std::int32_t y = GRAMMAR_TRY(read_int32(m.text(year)));
+            const std::uint32_t mo = GRAMMAR_TRY(read_uint32(m.text(month)));
+            const std::uint32_t d = GRAMMAR_TRY(read_uint32(m.text(day)));
             return as_time(make_year_month_day(y, mo, d));
         };
     };
     const auto month_day_date = [](int month, int day) {
         return [month, day](const Text& m) -> GrammarResult<Dimension> {
-            const std::uint32_t mo = GRAMMAR_TRY(read_u32(m.text(month)));
-            const std::uint32_t d = GRAMMAR_TRY(read_u32(m.text(day)));
+            const std::uint32_t mo = GRAMMAR_TRY(read_uint32(m.text(month)));
+            const std::uint32_t d = GRAMMAR_TRY(read_uint32(m.text(day)));
             return as_time(make_month_day(mo, d));
         };
     };
@@ -724,8 +712,8 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                     .text(kTo)
                     .text(R"((3[01]|[12]\d|0?[1-9]))")
                     .produce([](const Time& m, const Text& from, const Text&, const Text& to) -> GrammarResult<Dimension> {
-                        const TimeValue start = time_intersect(*m, GRAMMAR_TRY(make_day_of_month(GRAMMAR_TRY(read_u32(from.text(1))))));
-                        const TimeValue end = time_intersect(*m, GRAMMAR_TRY(make_day_of_month(GRAMMAR_TRY(read_u32(to.text(1))))));
+                        const TimeValue start = time_intersect(*m, GRAMMAR_TRY(make_day_of_month(GRAMMAR_TRY(read_uint32(from.text(1))))));
+                        const TimeValue end = time_intersect(*m, GRAMMAR_TRY(make_day_of_month(GRAMMAR_TRY(read_uint32(to.text(1))))));
                         return Dimension(time_span(start, end, true));
                     }));
     GRAMMAR_TRY(b.rule("<datetime> - <datetime> (interval)")
