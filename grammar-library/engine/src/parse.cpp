@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "match_cache.hpp"
+#include "sentence_texts.hpp"
 #include "trusted_text.hpp"
 
 #include "vokra/common/text.hpp"
@@ -54,6 +55,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         return std::unexpected(message_error("sentence is not valid UTF-8"));
     }
     const detail::TrustedSentence trusted(sentence);
+    const detail::SentenceTexts required_texts(sentence);
     Stash stash;
     std::vector<ParsedNode> fresh;
     for (const auto& rule : rules.terminal_rules()) {

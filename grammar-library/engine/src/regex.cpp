@@ -3,9 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <unordered_map>
+
+#include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/regex.hpp"
@@ -18,6 +26,8 @@ struct Regex::Impl {
     vokra::common::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
+    // Their numbers in the process's table of required texts.
+    std::vector<std::uint32_t> required_ids;
 };
 
 namespace {
@@ -389,6 +399,138 @@ private:
     std::size_t at_ = 0;
 };
 
+// Every required text of every expression compiled in the process, each
+// numbered once. Parses read an immutable index of the table (rebuilt when
+// texts were added since), so that compiling on one thread never changes
+// what a parse on another is reading.
+class RequiredTextTable {
+public:
+    struct Index {
+        std::vector<std::string> texts;
+        // Texts of one byte by that byte; longer texts by their first two
+        // bytes: ids in pair_ids[pair_heads[key] .. pair_heads[key + 1]).
+        std::array<std::vector<std::uint32_t>, 256> single{};
+        std::vector<std::uint32_t> pair_heads;
+        std::vector<std::uint32_t> pair_ids;
+        std::uint64_t version = 0;
+    };
+
+    static RequiredTextTable& instance() {
+        static RequiredTextTable table;
+        return table;
+    }
+
+    std::vector<std::uint32_t> number(const std::vector<std::string>& texts) {
+        std::vector<std::uint32_t> ids;
+        ids.reserve(texts.size());
+        const std::lock_guard lock(mutex_);
+        for (const auto& t : texts) {
+            auto [it, added] = ids_.try_emplace(t, static_cast<std::uint32_t>(texts_.size()));
+            if (added) {
+                texts_.push_back(t);
+                version_.fetch_add(1, std::memory_order_release);
+            }
+            ids.push_back(it->second);
+        }
+        return ids;
+    }
+
+    std::uint64_t version() const noexcept { return version_.load(std::memory_order_acquire); }
+
+    // The index of every text numbered so far.
+    std::shared_ptr<const Index> index() {
+        const std::lock_guard lock(mutex_);
+        const std::uint64_t now = version_.load(std::memory_order_relaxed);
+        if (index_ == nullptr || index_->version != now) index_ = build(texts_, now);
+        return index_;
+    }
+
+private:
+    static std::shared_ptr<const Index> build(const std::vector<std::string>& texts, std::uint64_t version) {
+        auto index = std::make_shared<Index>();
+        index->texts = texts;
+        index->version = version;
+        constexpr std::size_t kPairs = 256 * 256;
+        std::vector<std::uint32_t> counts(kPairs, 0);
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            const std::string& t = texts[id];
+            if (t.size() == 1) {
+                index->single[static_cast<unsigned char>(t[0])].push_back(id);
+            } else if (t.size() > 1) {
+                ++counts[pair_key(t[0], t[1])];
+            }
+        }
+        index->pair_heads.assign(kPairs + 1, 0);
+        for (std::size_t k = 0; k < kPairs; ++k) index->pair_heads[k + 1] = index->pair_heads[k] + counts[k];
+        index->pair_ids.resize(index->pair_heads[kPairs]);
+        std::vector<std::uint32_t> fill(index->pair_heads.begin(), index->pair_heads.end() - 1);
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            const std::string& t = texts[id];
+            if (t.size() > 1) index->pair_ids[fill[pair_key(t[0], t[1])]++] = id;
+        }
+        return index;
+    }
+
+public:
+    static std::size_t pair_key(char a, char b) noexcept {
+        return (std::size_t{static_cast<unsigned char>(a)} << 8) | static_cast<unsigned char>(b);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    std::vector<std::string> texts_;
+    std::atomic<std::uint64_t> version_{0};
+    std::shared_ptr<const Index> index_;
+};
+
+// What the scan of this thread's current sentence found: for each text
+// number, the scan that last saw it and the start of its last occurrence.
+struct SentenceScan {
+    struct Seen {
+        std::uint32_t scan = 0;
+        std::uint32_t last = 0;
+    };
+    std::shared_ptr<const RequiredTextTable::Index> index;
+    std::vector<Seen> seen;
+    std::uint32_t scan = 0;
+    std::string_view sentence;
+    bool active = false;
+
+    static SentenceScan& current() noexcept {
+        thread_local SentenceScan s;
+        return s;
+    }
+
+    void start(std::string_view s) {
+        auto& table = RequiredTextTable::instance();
+        if (index == nullptr || index->version != table.version()) index = table.index();
+        if (seen.size() < index->texts.size()) seen.resize(index->texts.size());
+        if (++scan == 0) {
+            // The scan counter wrapped: no entry may look current.
+            for (auto& e : seen) e = Seen{};
+            scan = 1;
+        }
+        sentence = s;
+        active = true;
+        const auto n = static_cast<std::uint32_t>(s.size());
+        const auto& texts = index->texts;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) seen[id] = Seen{scan, i};
+            if (i + 1 >= n) break;
+            const std::size_t key = RequiredTextTable::pair_key(s[i], s[i + 1]);
+            const std::uint32_t end = index->pair_heads[key + 1];
+            for (std::uint32_t k = index->pair_heads[key]; k < end; ++k) {
+                const std::uint32_t id = index->pair_ids[k];
+                const std::string& t = texts[id];
+                if (t.size() <= n - i && std::memcmp(s.data() + i + 2, t.data() + 2, t.size() - 2) == 0) {
+                    seen[id] = Seen{scan, i};
+                }
+            }
+        }
+    }
+};
+
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
 Captures captures_of(const vokra::common::Regex::Match& m, std::size_t groups) {
@@ -529,11 +671,14 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}});
+    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}});
     // Case-blind matching folds characters beyond ASCII ("k" matches the
     // Kelvin sign): only expressions matched as written get the substring test.
     if (letter_case == Case::Sensitive) {
-        if (auto texts = RequiredTexts::of(translated)) impl->required = std::move(*texts);
+        if (auto texts = RequiredTexts::of(translated)) {
+            impl->required = std::move(*texts);
+            impl->required_ids = RequiredTextTable::instance().number(impl->required);
+        }
     }
     return Regex(std::move(impl));
 }
@@ -555,15 +700,19 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
     if (!impl_->required.empty()) {
         // What a match consumes lies in text[from..]; looking around it
         // consumes nothing. A start past the end finds nothing either way.
-        const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
-        bool held = false;
-        for (const auto& t : impl_->required) {
-            if (rest.find(t) != std::string_view::npos) {
-                held = true;
-                break;
+        const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
+        if (scanned == detail::SentenceTexts::Held::No) return std::nullopt;
+        if (scanned == detail::SentenceTexts::Held::Unknown) {
+            const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
+            bool held = false;
+            for (const auto& t : impl_->required) {
+                if (rest.find(t) != std::string_view::npos) {
+                    held = true;
+                    break;
+                }
             }
+            if (!held) return std::nullopt;
         }
-        if (!held) return std::nullopt;
     }
     std::string stopped;
     const auto m = impl_->compiled.find_at(
@@ -608,5 +757,38 @@ GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture
     });
     return all;
 }
+
+namespace detail {
+
+SentenceTexts::SentenceTexts(std::string_view sentence) {
+    SentenceScan& scan = SentenceScan::current();
+    if (scan.active) return;
+    scan.start(sentence);
+    active_ = true;
+}
+
+SentenceTexts::~SentenceTexts() {
+    if (active_) SentenceScan::current().active = false;
+}
+
+SentenceTexts::Held SentenceTexts::any_after(std::string_view text, std::size_t from,
+                                             std::span<const std::uint32_t> ids) noexcept {
+    const SentenceScan& scan = SentenceScan::current();
+    if (!scan.active || text.data() != scan.sentence.data() || text.size() != scan.sentence.size()) {
+        return Held::Unknown;
+    }
+    Held held = Held::No;
+    for (std::uint32_t id : ids) {
+        if (id >= scan.index->texts.size()) {
+            held = Held::Unknown;
+            continue;
+        }
+        const SentenceScan::Seen& e = scan.seen[id];
+        if (e.scan == scan.scan && e.last >= from) return Held::Yes;
+    }
+    return held;
+}
+
+}  // namespace detail
 
 }  // namespace grammar
