@@ -1,8 +1,10 @@
 // How long after the end of speech the captured text reaches a bus client.
-// A stand-in audio server publishes tone audio frame by frame at the pace of
+// A stand-in audio server publishes audio frame by frame at the pace of
 // recording (256 samples every 16 ms) through a private mosquitto; the
 // service (one handler) ends the session on the model's endpoint rule
 // (0.5 s of trailing silence after a whole sentence) and publishes the text.
+// Tone audio over a tone model, and an English command spoken by espeak-ng
+// over the recogniser back end (the end of speech: the end of the voice).
 // The goal: under that trailing silence plus 150 ms.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace {
@@ -44,12 +47,13 @@ std::vector<std::uint8_t> wav_of(const vokra::audio::AudioFrame& f, std::optiona
     return out;
 }
 
-void EndOfSpeechToTextCaptured(benchmark::State& state) {
+// `pcm`: the audio of one session; the voice ends at sample `voice_end`.
+void end_of_speech_to_text(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
+                           const std::vector<std::int16_t>& pcm, std::size_t voice_end) {
     vokra::testing::Broker broker;
     const fs::path dir = fs::temp_directory_path() / ("asr-latency-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir / "assistant");
     std::ofstream(dir / "assistant" / "assistant.json") << "{}";
-    const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
     vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
 
     auto service_bus = connect(broker.address());
@@ -72,11 +76,7 @@ void EndOfSpeechToTextCaptured(benchmark::State& state) {
         "kitchen", [tx = req_tx](const tavrin::ReplayRequestMessage& m) mutable { (void)tx.send(m); });
     std::this_thread::sleep_for(500ms);
 
-    const auto speech = vokra::testing::ToneAudio(recipe).silence(0.3).say("lights on").pcm16();
-    const auto tail = vokra::testing::ToneAudio(recipe).silence(1.5).pcm16();
-    std::vector<std::int16_t> pcm = speech;
-    pcm.insert(pcm.end(), tail.begin(), tail.end());
-    const std::size_t speech_frames = (speech.size() + 255) / 256;
+    const std::size_t speech_frames = (voice_end + 255) / 256;
 
     for (auto _ : state) {
         const std::int64_t start = now_ms();
@@ -123,7 +123,26 @@ void EndOfSpeechToTextCaptured(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+void EndOfSpeechToTextCaptured(benchmark::State& state) {
+    const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
+    const auto speech = vokra::testing::ToneAudio(recipe).silence(0.3).say("lights on").pcm16();
+    std::vector<std::int16_t> pcm = speech;
+    pcm.resize(pcm.size() + 24000);
+    end_of_speech_to_text(state, recipe, pcm, speech.size());
+}
+
+void SpokenCommandToTextCaptured(benchmark::State& state) {
+    std::vector<std::int16_t> pcm(4800);
+    const auto speech = vokra::testing::speak("turn on the lights in the kitchen");
+    pcm.insert(pcm.end(), speech.begin(), speech.end());
+    const std::size_t end = vokra::testing::voice_end(pcm);
+    pcm.resize(pcm.size() + 24000);
+    end_of_speech_to_text(state, vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1), pcm,
+                          end);
+}
+
 BENCHMARK(EndOfSpeechToTextCaptured)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(SpokenCommandToTextCaptured)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

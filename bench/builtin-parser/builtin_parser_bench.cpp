@@ -1,7 +1,9 @@
 // Built-in entity extraction per second on one core with the English rules
 // and the embedded English model: the whole path of a sentence (rules,
 // candidates, scoring, ordering, resolution, slot values), next to the
-// selection half alone on a parsed sentence.
+// selection half alone on a parsed sentence; and one long sentence of
+// repeated "one hundred and " (1,000 to 8,000 times), whose time should grow
+// in line with its length.
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +73,14 @@ void BM_ExtractTwentyWordsNumbersMoneyDurations(benchmark::State& s) { extract(s
 void BM_SelectTenWordsNumbersMoneyDurations(benchmark::State& s) { select_only(s, kTenNumbers); }
 void BM_SelectTwentyWordsNumbersMoneyDurations(benchmark::State& s) { select_only(s, kTwentyNumbers); }
 
+// Extraction of "one hundred and " repeated state.range(0) times.
+void BM_ExtractRepeatedHundredAnd(benchmark::State& s) {
+    std::string sentence;
+    for (std::int64_t i = 0; i < s.range(0); ++i) sentence += "one hundred and ";
+    extract(s, sentence);
+}
+
+BENCHMARK(BM_ExtractRepeatedHundredAnd)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractTenWordsPlain);
 BENCHMARK(BM_ExtractTenWordsNumbersMoneyDurations);
 BENCHMARK(BM_ExtractTwentyWordsNumbersMoneyDurations);

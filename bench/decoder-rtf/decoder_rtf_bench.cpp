@@ -1,5 +1,7 @@
 // Real-time factor (processing time / audio time) of one 60 s utterance fed
-// through the decoder bridge in 100 ms chunks, finalised, and read back.
+// through the decoder bridge in 100 ms chunks, finalised, and read back: tone
+// audio over the tone back end, and English commands spoken by espeak-ng
+// over the recogniser back end (goal: below 0.05).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <span>
 
 #include "vokra/kaldi/decoder.hpp"
+#include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace {
@@ -14,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using vokra::testing::ToneModelKind;
 
-void decode_minute(benchmark::State& state, ToneModelKind kind) {
-    const auto recipe = vokra::testing::tone_model_recipe(kind);
+void decode_minute(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
+                   const std::vector<float>& samples) {
     const fs::path dir = fs::temp_directory_path() / ("decoder-rtf-" + std::to_string(::getpid()));
     vokra::testing::write_tone_model(dir, recipe);
     auto model = vokra::kaldi::AsrModel::load(dir);
@@ -23,12 +26,7 @@ void decode_minute(benchmark::State& state, ToneModelKind kind) {
         state.SkipWithError(model.error().display().c_str());
         return;
     }
-    vokra::testing::ToneAudio audio(recipe);
-    while (audio.seconds() < 60.0) {
-        audio.say("please lights on and lights off and");
-        audio.silence(0.3);
-    }
-    const auto& samples = audio.samples();
+    const double seconds = double(samples.size()) / recipe.sample_rate;
     const std::size_t chunk = static_cast<std::size_t>(recipe.sample_rate / 10);
     std::size_t words = 0;
     for (auto _ : state) {
@@ -43,16 +41,40 @@ void decode_minute(benchmark::State& state, ToneModelKind kind) {
         benchmark::DoNotOptimize(words);
     }
     state.counters["rtf"] =
-        benchmark::Counter(audio.seconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["words"] = static_cast<double>(words);
     fs::remove_all(dir);
 }
 
-void BM_DecodeMinuteStatic(benchmark::State& state) { decode_minute(state, ToneModelKind::Static); }
-void BM_DecodeMinuteDynamicV2(benchmark::State& state) { decode_minute(state, ToneModelKind::DynamicV2); }
+void decode_tone_minute(benchmark::State& state, ToneModelKind kind) {
+    const auto recipe = vokra::testing::tone_model_recipe(kind);
+    vokra::testing::ToneAudio audio(recipe);
+    while (audio.seconds() < 60.0) {
+        audio.say("please lights on and lights off and");
+        audio.silence(0.3);
+    }
+    decode_minute(state, recipe, audio.samples());
+}
+
+void BM_DecodeMinuteStatic(benchmark::State& state) { decode_tone_minute(state, ToneModelKind::Static); }
+void BM_DecodeMinuteDynamicV2(benchmark::State& state) { decode_tone_minute(state, ToneModelKind::DynamicV2); }
+
+// Sixty seconds of the home commands, one after the other with short pauses.
+void BM_DecodeMinuteSpeech(benchmark::State& state) {
+    std::vector<float> samples;
+    while (samples.size() < 60 * 16000) {
+        for (const std::string& command : vokra::testing::home_commands()) {
+            for (std::int16_t s : vokra::testing::speak(command)) samples.push_back(s);
+            samples.resize(samples.size() + 4800, 0.0f);
+            if (samples.size() >= 60 * 16000) break;
+        }
+    }
+    decode_minute(state, vokra::testing::home_command_recipe(ToneModelKind::DynamicV1), samples);
+}
 
 BENCHMARK(BM_DecodeMinuteStatic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMinuteDynamicV2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMinuteSpeech)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -137,4 +137,14 @@ std::vector<std::int16_t> speak(std::string_view text, int words_per_minute) {
     return samples;
 }
 
+std::size_t voice_end(std::span<const std::int16_t> audio) {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at + 160 <= audio.size(); at += 160) {
+        double energy = 0;
+        for (std::size_t i = at; i < at + 160; ++i) energy += double(audio[i]) * audio[i];
+        if (energy / 160 > 300.0 * 300.0) end = at + 160;
+    }
+    return end;
+}
+
 }  // namespace vokra::testing

@@ -32,6 +32,8 @@ constexpr double kBlockSeconds = 0.01;
 // frames; trailing silence is counted from the last voiced frame.
 constexpr int kPostSpeechFrames = 15;
 constexpr float kInfinity = SearchGraph::kInfinity;
+// A first utterance up to this long (10 s) is heard a second time.
+constexpr std::size_t kMaxHeardAgain = 10 * 16000;
 
 // The recogniser reports through one process-wide callback, in pieces that
 // make up lines; each thread assembles its own lines.
@@ -409,6 +411,7 @@ struct Decoder::State {
     bool in_utterance = false;
     bool adapted = false;
     std::vector<int16_t> heard;  // the utterance, kept while not adapted
+    bool keep_heard = true;
 };
 
 Decoder::Decoder(std::shared_ptr<Model> model) : model_(std::move(model)), state_(std::make_unique<State>()) {}
@@ -463,6 +466,7 @@ void Decoder::start() {
     state_->in_utterance = true;
     state_->adapted = model_->adapted(state_->ps);
     state_->heard.clear();
+    state_->keep_heard = true;
     fe_start_utt(state_->voice);
     started_ = true;
 }
@@ -478,7 +482,16 @@ void Decoder::end_utterance() {
 void Decoder::process_block(const int16_t* block) {
     if (ps_process_raw(state_->ps, block, kBlock, FALSE, FALSE) < 0)
         VK_LOG(kError, "the recogniser failed on a block of audio");
-    if (!state_->adapted) state_->heard.insert(state_->heard.end(), block, block + kBlock);
+    if (!state_->adapted && state_->keep_heard) {
+        state_->heard.insert(state_->heard.end(), block, block + kBlock);
+        // A long first utterance teaches the means by its end anyway;
+        // hearing it twice would only double the work.
+        if (state_->heard.size() > kMaxHeardAgain) {
+            state_->keep_heard = false;
+            state_->heard.clear();
+            state_->heard.shrink_to_fit();
+        }
+    }
     // The voice detector: it keeps only voiced frames, so "in speech" is
     // whether it still holds the utterance open.
     const int16* in = block;
@@ -603,7 +616,7 @@ void Decoder::finalize() {
         model_->mark_adapted(state_->ps);
         state_->adapted = true;
         ps_start_stream(state_->ps);
-        if (ps_start_utt(state_->ps) >= 0) {
+        if (state_->keep_heard && ps_start_utt(state_->ps) >= 0) {
             state_->in_utterance = true;
             if (ps_process_raw(state_->ps, state_->heard.data(), state_->heard.size(), FALSE, FALSE) < 0)
                 VK_LOG(kError, "the recogniser failed on the utterance heard again");

@@ -144,17 +144,6 @@ Session run(const vokra_kaldi_model* model, const std::vector<int16_t>& audio, b
     return s;
 }
 
-// Where the voice ends: the end of the last 10 ms with an RMS above 300.
-double voice_end(const std::vector<int16_t>& audio) {
-    double end = 0;
-    for (std::size_t at = 0; at + 160 <= audio.size(); at += 160) {
-        double energy = 0;
-        for (std::size_t i = at; i < at + 160; ++i) energy += double(audio[i]) * audio[i];
-        if (energy / 160 > 300.0 * 300.0) end = double(at + 160) / kRate;
-    }
-    return end;
-}
-
 std::vector<int16_t> silence(double seconds) { return std::vector<int16_t>(static_cast<std::size_t>(seconds * kRate)); }
 std::vector<int16_t>& operator+=(std::vector<int16_t>& a, const std::vector<int16_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -279,8 +268,8 @@ TEST_F(SpeechBackend, EachEndpointRuleFiresOnAudioMadeForIt) {
     std::vector<int16_t> long_speech;
     while (double(long_speech.size()) / kRate < 12)
         long_speech += vokra::testing::speak("turn on the lights in the kitchen and turn off the radio");
-    const double complete_end = 0.3 + voice_end(complete);
-    const double incomplete_end = 0.3 + voice_end(incomplete);
+    const double complete_end = 0.3 + double(vokra::testing::voice_end(complete)) / kRate;
+    const double incomplete_end = 0.3 + double(vokra::testing::voice_end(incomplete)) / kRate;
     std::vector<Rule> only_length = kDefaultRules;
     for (int i = 0; i < 4; ++i) only_length[static_cast<std::size_t>(i)].trailing = 100;
 

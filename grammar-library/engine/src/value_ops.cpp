@@ -3,7 +3,9 @@
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/try.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -337,6 +339,48 @@ bool joined_to_word_before(std::string_view sentence, std::uint32_t offset) {
     if (offset == 0 || offset > sentence.size()) return false;
     const char32_t c = decode_before(sentence, offset).cp;
     return is_alphabetic(c) || is_numeric(c);
+}
+
+GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction) {
+    struct Part {
+        Grain grain;
+        std::int64_t half;
+        std::int64_t quarter;
+    };
+    std::optional<Part> part;
+    switch (unit) {
+    case Grain::Year: part = Part{Grain::Month, 6, 3}; break;
+    case Grain::Quarter: part = Part{Grain::Day, 45, 22}; break;
+    case Grain::Month: part = Part{Grain::Day, 15, 7}; break;
+    case Grain::Week: part = Part{Grain::Day, 4, 2}; break;
+    case Grain::Day: part = Part{Grain::Hour, 12, 6}; break;
+    case Grain::Hour: part = Part{Grain::Minute, 30, 15}; break;
+    case Grain::Minute: part = Part{Grain::Second, 30, 15}; break;
+    case Grain::Second: break;
+    }
+    if (!part) return std::unexpected(rule_error());
+    DurationAmount d;
+    d.period.set(part->grain, fraction == UnitFraction::Half ? part->half : part->quarter);
+    d.period.set(unit, count);
+    return d;
+}
+
+MoneyValue amount_plus_cents(const MoneyValue& amount, float cents) {
+    const float fraction = cents / 100.0f;
+    return MoneyValue{amount.value + fraction, amount.unit, Precision::Exact};
+}
+
+bool whole_amount(const MoneyValue& amount) noexcept { return amount.value == std::floor(amount.value); }
+
+bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
+                           std::initializer_list<std::string_view> words) {
+    std::size_t at = offset;
+    while (at < sentence.size() && (sentence[at] == ' ' || sentence[at] == '\t')) ++at;
+    const std::string_view rest = sentence.substr(std::min(at, sentence.size()));
+    for (std::string_view w : words) {
+        if (rest.starts_with(w)) return true;
+    }
+    return false;
 }
 
 }  // namespace grammar

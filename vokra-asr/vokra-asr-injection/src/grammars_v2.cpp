@@ -3,6 +3,10 @@
 // corpus plus every added value, or a value-list grammar grown by one path
 // per value.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <algorithm>
 #include <limits>
@@ -39,29 +43,24 @@ Result<std::string> read_file(const fs::path& path) {
     return std::move(text).str();
 }
 
-// Writes the whole content beside the file and renames it into place, so a
-// failure never leaves the file half-written.
+// Writes the whole content into a fresh file beside the target and renames
+// it into place, so a failure never leaves the target half-written.
 Result<void> replace_file(const fs::path& path, std::string_view content) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return std::unexpected(system_error(errno));
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            const int code = errno ? errno : EIO;
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return std::unexpected(system_error(code));
-        }
+    std::string temporary = (path.parent_path() / ("." + path.filename().native() + ".tmpXXXXXX")).native();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::unexpected(system_error(errno));
+    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    for (std::size_t at = 0; error == 0 && at < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + at, content.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else at += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return std::unexpected(system_error(ec.value()));
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return std::unexpected(system_error(error));
     }
     return {};
 }

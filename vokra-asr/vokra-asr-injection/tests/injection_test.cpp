@@ -161,6 +161,30 @@ TEST_P(Injection, ReachesTheEngineToo) {
     EXPECT_FALSE(log.contains("ASR Injections started"));
 }
 
+TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
+    // The words are known already, yet the models are loaded and their failures end the operation.
+    auto same = request("room", {{"kitchen", 1}});
+    same.cross_language = "en";
+    auto crossed = inject_entity_values(resources(), std::nullopt, same);
+    ASSERT_FALSE(crossed);
+    EXPECT_EQ(crossed.error().display(),
+              "can't instantiante g2p language en crossed with en -> caused by: language and crossed language can't be "
+              "the same");
+
+    fs::remove_all(g2p_ / "en");
+    fs::create_directories(g2p_);
+    auto missing = inject_entity_values(resources(), std::nullopt, request("room", {{"kitchen", 1}}));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().display().starts_with("can't instantiate g2p with language en -> caused by: "))
+        << missing.error().display();
+
+    // A lexicon takes the place of the models.
+    auto with_lexicon = request("room", {{"salon", 1}});
+    with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, with_lexicon));
+    EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, Injection, ::testing::Values(ToneModelKind::DynamicV1, ToneModelKind::DynamicV2),
                          [](const auto& info) { return info.param == ToneModelKind::DynamicV1 ? "V1" : "V2"; });
 

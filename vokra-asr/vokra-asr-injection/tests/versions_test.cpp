@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -131,6 +134,58 @@ TEST_F(Model, Version2RefusalsWriteNothing) {
     ASSERT_FALSE(no_lexicon);
     EXPECT_EQ(no_lexicon.error().display(), "File not found: \"" + (model_ / "u.vokra").native() + "\"");
     EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
+}
+
+// The files an injection rewrites are written beside their targets and
+// renamed into place: a write cut short by the file-size limit leaves every
+// file as it was and no stray file behind.
+TEST_F(Model, FailedWritesLeaveFilesWhole) {
+    write_model(ToneModelKind::DynamicV2);
+    std::string added;
+    while (added.size() < 4000) added += "1 kitchen\n";
+    write(model_ / "inj_v2" / "room_added.txt", added);
+    const auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(model_))
+            if (e.is_regular_file()) out[e.path().native()] = test::read_file(e.path());
+        return out;
+    };
+    // The names of the files whose bytes differ.
+    const auto differing = [](const auto& a, const auto& b) {
+        std::vector<std::string> out;
+        for (const auto& [path, bytes] : a)
+            if (!b.contains(path) || b.at(path) != bytes) out.push_back(path);
+        for (const auto& [path, bytes] : b)
+            if (!a.contains(path)) out.push_back(path);
+        return out;
+    };
+    const auto before = files();
+    std::size_t largest = 0;
+    for (const auto& [path, bytes] : before)
+        if (path != (model_ / "inj_v2" / "room_added.txt").native()) largest = std::max(largest, bytes.size());
+    ASSERT_LT(largest + 64, added.size());
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto limit = [&](rlim_t bytes) {
+        rlimit l = saved;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    };
+    // The words table cannot grow: nothing changes.
+    limit(before.at((model_ / "w.vokra").native()).size());
+    auto table = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    EXPECT_FALSE(table);
+    EXPECT_EQ(differing(files(), before), std::vector<std::string>{});
+    // The added file cannot grow: the files written before it keep their new
+    // content, the added file and the grammar stay whole.
+    limit(added.size() + 4);
+    auto values = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(values);
+    EXPECT_EQ(differing(files(), before),
+              (std::vector<std::string>{(model_ / "u.vokra").native(), (model_ / "w.vokra").native()}));
 }
 
 TEST(TextCorpus, ReadsCountsAndWords) {

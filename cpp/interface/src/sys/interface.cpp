@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,7 +246,15 @@ SymbolTableHandle symbol_table_read_text(const char* path) {
     return wrap(fst::SymbolTable::ReadText(std::string(path)));
 }
 
-bool symbol_table_write_text(SymbolTableHandle t, const char* path) { return unwrap(t)->WriteText(std::string(path)); }
+bool symbol_table_write_text(SymbolTableHandle t, const char* path) {
+    if (path[0] == '\0') return unwrap(t)->WriteText(std::string(path));
+    // The table's own file writer does not notice a short write (a full disk,
+    // a file-size limit); checking the stream after closing it does.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !unwrap(t)->WriteText(out)) return false;
+    out.close();
+    return !out.fail();
+}
 
 int symbol_table_add_symbol(SymbolTableHandle t, const char* symbol) {
     return static_cast<int>(unwrap(t)->AddSymbol(std::string(symbol)));

@@ -20,33 +20,33 @@ std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const Sym
     return out;
 }
 
-TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesSymbols60To355) {
+TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesTheSymbolsAfterTheNumbers) {
     RuleSetBuilder b = make_rule_set_builder(Language::EN);
     ASSERT_TRUE(build_rules_en_numbers(b));
-    ASSERT_EQ(b.symbols().size(), 60u);
+    const auto n = static_cast<std::uint32_t>(b.symbols().size());
     ASSERT_TRUE(build_rules_en_datetime(b));
     const SymbolTable& t = b.symbols();
-    EXPECT_EQ(t.size(), 356u);
-    EXPECT_EQ(t.text(Sym{60}), "intersect <time>");
-    EXPECT_EQ(t.text(Sym{79}), R"(monday|mon\.?)");
-    EXPECT_EQ(t.text(Sym{80}), "named-day");
-    EXPECT_EQ(t.text(Sym{88}), "named-month");
-    EXPECT_EQ(t.text(Sym{227}), "hh:mm");
-    EXPECT_EQ(t.text(Sym{355}), "exactly <duration>");
+    EXPECT_EQ(t.size(), n + 296u);
+    EXPECT_EQ(t.text(Sym{n}), "intersect <time>");
+    EXPECT_EQ(t.text(Sym{n + 19}), R"(monday|mon\.?)");
+    EXPECT_EQ(t.text(Sym{n + 20}), "named-day");
+    EXPECT_EQ(t.text(Sym{n + 28}), "named-month");
+    EXPECT_EQ(t.text(Sym{n + 167}), "hh:mm");
+    EXPECT_EQ(t.text(Sym{n + 295}), "exactly <duration>");
 
     const RuleSet set = std::move(b).build();
     const auto terminal = rule_names(set.terminal_rules(), set.symbols());
     const auto composed = rule_names(set.composition_rules(), set.symbols());
-    // The numbers put 17 rules in the terminal list and 22 in the other.
-    ASSERT_EQ(terminal.size(), 17u + 91u);
-    ASSERT_EQ(composed.size(), 22u + 91u);
-    EXPECT_EQ(terminal[17], "named-day");
+    // The numbers put 18 rules in the terminal list and 23 in the other.
+    ASSERT_EQ(terminal.size(), 18u + 91u);
+    ASSERT_EQ(composed.size(), 23u + 91u);
+    EXPECT_EQ(terminal[18], "named-day");
     EXPECT_EQ(terminal.back(), "<hour>ish");
-    EXPECT_EQ(composed[22], "intersect <time>");
+    EXPECT_EQ(composed[23], "intersect <time>");
     EXPECT_EQ(composed.back(), "exactly <duration>");
     // Rules sharing a name share its symbol; a name that is also its own
     // expression is one text.
-    EXPECT_EQ(set.terminal_rules()[17]->rule_sym(), set.terminal_rules()[23]->rule_sym());
+    EXPECT_EQ(set.terminal_rules()[18]->rule_sym(), set.terminal_rules()[24]->rule_sym());
     EXPECT_EQ(*set.symbols().find("morning"), *set.symbols().find("morning"));
     std::size_t named_days = 0;
     for (const auto& name : terminal) named_days += name == "named-day" ? 1 : 0;
@@ -69,7 +69,7 @@ TEST(EnglishDateTimeSymbols, TheCycleBuilderAndTheWholeSet) {
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[7]->rule_sym());
     EXPECT_EQ(composed[6], "<cycle> before <time>");
 
-    EXPECT_EQ(testing::english().symbols().size(), 513u);
+    EXPECT_EQ(testing::english().symbols().size(), 518u);
 }
 
 // --- holidays -----------------------------------------------------------------
@@ -149,6 +149,36 @@ TEST(EnglishHolidays, LongWeekEndsRunFromFridayEveningToTheTuesdayAfterTheHolida
     EXPECT_TRUE(testing::contains(
         resolved("memorial day weekend", new_year(2021)),
         "Between(2021-05-28 18:00:00 +00:00, 2021-06-01 00:00:00 +00:00, Exact, latent: false)"));
+}
+
+TEST(EnglishHolidays, SundaysOfAdventCountBackFromChristmas) {
+    struct Case {
+        const char* sentence;
+        int year;
+        const char* date;
+    };
+    // Christmas 2022 is a Sunday, Christmas 2023 a Monday.
+    const Case cases[] = {
+        {"first sunday of advent", 2022, "2022-11-27"},  {"first sunday of advent", 2023, "2023-12-03"},
+        {"fourth sunday of advent", 2022, "2022-12-18"}, {"fourth sunday of advent", 2023, "2023-12-24"},
+        {"fifth sunday of advent", 2022, "2022-12-25"},  {"sixth sunday of advent", 2023, "2023-01-01"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(date_of(c.sentence, c.year), c.date) << c.sentence << " " << c.year;
+}
+
+TEST(EnglishDateTimeValues, BoundsOfCountsAndDates) {
+    const TimeContext at = new_year(2013);
+    // Counts of whole cycles run from 1 to 9999.
+    EXPECT_FALSE(resolved("next 9999 days", at).empty());
+    for (const char* s : {"next 10000 days", "next 0 days", "last 0 days"}) EXPECT_TRUE(resolved(s, at).empty()) << s;
+    // Dates that do not exist make nothing; the days of a month named with
+    // two days are not checked against the month (a value is made, though
+    // it finds no June 31).
+    for (const char* s : {"2018-04-31", "2018-02-30", "02/30", "31/04"}) EXPECT_TRUE(resolved(s, at).empty()) << s;
+    for (const char* s : {"june 30-31", "july 15-13"}) EXPECT_FALSE(resolved(s, at).empty()) << s;
+    // Months and days 10 to 12 at the end of a date in digits are read whole.
+    EXPECT_TRUE(testing::contains(resolved("05/12", at), "Time(2013-05-12 00:00:00 +00:00, Day, Exact, latent: false)"));
+    EXPECT_TRUE(testing::contains(resolved("24/11", at), "Time(2013-11-24 00:00:00 +00:00, Day, Exact, latent: false)"));
 }
 
 // --- marks that the reported values do not show ---------------------------------

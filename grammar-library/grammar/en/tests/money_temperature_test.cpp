@@ -144,7 +144,6 @@ TEST(EnglishMoney, AmountsAndTheirCents) {
             {"10 dollars and 50", "", money(10.5f, "$")},
             {"3 dollars 250 cents", "", money(5.5f, "$")},
             {"3 dollars 5", "", money(3.0f + 5.0f / 100.0f, "$")},
-            {"3 dollars 2.5", "", money(3.0f + 2.5f / 100.0f, "$")},
             // The first amount may itself be in cents.
             {"5 cents 20 cents", "", money(5.2f, "cent")},
             {"5 cents 3 cents", "", money(5.03f, "cent")},

@@ -53,9 +53,12 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
         R"((\d{1,3}(,\d\d\d){1,5}))",
         "integer with thousands separator ,",
         "special composition for missing hundreds like in one twenty two",
-        "(hundred|thousand|million|billion)s?",
+        "(hundred|thousand|million|billion|trillion)s?",
         "100, 1_000, 1_000_000, 1_000_000_000",
         "200..900, 2_000..9_000, 2_000_000..9_000_000_000",
+        "<decimal> hundred, thousand, million, billion, trillion",
+        "half an? (hundred|thousand|million|billion|trillion)",
+        "half a hundred, thousand, million, billion, trillion",
         "dozen",
         "number dozen",
         R"((\d*\.\d+))",
@@ -70,7 +73,7 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
         "number dot zero... number",
         R"((\d+(,\d\d\d)+\.\d+))",
         "decimal with thousands separator",
-        R"(-|minus\s?|negative\s?)",
+        R"((?<![\w.,-])-|minus\s?|negative\s?)",
         "numbers prefix with -, negative or minus",
         R"(([kmg])(?:^[^\W\$€]))",
         "numbers suffixes (K, M, G)",
@@ -80,7 +83,7 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
         "(twen|thir|for|fif|six|seven|eigh|nine)tieth",
         "ordinals (20th...90th)",
         "21th..99th",
-        "(hundred|thousand|million|billion)th",
+        "(hundred|thousand|million|billion|trillion)th",
         "ordinal (100, 1_000, 1_000_000)",
         "ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)",
         "ordinal (1_1_000..9_999_999_000)",
@@ -98,11 +101,12 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
     EXPECT_EQ(rule_names(set.terminal_rules(), set.symbols()),
               (std::vector<std::string>{"integer (0..19)", "single", "a pair", "couple", "some", "several", "bunch",
                                         "integer (20..90)", "integer (numeric)", "integer with thousands separator ,",
-                                        "100, 1_000, 1_000_000, 1_000_000_000", "dozen",
+                                        "100, 1_000, 1_000_000, 1_000_000_000",
+                                        "half a hundred, thousand, million, billion, trillion", "dozen",
                                         "decimal with thousands separator", "ordinals (first..19th)",
                                         "ordinals (20th...90th)", "ordinal (100, 1_000, 1_000_000)",
                                         "ordinal (digits)"}));
-    EXPECT_EQ(set.composition_rules().size(), 39u - 17u);
+    EXPECT_EQ(set.composition_rules().size(), 41u - 18u);
 }
 
 TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
@@ -115,12 +119,12 @@ TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
     EXPECT_EQ(terminal[11], "fortnight");
     EXPECT_EQ(terminal.back(), "number.number hours");
     const auto& composed = set.composition_rules();
-    ASSERT_EQ(composed.size(), 26u);
+    ASSERT_EQ(composed.size(), 28u);
     EXPECT_EQ(set.symbols().text(composed.front()->rule_sym()), "<integer> <unit-of-duration>");
     EXPECT_EQ(set.symbols().text(composed.back()->rule_sym()), "<duration> exactly");
     // The two "in <duration>" rules share their name's symbol.
-    EXPECT_EQ(composed[9]->rule_sym(), composed[10]->rule_sym());
-    EXPECT_EQ(set.symbols().text(composed[9]->rule_sym()), "in <duration>");
+    EXPECT_EQ(composed[11]->rule_sym(), composed[12]->rule_sym());
+    EXPECT_EQ(set.symbols().text(composed[11]->rule_sym()), "in <duration>");
 }
 
 TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {

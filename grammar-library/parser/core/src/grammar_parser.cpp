@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "grammar/engine/boundary.hpp"
 
@@ -26,14 +28,34 @@ TreeMeasure measure(const Node& n) {
     return m;
 }
 
-// Characters of text before each byte offset, for a few offsets.
-std::uint32_t chars_before(std::string_view text, std::uint32_t offset) {
+// Characters of a text before each of its byte offsets (and its end), read
+// once per sentence rather than once per candidate.
+std::vector<std::uint32_t> chars_before_offsets(std::string_view text) {
+    std::vector<std::uint32_t> out(text.size() + 1, 0);
     std::uint32_t n = 0;
-    for (std::uint32_t i = 0; i < offset && i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[i] = n;
         if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) ++n;
     }
-    return n;
+    out[text.size()] = n;
+    return out;
 }
+
+// The byte ranges already reported, disjoint, by start; overlap tests in
+// logarithmic time.
+class TakenRanges {
+public:
+    bool overlaps(ByteRange r) const {
+        // The first range that ends after r starts is the only one that can
+        // overlap it without a later one overlapping it too.
+        auto it = by_end_.upper_bound(r.start);
+        return it != by_end_.end() && it->second < r.end;
+    }
+    void add(ByteRange r) { by_end_.emplace(r.end, r.start); }
+
+private:
+    std::multimap<std::uint32_t, std::uint32_t> by_end_;  // end -> start
+};
 
 }  // namespace
 
@@ -67,6 +89,10 @@ bool candidate_order(const Candidate& a, const Candidate& b) {
 std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
     const std::string& text = parse.text.text();
     TreeScorer scorer(model);
+    const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
+    const auto chars_before = [&](std::uint32_t offset) {
+        return chars[std::min<std::size_t>(offset, chars.size() - 1)];
+    };
     std::vector<Candidate> out;
     for (const ParsedNode& value : parse.stash.values()) {
         const Node& root = *value.root_node;
@@ -77,8 +103,7 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
         c.node = &value;
         c.byte_range = root.byte_range;
         const ByteRange original = parse.original_range(root);
-        const std::string& sentence = parse.text.original();
-        c.char_range = {chars_before(sentence, original.start), chars_before(sentence, original.end)};
+        c.char_range = {chars_before(original.start), chars_before(original.end)};
         const TreeMeasure m = measure(root);
         c.tree_height = m.height;
         c.tree_size = m.size;
@@ -119,16 +144,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<ParserMatch> out;
     if (kinds.empty()) return out;
     const auto sorted = filter_and_sort(build_candidates(parse, parser.rule_set, parser.model), kinds);
-    std::vector<ByteRange> taken;
+    TakenRanges taken;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const Candidate& c = *it;
-        const bool overlaps = std::any_of(taken.begin(), taken.end(), [&](const ByteRange& t) {
-            return t.start < c.byte_range.end && c.byte_range.start < t.end;
-        });
-        if (overlaps) continue;
+        if (taken.overlaps(c.byte_range)) continue;
         ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
         if (resolved.is_none()) continue;
-        taken.push_back(c.byte_range);
+        taken.add(c.byte_range);
         out.push_back(ParserMatch{std::move(resolved), parse.original_range(*c.node->root_node), c.char_range,
                                   c.tree_height, c.tree_size, c.score, c.latent});
     }

@@ -31,8 +31,8 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     using enum DimensionKind;
     switch (language) {
     case Language::EN: return {Number, Ordinal, Duration, AmountOfMoney, Temperature, Percentage};
+    case Language::ES: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
     case Language::DE:
-    case Language::ES:
     case Language::FR:
     case Language::IT:
     case Language::PT_PT:

@@ -3,7 +3,9 @@
 // the Debian acoustic model and dictionary) and speech made with espeak-ng,
 // both made at test time.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +34,9 @@ std::vector<std::string> home_commands();
 // `text` said by espeak-ng (US English, `words_per_minute`), as 16 kHz mono
 // 16-bit samples. Throws std::runtime_error when espeak-ng or sox fail.
 std::vector<std::int16_t> speak(std::string_view text, int words_per_minute = 160);
+
+// Where the voice in 16 kHz audio ends: the sample after the last 10 ms
+// whose RMS is above 300 (0 when there is none).
+std::size_t voice_end(std::span<const std::int16_t> audio);
 
 }  // namespace vokra::testing

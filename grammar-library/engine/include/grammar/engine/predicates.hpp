@@ -77,6 +77,24 @@ struct HasNoGrain {
 };
 inline constexpr HasNoGrain has_no_grain{};
 
+// An integer whose decimal magnitude is above g: the first part of a
+// composed number ("mil" has 3, so "mil doscientos" composes).
+struct IntegerGrainAbove {
+    std::uint8_t g;
+    bool operator()(const NumberPayload& n) const noexcept {
+        const auto* i = std::get_if<IntegerValue>(&n);
+        return i != nullptr && i->grain && *i->grain > g;
+    }
+};
+inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
+
+// An integer that is a multiple of m (tens: m = 10).
+struct IntegerMultipleOf {
+    std::int64_t m;
+    bool operator()(const IntegerValue& v) const noexcept { return v.value % m == 0; }
+};
+inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
+
 // A word that counts groups ("dozen"), or a number that is not one.
 inline bool is_group(const IntegerValue& v) noexcept { return v.group; }
 inline bool is_not_group(const IntegerValue& v) noexcept { return !v.group; }

@@ -15,6 +15,8 @@
 // any other to the composition list (applied in passes); in_passes() puts a
 // text-only rule in the composition list where a grammar wants that.
 
+#include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstdio>
 #include <cstdlib>
@@ -185,8 +187,10 @@ public:
             if (failure) return std::unexpected(std::move(*failure));
             return out;
         }
+        Index index;
+        index_by_start<1>(lists, index);
         Run run{};
-        walk<0>(lists, run, stash, sentence, out, failure);
+        walk<0>(lists, index, run, stash, sentence, out, failure);
         if (failure) return std::unexpected(std::move(*failure));
         out.status = ParsingStatus::Continue;
         return out;
@@ -198,6 +202,28 @@ private:
     // matches the running parse already holds for a text pattern.
     using Views = std::tuple<const std::vector<typename Ps::Match>*...>;
     using Run = std::tuple<const typename Ps::Match*...>;
+    // For each long match list after the first, its positions by start (an
+    // empty list for short ones), so that the walk finds the matches adjacent
+    // to the previous one without reading them all: the work of a rule grows
+    // with the number of adjacent pairs, not with the product of the lists.
+    using Index = std::array<std::vector<std::uint32_t>, sizeof...(Ps)>;
+    static constexpr std::size_t kIndexedFrom = 16;
+
+    template <std::size_t I>
+    static void index_by_start(const Views& lists, Index& index) {
+        if constexpr (I < sizeof...(Ps)) {
+            const auto& list = *std::get<I>(lists);
+            if (list.size() >= kIndexedFrom) {
+                auto& positions = index[I];
+                positions.resize(list.size());
+                for (std::uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+                std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    return range_of(list[a]).start < range_of(list[b]).start;
+                });
+            }
+            index_by_start<I + 1>(lists, index);
+        }
+    }
 
     template <class P>
     static constexpr std::uint32_t kind_bit() noexcept {
@@ -243,18 +269,43 @@ private:
     }
 
     template <std::size_t I>
-    void walk(const Views& lists, Run& run, const Stash& stash, std::string_view sentence, RuleOutput& out,
-              std::optional<GrammarError>& failure) const {
+    void walk(const Views& lists, const Index& index, Run& run, const Stash& stash, std::string_view sentence,
+              RuleOutput& out, std::optional<GrammarError>& failure) const {
         if (failure) return;
         if constexpr (I == sizeof...(Ps)) {
             produce(run, stash, sentence, out, failure);
         } else {
-            for (const auto& m : *std::get<I>(lists)) {
+            const auto& list = *std::get<I>(lists);
+            if constexpr (I > 0) {
+                if (!index[I].empty()) {
+                    // The adjacent matches start at or after the previous
+                    // end, before the first non-white-space character; they
+                    // are taken in list order, as the plain walk takes them.
+                    const ByteRange previous = range_of(*std::get<I - 1>(run));
+                    const auto& by_start = index[I];
+                    auto it = std::lower_bound(by_start.begin(), by_start.end(), previous.end,
+                                               [&](std::uint32_t pos, std::uint32_t offset) {
+                                                   return range_of(list[pos]).start < offset;
+                                               });
+                    SmallVec<std::uint32_t, 8> picked;
+                    for (; it != by_start.end() && adjacent(previous, range_of(list[*it]), sentence); ++it) {
+                        picked.push_back(*it);
+                    }
+                    std::sort(picked.begin(), picked.end());
+                    for (std::uint32_t pos : picked) {
+                        std::get<I>(run) = &list[pos];
+                        walk<I + 1>(lists, index, run, stash, sentence, out, failure);
+                        if (failure) return;
+                    }
+                    return;
+                }
+            }
+            for (const auto& m : list) {
                 if constexpr (I > 0) {
                     if (!adjacent(range_of(*std::get<I - 1>(run)), range_of(m), sentence)) continue;
                 }
                 std::get<I>(run) = &m;
-                walk<I + 1>(lists, run, stash, sentence, out, failure);
+                walk<I + 1>(lists, index, run, stash, sentence, out, failure);
                 if (failure) return;
             }
         }

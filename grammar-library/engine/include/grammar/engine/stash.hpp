@@ -39,8 +39,21 @@ public:
 
 private:
     std::vector<ParsedNode> values_;
+    // Values by rule symbol and the span their children cover, so that the
+    // duplicate test reads only the values that could be equal.
+    struct RuleSpan {
+        std::uint32_t rule;
+        std::uint32_t start;
+        std::uint32_t end;
+        friend bool operator==(const RuleSpan&, const RuleSpan&) = default;
+    };
+    struct RuleSpanHash {
+        std::size_t operator()(const RuleSpan& k) const noexcept;
+    };
+    static RuleSpan rule_span(Sym rule_sym, const Children& children) noexcept;
+
     std::array<std::vector<std::uint32_t>, kKinds> by_kind_{};
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_rule_;
+    std::unordered_map<RuleSpan, std::vector<std::uint32_t>, RuleSpanHash> by_rule_;
 };
 
 }  // namespace grammar

@@ -6,6 +6,7 @@
 // parse of the sentence.
 
 #include <concepts>
+#include <initializer_list>
 #include <cstdint>
 #include <type_traits>
 #include <string_view>
@@ -81,5 +82,22 @@ GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
 // there is joined to the word before it ("10-12", "b-12") and is a hyphen,
 // not a minus.
 bool joined_to_word_before(std::string_view sentence, std::uint32_t offset);
+
+// A count of a unit and a half or a quarter of it, the fraction counted
+// whole in the next finer grain ("2 horas y media" = 2 hours 30 minutes,
+// "1 semana y media" = 1 week 4 days). Seconds have no finer grain.
+enum class UnitFraction : std::uint8_t { Half, Quarter };
+GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction);
+
+// An amount and the cents after it: amount + cents / 100 in 32-bit
+// arithmetic, exact, in the amount's currency.
+MoneyValue amount_plus_cents(const MoneyValue& amount, float cents);
+// An amount that counts whole units of its currency (no cents yet).
+bool whole_amount(const MoneyValue& amount) noexcept;
+
+// True when the first word after `offset` (past spaces and tabs) starts with
+// one of the given words: a number before a scale word counts that scale.
+bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
+                           std::initializer_list<std::string_view> words);
 
 }  // namespace grammar

@@ -1,6 +1,8 @@
 // English durations: units of time, fixed durations, quantities, durations
 // relative to now or to a time, sums, and approximate or exact durations.
 
+#include <cmath>
+
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/try.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -11,15 +13,36 @@ namespace grammar::en {
 namespace {
 
 using Int = FilterMatch<IntegerValue>;
+using Num = FilterMatch<NumberPayload>;
 using Unit = FilterMatch<UnitOfDuration>;
 using Dur = FilterMatch<DurationAmount>;
 using Time = FilterMatch<TimeValue>;
 using Text = RegexMatch;
 
 bool at_least_zero(const IntegerValue& v) { return v.value >= 0; }
+bool is_decimal(const NumberPayload& n) {
+    const auto* f = std::get_if<FloatValue>(&n);
+    return f != nullptr && !f->suffixed && f->value >= 0.0f;
+}
 bool below_sixty(const IntegerValue& v) { return static_cast<std::uint64_t>(v.value) < 60; }
 bool duration_not_suffixed(const DurationAmount& d) { return !d.suffixed; }
 bool duration_not_prefixed(const DurationAmount& d) { return !d.prefixed; }
+
+// The next finer grain in which a fraction of a unit is counted (a quarter
+// and a year in months, a month in days, a week in days).
+Grain finer_unit(Grain g) {
+    switch (g) {
+    case Grain::Year: return Grain::Month;
+    case Grain::Quarter: return Grain::Month;
+    case Grain::Month: return Grain::Day;
+    case Grain::Week: return Grain::Day;
+    case Grain::Day: return Grain::Hour;
+    case Grain::Hour: return Grain::Minute;
+    case Grain::Minute:
+    case Grain::Second: return Grain::Second;
+    }
+    return Grain::Second;
+}
 
 Dimension duration(Period p) {
     DurationAmount d;
@@ -52,6 +75,38 @@ Dimension with_fraction(std::int64_t n, Grain unit, bool half) {
     Period p;
     if (auto f = fraction_of(unit)) p.set(f->grain, half ? f->half : f->quarter);
     p.set(unit, n);
+    return duration(std::move(p));
+}
+
+// A decimal count of a unit, read as the other rules read halves: whole
+// units and the fraction in finer grains (2.5 days are 2 days 12 hours, 3.5
+// minutes 3 minutes 30 seconds), hours as minutes (2.5 hours are 150
+// minutes, like "2.5 hours" read from its digits); the part below a second
+// (below a minute for hours) is dropped.
+GrammarResult<Dimension> decimal_duration(double count, Grain unit) {
+    if (!(count >= 0.0 && count < 1e12)) return std::unexpected(rule_error());
+    // A float keeps about seven digits: 2.1 days are 2 days 2 hours 24
+    // minutes, not 2 days 2 hours 23 minutes 59 seconds.
+    const auto split = [](double v) {
+        const double near = std::round(v);
+        return std::fabs(v - near) < 1e-3 ? near : std::floor(v);
+    };
+    Period p;
+    if (unit == Grain::Hour) {
+        p.set(Grain::Minute, static_cast<std::int64_t>(split(count * 60.0)));
+        return duration(std::move(p));
+    }
+    double whole = split(count);
+    double rest = std::max(0.0, count - whole);
+    if (whole > 0 || rest <= 1e-6) p.set(unit, static_cast<std::int64_t>(whole));
+    for (Grain g = unit; rest > 1e-6 && g != Grain::Second;) {
+        const Grain finer = finer_unit(g);
+        const double value = rest * static_cast<double>(nominal_seconds(g) / nominal_seconds(finer));
+        whole = split(value);
+        rest = std::max(0.0, value - whole);
+        if (whole > 0) p.set(finer, static_cast<std::int64_t>(whole) + p.find(finer).value_or(0));
+        g = finer;
+    }
     return duration(std::move(p));
 }
 
@@ -113,6 +168,12 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                             GRAMMAR_TRY(decimal_hours_to_minutes(GRAMMAR_TRY(m.text(1)), GRAMMAR_TRY(m.text(2))));
                         return duration(Period(Grain::Minute, minutes));
                     }));
+    GRAMMAR_TRY(b.rule("<decimal> <unit-of-duration>")
+                    .number(is_decimal)
+                    .unit_of_duration()
+                    .produce([](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
+                        return decimal_duration(std::get<FloatValue>(*n).value, u->grain);
+                    }));
     GRAMMAR_TRY(b.rule("<integer> and a half hours")
                     .integer(at_least_zero)
                     .text("and (?:an? )?half hours?")
@@ -159,6 +220,13 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .produce([](const Int& h, const Text&, const Int& m) -> GrammarResult<Dimension> {
                         return duration(GRAMMAR_TRY(period_add(Period(Grain::Hour, h->value),
                                                                Period(Grain::Minute, m->value))));
+                    }));
+    GRAMMAR_TRY(b.rule("a <unit-of-duration> and a half")
+                    .text("an?")
+                    .unit_of_duration()
+                    .text("and (?:an? )?half")
+                    .produce([](const Text&, const Unit& u, const Text&) -> GrammarResult<Dimension> {
+                        return with_fraction(1, u->grain, true);
                     }));
     GRAMMAR_TRY(b.rule("a <unit-of-duration>").text("an?").unit_of_duration().produce(
         [](const Text&, const Unit& u) -> GrammarResult<Dimension> { return duration(Period(u->grain, 1)); }));

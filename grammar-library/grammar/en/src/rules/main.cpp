@@ -1,7 +1,10 @@
 // The English rule set: the family builders in their fixed order, then the
 // temperature, money, currency and percentage rules.
 
+#include <cmath>
+
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
 #include "grammar/engine/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
@@ -10,6 +13,7 @@ namespace grammar::en {
 namespace {
 
 using Num = FilterMatch<NumberPayload>;
+using Int = FilterMatch<IntegerValue>;
 using Money = FilterMatch<MoneyValue>;
 using Temp = FilterMatch<TemperatureReading>;
 using Unit = FilterMatch<MoneyUnit>;
@@ -17,6 +21,19 @@ using Text = RegexMatch;
 
 bool latent(const TemperatureReading& t) { return t.latent; }
 bool in_cents(const MoneyValue& m) { return m.unit && *m.unit == "cent"; }
+bool whole_amount(const MoneyValue& m) { return m.value == std::floor(m.value); }
+
+// Whether the next word after `offset` is a scale word: the number before it
+// is then the count of that scale ("$3,000 two hundred times"), not cents.
+bool scale_word_follows(std::string_view sentence, std::uint32_t offset) {
+    std::size_t at = offset;
+    while (at < sentence.size() && (sentence[at] == ' ' || sentence[at] == '\t')) ++at;
+    const std::string_view rest = sentence.substr(at);
+    for (std::string_view word : {"hundred", "thousand", "million", "billion", "trillion", "dozen"}) {
+        if (rest.starts_with(word)) return true;
+    }
+    return false;
+}
 
 // A temperature with a new unit.
 auto with_unit(std::string_view unit, bool keep_latent) {
@@ -94,14 +111,23 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
                     .produce([](const Money& a, const Text&, const Money& c) -> GrammarResult<Dimension> {
                         return plus_cents(*a, c->value);
                     }));
-    GRAMMAR_TRY(b.rule("intersect").amount_of_money().number().produce(
-        [](const Money& a, const Num& n) -> GrammarResult<Dimension> { return plus_cents(*a, number_as_float(*n)); }));
+    // A bare number after an amount is its cents only when the amount is
+    // whole and the number is a whole 1..99 that no scale word follows:
+    // "3 dollars 20", but not "$22.5 million" nor "$4.25 and 32 people".
+    const auto cents = pred::integer_between(1, 99);
+    GRAMMAR_TRY(b.rule("intersect").amount_of_money(whole_amount).integer(cents).produce(
+        [](const Money& a, const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (scale_word_follows(sentence, n.byte_range().end)) return std::unexpected(rule_error());
+            return plus_cents(*a, static_cast<float>(n->value));
+        }));
     GRAMMAR_TRY(b.rule("intersect (and number)")
-                    .amount_of_money()
+                    .amount_of_money(whole_amount)
                     .text("and")
-                    .number()
-                    .produce([](const Money& a, const Text&, const Num& n) -> GrammarResult<Dimension> {
-                        return plus_cents(*a, number_as_float(*n));
+                    .integer(cents)
+                    .produce([](const Money& a, const Text&, const Int& n,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (scale_word_follows(sentence, n.byte_range().end)) return std::unexpected(rule_error());
+                        return plus_cents(*a, static_cast<float>(n->value));
                     }));
 
     // --- currency units -----------------------------------------------------------------

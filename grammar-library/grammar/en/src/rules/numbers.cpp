@@ -98,6 +98,23 @@ GrammarResult<Dimension> suffixed(const NumberPayload& n, std::string_view lette
     return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(n, letter)));
 }
 
+bool is_float(const NumberPayload& n) { return std::holds_alternative<FloatValue>(n); }
+
+// A value times a scale: an integer when it is whole (within the float's
+// precision, so that "3.14 million" is 3,140,000), a float otherwise.
+GrammarResult<Dimension> scaled(double value, std::string_view word) {
+    const Scale s = GRAMMAR_TRY(scale_of(word));
+    const double product = value * static_cast<double>(s.value);
+    if (!(std::fabs(product) < 9.0e18)) return std::unexpected(rule_error());
+    const double whole = std::round(product);
+    if (std::fabs(product - whole) <= std::max(1e-6, std::fabs(product) * 1e-6)) {
+        return Dimension(integer(static_cast<std::int64_t>(whole)));
+    }
+    FloatValue f;
+    f.value = static_cast<float>(product);
+    return Dimension(f);
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
@@ -167,15 +184,28 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
 
     // --- multipliers, dozens, fractions, spoken decimals -----------------------------------
     GRAMMAR_TRY(b.rule("100, 1_000, 1_000_000, 1_000_000_000")
-                    .text("(hundred|thousand|million|billion)s?")
+                    .text("(hundred|thousand|million|billion|trillion)s?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         return multiplied_integer(1, GRAMMAR_TRY(m.text(1)));
                     }));
     GRAMMAR_TRY(b.rule("200..900, 2_000..9_000, 2_000_000..9_000_000_000")
                     .integer(pred::integer_between(1, 999))
-                    .text("(hundred|thousand|million|billion)s?")
+                    .text("(hundred|thousand|million|billion|trillion)s?")
                     .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
                         return multiplied_integer(a->value, GRAMMAR_TRY(m.text(1)));
+                    }));
+    // "1.5 million", "two point five billion": the decimal is the count of
+    // the scale, not a number of its own before it.
+    GRAMMAR_TRY(b.rule("<decimal> hundred, thousand, million, billion, trillion")
+                    .number(is_float, pred::not_suffixed)
+                    .text("(hundred|thousand|million|billion|trillion)s?")
+                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                        return scaled(number_as_float(*n), GRAMMAR_TRY(m.text(1)));
+                    }));
+    GRAMMAR_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
+                    .text("half an? (hundred|thousand|million|billion|trillion)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return scaled(0.5, GRAMMAR_TRY(m.text(1)));
                     }));
     GRAMMAR_TRY(b.rule("dozen").text("dozen").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue i = integer(12, 1);
@@ -197,8 +227,17 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
             f.value = GRAMMAR_TRY(read_decimal(m.whole(), '.'));
             return Dimension(f);
         }));
+    // After a scale word the half is half of that scale: "a million and a
+    // half" is 1,500,000.
     GRAMMAR_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(
-        [](const Int& a, const Text&) { return float_plus(*a, 0.5f); }));
+        [](const Int& a, const Text&) -> GrammarResult<Dimension> {
+            if (a->grain && *a->grain >= 6) {
+                std::int64_t unit = 1;
+                for (int e = 0; e < *a->grain; ++e) unit *= 10;
+                if (a->value % unit == 0) return Dimension(integer(a->value + unit / 2));
+            }
+            return float_plus(*a, 0.5f);
+        }));
     GRAMMAR_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
         [](const Int& a, const Text&) { return float_plus(*a, 0.25f); }));
     GRAMMAR_TRY(b.rule("number dot number")
@@ -224,7 +263,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         return Dimension(f);
                     }));
     GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
-                    .text(R"(-|minus\s?|negative\s?)")
+                    .text(R"((?<![\w.,-])-|minus\s?|negative\s?)")
                     .number(pred::not_prefixed)
                     .produce([](const Text&, const Num& n) -> GrammarResult<Dimension> {
                         return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
@@ -255,14 +294,14 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .ordinal(ordinal_digit)
                     .produce([](const Int& a, const Text&, const Ord& c) { return sum_ordinal(a->value, c->value); }));
     GRAMMAR_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
-                    .text("(hundred|thousand|million|billion)th")
+                    .text("(hundred|thousand|million|billion|trillion)th")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         const Scale s = GRAMMAR_TRY(scale_of(GRAMMAR_TRY(m.text(1))));
                         return Dimension(ordinal(s.value, s.grain));
                     }));
     GRAMMAR_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(1, 999))
-                    .text("(hundred|thousand|million|billion)th")
+                    .text("(hundred|thousand|million|billion|trillion)th")
                     .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
                         const Scale s = GRAMMAR_TRY(scale_of(GRAMMAR_TRY(m.text(1))));
                         return Dimension(ordinal(a->value * s.value, s.grain));

@@ -1,0 +1,123 @@
+// What English extraction reports for numbers, money and durations as people
+// write them: every entity of a sentence, as "span = value", with the
+// embedded English model and every kind asked for.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "en_fixture.hpp"
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/grammar_parser.hpp"
+
+namespace grammar::en {
+namespace {
+
+const GrammarParser& parser() {
+    static const GrammarParser p = [] {
+        auto rules = build_rules_en_main();
+        auto model = load_ranking_model(embedded_ranking_model(Language::EN));
+        if (!rules || !model) {
+            ADD_FAILURE() << "the English rules or model do not load";
+            std::abort();
+        }
+        return GrammarParser{std::move(*rules), std::move(*model)};
+    }();
+    return p;
+}
+
+std::vector<std::string> extracted(std::string_view sentence) {
+    static const TimeContext context =
+        *TimeContext::around(*Moment::from_local({2013, 2, 12, 4, 30, 0}, TimeZone::utc()));
+    const auto matches = parser().parse(sentence, context, kAllOutputKinds);
+    EXPECT_TRUE(matches) << matches.error().display();
+    std::vector<std::string> out;
+    if (!matches) return out;
+    std::vector<ParserMatch> sorted = *matches;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ParserMatch& a, const ParserMatch& b) { return a.byte_range.start < b.byte_range.start; });
+    for (const auto& m : sorted) {
+        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
+                      debug_text(m.value));
+    }
+    return out;
+}
+
+struct Case {
+    const char* sentence;
+    std::vector<std::string> entities;
+};
+
+void expect_entities(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(extracted(c.sentence), c.entities) << "'" << c.sentence << "'";
+    }
+}
+
+const std::string kDollars = ", Exact, \"$\")";
+
+TEST(EnglishReadings, ANumberAfterAnAmountIsItsCentsOnlyWhenItCanBe) {
+    expect_entities({
+        {"$22.5 million", {"$22.5 million = AmountOfMoney(22500000" + kDollars}},
+        {"$4.25 and 32 people", {"$4.25 = AmountOfMoney(4.25" + kDollars, "32 = Integer(32)"}},
+        {"three thousand dollars two hundred times",
+         {"three thousand dollars = AmountOfMoney(3000" + kDollars, "two hundred = Integer(200)"}},
+        // Whole amounts and a whole 1..99 are amounts with cents.
+        {"3 dollars 20", {"3 dollars 20 = AmountOfMoney(3.2" + kDollars}},
+        {"3 dollars and 20", {"3 dollars and 20 = AmountOfMoney(3.2" + kDollars}},
+        {"3 dollars and 20 cents", {"3 dollars and 20 cents = AmountOfMoney(3.2" + kDollars}},
+        {"ten dollars twenty five", {"ten dollars twenty five = AmountOfMoney(10.25" + kDollars}},
+    });
+}
+
+TEST(EnglishReadings, ADecimalOrAFractionBeforeAScaleWordCountsTheScale) {
+    expect_entities({
+        {"1.5 million", {"1.5 million = Integer(1500000)"}},
+        {"2.5 billion dollars", {"2.5 billion dollars = AmountOfMoney(2500000000" + kDollars}},
+        {"one point five million", {"one point five million = Integer(1500000)"}},
+        {"3.14 million", {"3.14 million = Integer(3140000)"}},
+        {"0.5 thousand", {"0.5 thousand = Integer(500)"}},
+        {"half a million", {"half a million = Integer(500000)"}},
+        {"half a billion", {"half a billion = Integer(500000000)"}},
+        {"a million and a half", {"million and a half = Integer(1500000)"}},
+        {"two billion and a half", {"two billion and a half = Integer(2500000000)"}},
+        // Below the millions "and a half" stays a half.
+        {"three and a half", {"three and a half = Float(3.5)"}},
+        {"one trillion", {"one trillion = Integer(1000000000000)"}},
+        {"4 trillion", {"4 trillion = Integer(4000000000000)"}},
+        {"the trillionth", {"the trillionth = Ordinal(1000000000000)"}},
+    });
+}
+
+TEST(EnglishReadings, AHyphenJoinedToTheWordBeforeIsNoMinus) {
+    expect_entities({
+        {"pages 10-12", {"10 = Integer(10)", "12 = Integer(12)"}},
+        {"room b-12", {"12 = Integer(12)"}},
+        {"version 2.0-3", {"2.0 = Float(2)", "3 = Integer(3)"}},
+        // A sign at a word start is a sign.
+        {"-5", {"-5 = Integer(-5)"}},
+        {"it is -5 outside", {"-5 = Integer(-5)"}},
+        {"minus 5", {"minus 5 = Integer(-5)"}},
+        {"negative five", {"negative five = Integer(-5)"}},
+    });
+}
+
+TEST(EnglishReadings, ADecimalCountOfAUnitKeepsItsWholePart) {
+    const auto duration = [](std::string period) { return "Duration(Period { " + period + " }, Exact)"; };
+    expect_entities({
+        {"2.5 days", {"2.5 days = " + duration("Day: 2, Hour: 12")}},
+        {"3.5 minutes", {"3.5 minutes = " + duration("Minute: 3, Second: 30")}},
+        {"1.5 years", {"1.5 years = " + duration("Year: 1, Month: 6")}},
+        {"2.1 days", {"2.1 days = " + duration("Day: 2, Hour: 2, Minute: 24")}},
+        {"0.5 weeks", {"0.5 weeks = " + duration("Day: 3, Hour: 12")}},
+        {"2.5 hours", {"2.5 hours = " + duration("Minute: 150")}},
+        {"an hour and a half", {"an hour and a half = " + duration("Hour: 1, Minute: 30")}},
+        {"one hour and a half", {"one hour and a half = " + duration("Hour: 1, Minute: 30")}},
+        {"a day and a half", {"a day and a half = " + duration("Day: 1, Hour: 12")}},
+    });
+}
+
+}  // namespace
+}  // namespace grammar::en

@@ -1,0 +1,246 @@
+// Spanish cardinal numbers and ordinals: words, digits with the Spanish
+// separators, spoken decimals, signs and the K/M/G suffixes.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/try.hpp"
+#include "grammar/engine/value_ops.hpp"
+#include "grammar/es/rules.hpp"
+
+namespace grammar::es {
+
+namespace {
+
+using Num = FilterMatch<NumberPayload>;
+using Int = FilterMatch<IntegerValue>;
+using Text = RegexMatch;
+
+struct Word {
+    std::string_view text;
+    std::int64_t value;
+};
+
+constexpr Word kZeroToFifteen[] = {
+    {"cero", 0},   {"zero", 0},   {"un", 1},     {"uno", 1},     {"una", 1},  {"dos", 2},
+    {"tres", 3},   {"trés", 3},   {"cuatro", 4}, {"cinco", 5},   {"seis", 6}, {"séis", 6},
+    {"siete", 7},  {"ocho", 8},   {"nueve", 9},  {"diez", 10},   {"dies", 10}, {"once", 11},
+    {"doce", 12},  {"trece", 13}, {"catorce", 14}, {"quince", 15},
+};
+constexpr Word kTens[] = {
+    {"veinte", 20},  {"treinta", 30}, {"cuarenta", 40}, {"cincuenta", 50},
+    {"sesenta", 60}, {"setenta", 70}, {"ochenta", 80},  {"noventa", 90},
+};
+constexpr Word kSixteenToTwentyNine[] = {
+    {"dieciseis", 16},   {"diesiseis", 16},   {"dieciséis", 16},  {"diesiséis", 16},  {"diecisiete", 17},
+    {"dieciocho", 18},   {"diecinueve", 19},  {"veintiuno", 21},  {"veintiuna", 21},  {"veintidos", 22},
+    {"veintidós", 22},   {"veintitres", 23},  {"veintitrés", 23}, {"veinticuatro", 24}, {"veinticinco", 25},
+    {"veintiseis", 26},  {"veintiséis", 26},  {"veintisiete", 27}, {"veintiocho", 28}, {"veintinueve", 29},
+};
+constexpr Word kHundreds[] = {
+    {"dos", 200}, {"tres", 300}, {"cuatro", 400}, {"seis", 600}, {"sete", 700}, {"ocho", 800}, {"nove", 900},
+};
+// Ordinal stems of one to ten; an accented spelling is an entry of its own.
+constexpr Word kOrdinalStems[] = {
+    {"primer", 1}, {"segund", 2}, {"tercer", 3}, {"cuart", 4},  {"quint", 5},  {"sext", 6},  {"septim", 7},
+    {"séptim", 7}, {"sèptim", 7}, {"octav", 8},  {"noven", 9},  {"decim", 10}, {"décim", 10}, {"dècim", 10},
+};
+
+GrammarResult<std::int64_t> lookup(std::span<const Word> table, std::string_view text) {
+    for (const Word& w : table) {
+        if (w.text == text) return w.value;
+    }
+    return std::unexpected(rule_error());
+}
+
+IntegerValue plain(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
+    IntegerValue i;
+    i.value = value;
+    i.grain = grain;
+    return i;
+}
+
+GrammarResult<Dimension> from_table(std::span<const Word> table, const Text& m) {
+    return Dimension(plain(GRAMMAR_TRY(lookup(table, GRAMMAR_TRY(m.text(1))))));
+}
+
+auto constant(std::int64_t value, std::optional<std::uint8_t> grain) {
+    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain(value, grain)); };
+}
+
+// A count before a scale word: a whole count gives an integer with the
+// scale's grain; a decimal count ("3,5 millones") is read as the whole
+// number, not split into 3.5 and a million.
+bool scale_count(const NumberPayload& n) {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
+    const float f = std::get<FloatValue>(n).value;
+    return f > 0.0f && f < 1000.0f;
+}
+
+auto scaled(std::uint8_t grain) {
+    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
+        return Dimension(GRAMMAR_TRY(scale_number(*n, grain)));
+    };
+}
+
+Dimension decimal(float value) {
+    FloatValue f;
+    f.value = value;
+    return Dimension(f);
+}
+
+std::string without(std::string_view text, char c) {
+    std::string out(text);
+    std::erase(out, c);
+    return out;
+}
+
+GrammarResult<Dimension> ordinal_of(std::int64_t value) {
+    OrdinalNumber o;
+    o.value = value;
+    return Dimension(o);
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
+    // --- number words ------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("intersect")
+                    .number(pred::integer_grain_above(1))
+                    .number()
+                    .produce([](const Num& a, const Num& c) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
+                    }));
+    GRAMMAR_TRY(b.rule("number (0..15)")
+                    .text("(und[eé]cimo|[cz]ero|un[oa]?|dos|tr[ée]s|cuatro|cinco|s[eé]is|siete|ocho|nueve|die(?:z|s)|"
+                          "once|doce|trece|catorce|quince)")
+                    .produce([](const Text& m) { return from_table(kZeroToFifteen, m); }));
+    // "diez y seis": only ten takes a following 6..9.
+    GRAMMAR_TRY(b.rule("number (16..19)")
+                    .integer(pred::integer_between(10, 10))
+                    .text("y")
+                    .integer(pred::integer_between(6, 9))
+                    .produce([](const Int&, const Text&, const Int& n) -> GrammarResult<Dimension> {
+                        return Dimension(plain(10 + n->value));
+                    }));
+    GRAMMAR_TRY(b.rule("number (20..90)")
+                    .text("(veinte|treinta|(?:cuar|cincu|ses|set|och|nov)enta)")
+                    .produce([](const Text& m) { return from_table(kTens, m); }));
+    GRAMMAR_TRY(b.rule("number (31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
+                    .integer(pred::integer_between(30, 90), pred::integer_multiple_of(10))
+                    .text("y")
+                    .integer(pred::integer_between(1, 9))
+                    .produce([](const Int& tens, const Text&, const Int& unit) -> GrammarResult<Dimension> {
+                        return Dimension(plain(tens->value + unit->value));
+                    }));
+    GRAMMAR_TRY(b.rule("number (16..19 21..29)")
+                    .text("(die[cs]i(?:s[eéè]is|siete|ocho|nueve)|veinti(?:un[oa]|d[oó]s|tr[eéè]s|cuatro|cinco|s[eéè]is|"
+                          "siete|ocho|nueve))")
+                    .produce([](const Text& m) { return from_table(kSixteenToTwentyNine, m); }));
+    GRAMMAR_TRY(b.rule("hundred").text("cien(?:t[oa]s?)?").produce(constant(100, 2)));
+    GRAMMAR_TRY(b.rule("number 200..900 except 500")
+                    .text("(dos|tres|cuatro|seis|sete|ocho|nove)cien(?:t[oa]s?)?")
+                    .produce([](const Text& m) { return from_table(kHundreds, m); }));
+    GRAMMAR_TRY(b.rule("500").text("quinient[oa]s").produce(constant(500, std::nullopt)));
+    GRAMMAR_TRY(b.rule("thousand").text("mil|un millar").produce(constant(1000, 3)));
+    GRAMMAR_TRY(b.rule("million").text("(?:un )?mill[oóò]n(?:es)?").produce(constant(1000000, 6)));
+    GRAMMAR_TRY(b.rule("billion").text("mil mill[oóò]n(?:es)?").produce(constant(1000000000, 9)));
+
+    // --- composition -------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("number hundreds")
+                    .integer(pred::integer_between(1, 99))
+                    .text("cient[oa]s?")
+                    .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
+                        return Dimension(plain(n->value * 100, 2));
+                    }));
+    GRAMMAR_TRY(b.rule("hundreds number")
+                    .integer(pred::integer_between(100, 900))
+                    .integer(pred::integer_between(1, 99))
+                    .produce([](const Int& h, const Int& n) -> GrammarResult<Dimension> {
+                        return Dimension(plain(h->value + n->value, 2));
+                    }));
+    GRAMMAR_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(scaled(3)));
+    GRAMMAR_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?").produce(scaled(6)));
+    GRAMMAR_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(scaled(9)));
+
+    // --- digits ------------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return Dimension(plain(GRAMMAR_TRY(read_integer(m.text(1)))));
+    }));
+    GRAMMAR_TRY(b.rule("integer with thousands separator .")
+                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(plain(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
+                    }));
+    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return decimal(GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ',')));
+    }));
+    GRAMMAR_TRY(b.rule("number dot number")
+                    .number(pred::not_prefixed)
+                    .text("punto|coma")
+                    .number(pred::not_suffixed)
+                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
+                        return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
+                    }));
+    GRAMMAR_TRY(b.rule("number dot zero ... number")
+                    .number(pred::not_prefixed)
+                    .text("punto|coma")
+                    .text("(?:(?:[zc]ero )*(?:[zc]ero))")
+                    .number(pred::not_suffixed)
+                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
+                        return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
+                    }));
+    GRAMMAR_TRY(b.rule("decimal with thousands separator")
+                    .text(R"((\d+(\.\d\d\d)+,\d+))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return decimal(GRAMMAR_TRY(read_decimal(without(GRAMMAR_TRY(m.text(1)), '.'), ',')));
+                    }));
+    // A hyphen joined to the word or digit before it ("páginas 10-12") is no
+    // minus sign.
+    GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
+                    .text("-|menos")
+                    .number(pred::not_prefixed)
+                    .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
+                    }));
+    // The letter is a suffix unless a word character follows it ("5kg").
+    GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
+                    .number(pred::not_suffixed)
+                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
+                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(*n, GRAMMAR_TRY(m.text(1)))));
+                    }));
+
+    // --- ordinals ----------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("ordinals 1 and 3").text("(prim|terc)er").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return ordinal_of(GRAMMAR_TRY(m.text(1)) == "prim" ? 1 : 3);
+    }));
+    GRAMMAR_TRY(b.rule("ordinals (primero..10)")
+                    .text("(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven|d[eéè]cim)(?:[oa]s?)?")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return ordinal_of(GRAMMAR_TRY(lookup(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                    }));
+    GRAMMAR_TRY(b.rule("ordinals 11 and 12").text("(un|duo)d[eé]cim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return ordinal_of(GRAMMAR_TRY(m.text(1)) == "un" ? 11 : 12);
+    }));
+    GRAMMAR_TRY(b.rule("ordinals 20 and 30").text("(vi|tri)g[eé]simo").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return ordinal_of(GRAMMAR_TRY(m.text(1)) == "vi" ? 20 : 30);
+    }));
+    GRAMMAR_TRY(b.rule("ordinals 11-19")
+                    .text("d[eé]cimo? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return ordinal_of(10 + GRAMMAR_TRY(lookup(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                    }));
+    GRAMMAR_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return ordinal_of(GRAMMAR_TRY(read_integer(m.text(1))));
+    }));
+    return {};
+}
+
+}  // namespace grammar::es

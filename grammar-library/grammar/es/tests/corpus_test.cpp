@@ -1,0 +1,37 @@
+// The Spanish corpus, the training corpus of the Spanish ranking model, at
+// stash level and through extraction with the embedded model.
+
+#include <gtest/gtest.h>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar::es {
+namespace {
+
+const Corpus& corpus() {
+    static const Corpus c = testing::read_corpus_file(std::string(GRAMMAR_ES_TEST_DATA) + "/es_corpus.tsv", Language::ES);
+    return c;
+}
+
+TEST(SpanishCorpus, EveryFamilyLeavesItsValueInTheStash) {
+    testing::expect_stash_holds_corpus(
+        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "quarter"});
+}
+
+TEST(SpanishCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
+    testing::expect_extraction_reports_corpus(corpus());
+}
+
+// The symbol numbering is the contract with the ranking model: the rule set
+// numbers its texts as the golden dump says, the same way on every build.
+TEST(SpanishSymbols, MatchTheGoldenDump) {
+    const RuleSet rules = testing::language_rules(Language::ES);
+    EXPECT_EQ(dump_symbol_table(rules.symbols()),
+              testing::read_file(std::string(GRAMMAR_ES_TEST_DATA) + "/es_symbols.txt"));
+    EXPECT_EQ(rules.symbols().text(Sym{0}), "intersect");
+    EXPECT_EQ(rules.symbols().text(Sym{45}), "numbers suffixes (K, M, G)");
+    EXPECT_EQ(rules.symbols().text(Sym{57}), "ordinal (digits)");
+}
+
+}  // namespace
+}  // namespace grammar::es

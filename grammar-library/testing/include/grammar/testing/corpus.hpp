@@ -1,0 +1,179 @@
+#pragma once
+// Checks of a language's corpus and number-word table shared by the grammar
+// tests: each corpus example leaves its value over its span in the stash of a
+// parse at its reference moment, and the parser with the language's embedded
+// ranking model reports it when asked for its kind.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grammar/engine/parse.hpp"
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/parser/languages.hpp"
+#include "grammar/parser/training.hpp"
+#include "grammar/resolve.hpp"
+
+namespace grammar::testing {
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "missing " << path;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline Corpus read_corpus_file(const std::string& path, Language language) {
+    auto read = read_corpus(read_file(path), language);
+    if (!read) {
+        ADD_FAILURE() << read.error().display();
+        return Corpus{language, {}};
+    }
+    return std::move(*read);
+}
+
+inline std::optional<TimeContext> context_of(const CorpusExample& e) {
+    auto zone = e.zone == "UTC" ? vokra::common::Result<TimeZone>(TimeZone::utc()) : TimeZone::locate(e.zone);
+    if (!zone) return std::nullopt;
+    auto m = Moment::from_local(e.reference, *zone);
+    if (!m) return std::nullopt;
+    return TimeContext::around(*m);
+}
+
+inline std::string where(const CorpusExample& e) {
+    return "corpus line " + std::to_string(e.line) + " (" + e.family + "): '" + e.sentence + "' should hold " +
+           e.value + " over '" + e.span + "'";
+}
+
+inline RuleSet language_rules(Language language) {
+    auto rules = build_language_rules(language);
+    if (!rules) {
+        ADD_FAILURE() << rules.error().display();
+        std::abort();
+    }
+    return std::move(*rules);
+}
+
+// Every example's value lies in the stash over its span; every family named
+// has at least one example.
+inline void expect_stash_holds_corpus(const Corpus& corpus, const std::vector<std::string>& families) {
+    const RuleSet rules = language_rules(corpus.language);
+    std::map<std::string, int> per_family;
+    for (const auto& e : corpus.examples) {
+        const auto context = context_of(e);
+        ASSERT_TRUE(context) << "corpus line " << e.line << ": bad reference or zone";
+        auto p = parse_sentence(rules, e.sentence, parses_without_white_space(corpus.language));
+        ASSERT_TRUE(p) << where(e) << ": " << p.error().display();
+        std::vector<std::string> seen;
+        bool found = false;
+        for (const auto& v : p->stash.values()) {
+            if (v.value.kind() != dimension_kind(e.kind)) continue;
+            if (p->original_text(*v.root_node) != e.span) continue;
+            const std::string resolved = debug_text(resolve_value(v.value, *context));
+            if (resolved == e.value) found = true;
+            seen.push_back(resolved);
+        }
+        EXPECT_TRUE(found) << where(e) << "; values there: " << ::testing::PrintToString(seen);
+        ++per_family[e.family];
+    }
+    for (const auto& family : families) EXPECT_GT(per_family[family], 0) << family;
+}
+
+// The parser with the language's embedded model reports each example's value
+// over its span.
+inline void expect_extraction_reports_corpus(const Corpus& corpus) {
+    auto model = load_ranking_model(embedded_ranking_model(corpus.language));
+    ASSERT_TRUE(model) << model.error().detail();
+    const GrammarParser parser{language_rules(corpus.language), std::move(*model)};
+    for (const auto& e : corpus.examples) {
+        const auto context = context_of(e);
+        ASSERT_TRUE(context);
+        const OutputKind kinds[] = {e.kind};
+        const auto matches = parser.parse(e.sentence, *context, kinds);
+        ASSERT_TRUE(matches) << matches.error().display();
+        std::vector<std::string> reported;
+        bool found = false;
+        for (const auto& m : *matches) {
+            const std::string span(e.sentence.substr(m.byte_range.start, m.byte_range.size()));
+            const std::string value = debug_text(m.value);
+            if (span == e.span && value == e.value) found = true;
+            reported.push_back(span + " = " + value);
+        }
+        EXPECT_TRUE(found) << where(e) << "; reported: " << ::testing::PrintToString(reported);
+    }
+}
+
+// What the parser with the language's embedded model reports for one kind,
+// as "span = value" texts, at the given reference moment.
+inline std::vector<std::string> extracted(Language language, std::string_view sentence, OutputKind kind,
+                                          std::string_view reference = "2013-02-12 04:30:00",
+                                          std::string_view zone = "UTC") {
+    static std::map<Language, std::unique_ptr<GrammarParser>> parsers;
+    auto& parser = parsers[language];
+    if (!parser) {
+        auto model = load_ranking_model(embedded_ranking_model(language));
+        EXPECT_TRUE(model) << model.error().detail();
+        if (!model) return {};
+        parser = std::make_unique<GrammarParser>(language_rules(language), std::move(*model));
+    }
+    CorpusExample e;
+    e.reference = *parse_reference(reference);
+    e.zone = std::string(zone);
+    const auto context = context_of(e);
+    EXPECT_TRUE(context);
+    const OutputKind kinds[] = {kind};
+    const auto matches = parser->parse(sentence, *context, kinds);
+    EXPECT_TRUE(matches) << matches.error().display();
+    std::vector<std::string> out;
+    if (!matches) return out;
+    for (const auto& m : *matches) {
+        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
+                      debug_text(m.value));
+    }
+    return out;
+}
+
+// The number-word table of a language ("cardinal|ordinal<TAB>value<TAB>words"
+// lines): each line's words, alone, are reported whole as that number or
+// ordinal, except the lines `skip` accepts (forms the rules do not read, each
+// with its reason where the test says which).
+using NumberWordSkip = std::function<bool(bool ordinal, std::int64_t value, const std::string& words)>;
+inline void expect_number_words(Language language, const std::string& path, const NumberWordSkip& skip = {}) {
+    const std::string text = read_file(path);
+    std::size_t start = 0;
+    int failures = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t t1 = line.find('\t');
+        const std::size_t t2 = line.find('\t', t1 + 1);
+        ASSERT_NE(t2, std::string::npos) << line;
+        const std::string kind = line.substr(0, t1);
+        const std::string value = line.substr(t1 + 1, t2 - t1 - 1);
+        const std::string words = line.substr(t2 + 1);
+        const bool ordinal = kind == "ordinal";
+        if (skip && skip(ordinal, std::stoll(value), words)) continue;
+        const std::string wanted =
+            words + " = " + (ordinal ? "Ordinal(" + value + ")" : "Integer(" + value + ")");
+        const auto got = extracted(language, words, ordinal ? OutputKind::Ordinal : OutputKind::Number);
+        if (std::find(got.begin(), got.end(), wanted) == got.end()) {
+            ++failures;
+            ADD_FAILURE() << "'" << words << "' should read " << value << "; reported "
+                          << ::testing::PrintToString(got);
+            if (failures > 40) return;
+        }
+    }
+}
+
+}  // namespace grammar::testing

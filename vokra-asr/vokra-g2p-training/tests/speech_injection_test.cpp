@@ -1,0 +1,61 @@
+// The trained English model set at work: a room name that no dictionary
+// holds, injected into a speech model with a generated pronunciation, is
+// heard after the model is loaded again, and not before.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "vokra/injection/inject.hpp"
+#include "vokra/kaldi/decoder.hpp"
+#include "vokra/kaldi/model.hpp"
+#include "vokra/testing/scratch_dir.hpp"
+#include "vokra/testing/speech_models.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string heard(const fs::path& model_dir, const std::vector<float>& audio) {
+    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    if (!model) return "(no model: " + model.error().display() + ")";
+    auto decoder = vokra::kaldi::Decoder::create(*model);
+    if (!decoder) return "(no decoder)";
+    decoder->start_decoding();
+    for (std::size_t at = 0; at < audio.size(); at += 256)
+        decoder->decode(std::span(audio).subspan(at, std::min<std::size_t>(256, audio.size() - at)), false, 16000.0f);
+    decoder->finalize_decoding();
+    auto results = decoder->get_recognition();
+    if (!results || results->empty()) return "(no result)";
+    return results->front().decoded_string;
+}
+
+TEST(SpeechInjection, NewRoomIsHeardAfterInjectionOnly) {
+    const char* build = std::getenv("VOKRA_TEST_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    const fs::path g2p_models = fs::path(build) / "g2p-models";
+    ASSERT_TRUE(fs::exists(g2p_models / "en" / "g2p.fst")) << "the build trains the English model set";
+
+    vokra::testing::ScratchDir scratch;
+    const fs::path model = scratch / "asr";
+    vokra::testing::write_tone_model(model, vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1));
+    const std::string command = "turn on the lights in the scullery";
+    std::vector<float> audio(4800, 0.0f);
+    for (std::int16_t s : vokra::testing::speak(command)) audio.push_back(s);
+    audio.resize(audio.size() + 8000, 0.0f);
+
+    EXPECT_NE(heard(model, audio), command);
+
+    auto resources = vokra::injection::load_asr_injection_resources(model, g2p_models);
+    ASSERT_TRUE(resources) << resources.error().display();
+    tavrin::InjectionRequestMessage request;
+    tavrin::InjectionOperation add;
+    add.values["room"] = {tavrin::EntityValue{"scullery", 1}};
+    request.operations.push_back(add);
+    auto injected = vokra::injection::inject_entity_values(std::move(*resources), std::nullopt, request);
+    ASSERT_TRUE(injected) << injected.error().display();
+
+    EXPECT_EQ(heard(model, audio), command);
+}
+
+}  // namespace
