@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdlib>
 
+#include "vokra/common/check.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -36,7 +38,7 @@ struct ThreadScratch {
     ThreadScratch() {
         context = pcre2_match_context_create(nullptr);
         jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
-        if (context == nullptr || jit_stack == nullptr) std::abort();
+        vokra::common::check_invariant(context != nullptr && jit_stack != nullptr, "regex: no memory for a match context");
         pcre2_jit_stack_assign(context, nullptr, jit_stack);
         pcre2_set_heap_limit(context, Regex::kMatchHeapLimitKiB);
     }
@@ -50,7 +52,7 @@ struct ThreadScratch {
             pcre2_match_data_free(data);
             pairs = wanted < 8 ? 8 : wanted;
             data = pcre2_match_data_create(pairs, nullptr);
-            if (data == nullptr) std::abort();
+            vokra::common::check_invariant(data != nullptr, "regex: no memory for match data");
         }
         return data;
     }
@@ -181,7 +183,7 @@ bool Regex::has_literal_capital(std::string_view source) noexcept {
 GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     const std::string translated = translate_regex_source(source);
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
-    if (cctx == nullptr) std::abort();
+    vokra::common::check_invariant(cctx != nullptr, "regex: no memory for a compile context");
     pcre2_set_parens_nest_limit(cctx, kNestingLimit);
     int err = 0;
     PCRE2_SIZE err_offset = 0;
@@ -214,7 +216,7 @@ const std::string& Regex::source() const noexcept { return impl_->source; }
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
     ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    while (at < text.size() && !vokra::common::is_utf8_boundary(text, at)) ++at;
     return at;
 }
 
@@ -223,7 +225,7 @@ bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::i
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
     if (from > text.size()) return std::nullopt;
     if (utf8 == Utf8::Check && !valid_utf8(text)) return std::nullopt;
-    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
+    if (!vokra::common::is_utf8_boundary(text, from)) return std::nullopt;
     ThreadScratch& s = scratch();
     pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
     // The text is known to be well-formed here: the engine need not check

@@ -1,7 +1,7 @@
 #include "grammar/engine/value_ops.hpp"
 
 #include "grammar/engine/boundary.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -166,8 +166,8 @@ GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digit
 }
 
 GrammarResult<std::int64_t> decimal_hours_to_minutes(std::string_view integer, std::string_view decimal) {
-    const std::int64_t hours = GRAMMAR_TRY(read_integer(integer));
-    const std::int64_t fraction = GRAMMAR_TRY(read_integer(decimal));
+    VOKRA_TRY_ASSIGN(const std::int64_t hours, read_integer(integer));
+    VOKRA_TRY_ASSIGN(const std::int64_t fraction, read_integer(decimal));
     // 10^(digits - 1) must stay exact, and decimal * 6 must not overflow.
     if (decimal.size() > 18) return std::unexpected(rule_error());
     std::int64_t d = 1;

@@ -73,56 +73,58 @@ json::Result<SlotValue::Payload> read_payload(SlotValueKind kind, const json::Re
         case SlotValueKind::MusicArtist:
         case SlotValueKind::MusicTrack: {
             StringValue p;
-            TAVRIN_TRY(p.value, r.required<std::string>(0));
+            VOKRA_TRY_ASSIGN(p.value, r.required<std::string>(0));
             return p;
         }
         case SlotValueKind::Number: {
             NumberValue p;
-            TAVRIN_TRY(p.value, r.required<double>(0));
+            VOKRA_TRY_ASSIGN(p.value, r.required<double>(0));
             return p;
         }
         case SlotValueKind::Ordinal: {
             OrdinalValue p;
-            TAVRIN_TRY(p.value, r.required<std::int64_t>(0));
+            VOKRA_TRY_ASSIGN(p.value, r.required<std::int64_t>(0));
             return p;
         }
         case SlotValueKind::Percentage: {
             PercentageValue p;
-            TAVRIN_TRY(p.value, r.required<double>(0));
+            VOKRA_TRY_ASSIGN(p.value, r.required<double>(0));
             return p;
         }
         case SlotValueKind::InstantTime: {
             InstantTimeValue p;
-            TAVRIN_TRY(p.value, r.required<std::string>(0));
-            TAVRIN_TRY(p.grain, r.required<SlotGrain>(1));
-            TAVRIN_TRY(p.precision, r.required<SlotPrecision>(2));
+            VOKRA_TRY_ASSIGN(p.value, r.required<std::string>(0));
+            VOKRA_TRY_ASSIGN(p.grain, r.required<SlotGrain>(1));
+            VOKRA_TRY_ASSIGN(p.precision, r.required<SlotPrecision>(2));
             return p;
         }
         case SlotValueKind::TimeInterval: {
             TimeIntervalValue p;
-            TAVRIN_TRY(p.from, r.optional<std::string>(0));
-            TAVRIN_TRY(p.to, r.optional<std::string>(1));
+            VOKRA_TRY_ASSIGN(p.from, r.optional<std::string>(0));
+            VOKRA_TRY_ASSIGN(p.to, r.optional<std::string>(1));
             return p;
         }
         case SlotValueKind::AmountOfMoney: {
             AmountOfMoneyValue p;
-            TAVRIN_TRY(p.value, r.required<float>(0));
-            TAVRIN_TRY(p.precision, r.required<SlotPrecision>(1));
-            TAVRIN_TRY(p.unit, r.optional<std::string>(2));
+            VOKRA_TRY_ASSIGN(p.value, r.required<float>(0));
+            VOKRA_TRY_ASSIGN(p.precision, r.required<SlotPrecision>(1));
+            VOKRA_TRY_ASSIGN(p.unit, r.optional<std::string>(2));
             return p;
         }
         case SlotValueKind::Temperature: {
             TemperatureValue p;
-            TAVRIN_TRY(p.value, r.required<float>(0));
-            TAVRIN_TRY(p.unit, r.optional<std::string>(1));
+            VOKRA_TRY_ASSIGN(p.value, r.required<float>(0));
+            VOKRA_TRY_ASSIGN(p.unit, r.optional<std::string>(1));
             return p;
         }
         case SlotValueKind::Duration: {
             DurationValue p;
             std::int64_t* fields[] = {&p.years, &p.quarters, &p.months, &p.weeks,
                                       &p.days,  &p.hours,    &p.minutes, &p.seconds};
-            for (std::size_t i = 0; i < 8; ++i) TAVRIN_TRY(*fields[i], r.required<std::int64_t>(i));
-            TAVRIN_TRY(p.precision, r.required<SlotPrecision>(8));
+            for (std::size_t i = 0; i < 8; ++i) {
+                VOKRA_TRY_ASSIGN(*fields[i], r.required<std::int64_t>(i));
+            }
+            VOKRA_TRY_ASSIGN(p.precision, r.required<SlotPrecision>(8));
             return p;
         }
     }
@@ -180,7 +182,7 @@ json::Result<SlotValue> SlotValue::from_json(const json::Value& v) {
     if (!r) return std::unexpected(std::move(r.error()));
     SlotValue out;
     out.kind = *kind;
-    TAVRIN_TRY(out.payload, read_payload(*kind, *r));
+    VOKRA_TRY_ASSIGN(out.payload, read_payload(*kind, *r));
     return out;
 }
 
@@ -225,8 +227,8 @@ json::Result<SlotRange> read_range(const json::Value& v) {
     if (v.is_array()) {
         const auto& items = v.as_array();
         if (items.size() != 2) return std::unexpected(json::invalid_length(v, items.size(), "struct Range with 2 elements"));
-        TAVRIN_TRY(out.start, json::read<std::size_t>(items[0]));
-        TAVRIN_TRY(out.end, json::read<std::size_t>(items[1]));
+        VOKRA_TRY_ASSIGN(out.start, json::read<std::size_t>(items[0]));
+        VOKRA_TRY_ASSIGN(out.end, json::read<std::size_t>(items[1]));
         return out;
     }
     if (!v.is_object()) return std::unexpected(json::invalid_type(v, "struct Range"));
@@ -234,8 +236,8 @@ json::Result<SlotRange> read_range(const json::Value& v) {
         if (key != "start" && key != "end") return std::unexpected(json::unknown_field(member, key, kRangeFields));
     auto r = json::RecordReader::open(v, "Range", {"start", "end"}, {.allow_array = false});
     if (!r) return std::unexpected(std::move(r.error()));
-    TAVRIN_TRY(out.start, r->required<std::size_t>(0));
-    TAVRIN_TRY(out.end, r->required<std::size_t>(1));
+    VOKRA_TRY_ASSIGN(out.start, r->required<std::size_t>(0));
+    VOKRA_TRY_ASSIGN(out.end, r->required<std::size_t>(1));
     return out;
 }
 
@@ -254,12 +256,30 @@ json::Result<NluSlot> NluSlot::from_json(const json::Value& v) {
         if (seen[field]) return std::unexpected(json::duplicate_field(member, key));
         seen[field] = true;
         switch (field) {
-            case 0: TAVRIN_TRY(s.raw_value, json::read<std::string>(member)); break;
-            case 1: TAVRIN_TRY(s.value, json::read<SlotValue>(member)); break;
-            case 2: TAVRIN_TRY(s.range, read_range(member)); break;
-            case 3: TAVRIN_TRY(s.entity, json::read<std::string>(member)); break;
-            case 4: TAVRIN_TRY(s.slot_name, json::read<std::string>(member)); break;
-            default: TAVRIN_TRY(s.confidence_score, json::read<std::optional<float>>(member)); break;
+            case 0: {
+                VOKRA_TRY_ASSIGN(s.raw_value, json::read<std::string>(member));
+                break;
+            }
+            case 1: {
+                VOKRA_TRY_ASSIGN(s.value, json::read<SlotValue>(member));
+                break;
+            }
+            case 2: {
+                VOKRA_TRY_ASSIGN(s.range, read_range(member));
+                break;
+            }
+            case 3: {
+                VOKRA_TRY_ASSIGN(s.entity, json::read<std::string>(member));
+                break;
+            }
+            case 4: {
+                VOKRA_TRY_ASSIGN(s.slot_name, json::read<std::string>(member));
+                break;
+            }
+            default: {
+                VOKRA_TRY_ASSIGN(s.confidence_score, json::read<std::optional<float>>(member));
+                break;
+            }
         }
     }
     for (std::size_t field = 0; field < 5; ++field)

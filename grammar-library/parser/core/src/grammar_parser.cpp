@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -35,7 +36,7 @@ std::vector<std::uint32_t> chars_before_offsets(std::string_view text) {
     std::uint32_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         out[i] = n;
-        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) ++n;
+        if (vokra::common::is_utf8_boundary(text, i)) ++n;
     }
     out[text.size()] = n;
     return out;

@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <msgpack.hpp>
 
+#include "vokra/common/try.hpp"
+
 namespace grammar {
 
 std::size_t FeatureHash::operator()(const Feature& f) const noexcept {
@@ -132,15 +134,8 @@ R<std::vector<const Obj*>> record_fields(const Obj& o, std::string_view record,
     return fields;
 }
 
-#define MODEL_TRY(...)                                                          \
-    ({                                                                           \
-        auto model_try_ = (__VA_ARGS__);                                         \
-        if (!model_try_) return std::unexpected(std::move(model_try_.error()));  \
-        std::move(*model_try_);                                                  \
-    })
-
 R<Feature> read_feature(const Obj& o) {
-    const Obj* pair = MODEL_TRY(unwrap(o, 2));
+    VOKRA_TRY_ASSIGN(const Obj* pair, unwrap(o, 2));
     const Obj& tag = pair[0];
     Feature f;
     if (tag.type == msgpack::type::POSITIVE_INTEGER || tag.type == msgpack::type::NEGATIVE_INTEGER) {
@@ -151,14 +146,15 @@ R<Feature> read_feature(const Obj& o) {
     } else {
         return invalid_type(tag, "variant index 0 <= i < 2");
     }
-    const Obj* list = MODEL_TRY(unwrap(pair[1]));
+    VOKRA_TRY_ASSIGN(const Obj* list, unwrap(pair[1]));
     if (list->type != msgpack::type::ARRAY) return invalid_type(*list, "a sequence");
     for (std::uint32_t i = 0; i < list->via.array.size; ++i) {
         const Obj& item = list->via.array.ptr[i];
         if (f.kind == FeatureKind::ChildRules) {
-            f.items.push_back(MODEL_TRY(read_sym(item)));
+            VOKRA_TRY_ASSIGN(auto value, read_sym(item));
+            f.items.push_back(value);
         } else {
-            const std::uint32_t g = MODEL_TRY(read_u32(item));
+            VOKRA_TRY_ASSIGN(const std::uint32_t g, read_u32(item));
             if (g > 7) return fail(fmt::format("invalid value: integer `{}`, expected variant index 0 <= i < 8", g));
             f.items.push_back(g);
         }
@@ -167,44 +163,45 @@ R<Feature> read_feature(const Obj& o) {
 }
 
 R<ClassInfo> read_class_info(const Obj& o) {
-    auto fields = MODEL_TRY(
+    VOKRA_TRY_ASSIGN(auto fields,
         record_fields(o, "ClassInfo", {"example_count", "unk_probalog", "class_probalog", "feat_probalog"}));
     ClassInfo info;
-    info.example_count = MODEL_TRY(read_u32(*fields[0]));
-    info.unk_probalog = MODEL_TRY(read_f32(*fields[1]));
-    info.class_probalog = MODEL_TRY(read_f32(*fields[2]));
+    VOKRA_TRY_ASSIGN(info.example_count, read_u32(*fields[0]));
+    VOKRA_TRY_ASSIGN(info.unk_probalog, read_f32(*fields[1]));
+    VOKRA_TRY_ASSIGN(info.class_probalog, read_f32(*fields[2]));
     const Obj& feats = *fields[3];
     if (feats.type != msgpack::type::MAP) return invalid_type(feats, "a map");
     for (std::uint32_t i = 0; i < feats.via.map.size; ++i) {
-        Feature f = MODEL_TRY(read_feature(feats.via.map.ptr[i].key));
-        info.feat_probalog[std::move(f)] = MODEL_TRY(read_f32(feats.via.map.ptr[i].val));
+        VOKRA_TRY_ASSIGN(Feature f, read_feature(feats.via.map.ptr[i].key));
+        VOKRA_TRY_ASSIGN(info.feat_probalog[std::move(f)], read_f32(feats.via.map.ptr[i].val));
     }
     return info;
 }
 
 R<Classifier> read_classifier(const Obj& o) {
-    auto fields = MODEL_TRY(record_fields(o, "Classifier", {"classes"}));
+    VOKRA_TRY_ASSIGN(auto fields, record_fields(o, "Classifier", {"classes"}));
     const Obj& classes = *fields[0];
     if (classes.type != msgpack::type::MAP) return invalid_type(classes, "a map");
     Classifier c;
     for (std::uint32_t i = 0; i < classes.via.map.size; ++i) {
-        const Obj* key = MODEL_TRY(unwrap(classes.via.map.ptr[i].key));
+        VOKRA_TRY_ASSIGN(const Obj* key, unwrap(classes.via.map.ptr[i].key));
         if (key->type != msgpack::type::BOOLEAN) return invalid_type(*key, "a boolean");
-        ClassInfo info = MODEL_TRY(read_class_info(classes.via.map.ptr[i].val));
+        VOKRA_TRY_ASSIGN(ClassInfo info, read_class_info(classes.via.map.ptr[i].val));
         (key->via.boolean ? c.true_class : c.false_class) = std::move(info);
     }
     return c;
 }
 
 R<Model> read_model(const Obj& o) {
-    auto fields = MODEL_TRY(record_fields(o, "Model", {"classifiers"}));
+    VOKRA_TRY_ASSIGN(auto fields, record_fields(o, "Model", {"classifiers"}));
     const Obj& map = *fields[0];
     if (map.type != msgpack::type::MAP) return invalid_type(map, "a map");
     Model m;
     m.classifiers.reserve(map.via.map.size);
     for (std::uint32_t i = 0; i < map.via.map.size; ++i) {
-        const std::uint32_t rule = MODEL_TRY(read_sym(*MODEL_TRY(unwrap(map.via.map.ptr[i].key))));
-        m.classifiers[rule] = MODEL_TRY(read_classifier(map.via.map.ptr[i].val));
+        VOKRA_TRY_ASSIGN(auto value, unwrap(map.via.map.ptr[i].key));
+        VOKRA_TRY_ASSIGN(const std::uint32_t rule, read_sym(*value));
+        VOKRA_TRY_ASSIGN(m.classifiers[rule], read_classifier(map.via.map.ptr[i].val));
     }
     return m;
 }

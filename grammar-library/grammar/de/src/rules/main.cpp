@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/de/rules.hpp"
 
 namespace grammar::de {
@@ -14,10 +14,10 @@ GrammarResult<void> build_rules_de_duration(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_de_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::DE);
-    GRAMMAR_TRY(build_rules_de_numbers(b));
-    GRAMMAR_TRY(build_rules_de_datetime(b));
-    GRAMMAR_TRY(build_rules_de_cycle(b));
-    GRAMMAR_TRY(build_rules_de_duration(b));
+    VOKRA_TRY(build_rules_de_numbers(b));
+    VOKRA_TRY(build_rules_de_datetime(b));
+    VOKRA_TRY(build_rules_de_cycle(b));
+    VOKRA_TRY(build_rules_de_duration(b));
     return std::move(b).build();
 }
 

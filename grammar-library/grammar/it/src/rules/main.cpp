@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/it/rules.hpp"
 
 namespace grammar::it {
@@ -14,10 +14,10 @@ GrammarResult<void> build_rules_it_money(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_it_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::IT);
-    GRAMMAR_TRY(build_rules_it_numbers(b));
-    GRAMMAR_TRY(build_rules_it_datetime(b));
-    GRAMMAR_TRY(build_rules_it_duration(b));
-    GRAMMAR_TRY(build_rules_it_money(b));
+    VOKRA_TRY(build_rules_it_numbers(b));
+    VOKRA_TRY(build_rules_it_datetime(b));
+    VOKRA_TRY(build_rules_it_duration(b));
+    VOKRA_TRY(build_rules_it_money(b));
     return std::move(b).build();
 }
 

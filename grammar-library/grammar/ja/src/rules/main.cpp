@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/ja/rules.hpp"
 
 namespace grammar::ja {
@@ -12,9 +12,9 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_ja_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::JA);
-    GRAMMAR_TRY(build_rules_ja_numbers(b));
-    GRAMMAR_TRY(build_rules_ja_datetime(b));
-    GRAMMAR_TRY(build_rules_ja_duration(b));
+    VOKRA_TRY(build_rules_ja_numbers(b));
+    VOKRA_TRY(build_rules_ja_datetime(b));
+    VOKRA_TRY(build_rules_ja_duration(b));
     return std::move(b).build();
 }
 

@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/ko/rules.hpp"
 
 namespace grammar::ko {
@@ -8,7 +8,7 @@ GrammarResult<void> build_rules_ko_datetime(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_ko_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::KO);
-    GRAMMAR_TRY(build_rules_ko_datetime(b));
+    VOKRA_TRY(build_rules_ko_datetime(b));
     return std::move(b).build();
 }
 

@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/pt/rules.hpp"
 
 namespace grammar::pt {
@@ -8,7 +8,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_pt_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::PT_PT);
-    GRAMMAR_TRY(build_rules_pt_datetime(b));
+    VOKRA_TRY(build_rules_pt_datetime(b));
     return std::move(b).build();
 }
 
