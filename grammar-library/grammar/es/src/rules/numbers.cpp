@@ -19,10 +19,7 @@ using Num = FilterMatch<NumberPayload>;
 using Int = FilterMatch<IntegerValue>;
 using Text = RegexMatch;
 
-struct Word {
-    std::string_view text;
-    std::int64_t value;
-};
+using Word = NumberWord;
 
 constexpr Word kZeroToFifteen[] = {
     {"cero", 0},   {"zero", 0},   {"un", 1},     {"uno", 1},     {"una", 1},  {"dos", 2},
@@ -49,37 +46,14 @@ constexpr Word kOrdinalStems[] = {
     {"séptim", 7}, {"sèptim", 7}, {"octav", 8},  {"noven", 9},  {"decim", 10}, {"décim", 10}, {"dècim", 10},
 };
 
-GrammarResult<std::int64_t> lookup(std::span<const Word> table, std::string_view text) {
-    for (const Word& w : table) {
-        if (w.text == text) return w.value;
-    }
-    return std::unexpected(rule_error());
-}
-
-IntegerValue plain(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    IntegerValue i;
-    i.value = value;
-    i.grain = grain;
-    return i;
-}
-
 GrammarResult<Dimension> from_table(std::span<const Word> table, const Text& m) {
     VOKRA_TRY_ASSIGN(auto word, m.text(1));
-    VOKRA_TRY_ASSIGN(auto value, lookup(table, word));
-    return Dimension(plain(value));
+    VOKRA_TRY_ASSIGN(auto value, lookup_number_word(table, word));
+    return Dimension(plain_integer(value));
 }
 
 auto constant(std::int64_t value, std::optional<std::uint8_t> grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain(value, grain)); };
-}
-
-// A count before a scale word: a whole count gives an integer with the
-// scale's grain; a decimal count ("3,5 millones") is read as the whole
-// number, not split into 3.5 and a million.
-bool scale_count(const NumberPayload& n) {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const float f = std::get<FloatValue>(n).value;
-    return f > 0.0f && f < 1000.0f;
+    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
 }
 
 auto scaled(std::uint8_t grain) {
@@ -89,11 +63,7 @@ auto scaled(std::uint8_t grain) {
     };
 }
 
-Dimension decimal(float value) {
-    FloatValue f;
-    f.value = value;
-    return Dimension(f);
-}
+Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
 
 std::string without(std::string_view text, char c) {
     std::string out(text);
@@ -128,7 +98,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("y")
                     .integer(pred::integer_between(6, 9))
                     .produce([](const Int&, const Text&, const Int& n) -> GrammarResult<Dimension> {
-                        return Dimension(plain(10 + n->value));
+                        return Dimension(plain_integer(10 + n->value));
                     }));
     VOKRA_TRY(b.rule("number (20..90)")
                     .text("(veinte|treinta|(?:cuar|cincu|ses|set|och|nov)enta)")
@@ -138,7 +108,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("y")
                     .integer(pred::integer_between(1, 9))
                     .produce([](const Int& tens, const Text&, const Int& unit) -> GrammarResult<Dimension> {
-                        return Dimension(plain(tens->value + unit->value));
+                        return Dimension(plain_integer(tens->value + unit->value));
                     }));
     VOKRA_TRY(b.rule("number (16..19 21..29)")
                     .text("(die[cs]i(?:s[eéè]is|siete|ocho|nueve)|veinti(?:un[oa]|d[oó]s|tr[eéè]s|cuatro|cinco|s[eéè]is|"
@@ -158,13 +128,13 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .integer(pred::integer_between(1, 99))
                     .text("cient[oa]s?")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
-                        return Dimension(plain(n->value * 100, 2));
+                        return Dimension(plain_integer(n->value * 100, 2));
                     }));
     VOKRA_TRY(b.rule("hundreds number")
                     .integer(pred::integer_between(100, 900))
                     .integer(pred::integer_between(1, 99))
                     .produce([](const Int& h, const Int& n) -> GrammarResult<Dimension> {
-                        return Dimension(plain(h->value + n->value, 2));
+                        return Dimension(plain_integer(h->value + n->value, 2));
                     }));
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(scaled(3)));
     VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?").produce(scaled(6)));
@@ -173,14 +143,14 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     // --- digits ------------------------------------------------------------------------
     VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-        return Dimension(plain(value));
+        return Dimension(plain_integer(value));
     }));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(auto value, read_grouped_integer(word, '.'));
-                        return Dimension(plain(value));
+                        return Dimension(plain_integer(value));
                     }));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
@@ -240,7 +210,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven|d[eéè]cim)(?:[oa]s?)?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalStems, word));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kOrdinalStems, word));
                         return ordinal_of(value);
                     }));
     VOKRA_TRY(b.rule("ordinals 11 and 12").text("(un|duo)d[eé]cim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
@@ -255,7 +225,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("d[eé]cimo? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalStems, word));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kOrdinalStems, word));
                         return ordinal_of(10 + value);
                     }));
     VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce([](const Text& m) -> GrammarResult<Dimension> {
