@@ -9,6 +9,10 @@
 //   grammar-model embed en models/en.model models/en.fingerprint model_en.cpp
 //       fails when the fingerprint is not the one of the language's current
 //       rule set, else writes the model as a byte array (used by the build).
+//   grammar-model evaluate --language en --model grammar-library/models/en.model \
+//       grammar-library/grammar/en/tests/data/en_heldout.tsv
+//       prints how many examples of a corpus the parser reports as expected
+//       with the model, and with no model (every tree scored alike).
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +25,7 @@
 #include <fmt/format.h>
 
 #include "grammar/parser/fingerprint.hpp"
+#include "grammar/parser/grammar_parser.hpp"
 #include "grammar/parser/languages.hpp"
 #include "grammar/parser/training.hpp"
 #include "vokra/common/text.hpp"
@@ -98,6 +103,57 @@ int train(const std::string& language_text, const std::string& corpus_path, cons
     return 0;
 }
 
+int evaluate(const std::string& language_text, const std::string& model_path, const std::string& corpus_path) {
+    const auto language = grammar::language_from_code(language_text);
+    if (!language) {
+        fmt::print(stderr, "unknown language: {}\n", language_text);
+        return 1;
+    }
+    auto text = read_file(corpus_path);
+    auto model_bytes = read_file(model_path);
+    if (!text || !model_bytes) {
+        fmt::print(stderr, "cannot read {} or {}\n", corpus_path, model_path);
+        return 1;
+    }
+    auto corpus = grammar::read_corpus(*text, *language);
+    if (!corpus) {
+        fmt::print(stderr, "{}\n", corpus.error().display());
+        return 1;
+    }
+    auto model = grammar::load_ranking_model(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(model_bytes->data()), model_bytes->size()));
+    if (!model) {
+        fmt::print(stderr, "{}: {}\n", model_path, model.error().display());
+        return 1;
+    }
+    for (const bool with_model : {true, false}) {
+        auto rules = grammar::build_language_rules(corpus->language);
+        if (!rules) {
+            fmt::print(stderr, "{}\n", rules.error().display());
+            return 1;
+        }
+        const grammar::GrammarParser parser{std::move(*rules), with_model ? *model : grammar::Model{}};
+        auto agreement = grammar::ranking_agreement(parser, *corpus);
+        if (!agreement) {
+            fmt::print(stderr, "{}\n", agreement.error().display());
+            return 1;
+        }
+        if (with_model) {
+            for (std::size_t i : agreement->disagreeing) {
+                const auto& e = corpus->examples[i];
+                fmt::print("disagrees: corpus line {}: \"{}\" over \"{}\" should be {}\n", e.line,
+                           vokra::common::escape_control(e.sentence), vokra::common::escape_control(e.span),
+                           vokra::common::escape_control(e.value));
+            }
+        }
+        fmt::print("{}: {} of {} examples agree ({:.1f}%)\n", with_model ? "with the model" : "with no model",
+                   agreement->agreed, agreement->examples,
+                   agreement->examples == 0 ? 0.0 : 100.0 * static_cast<double>(agreement->agreed) /
+                                                        static_cast<double>(agreement->examples));
+    }
+    return 0;
+}
+
 int embed(const std::string& name, const std::string& model_path, const std::string& fingerprint_path,
           const std::string& output) {
     const auto language = language_of_model(name);
@@ -167,8 +223,15 @@ int main(int argc, char** argv) {
     embed_cmd->add_option("model", model_path, "model file")->required();
     embed_cmd->add_option("fingerprint", fingerprint_path, "fingerprint file")->required();
     embed_cmd->add_option("output", output, "C++ file to write")->required();
+    std::string evaluated_model;
+    auto* evaluate_cmd = app.add_subcommand("evaluate", "how often the parser reports a corpus's expected values");
+    evaluate_cmd->add_option("--language", language, "language code (de, en, es, fr, it, pt_pt, pt_br, ja, ko)")
+        ->required();
+    evaluate_cmd->add_option("--model", evaluated_model, "model file")->required();
+    evaluate_cmd->add_option("corpus", corpus_path, "corpus file (tab-separated)")->required();
     CLI11_PARSE(app, argc, argv);
 
     if (train_cmd->parsed()) return train(language, corpus_path, out_dir);
+    if (evaluate_cmd->parsed()) return evaluate(language, evaluated_model, corpus_path);
     return embed(name, model_path, fingerprint_path, output);
 }

@@ -86,7 +86,7 @@ Result<void> NgramBuilder::normalize_probas() {
     for (const auto& [g, entry] : values_) {
         if (g.data.empty() || !entry.adjusted_count || *entry.adjusted_count <= 0) continue;
         const auto k = static_cast<std::uint32_t>(std::min<std::int64_t>(*entry.adjusted_count, 3));
-        ++values_.find(history(g))->second.successor_counts[k];
+        ++values_.find(history(g))->second.successor_counts[k - 1];
     }
 
     // Pseudo probabilities: the discounted count over the history's denominator.
@@ -113,8 +113,7 @@ Result<void> NgramBuilder::normalize_probas() {
             for (std::uint32_t k = 1; k <= 3; ++k) {
                 auto d = discount(static_cast<std::uint32_t>(n), k);
                 if (!d) return std::unexpected(std::move(d.error()));
-                const auto count = h.successor_counts.find(k);
-                const float nk = count == h.successor_counts.end() ? 0.0f : static_cast<float>(count->second);
+                const float nk = static_cast<float>(h.successor_counts[k - 1]);
                 weight += *d * nk;
             }
             weight += static_cast<float>(h.pruned_mass);

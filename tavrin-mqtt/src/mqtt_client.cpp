@@ -157,6 +157,17 @@ std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt
     return options;
 }
 
+namespace {
+// The first connection never succeeded: the broker address or the broker
+// itself is the likely fault, not a lost network.
+[[noreturn]] void on_connect_failure(const std::string& broker) {
+    log::error(kModule, "Unable to connect to the mqtt broker {}, ending the program.", broker);
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+}  // namespace
+
 void on_reconnect_failure() {
     log::error(kModule, "Unable to reconnect to the mqtt broker, ending the program.");
     std::cerr.flush();
@@ -202,6 +213,7 @@ struct MqttClient::Impl {
     std::vector<SubscriptionRequest> subscriptions;
     State state = State::Disconnected;
     bool starting = true;
+    bool ever_connected = false;  // "connect" until the first success, "reconnect" after
     Clock::time_point attempt_started;
     Clock::time_point lost_since;
     Clock::time_point next_attempt;
@@ -508,11 +520,17 @@ void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind)
         lost_since = now;
         retry_delay = kFirstRetryDelay;
     } else {
-        log::debug(kModule, "Could not reconnect to the MQTT broker {}: {}", options.broker_address, reason);
         retry_delay = std::min(retry_delay * 2, kMaxRetryDelay);
     }
     state = State::Disconnected;
     next_attempt = now + retry_delay;
+    // Every retry is told, with the time left before the program gives up,
+    // so that a broker that refuses connections is not met with silence.
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(options.reconnect_give_up - (now - lost_since));
+    log::info(kModule, "Could not {} to the MQTT broker {}: {}; next try in {} ms, giving up in {} s",
+              ever_connected ? "reconnect" : "connect", options.broker_address, reason,
+              std::chrono::duration_cast<std::chrono::milliseconds>(retry_delay).count(),
+              std::max<std::int64_t>(0, left.count()));
 }
 
 void MqttClient::Impl::handle_connack(int rc) {
@@ -521,6 +539,7 @@ void MqttClient::Impl::handle_connack(int rc) {
         return;  // the broker closes the connection; the loop sees it
     }
     state = State::Connected;
+    ever_connected = true;
     retry_delay = kFirstRetryDelay;
     log::info(kModule, "Connected to the MQTT broker {}", options.broker_address);
     // The broker may not have kept our subscriptions: make them all again.
@@ -647,6 +666,8 @@ void MqttClient::Impl::run() {
             if (now - lost_since >= options.reconnect_give_up) {
                 if (options.reconnect_failure)
                     options.reconnect_failure();
+                else if (!ever_connected)
+                    on_connect_failure(options.broker_address);
                 else
                     on_reconnect_failure();
                 break;  // only a test's callback returns

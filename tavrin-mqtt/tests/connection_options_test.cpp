@@ -37,7 +37,9 @@ TEST(ConnectionOptions, FilledFromTheSettingsWithFixedValues) {
     EXPECT_FALSE(options->clean_session);
     EXPECT_EQ(options->max_packet_size, 102400u);
     EXPECT_TRUE(options->client_id.starts_with("tavrin-mqtt-tests|")) << options->client_id;
-    EXPECT_TRUE(static_cast<bool>(options->reconnect_failure));
+    // Empty: on giving up the client itself ends the program, saying whether it
+    // could not connect or could not reconnect.
+    EXPECT_FALSE(static_cast<bool>(options->reconnect_failure));
 }
 
 TEST(ConnectionOptions, AnotherBusEndsTheStartUp) {

@@ -139,5 +139,28 @@ TEST(ReconnectDeathTest, GivingUpEndsTheProcessWithStatusOne) {
         ::testing::ExitedWithCode(1), "ERROR:tavrin_mqtt: Unable to reconnect to the mqtt broker, ending the program\\.");
 }
 
+void wait_for_a_broker_that_never_comes(const std::string& address) {
+    vokra::common::log::install(
+        [](const vokra::common::log::Record& r) {
+            std::fprintf(stderr, "%s:%.*s: %.*s\n", std::string(vokra::common::log::level_name(r.level)).c_str(),
+                         static_cast<int>(r.module.size()), r.module.data(), static_cast<int>(r.message.size()),
+                         r.message.data());
+        },
+        vokra::common::log::Filter::parse("info"));
+    auto options = options_for(address);
+    options.reconnect_give_up = 1500ms;
+    auto handler = connect(options);
+    std::this_thread::sleep_for(30s);
+}
+
+TEST(ReconnectDeathTest, ABrokerNeverReachedIsToldAtEachTryAndGivenUpAsConnect) {
+    vokra::testing::Broker broker;
+    broker.stop();
+    EXPECT_EXIT(wait_for_a_broker_that_never_comes(broker.address()), ::testing::ExitedWithCode(1),
+                "INFO:tavrin_mqtt: Could not connect to the MQTT broker [^\n]*; next try in [0-9]+ ms, giving up in "
+                "[0-9]+ s\n(.|\n)*ERROR:tavrin_mqtt: Unable to connect to the mqtt broker 127\\.0\\.0\\.1:[0-9]+, "
+                "ending the program\\.");
+}
+
 }  // namespace
 }  // namespace tavrin::test

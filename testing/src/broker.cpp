@@ -237,7 +237,7 @@ void Broker::write_config() {
     std::ostringstream c;
     c << "user root\n"
       << "persistence false\n"
-      << "set_tcp_nodelay true\n"
+      << "include_dir " << VOKRA_MOSQUITTO_CONF_DIR << "\n"  // the settings users are given
       << "log_dest stderr\n"
       << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
       << "listener " << port_ << " 127.0.0.1\n";

@@ -4,12 +4,15 @@
 //       "please lights on");
 //   vokra-demo-assets --english <dir>    an assistant whose speech model hears
 //       English home-automation commands with a room entity (the recogniser
-//       back end); the speech itself is made by the caller.
+//       back end) and a language-understanding engine with the same room
+//       entity, so that new rooms can be injected; the speech itself is made
+//       by the caller.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "vokra/testing/engine_folder.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -34,7 +37,11 @@ int main(int argc, char** argv) {
     }
     if (std::string(argv[1]) == "--english") {
         const auto recipe = vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1);
-        std::printf("%s\n", write_assistant(argv[2], recipe).c_str());
+        const fs::path assistant = write_assistant(argv[2], recipe);
+        vokra::testing::EngineSpec engine;
+        engine.custom_entities = {{"room", vokra::testing::home_rooms()}};
+        vokra::testing::write_engine_folder(assistant / "nlu_engine", engine);
+        std::printf("%s\n", assistant.c_str());
         return 0;
     }
     fs::path dir = argv[1];

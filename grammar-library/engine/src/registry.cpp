@@ -32,7 +32,11 @@ std::optional<Language> language_from_code(std::string_view code) noexcept {
 
 BoundaryList word_boundaries(Language l) {
     switch (l) {
+    // German and Italian write numbers as one word ("einundzwanzig",
+    // "duecentoventicinque"): their patterns may also start and end inside a
+    // word, while entities are still returned only at word edges.
     case Language::DE:
+    case Language::IT:
         return {{BoundaryClass::Alphabetic, BoundaryMode::SameClass}, {BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     case Language::JA: return {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
     default: return {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};

@@ -215,9 +215,26 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
     }
     const auto& f = std::get<FloatValue>(n);
     if (f.suffixed) return std::unexpected(rule_error());
+    const float product = f.value * static_cast<float>(factor);
+    if (!std::isfinite(product)) return std::unexpected(rule_error());
+    if (product == std::floor(product)) {
+        // A whole product ("2.5k") is a fresh integer; the float's sign
+        // prefix stays with the float it was applied to.
+        IntegerValue i;
+        // Saturating conversion: the product may lie beyond 64 bits.
+        constexpr float kLimit = 9223372036854775808.0f;  // 2^63
+        if (product >= kLimit) {
+            i.value = std::numeric_limits<std::int64_t>::max();
+        } else if (product < -kLimit) {
+            i.value = std::numeric_limits<std::int64_t>::min();
+        } else {
+            i.value = static_cast<std::int64_t>(product);
+        }
+        i.suffixed = true;
+        return NumberPayload{i};
+    }
     FloatValue r = f;
-    r.value = f.value * static_cast<float>(factor);
-    if (!std::isfinite(r.value)) return std::unexpected(rule_error());
+    r.value = product;
     r.suffixed = true;
     return NumberPayload{r};
 }
@@ -341,26 +358,37 @@ bool joined_to_word_before(std::string_view sentence, std::uint32_t offset) {
     return is_alphabetic(c) || is_numeric(c);
 }
 
+bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::size_t i) { return i < sentence.size() && sentence[i] >= '0' && sentence[i] <= '9'; };
+    const auto separator = [&](std::size_t i) { return i < sentence.size() && (sentence[i] == '.' || sentence[i] == ','); };
+    if (start >= 2 && separator(start - 1) && digit(start - 2)) return true;
+    return separator(end) && digit(end + 1);
+}
+
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction) {
     struct Part {
         Grain grain;
         std::int64_t half;
         std::int64_t quarter;
+        std::int64_t three_quarters;
     };
     std::optional<Part> part;
     switch (unit) {
-    case Grain::Year: part = Part{Grain::Month, 6, 3}; break;
-    case Grain::Quarter: part = Part{Grain::Day, 45, 22}; break;
-    case Grain::Month: part = Part{Grain::Day, 15, 7}; break;
-    case Grain::Week: part = Part{Grain::Day, 4, 2}; break;
-    case Grain::Day: part = Part{Grain::Hour, 12, 6}; break;
-    case Grain::Hour: part = Part{Grain::Minute, 30, 15}; break;
-    case Grain::Minute: part = Part{Grain::Second, 30, 15}; break;
+    case Grain::Year: part = Part{Grain::Month, 6, 3, 9}; break;
+    case Grain::Quarter: part = Part{Grain::Day, 45, 22, 67}; break;
+    case Grain::Month: part = Part{Grain::Day, 15, 7, 22}; break;
+    case Grain::Week: part = Part{Grain::Day, 4, 2, 5}; break;
+    case Grain::Day: part = Part{Grain::Hour, 12, 6, 18}; break;
+    case Grain::Hour: part = Part{Grain::Minute, 30, 15, 45}; break;
+    case Grain::Minute: part = Part{Grain::Second, 30, 15, 45}; break;
     case Grain::Second: break;
     }
     if (!part) return std::unexpected(rule_error());
+    std::int64_t finer = part->half;
+    if (fraction == UnitFraction::Quarter) finer = part->quarter;
+    if (fraction == UnitFraction::ThreeQuarters) finer = part->three_quarters;
     DurationAmount d;
-    d.period.set(part->grain, fraction == UnitFraction::Half ? part->half : part->quarter);
+    d.period.set(part->grain, finer);
     d.period.set(unit, count);
     return d;
 }
@@ -381,6 +409,32 @@ bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
         if (rest.starts_with(w)) return true;
     }
     return false;
+}
+
+GrammarResult<std::int64_t> lookup_number_word(std::span<const NumberWord> table, std::string_view text) {
+    for (const NumberWord& w : table) {
+        if (w.text == text) return w.value;
+    }
+    return std::unexpected(rule_error());
+}
+
+IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain) {
+    IntegerValue i;
+    i.value = value;
+    i.grain = grain;
+    return i;
+}
+
+FloatValue plain_decimal(float value) {
+    FloatValue f;
+    f.value = value;
+    return f;
+}
+
+bool scale_count(const NumberPayload& n) noexcept {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
+    const float f = std::get<FloatValue>(n).value;
+    return f > 0.0f && f < 1000.0f;
 }
 
 }  // namespace grammar

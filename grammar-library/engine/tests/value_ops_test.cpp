@@ -207,6 +207,16 @@ TEST(DecimalDuration, TheFractionGoesToTheFinerGrains) {
     }
 }
 
+TEST(JoinedToLongerNumber, DigitsJoinedBySeparatorsToMoreDigits) {
+    EXPECT_TRUE(joined_to_longer_number("3,50", 2, 4));
+    EXPECT_TRUE(joined_to_longer_number("3,50", 0, 1));
+    EXPECT_TRUE(joined_to_longer_number("1.000 euros", 2, 5));
+    EXPECT_FALSE(joined_to_longer_number("3,50", 0, 4));
+    EXPECT_FALSE(joined_to_longer_number("3, 50", 3, 5));
+    EXPECT_FALSE(joined_to_longer_number("fin. 12", 5, 7));
+    EXPECT_FALSE(joined_to_longer_number("12.", 0, 2));
+}
+
 TEST(JoinedToWordBefore, OnlyALetterOrDigitJoinsASign) {
     EXPECT_TRUE(joined_to_word_before("10-12", 2));
     EXPECT_TRUE(joined_to_word_before("vingt-deux", 5));

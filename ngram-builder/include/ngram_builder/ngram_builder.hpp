@@ -5,6 +5,7 @@
 // probabilities and back-off weights as base-10 logarithms.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -102,8 +103,10 @@ struct IdsEqual {
 
 // What the builder knows of one n-gram. Counts are 64-bit.
 struct NgramEntry {
-    // For a history: how many continuations have adjusted count 1, 2, 3 or more.
-    std::map<std::uint32_t, std::uint64_t> successor_counts;
+    // For a history: how many continuations have adjusted count 1, 2, 3 or
+    // more (positions 0, 1, 2). A fixed array: a map per entry cost more
+    // memory than the rest of the entry.
+    std::array<std::uint64_t, 3> successor_counts{};
     std::int64_t raw_count = 0;
     std::optional<std::int64_t> adjusted_count;
     std::optional<float> pseudo_proba;

@@ -45,10 +45,12 @@ struct MqttConnectionOptions {
     // How long one connection attempt may take, TLS handshake and broker
     // answer included.
     std::chrono::milliseconds connect_timeout{10000};
-    // How long the client keeps trying after the connection is lost before
-    // it gives up and calls `reconnect_failure`.
+    // How long the client keeps trying after the connection is lost (or,
+    // at start, while the broker cannot be reached) before it gives up and
+    // calls `reconnect_failure`. Empty: the process ends with status 1
+    // after saying it could not connect, or reconnect.
     std::chrono::milliseconds reconnect_give_up{60000};
-    std::function<void()> reconnect_failure = [] { on_reconnect_failure(); };
+    std::function<void()> reconnect_failure;
 };
 
 // "<program>|<pid>-<host>-<n>", n counting the calls of the process.

@@ -13,10 +13,15 @@ namespace vokra::audio::portaudio {
 // threads at once; captures and plays run on their own threads.
 std::mutex& library_mutex();
 
+// Sends the messages of the sound libraries under PortAudio (ALSA, JACK) to
+// the logger at debug level instead of standard error. Done once.
+void route_sound_library_messages();
+
 // Holds one initialisation of PortAudio; terminates it when destroyed.
 class Library {
 public:
     Library() {
+        route_sound_library_messages();
         std::lock_guard lock(library_mutex());
         error_ = Pa_Initialize();
     }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "tavrin/protocol_handler.hpp"
+#include "tavrin/topic.hpp"
 #include "vokra/audio/alsa/capture.hpp"
 #include "vokra/audio/alsa/playback.hpp"
 #include "vokra/audio/dummy.hpp"
@@ -26,6 +27,7 @@
 #include "vokra/common/cli/config.hpp"
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 
 namespace vokra::audio_server {
@@ -78,7 +80,10 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     return *parsed;
 }
 
-common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliContext& ctx, std::uint32_t frame) {
+// `device` tells which sound device the capture uses, for the message when
+// it cannot be opened.
+common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliContext& ctx, std::uint32_t frame,
+                                                              std::string& device) {
     auto nomike = cli::resolve_flag(ctx, "nomike");
     if (!nomike) return fail(nomike);
     auto mike = cli::resolve_option(ctx, "mike");
@@ -90,7 +95,11 @@ common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliCont
     if (nomike->value_or(false)) return std::make_unique<audio::DummySource>(frame);
     auto alsa_capture = cli::resolve_option(ctx, "alsa_capture");
     if (!alsa_capture) return fail(alsa_capture);
-    if (*alsa_capture) return std::unique_ptr<audio::Source>(audio::alsa::make_mike_source(frame, **alsa_capture));
+    if (*alsa_capture) {
+        device = fmt::format("the ALSA capture device \"{}\"", common::escape_control(**alsa_capture));
+        return std::unique_ptr<audio::Source>(audio::alsa::make_mike_source(frame, **alsa_capture));
+    }
+    device = *mike ? fmt::format("the input device \"{}\"", common::escape_control(**mike)) : "the default input device";
     return std::unique_ptr<audio::Source>(audio::portaudio::make_mike_source(frame, *mike));
 }
 
@@ -123,6 +132,15 @@ common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<a
 common::Result<void> run_audio_server(const cli::Matches& matches) {
     const cli::CliContext ctx = cli::load_configuration(matches, kProgramName);
 
+    // The site becomes a topic level: one that names no single site (empty,
+    // a wildcard, a slash) is refused before anything starts.
+    auto bind = cli::resolve_required(ctx, "bind");
+    if (!bind) return fail(bind);
+    auto site_and_address = cli::parse_audio_server_option(*bind);
+    if (!site_and_address) return fail(site_and_address);
+    const auto& [site_id, address] = *site_and_address;
+    if (auto checked = tavrin::check_site_id(site_id); !checked) return fail(checked);
+
     auto options = tavrin::build_mqtt_connection_options(ctx);
     if (!options) return fail(options);
     auto handler = tavrin::new_mqtt_protocol_handler(*options);
@@ -132,15 +150,10 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     if (!player) return fail(player);
     auto frame = frame_size(ctx);
     if (!frame) return fail(frame);
-    auto capture = choose_capture(ctx, *frame);
+    std::string device;
+    auto capture = choose_capture(ctx, *frame, device);
     if (!capture) return fail(capture);
     if (auto hijack = set_up_hijack(ctx, *capture, *frame); !hijack) return hijack;
-
-    auto bind = cli::resolve_required(ctx, "bind");
-    if (!bind) return fail(bind);
-    auto site_and_address = cli::parse_audio_server_option(*bind);
-    if (!site_and_address) return fail(site_and_address);
-    const auto& [site_id, address] = *site_and_address;
 
     std::shared_ptr<tavrin::AudioServerBackendFacade> facade = (*handler)->audio_server_backend();
     log::info(kCliLog, "Starting audio server on {} for site {}", address, site_id);
@@ -153,7 +166,9 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     }
 
     std::unique_ptr<audio::Source> source = std::move(*capture);
-    if (auto started = source->start(); !started) return started;
+    if (auto started = source->start(); !started)
+        return std::unexpected(common::Error(
+            fmt::format("Could not capture from {}; --no-mike runs without a microphone", device), started.error()));
     auto [toggles, toggle_receiver] = common::unbounded<audio::SourceCommand>();
     auto [provider, replay_source] = audio::ReplaySource::create(std::move(source), std::move(toggle_receiver));
     if (auto registered = register_audio_server_callbacks(site_id, CaptureControl{std::move(toggles), provider},

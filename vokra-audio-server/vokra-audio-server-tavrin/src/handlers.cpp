@@ -2,17 +2,21 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "vokra/audio/byte_stream.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 
 namespace vokra::audio_server {
 
 namespace log = common::log;
+using common::escape_control;
 
 std::string error_report(const common::Error& error) {
     std::string out = error.message() + "\n";
@@ -32,28 +36,44 @@ struct PlayJob {
 struct ReplayJob {
     std::vector<audio::SharedFrame> frames;
     std::string request_id;
+    std::size_t bytes = 0;  // what its frames take to publish
 };
+
+// The bytes of replay frames waiting to be published, shared by the bus
+// callback that queues the jobs and the thread that sends them.
+struct ReplayBudget {
+    std::mutex mutex;
+    std::size_t queued = 0;
+};
+
+std::size_t replay_bytes(const std::vector<audio::SharedFrame>& frames, const std::string& request_id) {
+    std::size_t bytes = 0;
+    for (const auto& f : frames) bytes += 80 + f->sample_count() * 2 + request_id.size();
+    return bytes;
+}
 
 void play_one(audio::Player& player, tavrin::AudioServerBackendFacade& facade, PlayJob job) {
     auto played = player.play(std::make_unique<audio::MemoryReader>(std::move(job.wav)), job.request_id);
     if (!played) {
-        log::error(kHandlersLog, "{}", error_report(common::Error("could not play " + job.request_id, played.error())));
+        log::error(kHandlersLog, "{}",
+                   error_report(common::Error("could not play " + escape_control(job.request_id), played.error())));
         return;
     }
     auto published = facade.publish_play_finished(tavrin::PlayFinishedMessage{job.request_id, job.site_id});
     if (!published)
         log::error(kHandlersLog, "{}",
-                   error_report(common::Error("could not publish play_finished for " + job.request_id,
+                   error_report(common::Error("could not publish play_finished for " + escape_control(job.request_id),
                                               published.error())));
 }
 
 void replay_one(tavrin::AudioServerBackendFacade& facade, const std::string& site_id, ReplayJob job) {
+    const std::string shown_id = escape_control(job.request_id);
     auto remaining = static_cast<std::uint32_t>(job.frames.size());
     for (auto& frame : job.frames) {
         std::vector<std::uint8_t> wav;
         wav.reserve(1024);
         if (auto written = audio::frame_to_wav(wav, *frame, audio::ReplayInfo{job.request_id, remaining}); !written) {
-            log::error(kHandlersLog, "Could not write replay frame of {}: {}", job.request_id,
+            log::error(kHandlersLog, "Could not write replay frame of {}: {}", shown_id,
                        written.error().display());
             break;
         }
@@ -64,9 +84,9 @@ void replay_one(tavrin::AudioServerBackendFacade& facade, const std::string& sit
             break;
         }
         --remaining;
-        log::trace(kHandlersLog, "Replay request {}, still have {} frames", job.request_id, remaining);
+        log::trace(kHandlersLog, "Replay request {}, still have {} frames", shown_id, remaining);
     }
-    log::debug(kHandlersLog, "Done replay request {}", job.request_id);
+    log::debug(kHandlersLog, "Done replay request {}", shown_id);
 }
 
 // Starts a named worker that runs `work` on each job until every sender is gone.
@@ -103,7 +123,8 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
                 auto queued = plays.try_send(PlayJob{message.wav_bytes, message.request_id, message.site_id});
                 if (queued) return;
                 if (queued.error().kind == common::SendErrorKind::Full)
-                    log::error(kHandlersLog, "Too many play requests waiting: dropping {}", message.request_id);
+                    log::error(kHandlersLog, "Too many play requests waiting: dropping {}",
+                               escape_control(message.request_id));
                 else
                     log::error(kHandlersLog, "could not start audio playback thread: the player thread has ended");
             });
@@ -122,14 +143,26 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
         if (auto off = facade->subscribe_toggle_off(toggle(audio::SourceCommand::Stop)); !off)
             return std::unexpected(off.error());
 
+        auto budget = std::make_shared<ReplayBudget>();
         auto replies = start_worker<ReplayJob>("tavrin.audio.replay", limits.queued_replays,
-                                               [facade, site_id](ReplayJob job) {
+                                               [facade, site_id, budget](ReplayJob job) {
+                                                   const std::size_t bytes = job.bytes;
                                                    replay_one(*facade, site_id, std::move(job));
+                                                   std::lock_guard lock(budget->mutex);
+                                                   budget->queued -= bytes;
                                                });
         if (!replies) return std::unexpected(replies.error());
         auto subscribed = facade->subscribe_replay_request(
-            site_id, [provider = capture->replay,
-                      replies = std::move(*replies)](const tavrin::ReplayRequestMessage& message) mutable {
+            site_id, [provider = capture->replay, replies = std::move(*replies), budget,
+                      max_bytes = limits.queued_replay_bytes](const tavrin::ReplayRequestMessage& message) mutable {
+                // The id is copied into every replay frame: a long one would
+                // multiply into hundreds of megabytes.
+                if (message.request_id.size() > audio::kMaxRequestIdBytes) {
+                    log::warn(kHandlersLog, "Dropping a replay request whose id is {} bytes long (at most {})",
+                              message.request_id.size(), audio::kMaxRequestIdBytes);
+                    return;
+                }
+                const std::string shown_id = escape_control(message.request_id);
                 // A start before the epoch asks for everything buffered.
                 const auto start = static_cast<std::uint64_t>(std::max<std::int64_t>(0, message.start_at_ms));
                 auto frames = provider.frames_since(start);
@@ -137,15 +170,26 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
                     log::error(kHandlersLog, "Error in instant replay {}", frames.error().display());
                     return;
                 }
-                log::debug(kHandlersLog, "Replay request {}, will replay {} frames", message.request_id,
-                           frames->size());
-                auto queued = replies.try_send(ReplayJob{std::move(*frames), message.request_id});
+                log::debug(kHandlersLog, "Replay request {}, will replay {} frames", shown_id, frames->size());
+                const std::size_t bytes = replay_bytes(*frames, message.request_id);
+                {
+                    std::lock_guard lock(budget->mutex);
+                    if (budget->queued + bytes > max_bytes) {
+                        log::error(kHandlersLog, "Too many replay bytes waiting: dropping {}", shown_id);
+                        return;
+                    }
+                    budget->queued += bytes;
+                }
+                auto queued = replies.try_send(ReplayJob{std::move(*frames), message.request_id, bytes});
                 if (queued) return;
+                {
+                    std::lock_guard lock(budget->mutex);
+                    budget->queued -= bytes;
+                }
                 if (queued.error().kind == common::SendErrorKind::Full)
-                    log::error(kHandlersLog, "Too many replay requests waiting: dropping {}", message.request_id);
+                    log::error(kHandlersLog, "Too many replay requests waiting: dropping {}", shown_id);
                 else
-                    log::error(kHandlersLog, "could not start replay thread {}: the replay thread has ended",
-                               message.request_id);
+                    log::error(kHandlersLog, "could not start replay thread {}: the replay thread has ended", shown_id);
             });
         if (!subscribed) return std::unexpected(subscribed.error());
     }

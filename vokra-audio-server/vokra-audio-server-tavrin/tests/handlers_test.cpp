@@ -182,6 +182,46 @@ TEST(AudioServerHandlers, ReplayRequestsAreAnsweredOldestFirstWithTheCountStillT
     EXPECT_EQ(responses.size(), 73u);
 }
 
+TEST(AudioServerHandlers, HostileReplayRequestsAreBoundedAndTheirIdsEscapedInTheLog) {
+    common::log::Capture logs("trace");
+    Bus bus;
+    const std::uint64_t t0 = 1'700'000'000'000;
+    auto [toggles, commands] = common::unbounded<audio::SourceCommand>();
+    auto [provider, replay] = audio::ReplaySource::create(std::make_unique<StampedSource>(t0, 70), std::move(commands));
+    for (int i = 0; i < 70; ++i) ASSERT_TRUE(replay.read().value());
+    Collector<tavrin::ReplayResponseMessage> responses;
+    ASSERT_TRUE(bus.client->subscribe_replay_response("kitchen", responses.handler()));
+    settle(*bus.client_handler);
+    // Room for the bytes of ten frames, not for the whole buffer's 63.
+    ASSERT_TRUE(register_audio_server_callbacks("kitchen", CaptureControl{std::move(toggles), provider}, nullptr,
+                                                bus.facade, HandlerLimits{.queued_replay_bytes = 10'000}));
+    settle(*bus.server);
+
+    const std::string huge(100'000, 'x');  // would be copied into every frame
+    const std::string forged = "id\x1b[2J\nERROR:forged line";
+    ASSERT_TRUE(bus.client->publish_replay_request({huge, 0, "kitchen"}));
+    ASSERT_TRUE(bus.client->publish_replay_request({"all", 0, "kitchen"}));
+    ASSERT_TRUE(bus.client->publish_replay_request({forged, static_cast<std::int64_t>(t0 + 60 * 16), "kitchen"}));
+    ASSERT_TRUE(responses.wait_for(10));
+    for (int i = 0; i < 500 && !logs.contains("Done replay request"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    settle(*bus.client_handler);
+    const auto all = responses.values();
+    ASSERT_EQ(all.size(), 10u);
+    for (const auto& r : all) {
+        auto frame = audio::read_wav_frame(r.wav_frame);
+        ASSERT_TRUE(frame && frame->replay);
+        EXPECT_EQ(frame->replay->request_id, forged);  // the bus carries it as sent
+    }
+    EXPECT_TRUE(logs.contains("Dropping a replay request whose id is 100000 bytes long (at most 4096)"));
+    EXPECT_TRUE(logs.contains("Too many replay bytes waiting: dropping all"));
+    EXPECT_TRUE(logs.contains(R"(Replay request id\u001b[2J\nERROR:forged line, will replay 10 frames)"));
+    for (const auto& line : logs.lines()) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos);
+        EXPECT_FALSE(line.starts_with("ERROR:forged"));
+    }
+}
+
 TEST(AudioServerHandlers, PlayRequestsArePlayedInTurnFromABoundedQueueAndAnswered) {
     common::log::Capture logs("debug");
     Bus bus;

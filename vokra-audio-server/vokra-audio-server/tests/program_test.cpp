@@ -387,6 +387,13 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         {{"--disable-capture"}, "[vokra-audio-server]\nbind = \"a@b@c\"\n", "Invalid audio server: a@b@c"},
         {{"--disable-capture"}, "[vokra-common]\nbus = \"MQTT\"\n", "Unsupported bus type: MQTT"},
         {{"--no-mike", "--hijack", "127.0.0.1:" + std::to_string(taken)}, "", "Address already in use"},
+        // Sites that name no single site, refused before the server starts.
+        {{"--disable-capture", "-b", "@mqtt"}, "", "invalid site id '': it is empty"},
+        {{"--disable-capture", "-b", "+@mqtt"}, "", "invalid site id '+'"},
+        {{"--disable-capture", "-b", "a/b@mqtt"}, "", "invalid site id 'a/b'"},
+        // Command-line errors.
+        {{"--no-such-option"}, "", "The following argument was not expected: --no-such-option"},
+        {{"--color", "--no-color"}, "", "excludes"},
     };
     vokra::testing::Broker broker;
     for (const auto& c : cases) {
@@ -397,8 +404,8 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         Server server(dir, broker, args);
         EXPECT_EQ(server.process.wait_for(30s), 1) << c.reason;
         const auto log = server.log();
-        EXPECT_NE(log.find("ERROR:vokra_audio_server"), std::string::npos) << log;
         EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_EQ(log.find("Starting audio server"), std::string::npos) << log;
     }
     ::close(holder);
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kSkipPiece = 1024;
 constexpr std::size_t kSampleBuffer = 4096;
 // A request id longer than this is refused instead of allocated.
-constexpr std::uint32_t kMaxRpidBytes = 4096;
+constexpr std::uint32_t kMaxRpidBytes = kMaxRequestIdBytes;
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;

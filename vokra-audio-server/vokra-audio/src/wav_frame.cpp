@@ -43,6 +43,9 @@ common::Result<void> frame_to_wav(std::vector<std::uint8_t>& out, const AudioFra
     const auto samples = frame.samples();
     const std::uint64_t data_bytes = static_cast<std::uint64_t>(samples.size()) * 2;
     const std::uint64_t id_len = replay ? replay->request_id.size() : 0;
+    if (id_len > kMaxRequestIdBytes)
+        return std::unexpected(common::Error(fmt::format("request id of {} bytes is longer than the {} a frame carries",
+                                                         id_len, kMaxRequestIdBytes)));
     const std::uint64_t total = 60 + data_bytes + (replay ? 20 + id_len + id_len % 2 : 0);
     if (total - 8 > 0xFFFFFFFFull) return std::unexpected(common::Error("frame too long for a WAV file"));
     out.reserve(start + static_cast<std::size_t>(total));

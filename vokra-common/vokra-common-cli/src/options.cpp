@@ -128,7 +128,9 @@ std::optional<int> parse_or_exit(CLI::App& app, CommandLine& cl, int argc, const
     try {
         cl.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help and version end well; every command-line error ends with 1,
+        // whatever number the parser gives it.
+        return app.exit(e) == 0 ? 0 : 1;
     }
     return std::nullopt;
 }

@@ -17,6 +17,24 @@
 namespace grammar::en {
 namespace {
 
+Corpus read_corpus_file(const std::string& name) {
+    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/" + name);
+    EXPECT_TRUE(in) << "missing " << name;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = read_corpus(text, Language::EN);
+    if (!read) {
+        ADD_FAILURE() << name << ": " << read.error().display();
+        return Corpus{};
+    }
+    return std::move(*read);
+}
+
+// The held-back part: the embedded model is never trained on it.
+const Corpus& held_back() {
+    static const Corpus c = read_corpus_file("en_heldout.tsv");
+    return c;
+}
+
 const Corpus& corpus() {
     static const Corpus c = [] {
         std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/en_corpus.tsv");
@@ -92,6 +110,39 @@ TEST(EnglishCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
             reported.push_back(span + " = " + value);
         }
         EXPECT_TRUE(found) << where(e) << "; reported: " << ::testing::PrintToString(reported);
+    }
+}
+
+TEST(EnglishCorpus, TheHeldBackPartIsReadAtLeastAsWellWithTheModelAsWithout) {
+    ASSERT_FALSE(held_back().examples.empty());
+    auto agreement = [](Model model) {
+        auto rules = build_rules_en_main();
+        EXPECT_TRUE(rules);
+        const GrammarParser parser{std::move(*rules), std::move(model)};
+        auto a = ranking_agreement(parser, held_back());
+        EXPECT_TRUE(a) << a.error().display();
+        return a ? *a : RankingAgreement{};
+    };
+    auto model = load_ranking_model(embedded_ranking_model(Language::EN));
+    ASSERT_TRUE(model) << model.error().detail();
+    const RankingAgreement with_model = agreement(std::move(*model));
+    const RankingAgreement without = agreement(Model{});
+    EXPECT_EQ(with_model.examples, held_back().examples.size());
+    EXPECT_GE(with_model.agreed, without.agreed);
+    // Every held-back example can be read: the grammar leaves its value in
+    // the stash, whatever the ranking makes of it.
+    for (const auto& e : held_back().examples) {
+        const auto context = context_of(e);
+        ASSERT_TRUE(context);
+        bool found = false;
+        const auto p = testing::parse(e.sentence);
+        for (const auto& v : p.stash.values()) {
+            if (v.value.kind() == dimension_kind(e.kind) && p.original_text(*v.root_node) == e.span &&
+                debug_text(resolve_value(v.value, *context)) == e.value) {
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << where(e);
     }
 }
 

@@ -44,10 +44,8 @@ TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesTheSymbolsAfterTheNumbers) {
     EXPECT_EQ(terminal.back(), "<hour>ish");
     EXPECT_EQ(composed[23], "intersect <time>");
     EXPECT_EQ(composed.back(), "exactly <duration>");
-    // Rules sharing a name share its symbol; a name that is also its own
-    // expression is one text.
+    // Rules sharing a name share its symbol.
     EXPECT_EQ(set.terminal_rules()[18]->rule_sym(), set.terminal_rules()[24]->rule_sym());
-    EXPECT_EQ(*set.symbols().find("morning"), *set.symbols().find("morning"));
     std::size_t named_days = 0;
     for (const auto& name : terminal) named_days += name == "named-day" ? 1 : 0;
     EXPECT_EQ(named_days, 7u);

@@ -22,6 +22,15 @@ TEST(SpanishCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
     testing::expect_extraction_reports_corpus(corpus());
 }
 
+// The held-back part, which the model never trained on, is reported as well.
+TEST(SpanishCorpus, TheHeldBackPartIsReportedToo) {
+    const Corpus held =
+        testing::read_corpus_file(std::string(GRAMMAR_ES_TEST_DATA) + "/es_heldout.tsv", Language::ES);
+    ASSERT_FALSE(held.examples.empty());
+    testing::expect_stash_holds_corpus(held, {});
+    testing::expect_extraction_reports_corpus(held);
+}
+
 // The symbol numbering is the contract with the ranking model: the rule set
 // numbers its texts as the golden dump says, the same way on every build.
 TEST(SpanishSymbols, MatchTheGoldenDump) {

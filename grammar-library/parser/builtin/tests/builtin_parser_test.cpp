@@ -140,8 +140,9 @@ TEST(BuiltinEntityParser, BuildsForEveryLanguageFromItsDirectory) {
     // A language reports the kinds its rules extract today.
     EXPECT_EQ(supported_entity_kinds(Language::EN),
               (std::vector<BuiltinEntityKind>{BuiltinEntityKind::Number, BuiltinEntityKind::Ordinal,
-                                              BuiltinEntityKind::Duration, BuiltinEntityKind::AmountOfMoney,
-                                              BuiltinEntityKind::Temperature, BuiltinEntityKind::Percentage}));
+                                              BuiltinEntityKind::Duration, BuiltinEntityKind::Time,
+                                              BuiltinEntityKind::AmountOfMoney, BuiltinEntityKind::Temperature,
+                                              BuiltinEntityKind::Percentage}));
     // Both Portuguese variants share one model.
     EXPECT_EQ(embedded_ranking_model(Language::PT_PT).data(), embedded_ranking_model(Language::PT_BR).data());
 }

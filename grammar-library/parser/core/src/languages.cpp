@@ -30,11 +30,11 @@ GrammarResult<RuleSet> build_language_rules(Language language) {
 std::vector<DimensionKind> extracted_kinds(Language language) {
     using enum DimensionKind;
     switch (language) {
-    case Language::EN: return {Number, Ordinal, Duration, AmountOfMoney, Temperature, Percentage};
-    case Language::ES: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    case Language::DE:
+    case Language::EN:
+    case Language::ES:
     case Language::FR:
-    case Language::IT:
+    case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+    case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
     case Language::PT_PT:
     case Language::PT_BR:
     case Language::JA:

@@ -256,11 +256,20 @@ void pack_class_info(msgpack::packer<ByteSink>& p, ByteSink& sink, const ClassIn
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kMaxNesting = 64;
+}  // namespace
+
 std::expected<Model, ModelDecodeError> load_ranking_model(std::span<const std::uint8_t> bytes) {
     msgpack::object_handle handle;
     try {
         std::size_t offset = 0;
-        handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset);
+        // Every element takes at least one byte: a count beyond the input's
+        // length is refused before the reader allocates for it.
+        const msgpack::unpack_limit limit(bytes.size(), bytes.size() / 2, bytes.size(), bytes.size(), bytes.size(),
+                                          kMaxNesting);
+        handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset, nullptr, nullptr,
+                                 limit);
     } catch (const msgpack::insufficient_bytes&) {
         return fail("failed to read MessagePack data: unexpected end of data");
     } catch (const std::exception& e) {

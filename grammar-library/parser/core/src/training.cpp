@@ -181,4 +181,32 @@ vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules,
     return outcome;
 }
 
+vokra::common::Result<RankingAgreement> ranking_agreement(const GrammarParser& parser, const Corpus& corpus) {
+    RankingAgreement out;
+    for (std::size_t i = 0; i < corpus.examples.size(); ++i) {
+        const CorpusExample& e = corpus.examples[i];
+        auto zone = TimeZone::locate(e.zone);
+        if (!zone) return std::unexpected(Error(fmt::format("corpus line {}: unknown zone", e.line), std::move(zone.error())));
+        const auto reference = Moment::from_local(e.reference, *zone);
+        const auto context = reference ? TimeContext::around(*reference) : std::nullopt;
+        if (!context) return std::unexpected(Error(fmt::format("corpus line {}: the reference does not exist", e.line)));
+        const OutputKind kinds[] = {e.kind};
+        auto matches = parser.parse(e.sentence, *context, kinds);
+        if (!matches) return std::unexpected(Error(fmt::format("corpus line {}", e.line), Error(matches.error().display())));
+        bool agreed = false;
+        for (const ParserMatch& m : *matches) {
+            if (e.sentence.substr(m.byte_range.start, m.byte_range.size()) == e.span && debug_text(m.value) == e.value) {
+                agreed = true;
+            }
+        }
+        ++out.examples;
+        if (agreed) {
+            ++out.agreed;
+        } else {
+            out.disagreeing.push_back(i);
+        }
+    }
+    return out;
+}
+
 }  // namespace grammar

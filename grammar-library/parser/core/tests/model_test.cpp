@@ -229,6 +229,9 @@ TEST(RankingModel, DecoderErrors) {
         {"truncated", Pack().array(1).map(2).bytes(), ""},
         {"reserved marker", Pack().array(1).raw({0xc1}).bytes(), ""},
         {"extension", Pack().array(1).raw({0xd4, 0x01, 0x00}).bytes(), ""},
+        // A count the input cannot hold is refused, not allocated for.
+        {"array count beyond the input", Pack().raw({0xdd, 0x59, 0x59, 0x59, 0x59}).bytes(), ""},
+        {"map count beyond the input", Pack().array(1).raw({0xdf, 0x59, 0x59, 0x59, 0x59}).bytes(), ""},
     };
     for (const Case& c : cases) {
         auto r = load_ranking_model(c.bytes);

@@ -42,12 +42,14 @@ struct RegexMatch {
     NodeRef node() const { return Node::leaf(sym, byte_range); }
 };
 
-// A match of a filter pattern: a copy of the stash value, converted to the
-// pattern kind's type, and the stash value's own root node.
+// A match of a filter pattern: the stash value, converted to the pattern
+// kind's type, and the stash value's own root node, both read in place: the
+// stash does not change while a rule is applied, and a match lives no longer
+// than that.
 template <class T>
 struct FilterMatch {
-    T value;
-    NodeRef node;
+    const T& value;
+    const NodeRef& node;
 
     const T& operator*() const noexcept { return value; }
     const T* operator->() const noexcept { return &value; }
@@ -169,7 +171,7 @@ PatternMatches<FilterMatch<typename FilterTraits<K>::type>> match_filter_pattern
     out.matches.reserve(positions->size());
     for (std::uint32_t pos : *positions) {
         const ParsedNode& pn = stash.at(pos);
-        // Predicates read the value in place; only the values kept are copied.
+        // Predicates and productions read the value in place.
         const auto* value = FilterTraits<K>::find(pn.value);
         if (value == nullptr) continue;
         if (!p.accepts(*value)) continue;

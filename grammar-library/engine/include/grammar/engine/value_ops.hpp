@@ -7,6 +7,8 @@
 
 #include <concepts>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <cstdint>
 #include <type_traits>
 #include <string_view>
@@ -53,9 +55,25 @@ GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digit
 // refused.
 GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n);
 // The number times 10^3, 10^6 or 10^9 for the suffix k, m or g (either
-// case), marked suffixed; a number already suffixed, another suffix or an
-// overflowing product is refused.
+// case), marked suffixed; a float whose product is whole becomes an integer
+// ("2.5k" = 2500). A number already suffixed, another suffix or an
+// overflowing integer product is refused.
 GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix);
+
+// A word of a language's number table and its value; a word missing from
+// the table is a rule error.
+struct NumberWord {
+    std::string_view text;
+    std::int64_t value;
+};
+GrammarResult<std::int64_t> lookup_number_word(std::span<const NumberWord> table, std::string_view text);
+// A plain integer (optionally with the decimal magnitude of a scale word)
+// and a plain decimal, as number words and digits produce them.
+IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
+FloatValue plain_decimal(float value);
+// A count before a scale word ("3 millones", "3,5 milioni"): an integer from
+// 1 to 999 or a decimal above 0 and below 1000.
+bool scale_count(const NumberPayload& n) noexcept;
 
 // A number's value as a float, the way compositions compare values.
 float number_as_float(const NumberPayload& n) noexcept;
@@ -83,10 +101,16 @@ GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
 // not a minus.
 bool joined_to_word_before(std::string_view sentence, std::uint32_t offset);
 
-// A count of a unit and a half or a quarter of it, the fraction counted
-// whole in the next finer grain ("2 horas y media" = 2 hours 30 minutes,
-// "1 semana y media" = 1 week 4 days). Seconds have no finer grain.
-enum class UnitFraction : std::uint8_t { Half, Quarter };
+// True when the digits at [start, end) are joined by a "." or "," to more
+// digits before or after them ("50" in "3,50", "000" in "1.000"): they are
+// part of a longer number and no number of their own.
+bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std::uint32_t end);
+
+// A count of a unit and a half, a quarter or three quarters of it, the
+// fraction counted whole in the next finer grain ("2 horas y media" = 2 hours
+// 30 minutes, "1 semana y media" = 1 week 4 days). Seconds have no finer
+// grain.
+enum class UnitFraction : std::uint8_t { Half, Quarter, ThreeQuarters };
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction);
 
 // An amount and the cents after it: amount + cents / 100 in 32-bit

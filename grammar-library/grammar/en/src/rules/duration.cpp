@@ -28,22 +28,6 @@ bool below_sixty(const IntegerValue& v) { return static_cast<std::uint64_t>(v.va
 bool duration_not_suffixed(const DurationAmount& d) { return !d.suffixed; }
 bool duration_not_prefixed(const DurationAmount& d) { return !d.prefixed; }
 
-// The next finer grain in which a fraction of a unit is counted (a quarter
-// and a year in months, a month in days, a week in days).
-Grain finer_unit(Grain g) {
-    switch (g) {
-    case Grain::Year: return Grain::Month;
-    case Grain::Quarter: return Grain::Month;
-    case Grain::Month: return Grain::Day;
-    case Grain::Week: return Grain::Day;
-    case Grain::Day: return Grain::Hour;
-    case Grain::Hour: return Grain::Minute;
-    case Grain::Minute:
-    case Grain::Second: return Grain::Second;
-    }
-    return Grain::Second;
-}
-
 Dimension duration(Period p) {
     DurationAmount d;
     d.period = std::move(p);
@@ -78,36 +62,16 @@ Dimension with_fraction(std::int64_t n, Grain unit, bool half) {
     return duration(std::move(p));
 }
 
-// A decimal count of a unit, read as the other rules read halves: whole
-// units and the fraction in finer grains (2.5 days are 2 days 12 hours, 3.5
-// minutes 3 minutes 30 seconds), hours as minutes (2.5 hours are 150
-// minutes, like "2.5 hours" read from its digits); the part below a second
-// (below a minute for hours) is dropped.
-GrammarResult<Dimension> decimal_duration(double count, Grain unit) {
-    if (!(count >= 0.0 && count < 1e12)) return std::unexpected(rule_error());
-    // A float keeps about seven digits: 2.1 days are 2 days 2 hours 24
-    // minutes, not 2 days 2 hours 23 minutes 59 seconds.
-    const auto split = [](double v) {
-        const double near = std::round(v);
-        return std::fabs(v - near) < 1e-3 ? near : std::floor(v);
-    };
-    Period p;
+// A decimal count of a unit: whole units and the fraction in finer grains
+// (2.5 days are 2 days 12 hours), except hours, which count in minutes (2.5
+// hours are 150 minutes) as "2.5 hours" read from its digits does.
+GrammarResult<Dimension> decimal_count(float count, Grain unit) {
     if (unit == Grain::Hour) {
-        p.set(Grain::Minute, static_cast<std::int64_t>(split(count * 60.0)));
-        return duration(std::move(p));
+        const DurationAmount minutes = GRAMMAR_TRY(decimal_duration(count * 60.0f, Grain::Minute));
+        if (minutes.period.find(Grain::Second).value_or(0) != 0) return std::unexpected(rule_error());
+        return Dimension(minutes);
     }
-    double whole = split(count);
-    double rest = std::max(0.0, count - whole);
-    if (whole > 0 || rest <= 1e-6) p.set(unit, static_cast<std::int64_t>(whole));
-    for (Grain g = unit; rest > 1e-6 && g != Grain::Second;) {
-        const Grain finer = finer_unit(g);
-        const double value = rest * static_cast<double>(nominal_seconds(g) / nominal_seconds(finer));
-        whole = split(value);
-        rest = std::max(0.0, value - whole);
-        if (whole > 0) p.set(finer, static_cast<std::int64_t>(whole) + p.find(finer).value_or(0));
-        g = finer;
-    }
-    return duration(std::move(p));
+    return Dimension(GRAMMAR_TRY(decimal_duration(count, unit)));
 }
 
 Dimension with_precision(const DurationAmount& d, Precision precision) {
@@ -172,7 +136,7 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .number(is_decimal)
                     .unit_of_duration()
                     .produce([](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
-                        return decimal_duration(std::get<FloatValue>(*n).value, u->grain);
+                        return decimal_count(std::get<FloatValue>(*n).value, u->grain);
                     }));
     GRAMMAR_TRY(b.rule("<integer> and a half hours")
                     .integer(at_least_zero)

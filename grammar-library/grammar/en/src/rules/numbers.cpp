@@ -2,8 +2,8 @@
 // multipliers, dozens, halves and quarters, spoken decimals, signs and the
 // K/M/G suffixes.
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
@@ -60,59 +60,13 @@ GrammarResult<Dimension> point(const NumberPayload& a, const NumberPayload& b, s
     return Dimension(f);
 }
 
-// A number times 1,000, 1,000,000 or 1,000,000,000. A float becomes an
-// integer when the product is whole.
-GrammarResult<Dimension> suffixed(const NumberPayload& n, std::string_view letter) {
-    if (const auto* f = std::get_if<FloatValue>(&n)) {
-        float factor = 0.0f;
-        if (letter == "k") {
-            factor = 1e3f;
-        } else if (letter == "m") {
-            factor = 1e6f;
-        } else if (letter == "g") {
-            factor = 1e9f;
-        } else {
-            return std::unexpected(rule_error());
-        }
-        const float product = f->value * factor;
-        if (product == std::floor(product)) {
-            IntegerValue i;
-            // Saturating conversion: the product may lie beyond 64 bits.
-            constexpr float kLimit = 9223372036854775808.0f;  // 2^63
-            if (product >= kLimit) {
-                i.value = std::numeric_limits<std::int64_t>::max();
-            } else if (product < -kLimit) {
-                i.value = std::numeric_limits<std::int64_t>::min();
-            } else {
-                i.value = static_cast<std::int64_t>(product);
-            }
-            i.suffixed = true;
-            return Dimension(i);
-        }
-        FloatValue r = *f;
-        r.value = product;
-        r.suffixed = true;
-        return Dimension(r);
-    }
-    if (letter != "k" && letter != "m" && letter != "g") return std::unexpected(rule_error());
-    return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(n, letter)));
-}
-
 bool is_float(const NumberPayload& n) { return std::holds_alternative<FloatValue>(n); }
 
-// A value times a scale: an integer when it is whole (within the float's
-// precision, so that "3.14 million" is 3,140,000), a float otherwise.
-GrammarResult<Dimension> scaled(double value, std::string_view word) {
+// A number times a scale word.
+GrammarResult<Dimension> scaled(const NumberPayload& n, std::string_view word) {
     const Scale s = GRAMMAR_TRY(scale_of(word));
-    const double product = value * static_cast<double>(s.value);
-    if (!(std::fabs(product) < 9.0e18)) return std::unexpected(rule_error());
-    const double whole = std::round(product);
-    if (std::fabs(product - whole) <= std::max(1e-6, std::fabs(product) * 1e-6)) {
-        return Dimension(integer(static_cast<std::int64_t>(whole)));
-    }
-    FloatValue f;
-    f.value = static_cast<float>(product);
-    return Dimension(f);
+    NumberPayload product = GRAMMAR_TRY(scale_number(n, s.grain));
+    return std::visit([](auto& v) { return Dimension(std::move(v)); }, product);
 }
 
 }  // namespace
@@ -200,12 +154,14 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .number(is_float, pred::not_suffixed)
                     .text("(hundred|thousand|million|billion|trillion)s?")
                     .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        return scaled(number_as_float(*n), GRAMMAR_TRY(m.text(1)));
+                        return scaled(*n, GRAMMAR_TRY(m.text(1)));
                     }));
     GRAMMAR_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
                     .text("half an? (hundred|thousand|million|billion|trillion)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return scaled(0.5, GRAMMAR_TRY(m.text(1)));
+                        FloatValue half;
+                        half.value = 0.5f;
+                        return scaled(NumberPayload{half}, GRAMMAR_TRY(m.text(1)));
                     }));
     GRAMMAR_TRY(b.rule("dozen").text("dozen").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue i = integer(12, 1);
@@ -271,7 +227,9 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce([](const Num& n, const Text& m) { return suffixed(*n, m.whole()); }));
+                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(*n, m.whole())));
+                    }));
 
     // --- ordinals ------------------------------------------------------------------------------
     GRAMMAR_TRY(b.rule("ordinals (first..19th)")

@@ -19,10 +19,7 @@ using Num = FilterMatch<NumberPayload>;
 using Int = FilterMatch<IntegerValue>;
 using Text = RegexMatch;
 
-struct Word {
-    std::string_view text;
-    std::int64_t value;
-};
+using Word = NumberWord;
 
 constexpr Word kZeroToFifteen[] = {
     {"cero", 0},   {"zero", 0},   {"un", 1},     {"uno", 1},     {"una", 1},  {"dos", 2},
@@ -49,35 +46,12 @@ constexpr Word kOrdinalStems[] = {
     {"séptim", 7}, {"sèptim", 7}, {"octav", 8},  {"noven", 9},  {"decim", 10}, {"décim", 10}, {"dècim", 10},
 };
 
-GrammarResult<std::int64_t> lookup(std::span<const Word> table, std::string_view text) {
-    for (const Word& w : table) {
-        if (w.text == text) return w.value;
-    }
-    return std::unexpected(rule_error());
-}
-
-IntegerValue plain(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    IntegerValue i;
-    i.value = value;
-    i.grain = grain;
-    return i;
-}
-
 GrammarResult<Dimension> from_table(std::span<const Word> table, const Text& m) {
-    return Dimension(plain(GRAMMAR_TRY(lookup(table, GRAMMAR_TRY(m.text(1))))));
+    return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(table, GRAMMAR_TRY(m.text(1))))));
 }
 
 auto constant(std::int64_t value, std::optional<std::uint8_t> grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain(value, grain)); };
-}
-
-// A count before a scale word: a whole count gives an integer with the
-// scale's grain; a decimal count ("3,5 millones") is read as the whole
-// number, not split into 3.5 and a million.
-bool scale_count(const NumberPayload& n) {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const float f = std::get<FloatValue>(n).value;
-    return f > 0.0f && f < 1000.0f;
+    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
 }
 
 auto scaled(std::uint8_t grain) {
@@ -86,11 +60,7 @@ auto scaled(std::uint8_t grain) {
     };
 }
 
-Dimension decimal(float value) {
-    FloatValue f;
-    f.value = value;
-    return Dimension(f);
-}
+Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
 
 std::string without(std::string_view text, char c) {
     std::string out(text);
@@ -124,7 +94,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("y")
                     .integer(pred::integer_between(6, 9))
                     .produce([](const Int&, const Text&, const Int& n) -> GrammarResult<Dimension> {
-                        return Dimension(plain(10 + n->value));
+                        return Dimension(plain_integer(10 + n->value));
                     }));
     GRAMMAR_TRY(b.rule("number (20..90)")
                     .text("(veinte|treinta|(?:cuar|cincu|ses|set|och|nov)enta)")
@@ -134,7 +104,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("y")
                     .integer(pred::integer_between(1, 9))
                     .produce([](const Int& tens, const Text&, const Int& unit) -> GrammarResult<Dimension> {
-                        return Dimension(plain(tens->value + unit->value));
+                        return Dimension(plain_integer(tens->value + unit->value));
                     }));
     GRAMMAR_TRY(b.rule("number (16..19 21..29)")
                     .text("(die[cs]i(?:s[eéè]is|siete|ocho|nueve)|veinti(?:un[oa]|d[oó]s|tr[eéè]s|cuatro|cinco|s[eéè]is|"
@@ -154,13 +124,13 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .integer(pred::integer_between(1, 99))
                     .text("cient[oa]s?")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
-                        return Dimension(plain(n->value * 100, 2));
+                        return Dimension(plain_integer(n->value * 100, 2));
                     }));
     GRAMMAR_TRY(b.rule("hundreds number")
                     .integer(pred::integer_between(100, 900))
                     .integer(pred::integer_between(1, 99))
                     .produce([](const Int& h, const Int& n) -> GrammarResult<Dimension> {
-                        return Dimension(plain(h->value + n->value, 2));
+                        return Dimension(plain_integer(h->value + n->value, 2));
                     }));
     GRAMMAR_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(scaled(3)));
     GRAMMAR_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?").produce(scaled(6)));
@@ -168,12 +138,12 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
 
     // --- digits ------------------------------------------------------------------------
     GRAMMAR_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        return Dimension(plain(GRAMMAR_TRY(read_integer(m.text(1)))));
+        return Dimension(plain_integer(GRAMMAR_TRY(read_integer(m.text(1)))));
     }));
     GRAMMAR_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
+                        return Dimension(plain_integer(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
                     }));
     GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
         return decimal(GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ',')));
@@ -224,7 +194,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     GRAMMAR_TRY(b.rule("ordinals (primero..10)")
                     .text("(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven|d[eéè]cim)(?:[oa]s?)?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return ordinal_of(GRAMMAR_TRY(lookup(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                        return ordinal_of(GRAMMAR_TRY(lookup_number_word(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
                     }));
     GRAMMAR_TRY(b.rule("ordinals 11 and 12").text("(un|duo)d[eé]cim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
         return ordinal_of(GRAMMAR_TRY(m.text(1)) == "un" ? 11 : 12);
@@ -235,7 +205,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     GRAMMAR_TRY(b.rule("ordinals 11-19")
                     .text("d[eé]cimo? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return ordinal_of(10 + GRAMMAR_TRY(lookup(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                        return ordinal_of(10 + GRAMMAR_TRY(lookup_number_word(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
                     }));
     GRAMMAR_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce([](const Text& m) -> GrammarResult<Dimension> {
         return ordinal_of(GRAMMAR_TRY(read_integer(m.text(1))));

@@ -3,16 +3,8 @@
 
 namespace grammar::fr {
 
-// Families whose rules are not written yet add nothing.
-GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder&) { return {}; }
-
+// French dates and times are not written yet: their builder adds nothing.
 GrammarResult<void> build_rules_fr_datetime(RuleSetBuilder&) { return {}; }
-
-GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder&) { return {}; }
-
-GrammarResult<void> build_rules_fr_duration(RuleSetBuilder&) { return {}; }
-
-GrammarResult<void> build_rules_fr_money(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_fr_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::FR);

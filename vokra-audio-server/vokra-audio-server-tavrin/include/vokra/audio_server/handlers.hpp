@@ -3,8 +3,9 @@
 // (and tells when each is done), switches capture on and off for its own
 // site, and answers replay requests from the last second of captured frames.
 // Bus callbacks only queue the work: one thread plays the requests in turn,
-// one thread sends the replies, each behind a bounded queue; a request that
-// finds its queue full is dropped with an error line.
+// one thread sends the replies, each behind a bounded queue (replies also
+// by bytes); a request that finds its queue full is dropped with an error
+// line, and one whose id is longer than a frame carries with a warning.
 
 #include <cstddef>
 #include <memory>
@@ -30,6 +31,9 @@ struct CaptureControl {
 struct HandlerLimits {
     std::size_t queued_plays = 16;
     std::size_t queued_replays = 16;
+    // The bytes of replay frames that may wait to be published: about 64
+    // replays of a full one-second buffer.
+    std::size_t queued_replay_bytes = 4 << 20;
 };
 
 // Subscribes, in this order: play requests of the site (with a player),

@@ -54,6 +54,10 @@ private:
     std::string description_;
 };
 
+// The longest replay request id a frame carries: longer ones are refused
+// when read and when written.
+inline constexpr std::size_t kMaxRequestIdBytes = 4096;
+
 // The chunks this system adds to WAV frames, as met before "data".
 struct FrameChunks {
     std::optional<std::uint64_t> time;

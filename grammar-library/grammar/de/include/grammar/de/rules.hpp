@@ -17,5 +17,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_datetime(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b);
+// The amounts of money, registered among the rule set's own rules.
+GrammarResult<void> build_rules_de_money(RuleSetBuilder& b);
 
 }  // namespace grammar::de

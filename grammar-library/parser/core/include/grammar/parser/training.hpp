@@ -69,4 +69,20 @@ struct TrainingOutcome {
 // rule error while parsing an example.
 vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules, const Corpus& corpus);
 
+struct GrammarParser;
+
+// How often a parser reports a corpus's expected values: an example agrees
+// when the parse of its sentence, asked for the expected kind only, reports
+// the expected value over the expected span.
+struct RankingAgreement {
+    std::size_t examples = 0;
+    std::size_t agreed = 0;
+    // Examples (by index) that do not agree.
+    std::vector<std::size_t> disagreeing;
+};
+
+// Errors: an unknown zone, a reference that does not exist in its zone, or a
+// rule error while parsing an example.
+vokra::common::Result<RankingAgreement> ranking_agreement(const GrammarParser& parser, const Corpus& corpus);
+
 }  // namespace grammar

@@ -90,7 +90,8 @@ inline constexpr std::string_view kUserDir = "/var/lib/vokra/";
 void add_shared_options(CommandLine& cl);
 
 // Parses a program's command line and turns parse errors into CLI11's exit
-// (help, usage, status). Returns the exit status when the program must stop.
+// (help, usage). Returns the exit status when the program must stop: 0
+// after help or version, 1 after a command-line error.
 std::optional<int> parse_or_exit(CLI::App& app, CommandLine& cl, int argc, const char* const* argv);
 
 }  // namespace vokra::common::cli

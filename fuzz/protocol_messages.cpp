@@ -1,0 +1,45 @@
+// Every JSON message of the bus protocol, as any peer may publish it: the
+// payload is parsed once and read as each record.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tavrin/component_messages.hpp"
+#include "tavrin/messages/asr.hpp"
+#include "tavrin/messages/audio_server.hpp"
+#include "tavrin/messages/dialogue.hpp"
+#include "tavrin/messages/hotword.hpp"
+#include "tavrin/messages/injection.hpp"
+#include "tavrin/messages/json_record.hpp"
+#include "tavrin/messages/nlu.hpp"
+#include "tavrin/messages/tts.hpp"
+#include "tavrin/messages/voice_activity.hpp"
+
+namespace {
+
+template <class... T>
+void read_each(const vokra::common::json::Value& value) {
+    auto one = [&]<class R>() {
+        if constexpr (tavrin::JsonRecord<R>) {
+            auto record = R::from_json(value);
+            // A record that reads also writes, and its text reads again.
+            if (record) (void)tavrin::from_json_text<R>(tavrin::to_json(*record));
+        }
+    };
+    (one.template operator()<T>(), ...);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto value = vokra::common::json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!value) return 0;
+    using namespace tavrin;
+    read_each<SiteMessage, VersionMessage, ErrorMessage, AsrStartListeningMessage, TextCapturedMessage,
+              PlayFinishedMessage, ReplayRequestMessage, StartSessionMessage, ContinueSessionMessage, EndSessionMessage,
+              DialogueConfigureMessage, SessionQueuedMessage, SessionStartedMessage, SessionEndedMessage, IntentMessage,
+              IntentNotRecognizedMessage, HotwordDetectedMessage, InjectionRequestMessage, InjectionStatusMessage,
+              NluQueryMessage, NluSlotQueryMessage, NluIntentMessage, NluIntentNotRecognizedMessage, NluSlotMessage,
+              SayMessage, SayFinishedMessage, VadUpMessage, VadDownMessage>(*value);
+    return 0;
+}

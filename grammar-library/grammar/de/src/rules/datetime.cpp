@@ -1,0 +1,8 @@
+#include "grammar/de/rules.hpp"
+
+namespace grammar::de {
+
+// German dates and times are not written yet: the family adds nothing.
+GrammarResult<void> build_rules_de_datetime(RuleSetBuilder&) { return {}; }
+
+}  // namespace grammar::de

@@ -1,0 +1,52 @@
+// The German corpus, the training corpus of the German ranking model, at
+// stash level and through extraction with the embedded model.
+
+#include <gtest/gtest.h>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar::de {
+namespace {
+
+const Corpus& corpus() {
+    static const Corpus c = testing::read_corpus_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_corpus.tsv", Language::DE);
+    return c;
+}
+
+// The held-back part: the embedded model is never trained on it.
+const Corpus& held_back() {
+    static const Corpus c =
+        testing::read_corpus_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_heldout.tsv", Language::DE);
+    return c;
+}
+
+TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage"});
+}
+
+TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
+    testing::expect_extraction_reports_corpus(corpus());
+}
+
+TEST(GermanCorpus, TheHeldBackPartIsReadThroughExtraction) {
+    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage"});
+    testing::expect_extraction_reports_corpus(held_back());
+}
+
+// The symbol numbering is the contract with the ranking model: the rule set
+// numbers its texts as the golden dump says, the same way on every build.
+TEST(GermanSymbols, MatchTheGoldenDump) {
+    const RuleSet rules = testing::language_rules(Language::DE);
+    EXPECT_EQ(dump_symbol_table(rules.symbols()),
+              testing::read_file(std::string(GRAMMAR_DE_TEST_DATA) + "/de_symbols.txt"));
+    EXPECT_EQ(rules.symbols().text(Sym{0}), "intersect");
+    EXPECT_EQ(rules.symbols().text(Sym{1}), "und");
+    EXPECT_EQ(rules.symbols().text(Sym{12}), "hundert");
+    EXPECT_EQ(rules.symbols().text(Sym{37}), "komma");
+    EXPECT_EQ(rules.symbols().text(Sym{62}), "ordinal (101, 201, 301, ...)");
+    EXPECT_EQ(rules.symbols().text(Sym{63}), "plus");
+    EXPECT_EQ(rules.symbols().text(Sym{66}), "<temperature> minus");
+}
+
+}  // namespace
+}  // namespace grammar::de

@@ -1,0 +1,86 @@
+#pragma once
+// French word tables and the small value helpers the French productions
+// share.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "grammar/dimension.hpp"
+#include "grammar/grammar_error.hpp"
+
+namespace grammar::fr {
+
+using Word = std::pair<std::string_view, std::int64_t>;
+
+// The value of a word of a table; an unknown word refuses the combination.
+template <std::size_t N>
+GrammarResult<std::int64_t> lookup(const Word (&table)[N], std::string_view word) {
+    for (const auto& [text, value] : table) {
+        if (text == word) return value;
+    }
+    return std::unexpected(rule_error());
+}
+
+inline constexpr Word kZeroToSixteen[] = {
+    {"zéro", 0},  {"zero", 0},    {"un", 1},      {"une", 1},      {"deux", 2},     {"trois", 3},
+    {"quatre", 4}, {"cinq", 5},   {"six", 6},     {"sept", 7},     {"huit", 8},     {"neuf", 9},
+    {"dix", 10},  {"onze", 11},   {"douze", 12},  {"treize", 13},  {"quatorze", 14}, {"quinze", 15},
+    {"seize", 16},
+};
+
+inline constexpr Word kTens[] = {
+    {"vingt", 20}, {"trente", 30}, {"quarante", 40}, {"cinquante", 50}, {"soixante", 60},
+};
+
+// Belgian and Swiss tens, by the stem before "ante".
+inline constexpr Word kSeventyToNinety[] = {{"sept", 70}, {"huit", 80}, {"non", 90}};
+
+// Group nouns ("douzaine") by their stem before "aine".
+inline constexpr Word kGroupNouns[] = {
+    {"diz", 10},      {"douz", 12},       {"quinz", 15},      {"vingt", 20},
+    {"trent", 30},    {"quarant", 40},    {"cinquant", 50},   {"soixant", 60},
+    {"cent", 100},    {"demi douz", 6},   {"demi-douz", 6},
+};
+
+// Ordinal words 3 to 16 by their stem before "ième".
+inline constexpr Word kOrdinalStems[] = {
+    {"trois", 3}, {"quatr", 4},  {"cinqu", 5},  {"six", 6},    {"sept", 7},     {"huit", 8},   {"neuv", 9},
+    {"dix", 10},  {"onz", 11},   {"douz", 12},  {"treiz", 13}, {"quatorz", 14}, {"quinz", 15}, {"seiz", 16},
+};
+
+// Ordinal tens by their stem before "ième".
+inline constexpr Word kOrdinalTenStems[] = {
+    {"vingt", 20}, {"trent", 30}, {"quarant", 40}, {"cinquant", 50}, {"soixant", 60},
+};
+
+// Scale words of the ordinals ("centième") by their stem, with the power of
+// ten each stands for.
+struct Scale {
+    std::int64_t value;
+    std::uint8_t grain;
+};
+inline GrammarResult<Scale> scale_of(std::string_view stem) {
+    if (stem == "cent") return Scale{100, 2};
+    if (stem == "mill") return Scale{1'000, 3};
+    if (stem == "million") return Scale{1'000'000, 6};
+    if (stem == "milliard") return Scale{1'000'000'000, 9};
+    return std::unexpected(rule_error());
+}
+
+inline IntegerValue integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
+    IntegerValue i;
+    i.value = value;
+    i.grain = grain;
+    return i;
+}
+
+inline OrdinalNumber ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
+    OrdinalNumber o;
+    o.value = value;
+    o.grain = grain;
+    return o;
+}
+
+}  // namespace grammar::fr

@@ -1,0 +1,125 @@
+// French durations and cycles as the stash holds them after a parse, at
+// the reference moment Tuesday 2013-02-12 04:30 UTC.
+
+#include <gtest/gtest.h>
+
+#include "fr_fixture.hpp"
+
+namespace grammar::fr {
+namespace {
+
+using testing::check_cases;
+constexpr auto D = DimensionKind::Duration;
+constexpr auto T = DimensionKind::Time;
+
+TEST(FrenchDurations, UnitsCountsFractionsAndSums) {
+    check_cases({
+        {"3 jours", D, "Duration(Period { Day: 3 }, Exact)"},
+        {"0 minute", D, "Duration(Period { Minute: 0 }, Exact)"},
+        {"2 journées", D, "Duration(Period { Day: 2 }, Exact)"},
+        {"une demi-heure", D, "Duration(Period { Minute: 30 }, Exact)"},
+        {"une demie heure", D, "Duration(Period { Minute: 30 }, Exact)"},
+        {"1/2h", D, "Duration(Period { Minute: 30 }, Exact)"},
+        {"1/4 heure", D, "Duration(Period { Minute: 15 }, Exact)"},
+        {"un quart d'heure", D, "Duration(Period { Minute: 15 }, Exact)"},
+        {"3/4h", D, "Duration(Period { Minute: 45 }, Exact)"},
+        {"2 heures et demie", D, "Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
+        {"2 heures et quart", D, "Duration(Period { Hour: 2, Minute: 15 }, Exact)"},
+        {"1 semaine et demie", D, "Duration(Period { Week: 1, Day: 4 }, Exact)"},
+        {"1 semaine et quart", D, "Duration(Period { Week: 1, Day: 2 }, Exact)"},
+        {"1 mois et quart", D, "Duration(Period { Month: 1, Day: 7 }, Exact)"},
+        {"un an et demi", D, "Duration(Period { Year: 1, Month: 6 }, Exact)"},
+        {"10 secondes et demie", D, "Duration(Period { Second: 10 }, Exact)", "10 secondes"},
+        {"2h30", D, "Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
+        {"25 h 10", D, "Duration(Period { Hour: 25, Minute: 10 }, Exact)"},
+        {"une dizaine de minutes", D, "Duration(Period { Minute: 10 }, Exact)"},
+        {"10 de minutes", D, "Duration(Period { Minute: 10 }, Exact)", "", true},
+        {"1 heure et 20 minutes", D, "Duration(Period { Hour: 1, Minute: 20 }, Exact)"},
+        {"2 heures 10 minutes", D, "Duration(Period { Hour: 2, Minute: 10 }, Exact)"},
+        {"2 heures 3 heures", D, "Duration(Period { Hour: 5 }, Exact)"},
+        {"30 minutes 2 heures", D, "Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
+        {"2 heures 30", D, "Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
+        {"1 jour 2", D, "Duration(Period { Day: 1, Hour: 2 }, Exact)"},
+        {"3 semaines 2", D, "Duration(Period { Week: 3, Day: 2 }, Exact)"},
+        {"2 ans 3", D, "Duration(Period { Year: 2, Month: 3 }, Exact)"},
+        {"environ 3 heures", D, "Duration(Period { Hour: 3 }, Approximate)"},
+        {"pendant 2 heures 30", D, "Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
+    });
+}
+
+// A decimal count before a unit keeps its whole part.
+TEST(FrenchDurations, ADecimalCountKeepsItsIntegerPart) {
+    check_cases({
+        {"2,5 jours", D, "Duration(Period { Day: 2, Hour: 12 }, Exact)"},
+        {"1,5 heure", D, "Duration(Period { Hour: 1, Minute: 30 }, Exact)"},
+        {"3,5 minutes", D, "Duration(Period { Minute: 3, Second: 30 }, Exact)"},
+        {"deux virgule cinq heures", D, "Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
+        {"2,5 jours", D, "Duration(Period { Day: 5 }, Exact)", "5 jours", true},
+        {"0,5 seconde", D, "Duration(Period { Second: 0 }, Exact)", "", true},
+    });
+}
+
+TEST(FrenchDurations, DurationsPlacedInTime) {
+    check_cases({
+        {"dans 3 heures", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Exact, latent: false)"},
+        {"3 heures plus tard", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Exact, latent: false)"},
+        {"dans environ 3 heures", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Approximate, latent: false)"},
+        {"il y a 2 jours", T, "Time(2013-02-10 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"3 heures, plus tard", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Exact, latent: false)", "", true},
+    });
+    // 999 years ago is a time; 1,000 years reach the length limit.
+    EXPECT_FALSE(testing::resolved_over("il y a 999 ans", T).empty());
+    EXPECT_TRUE(testing::resolved_over("il y a 1000 ans", T).empty());
+    // "depuis", "ça fait" and "ca fait" give the same interval.
+    const auto since = testing::resolved_over("depuis 2 jours", T);
+    ASSERT_FALSE(since.empty());
+    EXPECT_EQ(testing::resolved_over("ça fait 2 jours", T), since);
+    EXPECT_EQ(testing::resolved_over("ca fait 2 jours", T), since);
+}
+
+TEST(FrenchCycles, ThisLastAndNextCycle) {
+    check_cases({
+        {"ce mois", T, "Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"},
+        {"ce mois-ci", T, "Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"},
+        {"cette semaine", T, "Time(2013-02-11 00:00:00 +00:00, Week, Exact, latent: false)"},
+        {"la semaine dernière", T, "Time(2013-02-04 00:00:00 +00:00, Week, Exact, latent: false)"},
+        {"la semaine dernière", T, "Time(2013-02-04 00:00:00 +00:00, Week, Exact, latent: false)",
+         "semaine dernière"},
+        {"l'année prochaine", T, "Time(2014-01-01 00:00:00 +00:00, Year, Exact, latent: false)"},
+        {"le mois prochain", T, "Time(2013-03-01 00:00:00 +00:00, Month, Exact, latent: false)"},
+        {"une semaine après", T, "Time(2013-02-18 00:00:00 +00:00, Week, Exact, latent: false)"},
+        {"jour d'avant", T, "Time(2013-02-11 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"3 jours avant", T, "Time(2013-02-09 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"3 jours après", T, "Time(2013-02-15 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"5 ans plus tard", T, "Time(2018-01-01 00:00:00 +00:00, Year, Exact, latent: false)"},
+        {"1 jour avant", T, "Time(2013-02-11 00:00:00 +00:00, Day, Exact, latent: false)", "", true},
+        {"ce mois-là", T, "Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)", "ce mois"},
+    });
+}
+
+TEST(FrenchCycles, CountedCyclesAndCyclesOfATime) {
+    const auto three_last = testing::resolved_over("les 3 derniers jours", T);
+    ASSERT_EQ(three_last.size(), 1u);
+    EXPECT_NE(three_last.front().find("2013-02-09 00:00:00"), std::string::npos) << three_last.front();
+    EXPECT_NE(three_last.front().find("2013-02-12 00:00:00"), std::string::npos) << three_last.front();
+    EXPECT_EQ(testing::resolved_over("3 derniers jours", T), three_last);
+    const auto three_next = testing::resolved_over("les 3 prochains jours", T);
+    ASSERT_EQ(three_next.size(), 1u);
+    EXPECT_NE(three_next.front().find("2013-02-13 00:00:00"), std::string::npos) << three_next.front();
+    EXPECT_NE(three_next.front().find("2013-02-16 00:00:00"), std::string::npos) << three_next.front();
+    EXPECT_EQ(testing::resolved_over("ces 2 dernières semaines", T),
+              testing::resolved_over("les 2 dernières semaines", T));
+    EXPECT_TRUE(testing::resolved_over("les 3 jours qui suivent", T).empty());
+    EXPECT_TRUE(testing::resolved_over("1 jour suivant", T, "1 jour suivant").empty());
+    check_cases({
+        {"le premier jour de la semaine prochaine", T,
+         "Time(2013-02-18 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"le jour après la semaine prochaine", T, "Time(2013-02-19 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"le lendemain du mois prochain", T, "Time(2013-03-02 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"la veille du mois prochain", T, "Time(2013-02-28 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"veille du mois prochain", T, "Time(2013-02-28 00:00:00 +00:00, Day, Exact, latent: false)"},
+    });
+}
+
+}  // namespace
+}  // namespace grammar::fr

@@ -1,0 +1,8 @@
+#include "grammar/it/rules.hpp"
+
+namespace grammar::it {
+
+// Italian dates and times are not written yet: the family adds nothing.
+GrammarResult<void> build_rules_it_datetime(RuleSetBuilder&) { return {}; }
+
+}  // namespace grammar::it

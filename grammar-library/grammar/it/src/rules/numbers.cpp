@@ -1,0 +1,207 @@
+// Italian cardinal numbers and ordinals: words (also written as one word,
+// "duecentoventicinque"), digits with the Italian separators, spoken
+// decimals, signs and the K/M/G suffixes.
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/try.hpp"
+#include "grammar/engine/value_ops.hpp"
+#include "grammar/it/rules.hpp"
+
+namespace grammar::it {
+
+namespace {
+
+using Num = FilterMatch<NumberPayload>;
+using Int = FilterMatch<IntegerValue>;
+using Text = RegexMatch;
+
+using Word = NumberWord;
+
+constexpr Word kZeroToNineteen[] = {
+    {"zero", 0},     {"un", 1},      {"un'", 1},       {"uno", 1},       {"una", 1},          {"due", 2},
+    {"tre", 3},      {"tré", 3},     {"quattro", 4},   {"cinque", 5},    {"sei", 6},          {"sette", 7},
+    {"otto", 8},     {"nove", 9},    {"dieci", 10},    {"undici", 11},   {"dodici", 12},      {"tredici", 13},
+    {"quattordici", 14}, {"quindici", 15}, {"sedici", 16}, {"diciassette", 17}, {"diciotto", 18}, {"diciannove", 19},
+};
+// Tens, in full and without their last vowel ("ventuno", "trentotto").
+constexpr Word kTens[] = {
+    {"venti", 20},    {"vent", 20},    {"trenta", 30},   {"trent", 30},   {"quaranta", 40}, {"quarant", 40},
+    {"cinquanta", 50}, {"cinquant", 50}, {"sessanta", 60}, {"sessant", 60}, {"settanta", 70}, {"settant", 70},
+    {"ottanta", 80},  {"ottant", 80},  {"novanta", 90},  {"novant", 90},
+};
+constexpr Word kHundreds[] = {
+    {"cent", 100},        {"cento", 100},       {"duecento", 200},   {"duecent", 200},    {"trecento", 300},
+    {"trecent", 300},     {"quattrocento", 400}, {"quattrocent", 400}, {"cinquecento", 500}, {"cinquecent", 500},
+    {"seicento", 600},    {"seicent", 600},     {"settecento", 700}, {"settecent", 700},  {"ottocento", 800},
+    {"ottocent", 800},    {"novecento", 900},   {"novecent", 900},   {"mille", 1000},     {"mila", 1000},
+};
+constexpr Word kOrdinalStems[] = {
+    {"zeresim", 0}, {"prim", 1}, {"second", 2}, {"terz", 3}, {"quart", 4},  {"quint", 5},
+    {"sest", 6},    {"settim", 7}, {"ottav", 8}, {"non", 9},  {"decim", 10},
+};
+
+auto constant(std::int64_t value, std::uint8_t grain) {
+    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
+}
+
+auto scaled(std::uint8_t grain) {
+    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
+        return Dimension(GRAMMAR_TRY(scale_number(*n, grain)));
+    };
+}
+
+Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
+
+std::string without(std::string_view text, char c) {
+    std::string out(text);
+    std::erase(out, c);
+    return out;
+}
+
+Dimension ordinal_of(std::int64_t value) {
+    OrdinalNumber o;
+    o.value = value;
+    return Dimension(o);
+}
+
+GrammarResult<Dimension> composed(const Num& a, const Num& c) {
+    return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
+    GRAMMAR_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(composed));
+    GRAMMAR_TRY(b.rule("intersect with and")
+                    .number(pred::integer_grain_above(1))
+                    .text("e")
+                    .number()
+                    .produce([](const Num& a, const Text&, const Num& c) { return composed(a, c); }));
+    GRAMMAR_TRY(b.rule("number (0..19)")
+                    .text("(dici(?:assette|otto|annove)|(?:un|do|tre|quattor|quin|se)dici|zero|un[oa']?|due|tr[eé]|"
+                          "quattro|cinque|sei|sette|otto|nove|dieci)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kZeroToNineteen, GRAMMAR_TRY(m.text(1))))));
+                    }));
+    GRAMMAR_TRY(b.rule("number (20..90)")
+                    .text("(venti|trenta|(?:(?:quar|cinqu|sess|sett|ott|nov)anta))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kTens, GRAMMAR_TRY(m.text(1))))));
+                    }));
+    GRAMMAR_TRY(b.rule("number (21..29 31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
+                    .text("(venti?|trenta?|(?:(?:quar|cinqu|sess|sett|ott|nov)anta?))")
+                    .integer(pred::integer_between(1, 9))
+                    .produce([](const Text& m, const Int& unit) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kTens, GRAMMAR_TRY(m.text(1)))) + unit->value));
+                    }));
+
+    // --- hundreds, thousands, millions, billions ------------------------------------------
+    GRAMMAR_TRY(b.rule("number 100..1000")
+                    // A hundred drops its last vowel before "otto" and "ottanta" when
+                    // written as one word ("centotto", "duecentottanta").
+                    .text("(cent(?=ott)|cento?|(?:due|tre|quattro|cinque|sei|sette|otto|nove)cent(?:(?=ott)|o)|"
+                          "mil(?:le|a))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kHundreds, GRAMMAR_TRY(m.text(1)))), 2));
+                    }));
+    GRAMMAR_TRY(b.rule("numbers 100..199")
+                    .integer(pred::integer_between(100, 100))
+                    .integer(pred::integer_between(0, 99))
+                    .produce([](const Int&, const Int& n) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(100 + n->value));
+                    }));
+    GRAMMAR_TRY(b.rule("numbers 200..999")
+                    .integer(pred::integer_between(2, 9))
+                    .integer(pred::integer_between(100, 100))
+                    .integer(pred::integer_between(0, 99))
+                    .produce([](const Int& a, const Int& h, const Int& c) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(a->value * h->value + c->value));
+                    }));
+    GRAMMAR_TRY(b.rule("hundred").text("cento").produce(constant(100, 2)));
+    GRAMMAR_TRY(b.rule("N hundreds")
+                    .integer(pred::integer_between(1, 99))
+                    .text("cento")
+                    .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(n->value * 100, 2));
+                    }));
+    GRAMMAR_TRY(b.rule("thousand").text("mil(?:le|a)").produce(constant(1000, 3)));
+    GRAMMAR_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(scaled(3)));
+    GRAMMAR_TRY(b.rule("million").text("milione?").produce(constant(1000000, 6)));
+    GRAMMAR_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e)?").produce(scaled(6)));
+    GRAMMAR_TRY(b.rule("billion").text("miliardo").produce(constant(1000000000, 9)));
+    GRAMMAR_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(scaled(9)));
+
+    // --- digits ---------------------------------------------------------------------------
+    // Digits joined by a separator to more digits ("25" in "4,25") are part
+    // of a longer number, no integer of their own.
+    GRAMMAR_TRY(b.rule("integer (numeric)")
+                    .text(R"((\d{1,18}))")
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return Dimension(plain_integer(GRAMMAR_TRY(read_integer(m.text(1)))));
+                    }));
+    GRAMMAR_TRY(b.rule("integer with thousands separator .")
+                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
+                    }));
+    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return decimal(GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ',')));
+    }));
+    GRAMMAR_TRY(b.rule("number dot number")
+                    .number(pred::not_prefixed)
+                    .text("punto|virgola")
+                    .number(pred::not_suffixed)
+                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
+                        return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
+                    }));
+    GRAMMAR_TRY(b.rule("number dot zero ... number")
+                    .number(pred::not_prefixed)
+                    .text("punto|virgola")
+                    .text("(?:(?:zero )*(?:zero))")
+                    .number(pred::not_suffixed)
+                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
+                        return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
+                    }));
+    GRAMMAR_TRY(b.rule("decimal with thousands separator")
+                    .text(R"((\d+(\.\d\d\d)+,\d+))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return decimal(GRAMMAR_TRY(read_decimal(without(GRAMMAR_TRY(m.text(1)), '.'), ',')));
+                    }));
+    // A hyphen joined to the word or digit before it ("pagine 10-12") is no
+    // minus sign.
+    GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
+                    .text("-|meno")
+                    .number(pred::not_prefixed)
+                    .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
+                    }));
+    // The letter is a suffix unless a word character follows it ("5kg").
+    GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
+                    .number(pred::not_suffixed)
+                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
+                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                        return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(*n, GRAMMAR_TRY(m.text(1)))));
+                    }));
+
+    // --- ordinals ---------------------------------------------------------------------------
+    GRAMMAR_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(
+        [](const Text& m) -> GrammarResult<Dimension> { return ordinal_of(GRAMMAR_TRY(read_integer(m.text(1)))); }));
+    GRAMMAR_TRY(b.rule("ordinals (primo..10)")
+                    .text("((?:il |la )?1[oa°]|zeresim|prim|second|terz|quart|quint|sest|settim|ottav|non|decim)[oiae]")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        return ordinal_of(GRAMMAR_TRY(lookup_number_word(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                    }));
+    return {};
+}
+
+}  // namespace grammar::it

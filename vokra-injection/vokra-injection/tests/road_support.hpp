@@ -1,0 +1,115 @@
+#pragma once
+// The programs on a private broker for the injection road tests: an
+// assistant with a dynamic tone model and an engine with the custom entity
+// "room", vokra-injection as a service, and a bus client.
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "tavrin/protocol_handler.hpp"
+#include "vokra/common/channel.hpp"
+#include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
+#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/scratch_dir.hpp"
+#include "vokra/testing/tone_models.hpp"
+
+namespace vokra::injection::road {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// True once `needle` shows in the file (a program's log), within `wait`.
+inline bool wait_for_text(const fs::path& file, const std::string& needle, std::chrono::milliseconds wait = 30s) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < until) {
+        if (read_text(file).find(needle) != std::string::npos) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// An injection request adding room values, with their pronunciations.
+inline std::string room_request(const std::vector<std::pair<std::string, std::string>>& words) {
+    std::string values, lexicon;
+    for (const auto& [word, phones] : words) {
+        values += (values.empty() ? "\"" : ",\"") + word + "\"";
+        lexicon += (lexicon.empty() ? "\"" : ",\"") + word + "\":[\"" + phones + "\"]";
+    }
+    return R"({"operations":[["add",{"room":[)" + values + R"(]}]],"lexicon":{)" + lexicon + "}}";
+}
+
+struct Road {
+    vokra::testing::ScratchDir dir;
+    vokra::testing::Broker broker;
+    vokra::testing::ToneModelRecipe recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::DynamicV1);
+    fs::path assistant = dir / "assistant";
+    fs::path user = dir / "user";
+    fs::path g2p = dir / "g2p";
+
+    Road() {
+        fs::create_directories(assistant);
+        std::ofstream(assistant / "assistant.json") << "{}";
+        vokra::testing::write_tone_model(assistant / "asr", recipe);
+        vokra::testing::EngineSpec engine;
+        engine.custom_entities = {{"room", {"kitchen", "bedroom"}}};
+        vokra::testing::write_engine_folder(assistant / "nlu_engine", engine);
+        fs::create_directories(user);
+        fs::create_directories(g2p);
+    }
+
+    vokra::testing::ChildProcess start_injection(const std::string& log_name, std::uint32_t keep = 3) {
+        return vokra::testing::ChildProcess::spawn(
+            {VOKRA_INJECTION_BINARY, "-c", (dir / "none.toml").string(), "--mqtt", broker.address(), "-a",
+             assistant.string(), "-u", user.string(), "-g", g2p.string(), "-n", std::to_string(keep), "-v"},
+            {}, dir / log_name);
+    }
+};
+
+// A bus client seeing the injection service's answers and the reloads.
+struct Client {
+    explicit Client(const vokra::testing::Broker& broker) : handler(vokra::testing::connect_handler(broker.address())) {
+        injection = handler->injection();
+        asr_backend = handler->asr_backend();
+        nlu_backend = handler->nlu_backend();
+        EXPECT_TRUE(injection->subscribe_injection_status(statuses.handler()));
+        EXPECT_TRUE(injection->subscribe_version(versions.handler()));
+        EXPECT_TRUE(asr_backend->subscribe_reload([this] { reloads.add("asr"); }));
+        EXPECT_TRUE(nlu_backend->subscribe_reload([this] { reloads.add("nlu"); }));
+        vokra::testing::settle(*handler);
+    }
+    void perform(const std::string& json) {
+        auto request = tavrin::deserialize_injection_request(json);
+        ASSERT_TRUE(request);
+        ASSERT_TRUE(injection->publish_injection_request(*request));
+    }
+    // The next status the service publishes, asked for.
+    std::optional<tavrin::InjectionStatusMessage> status() {
+        const std::size_t before = statuses.size();
+        EXPECT_TRUE(injection->publish_injection_status_request());
+        if (!statuses.wait_for(before + 1, 30s)) return std::nullopt;
+        return statuses.values().at(before);
+    }
+
+    std::unique_ptr<tavrin::ProtocolHandler> handler;
+    std::unique_ptr<tavrin::InjectionFacade> injection;
+    std::unique_ptr<tavrin::AsrBackendFacade> asr_backend;
+    std::unique_ptr<tavrin::NluBackendFacade> nlu_backend;
+    vokra::testing::Collector<tavrin::InjectionStatusMessage> statuses;
+    vokra::testing::Collector<tavrin::VersionMessage> versions;
+    vokra::testing::Collector<std::string> reloads;
+};
+
+}  // namespace vokra::injection::road

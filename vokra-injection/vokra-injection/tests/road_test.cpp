@@ -1,0 +1,134 @@
+// The injection service with the other programs on a private broker: the
+// service adds a room value while vokra-asr keeps serving sessions, then
+// vokra-asr, told to reload, hears the new word from tone audio.
+#if defined(VOKRA_ASR_BINARY) && defined(VOKRA_AUDIO_SERVER_BINARY)
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "road_support.hpp"
+#include "vokra/common/cli/injections.hpp"
+
+namespace vokra::injection::road {
+namespace {
+
+namespace cli = vokra::common::cli;
+using vokra::testing::ChildProcess;
+
+std::uint16_t free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+int connect_to(std::uint16_t port) {
+    for (int i = 0; i < 400; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+        ::close(fd);
+        std::this_thread::sleep_for(25ms);
+    }
+    return -1;
+}
+
+TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
+    Road road;
+    const std::uint16_t hijack = free_port();
+    auto audio = ChildProcess::spawn({VOKRA_AUDIO_SERVER_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt",
+                                      road.broker.address(), "--no-mike", "--hijack",
+                                      "127.0.0.1:" + std::to_string(hijack), "-b", "kitchen@mqtt"},
+                                     {}, road.dir / "audio-server.log");
+    const int probe = connect_to(hijack);
+    ASSERT_GE(probe, 0);
+    ::close(probe);
+    auto asr = ChildProcess::spawn({VOKRA_ASR_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt",
+                                    road.broker.address(), "-a", road.assistant.string(), "-u", road.user.string(),
+                                    "--thread_number", "1", "--audio", "kitchen@mqtt"},
+                                   {}, road.dir / "asr.log");
+    auto injection = road.start_injection("injection.log");
+    Client client(road.broker);
+    auto asr_client = client.handler->asr();
+    vokra::testing::Collector<tavrin::TextCapturedMessage> texts;
+    ASSERT_TRUE(asr_client->subscribe_text_captured(texts.handler()));
+    vokra::testing::settle(*client.handler);
+    ASSERT_TRUE(wait_for_text(road.dir / "asr.log", "Preparing decoder"));
+
+    // One utterance through the audio server's hijack input; the text heard.
+    int session = 0;
+    auto hear = [&](const std::string& phrase) -> std::string {
+        const fs::path wav = road.dir / ("phrase-" + std::to_string(session) + ".wav");
+        vokra::testing::write_wav(wav, vokra::testing::ToneAudio(road.recipe).silence(0.3).say(phrase).silence(1.5).pcm16(),
+                                  16000);
+        const std::size_t before = texts.size();
+        const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+        const int feed = connect_to(hijack);
+        EXPECT_GE(feed, 0);
+        const std::string bytes = read_text(wav);
+        EXPECT_EQ(::send(feed, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        EXPECT_TRUE(asr_client->publish_start_listening(
+            tavrin::AsrStartListeningMessage{"kitchen", "s" + std::to_string(session++), start}));
+        const bool heard = texts.wait_for(before + 1, 30s);
+        ::close(feed);
+        return heard ? texts.values().at(before).text : "<nothing>";
+    };
+
+    // The service answers once it runs.
+    for (int i = 0; i < 300 && client.versions.size() == 0; ++i) {
+        ASSERT_TRUE(client.injection->publish_version_request());
+        client.versions.wait_for(1, 100ms);
+    }
+    ASSERT_EQ(client.versions.values().at(0).version.to_string(), "0.63.2");
+    EXPECT_FALSE(client.status()->last_injection_date);
+
+    EXPECT_NE(hear("lights on in hall"), "lights on in hall");
+    client.perform(room_request({{"hall", "t a"}}));
+    EXPECT_EQ(hear("lights on in kitchen"), "lights on in kitchen");  // served while the service injects
+    ASSERT_TRUE(client.reloads.wait_for(2, 60s)) << read_text(road.dir / "injection.log");
+    EXPECT_EQ(client.reloads.values(), (std::vector<std::string>{"asr", "nlu"}));
+    auto status = client.status();
+    ASSERT_TRUE(status && status->last_injection_date);
+    const fs::path injections =
+        *cli::current_injections_dir(cli::new_injection_context(*cli::Assistant::load(road.assistant), road.user));
+    auto newest = cli::last_injection(injections);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(tavrin::format_utc_date_time(*status->last_injection_date).substr(0, 19),
+              cli::format_iso8601(newest->date).substr(0, 19));
+    ASSERT_TRUE(wait_for_text(road.dir / "asr.log", "Using model from " + newest->asr_dir().string()));
+    EXPECT_EQ(hear("lights on in hall"), "lights on in hall");
+    EXPECT_EQ(hear("lights on in kitchen"), "lights on in kitchen");
+
+    // Malformed requests change nothing and are not answered with reloads.
+    EXPECT_EQ(road.broker.publish("tavrin/injection/perform", "{not json"), 0);
+    client.perform(R"({"operations":[["add",{"../room":["attic"]}]]})");
+    EXPECT_EQ(road.broker.publish("tavrin/injection/perform",
+                                  R"({"operations":[["add",{"room":["attic"]}]],"crossLanguage":"../en"})"),
+              0);
+    EXPECT_EQ(client.status()->last_injection_date, status->last_injection_date);
+    EXPECT_EQ(client.reloads.size(), 2u);
+    EXPECT_TRUE(wait_for_text(road.dir / "injection.log", "invalid entity name \"../room\" in injection request"));
+    std::size_t folders = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(injections)) ++folders;
+    EXPECT_EQ(folders, 1u);
+
+    injection.stop(SIGTERM);
+    asr.stop(SIGTERM);
+    audio.stop(SIGTERM);
+}
+
+}  // namespace
+}  // namespace vokra::injection::road
+
+#endif
