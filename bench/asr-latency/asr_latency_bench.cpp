@@ -5,10 +5,12 @@
 // (0.5 s of trailing silence after a whole sentence) and publishes the text.
 // Tone audio over a tone model, and an English command spoken by espeak-ng
 // over the recogniser back end (the end of speech: the end of the voice).
-// The goal: under that trailing silence plus 150 ms.
+// The goal: under that trailing silence plus 150 ms. Each benchmark runs 30
+// sessions and reports the median, the 95th percentile and the worst.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -77,6 +79,7 @@ void end_of_speech_to_text(benchmark::State& state, const vokra::testing::ToneMo
     std::this_thread::sleep_for(500ms);
 
     const std::size_t speech_frames = (voice_end + 255) / 256;
+    std::vector<double> latencies;
 
     for (auto _ : state) {
         const std::int64_t start = now_ms();
@@ -115,10 +118,22 @@ void end_of_speech_to_text(benchmark::State& state, const vokra::testing::ToneMo
             }
             captured = *at;
         }
-        state.SetIterationTime(std::chrono::duration<double>(*captured - end_of_speech).count());
+        const double latency = std::chrono::duration<double>(*captured - end_of_speech).count();
+        latencies.push_back(latency);
+        state.SetIterationTime(latency);
         std::this_thread::sleep_for(200ms);
     }
-    state.counters["goal_s"] = 0.5 + 0.15;
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        auto quantile = [&](double q) {
+            const auto at = static_cast<std::size_t>(q * double(latencies.size() - 1) + 0.5);
+            return latencies[std::min(at, latencies.size() - 1)] * 1000.0;
+        };
+        state.counters["p50_ms"] = quantile(0.50);
+        state.counters["p95_ms"] = quantile(0.95);
+        state.counters["max_ms"] = latencies.back() * 1000.0;
+    }
+    state.counters["goal_ms"] = (0.5 + 0.15) * 1000.0;
     service->shutdown();
     fs::remove_all(dir);
 }
@@ -141,8 +156,8 @@ void SpokenCommandToTextCaptured(benchmark::State& state) {
                           end);
 }
 
-BENCHMARK(EndOfSpeechToTextCaptured)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(SpokenCommandToTextCaptured)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(EndOfSpeechToTextCaptured)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(SpokenCommandToTextCaptured)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

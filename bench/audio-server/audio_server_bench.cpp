@@ -1,7 +1,10 @@
 // Audio frames through the private broker: N sites, each with its own bus
 // client publishing a silent source's frames as the audio server does, and
 // one subscriber to every site's frames. Reports the frames received per
-// second and the latency from capture (the frame's "time" chunk) to receipt.
+// second and the latency from capture (the frame's "time" chunk) to receipt
+// over a 20 s window: at 62.5 frames a second per site, even one site gives
+// some 1,250 frames, so one hiccup moves the worst case, not the 99th
+// percentile.
 // The stamp is whole milliseconds, so each latency carries up to 1 ms of
 // truncation.
 
@@ -94,7 +97,7 @@ void BM_FramesThroughBroker(benchmark::State& state) {
         std::this_thread::sleep_for(500ms);  // every client connected and publishing
         measuring = true;
         const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_for(20s);
         measuring = false;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         stop = true;
@@ -107,6 +110,7 @@ void BM_FramesThroughBroker(benchmark::State& state) {
             const auto at = static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1));
             return static_cast<double>(latencies[at]) / 1000.0;
         };
+        state.counters["frames"] = static_cast<double>(latencies.size());
         state.counters["frames_per_s"] = static_cast<double>(latencies.size()) / seconds;
         state.counters["frames_per_s_per_site"] = static_cast<double>(latencies.size()) / seconds / sites;
         state.counters["p50_ms"] = percentile(0.50);

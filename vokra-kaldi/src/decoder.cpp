@@ -159,6 +159,13 @@ int OnlineDecoder::check_endpoint() const {
     return 0;
 }
 
+// The clarity of a tone is that of the windows wholly inside it: the same
+// audio gets the same confidence whatever its offset from the window grid.
+double OnlineDecoder::Run::clarity() const {
+    if (length >= 3) return (clarity_sum - first_clarity - last_clarity) / double(length - 2);
+    return length > 0 ? clarity_sum / double(length) : 0.0;
+}
+
 void OnlineDecoder::process_window(const float* window) {
     const WindowLabel label = detector_->classify(window);
     ++windows_;
@@ -172,6 +179,8 @@ void OnlineDecoder::process_window(const float* window) {
     trailing_silence_ = 0;
     heard_ = true;
     run.clarity_sum += label.clarity;
+    if (run.length == 1) run.first_clarity = label.clarity;
+    run.last_clarity = label.clarity;
     const int duration = model_->acoustic.phones[static_cast<std::size_t>(label.phone - 1)].duration_windows;
     const auto wanted = static_cast<int>((run.length * 2 + duration) / (2 * duration));
     const int run_index = static_cast<int>(runs_.size() - 1);
@@ -263,10 +272,7 @@ Hypothesis OnlineDecoder::best() const {
         path.push_back(&traces_[static_cast<std::size_t>(t)]);
     std::reverse(path.begin(), path.end());
 
-    auto phone_clarity = [&](std::size_t p) {
-        const Run& r = runs_[static_cast<std::size_t>(phones_[p].run)];
-        return r.length > 0 ? r.clarity_sum / double(r.length) : 0.0;
-    };
+    auto phone_clarity = [&](std::size_t p) { return runs_[static_cast<std::size_t>(phones_[p].run)].clarity(); };
     auto phone_bounds = [&](std::size_t p, bool end) {
         const PhoneRef& ref = phones_[p];
         const Run& r = runs_[static_cast<std::size_t>(ref.run)];

@@ -64,7 +64,11 @@ private:
         int64_t start_window;
         int64_t length = 0;
         double clarity_sum = 0;
+        // The run's first and last windows may straddle the edge of the tone,
+        // and how much of them does depends only on where the audio started.
+        double first_clarity = 0, last_clarity = 0;
         int committed = 0;  // phones taken from this run so far
+        double clarity() const;
     };
     struct PhoneRef {
         int run;

@@ -35,6 +35,11 @@ constexpr float kInfinity = SearchGraph::kInfinity;
 // A first utterance up to this long (10 s) is heard a second time.
 constexpr std::size_t kMaxHeardAgain = 10 * 16000;
 
+bool same_words(const Hypothesis& a, const Hypothesis& b) {
+    return std::equal(a.words.begin(), a.words.end(), b.words.begin(), b.words.end(),
+                      [](const DecodedWord& x, const DecodedWord& y) { return x.word == y.word; });
+}
+
 // The recogniser reports through one process-wide callback, in pieces that
 // make up lines; each thread assembles its own lines.
 void relay_message(void*, err_lvl_t level, const char* format, ...) {
@@ -629,6 +634,28 @@ void Decoder::finalize() {
     finalized_ = true;
 }
 
+float Decoder::lattice_confidence(const std::string& word, float start) {
+    // A word of the path as heard starts where one of the lattice's nodes
+    // does, give or take a few frames of segmentation.
+    constexpr int kStartSlack = 5;
+    ps_get_prob(state_->ps);  // makes the lattice and its posteriors
+    ps_lattice_t* dag = ps_get_lattice(state_->ps);
+    if (dag == nullptr) return 0;
+    logmath_t* lmath = ps_get_logmath(state_->ps);
+    const int first = static_cast<int>(std::lround(double(start) / kBlockSeconds));
+    double best = 0;
+    for (ps_latnode_iter_t* it = ps_latnode_iter(dag); it != nullptr; it = ps_latnode_iter_next(it)) {
+        ps_latnode_t* node = ps_latnode_iter_node(it);
+        int16 first_end = 0, last_end = 0;
+        if (std::abs(ps_latnode_times(node, &first_end, &last_end) - first) > kStartSlack) continue;
+        const char* base = ps_latnode_baseword(dag, node);
+        if (model_->grammar_word(base == nullptr ? "" : base) != word) continue;
+        ps_latlink_t* link = nullptr;
+        best = std::max(best, logmath_exp(lmath, ps_latnode_prob(dag, node, &link)));
+    }
+    return static_cast<float>(std::min(1.0, best));
+}
+
 Hypothesis Decoder::best() {
     Hypothesis h;
     if (!started_) return h;
@@ -653,6 +680,15 @@ Hypothesis Decoder::best() {
         w.start = static_cast<float>(double(first) * kBlockSeconds);
         w.end = static_cast<float>(double(last + 1) * kBlockSeconds);
         h.words.push_back(std::move(w));
+    }
+    if (finalized_ && !use_final_probs_ && !unfinished_.words.empty() && !same_words(h, unfinished_)) {
+        // Ending the utterance makes the recogniser prefer a path through to
+        // the end of the grammar ("turn on the" + silence comes out as a
+        // whole command). Without final probabilities the result is the path
+        // as heard; its words take their posteriors from the lattice.
+        Hypothesis heard = unfinished_;
+        for (DecodedWord& w : heard.words) w.confidence = lattice_confidence(w.word, w.start);
+        return heard;
     }
     if (h.words.empty()) {
         // No segmentation to be had: the words of the hypothesis, untimed.

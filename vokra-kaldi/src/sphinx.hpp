@@ -69,6 +69,8 @@ private:
     void end_utterance();
     int check_endpoint();
     float relative_cost();
+    // Posterior of `word` starting at `start` seconds in the lattice of the ended utterance.
+    float lattice_confidence(const std::string& word, float start);
 
     std::shared_ptr<Model> model_;
     std::unique_ptr<State> state_;
@@ -83,7 +85,7 @@ private:
     int64_t last_speech_block_ = -1;
     int32_t cost_frames_ = -1;      // frames searched when relative_cost_ was computed
     float relative_cost_ = 0;
-    Hypothesis unfinished_;  // the best path just before the end of the utterance
+    Hypothesis unfinished_;  // the best path as heard, just before the end of the utterance
 };
 
 }  // namespace vokra_kaldi::sphinx

@@ -112,12 +112,12 @@ struct Session {
 // Feeds the audio in frames of 256 samples as the recognition service does,
 // reading a partial result every 250 ms of audio.
 Session run(const vokra_kaldi_model* model, const std::vector<int16_t>& audio, bool endpointing,
-            const std::vector<Rule>& rules = kDefaultRules, double rate = kRate) {
+            const std::vector<Rule>& rules = kDefaultRules, double rate = kRate, bool use_final_probs = true) {
     Session s;
     vokra_kaldi_decoder* d = nnet3online_create(7000, 200, model, 13.0f, 6.0f, 1.0f);
     EXPECT_NE(d, nullptr);
     if (d == nullptr) return s;
-    nnet3online_set_use_final_probs(d, 1);
+    nnet3online_set_use_final_probs(d, use_final_probs ? 1 : 0);
     for (int i = 0; i < 5; ++i)
         nnet3online_set_endpointing_rule(d, i + 1, rules[i].nonsilence ? 1 : 0, rules[i].trailing,
                                          rules[i].relative_cost, rules[i].length);
@@ -303,6 +303,29 @@ TEST_F(SpeechBackend, EachEndpointRuleFiresOnAudioMadeForIt) {
         EXPECT_GE(s.fired_at, c.earliest) << c.name;
         EXPECT_LE(s.fired_at, c.latest) << c.name;
     }
+}
+
+// A command cut short: with final probabilities the result is a way through
+// the grammar; without, the words as heard, each with its lattice posterior.
+TEST_F(SpeechBackend, WithoutFinalProbabilitiesACutCommandStaysAsHeard) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    auto audio = silence(0.3);
+    audio += vokra::testing::speak("turn on the");
+    audio += silence(1.5);
+
+    const Session heard = run(model.handle, audio, false, kDefaultRules, kRate, false);
+    EXPECT_EQ(heard.final.text, "turn on the");
+    ASSERT_EQ(heard.final.tokens.size(), 3u);
+    for (const Token& t : heard.final.tokens) {
+        std::printf("%s: confidence %.3f, %.2f-%.2f s\n", t.word.c_str(), t.confidence, t.start, t.end);
+        EXPECT_GT(t.confidence, 0.0f) << t.word;
+        EXPECT_LE(t.confidence, 1.0f) << t.word;
+        EXPECT_LT(t.start, t.end) << t.word;
+    }
+
+    const Session completed = run(model.handle, audio, false, kDefaultRules, kRate, true);
+    EXPECT_EQ(completed.final.text.rfind("turn on the ", 0), 0u) << completed.final.text;
 }
 
 TEST_F(SpeechBackend, MinimumBayesRiskResultsHideUnsureWords) {

@@ -71,6 +71,7 @@ std::vector<vokra_kaldi_entity> room_entities(const fs::path& dir, const ToneMod
 struct Decoded {
     std::string text;
     std::vector<std::string> words;
+    std::vector<float> confidences, starts, ends;
     int rule = 0;
 };
 
@@ -94,8 +95,13 @@ Decoded decode(const vokra_kaldi_model* model, const std::vector<float>& audio, 
     EXPECT_NE(results, nullptr);
     if (results != nullptr && results->count > 0) {
         out.text = results->items[0]->text;
-        for (uint32_t i = 0; i < results->items[0]->words->count; ++i)
-            out.words.push_back(results->items[0]->words->items[i]->word);
+        for (uint32_t i = 0; i < results->items[0]->words->count; ++i) {
+            const auto* token = results->items[0]->words->items[i];
+            out.words.push_back(token->word);
+            out.confidences.push_back(token->confidence);
+            out.starts.push_back(token->start);
+            out.ends.push_back(token->end);
+        }
     }
     carray_destroy(results);
     nnet3online_destroy(d);
@@ -109,12 +115,17 @@ TEST(ToneBackend, SameResultWhateverTheChunkSize) {
     Loaded m{load(dir, ToneModelKind::Static)};
     ASSERT_NE(m.model, nullptr);
     const auto audio = ToneAudio(recipe).silence(0.3).say("please lights off and lights on").silence(1.0).samples();
-    for (std::size_t chunk : {1u, 7u, 160u, 999u, 4000u, 1000000u}) {
+    const Decoded whole = decode(m.model, audio, audio.size());
+    for (std::size_t chunk : {1u, 7u, 160u, 256u, 999u, 4000u, 1000000u}) {
         SCOPED_TRACE(chunk);
         const Decoded d = decode(m.model, audio, chunk);
         EXPECT_EQ(d.text, "please lights off and lights on");
         EXPECT_EQ(d.words, (std::vector<std::string>{"please", "lights", "off", "and", "lights", "on"}));
         EXPECT_EQ(d.rule, 2);
+        // Confidences and times too, to the bit: the same audio is the same result.
+        EXPECT_EQ(d.confidences, whole.confidences);
+        EXPECT_EQ(d.starts, whole.starts);
+        EXPECT_EQ(d.ends, whole.ends);
     }
 }
 
@@ -240,3 +251,26 @@ TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
 }
 
 }  // namespace
+
+// The service starts a session at whatever frame comes next, so the same
+// command reaches the decoder at any offset from the window grid.
+TEST(ToneBackend, SameConfidencesWhereverTheAudioStarts) {
+    const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
+    const auto dir = fresh_dir("static-offsets");
+    vokra::testing::write_tone_model(dir, recipe);
+    Loaded m{load(dir, ToneModelKind::Static)};
+    ASSERT_NE(m.model, nullptr);
+    const auto command = ToneAudio(recipe).silence(0.3).say("please lights off and lights on").silence(1.0).samples();
+    const Decoded aligned = decode(m.model, command, 256);
+    ASSERT_EQ(aligned.words.size(), 6u);
+    for (std::size_t offset : {37u, 100u, 256u, 512u, 768u}) {
+        SCOPED_TRACE(offset);
+        std::vector<float> audio(offset, 0.0f);
+        audio.insert(audio.end(), command.begin(), command.end());
+        const Decoded d = decode(m.model, audio, 256);
+        EXPECT_EQ(d.words, aligned.words);
+        ASSERT_EQ(d.confidences.size(), aligned.confidences.size());
+        for (std::size_t i = 0; i < d.confidences.size(); ++i)
+            EXPECT_NEAR(d.confidences[i], aligned.confidences[i], 1e-4) << d.words[i];
+    }
+}
