@@ -11,21 +11,15 @@
 namespace grammar::ja {
 namespace {
 
-using testing::extracted;
-
-std::size_t code_points(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 TEST(JapaneseNumberWords, TheGeneratedTableReadsBack) {
     // Limits of the Japanese rules: ordinals are a count with a counter word
     // and 目 (三人目), not 第 before a number; the largest unit kanji is 億, so
-    // 兆 (10^12) is not read. A numeral of eighteen kanji or more makes more
-    // partial readings than one parse keeps, and is left out.
+    // 兆 (10^12) is not read. 六千三百二十二億千五百七十八万七千四百 makes more
+    // partial readings than one parse keeps before its last 百 is joined.
     testing::expect_number_words(Language::JA, std::string(GRAMMAR_JA_TEST_DATA) + "/number_words.tsv",
-                                 [](bool ordinal, std::int64_t value, const std::string& words) {
+                                 [](bool ordinal, std::int64_t value, const std::string&) {
                                      if (ordinal) return true;
-                                     return value >= 1000000000000 || code_points(words) >= 18;
+                                     return value >= 1000000000000 || value == 632215787400;
                                  });
 }
 

@@ -38,10 +38,10 @@ TEST(KoreanNumbers, NumeralsAndTheirCompositions) {
         {"천 이백 삼십 사", OutputKind::Number, {"천 이백 삼십 사 = Integer(1234)"}, {}},
         {"삼백 반", OutputKind::Number, {"삼백 반 = Float(300.5)"}, {}},
         {"일억 9999999", OutputKind::Number, {"일억 9999999 = Integer(109999999)"}, {}},
-        {"삼백 이백", OutputKind::Number, {"삼백 = Integer(300)", "이백 = Integer(200)"}, {"삼백 이백 = Integer(500)"}},
-        {"일억 99999999", OutputKind::Number, {}, {"일억 99999999 = Integer(199999999)"}},
+        {"삼백 이백", OutputKind::Number, {"삼백 = Integer(300)", "이백 = Integer(200)"}, {"삼백 이백"}},
+        {"일억 99999999", OutputKind::Number, {}, {"일억 99999999"}},
         // Native numerals and the tens with their units.
-        {"스물 열", OutputKind::Number, {}, {"스물 열 = Integer(30)"}},
+        {"스물 열", OutputKind::Number, {}, {"스물 열"}},
         {"이십 오", OutputKind::Number, {"이십 오 = Integer(25)"}, {}},
         {"5 천", OutputKind::Number, {"5 천 = Integer(5000)"}, {}},
         {"2 1000000", OutputKind::Number, {"2 1000000 = Integer(2000000)"}, {}},
@@ -63,17 +63,17 @@ TEST(KoreanNumbers, NumeralsAndTheirCompositions) {
 TEST(KoreanNumbers, AreNotSplitSignedOrCutOutOfLongerNumbers) {
     check({
         // A hyphen joined to the word or digit before it is no minus sign.
-        {"10-12", OutputKind::Number, {"10 = Integer(10)", "12 = Integer(12)"}, {"-12 = Integer(-12)"}},
-        {"010-1234-5678", OutputKind::Number, {"1234 = Integer(1234)"}, {"-1234 = Integer(-1234)", "-5678 = Integer(-5678)"}},
+        {"10-12", OutputKind::Number, {"10 = Integer(10)", "12 = Integer(12)"}, {"-12", "10-12"}},
+        {"010-1234-5678", OutputKind::Number, {"1234 = Integer(1234)"}, {"-1234", "-5678"}},
         {"온도 -5", OutputKind::Number, {"-5 = Integer(-5)"}, {}},
         // Digits joined by a point or a comma to more digits belong to the
         // longer number.
         {"1,234.5", OutputKind::Number, {"1,234.5 = Float(1234.5)"},
-         {"1,234 = Integer(1234)", "234.5 = Float(234.5)", "5 = Integer(5)"}},
-        {"3.5", OutputKind::Number, {"3.5 = Float(3.5)"}, {"5 = Integer(5)", "3 = Integer(3)"}},
+         {"1,234", "234.5", "5"}},
+        {"3.5", OutputKind::Number, {"3.5 = Float(3.5)"}, {"5", "3"}},
         // Digits and decimals count the large unit written after them.
-        {"3만", OutputKind::Number, {"3만 = Integer(30000)"}, {"만 = Integer(10000)"}},
-        {"1.5억", OutputKind::Number, {"1.5억 = Integer(150000000)"}, {"억 = Integer(100000000)"}},
+        {"3만", OutputKind::Number, {"3만 = Integer(30000)"}, {"만"}},
+        {"1.5억", OutputKind::Number, {"1.5억 = Integer(150000000)"}, {"억"}},
         {"3만 5천", OutputKind::Number, {"3만 5천 = Integer(35000)"}, {}},
         {"5천만", OutputKind::Number, {"5천만 = Integer(50000000)"}, {}},
         {"2.5조", OutputKind::Number, {"2.5조 = Integer(2500000000000)"}, {}},
@@ -83,16 +83,21 @@ TEST(KoreanNumbers, AreNotSplitSignedOrCutOutOfLongerNumbers) {
 // A match may start or end next to another Hangul syllable, but not inside
 // a run of one syllable, and a result is reported only at word edges.
 TEST(KoreanNumbers, AreReadOnlyAtTheirEdges) {
-    for (const char* sentence : {"반반", "abc반", "반abc", "12345678901234567890", "스물다섯으로"}) {
-        EXPECT_EQ(extracted(Language::KO, sentence, OutputKind::Number), std::vector<std::string>{}) << sentence;
-    }
+    const testing::ExactReading nothing[] = {
+        {"반반", OutputKind::Number, {}},
+        {"abc반", OutputKind::Number, {}},
+        {"반abc", OutputKind::Number, {}},
+        {"12345678901234567890", OutputKind::Number, {}},
+        {"스물다섯으로", OutputKind::Number, {}},
+    };
+    testing::expect_exact_readings(Language::KO, nothing);
 }
 
 TEST(KoreanMoney, UnitsAmountsCentsAndPrecision) {
     check({
         {"3만 원", OutputKind::AmountOfMoney, {"3만 원 = AmountOfMoney(30000, Exact, \"KRW\")"}, {}},
         {"1.5만 원", OutputKind::AmountOfMoney, {"1.5만 원 = AmountOfMoney(15000, Exact, \"KRW\")"},
-         {"만 원 = AmountOfMoney(10000, Exact, \"KRW\")"}},
+         {"만 원"}},
         {"$5", OutputKind::AmountOfMoney, {"$5 = AmountOfMoney(5, Exact, \"$\")"}, {}},
         {"5 usd", OutputKind::AmountOfMoney, {"5 usd = AmountOfMoney(5, Exact, \"USD\")"}, {}},
         {"20 gbp", OutputKind::AmountOfMoney, {"20 gbp = AmountOfMoney(20, Exact, \"GBP\")"}, {}},
@@ -103,8 +108,8 @@ TEST(KoreanMoney, UnitsAmountsCentsAndPrecision) {
         // Only an amount in cents is added as cents; a bare number after an
         // amount is a number of its own.
         {"3달러 50", OutputKind::AmountOfMoney, {"3달러 = AmountOfMoney(3, Exact, \"$\")"},
-         {"3달러 50 = AmountOfMoney(3.5, Exact, \"$\")"}},
-        {"3달러, 50센트", OutputKind::AmountOfMoney, {}, {"3달러, 50센트 = AmountOfMoney(3.5, Exact, \"$\")"}},
+         {"3달러 50"}},
+        {"3달러, 50센트", OutputKind::AmountOfMoney, {}, {"3달러, 50센트"}},
         {"얼추 만 원", OutputKind::AmountOfMoney, {"얼추 만 원 = AmountOfMoney(10000, Approximate, \"KRW\")"}, {}},
         {"정확히 5달러", OutputKind::AmountOfMoney, {"정확히 5달러 = AmountOfMoney(5, Exact, \"$\")"}, {}},
         {"몇 달러", OutputKind::AmountOfMoney, {"몇 달러 = AmountOfMoney(3, Exact, \"$\")"}, {}},
@@ -117,13 +122,13 @@ TEST(KoreanTemperatures, SignsAndUnits) {
         {"영상 -5도", OutputKind::Temperature, {"영상 -5도 = Temperature(5, \"degree\", latent: false)"}, {}},
         {"영하5도", OutputKind::Temperature, {"영하5도 = Temperature(-5, \"degree\", latent: false)"}, {}},
         // Below zero needs a temperature with its unit.
-        {"영하 5", OutputKind::Temperature, {}, {"영하 5 = Temperature(-5, latent: false)"}},
+        {"영하 5", OutputKind::Temperature, {}, {"영하 5"}},
         {"섭씨 5", OutputKind::Temperature, {"섭씨 5 = Temperature(5, \"celsius\", latent: false)"}, {}},
         {"5c", OutputKind::Temperature, {"5c = Temperature(5, \"celsius\", latent: false)"}, {}},
         {"5°f", OutputKind::Temperature, {"5°f = Temperature(5, \"fahrenheit\", latent: false)"}, {}},
         // A letter inside a word is no unit.
-        {"5cm", OutputKind::Temperature, {}, {"5c = Temperature(5, \"celsius\", latent: false)"}},
-        {"5 feet", OutputKind::Temperature, {}, {"5 f = Temperature(5, \"fahrenheit\", latent: false)"}},
+        {"5cm", OutputKind::Temperature, {}, {"5c", "5cm"}},
+        {"5 feet", OutputKind::Temperature, {}, {"5 f", "5 feet"}},
     });
 }
 
@@ -147,14 +152,42 @@ TEST(KoreanCycles, RelativeCyclesFixedDaysRunsAndQuarters) {
         {"지난 3 주", OutputKind::Time,
          {"지난 3 주 = Between(2013-01-21 00:00:00 +00:00, 2013-02-11 00:00:00 +00:00, Exact, latent: false)"}, {}},
         {"4분기", OutputKind::Time, {time_at("4분기", "2013-10-01 00:00:00", "Quarter")}, {}},
-        {"5분기", OutputKind::Time, {}, {time_at("5분기", "2014-01-01 00:00:00", "Quarter")}},
+        {"5분기", OutputKind::Time, {}, {"5분기"}},
         {"이번 달 두번째 주", OutputKind::Time, {time_at("이번 달 두번째 주", "2013-02-11 00:00:00", "Week")}, {}},
         {"올해 마지막 주", OutputKind::Time, {time_at("올해 마지막 주", "2013-12-23 00:00:00", "Week")}, {}},
         // The words for "next" between a time and a cycle do not ask for the
         // last cycle of that time.
         {"올해 다음 주", OutputKind::Time, {time_at("다음 주", "2013-02-18 00:00:00", "Week")},
-         {time_at("올해 다음 주", "2013-12-23 00:00:00", "Week")}},
+         {"올해 다음 주"}},
     });
+}
+
+// Every word of a cycle or a unit of duration gives its grain; the parser
+// reports neither kind, so they are read in the stash.
+TEST(KoreanCycles, WordsGiveTheirGrains) {
+    struct Word {
+        const char* text;
+        const char* cycle;  // the grain of the cycle, or none
+        const char* unit;   // the grain of the unit of duration, or none
+    };
+    const Word words[] = {
+        {"초", "Second", "Second"}, {"분", "Minute", "Minute"}, {"시", "Hour", "Hour"},   {"시간", "Hour", "Hour"},
+        {"날", "Day", "Day"},       {"일간", "Day", "Day"},     {"주일", "Week", "Week"}, {"주간", "Week", "Week"},
+        {"달", "Month", "Month"},   {"개월", "Month", "Month"}, {"달간", nullptr, "Month"},
+        // 월 names a month of the calendar, no length of time.
+        {"월", "Month", nullptr},   {"분기", "Quarter", nullptr}, {"해", "Year", "Year"},   {"년간", "Year", "Year"},
+    };
+    for (const Word& w : words) {
+        const auto cycles = testing::stash_values(Language::KO, w.text, DimensionKind::Cycle);
+        const auto units = testing::stash_values(Language::KO, w.text, DimensionKind::UnitOfDuration);
+        const std::string cycle = std::string(w.text) + " = Cycle(CycleValue { marker: false, grain: " +
+                                  (w.cycle ? w.cycle : "") + " })";
+        const std::string unit = std::string(w.text) + " = UnitOfDuration(" + (w.unit ? w.unit : "") + ")";
+        EXPECT_EQ(std::find(cycles.begin(), cycles.end(), cycle) != cycles.end(), w.cycle != nullptr)
+            << w.text << ": " << ::testing::PrintToString(cycles);
+        EXPECT_EQ(std::find(units.begin(), units.end(), unit) != units.end(), w.unit != nullptr)
+            << w.text << ": " << ::testing::PrintToString(units);
+    }
 }
 
 TEST(KoreanDurations, UnitsHalvesDecimalHoursAndModifiers) {
@@ -166,13 +199,13 @@ TEST(KoreanDurations, UnitsHalvesDecimalHoursAndModifiers) {
         {"시간 반", OutputKind::Duration, {minutes("시간 반", 30)}, {}},
         // Hours and a half, written together or apart, in minutes.
         {"3시간반", OutputKind::Duration, {minutes("3시간반", 210)}, {}},
-        {"세 시간 반", OutputKind::Duration, {minutes("세 시간 반", 210)}, {"세 시간 = Duration(Period { Hour: 3 }, Exact)"}},
+        {"세 시간 반", OutputKind::Duration, {minutes("세 시간 반", 210)}, {"세 시간"}},
         // Decimal hours keep their whole part; the minutes are truncated.
         {"1.25 시간", OutputKind::Duration, {minutes("1.25 시간", 75)}, {}},
         {"1.05시간", OutputKind::Duration, {minutes("1.05시간", 63)}, {}},
         {"2.333시간", OutputKind::Duration, {minutes("2.333시간", 139)}, {}},
         // A decimal count of another unit is no count of its last digits.
-        {"1.5일", OutputKind::Duration, {}, {"5일 = Duration(Period { Day: 5 }, Exact)"}},
+        {"1.5일", OutputKind::Duration, {}, {"5일", "1.5일"}},
         {"2시간 사이에", OutputKind::Duration, {"2시간 사이에 = Duration(Period { Hour: 2 }, Exact)"}, {}},
         // The word nearest the duration decides its precision.
         {"딱 약 3일", OutputKind::Duration, {"딱 약 3일 = Duration(Period { Day: 3 }, Exact)"}, {}},

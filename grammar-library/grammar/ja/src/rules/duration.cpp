@@ -10,7 +10,6 @@
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
 #include "grammar/time_values.hpp"
-#include "rules/japanese.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ja {
@@ -111,16 +110,16 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
 
     // --- durations as times ---------------------------------------------------------------------------
     VOKRA_TRY(b.rule("in <duration>").duration().text("で|後").produce(
-        [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("before <duration>").duration().text("前").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time(duration_before(*d, *t)); }));
+        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_before(*d, *t)); }));
     VOKRA_TRY(b.rule("in <duration> <part-of-day>")
                   .duration()
                   .text("後の?")
                   .time()
                   .produce([](const Dur& d, const Text&, const Time& t) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(auto base, time_nth(*t, 0, false));
-                      return as_time(duration_after(*d, base));
+                      return as_time_value(duration_after(*d, base));
                   }));
 
     // --- sums -----------------------------------------------------------------------------------------
@@ -140,14 +139,14 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
 
     // --- times counted from now or from another time ---------------------------------------------------
     VOKRA_TRY(b.rule("<duration> from now").text("今から").duration().produce(
-        [](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
+        [](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("前(?:の|に)?").produce(
-        [](const Dur& d, const Text&) { return as_time(duration_ago(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
     const auto after = [](const Time& t, const Text&, const Dur& d, const Text&) {
-        return as_time(duration_after(*d, *t));
+        return as_time_value(duration_after(*d, *t));
     };
     const auto before = [](const Time& t, const Text&, const Dur& d, const Text&) {
-        return as_time(duration_before(*d, *t));
+        return as_time_value(duration_before(*d, *t));
     };
     VOKRA_TRY(b.rule("<duration> after <time>").time(is_celebration).text("の").duration().text("後に?").produce(after));
     VOKRA_TRY(

@@ -1,14 +1,10 @@
 #pragma once
 // What the Japanese rule files share: the reading of digits as Japanese text
-// writes them, when a "-" is a hyphen rather than a minus sign, and time
-// values as stash values.
+// writes them, and when a "-" is a hyphen rather than a minus sign.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "grammar/dimension.hpp"
-#include "grammar/grammar_error.hpp"
 
 namespace grammar::ja {
 
@@ -24,11 +20,5 @@ std::string normalize_digits(std::string_view text);
 // separator before it ("10-12", "b-12"): a hyphen, not a minus sign. Kana and
 // kanji before it do not join ("気温-5度" is minus five).
 bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset);
-
-// A production's time value as a stash value; a refusal passes through.
-inline GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
 
 }  // namespace grammar::ja

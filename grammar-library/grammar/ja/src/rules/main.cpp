@@ -44,11 +44,11 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (cycle)").text("年").produce(unit(Grain::Year)));
 
     const auto nth = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c) { return as_time(cycle_nth(c->grain, n)); };
+        return [n](const Text&, const Cyc& c) { return as_time_value(cycle_nth(c->grain, n)); };
     };
     VOKRA_TRY(b.rule("this <cycle>").text("今|当").cycle().produce(nth(0)));
     VOKRA_TRY(b.rule("last <cycle>").text("去|先|昨|前の?").cycle().produce(nth(-1)));
-    VOKRA_TRY(b.rule("new year").text("新年").produce([](const Text&) { return as_time(cycle_nth(Grain::Year, 1)); }));
+    VOKRA_TRY(b.rule("new year").text("新年").produce([](const Text&) { return as_time_value(cycle_nth(Grain::Year, 1)); }));
     VOKRA_TRY(b.rule("next <cycle>").text("来|次の").cycle().produce(nth(1)));
     VOKRA_TRY(b.rule("<cycle> after next <cycle>").text("再来").cycle().produce(nth(2)));
 
@@ -58,7 +58,7 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
         return [past](const Text&, const Int& n, const Cyc& c, const Text&) -> GrammarResult<Dimension> {
             const auto count = static_cast<std::int64_t>(past ? 0 - static_cast<std::uint64_t>(n->value)
                                                               : static_cast<std::uint64_t>(n->value));
-            return as_time(cycle_span_of_n(c->grain, count, true));
+            return as_time_value(cycle_span_of_n(c->grain, count, true));
         };
     };
     // The same rule twice: the ranking model counts both.
@@ -72,7 +72,7 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
                   .cycle(quarter_grain)
                   .produce([](const Text&, const Int& q, const Cyc&) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(auto year, cycle_nth(Grain::Year, 0));
-                      return as_time(cycle_nth_after(Grain::Quarter, q->value - 1, year));
+                      return as_time_value(cycle_nth_after(Grain::Quarter, q->value - 1, year));
                   }));
     VOKRA_TRY(b.rule("<year> <1..4>quarter")
                   .time()
@@ -80,7 +80,7 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
                   .integer(quarter_number)
                   .cycle(quarter_grain)
                   .produce([](const Time& t, const Text&, const Int& q, const Cyc&) {
-                      return as_time(cycle_nth_after(Grain::Quarter, q->value - 1, *t));
+                      return as_time_value(cycle_nth_after(Grain::Quarter, q->value - 1, *t));
                   }));
     return {};
 }

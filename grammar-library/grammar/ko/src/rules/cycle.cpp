@@ -3,6 +3,7 @@
 // after now, numbered quarters, and cycles placed inside a time.
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
@@ -17,21 +18,16 @@ using Cyc = FilterMatch<CycleValue>;
 using Time = FilterMatch<TimeValue>;
 using Text = RegexMatch;
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 bool is_quarter(const CycleValue& c) { return c.grain == Grain::Quarter; }
 
 // Two days from today: one day after tomorrow (+1) or before yesterday (-1).
 GrammarResult<Dimension> two_days(std::int64_t sign) {
     VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(Grain::Day, sign));
-    return as_time(cycle_nth_after(Grain::Day, sign, base));
+    return as_time_value(cycle_nth_after(Grain::Day, sign, base));
 }
 
 GrammarResult<Dimension> quarter_of(std::int64_t n, const TimeValue& base) {
-    return as_time(cycle_nth_after(Grain::Quarter, n - 1, base));
+    return as_time_value(cycle_nth_after(Grain::Quarter, n - 1, base));
 }
 
 }  // namespace
@@ -50,7 +46,7 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (cycle)").text("해|(?:연|년)간?").produce(unit(Grain::Year)));
 
     const auto relative = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c) { return as_time(cycle_nth(c->grain, n)); };
+        return [n](const Text&, const Cyc& c) { return as_time_value(cycle_nth(c->grain, n)); };
     };
     VOKRA_TRY(b.rule("this <cycle>").text("이번?|금|올|돌아오는").cycle().produce(relative(0)));
     VOKRA_TRY(b.rule("last <cycle>").text("지난|작|전|저번|거").cycle().produce(relative(-1)));
@@ -64,7 +60,7 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
         }));
     VOKRA_TRY(b.rule("<time> <ordinal> <cycle>").time().ordinal().cycle().produce(
         [](const Time& t, const Ord& o, const Cyc& c) {
-            return as_time(cycle_nth_after_not_immediate(c->grain, o->value - 1, *t));
+            return as_time_value(cycle_nth_after_not_immediate(c->grain, o->value - 1, *t));
         }));
     VOKRA_TRY(b.rule("the day after tomorrow - 내일모래").text("(?:내일)?모레|명후일|다음다음 ?날").produce(
         [](const Text&) { return two_days(1); }));
@@ -74,7 +70,7 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
     const auto count = pred::integer_between(1, 9999);
     const auto run = [](std::int64_t sign) {
         return [sign](const Text&, const Int& n, const Cyc& c) {
-            return as_time(cycle_span_of_n(c->grain, sign * n->value, true));
+            return as_time_value(cycle_span_of_n(c->grain, sign * n->value, true));
         };
     };
     VOKRA_TRY(b.rule("last n <cycle>").text("지난").integer(count).cycle().produce(run(-1)));

@@ -35,11 +35,6 @@ Dimension one_grain(Grain g, std::int64_t n) {
     return Dimension(std::move(d));
 }
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 Dimension with_precision(const DurationAmount& d, Precision p) {
     DurationAmount r = d;
     r.precision = p;
@@ -90,7 +85,7 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
         }));
 
     VOKRA_TRY(b.rule("in <duration>").duration().text("후|뒤|되면|지나(?:고|서|면)|있다가").produce(
-        [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("after <duration>").duration().text("(?:이 ?)후|부터").produce(
         [](const Dur& d, const Text&) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(TimeValue t, in_duration(*d));
@@ -98,9 +93,9 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
             return Dimension(std::move(t));
         }));
     VOKRA_TRY(b.rule("<duration> from now").text("지금부터|현시간부터").duration().text("후|뒤").produce(
-        [](const Text&, const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Text&, const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("이?전").produce(
-        [](const Dur& d, const Text&) { return as_time(duration_ago(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
     VOKRA_TRY(b.rule("about <duration>").text("대충|약").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> { return with_precision(*d, Precision::Approximate); }));
     VOKRA_TRY(b.rule("exactly <duration>").text("정확히|딱").duration().produce(

@@ -24,11 +24,6 @@ bool duration_not_suffixed(const DurationAmount& d) { return !d.suffixed; }
 bool duration_not_prefixed(const DurationAmount& d) { return !d.prefixed; }
 const auto kCount = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 GrammarResult<Dimension> sum(const DurationAmount& a, const DurationAmount& c) {
     VOKRA_TRY_ASSIGN(auto d, duration_add(a, c));
     return Dimension(std::move(d));
@@ -50,7 +45,7 @@ auto and_a_half() {
 }
 
 auto in_future() {
-    return [](const Text&, const Dur& d) { return as_time(in_duration(*d)); };
+    return [](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); };
 }
 
 }  // namespace
@@ -99,9 +94,9 @@ GrammarResult<void> build_rules_pt_duration(RuleSetBuilder& b) {
                       return Dimension(std::move(r));
                   }));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("atr[aá]s").produce(
-        [](const Dur& d, const Text&) { return as_time(duration_ago(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
     VOKRA_TRY(b.rule("<duration> later").duration().text("depois").produce(
-        [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("during <duration>").text("por").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
             DurationAmount r = *d;
@@ -121,7 +116,7 @@ GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("in <duration> (future moment)").text("daqui a|dentro de").duration().produce(in_future()));
     // "há" before a duration counts back from now: "há duas horas".
     VOKRA_TRY(b.rule("<duration> ago").text("há").duration().produce(
-        [](const Text&, const Dur& d) { return as_time(duration_ago(*d)); }));
+        [](const Text&, const Dur& d) { return as_time_value(duration_ago(*d)); }));
     // A decimal count keeps its whole part and counts the fraction in finer
     // grains: "2,5 horas" is 2 hours 30 minutes, never 5 hours.
     VOKRA_TRY(b.rule("<decimal> <unit-of-duration>")

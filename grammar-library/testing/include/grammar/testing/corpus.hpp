@@ -143,7 +143,8 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
 }
 
 // What one sentence must and must not report for one kind, as "span = value"
-// texts of `extracted`.
+// texts of `extracted`. An unwanted text that is a span alone refuses every
+// value over that span.
 struct ReadingCase {
     const char* sentence;
     OutputKind kind;
@@ -158,7 +159,9 @@ inline void expect_readings(Language language, std::span<const ReadingCase> case
                 << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
         }
         for (const auto& u : c.unwanted) {
-            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
+            const bool span_only = u.find(" = ") == std::string::npos;
+            const auto refused = [&](const std::string& g) { return span_only ? g.starts_with(u + " = ") : g == u; };
+            EXPECT_TRUE(std::none_of(got.begin(), got.end(), refused))
                 << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
         }
     }
