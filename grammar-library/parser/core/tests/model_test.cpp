@@ -175,7 +175,6 @@ TEST(RankingModel, NodeFeatures) {
 
 // A ClassInfo in array form with no features.
 Pack& class_info(Pack& p) { return p.array(4).uint(1).f32(-1.0f).f32(0.0f).map(0); }
-Pack& class_info(Pack&& p) { return class_info(p); }
 
 TEST(RankingModel, DecoderErrors) {
     struct Case {
