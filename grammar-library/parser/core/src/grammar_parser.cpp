@@ -7,10 +7,16 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "vokra/common/utf8.hpp"
+#include "grammar/walk_budget.hpp"
 
 namespace grammar {
 
 namespace {
+
+// The time walks of one sentence together: a sentence of many overlapping
+// time candidates that do not resolve would otherwise pay the bound of one
+// resolution once per candidate. Ordinary sentences use a few hundred steps.
+constexpr std::uint64_t kSentenceWalkSteps = 200'000;
 
 struct TreeMeasure {
     std::uint32_t height;
@@ -146,6 +152,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     if (kinds.empty()) return out;
     const auto sorted = filter_and_sort(build_candidates(parse, parser.rule_set, parser.model), kinds);
     TakenRanges taken;
+    WalkBudget budget(kSentenceWalkSteps);
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const Candidate& c = *it;
         if (taken.overlaps(c.byte_range)) continue;

@@ -3,6 +3,7 @@
 // separators and decimal commas, spoken decimals, signs, K/M/G suffixes,
 // group nouns ("douzaine") and ordinals in words and digits.
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -60,11 +61,15 @@ GrammarResult<Dimension> point(const NumberPayload& a, const NumberPayload& b, s
     return Dimension(f);
 }
 
-std::string without(std::string_view text, char c) {
+// The digits of a number written in groups of three: French separates its
+// thousands with a "." or a space, a no-break one included ("1 000 000").
+std::string without_group_separators(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char x : text) {
-        if (x != c) out += x;
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        if (d.cp != U'.' && !is_white_space(d.cp)) out.append(text.substr(at, d.len));
+        at += d.len;
     }
     return out;
 }
@@ -180,11 +185,11 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                         return Dimension(integer(value));
                     }));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                    .text(R"((\d{1,3}(?:(?:\.\d\d\d){1,5}|(?:[ \x{a0}\x{202f}]\d\d\d){1,5})))")
                     .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (!whole_number(m, sentence)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(without(word, '.')));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(without_group_separators(word)));
                         return Dimension(integer(value));
                     }));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(
@@ -211,11 +216,11 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
 
     // --- separators, signs, suffixes -------------------------------------------------------
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(R"((\d+(\.\d\d\d)+,\d+))")
+                    .text(R"(((?:\d+(?:\.\d\d\d)+|\d{1,3}(?:[ \x{a0}\x{202f}]\d\d\d)+),\d+))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         FloatValue f;
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(f.value, read_decimal(without(word, '.'), ','));
+                        VOKRA_TRY_ASSIGN(f.value, read_decimal(without_group_separators(word), ','));
                         return Dimension(f);
                     }));
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
