@@ -3,7 +3,8 @@
 // candidates, scoring, ordering, resolution, slot values), next to the
 // selection half alone on a parsed sentence; and one long sentence of
 // repeated "one hundred and " (1,000 to 8,000 times), whose time should grow
-// in line with its length.
+// in line with its length; and adjacent time spans that resolve to nothing
+// ("9 to 1lunch0", repeated 1 to 8 times), whose resolution is bounded.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,15 @@ void BM_ExtractRepeatedHundredAnd(benchmark::State& s) {
     extract(s, sentence);
 }
 
+// Extraction of "9 to 1lunch0 " repeated state.range(0) times: nested spans
+// and intersections that no time satisfies.
+void BM_ExtractRepeatedTimeSpans(benchmark::State& s) {
+    std::string sentence;
+    for (std::int64_t i = 0; i < s.range(0); ++i) sentence += "9 to 1lunch0 ";
+    extract(s, sentence);
+}
+
+BENCHMARK(BM_ExtractRepeatedTimeSpans)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractRepeatedHundredAnd)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractTenWordsPlain);
 BENCHMARK(BM_ExtractTenWordsNumbersMoneyDurations);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "vokra/common/log.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::kaldi {
 
@@ -16,24 +17,11 @@ namespace {
 constexpr std::string_view kModelModule = "vokra_kaldi::decode::model";
 constexpr std::string_view kPostModule = "vokra_kaldi::decode::post_processor";
 
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
 // Next code point of valid UTF-8 at i; advances i.
 char32_t next_char(std::string_view s, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    const int n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-    char32_t cp = c & (0xFF >> (n + 1));
-    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += n;
-    return cp;
+    const auto step = common::utf8_step(s, i);
+    i += step.length;
+    return step.value;
 }
 
 std::expected<std::string, FfiError> library_text(const char* text, std::string_view what) {
@@ -70,7 +58,7 @@ std::expected<Recognition, FfiError> convert_one(const vokra_kaldi_recognition* 
     for (Token& t : tokens) {
         while (byte < s.size()) {
             std::size_t peek = byte;
-            if (!is_white_space(next_char(s, peek))) break;
+            if (!common::is_white_space(next_char(s, peek))) break;
             byte = peek;
             ++chars;
         }
@@ -79,7 +67,7 @@ std::expected<Recognition, FfiError> convert_one(const vokra_kaldi_recognition* 
         const std::uint32_t start = chars;
         while (byte < s.size()) {
             std::size_t peek = byte;
-            if (is_white_space(next_char(s, peek))) break;
+            if (common::is_white_space(next_char(s, peek))) break;
             byte = peek;
             ++chars;
         }

@@ -4,8 +4,9 @@
 
 #include <fmt/format.h>
 
-namespace vokra::kaldi {
+#include "vokra/common/utf8.hpp"
 
+namespace vokra::kaldi {
 
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -23,51 +24,11 @@ Utf8Error::Utf8Error(std::size_t valid_up_to, std::optional<std::size_t> error_l
       error_len_(error_len) {}
 
 std::optional<Utf8Error> check_utf8(std::string_view bytes) {
-    const auto* v = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    auto cont = [&](std::size_t k) { return (v[k] & 0xC0) == 0x80; };
-    while (i < n) {
-        const unsigned char first = v[i];
-        if (first < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        std::size_t width = first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
-                                                                : first >= 0xF0 && first <= 0xF4 ? 4
-                                                                                                 : 0;
-        if (width == 0) return Utf8Error(start, 1);
-        if (start + 1 >= n) return Utf8Error(start, std::nullopt);
-        const unsigned char second = v[start + 1];
-        bool second_ok = false;
-        if (width == 2) second_ok = cont(start + 1);
-        else if (width == 3)
-            second_ok = (first == 0xE0 && second >= 0xA0 && second <= 0xBF) ||
-                        (first >= 0xE1 && first <= 0xEC && cont(start + 1)) ||
-                        (first == 0xED && second >= 0x80 && second <= 0x9F) ||
-                        (first >= 0xEE && cont(start + 1));
-        else
-            second_ok = (first == 0xF0 && second >= 0x90 && second <= 0xBF) ||
-                        (first >= 0xF1 && first <= 0xF3 && cont(start + 1)) ||
-                        (first == 0xF4 && second >= 0x80 && second <= 0x8F);
-        if (!second_ok) return Utf8Error(start, 1);
-        for (std::size_t k = 2; k < width; ++k) {
-            if (start + k >= n) return Utf8Error(start, std::nullopt);
-            if (!cont(start + k)) return Utf8Error(start, k);
-        }
-        i = start + width;
-    }
-    return std::nullopt;
+    const auto fault = common::first_utf8_fault(bytes);
+    if (!fault) return std::nullopt;
+    if (fault->truncated) return Utf8Error(fault->offset, std::nullopt);
+    return Utf8Error(fault->offset, fault->length);
 }
-
-NulError::NulError(std::size_t position, std::string bytes)
-    : Error(fmt::format("nul byte found in provided data at position: {}", position)),
-      position_(position),
-      bytes_(std::move(bytes)) {}
-
-IoError::IoError(std::error_code code)
-    : Error(fmt::format("{} (os error {})", code.message(), code.value())), code_(code) {}
 
 FfiError FfiError::nul(NulError e) {
     FfiError out(Kind::Nul, "Conversion to string ");

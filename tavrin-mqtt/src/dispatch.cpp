@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace tavrin {
 
@@ -16,51 +17,8 @@ constexpr std::string_view kModule = "tavrin_mqtt";
 constexpr std::size_t kDisplayLimit = 2048;
 constexpr std::size_t kDisplayStart = 128;
 
-// Length of the valid UTF-8 sequence at `i`, or 0 and in `invalid` the
-// number of bytes to replace by one U+FFFD.
-std::size_t utf8_sequence(std::span<const std::uint8_t> bytes, std::size_t i, std::size_t& invalid) {
-    const std::size_t n = bytes.size();
-    const std::uint8_t b = bytes[i];
-    if (b < 0x80) return 1;
-    std::size_t len = 0;
-    if (b >= 0xC2 && b <= 0xDF) len = 2;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4;
-    // An invalid sequence is replaced up to where it stops being a valid
-    // prefix (overlongs, surrogates and values past U+10FFFF show in the
-    // second byte).
-    std::size_t taken = 1;
-    while (len != 0 && taken < len) {
-        if (i + taken >= n || (bytes[i + taken] & 0xC0) != 0x80) break;
-        if (taken == 1) {
-            const std::uint8_t c = bytes[i + 1];
-            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F) || (b == 0xF0 && c < 0x90) ||
-                (b == 0xF4 && c > 0x8F))
-                break;
-        }
-        ++taken;
-    }
-    if (len != 0 && taken == len) return len;
-    invalid = taken;
-    return 0;
-}
-
-// The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string lossy_utf8(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t invalid = 0;
-        if (std::size_t len = utf8_sequence(bytes, i, invalid)) {
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            i += invalid;
-        }
-    }
-    return out;
+std::string_view as_text(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -70,7 +28,7 @@ log::Level received_message_level(const ProtocolTopic& topic) {
 }
 
 std::string payload_full_text(std::span<const std::uint8_t> payload) {
-    return vokra::common::escape_control(lossy_utf8(payload));
+    return vokra::common::escape_control(vokra::common::lossy_utf8(as_text(payload)));
 }
 
 std::string payload_display_text(std::span<const std::uint8_t> payload) {
@@ -88,17 +46,15 @@ void log_received_message(log::Level level, const ReceivedMessage& message) {
 }
 
 std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload) {
+    const std::string_view text = as_text(payload);
     std::size_t line = 1, column = 0;
-    for (std::size_t i = 0; i < payload.size();) {
-        std::size_t invalid = 0;
-        const std::size_t len = utf8_sequence(payload, i, invalid);
+    for (const auto& c : vokra::common::utf8_chars(text)) {
         ++column;
-        if (len == 0) return fmt::format("invalid UTF-8 at line {} column {}", line, column);
-        if (payload[i] == '\n') {
+        if (!c.step.valid()) return fmt::format("invalid UTF-8 at line {} column {}", line, column);
+        if (c.step.value == '\n') {
             ++line;
             column = 0;
         }
-        i += len;
     }
     return std::nullopt;
 }

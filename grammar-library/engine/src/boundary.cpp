@@ -2,17 +2,18 @@
 
 #include <unicode/uchar.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
+#include <string>
+
+#include "vokra/common/check.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
 namespace {
 
 [[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "grammar engine: %s\n", what);
-    std::abort();
+    vokra::common::invariant_broken(std::string("grammar engine: ") + what);
 }
 
 void require_boundary(std::string_view s, std::uint32_t at) {
@@ -72,27 +73,17 @@ bool accepts(BoundaryCheck check, std::optional<char32_t> before, std::optional<
 
 }  // namespace
 
-bool is_char_boundary(std::string_view s, std::uint32_t at) noexcept {
-    if (at == 0 || at == s.size()) return true;
-    if (at > s.size()) return false;
-    return (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80;
-}
+bool is_char_boundary(std::string_view s, std::uint32_t at) noexcept { return vokra::common::is_utf8_boundary(s, at); }
 
 Decoded decode_at(std::string_view s, std::uint32_t at) {
-    const auto b0 = static_cast<unsigned char>(s[at]);
-    auto cont = [&](std::uint32_t i) -> char32_t {
-        if (at + i >= s.size()) broken("truncated UTF-8");
-        return static_cast<unsigned char>(s[at + i]) & 0x3F;
-    };
-    if (b0 < 0x80) return {b0, 1};
-    if (b0 < 0xE0) return {static_cast<char32_t>(((b0 & 0x1F) << 6) | cont(1)), 2};
-    if (b0 < 0xF0) return {static_cast<char32_t>(((b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2)), 3};
-    return {static_cast<char32_t>(((b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3)), 4};
+    const auto step = vokra::common::utf8_step(s, at);
+    if (!step.valid()) broken("invalid UTF-8");
+    return {step.value, step.length};
 }
 
 Decoded decode_before(std::string_view s, std::uint32_t at) {
     std::uint32_t start = at - 1;
-    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    while (start > 0 && !vokra::common::is_utf8_boundary(s, start)) --start;
     return decode_at(s, start);
 }
 

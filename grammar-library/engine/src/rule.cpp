@@ -1,20 +1,16 @@
 #include "grammar/engine/rule.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "match_cache.hpp"
 #include "trusted_text.hpp"
+#include "vokra/common/check.hpp"
 
 namespace grammar {
 
 namespace {
 
-[[noreturn]] void already_borrowed() {
-    std::fputs("rule list: already borrowed\n", stderr);
-    std::abort();
-}
+[[noreturn]] void already_borrowed() { vokra::common::invariant_broken("rule list: already borrowed"); }
 
 // The match from the same start as a refused one whose end the boundaries
 // accept, the longest first.

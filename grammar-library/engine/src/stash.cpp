@@ -1,7 +1,6 @@
 #include "grammar/engine/stash.hpp"
 
-#include <cstdio>
-#include <cstdlib>
+#include "vokra/common/check.hpp"
 
 namespace grammar {
 
@@ -11,8 +10,7 @@ const std::vector<std::uint32_t>* Stash::positions(std::uint8_t kind) const noex
 }
 
 void Stash::out_of_range() {
-    std::fputs("stash: position out of range\n", stderr);
-    std::abort();
+    vokra::common::invariant_broken("stash: position out of range");
 }
 
 std::size_t Stash::RuleSpanHash::operator()(const RuleSpan& k) const noexcept {
@@ -40,10 +38,7 @@ bool Stash::holds(Sym rule_sym, const Children& children) const {
 void Stash::push(ParsedNode node) {
     const auto pos = static_cast<std::uint32_t>(values_.size());
     const std::uint8_t kind = value_kind(node.value);
-    if (kind >= kKinds) {
-        std::fputs("stash: value without a kind\n", stderr);
-        std::abort();
-    }
+    vokra::common::check_invariant(kind < kKinds, "stash: value without a kind");
     by_kind_[kind].push_back(pos);
     by_rule_[rule_span(node.root_node->rule_sym, node.root_node->children)].push_back(pos);
     values_.push_back(std::move(node));

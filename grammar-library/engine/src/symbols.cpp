@@ -1,19 +1,15 @@
 #include "grammar/engine/symbols.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <fmt/format.h>
+
+#include "vokra/common/check.hpp"
 
 namespace grammar {
 
 std::string debug_text(Sym sym) { return fmt::format("Sym({})", sym.id); }
 
 Sym SymbolTable::intern(std::string_view text) {
-    if (busy_) {
-        std::fputs("symbol table: already borrowed\n", stderr);
-        std::abort();
-    }
+    vokra::common::check_invariant(!busy_, "symbol table: already borrowed");
     busy_ = true;
     Sym sym;
     if (auto it = map_.find(text); it != map_.end()) {
@@ -33,10 +29,7 @@ const Sym* SymbolTable::find(std::string_view text) const {
 }
 
 std::string_view SymbolTable::text(Sym sym) const {
-    if (sym.id >= names_.size()) {
-        std::fputs("symbol table: symbol out of range\n", stderr);
-        std::abort();
-    }
+    vokra::common::check_invariant(sym.id < names_.size(), "symbol table: symbol out of range");
     return names_[sym.id];
 }
 

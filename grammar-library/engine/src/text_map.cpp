@@ -4,10 +4,8 @@
 #include <unicode/casemap.h>
 #include <unicode/edits.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "grammar/engine/boundary.hpp"
+#include "vokra/common/check.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
@@ -98,18 +96,12 @@ MappedText MappedText::lowercase_without_white_space(std::string_view original) 
 }
 
 std::uint32_t MappedText::original_start(std::uint32_t offset) const {
-    if (offset > text_.size()) {
-        std::fputs("mapped text: offset out of range\n", stderr);
-        std::abort();
-    }
+    vokra::common::check_invariant(offset <= text_.size(), "mapped text: offset out of range");
     return start_of_[offset];
 }
 
 std::uint32_t MappedText::original_end(std::uint32_t offset) const {
-    if (offset > text_.size()) {
-        std::fputs("mapped text: offset out of range\n", stderr);
-        std::abort();
-    }
+    vokra::common::check_invariant(offset <= text_.size(), "mapped text: offset out of range");
     if (offset == 0) return start_of_[0];
     return end_of_[offset - 1];
 }

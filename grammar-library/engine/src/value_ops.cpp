@@ -1,7 +1,7 @@
 #include "grammar/engine/value_ops.hpp"
 
 #include "grammar/engine/boundary.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -117,13 +117,13 @@ GrammarResult<std::int64_t> read_integer(std::string_view text) {
 }
 
 GrammarResult<std::uint32_t> read_uint32(GrammarResult<std::string_view> text) {
-    const std::int64_t v = GRAMMAR_TRY(read_integer(std::move(text)));
+    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
     if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(rule_error());
     return static_cast<std::uint32_t>(v);
 }
 
 GrammarResult<std::int32_t> read_int32(GrammarResult<std::string_view> text) {
-    const std::int64_t v = GRAMMAR_TRY(read_integer(std::move(text)));
+    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
         return std::unexpected(rule_error());
     }
@@ -180,8 +180,8 @@ GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digit
 }
 
 GrammarResult<std::int64_t> decimal_hours_to_minutes(std::string_view integer, std::string_view decimal) {
-    const std::int64_t hours = GRAMMAR_TRY(read_integer(integer));
-    const std::int64_t fraction = GRAMMAR_TRY(read_integer(decimal));
+    VOKRA_TRY_ASSIGN(const std::int64_t hours, read_integer(integer));
+    VOKRA_TRY_ASSIGN(const std::int64_t fraction, read_integer(decimal));
     // 10^(digits - 1) must stay exact, and decimal * 6 must not overflow.
     if (decimal.size() > 18) return std::unexpected(rule_error());
     std::int64_t d = 1;

@@ -3,7 +3,7 @@
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/rule.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar {
 namespace {
@@ -18,7 +18,7 @@ Dimension integer(std::int64_t v) {
 
 // Digits as integers, letters as ordinals: two kinds the filters can tell apart.
 GrammarResult<void> add_terminals(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("digit").text(R"(\d)").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("digit").text(R"(\d)").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
         return integer(m.whole()[0] - '0');
     }));
     return {};

@@ -3,7 +3,7 @@
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/rule.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar {
 namespace {

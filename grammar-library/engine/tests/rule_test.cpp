@@ -4,7 +4,7 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar {
 namespace {

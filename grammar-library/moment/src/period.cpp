@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/check.hpp"
+
 namespace grammar {
 
 std::int64_t Period::get(Grain g) const {
-    if (!has(g)) {
-        std::fprintf(stderr, "Period: count of absent grain %s read\n", grain_name(g).data());
-        std::abort();
-    }
+    if (!has(g))
+        vokra::common::invariant_broken(fmt::format("Period: count of absent grain {} read", grain_name(g)));
     return counts_[grain_code(g)];
 }
 

@@ -1,6 +1,33 @@
 #include "grammar/walker.hpp"
 
+#include "grammar/walk_budget.hpp"
+
 namespace grammar {
+
+namespace {
+thread_local WalkBudget* current_budget = nullptr;
+}  // namespace
+
+WalkBudget::WalkBudget(std::uint64_t steps)
+    : outer_(current_budget), limit_(steps), left_(steps) {
+    current_budget = this;
+}
+
+WalkBudget::~WalkBudget() { current_budget = outer_; }
+
+bool WalkBudget::spend() {
+    // A step counts against every budget in force: the innermost bounds one
+    // resolution, an outer one the whole sentence.
+    for (WalkBudget* b = current_budget; b != nullptr; b = b->outer_) {
+        if (b->left_ == 0) {
+            for (WalkBudget* c = current_budget; c != b->outer_; c = c->outer_) c->exhausted_ = true;
+            return false;
+        }
+    }
+    for (WalkBudget* b = current_budget; b != nullptr; b = b->outer_) --b->left_;
+    return true;
+}
+
 namespace detail {
 
 class WalkerNode {
@@ -38,7 +65,7 @@ public:
     GeneratorNode(std::optional<Interval> current, std::shared_ptr<const Walker::Step> step)
         : current_(std::move(current)), step_(std::move(step)) {}
     std::optional<Interval> next() override {
-        if (!current_) return std::nullopt;
+        if (!current_ || !WalkBudget::spend()) return std::nullopt;
         std::optional<Interval> out = std::move(current_);
         current_ = (*step_)(*out);
         return out;
@@ -57,7 +84,7 @@ public:
     SequenceNode(std::shared_ptr<const Walker::At> at, std::int64_t index, bool done)
         : at_(std::move(at)), index_(index), done_(done) {}
     std::optional<Interval> next() override {
-        if (done_) return std::nullopt;
+        if (done_ || !WalkBudget::spend()) return std::nullopt;
         auto out = (*at_)(index_++);
         if (!out) done_ = true;
         return out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar_fixture.hpp"
+#include "grammar/walk_budget.hpp"
 #include "grammar/walker.hpp"
 
 namespace grammar {
@@ -81,6 +82,62 @@ TEST(Walker, ClonesCopyTheStateAndShareTheFunctions) {
     Walker skip_copy = skipping;
     EXPECT_EQ(day_of(*skip_copy.next()), 3);
     EXPECT_EQ(day_of(*skipping.nth(1)), 2);
+}
+
+// A walk that never yields: the same day again and again, none kept.
+Walker endless_search() {
+    const Interval day = days(1)[0];
+    return Walker::sequence([day](std::int64_t) { return std::optional<Interval>(day); })
+        .filter([](const Interval&) { return false; });
+}
+
+TEST(WalkBudget, EndsEveryWalkOnceItsStepsAreSpentAndSaysSo) {
+    // Without a budget the search above would never end.
+    {
+        WalkBudget budget(1000);
+        EXPECT_FALSE(endless_search().next());
+        EXPECT_TRUE(budget.exhausted());
+        EXPECT_EQ(budget.steps_used(), 1000u);
+        // Spent means spent: later walks under it end at once.
+        EXPECT_FALSE(Walker(Walker::generator(days(1)[0], [](const Interval& i) {
+                         return std::optional<Interval>(i);
+                     })).next());
+    }
+    // A walk that fits is untouched, and the budget is gone with its scope.
+    {
+        WalkBudget budget(3);
+        EXPECT_EQ(day_numbers(Walker::generator(days(1)[0], [](const Interval&) {
+                      return std::optional<Interval>{};
+                  })),
+                  (std::vector<int>{1}));
+        EXPECT_FALSE(budget.exhausted());
+        EXPECT_EQ(budget.steps_used(), 1u);
+    }
+    EXPECT_EQ(day_numbers(Walker::sequence([](std::int64_t i) -> std::optional<Interval> {
+                  if (i == 5000) return std::nullopt;
+                  return days(1)[0];
+              }).take(4)),
+              (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST(WalkBudget, NestedBudgetsEachBoundTheirOwnWalks) {
+    WalkBudget sentence(1500);
+    {
+        WalkBudget one(1000);
+        EXPECT_FALSE(endless_search().next());
+        EXPECT_TRUE(one.exhausted());
+    }
+    EXPECT_FALSE(sentence.exhausted());
+    EXPECT_EQ(sentence.steps_used(), 1000u);
+    {
+        // The outer budget runs out first: the inner one is marked too, so
+        // its owner knows its walk was cut short.
+        WalkBudget two(1000);
+        EXPECT_FALSE(endless_search().next());
+        EXPECT_TRUE(two.exhausted());
+        EXPECT_EQ(two.steps_used(), 500u);
+    }
+    EXPECT_TRUE(sentence.exhausted());
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "grammar/walk_budget.hpp"
+
 namespace grammar {
 
 namespace {
 
-ResolvedValue resolve_time(const TimeValue& t, const TimeContext& context) {
+// Resolving the times of the corpora of every language takes at most about
+// 500 steps; a resolution that needs many times more is given up (no value)
+// rather than holding the thread.
+constexpr std::uint64_t kResolveWalkSteps = 20'000;
+
+ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context) {
     if (!t.constraint) return resolved::None{};
     BiWalker walker = t.constraint->to_walker(context.reference, context);
     std::optional<Interval> found = walker.forward.next();
@@ -35,6 +42,13 @@ ResolvedValue resolve_time(const TimeValue& t, const TimeContext& context) {
                            ? resolved::IntervalShape::After
                            : resolved::IntervalShape::Before;
     return resolved::TimeInterval{shape, anchor, std::nullopt, t.precision, t.latent};
+}
+
+ResolvedValue resolve_time(const TimeValue& t, const TimeContext& context) {
+    WalkBudget budget(kResolveWalkSteps);
+    ResolvedValue value = resolve_time_walked(t, context);
+    if (budget.exhausted()) return resolved::None{};
+    return value;
 }
 
 struct Resolver {

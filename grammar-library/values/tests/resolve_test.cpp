@@ -230,5 +230,33 @@ TEST(Resolve, TakesItsOwnCopy) {
     EXPECT_EQ(value.get_if<TimeValue>()->constraint.use_count(), 1);
 }
 
+// A time no walk ever finds: each step looks at the next hour and keeps none.
+class NeverFound final : public TimeConstraint {
+public:
+    Grain grain() const override { return Grain::Hour; }
+    Grain period_grain() const override { return Grain::Day; }
+    BiWalker to_walker(const Interval& origin, const TimeContext&) const override {
+        auto hours = [origin](std::int64_t i) -> std::optional<Interval> {
+            auto m = moment_add_grains(origin.start, i, Grain::Hour);
+            if (!m) return std::nullopt;
+            return Interval{*m, Grain::Hour, std::nullopt};
+        };
+        auto none = [](const Interval&) { return false; };
+        return BiWalker{Walker::sequence(hours).filter(none), Walker::sequence(hours).filter(none)};
+    }
+};
+
+TEST(Resolve, AResolutionThatWalksWithoutEndIsGivenUp) {
+    // Nested constraints of a short but odd sentence can multiply their
+    // walks; a resolution is bounded and gives no value rather than holding
+    // the thread (this walk would take hundreds of millions of steps).
+    TimeValue never;
+    never.constraint = std::make_shared<const NeverFound>();
+    EXPECT_EQ(resolve_at(Dimension(never), "UTC", "2024-05-10 08:00"), "None");
+    // The bound is the resolution's own: the next one starts afresh.
+    EXPECT_EQ(resolve_at(*make_hour(9, false), "UTC", "2024-05-10 08:00"),
+              "Time(2024-05-10 09:00:00 +00:00, Hour, Exact, latent: false)");
+}
+
 }  // namespace
 }  // namespace grammar

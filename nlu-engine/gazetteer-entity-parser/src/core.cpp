@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/utf8.hpp"
 #include "vokra/gazetteer/parser.hpp"
 
 namespace vokra::gazetteer {
@@ -69,32 +70,15 @@ bool IndexSet::contains(std::uint32_t index) const {
 
 namespace {
 
-// Decodes one character at `i`; a malformed byte counts as one character.
+// Decodes one character at `i`; each byte of a malformed sequence counts as
+// one character.
 char32_t decode(std::string_view s, std::size_t& i) {
-    auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (std::size_t k = 1; k < len; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    i += len;
-    return c;
+    const auto step = vokra::common::utf8_step(s, i);
+    i += step.valid() ? step.length : 1;
+    return step.value;
 }
 
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
+using vokra::common::is_white_space;
 
 }  // namespace
 

@@ -6,11 +6,9 @@
 
 namespace vokra::gazetteer {
 
-IoError::IoError(std::error_code code) : common::Error(code.message()), code_(code) {}
-
-IoError::IoError(std::error_code code, std::string message) : common::Error(std::move(message)), code_(code) {}
-
-IoError IoError::last_os_error() { return IoError(std::error_code(errno, std::system_category())); }
-
+IoError last_os_error() {
+    const std::error_code code(errno, std::system_category());
+    return IoError(code, code.message());
+}
 
 }  // namespace vokra::gazetteer

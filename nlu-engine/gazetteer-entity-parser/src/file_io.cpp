@@ -25,7 +25,7 @@ common::Result<std::string, IoError> File::read_all() {
         ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::unexpected(IoError::last_os_error());
+            return std::unexpected(last_os_error());
         }
         if (n == 0) return out;
         out.append(buf, static_cast<std::size_t>(n));
@@ -37,7 +37,7 @@ common::Result<void, IoError> File::write_all(std::string_view data) {
         ssize_t n = ::write(fd_, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::unexpected(IoError::last_os_error());
+            return std::unexpected(last_os_error());
         }
         if (n == 0) return std::unexpected(IoError::write_zero());
         data.remove_prefix(static_cast<std::size_t>(n));
@@ -46,13 +46,13 @@ common::Result<void, IoError> File::write_all(std::string_view data) {
 }
 
 common::Result<void, IoError> File::sync() {
-    if (::fsync(fd_) != 0) return std::unexpected(IoError::last_os_error());
+    if (::fsync(fd_) != 0) return std::unexpected(last_os_error());
     return {};
 }
 
 common::Result<void, IoError> File::close() {
     int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return std::unexpected(IoError::last_os_error());
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return std::unexpected(last_os_error());
     return {};
 }
 
@@ -61,7 +61,7 @@ common::Result<File, IoError> open_for_reading(const std::filesystem::path& path
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return std::unexpected(IoError::last_os_error());
+    if (fd < 0) return std::unexpected(last_os_error());
     return File(fd);
 }
 
@@ -70,7 +70,7 @@ common::Result<File, IoError> create_file(const std::filesystem::path& path) {
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return std::unexpected(IoError::last_os_error());
+    if (fd < 0) return std::unexpected(last_os_error());
     return File(fd);
 }
 

@@ -27,7 +27,7 @@ ParserError dump_error(std::string message, IoError cause) {
 
 Result<void> write_folder(const Parser& parser, const fs::path& folder, bool sync) {
     if (::mkdir(folder.c_str(), 0777) != 0)
-        return std::unexpected(dump_error("Error when creating persisting directory", IoError::last_os_error()));
+        return std::unexpected(dump_error("Error when creating persisting directory", last_os_error()));
 
     ParserConfig config = parser.make_config();
     auto metadata = detail::create_file(folder / kMetadataFilename);
@@ -97,7 +97,7 @@ Result<void> Parser::rewrite(const fs::path& folder) const {
 
     if (!exists_no_follow(target)) {
         if (::rename(fresh.c_str(), target.c_str()) != 0) {
-            IoError cause = IoError::last_os_error();
+            IoError cause = last_os_error();
             remove_quietly(fresh);
             return std::unexpected(replace_error(target, std::move(cause)));
         }
@@ -110,19 +110,19 @@ Result<void> Parser::rewrite(const fs::path& folder) const {
     fs::path former = fresh;
     if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            IoError cause = IoError::last_os_error();
+            IoError cause = last_os_error();
             remove_quietly(fresh);
             return std::unexpected(replace_error(target, std::move(cause)));
         }
         // Two renames; the former folder goes back when the second fails.
         former = parent / fmt::format(".{}.old-{}", name, random_suffix());
         if (::rename(target.c_str(), former.c_str()) != 0) {
-            IoError cause = IoError::last_os_error();
+            IoError cause = last_os_error();
             remove_quietly(fresh);
             return std::unexpected(replace_error(target, std::move(cause)));
         }
         if (::rename(fresh.c_str(), target.c_str()) != 0) {
-            IoError cause = IoError::last_os_error();
+            IoError cause = last_os_error();
             ::rename(former.c_str(), target.c_str());
             remove_quietly(fresh);
             return std::unexpected(replace_error(target, std::move(cause)));

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/io_error.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/gazetteer/gazetteer_parser.hpp"
@@ -29,7 +30,7 @@ constexpr std::string_view kModule = "vokra_nlu_lib::injection::injection";
 
 std::expected<std::string, Error> read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(Error(fmt::format("{} (os error {})", std::strerror(errno), errno)));
+    if (!in) return std::unexpected(vokra::common::IoError::last_os_error());
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

@@ -2,15 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/try.hpp"
+
 namespace vokra::nlu {
 
 // Reads member `i` of `r` into `field`, returning the error from the caller.
-#define VOKRA_READ(r, i, field)                                                    \
-    do {                                                                           \
-        auto value_ = (r).required<std::decay_t<decltype(field)>>(i);              \
-        if (!value_) return std::unexpected(std::move(value_.error()));            \
-        (field) = std::move(*value_);                                              \
-    } while (0)
+#define VOKRA_READ(r, i, field) VOKRA_TRY_ASSIGN(field, (r).required<std::decay_t<decltype(field)>>(i))
 
 json::Result<Entity> Entity::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "Entity", {"automatically_extensible"});

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/io_error.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 
@@ -36,7 +37,7 @@ std::vector<std::string_view> delimited_lines(std::string_view text) {
 
 std::expected<std::string, Error> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(Error(fmt::format("{} (os error {})", std::strerror(errno), errno)));
+    if (!in) return std::unexpected(vokra::common::IoError::last_os_error());
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

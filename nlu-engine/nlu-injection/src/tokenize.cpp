@@ -1,10 +1,11 @@
 #include "vokra/nlu/tokenize.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
+
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::nlu {
 
@@ -61,13 +62,10 @@ std::vector<TextToken> runs(std::string_view s, const std::vector<Char>& chars, 
 std::vector<TextToken> tokenize(std::string_view s) {
     std::vector<Char> chars;
     chars.reserve(s.size());
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    int32_t len = static_cast<int32_t>(s.size());
-    for (int32_t i = 0; i < len;) {
-        int32_t start = i;
-        UChar32 c;
-        U8_NEXT(p, i, len, c);
-        chars.push_back(Char{static_cast<std::size_t>(start), chars.size(), c});
+    for (const auto& c : vokra::common::utf8_chars(s)) {
+        // A malformed sequence is one character that belongs to no class.
+        const UChar32 cp = c.step.valid() ? static_cast<UChar32>(c.step.value) : U_SENTINEL;
+        chars.push_back(Char{c.offset, chars.size(), cp});
     }
     std::vector<TextToken> words = runs(s, chars, is_word_char);
     std::vector<TextToken> symbols = runs(s, chars, is_symbol_char);

@@ -4,7 +4,6 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <vector>
 
@@ -83,13 +82,6 @@ std::string normalize_stem_key(std::string_view word) {
     }
     out.toLower(icu::Locale::getRoot());
     return to_utf8(out);
-}
-
-std::size_t char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 }  // namespace vokra::nlu

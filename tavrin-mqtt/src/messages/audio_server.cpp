@@ -9,8 +9,8 @@ json::Result<PlayFinishedMessage> PlayFinishedMessage::from_json(const json::Val
     auto r = json::RecordReader::open(v, "PlayFinishedMessage", {"id", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     PlayFinishedMessage m;
-    TAVRIN_TRY(m.id, r->required<std::string>(0));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(1));
     return m;
 }
 
@@ -22,9 +22,9 @@ json::Result<ReplayRequestMessage> ReplayRequestMessage::from_json(const json::V
     auto r = json::RecordReader::open(v, "ReplayRequestMessage", {"requestId", "startAtMs", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     ReplayRequestMessage m;
-    TAVRIN_TRY(m.request_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.start_at_ms, r->required<std::int64_t>(1));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.request_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.start_at_ms, r->required<std::int64_t>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
     return m;
 }
 

@@ -63,32 +63,36 @@ json::Result<SessionInit> SessionInit::from_json(const json::Value& v) {
         if (v.is_array()) {
             if (auto ok = check_variant_length(v, rest, 2, 4, "struct variant SessionInit::Action with 4 elements"); !ok)
                 return std::unexpected(std::move(ok.error()));
-            TAVRIN_TRY(a.text, json::read<std::optional<std::string>>(rest[0]));
-            TAVRIN_TRY(a.intent_filter, json::read<std::optional<std::vector<std::string>>>(rest[1]));
-            if (rest.size() > 2) TAVRIN_TRY(a.can_be_enqueued, json::read<bool>(rest[2]));
-            if (rest.size() > 3) TAVRIN_TRY(a.send_intent_not_recognized, json::read<bool>(rest[3]));
+            VOKRA_TRY_ASSIGN(a.text, json::read<std::optional<std::string>>(rest[0]));
+            VOKRA_TRY_ASSIGN(a.intent_filter, json::read<std::optional<std::vector<std::string>>>(rest[1]));
+            if (rest.size() > 2) {
+                VOKRA_TRY_ASSIGN(a.can_be_enqueued, json::read<bool>(rest[2]));
+            }
+            if (rest.size() > 3) {
+                VOKRA_TRY_ASSIGN(a.send_intent_not_recognized, json::read<bool>(rest[3]));
+            }
             return SessionInit{std::move(a)};
         }
         auto r = json::RecordReader::open(v, "SessionInit::Action",
                                           {"text", "intentFilter", "canBeEnqueued", "sendIntentNotRecognized"},
                                           {.allow_array = false});
         if (!r) return std::unexpected(std::move(r.error()));
-        TAVRIN_TRY(a.text, r->optional<std::string>(0));
-        TAVRIN_TRY(a.intent_filter, r->optional<std::vector<std::string>>(1));
-        TAVRIN_TRY(a.can_be_enqueued, detail::absent_or(*r, 2, true));
-        TAVRIN_TRY(a.send_intent_not_recognized, detail::absent_or(*r, 3, false));
+        VOKRA_TRY_ASSIGN(a.text, r->optional<std::string>(0));
+        VOKRA_TRY_ASSIGN(a.intent_filter, r->optional<std::vector<std::string>>(1));
+        VOKRA_TRY_ASSIGN(a.can_be_enqueued, detail::absent_or(*r, 2, true));
+        VOKRA_TRY_ASSIGN(a.send_intent_not_recognized, detail::absent_or(*r, 3, false));
         return SessionInit{std::move(a)};
     }
     Notification n;
     if (v.is_array()) {
         if (auto ok = check_variant_length(v, rest, 1, 1, "struct variant SessionInit::Notification with 1 element"); !ok)
             return std::unexpected(std::move(ok.error()));
-        TAVRIN_TRY(n.text, json::read<std::string>(rest[0]));
+        VOKRA_TRY_ASSIGN(n.text, json::read<std::string>(rest[0]));
         return SessionInit{std::move(n)};
     }
     auto r = json::RecordReader::open(v, "SessionInit::Notification", {"text"}, {.allow_array = false});
     if (!r) return std::unexpected(std::move(r.error()));
-    TAVRIN_TRY(n.text, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(n.text, r->required<std::string>(0));
     return SessionInit{std::move(n)};
 }
 
@@ -108,9 +112,9 @@ json::Result<StartSessionMessage> StartSessionMessage::from_json(const json::Val
     auto r = json::RecordReader::open(v, "StartSessionMessage", {"init", "customData", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     StartSessionMessage m;
-    TAVRIN_TRY(m.init, r->required<SessionInit>(0));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(1));
-    TAVRIN_TRY(m.site_id, r->optional<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.init, r->required<SessionInit>(0));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->optional<std::string>(2));
     return m;
 }
 
@@ -128,12 +132,12 @@ json::Result<ContinueSessionMessage> ContinueSessionMessage::from_json(const jso
         {"sessionId", "text", "intentFilter", "customData", "sendIntentNotRecognized", "slot"});
     if (!r) return std::unexpected(std::move(r.error()));
     ContinueSessionMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.text, r->required<std::string>(1));
-    TAVRIN_TRY(m.intent_filter, r->optional<std::vector<std::string>>(2));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(3));
-    TAVRIN_TRY(m.send_intent_not_recognized, detail::absent_or(*r, 4, false));
-    TAVRIN_TRY(m.slot, r->optional<std::string>(5));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.text, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.intent_filter, r->optional<std::vector<std::string>>(2));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.send_intent_not_recognized, detail::absent_or(*r, 4, false));
+    VOKRA_TRY_ASSIGN(m.slot, r->optional<std::string>(5));
     return m;
 }
 
@@ -150,8 +154,8 @@ json::Result<EndSessionMessage> EndSessionMessage::from_json(const json::Value& 
     auto r = json::RecordReader::open(v, "EndSessionMessage", {"sessionId", "text"});
     if (!r) return std::unexpected(std::move(r.error()));
     EndSessionMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.text, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.text, r->optional<std::string>(1));
     return m;
 }
 
@@ -163,8 +167,8 @@ json::Result<DialogueConfigureIntent> DialogueConfigureIntent::from_json(const j
     auto r = json::RecordReader::open(v, "DialogueConfigureIntent", {"intentId", "enable"});
     if (!r) return std::unexpected(std::move(r.error()));
     DialogueConfigureIntent m;
-    TAVRIN_TRY(m.intent_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.enable, r->optional<bool>(1));
+    VOKRA_TRY_ASSIGN(m.intent_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.enable, r->optional<bool>(1));
     return m;
 }
 
@@ -176,8 +180,8 @@ json::Result<DialogueConfigureMessage> DialogueConfigureMessage::from_json(const
     auto r = json::RecordReader::open(v, "DialogueConfigureMessage", {"siteId", "intents"});
     if (!r) return std::unexpected(std::move(r.error()));
     DialogueConfigureMessage m;
-    TAVRIN_TRY(m.site_id, r->optional<std::string>(0));
-    TAVRIN_TRY(m.intents, r->optional<std::vector<DialogueConfigureIntent>>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->optional<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.intents, r->optional<std::vector<DialogueConfigureIntent>>(1));
     return m;
 }
 
@@ -214,12 +218,12 @@ json::Result<SessionTerminationType> SessionTerminationType::from_json(const jso
         if (auto ok = check_variant_length(v, rest, 1, 1, "struct variant SessionTerminationType::Error with 1 element");
             !ok)
             return std::unexpected(std::move(ok.error()));
-        TAVRIN_TRY(t.error, json::read<std::string>(rest[0]));
+        VOKRA_TRY_ASSIGN(t.error, json::read<std::string>(rest[0]));
         return t;
     }
     auto r = json::RecordReader::open(v, "SessionTerminationType::Error", {"error"}, {.allow_array = false});
     if (!r) return std::unexpected(std::move(r.error()));
-    TAVRIN_TRY(t.error, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(t.error, r->required<std::string>(0));
     return t;
 }
 
@@ -233,9 +237,9 @@ json::Result<SessionQueuedMessage> SessionQueuedMessage::from_json(const json::V
     auto r = json::RecordReader::open(v, "SessionQueuedMessage", {"sessionId", "customData", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SessionQueuedMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(1));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
     return m;
 }
 
@@ -248,10 +252,10 @@ json::Result<SessionStartedMessage> SessionStartedMessage::from_json(const json:
                                       {"sessionId", "customData", "siteId", "reactivatedFromSessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SessionStartedMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(1));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(2));
-    TAVRIN_TRY(m.reactivated_from_session_id, r->optional<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.reactivated_from_session_id, r->optional<std::string>(3));
     return m;
 }
 
@@ -268,10 +272,10 @@ json::Result<SessionEndedMessage> SessionEndedMessage::from_json(const json::Val
     auto r = json::RecordReader::open(v, "SessionEndedMessage", {"sessionId", "customData", "termination", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SessionEndedMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(1));
-    TAVRIN_TRY(m.termination, r->required<SessionTerminationType>(2));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.termination, r->required<SessionTerminationType>(2));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(3));
     return m;
 }
 
@@ -289,14 +293,14 @@ json::Result<IntentMessage> IntentMessage::from_json(const json::Value& v) {
         {"sessionId", "customData", "siteId", "input", "asrTokens", "asrConfidence", "intent", "slots"});
     if (!r) return std::unexpected(std::move(r.error()));
     IntentMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(1));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(2));
-    TAVRIN_TRY(m.input, r->required<std::string>(3));
-    TAVRIN_TRY(m.asr_tokens, r->optional<std::vector<std::vector<AsrToken>>>(4));
-    TAVRIN_TRY(m.asr_confidence, r->optional<float>(5));
-    TAVRIN_TRY(m.intent, r->required<NluIntentClassifierResult>(6));
-    TAVRIN_TRY(m.slots, r->required<std::vector<NluSlot>>(7));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.asr_tokens, r->optional<std::vector<std::vector<AsrToken>>>(4));
+    VOKRA_TRY_ASSIGN(m.asr_confidence, r->optional<float>(5));
+    VOKRA_TRY_ASSIGN(m.intent, r->required<NluIntentClassifierResult>(6));
+    VOKRA_TRY_ASSIGN(m.slots, r->required<std::vector<NluSlot>>(7));
     return m;
 }
 
@@ -325,11 +329,11 @@ json::Result<IntentNotRecognizedMessage> IntentNotRecognizedMessage::from_json(c
                                       {"sessionId", "customData", "siteId", "input", "confidenceScore"});
     if (!r) return std::unexpected(std::move(r.error()));
     IntentNotRecognizedMessage m;
-    TAVRIN_TRY(m.session_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.custom_data, r->optional<std::string>(1));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(2));
-    TAVRIN_TRY(m.input, r->optional<std::string>(3));
-    TAVRIN_TRY(m.confidence_score, r->required<float>(4));
+    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.input, r->optional<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.confidence_score, r->required<float>(4));
     return m;
 }
 

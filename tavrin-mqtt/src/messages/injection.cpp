@@ -73,7 +73,7 @@ json::Result<EntityValue> read_entity_value(const json::Value& v) {
         return std::unexpected(json::custom(v, kUntaggedEntityValue));
     }
     const json::Value& text = v.is_string() ? v : v.as_array()[0];
-    TAVRIN_TRY(out.value, read_line_text(text, "an entity value"));
+    VOKRA_TRY_ASSIGN(out.value, read_line_text(text, "an entity value"));
     return out;
 }
 
@@ -85,7 +85,7 @@ json::Result<std::vector<InjectionOperation>> deserialize_injection_operations(c
         const auto& pair = op.as_array();
         if (pair.size() != 2) return std::unexpected(json::invalid_length(op, pair.size(), kTuple));
         InjectionOperation o;
-        TAVRIN_TRY(o.kind, deserialize_injection_kind(pair[0]));
+        VOKRA_TRY_ASSIGN(o.kind, deserialize_injection_kind(pair[0]));
         if (!pair[1].is_object()) return std::unexpected(json::invalid_type(pair[1], "a map"));
         for (const auto& [entity, list] : pair[1].as_object()) {
             if (!list.is_array()) return std::unexpected(json::invalid_type(list, "a sequence"));
@@ -138,20 +138,22 @@ json::Result<InjectionRequestMessage> InjectionRequestMessage::from_json(const j
         if (items.empty()) return std::unexpected(json::invalid_length(v, 0, kRecord));
         if (items.size() < 4) return std::unexpected(json::invalid_length(v, items.size() < 3 ? 2 : 3, kRecord));
         if (items.size() > 4) return std::unexpected(detail::trailing_element(items[4]));
-        TAVRIN_TRY(m.operations, deserialize_injection_operations(items[0]));
-        TAVRIN_TRY(m.lexicon, deserialize_injection_lexicon(items[1]));
-        TAVRIN_TRY(m.cross_language, read_cross_language(&items[2]));
-        TAVRIN_TRY(m.id, json::read<std::optional<std::string>>(items[3]));
+        VOKRA_TRY_ASSIGN(m.operations, deserialize_injection_operations(items[0]));
+        VOKRA_TRY_ASSIGN(m.lexicon, deserialize_injection_lexicon(items[1]));
+        VOKRA_TRY_ASSIGN(m.cross_language, read_cross_language(&items[2]));
+        VOKRA_TRY_ASSIGN(m.id, json::read<std::optional<std::string>>(items[3]));
         return m;
     }
     auto r = json::RecordReader::open(v, "InjectionRequestMessage", {"operations", "lexicon", "crossLanguage", "id"},
                                       {.allow_array = false});
     if (!r) return std::unexpected(std::move(r.error()));
     if (r->get(0) == nullptr) return std::unexpected(json::missing_field(v, "operations"));
-    TAVRIN_TRY(m.operations, deserialize_injection_operations(*r->get(0)));
-    if (r->get(1) != nullptr) TAVRIN_TRY(m.lexicon, deserialize_injection_lexicon(*r->get(1)));
-    TAVRIN_TRY(m.cross_language, read_cross_language(r->get(2)));
-    TAVRIN_TRY(m.id, r->optional<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.operations, deserialize_injection_operations(*r->get(0)));
+    if (r->get(1) != nullptr) {
+        VOKRA_TRY_ASSIGN(m.lexicon, deserialize_injection_lexicon(*r->get(1)));
+    }
+    VOKRA_TRY_ASSIGN(m.cross_language, read_cross_language(r->get(2)));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(3));
     return m;
 }
 
@@ -223,21 +225,21 @@ public:
     char peek() const { return s_[i_]; }
     void advance() { ++i_; }
 
-    std::expected<void, std::string_view> literal(char c) {
+    std::expected<void, std::string> literal(char c) {
         skip_blanks();
-        if (at_end()) return std::unexpected(kTooShort);
-        if (s_[i_] != c) return std::unexpected(kInvalid);
+        if (at_end()) return std::unexpected(std::string(kTooShort));
+        if (s_[i_] != c) return std::unexpected(std::string(kInvalid));
         ++i_;
         return {};
     }
 
     // At least `min` and at most `max` decimal digits, after blanks when allowed.
-    std::expected<std::int64_t, std::string_view> number(std::size_t min, std::size_t max, bool blanks = true) {
+    std::expected<std::int64_t, std::string> number(std::size_t min, std::size_t max, bool blanks = true) {
         if (blanks) skip_blanks();
         std::size_t start = i_;
         std::int64_t v = 0;
         while (i_ < s_.size() && i_ - start < max && s_[i_] >= '0' && s_[i_] <= '9') v = v * 10 + (s_[i_++] - '0');
-        if (i_ - start < min) return std::unexpected(at_end() ? kTooShort : kInvalid);
+        if (i_ - start < min) return std::unexpected(std::string(at_end() ? kTooShort : kInvalid));
         return v;
     }
 
@@ -252,17 +254,6 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
     using namespace std::chrono;
     DateScanner sc(text);
     auto fail = [](std::string_view e) { return std::unexpected(std::string(e)); };
-#define DATE_TRY(lhs, expr)                                   \
-    do {                                                      \
-        auto r_ = (expr);                                     \
-        if (!r_) return std::unexpected(std::string(r_.error())); \
-        lhs = *r_;                                            \
-    } while (0)
-#define DATE_EXPECT(c)                                                 \
-    do {                                                               \
-        auto r_ = sc.literal(c);                                       \
-        if (!r_) return std::unexpected(std::string(r_.error()));      \
-    } while (0)
     std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, nanos = 0;
     sc.skip_blanks();
     int sign = 1;
@@ -270,18 +261,18 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
         sign = sc.peek() == '-' ? -1 : 1;
         sc.advance();
     }
-    DATE_TRY(year, sc.number(1, 9, false));
+    VOKRA_TRY_ASSIGN(year, sc.number(1, 9, false));
     year *= sign;
-    DATE_EXPECT('-');
-    DATE_TRY(month, sc.number(1, 2));
-    DATE_EXPECT('-');
-    DATE_TRY(day, sc.number(1, 2));
-    DATE_EXPECT('T');
-    DATE_TRY(hour, sc.number(1, 2));
-    DATE_EXPECT(':');
-    DATE_TRY(minute, sc.number(1, 2));
-    DATE_EXPECT(':');
-    DATE_TRY(second, sc.number(1, 2));
+    VOKRA_TRY(sc.literal('-'));
+    VOKRA_TRY_ASSIGN(month, sc.number(1, 2));
+    VOKRA_TRY(sc.literal('-'));
+    VOKRA_TRY_ASSIGN(day, sc.number(1, 2));
+    VOKRA_TRY(sc.literal('T'));
+    VOKRA_TRY_ASSIGN(hour, sc.number(1, 2));
+    VOKRA_TRY(sc.literal(':'));
+    VOKRA_TRY_ASSIGN(minute, sc.number(1, 2));
+    VOKRA_TRY(sc.literal(':'));
+    VOKRA_TRY_ASSIGN(second, sc.number(1, 2));
     if (!sc.at_end() && sc.peek() == '.') {
         sc.advance();
         std::int64_t digits = 0;
@@ -306,10 +297,10 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
         int offset_sign = sc.peek() == '-' ? -1 : 1;
         sc.advance();
         std::int64_t oh = 0, om = 0;
-        DATE_TRY(oh, sc.number(2, 2));
+        VOKRA_TRY_ASSIGN(oh, sc.number(2, 2));
         sc.skip_blanks();
         if (!sc.at_end() && sc.peek() == ':') sc.advance();
-        DATE_TRY(om, sc.number(2, 2));
+        VOKRA_TRY_ASSIGN(om, sc.number(2, 2));
         if (oh > 23 || om > 59) return fail(kOutOfRange);
         offset_minutes = offset_sign * (oh * 60 + om);
     } else {
@@ -317,8 +308,6 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
     }
     sc.skip_blanks();
     if (!sc.at_end()) return fail(kTrailing);
-#undef DATE_TRY
-#undef DATE_EXPECT
     if (year < -262143 || year > 262142 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
         minute > 59 || second > 59)
         return fail(kOutOfRange);
@@ -345,8 +334,9 @@ json::Result<InjectionStatusMessage> InjectionStatusMessage::from_json(const jso
     auto r = json::RecordReader::open(v, "InjectionStatusMessage", {"lastInjectionDate"});
     if (!r) return std::unexpected(std::move(r.error()));
     InjectionStatusMessage m;
-    if (const json::Value* date = r->get(0); date != nullptr)
-        TAVRIN_TRY(m.last_injection_date, deserialize_optional_date_time(*date));
+    if (const json::Value* date = r->get(0); date != nullptr) {
+        VOKRA_TRY_ASSIGN(m.last_injection_date, deserialize_optional_date_time(*date));
+    }
     return m;
 }
 

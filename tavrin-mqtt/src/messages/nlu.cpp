@@ -37,11 +37,11 @@ json::Result<NluQueryMessage> NluQueryMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluQueryMessage", {"input", "asrTokens", "intentFilter", "id", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluQueryMessage m;
-    TAVRIN_TRY(m.input, r->required<std::string>(0));
-    TAVRIN_TRY(m.asr_tokens, r->optional<std::vector<AsrToken>>(1));
-    TAVRIN_TRY(m.intent_filter, r->optional<std::vector<std::string>>(2));
-    TAVRIN_TRY(m.id, r->optional<std::string>(3));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(4));
+    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.asr_tokens, r->optional<std::vector<AsrToken>>(1));
+    VOKRA_TRY_ASSIGN(m.intent_filter, r->optional<std::vector<std::string>>(2));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(4));
     return m;
 }
 
@@ -57,12 +57,12 @@ json::Result<NluSlotQueryMessage> NluSlotQueryMessage::from_json(const json::Val
                                       {"input", "asrTokens", "intentName", "slotName", "id", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluSlotQueryMessage m;
-    TAVRIN_TRY(m.input, r->required<std::string>(0));
-    TAVRIN_TRY(m.asr_tokens, r->optional<std::vector<AsrToken>>(1));
-    TAVRIN_TRY(m.intent_name, r->required<std::string>(2));
-    TAVRIN_TRY(m.slot_name, r->required<std::string>(3));
-    TAVRIN_TRY(m.id, r->optional<std::string>(4));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(5));
+    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.asr_tokens, r->optional<std::vector<AsrToken>>(1));
+    VOKRA_TRY_ASSIGN(m.intent_name, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.slot_name, r->required<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(4));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(5));
     return m;
 }
 
@@ -80,8 +80,8 @@ json::Result<NluIntentClassifierResult> NluIntentClassifierResult::from_json(con
     auto r = json::RecordReader::open(v, "NluIntentClassifierResult", {"intentName", "confidenceScore"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluIntentClassifierResult m;
-    TAVRIN_TRY(m.intent_name, r->required<std::string>(0));
-    TAVRIN_TRY(m.confidence_score, r->required<float>(1));
+    VOKRA_TRY_ASSIGN(m.intent_name, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.confidence_score, r->required<float>(1));
     return m;
 }
 
@@ -93,11 +93,11 @@ json::Result<NluIntentMessage> NluIntentMessage::from_json(const json::Value& v)
     auto r = json::RecordReader::open(v, "NluIntentMessage", {"id", "input", "intent", "slots", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluIntentMessage m;
-    TAVRIN_TRY(m.id, r->optional<std::string>(0));
-    TAVRIN_TRY(m.input, r->required<std::string>(1));
-    TAVRIN_TRY(m.intent, r->required<NluIntentClassifierResult>(2));
-    TAVRIN_TRY(m.slots, r->required<std::vector<NluSlot>>(3));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(4));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.intent, r->required<NluIntentClassifierResult>(2));
+    VOKRA_TRY_ASSIGN(m.slots, r->required<std::vector<NluSlot>>(3));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(4));
     return m;
 }
 
@@ -113,10 +113,10 @@ json::Result<NluIntentNotRecognizedMessage> NluIntentNotRecognizedMessage::from_
                                       {"id", "input", "confidenceScore", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluIntentNotRecognizedMessage m;
-    TAVRIN_TRY(m.id, r->optional<std::string>(0));
-    TAVRIN_TRY(m.input, r->required<std::string>(1));
-    TAVRIN_TRY(m.confidence_score, r->required<float>(2));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.confidence_score, r->required<float>(2));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(3));
     return m;
 }
 
@@ -133,11 +133,11 @@ json::Result<NluSlotMessage> NluSlotMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluSlotMessage", {"id", "input", "intentName", "slot", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluSlotMessage m;
-    TAVRIN_TRY(m.id, r->optional<std::string>(0));
-    TAVRIN_TRY(m.input, r->required<std::string>(1));
-    TAVRIN_TRY(m.intent_name, r->required<std::string>(2));
-    TAVRIN_TRY(m.slot, r->optional<NluSlot>(3));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(4));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.intent_name, r->required<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.slot, r->optional<NluSlot>(3));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(4));
     return m;
 }
 

@@ -15,8 +15,8 @@ json::Result<M> read_vad(const json::Value& v, std::string_view name) {
     auto r = json::RecordReader::open(v, name, {"siteId", "signalMs"});
     if (!r) return std::unexpected(std::move(r.error()));
     M m;
-    TAVRIN_TRY(m.site_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.signal_ms, r->optional<std::int64_t>(1));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.signal_ms, r->optional<std::int64_t>(1));
     return m;
 }
 
@@ -51,17 +51,17 @@ json::Result<HotwordDetectedMessage> HotwordDetectedMessage::from_json(const jso
                                        "detectionSignalMs", "endSignalMs"});
     if (!r) return std::unexpected(std::move(r.error()));
     HotwordDetectedMessage m;
-    TAVRIN_TRY(m.site_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.model_id, r->required<std::string>(1));
-    TAVRIN_TRY(m.model_version, r->optional<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.model_id, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.model_version, r->optional<std::string>(2));
     if (const json::Value* t = r->get(3); t != nullptr && !t->is_null()) {
         auto index = json::read_unit_variant(*t, kHotwordModelTypes);
         if (!index) return std::unexpected(std::move(index.error()));
         m.model_type = static_cast<HotwordModelType>(*index);
     }
-    TAVRIN_TRY(m.current_sensitivity, r->optional<float>(4));
-    TAVRIN_TRY(m.detection_signal_ms, r->optional<std::int64_t>(5));
-    TAVRIN_TRY(m.end_signal_ms, r->optional<std::int64_t>(6));
+    VOKRA_TRY_ASSIGN(m.current_sensitivity, r->optional<float>(4));
+    VOKRA_TRY_ASSIGN(m.detection_signal_ms, r->optional<std::int64_t>(5));
+    VOKRA_TRY_ASSIGN(m.end_signal_ms, r->optional<std::int64_t>(6));
     return m;
 }
 
@@ -84,8 +84,8 @@ json::Result<AsrDecodingDuration> AsrDecodingDuration::from_json(const json::Val
     auto r = json::RecordReader::open(v, "AsrDecodingDuration", {"start", "end"});
     if (!r) return std::unexpected(std::move(r.error()));
     AsrDecodingDuration d;
-    TAVRIN_TRY(d.start, r->required<float>(0));
-    TAVRIN_TRY(d.end, r->required<float>(1));
+    VOKRA_TRY_ASSIGN(d.start, r->required<float>(0));
+    VOKRA_TRY_ASSIGN(d.end, r->required<float>(1));
     return d;
 }
 
@@ -97,11 +97,11 @@ json::Result<AsrToken> AsrToken::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "AsrToken", {"value", "confidence", "rangeStart", "rangeEnd", "time"});
     if (!r) return std::unexpected(std::move(r.error()));
     AsrToken t;
-    TAVRIN_TRY(t.value, r->required<std::string>(0));
-    TAVRIN_TRY(t.confidence, r->required<float>(1));
-    TAVRIN_TRY(t.range_start, r->required<std::size_t>(2));
-    TAVRIN_TRY(t.range_end, r->required<std::size_t>(3));
-    TAVRIN_TRY(t.time, r->required<AsrDecodingDuration>(4));
+    VOKRA_TRY_ASSIGN(t.value, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(t.confidence, r->required<float>(1));
+    VOKRA_TRY_ASSIGN(t.range_start, r->required<std::size_t>(2));
+    VOKRA_TRY_ASSIGN(t.range_end, r->required<std::size_t>(3));
+    VOKRA_TRY_ASSIGN(t.time, r->required<AsrDecodingDuration>(4));
     return t;
 }
 
@@ -130,9 +130,9 @@ json::Result<AsrStartListeningMessage> AsrStartListeningMessage::from_json(const
     auto r = json::RecordReader::open(v, "AsrStartListeningMessage", {"siteId", "sessionId", "startSignalMs"});
     if (!r) return std::unexpected(std::move(r.error()));
     AsrStartListeningMessage m;
-    TAVRIN_TRY(m.site_id, r->required<std::string>(0));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(1));
-    TAVRIN_TRY(m.start_signal_ms, r->optional<std::int64_t>(2));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.start_signal_ms, r->optional<std::int64_t>(2));
     return m;
 }
 
@@ -149,12 +149,12 @@ json::Result<TextCapturedMessage> TextCapturedMessage::from_json(const json::Val
                                       {"text", "likelihood", "tokens", "seconds", "siteId", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     TextCapturedMessage m;
-    TAVRIN_TRY(m.text, r->required<std::string>(0));
-    TAVRIN_TRY(m.likelihood, r->required<float>(1));
-    TAVRIN_TRY(m.tokens, r->optional<std::vector<AsrToken>>(2));
-    TAVRIN_TRY(m.seconds, r->required<float>(3));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(4));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(5));
+    VOKRA_TRY_ASSIGN(m.text, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.likelihood, r->required<float>(1));
+    VOKRA_TRY_ASSIGN(m.tokens, r->optional<std::vector<AsrToken>>(2));
+    VOKRA_TRY_ASSIGN(m.seconds, r->required<float>(3));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(4));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(5));
     return m;
 }
 
@@ -174,11 +174,11 @@ json::Result<SayMessage> SayMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SayMessage", {"text", "lang", "id", "siteId", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SayMessage m;
-    TAVRIN_TRY(m.text, r->required<std::string>(0));
-    TAVRIN_TRY(m.lang, r->optional<std::string>(1));
-    TAVRIN_TRY(m.id, r->optional<std::string>(2));
-    TAVRIN_TRY(m.site_id, r->required<std::string>(3));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(4));
+    VOKRA_TRY_ASSIGN(m.text, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.lang, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(2));
+    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(3));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(4));
     return m;
 }
 
@@ -196,8 +196,8 @@ json::Result<SayFinishedMessage> SayFinishedMessage::from_json(const json::Value
     auto r = json::RecordReader::open(v, "SayFinishedMessage", {"id", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SayFinishedMessage m;
-    TAVRIN_TRY(m.id, r->optional<std::string>(0));
-    TAVRIN_TRY(m.session_id, r->optional<std::string>(1));
+    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(0));
+    VOKRA_TRY_ASSIGN(m.session_id, r->optional<std::string>(1));
     return m;
 }
 

@@ -7,14 +7,7 @@
 #include <vector>
 
 #include "tavrin/messages/json_record.hpp"
-
-// Assigns the value of a json::Result to `lhs`, or returns its error.
-#define TAVRIN_TRY(lhs, expr)                                                    \
-    do {                                                                         \
-        auto tavrin_try_ = (expr);                                               \
-        if (!tavrin_try_) return std::unexpected(std::move(tavrin_try_.error())); \
-        lhs = std::move(*tavrin_try_);                                           \
-    } while (0)
+#include "vokra/common/try.hpp"
 
 namespace tavrin::detail {
 

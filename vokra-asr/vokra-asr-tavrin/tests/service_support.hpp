@@ -167,7 +167,7 @@ public:
         EXPECT_TRUE(asr_->subscribe_text_captured([ftx](const tavrin::TextCapturedMessage& m) mutable { (void)ftx.send(m); }));
         EXPECT_TRUE(asr_->subscribe_partial_text_captured(
             [ptx](const tavrin::TextCapturedMessage& m) mutable { (void)ptx.send(m); }));
-        std::this_thread::sleep_for(200ms);  // the subscriptions take effect
+        vokra::testing::settle(*bus_);
     }
     tavrin::AsrFacade& asr() { return *asr_; }
     std::optional<tavrin::TextCapturedMessage> next_final(std::chrono::milliseconds wait = 20s) {

@@ -81,7 +81,7 @@ TEST(AsrService, AudioFromAnAudioServersTcpStream) {
                      [](const vokra::common::Error& e) { ADD_FAILURE() << e.display(); }};
     auto service = start_asr_service(std::move(in));
     ASSERT_TRUE(service);
-    std::this_thread::sleep_for(300ms);
+    vokra::testing::settle(*bus);
 
     TextListener listener(broker.address());
     listener.start("garage", "s", std::nullopt);
@@ -115,7 +115,7 @@ TEST(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
                      [](const vokra::common::Error& e) { ADD_FAILURE() << e.display(); }};
     auto service = start_asr_service(std::move(in));
     ASSERT_TRUE(service);
-    std::this_thread::sleep_for(300ms);
+    vokra::testing::settle(*bus);
 
     LogLines log;
     TextListener listener(broker.address());

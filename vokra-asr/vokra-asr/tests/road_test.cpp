@@ -17,40 +17,18 @@
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/net.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace {
 
+using vokra::testing::free_port;
+using vokra::testing::connect_to;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vokra::testing::ChildProcess;
-
-std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-int connect_to(std::uint16_t port) {
-    for (int i = 0; i < 200; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-        ::close(fd);
-        std::this_thread::sleep_for(25ms);
-    }
-    return -1;
-}
 
 struct RoadResult {
     std::optional<tavrin::TextCapturedMessage> text;
@@ -69,7 +47,7 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
                                        broker.address(), "--no-mike", "--hijack",
                                        "127.0.0.1:" + std::to_string(hijack), "-b", bind},
                                       {}, dir / "audio-server.log");
-    const int probe = connect_to(hijack);  // the audio server is up
+    const int probe = connect_to(hijack, 5s);  // the audio server is up
     EXPECT_GE(probe, 0);
     if (probe < 0) return result;
     ::close(probe);
@@ -104,7 +82,7 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
     const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();
-    const int feed = connect_to(hijack);
+    const int feed = connect_to(hijack, 5s);
     EXPECT_GE(feed, 0);
     if (feed < 0) return result;
     EXPECT_EQ(::send(feed, wav.data(), wav.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wav.size()));

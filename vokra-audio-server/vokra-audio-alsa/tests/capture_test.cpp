@@ -8,6 +8,7 @@
 #include "fake_pcm.hpp"
 #include "vokra/audio/alsa/capture.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/wait.hpp"
 
 using namespace vokra::audio;
 using namespace vokra::audio::alsa;
@@ -16,14 +17,7 @@ namespace common = vokra::common;
 
 namespace {
 
-bool eventually(const std::function<bool()>& condition, milliseconds limit = milliseconds(2000)) {
-    const auto end = steady_clock::now() + limit;
-    while (steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return condition();
-}
+using vokra::testing::eventually;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "vokra/audio/wav.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::audio;
 using namespace vokra::audio::alsa;
@@ -18,15 +19,7 @@ namespace common = vokra::common;
 
 namespace {
 
-struct Tmp {
-    std::filesystem::path path;
-    Tmp() {
-        std::string t = (std::filesystem::temp_directory_path() / "vokra-play-XXXXXX").string();
-        if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path = t;
-    }
-    ~Tmp() { std::filesystem::remove_all(path); }
-};
+using Tmp = vokra::testing::ScratchDir;
 
 std::vector<std::uint8_t> read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -46,8 +39,8 @@ Wav sox_wav(std::size_t samples, const std::string& format) {
         return {file, {}};
     }
     Tmp tmp;
-    const auto wav = tmp.path / "a.wav";
-    const auto raw = tmp.path / "a.raw";
+    const auto wav = tmp.path() / "a.wav";
+    const auto raw = tmp.path() / "a.raw";
     const std::string cmd = "sox -q " + format + " -n " + format + " '" + wav.string() + "' synth " +
                             std::to_string(samples) + "s sine 300 vol 0.5 && sox -q '" + wav.string() + "' -t raw '" +
                             raw.string() + "'";

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "vokra/audio/client/frame_reader.hpp"
+#include "vokra/common/io_error.hpp"
 #include "vokra/common/log.hpp"
 
 namespace vokra::audio::client {
@@ -24,9 +25,7 @@ constexpr const char* kModule = "vokra_audio_client_tavrin::tcp";
 constexpr std::size_t kReceiveSize = 1024;
 constexpr const char* kUnstarted = "Attempt to read an unstarted connection";
 
-common::Error system_error(int code) {
-    return common::Error(fmt::format("{} (os error {})", std::generic_category().message(code), code));
-}
+common::Error system_error(int code) { return common::IoError(std::error_code(code, std::system_category())); }
 }  // namespace
 
 std::string SocketAddress::text() const {

@@ -14,6 +14,7 @@
 #include "vokra/audio/portaudio/portaudio.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/wait.hpp"
 
 using namespace vokra::audio;
 using namespace vokra::audio::portaudio;
@@ -21,6 +22,8 @@ using namespace std::chrono;
 namespace common = vokra::common;
 
 namespace {
+
+using vokra::testing::eventually;
 
 // PortAudio lists the ALSA plugin devices of the configuration: the tests
 // replace ALSA's whole configuration (ALSA_CONFIG_PATH) with one that
@@ -69,15 +72,6 @@ std::vector<std::uint8_t> wav_of(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> out;
     (void)frame_to_wav(out, *AudioFrame::with_timestamp(0, samples));
     return out;
-}
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto end = steady_clock::now() + seconds(3);
-    while (steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return condition();
 }
 
 }  // namespace

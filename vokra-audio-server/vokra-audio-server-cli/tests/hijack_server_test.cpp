@@ -15,12 +15,17 @@
 #include "vokra/audio_server/hijack_server.hpp"
 #include "vokra/audio_server/net.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/net.hpp"
+#include "vokra/testing/wait.hpp"
 
 using namespace vokra;
 using namespace vokra::audio_server;
 using namespace std::chrono_literals;
 
 namespace {
+
+using vokra::testing::eventually;
+using vokra::testing::connect_to;
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -48,16 +53,6 @@ std::vector<std::uint8_t> wav(std::uint32_t rate, std::uint16_t channels, const 
     return out;
 }
 
-int connect_to(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    return fd;
-}
-
 void send_bytes(int fd, const std::vector<std::uint8_t>& bytes) {
     ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
@@ -70,15 +65,6 @@ bool closed_by_server(int fd) {
     std::uint8_t byte;
     const ssize_t got = ::recv(fd, &byte, 1, 0);
     return got == 0 || (got < 0 && errno == ECONNRESET);
-}
-
-template <class P>
-bool eventually(P predicate) {
-    for (int i = 0; i < 1000; ++i) {
-        if (predicate()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return predicate();
 }
 
 }  // namespace

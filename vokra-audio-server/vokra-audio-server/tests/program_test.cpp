@@ -18,43 +18,24 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_helpers.hpp"
 #include "vokra/audio/byte_stream.hpp"
 #include "vokra/audio/wav.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
+#include "vokra/testing/net.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra;
-using namespace vokra::audio_server::test;
+using namespace std::chrono_literals;
+using vokra::testing::Collector;
+using vokra::testing::settle;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-int connect_to(std::uint16_t port) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-        ::close(fd);
-        std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-}
+using vokra::testing::free_port;
+using vokra::testing::connect_to;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,19 +63,7 @@ std::vector<std::int16_t> wav_samples(const fs::path& path) {
     return out;
 }
 
-// A temporary directory for one test's files.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "vokra-audio-server-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using TempDir = vokra::testing::ScratchDir;
 
 // The server process, its standard error kept in a file.
 struct Server {
@@ -102,10 +71,10 @@ struct Server {
     vokra::testing::ChildProcess process;
 
     Server(const TempDir& dir, const vokra::testing::Broker& broker, std::vector<std::string> args)
-        : err(dir.path / "server.err") {
+        : err(dir.path() / "server.err") {
         std::vector<std::string> argv = {VOKRA_AUDIO_SERVER_BINARY, "--no-color", "-v", "--mqtt", broker.address()};
         argv.insert(argv.end(), args.begin(), args.end());
-        process = vokra::testing::ChildProcess::spawn(argv, dir.path / "server.out", err);
+        process = vokra::testing::ChildProcess::spawn(argv, dir.path() / "server.out", err);
     }
     std::string log() const { return read_file(err); }
     bool wait_log(const std::string& needle) const {
@@ -117,27 +86,18 @@ struct Server {
     }
 };
 
-template <class P>
-bool eventually(P predicate, int steps = 1000) {
-    for (int i = 0; i < steps; ++i) {
-        if (predicate()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return predicate();
-}
-
 }  // namespace
 
 TEST(AudioServerProgram, PublishesSilenceTakesHijackAudioAnswersReplaysAndToggles) {
     TempDir dir;
     vokra::testing::Broker broker;
     // Speech made at test time, in the one format the hijack input accepts.
-    ASSERT_EQ(vokra::testing::run_command({"espeak-ng", "-w", (dir.path / "speech.wav").string(), "hello kitchen"}), 0);
-    ASSERT_EQ(vokra::testing::run_command({"sox", (dir.path / "speech.wav").string(), "-r", "16000", "-c", "1", "-b", "16",
-                                    (dir.path / "hijack.wav").string()}),
+    ASSERT_EQ(vokra::testing::run_command({"espeak-ng", "-w", (dir.path() / "speech.wav").string(), "hello kitchen"}), 0);
+    ASSERT_EQ(vokra::testing::run_command({"sox", (dir.path() / "speech.wav").string(), "-r", "16000", "-c", "1", "-b", "16",
+                                    (dir.path() / "hijack.wav").string()}),
               0);
 
-    auto client_handler = connect(broker.address());
+    auto client_handler = vokra::testing::connect_handler(broker.address());
     auto client = client_handler->audio_server();
     Collector<tavrin::AudioFrameMessage> frames;
     Collector<tavrin::ReplayResponseMessage> replies;
@@ -170,11 +130,11 @@ TEST(AudioServerProgram, PublishesSilenceTakesHijackAudioAnswersReplaysAndToggle
     }
 
     // Hijack: the WAV's samples come out as consecutive frames.
-    const auto speech = wav_samples(dir.path / "hijack.wav");
+    const auto speech = wav_samples(dir.path() / "hijack.wav");
     ASSERT_GT(speech.size(), 4000u);
-    const int hijacker = connect_to(hijack_port);
+    const int hijacker = connect_to(hijack_port, 10s);
     ASSERT_GE(hijacker, 0);
-    const auto wav_bytes = read_bytes(dir.path / "hijack.wav");
+    const auto wav_bytes = read_bytes(dir.path() / "hijack.wav");
     ASSERT_EQ(::send(hijacker, wav_bytes.data(), wav_bytes.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(wav_bytes.size()));
     ASSERT_TRUE(server.wait_log("Succesfully hijacked")) << server.log();
@@ -246,13 +206,13 @@ TEST(AudioServerProgram, TcpModeStreamsBackToBackWavFrames) {
     TempDir dir;
     vokra::testing::Broker broker;
     // The silent source from the configuration, where it needs no hijack address.
-    std::ofstream(dir.path / "vokra.toml") << "[vokra-audio-server]\nnomike = true\n";
+    std::ofstream(dir.path() / "vokra.toml") << "[vokra-audio-server]\nnomike = true\n";
     const auto port = free_port();
     Server server(dir, broker,
-                  {"-c", (dir.path / "vokra.toml").string(), "-b", "127.0.0.1:" + std::to_string(port)});
+                  {"-c", (dir.path() / "vokra.toml").string(), "-b", "127.0.0.1:" + std::to_string(port)});
     ASSERT_TRUE(server.wait_log("Starting TCP server on 127.0.0.1:" + std::to_string(port))) << server.log();
 
-    const int fd = connect_to(port);
+    const int fd = connect_to(port, 10s);
     ASSERT_GE(fd, 0);
     std::vector<std::uint8_t> stream;
     std::uint8_t chunk[4096];
@@ -283,15 +243,15 @@ TEST(AudioServerProgram, PlaysBytesThroughAnAlsaDeviceAndTellsWhenDone) {
     TempDir dir;
     vokra::testing::Broker broker;
     // ALSA devices over files, from a private configuration in HOME.
-    std::ofstream(dir.path / ".asoundrc") << "pcm.vokra_playback {\n  type file\n  slave.pcm \"null\"\n  file \""
-                                         << (dir.path / "playback.raw").string() << "\"\n  format \"raw\"\n}\n";
-    ::setenv("HOME", dir.path.c_str(), 1);
-    std::ofstream(dir.path / "vokra.toml") << "[vokra-common]\nhijack = \"127.0.0.1:1\"\n";
+    std::ofstream(dir.path() / ".asoundrc") << "pcm.vokra_playback {\n  type file\n  slave.pcm \"null\"\n  file \""
+                                         << (dir.path() / "playback.raw").string() << "\"\n  format \"raw\"\n}\n";
+    ::setenv("HOME", dir.path().c_str(), 1);
+    std::ofstream(dir.path() / "vokra.toml") << "[vokra-common]\nhijack = \"127.0.0.1:1\"\n";
     ASSERT_EQ(vokra::testing::run_command({"sox", "-n", "-r", "16000", "-c", "1", "-b", "16",
-                                    (dir.path / "tone.wav").string(), "synth", "0.3", "sine", "440"}),
+                                    (dir.path() / "tone.wav").string(), "synth", "0.3", "sine", "440"}),
               0);
 
-    auto client_handler = connect(broker.address());
+    auto client_handler = vokra::testing::connect_handler(broker.address());
     auto client = client_handler->audio_server();
     Collector<tavrin::PlayFinishedMessage> finished;
     Collector<tavrin::AudioFrameMessage> frames;
@@ -300,13 +260,13 @@ TEST(AudioServerProgram, PlaysBytesThroughAnAlsaDeviceAndTellsWhenDone) {
     settle(*client_handler);
 
     Server server(dir, broker,
-                  {"-c", (dir.path / "vokra.toml").string(), "--disable-capture", "--alsa_playback",
+                  {"-c", (dir.path() / "vokra.toml").string(), "--disable-capture", "--alsa_playback",
                    "vokra_playback", "-b", "kitchen@mqtt"});
     ASSERT_TRUE(server.wait_log("Starting audio server on mqtt for site kitchen")) << server.log();
     EXPECT_NE(server.log().find("Ignoring hijack as capture is disabled"), std::string::npos);
 
     // The subscription is made once the server has started: ask until it plays.
-    const auto wav = read_bytes(dir.path / "tone.wav");
+    const auto wav = read_bytes(dir.path() / "tone.wav");
     for (int i = 0; i < 100 && finished.size() == 0; ++i) {
         ASSERT_TRUE(client->publish_play_bytes({"req-" + std::to_string(i), wav, "kitchen"}));
         finished.wait_for(1, 100ms);
@@ -316,8 +276,8 @@ TEST(AudioServerProgram, PlaysBytesThroughAnAlsaDeviceAndTellsWhenDone) {
     EXPECT_TRUE(done.id.starts_with("req-"));
     EXPECT_EQ(done.site_id, "kitchen");
 
-    const auto tone = wav_samples(dir.path / "tone.wav");
-    const auto played = read_bytes(dir.path / "playback.raw");
+    const auto tone = wav_samples(dir.path() / "tone.wav");
+    const auto played = read_bytes(dir.path() / "playback.raw");
     ASSERT_GE(played.size(), tone.size() * 2);
     EXPECT_EQ(std::memcmp(played.data(), tone.data(), tone.size() * 2), 0);
     settle(*client_handler);
@@ -329,17 +289,17 @@ TEST(AudioServerProgram, CapturesFromTheNamedAlsaDevice) {
     vokra::testing::Broker broker;
     // A capture device over a file of known samples (silence after it).
     ASSERT_EQ(vokra::testing::run_command({"sox", "-n", "-r", "16000", "-c", "1", "-b", "16", "-t", "raw",
-                                           (dir.path / "capture.raw").string(), "synth", "0.2", "sine", "300"}),
+                                           (dir.path() / "capture.raw").string(), "synth", "0.2", "sine", "300"}),
               0);
-    std::ofstream(dir.path / ".asoundrc") << "pcm.vokra_capture {\n  type file\n  slave.pcm \"null\"\n  file "
+    std::ofstream(dir.path() / ".asoundrc") << "pcm.vokra_capture {\n  type file\n  slave.pcm \"null\"\n  file "
                                              "\"/dev/null\"\n  infile \""
-                                          << (dir.path / "capture.raw").string() << "\"\n  format \"raw\"\n}\n";
-    ::setenv("HOME", dir.path.c_str(), 1);
-    const auto raw = read_bytes(dir.path / "capture.raw");
+                                          << (dir.path() / "capture.raw").string() << "\"\n  format \"raw\"\n}\n";
+    ::setenv("HOME", dir.path().c_str(), 1);
+    const auto raw = read_bytes(dir.path() / "capture.raw");
     std::vector<std::int16_t> tone(raw.size() / 2);
     std::memcpy(tone.data(), raw.data(), tone.size() * 2);
 
-    auto client_handler = connect(broker.address());
+    auto client_handler = vokra::testing::connect_handler(broker.address());
     auto client = client_handler->audio_server();
     Collector<tavrin::AudioFrameMessage> frames;
     ASSERT_TRUE(client->subscribe_audio_frame("default", frames.handler()));
@@ -398,9 +358,9 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
     vokra::testing::Broker broker;
     for (const auto& c : cases) {
         TempDir dir;
-        std::ofstream(dir.path / "vokra.toml") << c.config;
+        std::ofstream(dir.path() / "vokra.toml") << c.config;
         auto args = c.args;
-        args.insert(args.end(), {"-c", (dir.path / "vokra.toml").string()});
+        args.insert(args.end(), {"-c", (dir.path() / "vokra.toml").string()});
         Server server(dir, broker, args);
         EXPECT_EQ(server.process.wait_for(30s), 1) << c.reason;
         const auto log = server.log();

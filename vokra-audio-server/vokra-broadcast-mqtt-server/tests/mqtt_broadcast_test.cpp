@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "bus_helpers.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/audio_server/mqtt_broadcast.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
 
 using namespace vokra;
 using namespace vokra::audio_server;
-using namespace vokra::audio_server::test;
+using namespace std::chrono_literals;
+using vokra::testing::Collector;
+using vokra::testing::settle;
 
 namespace {
 
@@ -42,7 +44,7 @@ private:
 TEST(MqttBroadcast, PublishesEveryFrameOfItsSiteUntilTheSourceEnds) {
     common::log::Capture logs("info");
     vokra::testing::Broker broker;
-    auto client_handler = connect(broker.address());
+    auto client_handler = vokra::testing::connect_handler(broker.address());
     auto client = client_handler->audio_server();
     Collector<tavrin::AudioFrameMessage> frames;
     Collector<tavrin::AudioFrameMessage> elsewhere;
@@ -50,7 +52,7 @@ TEST(MqttBroadcast, PublishesEveryFrameOfItsSiteUntilTheSourceEnds) {
     ASSERT_TRUE(client->subscribe_audio_frame("garage", elsewhere.handler()));
     settle(*client_handler);
 
-    auto server = connect(broker.address());
+    auto server = vokra::testing::connect_handler(broker.address());
     auto facade = server->audio_server_backend();
     ShortSource closing(5, false);
     EXPECT_TRUE(run_mqtt_broadcast(closing, *facade, "kitchen"));

@@ -15,9 +15,6 @@
 
 namespace vokra::audio_server {
 
-IoError::IoError(std::string what, int code)
-    : common::Error(fmt::format("{}: {} (os error {})", what, std::strerror(code), code)), code_(code) {}
-
 namespace {
 
 std::string address_text(const sockaddr_storage& addr) {

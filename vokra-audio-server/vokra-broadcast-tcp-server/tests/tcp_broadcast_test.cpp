@@ -15,12 +15,17 @@
 #include "vokra/audio_server/net.hpp"
 #include "vokra/audio_server/tcp_broadcast.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/net.hpp"
+#include "vokra/testing/wait.hpp"
 
 using namespace vokra;
 using namespace vokra::audio_server;
 using namespace std::chrono_literals;
 
 namespace {
+
+using vokra::testing::eventually;
+using vokra::testing::connect_to;
 
 // Frames stamped 1, 2, 3, ... (256 samples each, first sample = stamp), at
 // most one per `pace`; no frame once `limit` frames were read.
@@ -51,19 +56,6 @@ std::uint16_t port_of(int listener) {
     socklen_t len = sizeof addr;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
     return ntohs(addr.sin_port);
-}
-
-int connect_to(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // Reads n WAV frames cut from the stream by their RIFF size alone.
@@ -100,16 +92,6 @@ void expect_consecutive(const std::vector<audio::WavFrame>& frames) {
         ASSERT_EQ(frames[i].frame->timestamp(), frames[i - 1].frame->timestamp() + 1) << "at " << i;
         ASSERT_EQ(frames[i].frame->samples()[0], static_cast<std::int16_t>(frames[i].frame->timestamp()));
     }
-}
-
-// Polls until the predicate holds (at most a few seconds).
-template <class P>
-bool eventually(P predicate) {
-    for (int i = 0; i < 500; ++i) {
-        if (predicate()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return predicate();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::common::cli {
 
@@ -40,8 +41,6 @@ std::optional<std::int64_t> read_digits(std::string_view s, std::size_t& pos, st
     if (pos == start) return std::nullopt;
     return v;
 }
-
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string quoted(const fs::path& p) { return debug_quoted(p.string()); }
 }  // namespace
@@ -135,7 +134,7 @@ std::optional<UtcTime> injection_date_of(const fs::path& entry) {
     if (!is_valid_utf8(name)) return std::nullopt;
     // Folders written by earlier tools carry the bare stamp.
     if (auto bare = parse_date_stamp(name)) return bare;
-    if (name.size() < 4 || (name.size() > 4 && is_continuation_byte(name[4]))) return std::nullopt;
+    if (name.size() < 4 || !is_utf8_boundary(name, 4)) return std::nullopt;
     return parse_date_stamp(std::string_view(name).substr(4));
 }
 

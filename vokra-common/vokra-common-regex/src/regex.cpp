@@ -4,10 +4,11 @@
 #include <pcre2.h>
 
 #include <array>
-#include <cstdlib>
 #include <mutex>
 
+#include "vokra/common/check.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::common {
 
@@ -45,7 +46,7 @@ struct ThreadScratch {
         context = pcre2_match_context_create(nullptr);
         limited = pcre2_match_context_create(nullptr);
         jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
-        if (context == nullptr || limited == nullptr || jit_stack == nullptr) std::abort();
+        check_invariant(context != nullptr && limited != nullptr && jit_stack != nullptr, "regex: no memory for a match context");
         pcre2_jit_stack_assign(context, nullptr, jit_stack);
         pcre2_jit_stack_assign(limited, nullptr, jit_stack);
     }
@@ -65,7 +66,7 @@ struct ThreadScratch {
             pcre2_match_data_free(data);
             pairs = wanted < 8 ? 8 : wanted;
             data = pcre2_match_data_create(pairs, nullptr);
-            if (data == nullptr) std::abort();
+            check_invariant(data != nullptr, "regex: no memory for match data");
         }
         return data;
     }
@@ -86,7 +87,7 @@ std::string engine_message(int code) {
 
 std::expected<Regex, Regex::CompileError> Regex::compile(std::string_view pattern, const Options& options) {
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
-    if (cctx == nullptr) std::abort();
+    check_invariant(cctx != nullptr, "regex: no memory for a compile context");
     pcre2_set_parens_nest_limit(cctx, options.nesting_limit);
     std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (options.caseless) flags |= PCRE2_CASELESS;
@@ -134,7 +135,7 @@ std::optional<Regex::Match> Regex::find_at(std::string_view text, std::size_t fr
                                            std::string* stopped) const {
     if (from > text.size()) return std::nullopt;
     if (utf8 == Utf8::Check && !is_valid_utf8(text)) return std::nullopt;
-    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
+    if (!is_utf8_boundary(text, from)) return std::nullopt;
     ThreadScratch& s = scratch();
     pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
     // The text is known to be well-formed here: the engine need not check
@@ -158,7 +159,7 @@ namespace {
 bool searchable(std::string_view text, std::size_t at, Regex::Utf8 utf8) {
     if (at > text.size()) return false;
     if (utf8 == Regex::Utf8::Check && !is_valid_utf8(text)) return false;
-    return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    return is_utf8_boundary(text, at);
 }
 
 }  // namespace
@@ -177,7 +178,7 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     // each match it ends, longest first.
     constexpr std::uint32_t kMostEnds = 32;
     pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
-    if (data == nullptr) std::abort();
+    check_invariant(data != nullptr, "regex: no memory for match data");
     std::array<int, 512> workspace{};
     const int rc = pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
                                    PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data,

@@ -17,9 +17,6 @@ namespace vokra::fst {
 
 using vokra::common::Error;
 
-NulError::NulError(std::size_t position)
-    : Error(fmt::format("nul byte found in provided data at position: {}", position)), position_(position) {}
-
 std::expected<std::string, NulError> to_c_string(std::string_view text) {
     if (const auto pos = text.find('\0'); pos != std::string_view::npos) return std::unexpected(NulError(pos));
     return std::string(text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vokra/common/error.hpp"
+#include "vokra/common/io_error.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/common/semver.hpp"
 
@@ -43,27 +44,9 @@ private:
 // Checks bytes for UTF-8; the error describes the first bad sequence.
 std::optional<Utf8Error> check_utf8(std::string_view bytes);
 
-// A text meant for the library holds a NUL byte.
-class NulError : public Error {
-public:
-    NulError(std::size_t position, std::string bytes);
-    std::size_t position() const { return position_; }
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::size_t position_;
-    std::string bytes_;
-};
-
-// An operating-system error: its description and " (os error N)".
-class IoError : public Error {
-public:
-    explicit IoError(std::error_code code);
-    std::error_code code() const { return code_; }
-
-private:
-    std::error_code code_;
-};
+// A text meant for the library holds a NUL byte; an operating-system error.
+using common::IoError;
+using common::NulError;
 
 // A regular expression that does not compile.
 class RegexError : public Error {

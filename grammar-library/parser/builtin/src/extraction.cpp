@@ -8,6 +8,7 @@
 #include "grammar/parser/slot.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -17,26 +18,6 @@ namespace {
 
 bool in_filter(const KindFilter& filter, BuiltinEntityKind kind) {
     return !filter || std::find(filter->begin(), filter->end(), kind) != filter->end();
-}
-
-std::size_t char_count(std::string_view text, std::size_t bytes) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < bytes && i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) ++n;
-    }
-    return n;
-}
-
-// The byte offset of a character offset (the size for an offset past the end).
-std::size_t byte_of_char(std::string_view text, std::size_t chars) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) {
-            if (n == chars) return i;
-            ++n;
-        }
-    }
-    return text.size();
 }
 
 // The local zone of the process, read from the environment once.
@@ -122,7 +103,8 @@ public:
                          static_cast<std::uint32_t>(tokens_[last->second].end)};
     }
     CharRange chars(ByteRange bytes) const {
-        return CharRange{char_count(sentence_, bytes.start), char_count(sentence_, bytes.end)};
+        return CharRange{vokra::common::utf8_chars_before(sentence_, bytes.start),
+                         vokra::common::utf8_chars_before(sentence_, bytes.end)};
     }
 
 private:
@@ -139,8 +121,8 @@ private:
 }  // namespace
 
 std::string substring_by_char_range(std::string_view text, std::size_t start, std::size_t end) {
-    const std::size_t b = byte_of_char(text, start);
-    const std::size_t e = std::max(b, byte_of_char(text, end));
+    const std::size_t b = vokra::common::utf8_offset_of_char(text, start);
+    const std::size_t e = std::max(b, vokra::common::utf8_offset_of_char(text, end));
     return std::string(text.substr(b, e - b));
 }
 
@@ -236,7 +218,7 @@ vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const
     std::vector<BuiltinEntity> out;
     for (BuiltinEntity& e : *entities) {
         const auto bytes =
-            joined.to_sentence(byte_of_char(joined.text(), e.range.start), byte_of_char(joined.text(), e.range.end));
+            joined.to_sentence(vokra::common::utf8_offset_of_char(joined.text(), e.range.start), vokra::common::utf8_offset_of_char(joined.text(), e.range.end));
         if (!bytes) continue;
         e.value = std::string(sentence.substr(bytes->start, bytes->size()));
         e.range = joined.chars(*bytes);

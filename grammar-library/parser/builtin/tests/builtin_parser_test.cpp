@@ -69,15 +69,15 @@ LanguageRegistry test_registry(std::span<const std::uint8_t> model = kEmptyModel
     }
     r.add({Language::FR, []() -> GrammarResult<RuleSet> {
                RuleSetBuilder b = make_rule_set_builder(Language::FR);
-               GRAMMAR_TRY(sample::add_number_rules(b));
-               GRAMMAR_TRY(fr::build_rules_fr_temperature(b));
-               GRAMMAR_TRY(fr::build_rules_fr_percentage(b));
+               VOKRA_TRY(sample::add_number_rules(b));
+               VOKRA_TRY(fr::build_rules_fr_temperature(b));
+               VOKRA_TRY(fr::build_rules_fr_percentage(b));
                return std::move(b).build();
            },
            model, all_kinds(Language::FR)});
     r.add({Language::DE, []() -> GrammarResult<RuleSet> {
                RuleSetBuilder b = make_rule_set_builder(Language::DE);
-               GRAMMAR_TRY(b.rule("broken").text("(unclosed").produce(
+               VOKRA_TRY(b.rule("broken").text("(unclosed").produce(
                    [](const RegexMatch&) -> GrammarResult<Dimension> { return Dimension(IntegerValue{1}); }));
                return std::move(b).build();
            },

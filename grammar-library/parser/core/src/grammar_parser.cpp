@@ -6,10 +6,17 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "vokra/common/utf8.hpp"
+#include "grammar/walk_budget.hpp"
 
 namespace grammar {
 
 namespace {
+
+// The time walks of one sentence together: a sentence of many overlapping
+// time candidates that do not resolve would otherwise pay the bound of one
+// resolution once per candidate. Ordinary sentences use a few hundred steps.
+constexpr std::uint64_t kSentenceWalkSteps = 200'000;
 
 struct TreeMeasure {
     std::uint32_t height;
@@ -35,7 +42,7 @@ std::vector<std::uint32_t> chars_before_offsets(std::string_view text) {
     std::uint32_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         out[i] = n;
-        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) ++n;
+        if (vokra::common::is_utf8_boundary(text, i)) ++n;
     }
     out[text.size()] = n;
     return out;
@@ -145,6 +152,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     if (kinds.empty()) return out;
     const auto sorted = filter_and_sort(build_candidates(parse, parser.rule_set, parser.model), kinds);
     TakenRanges taken;
+    WalkBudget budget(kSentenceWalkSteps);
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const Candidate& c = *it;
         if (taken.overlaps(c.byte_range)) continue;

@@ -12,14 +12,15 @@ inline GrammarResult<RuleSet> build_test_grammar(BoundaryList words = word_bound
                                                  BoundaryList matches = match_boundaries(Language::EN),
                                                  bool with_evening = true) {
     RuleSetBuilder b(std::move(words), std::move(matches));
-    GRAMMAR_TRY(sample::add_number_rules(b));
-    GRAMMAR_TRY(sample::add_time_rules(b));
+    VOKRA_TRY(sample::add_number_rules(b));
+    VOKRA_TRY(sample::add_time_rules(b));
     if (with_evening) {
-        GRAMMAR_TRY(b.rule("<integer> o'clock (evening)")
+        VOKRA_TRY(b.rule("<integer> o'clock (evening)")
                         .integer(pred::integer_between(1, 11))
                         .text("o'?clock")
                         .produce([](const FilterMatch<IntegerValue>& h, const RegexMatch&) -> GrammarResult<Dimension> {
-                            return Dimension(GRAMMAR_TRY(make_hour(static_cast<std::uint32_t>(h->value + 12), false)));
+                            VOKRA_TRY_ASSIGN(auto value, make_hour(static_cast<std::uint32_t>(h->value + 12), false));
+                            return Dimension(value);
                         }));
     }
     return std::move(b).build();

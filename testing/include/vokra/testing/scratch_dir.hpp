@@ -1,9 +1,11 @@
 #pragma once
-// A directory for one test, named after the test and the process, removed
-// with everything in it when the test ends.
+// A directory for one test, named after the test and the process (and
+// numbered, so that a test may make several), removed with everything in it
+// when the test ends.
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ public:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
+        // A test may hold more than one: each gets a number of its own.
+        static std::atomic<unsigned> made{0};
+        name += "." + std::to_string(made++);
         path_ = std::filesystem::temp_directory_path() / ("vokra-test-" + std::to_string(::getpid())) / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);

@@ -17,19 +17,13 @@
 #include <vector>
 
 #include "vokra/common/error.hpp"
+#include "vokra/common/io_error.hpp"
 #include "vokra/fst/interface.h"
 
 namespace vokra::fst {
 
 // A text holding a NUL byte cannot be handed to the interface.
-class NulError : public vokra::common::Error {
-public:
-    explicit NulError(std::size_t position);
-    std::size_t position() const noexcept { return position_; }
-
-private:
-    std::size_t position_;
-};
+using vokra::common::NulError;
 
 enum class FstErrorKind {
     Conversion,  // a text or path that cannot be handed to the interface

@@ -4,13 +4,12 @@
 // parse (and the thread) that made them.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "grammar/engine/regex.hpp"
 #include "grammar/engine/small_vec.hpp"
 #include "grammar/engine/symbols.hpp"
+#include "vokra/common/check.hpp"
 
 namespace grammar {
 
@@ -77,10 +76,7 @@ inline NodeRef make_node_ref(Node* fresh) noexcept {
 
 inline void NodeRef::retain() noexcept {
     if (p_ == nullptr) return;
-    if (p_->count_ == UINT32_MAX) {
-        std::fputs("node reference count overflow\n", stderr);
-        std::abort();
-    }
+    vokra::common::check_invariant(p_->count_ != UINT32_MAX, "node reference count overflow");
     ++p_->count_;
 }
 

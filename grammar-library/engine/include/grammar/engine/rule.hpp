@@ -4,7 +4,7 @@
 // A language adds a rule by naming it, listing its one to six patterns in
 // order and giving its production:
 //
-//   GRAMMAR_TRY(b.rule("integer (0..99)")
+//   VOKRA_TRY(b.rule("integer (0..99)")
 //                   .text(R"(\d{1,2})")
 //                   .produce([](const RegexMatch& m) -> GrammarResult<Dimension> { ... }));
 //

@@ -3,7 +3,7 @@
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
 namespace grammar::de {
@@ -36,29 +36,29 @@ Dimension above_zero(const TemperatureReading& t) {
 }
 
 GrammarResult<void> add_temperatures(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("<temperature> plus").temperature(not_latent).text("plus").produce(
+    VOKRA_TRY(b.rule("<temperature> plus").temperature(not_latent).text("plus").produce(
         [](const Temp& t, const Text&) -> GrammarResult<Dimension> { return temperature(t->value, t->unit, t->latent); }));
-    GRAMMAR_TRY(b.rule("<temperature> minus").temperature(not_latent).text("minus").produce(
+    VOKRA_TRY(b.rule("<temperature> minus").temperature(not_latent).text("minus").produce(
         [](const Temp& t, const Text&) -> GrammarResult<Dimension> { return temperature(-t->value, t->unit, t->latent); }));
-    GRAMMAR_TRY(b.rule("number as temp").number().produce(
+    VOKRA_TRY(b.rule("number as temp").number().produce(
         [](const Num& n) -> GrammarResult<Dimension> { return temperature(number_as_float(*n), std::nullopt, true); }));
-    GRAMMAR_TRY(b.rule("below <temp>").text("minus").temperature().produce(
+    VOKRA_TRY(b.rule("below <temp>").text("minus").temperature().produce(
         [](const Text&, const Temp& t) -> GrammarResult<Dimension> { return below_zero(*t, false); }));
-    GRAMMAR_TRY(b.rule("<temp> below")
+    VOKRA_TRY(b.rule("<temp> below")
                     .temperature()
                     .text("unter(?:m| de[mn])? (?:gefrierpunkt|null|0)")
                     .produce([](const Temp& t, const Text&) -> GrammarResult<Dimension> { return below_zero(*t, true); }));
-    GRAMMAR_TRY(b.rule("above <temp>").text("plus").temperature(not_latent).produce(
+    VOKRA_TRY(b.rule("above <temp>").text("plus").temperature(not_latent).produce(
         [](const Text&, const Temp& t) -> GrammarResult<Dimension> { return above_zero(*t); }));
-    GRAMMAR_TRY(b.rule("<temp> above")
+    VOKRA_TRY(b.rule("<temp> above")
                     .temperature()
                     .text("[üu]ber(?:m| de[mn])? (?:gefrierpunkt|null| 0)")
                     .produce([](const Temp& t, const Text&) -> GrammarResult<Dimension> { return above_zero(*t); }));
-    GRAMMAR_TRY(b.rule("<latent temp> degrees").temperature().text("grade?s?|°").produce(with_unit("degree")));
-    GRAMMAR_TRY(b.rule("<temp> celsius").temperature().text(R"(c(?:elsius)?\.?)").produce(with_unit("celsius")));
-    GRAMMAR_TRY(b.rule("<temp> kelvin").temperature().text("k(?:elvin)?").produce(with_unit("kelvin")));
-    GRAMMAR_TRY(b.rule("<temp> fahrenheit").temperature().text("f(?:ah?rh?enh?eit)?").produce(with_unit("fahrenheit")));
-    GRAMMAR_TRY(b.rule("<temp> °F").temperature().text("f").produce(with_unit("fahrenheit")));
+    VOKRA_TRY(b.rule("<latent temp> degrees").temperature().text("grade?s?|°").produce(with_unit("degree")));
+    VOKRA_TRY(b.rule("<temp> celsius").temperature().text(R"(c(?:elsius)?\.?)").produce(with_unit("celsius")));
+    VOKRA_TRY(b.rule("<temp> kelvin").temperature().text("k(?:elvin)?").produce(with_unit("kelvin")));
+    VOKRA_TRY(b.rule("<temp> fahrenheit").temperature().text("f(?:ah?rh?enh?eit)?").produce(with_unit("fahrenheit")));
+    VOKRA_TRY(b.rule("<temp> °F").temperature().text("f").produce(with_unit("fahrenheit")));
     return {};
 }
 
@@ -75,13 +75,13 @@ GrammarResult<void> add_percentage(RuleSetBuilder& b) {
 
 GrammarResult<RuleSet> build_rules_de_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::DE);
-    GRAMMAR_TRY(build_rules_de_numbers(b));
-    GRAMMAR_TRY(build_rules_de_datetime(b));
-    GRAMMAR_TRY(build_rules_de_cycle(b));
-    GRAMMAR_TRY(build_rules_de_duration(b));
-    GRAMMAR_TRY(add_temperatures(b));
-    GRAMMAR_TRY(build_rules_de_money(b));
-    GRAMMAR_TRY(add_percentage(b));
+    VOKRA_TRY(build_rules_de_numbers(b));
+    VOKRA_TRY(build_rules_de_datetime(b));
+    VOKRA_TRY(build_rules_de_cycle(b));
+    VOKRA_TRY(build_rules_de_duration(b));
+    VOKRA_TRY(add_temperatures(b));
+    VOKRA_TRY(build_rules_de_money(b));
+    VOKRA_TRY(add_percentage(b));
     return std::move(b).build();
 }
 

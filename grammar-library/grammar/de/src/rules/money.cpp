@@ -3,7 +3,7 @@
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
 namespace grammar::de {
@@ -59,7 +59,7 @@ auto with_precision(Precision p) {
 }  // namespace
 
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("intersect (X cents)")
+    VOKRA_TRY(b.rule("intersect (X cents)")
                     .amount_of_money()
                     .amount_of_money(amount_is_cents)
                     .produce([](const Money& a, const Money& c) -> GrammarResult<Dimension> {
@@ -67,18 +67,18 @@ GrammarResult<void> build_rules_de_money(RuleSetBuilder& b) {
                     }));
     for (const Currency& c : kCurrencies) {
         const std::string_view code = c.code;
-        GRAMMAR_TRY(b.rule(c.name).text(c.regex).produce(
+        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
             [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
     }
-    GRAMMAR_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
         [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
         [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("about <amount-of-money>")
+    VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text("zirka|circa|nahezu|beinahe|ungef[äa]hr|fast|ca\\.?")
                     .amount_of_money()
                     .produce(with_precision(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("exactly <amount-of-money>")
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .text("(?:haar|ganz |sehr )?genau|exakt|rund|gerade|pr[äa]zise")
                     .amount_of_money()
                     .produce(with_precision(Precision::Exact)));

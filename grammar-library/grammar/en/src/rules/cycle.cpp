@@ -4,7 +4,7 @@
 // counted cycles ("the 2nd week of march") and ordinal quarters.
 
 #include "grammar/en/rules.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/time_values.hpp"
 
 namespace grammar::en {
@@ -36,19 +36,19 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     const auto unit = [](Grain g) {
         return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, g}); };
     };
-    GRAMMAR_TRY(b.rule("second (cycle)").text("seconds?").produce(unit(Grain::Second)));
-    GRAMMAR_TRY(b.rule("minute (cycle)").text("minutes?").produce(unit(Grain::Minute)));
-    GRAMMAR_TRY(b.rule("hour (cycle)").text("h(?:ou)?rs?").produce(unit(Grain::Hour)));
-    GRAMMAR_TRY(b.rule("day (cycle)").text("days?").produce(unit(Grain::Day)));
-    GRAMMAR_TRY(b.rule("week (cycle)").text("weeks?").produce(unit(Grain::Week)));
-    GRAMMAR_TRY(b.rule("month (cycle)").text("months?").produce(unit(Grain::Month)));
-    GRAMMAR_TRY(b.rule("quarter (cycle)").text("(?:quarter|qtr)s?").produce(unit(Grain::Quarter)));
-    GRAMMAR_TRY(b.rule("year (cycle)").text("y(?:ea)?rs?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("second (cycle)").text("seconds?").produce(unit(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (cycle)").text("minutes?").produce(unit(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (cycle)").text("h(?:ou)?rs?").produce(unit(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (cycle)").text("days?").produce(unit(Grain::Day)));
+    VOKRA_TRY(b.rule("week (cycle)").text("weeks?").produce(unit(Grain::Week)));
+    VOKRA_TRY(b.rule("month (cycle)").text("months?").produce(unit(Grain::Month)));
+    VOKRA_TRY(b.rule("quarter (cycle)").text("(?:quarter|qtr)s?").produce(unit(Grain::Quarter)));
+    VOKRA_TRY(b.rule("year (cycle)").text("y(?:ea)?rs?").produce(unit(Grain::Year)));
 
     // --- one cycle around now ---------------------------------------------------------------
     const auto from_now = [](std::int64_t n, bool latent) {
         return [n, latent](const Text&, const Cyc& c) -> GrammarResult<Dimension> {
-            TimeValue t = GRAMMAR_TRY(cycle_nth(c->grain, n));
+            VOKRA_TRY_ASSIGN(TimeValue t, cycle_nth(c->grain, n));
             if (latent) {
                 // "the week": the current week, but never reported alone.
                 t.latent = true;
@@ -57,10 +57,10 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
             return Dimension(std::move(t));
         };
     };
-    GRAMMAR_TRY(b.rule("this <cycle>").text("this|current|coming").cycle().produce(from_now(0, false)));
-    GRAMMAR_TRY(b.rule("the <cycle>").text("the").cycle().produce(from_now(0, true)));
-    GRAMMAR_TRY(b.rule("last <cycle>").text("(?:the )?(?:last|past|previous)").cycle().produce(from_now(-1, false)));
-    GRAMMAR_TRY(b.rule("next <cycle>").text("(?:the )?next|the following").cycle().produce(from_now(1, false)));
+    VOKRA_TRY(b.rule("this <cycle>").text("this|current|coming").cycle().produce(from_now(0, false)));
+    VOKRA_TRY(b.rule("the <cycle>").text("the").cycle().produce(from_now(0, true)));
+    VOKRA_TRY(b.rule("last <cycle>").text("(?:the )?(?:last|past|previous)").cycle().produce(from_now(-1, false)));
+    VOKRA_TRY(b.rule("next <cycle>").text("(?:the )?next|the following").cycle().produce(from_now(1, false)));
 
     // --- one cycle around a time ---------------------------------------------------------------
     const auto around = [](std::int64_t n) {
@@ -69,10 +69,10 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     const auto the_around = [around](std::int64_t n) {
         return [f = around(n)](const Text&, const Cyc& c, const Text& word, const Time& t) { return f(c, word, t); };
     };
-    GRAMMAR_TRY(b.rule("the <cycle> after <time>").text("the").cycle().text("after").time().produce(the_around(1)));
-    GRAMMAR_TRY(b.rule("<cycle> after <time>").cycle().text("after").time().produce(around(1)));
-    GRAMMAR_TRY(b.rule("<cycle> before <time>").text("the").cycle().text("before").time().produce(the_around(-1)));
-    GRAMMAR_TRY(b.rule("<cycle> before <time>").cycle().text("before").time().produce(around(-1)));
+    VOKRA_TRY(b.rule("the <cycle> after <time>").text("the").cycle().text("after").time().produce(the_around(1)));
+    VOKRA_TRY(b.rule("<cycle> after <time>").cycle().text("after").time().produce(around(1)));
+    VOKRA_TRY(b.rule("<cycle> before <time>").text("the").cycle().text("before").time().produce(the_around(-1)));
+    VOKRA_TRY(b.rule("<cycle> before <time>").cycle().text("before").time().produce(around(-1)));
 
     // --- runs of whole cycles before or after the current one --------------------------------------
     const auto run = [](bool past) {
@@ -80,12 +80,12 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
             return as_time(cycle_span_of_n(c->grain, past ? -n->value : n->value, true));
         };
     };
-    GRAMMAR_TRY(b.rule("last n <cycle>")
+    VOKRA_TRY(b.rule("last n <cycle>")
                     .text("(?:the |these )?(?:last|past)")
                     .integer(cycle_count)
                     .cycle()
                     .produce(run(true)));
-    GRAMMAR_TRY(b.rule("next n <cycle>").text("(?:the |these )?next").integer(cycle_count).cycle().produce(run(false)));
+    VOKRA_TRY(b.rule("next n <cycle>").text("(?:the |these )?next").integer(cycle_count).cycle().produce(run(false)));
 
     // --- counted cycles from the start of a time -------------------------------------------------------
     const auto nth_of = [](const Ord& o, const Cyc& c, const Text&, const Time& t) {
@@ -94,15 +94,15 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     const auto the_nth_of = [nth_of](const Text&, const Ord& o, const Cyc& c, const Text& word, const Time& t) {
         return nth_of(o, c, word, t);
     };
-    GRAMMAR_TRY(b.rule("<ordinal> <cycle> of <time>").ordinal().cycle().text("of|in|from").time().produce(nth_of));
-    GRAMMAR_TRY(b.rule("the <ordinal> <cycle> of <time>")
+    VOKRA_TRY(b.rule("<ordinal> <cycle> of <time>").ordinal().cycle().text("of|in|from").time().produce(nth_of));
+    VOKRA_TRY(b.rule("the <ordinal> <cycle> of <time>")
                     .text("the")
                     .ordinal()
                     .cycle()
                     .text("of|in|from")
                     .time()
                     .produce(the_nth_of));
-    GRAMMAR_TRY(b.rule("the <cycle> of <time>")
+    VOKRA_TRY(b.rule("the <cycle> of <time>")
                     .text("the")
                     .cycle()
                     .text("of")
@@ -110,8 +110,8 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
                     .produce([](const Text&, const Cyc& c, const Text&, const Time& t) {
                         return as_time(cycle_nth_after_not_immediate(c->grain, 0, *t));
                     }));
-    GRAMMAR_TRY(b.rule("<ordinal> <cycle> after <time>").ordinal().cycle().text("after").time().produce(nth_of));
-    GRAMMAR_TRY(b.rule("the <ordinal> <cycle> after <time>")
+    VOKRA_TRY(b.rule("<ordinal> <cycle> after <time>").ordinal().cycle().text("after").time().produce(nth_of));
+    VOKRA_TRY(b.rule("the <ordinal> <cycle> after <time>")
                     .text("the")
                     .ordinal()
                     .cycle()
@@ -121,14 +121,14 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
 
     // --- ordinal quarters ------------------------------------------------------------------------------
     const auto quarter_of_this_year = [](const Ord& o) -> GrammarResult<Dimension> {
-        const TimeValue year = GRAMMAR_TRY(cycle_nth(Grain::Year, 0));
+        VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
         return as_time(cycle_nth_after(Grain::Quarter, from_ordinal(o->value), year));
     };
-    GRAMMAR_TRY(b.rule("<ordinal> quarter").ordinal().cycle(quarter_grain).produce(
+    VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(quarter_grain).produce(
         [quarter_of_this_year](const Ord& o, const Cyc&) { return quarter_of_this_year(o); }));
-    GRAMMAR_TRY(b.rule("the <ordinal> quarter").text("the").ordinal().cycle(quarter_grain).produce(
+    VOKRA_TRY(b.rule("the <ordinal> quarter").text("the").ordinal().cycle(quarter_grain).produce(
         [quarter_of_this_year](const Text&, const Ord& o, const Cyc&) { return quarter_of_this_year(o); }));
-    GRAMMAR_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(quarter_grain).time().produce(
+    VOKRA_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(quarter_grain).time().produce(
         [](const Ord& o, const Cyc&, const Time& t) {
             return as_time(cycle_nth_after(Grain::Quarter, from_ordinal(o->value), *t));
         }));

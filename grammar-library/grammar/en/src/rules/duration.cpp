@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "grammar/en/rules.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/time_values.hpp"
 
@@ -67,11 +67,12 @@ Dimension with_fraction(std::int64_t n, Grain unit, bool half) {
 // hours are 150 minutes) as "2.5 hours" read from its digits does.
 GrammarResult<Dimension> decimal_count(float count, Grain unit) {
     if (unit == Grain::Hour) {
-        const DurationAmount minutes = GRAMMAR_TRY(decimal_duration(count * 60.0f, Grain::Minute));
+        VOKRA_TRY_ASSIGN(const DurationAmount minutes, decimal_duration(count * 60.0f, Grain::Minute));
         if (minutes.period.find(Grain::Second).value_or(0) != 0) return std::unexpected(rule_error());
         return Dimension(minutes);
     }
-    return Dimension(GRAMMAR_TRY(decimal_duration(count, unit)));
+    VOKRA_TRY_ASSIGN(auto value, decimal_duration(count, unit));
+    return Dimension(value);
 }
 
 Dimension with_precision(const DurationAmount& d, Precision precision) {
@@ -92,53 +93,54 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
     const auto unit = [](Grain g) {
         return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(UnitOfDuration{g}); };
     };
-    GRAMMAR_TRY(b.rule("second (unit-of-duration)").text("sec(?:ond)?s?").produce(unit(Grain::Second)));
-    GRAMMAR_TRY(b.rule("minute (unit-of-duration)").text("min(?:ute)?s?").produce(unit(Grain::Minute)));
-    GRAMMAR_TRY(b.rule("hour (unit-of-duration)").text("h(?:(?:(?:ou)?rs?)|r)?").produce(unit(Grain::Hour)));
-    GRAMMAR_TRY(b.rule("day (unit-of-duration)").text("days?").produce(unit(Grain::Day)));
-    GRAMMAR_TRY(b.rule("week (unit-of-duration)").text("weeks?").produce(unit(Grain::Week)));
-    GRAMMAR_TRY(b.rule("month (unit-of-duration)").text("months?").produce(unit(Grain::Month)));
-    GRAMMAR_TRY(b.rule("quarter (unit-of-duration)").text("quarters?").produce(unit(Grain::Quarter)));
-    GRAMMAR_TRY(b.rule("year (unit-of-duration)").text("years?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("second (unit-of-duration)").text("sec(?:ond)?s?").produce(unit(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("min(?:ute)?s?").produce(unit(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("h(?:(?:(?:ou)?rs?)|r)?").produce(unit(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (unit-of-duration)").text("days?").produce(unit(Grain::Day)));
+    VOKRA_TRY(b.rule("week (unit-of-duration)").text("weeks?").produce(unit(Grain::Week)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("months?").produce(unit(Grain::Month)));
+    VOKRA_TRY(b.rule("quarter (unit-of-duration)").text("quarters?").produce(unit(Grain::Quarter)));
+    VOKRA_TRY(b.rule("year (unit-of-duration)").text("years?").produce(unit(Grain::Year)));
     const auto fixed = [](Grain g, std::int64_t n) {
         return [g, n](const Text&) -> GrammarResult<Dimension> { return duration(Period(g, n)); };
     };
-    GRAMMAR_TRY(b.rule("quarter of an hour")
+    VOKRA_TRY(b.rule("quarter of an hour")
                     .text(R"(1/4\s?h(?:our)?|(?:a\s)?quarter(?: of an |-)hour)")
                     .produce(fixed(Grain::Minute, 15)));
-    GRAMMAR_TRY(b.rule("half an hour")
+    VOKRA_TRY(b.rule("half an hour")
                     .text(R"(1/2\s?h(?:our)?|half an? hour|an? half hour)")
                     .produce(fixed(Grain::Minute, 30)));
-    GRAMMAR_TRY(b.rule("three-quarters of an hour")
+    VOKRA_TRY(b.rule("three-quarters of an hour")
                     .text(R"(3/4\s?h(?:our)?|three(?:\s|-)quarters of an hour)")
                     .produce(fixed(Grain::Minute, 45)));
-    GRAMMAR_TRY(b.rule("fortnight").text("(?:a|one)? fortnight").produce(fixed(Grain::Day, 14)));
+    VOKRA_TRY(b.rule("fortnight").text("(?:a|one)? fortnight").produce(fixed(Grain::Day, 14)));
 
     // --- quantities -----------------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration>").integer(at_least_zero).unit_of_duration().produce(
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(at_least_zero).unit_of_duration().produce(
         [](const Int& n, const Unit& u) -> GrammarResult<Dimension> { return duration(Period(u->grain, n->value)); }));
-    GRAMMAR_TRY(b.rule("<integer> more <unit-of-duration>")
+    VOKRA_TRY(b.rule("<integer> more <unit-of-duration>")
                     .integer(at_least_zero)
                     .text("more|less")
                     .unit_of_duration()
                     .produce([](const Int& n, const Text&, const Unit& u) -> GrammarResult<Dimension> {
                         return duration(Period(u->grain, n->value));
                     }));
-    GRAMMAR_TRY(b.rule("number.number hours")
+    VOKRA_TRY(b.rule("number.number hours")
                     .text(R"((\d+)\.(\d+))")
                     .text("hours?")
                     .produce([](const Text& m, const Text&) -> GrammarResult<Dimension> {
-                        const auto minutes =
-                            GRAMMAR_TRY(decimal_hours_to_minutes(GRAMMAR_TRY(m.text(1)), GRAMMAR_TRY(m.text(2))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto word2, m.text(2));
+                        VOKRA_TRY_ASSIGN(const auto minutes, decimal_hours_to_minutes(word, word2));
                         return duration(Period(Grain::Minute, minutes));
                     }));
-    GRAMMAR_TRY(b.rule("<decimal> <unit-of-duration>")
+    VOKRA_TRY(b.rule("<decimal> <unit-of-duration>")
                     .number(is_decimal)
                     .unit_of_duration()
                     .produce([](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
                         return decimal_count(std::get<FloatValue>(*n).value, u->grain);
                     }));
-    GRAMMAR_TRY(b.rule("<integer> and a half hours")
+    VOKRA_TRY(b.rule("<integer> and a half hours")
                     .integer(at_least_zero)
                     .text("and (?:an? )?half hours?")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
@@ -149,100 +151,103 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                         }
                         return duration(Period(Grain::Minute, minutes));
                     }));
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> and a half")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
                     .integer(at_least_zero)
                     .unit_of_duration()
                     .text("and (?:an? )?half")
                     .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
                         return with_fraction(n->value, u->grain, true);
                     }));
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
                     .integer(at_least_zero)
                     .unit_of_duration()
                     .text("and (?:a? )?quarter")
                     .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
                         return with_fraction(n->value, u->grain, false);
                     }));
-    GRAMMAR_TRY(b.rule("<integer> and a half <unit-of-duration>")
+    VOKRA_TRY(b.rule("<integer> and a half <unit-of-duration>")
                     .integer(at_least_zero)
                     .text("and (?:an? )?half")
                     .unit_of_duration()
                     .produce([](const Int& n, const Text&, const Unit& u) -> GrammarResult<Dimension> {
                         return with_fraction(n->value, u->grain, true);
                     }));
-    GRAMMAR_TRY(b.rule("<integer> and a quarter <unit-of-duration>")
+    VOKRA_TRY(b.rule("<integer> and a quarter <unit-of-duration>")
                     .integer(at_least_zero)
                     .text("and (?:a? )?quarter")
                     .unit_of_duration()
                     .produce([](const Int& n, const Text&, const Unit& u) -> GrammarResult<Dimension> {
                         return with_fraction(n->value, u->grain, false);
                     }));
-    GRAMMAR_TRY(b.rule("<number> h <number>")
+    VOKRA_TRY(b.rule("<number> h <number>")
                     .integer(at_least_zero)
                     .text("h(?:ours?)?")
                     .integer(below_sixty)
                     .produce([](const Int& h, const Text&, const Int& m) -> GrammarResult<Dimension> {
-                        return duration(GRAMMAR_TRY(period_add(Period(Grain::Hour, h->value),
-                                                               Period(Grain::Minute, m->value))));
+                        VOKRA_TRY_ASSIGN(auto value, period_add(Period(Grain::Hour, h->value),
+                                                               Period(Grain::Minute, m->value)));
+                        return duration(value);
                     }));
-    GRAMMAR_TRY(b.rule("a <unit-of-duration> and a half")
+    VOKRA_TRY(b.rule("a <unit-of-duration> and a half")
                     .text("an?")
                     .unit_of_duration()
                     .text("and (?:an? )?half")
                     .produce([](const Text&, const Unit& u, const Text&) -> GrammarResult<Dimension> {
                         return with_fraction(1, u->grain, true);
                     }));
-    GRAMMAR_TRY(b.rule("a <unit-of-duration>").text("an?").unit_of_duration().produce(
+    VOKRA_TRY(b.rule("a <unit-of-duration>").text("an?").unit_of_duration().produce(
         [](const Text&, const Unit& u) -> GrammarResult<Dimension> { return duration(Period(u->grain, 1)); }));
 
     // --- durations relative to now or to a time, sums -----------------------------------------
-    GRAMMAR_TRY(b.rule("in <duration>").text("in").duration().produce(
+    VOKRA_TRY(b.rule("in <duration>").text("in").duration().produce(
         [](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
-    GRAMMAR_TRY(b.rule("in <duration>").text("in").duration().text("(?:' )? times?").produce(
+    VOKRA_TRY(b.rule("in <duration>").text("in").duration().text("(?:' )? times?").produce(
         [](const Text&, const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
     const auto introduced = [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
         DurationAmount r = *d;
         r.prefixed = true;
         return Dimension(std::move(r));
     };
-    GRAMMAR_TRY(b.rule("for <duration>").text("for").duration().produce(introduced));
-    GRAMMAR_TRY(b.rule("during <duration>").text("during").duration().produce(introduced));
-    GRAMMAR_TRY(b.rule("after <duration>").text("after").duration().produce(
+    VOKRA_TRY(b.rule("for <duration>").text("for").duration().produce(introduced));
+    VOKRA_TRY(b.rule("during <duration>").text("during").duration().produce(introduced));
+    VOKRA_TRY(b.rule("after <duration>").text("after").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
-            TimeValue t = GRAMMAR_TRY(in_duration(*d));
+            VOKRA_TRY_ASSIGN(TimeValue t, in_duration(*d));
             t.direction = BoundedDirection{Bound::Start, Direction::After};
             return Dimension(std::move(t));
         }));
-    GRAMMAR_TRY(b.rule("<duration> and <duration>")
+    VOKRA_TRY(b.rule("<duration> and <duration>")
                     .duration(duration_not_suffixed)
                     .text("and")
                     .duration(duration_not_prefixed)
                     .produce([](const Dur& a, const Text&, const Dur& c) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_add(*a, *c)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> <duration>")
+    VOKRA_TRY(b.rule("<duration> <duration>")
                     .duration(duration_not_suffixed)
                     .duration(duration_not_prefixed)
                     .produce([](const Dur& a, const Dur& c) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_add(*a, *c)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
+                        return Dimension(value);
                     }));
     const auto from_now = [](const Dur& d, const Text&) { return as_time(in_duration(*d)); };
-    GRAMMAR_TRY(b.rule("<duration> from now").duration().text("from (?:today|now)").produce(from_now));
-    GRAMMAR_TRY(b.rule("for <duration> from now")
+    VOKRA_TRY(b.rule("<duration> from now").duration().text("from (?:today|now)").produce(from_now));
+    VOKRA_TRY(b.rule("for <duration> from now")
                     .text("for")
                     .duration()
                     .text("from (?:today|now)")
                     .produce([](const Text&, const Dur& d, const Text&) -> GrammarResult<Dimension> {
-                        const TimeValue end = GRAMMAR_TRY(in_duration(*d));
-                        const TimeValue now = GRAMMAR_TRY(cycle_nth(Grain::Second, 0));
+                        VOKRA_TRY_ASSIGN(const TimeValue end, in_duration(*d));
+                        VOKRA_TRY_ASSIGN(const TimeValue now, cycle_nth(Grain::Second, 0));
                         return Dimension(time_span(now, end, false));
                     }));
-    GRAMMAR_TRY(b.rule("<duration> ago").duration().text("ago").produce(
+    VOKRA_TRY(b.rule("<duration> ago").duration().text("ago").produce(
         [](const Dur& d, const Text&) { return as_time(duration_ago(*d)); }));
-    GRAMMAR_TRY(b.rule("<duration> hence").duration().text("hence").produce(from_now));
-    GRAMMAR_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(
+    VOKRA_TRY(b.rule("<duration> hence").duration().text("hence").produce(from_now));
+    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(
         [](const Dur& d, const Text&, const Time& t) { return as_time(duration_after(*d, *t)); }));
-    GRAMMAR_TRY(b.rule("<duration> before <time>").duration().text("before").time().produce(
+    VOKRA_TRY(b.rule("<duration> before <time>").duration().text("before").time().produce(
         [](const Dur& d, const Text&, const Time& t) { return as_time(duration_before(*d, *t)); }));
 
     // --- approximate and exact durations ---------------------------------------------------------
@@ -252,16 +257,16 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
     const auto hedge_after = [](Precision p) {
         return [p](const Dur& d, const Text&) -> GrammarResult<Dimension> { return with_precision(*d, p); };
     };
-    GRAMMAR_TRY(b.rule("about <duration>")
+    VOKRA_TRY(b.rule("about <duration>")
                     .text("(?:about|around|approximately|roughly)")
                     .duration()
                     .produce(hedge(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("<duration> approximately")
+    VOKRA_TRY(b.rule("<duration> approximately")
                     .duration()
                     .text("(?:about|around|approximately|roughly)")
                     .produce(hedge_after(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("exactly <duration>").text("exactly|precisely").duration().produce(hedge(Precision::Exact)));
-    GRAMMAR_TRY(b.rule("<duration> exactly").duration().text("exactly|precisely").produce(hedge_after(Precision::Exact)));
+    VOKRA_TRY(b.rule("exactly <duration>").text("exactly|precisely").duration().produce(hedge(Precision::Exact)));
+    VOKRA_TRY(b.rule("<duration> exactly").duration().text("exactly|precisely").produce(hedge_after(Precision::Exact)));
     return {};
 }
 

@@ -5,7 +5,7 @@
 
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
 namespace grammar::en {
@@ -84,27 +84,27 @@ constexpr Currency kCurrencies[] = {
 
 GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
     // --- temperatures ---------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
         return Dimension(TemperatureReading{number_as_float(*n), std::nullopt, true});
     }));
-    GRAMMAR_TRY(b.rule("<latent temp> degrees")
+    VOKRA_TRY(b.rule("<latent temp> degrees")
                     .temperature(latent)
                     .text(R"((?:deg(?:ree?)?s?\.?)|°)")
                     .produce(with_unit("degree", true)));
-    GRAMMAR_TRY(b.rule("<temp> Celcius")
+    VOKRA_TRY(b.rule("<temp> Celcius")
                     .temperature(latent)
                     .text(R"(centigrade|c(?:el[cs]?(?:ius)?)?\.?)")
                     .produce(with_unit("celsius", false)));
-    GRAMMAR_TRY(b.rule("<temp> Fahrenheit")
+    VOKRA_TRY(b.rule("<temp> Fahrenheit")
                     .temperature(latent)
                     .text(R"(f(?:ah?rh?eh?n(?:h?eit)?)?\.?)")
                     .produce(with_unit("fahrenheit", false)));
-    GRAMMAR_TRY(b.rule("<temp> Kelvin").temperature().text(R"(k(?:elvin)?\.?)").produce(with_unit("kelvin", false)));
+    VOKRA_TRY(b.rule("<temp> Kelvin").temperature().text(R"(k(?:elvin)?\.?)").produce(with_unit("kelvin", false)));
 
     // --- amounts joined with their cents ------------------------------------------------
-    GRAMMAR_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(in_cents).produce(
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(in_cents).produce(
         [](const Money& a, const Money& c) -> GrammarResult<Dimension> { return plus_cents(*a, c->value); }));
-    GRAMMAR_TRY(b.rule("intersect (and X cents)")
+    VOKRA_TRY(b.rule("intersect (and X cents)")
                     .amount_of_money()
                     .text("and")
                     .amount_of_money(in_cents)
@@ -115,12 +115,12 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
     // whole and the number is a whole 1..99 that no scale word follows:
     // "3 dollars 20", but not "$22.5 million" nor "$4.25 and 32 people".
     const auto cents = pred::integer_between(1, 99);
-    GRAMMAR_TRY(b.rule("intersect").amount_of_money(whole_amount).integer(cents).produce(
+    VOKRA_TRY(b.rule("intersect").amount_of_money(whole_amount).integer(cents).produce(
         [](const Money& a, const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
             if (scale_word_follows(sentence, n.byte_range().end)) return std::unexpected(rule_error());
             return plus_cents(*a, static_cast<float>(n->value));
         }));
-    GRAMMAR_TRY(b.rule("intersect (and number)")
+    VOKRA_TRY(b.rule("intersect (and number)")
                     .amount_of_money(whole_amount)
                     .text("and")
                     .integer(cents)
@@ -132,29 +132,29 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
 
     // --- currency units -----------------------------------------------------------------
     for (const Currency& c : kCurrencies) {
-        GRAMMAR_TRY(b.rule(c.code).text(c.regex).produce([code = c.code](const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY(b.rule(c.code).text(c.regex).produce([code = c.code](const Text&) -> GrammarResult<Dimension> {
             return Dimension(MoneyUnit{code});
         }));
     }
 
     // --- amounts, precision, percentages ---------------------------------------------------
-    GRAMMAR_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
         [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
         [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("about <amount-of-money>")
+    VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text(R"((?:about|approx(?:\.|imately)?|close to|near(?: to)?|around|almost))")
                     .amount_of_money()
                     .produce([](const Text&, const Money& a) -> GrammarResult<Dimension> {
                         return Dimension(MoneyValue{a->value, a->unit, Precision::Approximate});
                     }));
-    GRAMMAR_TRY(b.rule("exactly <amount-of-money>")
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .text("exactly|precisely")
                     .amount_of_money()
                     .produce([](const Text&, const Money& a) -> GrammarResult<Dimension> {
                         return Dimension(MoneyValue{a->value, a->unit, Precision::Exact});
                     }));
-    GRAMMAR_TRY(b.rule("<number> per cent")
+    VOKRA_TRY(b.rule("<number> per cent")
                     .number()
                     .text(R"((?:%|p\.c\.|per ?cents?))")
                     .produce([](const Num& n, const Text&) -> GrammarResult<Dimension> {
@@ -167,11 +167,11 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
 
 GrammarResult<RuleSet> build_rules_en_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::EN);
-    GRAMMAR_TRY(build_rules_en_numbers(b));
-    GRAMMAR_TRY(build_rules_en_datetime(b));
-    GRAMMAR_TRY(build_rules_en_cycle(b));
-    GRAMMAR_TRY(build_rules_en_duration(b));
-    GRAMMAR_TRY(build_own_rules(b));
+    VOKRA_TRY(build_rules_en_numbers(b));
+    VOKRA_TRY(build_rules_en_datetime(b));
+    VOKRA_TRY(build_rules_en_cycle(b));
+    VOKRA_TRY(build_rules_en_duration(b));
+    VOKRA_TRY(build_own_rules(b));
     return std::move(b).build();
 }
 

@@ -2,7 +2,7 @@
 // cycles before or after now, and numbered quarters.
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/es/rules.hpp"
 #include "grammar/time_values.hpp"
 
@@ -37,14 +37,14 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
     const auto unit = [](Grain g) {
         return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, g}); };
     };
-    GRAMMAR_TRY(b.rule("second (cycle)").text("segundos?").produce(unit(Grain::Second)));
-    GRAMMAR_TRY(b.rule("minute (cycle)").text("minutos?").produce(unit(Grain::Minute)));
-    GRAMMAR_TRY(b.rule("hour (cycle)").text("horas?").produce(unit(Grain::Hour)));
-    GRAMMAR_TRY(b.rule("day (cycle)").text("d[iíì]as?").produce(unit(Grain::Day)));
-    GRAMMAR_TRY(b.rule("week (cycle)").text("semanas?").produce(unit(Grain::Week)));
-    GRAMMAR_TRY(b.rule("month (cycle)").text("mes(?:es)?").produce(unit(Grain::Month)));
-    GRAMMAR_TRY(b.rule("trimester (cycle)").text("trimestres?").produce(unit(Grain::Quarter)));
-    GRAMMAR_TRY(b.rule("year (cycle)").text("a(?:n|ñ)os?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("second (cycle)").text("segundos?").produce(unit(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (cycle)").text("minutos?").produce(unit(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (cycle)").text("horas?").produce(unit(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (cycle)").text("d[iíì]as?").produce(unit(Grain::Day)));
+    VOKRA_TRY(b.rule("week (cycle)").text("semanas?").produce(unit(Grain::Week)));
+    VOKRA_TRY(b.rule("month (cycle)").text("mes(?:es)?").produce(unit(Grain::Month)));
+    VOKRA_TRY(b.rule("trimester (cycle)").text("trimestres?").produce(unit(Grain::Quarter)));
+    VOKRA_TRY(b.rule("year (cycle)").text("a(?:n|ñ)os?").produce(unit(Grain::Year)));
 
     // --- this, the past and the next cycle ----------------------------------------------
     const auto now_text_cycle = [](std::int64_t n) {
@@ -58,19 +58,19 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
             return as_time(cycle_nth_after(c->grain, n, *t));
         };
     };
-    GRAMMAR_TRY(b.rule("this <cycle>").text("(?:est(?:e|a|os)|en (?:el|l[oa]s?) ?)").cycle().produce(now_text_cycle(0)));
-    GRAMMAR_TRY(b.rule("the <cycle> past").text("(?:el|l[oa]s?) ?").cycle().text(kPast).produce(now_text_cycle_text(-1)));
-    GRAMMAR_TRY(b.rule("the past <cycle>")
+    VOKRA_TRY(b.rule("this <cycle>").text("(?:est(?:e|a|os)|en (?:el|l[oa]s?) ?)").cycle().produce(now_text_cycle(0)));
+    VOKRA_TRY(b.rule("the <cycle> past").text("(?:el|l[oa]s?) ?").cycle().text(kPast).produce(now_text_cycle_text(-1)));
+    VOKRA_TRY(b.rule("the past <cycle>")
                     .text("(?:(?:el|l[oa]s?) )?(?:pasad|[uúù]ltim)[oa]s?")
                     .cycle()
                     .produce(now_text_cycle(-1)));
-    GRAMMAR_TRY(b.rule("the <cycle> next").text("(?:el|l[oa]s?) ?").cycle().text(kNextAfter).produce(now_text_cycle_text(1)));
-    GRAMMAR_TRY(b.rule("the next <cycle>")
+    VOKRA_TRY(b.rule("the <cycle> next").text("(?:el|l[oa]s?) ?").cycle().text(kNextAfter).produce(now_text_cycle_text(1)));
+    VOKRA_TRY(b.rule("the next <cycle>")
                     .text("(?:(?:el|l[oa]s?) )?pr[oóò]xim[oa]s?|siguientes?")
                     .cycle()
                     .produce(now_text_cycle(1)));
-    GRAMMAR_TRY(b.rule("the <cycle> after <time>").text(kArticle).cycle().text(kNextAfter).time().produce(around_time(1)));
-    GRAMMAR_TRY(b.rule("the <cycle> before <time>").text(kArticle).cycle().text("antes de").time().produce(around_time(-1)));
+    VOKRA_TRY(b.rule("the <cycle> after <time>").text(kArticle).cycle().text(kNextAfter).time().produce(around_time(1)));
+    VOKRA_TRY(b.rule("the <cycle> before <time>").text(kArticle).cycle().text("antes de").time().produce(around_time(-1)));
 
     // --- counted cycles ------------------------------------------------------------------
     const auto count = pred::integer_between(2, 9999);
@@ -90,33 +90,33 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
             return counted(c->grain, sign * n->value);
         };
     };
-    GRAMMAR_TRY(b.rule("past n <cycle>").text(kPast).integer(count).cycle().produce(text_int_cycle(-1)));
-    GRAMMAR_TRY(b.rule("n past <cycle>").integer(count).text(kPast).cycle().produce(int_text_cycle(-1)));
-    GRAMMAR_TRY(b.rule("the n past <cycle>").text(kArticle).integer(count).text(kPast).cycle().produce(text_int_text_cycle(-1)));
-    GRAMMAR_TRY(b.rule("the past n <cycle>")
+    VOKRA_TRY(b.rule("past n <cycle>").text(kPast).integer(count).cycle().produce(text_int_cycle(-1)));
+    VOKRA_TRY(b.rule("n past <cycle>").integer(count).text(kPast).cycle().produce(int_text_cycle(-1)));
+    VOKRA_TRY(b.rule("the n past <cycle>").text(kArticle).integer(count).text(kPast).cycle().produce(text_int_text_cycle(-1)));
+    VOKRA_TRY(b.rule("the past n <cycle>")
                     .text("(?:el|l[oa]s?) (?:pasad|[uúù]ltim)[oa]s?")
                     .integer(count)
                     .cycle()
                     .produce(text_int_cycle(-1)));
-    GRAMMAR_TRY(b.rule("the n <cycle> past").text(kArticle).integer(count).cycle().text(kPast).produce(text_int_cycle_text(-1)));
-    GRAMMAR_TRY(b.rule("next n <cycle>")
+    VOKRA_TRY(b.rule("the n <cycle> past").text(kArticle).integer(count).cycle().text(kPast).produce(text_int_cycle_text(-1)));
+    VOKRA_TRY(b.rule("next n <cycle>")
                     .text("(?:(?:el|l[oa]s?) )?pr[oóò]xim[oa]s?")
                     .integer(count)
                     .cycle()
                     .produce(text_int_cycle(1)));
-    GRAMMAR_TRY(b.rule("n next <cycle>").integer(count).text(kNext).cycle().produce(int_text_cycle(1)));
-    GRAMMAR_TRY(b.rule("the n next <cycle>").text(kArticle).integer(count).text(kNext).cycle().produce(text_int_text_cycle(1)));
-    GRAMMAR_TRY(b.rule("n <cycle> next").integer(count).cycle().text(kNextAfter).produce(
+    VOKRA_TRY(b.rule("n next <cycle>").integer(count).text(kNext).cycle().produce(int_text_cycle(1)));
+    VOKRA_TRY(b.rule("the n next <cycle>").text(kArticle).integer(count).text(kNext).cycle().produce(text_int_text_cycle(1)));
+    VOKRA_TRY(b.rule("n <cycle> next").integer(count).cycle().text(kNextAfter).produce(
         [](const Int& n, const Cyc& c, const Text&) { return counted(c->grain, n->value); }));
-    GRAMMAR_TRY(b.rule("the n <cycle> next").text(kArticle).integer(count).cycle().text(kNextAfter).produce(text_int_cycle_text(1)));
+    VOKRA_TRY(b.rule("the n <cycle> next").text(kArticle).integer(count).cycle().text(kNextAfter).produce(text_int_cycle_text(1)));
 
     // --- numbered quarters ---------------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("<ordinal> quarter").ordinal().cycle(is_quarter).produce(
+    VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(is_quarter).produce(
         [](const Ord& o, const Cyc&) -> GrammarResult<Dimension> {
-            const TimeValue year = GRAMMAR_TRY(cycle_nth(Grain::Year, 0));
+            VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
             return as_time(cycle_nth_after(Grain::Quarter, o->value - 1, year));
         }));
-    GRAMMAR_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(is_quarter).text("del? ?").time().produce(
+    VOKRA_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(is_quarter).text("del? ?").time().produce(
         [](const Ord& o, const Cyc&, const Text&, const Time& t) {
             return as_time(cycle_nth_after(Grain::Quarter, o->value - 1, *t));
         }));

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -38,13 +38,13 @@ GrammarResult<void> add_durations(RuleSetBuilder& b) {
     const auto unit = [](Grain g) {
         return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(UnitOfDuration{g}); };
     };
-    GRAMMAR_TRY(b.rule("seconde (unit-of-duration)").text("seg(?:undo)?s?").produce(unit(Grain::Second)));
-    GRAMMAR_TRY(b.rule("minute (unit-of-duration)").text("min(?:uto)?s?").produce(unit(Grain::Minute)));
-    GRAMMAR_TRY(b.rule("hour (unit-of-duration)").text("h(?:ora)?s?").produce(unit(Grain::Hour)));
-    GRAMMAR_TRY(b.rule("day (unit-of-duration)").text("d[iíì]as?").produce(unit(Grain::Day)));
-    GRAMMAR_TRY(b.rule("week (unit-of-duration)").text("semanas?").produce(unit(Grain::Week)));
-    GRAMMAR_TRY(b.rule("month (unit-of-duration)").text("mes(?:es)?").produce(unit(Grain::Month)));
-    GRAMMAR_TRY(b.rule("year (unit-of-duration)").text("a[nñ]os?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("seconde (unit-of-duration)").text("seg(?:undo)?s?").produce(unit(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("min(?:uto)?s?").produce(unit(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("h(?:ora)?s?").produce(unit(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (unit-of-duration)").text("d[iíì]as?").produce(unit(Grain::Day)));
+    VOKRA_TRY(b.rule("week (unit-of-duration)").text("semanas?").produce(unit(Grain::Week)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("mes(?:es)?").produce(unit(Grain::Month)));
+    VOKRA_TRY(b.rule("year (unit-of-duration)").text("a[nñ]os?").produce(unit(Grain::Year)));
     const auto minutes = [](std::int64_t n) {
         return [n](const Text&) -> GrammarResult<Dimension> {
             DurationAmount d;
@@ -52,14 +52,14 @@ GrammarResult<void> add_durations(RuleSetBuilder& b) {
             return Dimension(std::move(d));
         };
     };
-    GRAMMAR_TRY(b.rule("quarter of an hour").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(minutes(15)));
-    GRAMMAR_TRY(b.rule("half an hour").text("(?:media|1/2) hora").produce(minutes(30)));
-    GRAMMAR_TRY(
+    VOKRA_TRY(b.rule("quarter of an hour").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(minutes(15)));
+    VOKRA_TRY(b.rule("half an hour").text("(?:media|1/2) hora").produce(minutes(30)));
+    VOKRA_TRY(
         b.rule("three-quarters of an hour").text("(?:(?:3|tres) cuartos?|3/4)(?: de hora)?").produce(minutes(45)));
 
     // A whole count gives that many units; a decimal count ("2,5 horas")
     // keeps its whole part and counts the fraction in finer grains.
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration>")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration>")
                     .number(not_negative)
                     .unit_of_duration()
                     .produce([](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
@@ -68,68 +68,73 @@ GrammarResult<void> add_durations(RuleSetBuilder& b) {
                             d.period = Period(u->grain, i->value);
                             return Dimension(std::move(d));
                         }
-                        return Dimension(GRAMMAR_TRY(decimal_duration(number_as_float(*n), u->grain)));
+                        VOKRA_TRY_ASSIGN(auto value, decimal_duration(number_as_float(*n), u->grain));
+                        return Dimension(value);
                     }));
     const auto fraction = [](UnitFraction f) {
         return [f](const FilterMatch<IntegerValue>& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
-            return Dimension(GRAMMAR_TRY(duration_with_fraction(n->value, u->grain, f)));
+            VOKRA_TRY_ASSIGN(auto value, duration_with_fraction(n->value, u->grain, f));
+            return Dimension(value);
         };
     };
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> and a half")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
                     .integer(pred::integer_between(0, std::numeric_limits<std::int64_t>::max()))
                     .unit_of_duration()
                     .text("y media")
                     .produce(fraction(UnitFraction::Half)));
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
                     .integer(pred::integer_between(0, std::numeric_limits<std::int64_t>::max()))
                     .unit_of_duration()
                     .text("y cuarto")
                     .produce(fraction(UnitFraction::Quarter)));
-    GRAMMAR_TRY(b.rule("in <duration> (future moment)")
+    VOKRA_TRY(b.rule("in <duration> (future moment)")
                     .text("(?:en|dentro(?: de)?)(?: (?:el|la|los|las) pr[oóò]xim[oa]s)?")
                     .duration()
                     .produce([](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
-    GRAMMAR_TRY(b.rule("<duration> y <duration>")
+    VOKRA_TRY(b.rule("<duration> y <duration>")
                     .duration(duration_not_suffixed)
                     .text("y")
                     .duration(duration_not_prefixed)
                     .produce([](const Dur& a, const Text&, const Dur& c) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_add(*a, *c)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> <duration>")
+    VOKRA_TRY(b.rule("<duration> <duration>")
                     .duration(duration_not_suffixed)
                     .duration(duration_not_prefixed)
                     .produce([](const Dur& a, const Dur& c) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_add(*a, *c)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> <integer>")
+    VOKRA_TRY(b.rule("<duration> <integer>")
                     .duration(duration_not_prefixed)
                     .integer(pred::integer_between(0, std::numeric_limits<std::int64_t>::max()))
                     .produce([](const Dur& d, const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(period_add_in_finer_grain(*d, n->value)));
+                        VOKRA_TRY_ASSIGN(auto value, period_add_in_finer_grain(*d, n->value));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> ago").text("hace").duration().produce(
+    VOKRA_TRY(b.rule("<duration> ago").text("hace").duration().produce(
         [](const Text&, const Dur& d) { return as_time(duration_ago(*d)); }));
-    GRAMMAR_TRY(b.rule("<duration> later").duration().text("m[aáà]s tarde|despu[eéè]s").produce(
+    VOKRA_TRY(b.rule("<duration> later").duration().text("m[aáà]s tarde|despu[eéè]s").produce(
         [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
     return {};
 }
 
 GrammarResult<void> add_temperatures(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
         return Dimension(TemperatureReading{number_as_float(*n), std::nullopt, true});
     }));
-    GRAMMAR_TRY(b.rule("<latent temp> temp").temperature().text("(?:grados?)|°").produce(temperature_unit("degree")));
-    GRAMMAR_TRY(b.rule("<temp> Celcius")
+    VOKRA_TRY(b.rule("<latent temp> temp").temperature().text("(?:grados?)|°").produce(temperature_unit("degree")));
+    VOKRA_TRY(b.rule("<temp> Celcius")
                     .temperature()
                     .text(R"((?:cent(?:i|í)grados?|c(?:el[cs]?(?:ius)?)?\.?))")
                     .produce(temperature_unit("celsius")));
-    GRAMMAR_TRY(b.rule("<temp> Kelvin").temperature().text("k(?:elvin)?").produce(temperature_unit("kelvin")));
-    GRAMMAR_TRY(b.rule("<temp> Fahrenheit")
+    VOKRA_TRY(b.rule("<temp> Kelvin").temperature().text("k(?:elvin)?").produce(temperature_unit("kelvin")));
+    VOKRA_TRY(b.rule("<temp> Fahrenheit")
                     .temperature()
                     .text(R"(f(?:ah?reh?n(?:h?eit)?)?\.?)")
                     .produce(temperature_unit("fahrenheit")));
-    GRAMMAR_TRY(b.rule("<latent temp> temp bajo cero")
+    VOKRA_TRY(b.rule("<latent temp> temp bajo cero")
                     .temperature()
                     .text("bajo cero")
                     .produce([](const Temp& t, const Text&) -> GrammarResult<Dimension> {
@@ -151,13 +156,13 @@ GrammarResult<void> add_percentage(RuleSetBuilder& b) {
 
 GrammarResult<RuleSet> build_rules_es_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::ES);
-    GRAMMAR_TRY(build_rules_es_numbers(b));
-    GRAMMAR_TRY(build_rules_es_datetime(b));
-    GRAMMAR_TRY(build_rules_es_cycle(b));
-    GRAMMAR_TRY(add_durations(b));
-    GRAMMAR_TRY(add_temperatures(b));
-    GRAMMAR_TRY(build_rules_es_money(b));
-    GRAMMAR_TRY(add_percentage(b));
+    VOKRA_TRY(build_rules_es_numbers(b));
+    VOKRA_TRY(build_rules_es_datetime(b));
+    VOKRA_TRY(build_rules_es_cycle(b));
+    VOKRA_TRY(add_durations(b));
+    VOKRA_TRY(add_temperatures(b));
+    VOKRA_TRY(build_rules_es_money(b));
+    VOKRA_TRY(add_percentage(b));
     return std::move(b).build();
 }
 

@@ -2,7 +2,7 @@
 // their cents, and approximate or exact amounts.
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
 
@@ -64,13 +64,13 @@ auto with_precision(Precision p) {
 }  // namespace
 
 GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("intersect (X cents)")
+    VOKRA_TRY(b.rule("intersect (X cents)")
                     .amount_of_money(amount_is_not_cents)
                     .amount_of_money(amount_is_cents)
                     .produce([](const Money& a, const Money& c) -> GrammarResult<Dimension> {
                         return Dimension(amount_plus_cents(*a, c->value));
                     }));
-    GRAMMAR_TRY(b.rule("intersect (and X cents)")
+    VOKRA_TRY(b.rule("intersect (and X cents)")
                     .amount_of_money(amount_is_not_cents)
                     .text("y")
                     .amount_of_money(amount_is_cents)
@@ -80,7 +80,7 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
     // A bare number after an amount is its cents only when the amount is
     // whole and the number a whole 1..99 that no scale word follows:
     // "10 dólares 50", but not "22,5 dólares 3" nor "3 dólares 20 mil".
-    GRAMMAR_TRY(b.rule("intersect")
+    VOKRA_TRY(b.rule("intersect")
                     .amount_of_money(whole_not_cents)
                     .integer(pred::integer_between(1, 99))
                     .produce([](const Money& a, const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
@@ -89,14 +89,14 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
                     }));
     for (const Currency& c : kCurrencies) {
         const std::string_view code = c.code;
-        GRAMMAR_TRY(b.rule(c.name).text(c.regex).produce(
+        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
             [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
     }
-    GRAMMAR_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
         [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("<amount> of <unit>").number().text("de").money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> of <unit>").number().text("de").money_unit().produce(
         [](const Num& n, const Text&, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
         [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
     const auto before = [](Precision p) {
         return [p](const Text&, const Money& m) { return with_precision(p)(*m); };
@@ -104,17 +104,17 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
     const auto after = [](Precision p) {
         return [p](const Money& m, const Text&) { return with_precision(p)(*m); };
     };
-    GRAMMAR_TRY(b.rule("about <amount-of-money>")
+    VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text("aproximadamente|sobre|cerca de|casi|un[oa]s")
                     .amount_of_money()
                     .produce(before(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("<amount-of-money> about")
+    VOKRA_TRY(b.rule("<amount-of-money> about")
                     .amount_of_money()
                     .text("m[aáà]s o menos|aproximadamente")
                     .produce(after(Precision::Approximate)));
-    GRAMMAR_TRY(
+    VOKRA_TRY(
         b.rule("exactly <amount-of-money>").text("exactamente").amount_of_money().produce(before(Precision::Exact)));
-    GRAMMAR_TRY(b.rule("<amount-of-money> exactly").amount_of_money().text("exactos").produce(after(Precision::Exact)));
+    VOKRA_TRY(b.rule("<amount-of-money> exactly").amount_of_money().text("exactos").produce(after(Precision::Exact)));
     return {};
 }
 

@@ -3,7 +3,7 @@
 // ("dans 3 heures", "il y a 2 jours", "depuis 2 jours").
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/fr/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -48,93 +48,100 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
     const auto unit = [](Grain g) {
         return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(UnitOfDuration{g}); };
     };
-    GRAMMAR_TRY(b.rule("seconde (unit-of-duration)").text("sec(?:onde)?s?").produce(unit(Grain::Second)));
-    GRAMMAR_TRY(b.rule("minute (unit-of-duration)").text("min(?:ute)?s?").produce(unit(Grain::Minute)));
-    GRAMMAR_TRY(b.rule("heure (unit-of-duration)").text("h(?:eure)?s?").produce(unit(Grain::Hour)));
-    GRAMMAR_TRY(b.rule("jour (unit-of-duration)").text("jour(?:n[ée]e?)?s?").produce(unit(Grain::Day)));
-    GRAMMAR_TRY(b.rule("semaine (unit-of-duration)").text("semaines?").produce(unit(Grain::Week)));
-    GRAMMAR_TRY(b.rule("mois (unit-of-duration)").text("mois?").produce(unit(Grain::Month)));
-    GRAMMAR_TRY(b.rule("année (unit-of-duration)").text("an(?:n[ée]e?)?s?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("seconde (unit-of-duration)").text("sec(?:onde)?s?").produce(unit(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("min(?:ute)?s?").produce(unit(Grain::Minute)));
+    VOKRA_TRY(b.rule("heure (unit-of-duration)").text("h(?:eure)?s?").produce(unit(Grain::Hour)));
+    VOKRA_TRY(b.rule("jour (unit-of-duration)").text("jour(?:n[ée]e?)?s?").produce(unit(Grain::Day)));
+    VOKRA_TRY(b.rule("semaine (unit-of-duration)").text("semaines?").produce(unit(Grain::Week)));
+    VOKRA_TRY(b.rule("mois (unit-of-duration)").text("mois?").produce(unit(Grain::Month)));
+    VOKRA_TRY(b.rule("année (unit-of-duration)").text("an(?:n[ée]e?)?s?").produce(unit(Grain::Year)));
 
     // --- fractions of an hour --------------------------------------------------------------
     const auto minutes = [](std::int64_t n) {
         return [n](const Text&) -> GrammarResult<Dimension> { return duration(Period(Grain::Minute, n)); };
     };
-    GRAMMAR_TRY(b.rule("un quart heure").text(R"((1/4\s?h(?:eure)?|(?:un|1) quart d'heure))").produce(minutes(15)));
-    GRAMMAR_TRY(b.rule("une demi heure")
+    VOKRA_TRY(b.rule("un quart heure").text(R"((1/4\s?h(?:eure)?|(?:un|1) quart d'heure))").produce(minutes(15)));
+    VOKRA_TRY(b.rule("une demi heure")
                     .text(R"((?:1/2\s?h(?:eure)?|(?:1|une) demi(?:e)?(?:\s|-)heure))")
                     .produce(minutes(30)));
-    GRAMMAR_TRY(b.rule("trois quarts d'heure")
+    VOKRA_TRY(b.rule("trois quarts d'heure")
                     .text(R"((?:3/4\s?h(?:eure)?|(?:3|trois) quart(?:s)? d'heure))")
                     .produce(minutes(45)));
 
     // --- counts and sums -------------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration>").number(count_of_unit).unit_of_duration().produce(
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration>").number(count_of_unit).unit_of_duration().produce(
         [](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
             if (const auto* i = std::get_if<IntegerValue>(&*n)) return duration(Period(u->grain, i->value));
-            return Dimension(GRAMMAR_TRY(decimal_duration(std::get<FloatValue>(*n).value, u->grain)));
+            VOKRA_TRY_ASSIGN(auto value, decimal_duration(std::get<FloatValue>(*n).value, u->grain));
+            return Dimension(value);
         }));
-    GRAMMAR_TRY(b.rule("<integer> de <unit-of-duration>")
+    VOKRA_TRY(b.rule("<integer> de <unit-of-duration>")
                     .integer(collective_count)
                     .text("d[e']")
                     .unit_of_duration()
                     .produce([](const Int& n, const Text&, const Unit& u) -> GrammarResult<Dimension> {
                         return duration(Period(u->grain, n->value));
                     }));
-    GRAMMAR_TRY(b.rule("<number> h <number>")
+    VOKRA_TRY(b.rule("<number> h <number>")
                     .integer(at_least_zero)
                     .text("h(?:eures?)?")
                     .integer(pred::integer_between(0, 59))
                     .produce([](const Int& h, const Text&, const Int& m) -> GrammarResult<Dimension> {
-                        return duration(GRAMMAR_TRY(period_add(Period(Grain::Hour, h->value),
-                                                               Period(Grain::Minute, m->value))));
+                        VOKRA_TRY_ASSIGN(auto value, period_add(Period(Grain::Hour, h->value),
+                                                               Period(Grain::Minute, m->value)));
+                        return duration(value);
                     }));
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> et quart")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> et quart")
                     .integer(at_least_zero)
                     .unit_of_duration()
                     .text("et quart")
                     .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_with_fraction(n->value, u->grain, UnitFraction::Quarter)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_with_fraction(n->value, u->grain, UnitFraction::Quarter));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<integer> <unit-of-duration> et demie")
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> et demie")
                     .integer(at_least_zero)
                     .unit_of_duration()
                     .text("et demie?")
                     .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_with_fraction(n->value, u->grain, UnitFraction::Half)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_with_fraction(n->value, u->grain, UnitFraction::Half));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> et <duration>")
+    VOKRA_TRY(b.rule("<duration> et <duration>")
                     .duration(no_trailing_word)
                     .text("et")
                     .duration(no_leading_word)
                     .produce([](const Dur& a, const Text&, const Dur& c) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_add(*a, *c)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> <duration>")
+    VOKRA_TRY(b.rule("<duration> <duration>")
                     .duration(no_trailing_word)
                     .duration(no_leading_word)
                     .produce([](const Dur& a, const Dur& c) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(duration_add(*a, *c)));
+                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("<duration> <integer>")
+    VOKRA_TRY(b.rule("<duration> <integer>")
                     .duration(no_leading_word)
                     .integer(at_least_zero)
                     .produce([](const Dur& d, const Int& n) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(period_add_in_finer_grain(*d, n->value)));
+                        VOKRA_TRY_ASSIGN(auto value, period_add_in_finer_grain(*d, n->value));
+                        return Dimension(value);
                     }));
 
     // --- durations placed in time, approximate and introduced durations ------------------------
-    GRAMMAR_TRY(b.rule("dans <duration>").text("dans").duration().produce(
+    VOKRA_TRY(b.rule("dans <duration>").text("dans").duration().produce(
         [](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
-    GRAMMAR_TRY(b.rule("<duration> plus tard").duration().text("plus tard").produce(
+    VOKRA_TRY(b.rule("<duration> plus tard").duration().text("plus tard").produce(
         [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
-    GRAMMAR_TRY(b.rule("environ <duration>").text("environ").duration().produce(
+    VOKRA_TRY(b.rule("environ <duration>").text("environ").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
             DurationAmount r = *d;
             r.precision = Precision::Approximate;
             return Dimension(std::move(r));
         }));
-    GRAMMAR_TRY(b.rule("pendant <duration>")
+    VOKRA_TRY(b.rule("pendant <duration>")
                     .text("pendant|durant|pour(?: une dur[eé]e? d['e])?")
                     .duration()
                     .produce([](const Text&, const Dur& d) -> GrammarResult<Dimension> {
@@ -142,17 +149,17 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
                         r.prefixed = true;
                         return Dimension(std::move(r));
                     }));
-    GRAMMAR_TRY(b.rule("il y a <duration>").text("il y a").duration().produce(
+    VOKRA_TRY(b.rule("il y a <duration>").text("il y a").duration().produce(
         [](const Text&, const Dur& d) { return as_time(duration_ago(*d)); }));
-    GRAMMAR_TRY(b.rule("depuis <duration>").text("depuis|[cç]a fait").duration().produce(
+    VOKRA_TRY(b.rule("depuis <duration>").text("depuis|[cç]a fait").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
-            const TimeValue start = GRAMMAR_TRY(duration_ago(*d));
-            const TimeValue now = GRAMMAR_TRY(cycle_nth(Grain::Second, 0));
+            VOKRA_TRY_ASSIGN(const TimeValue start, duration_ago(*d));
+            VOKRA_TRY_ASSIGN(const TimeValue now, cycle_nth(Grain::Second, 0));
             return Dimension(time_span(start, now, false));
         }));
-    GRAMMAR_TRY(b.rule("<duration> apres <time>").duration().text("apr[eè]s").time().produce(
+    VOKRA_TRY(b.rule("<duration> apres <time>").duration().text("apr[eè]s").time().produce(
         [](const Dur& d, const Text&, const Time& t) { return as_time(duration_after(*d, *t)); }));
-    GRAMMAR_TRY(b.rule("<duration> avant <time>").duration().text("avant").time().produce(
+    VOKRA_TRY(b.rule("<duration> avant <time>").duration().text("avant").time().produce(
         [](const Dur& d, const Text&, const Time& t) { return as_time(duration_before(*d, *t)); }));
     return {};
 }

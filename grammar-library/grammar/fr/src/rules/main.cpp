@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/fr/rules.hpp"
 
 namespace grammar::fr {
@@ -8,13 +8,13 @@ GrammarResult<void> build_rules_fr_datetime(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_fr_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::FR);
-    GRAMMAR_TRY(build_rules_fr_numbers(b));
-    GRAMMAR_TRY(build_rules_fr_datetime(b));
-    GRAMMAR_TRY(build_rules_fr_cycle(b));
-    GRAMMAR_TRY(build_rules_fr_duration(b));
-    GRAMMAR_TRY(build_rules_fr_temperature(b));
-    GRAMMAR_TRY(build_rules_fr_money(b));
-    GRAMMAR_TRY(build_rules_fr_percentage(b));
+    VOKRA_TRY(build_rules_fr_numbers(b));
+    VOKRA_TRY(build_rules_fr_datetime(b));
+    VOKRA_TRY(build_rules_fr_cycle(b));
+    VOKRA_TRY(build_rules_fr_duration(b));
+    VOKRA_TRY(build_rules_fr_temperature(b));
+    VOKRA_TRY(build_rules_fr_money(b));
+    VOKRA_TRY(build_rules_fr_percentage(b));
     return std::move(b).build();
 }
 

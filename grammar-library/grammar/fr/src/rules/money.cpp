@@ -2,7 +2,7 @@
 // after an amount, approximate and exact amounts.
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/fr/rules.hpp"
 
@@ -66,9 +66,9 @@ constexpr Currency kCurrencies[] = {
 
 GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
     // --- amounts joined with their cents ------------------------------------------------
-    GRAMMAR_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(in_cents).produce(
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(in_cents).produce(
         [](const Money& a, const Money& c) -> GrammarResult<Dimension> { return plus_cents(*a, c->value); }));
-    GRAMMAR_TRY(b.rule("intersect (and X cents)")
+    VOKRA_TRY(b.rule("intersect (and X cents)")
                     .amount_of_money()
                     .text("et")
                     .amount_of_money(in_cents)
@@ -77,7 +77,7 @@ GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
                     }));
     // "3 euros 50": a whole number of cents from 1 to 99; "12 euros 3
     // millions", "3,50 euros 2" and "3 euros 150" are no amounts with cents.
-    GRAMMAR_TRY(b.rule("intersect")
+    VOKRA_TRY(b.rule("intersect")
                     .amount_of_money(whole_not_in_cents)
                     .number(pred::integer_between(1, 99))
                     .produce([](const Money& a, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
@@ -89,13 +89,13 @@ GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
 
     // --- currency units -----------------------------------------------------------------
     for (const Currency& c : kCurrencies) {
-        GRAMMAR_TRY(b.rule(c.name).text(c.regex).produce([code = c.code](const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY(b.rule(c.name).text(c.regex).produce([code = c.code](const Text&) -> GrammarResult<Dimension> {
             return Dimension(MoneyUnit{code});
         }));
     }
 
     // --- amounts, precision ---------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
         [](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
             return Dimension(MoneyValue{number_as_float(*n), unit_of(*u), Precision::Exact});
         }));
@@ -104,25 +104,25 @@ GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
             return Dimension(MoneyValue{static_cast<float>(n->value), unit_of(*u), p});
         };
     };
-    GRAMMAR_TRY(b.rule("<amount> de <unit>").integer(not_collective).text("d[e']").money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> de <unit>").integer(not_collective).text("d[e']").money_unit().produce(
         amount_of(Precision::Exact)));
-    GRAMMAR_TRY(b.rule("<amount> de <unit>").integer(collective).text("d[e']").money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> de <unit>").integer(collective).text("d[e']").money_unit().produce(
         amount_of(Precision::Approximate)));
     const auto hedge = [](Precision p) {
         return [p](const Text&, const Money& a) -> GrammarResult<Dimension> {
             return Dimension(MoneyValue{a->value, a->unit, p});
         };
     };
-    GRAMMAR_TRY(b.rule("about <amount-of-money>")
+    VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text("(?:autour|pas loin|pr[eè]s|aux alentours) d[e']|environ|presque|"
                           "(?:approximative|quasi)ment")
                     .amount_of_money()
                     .produce(hedge(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("exactly <amount-of-money>")
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .text("(?:tr[eè]s )?exactement|pr[eé]cis[eé]ment|pile(?: poil)?")
                     .amount_of_money()
                     .produce(hedge(Precision::Exact)));
-    GRAMMAR_TRY(b.rule("exactly <amount-of-money>")
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .amount_of_money()
                     .text("pile(?: poil)?|tout rond")
                     .produce([](const Money& a, const Text&) -> GrammarResult<Dimension> {

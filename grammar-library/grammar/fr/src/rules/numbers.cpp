@@ -5,7 +5,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/fr/rules.hpp"
 
@@ -78,69 +78,74 @@ std::string without_group_separators(std::string_view text) {
 
 GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     // --- words below one hundred -------------------------------------------------------
-    GRAMMAR_TRY(b.rule("intersect").number(integer_grain_at_least_2).number().produce(
+    VOKRA_TRY(b.rule("intersect").number(integer_grain_at_least_2).number().produce(
         [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
-            return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
+            VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
+            return Dimension(value);
         }));
-    GRAMMAR_TRY(b.rule("number (0..16)")
+    VOKRA_TRY(b.rule("number (0..16)")
                     .text("(z[eé]ro|une?|deux|trois|quatre|cinq|six|sept|huit|neuf|dix|onze|douze|treize|"
                           "quatorze|quinze|seize)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(integer(GRAMMAR_TRY(lookup(kZeroToSixteen, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kZeroToSixteen, word));
+                        return Dimension(integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("number (20..60)")
+    VOKRA_TRY(b.rule("number (20..60)")
                     .text("(vingt|trente|quarante|cinquante|soixante)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(integer(GRAMMAR_TRY(lookup(kTens, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kTens, word));
+                        return Dimension(integer(value));
                     }));
     const auto ten = pred::integer_between(10, 10);
     const auto seven_to_nine = pred::integer_between(7, 9);
-    GRAMMAR_TRY(b.rule("number (17..19)").integer(ten).integer(seven_to_nine).produce(
+    VOKRA_TRY(b.rule("number (17..19)").integer(ten).integer(seven_to_nine).produce(
         [](const Int&, const Int& c) { return sum(10, c->value); }));
-    GRAMMAR_TRY(b.rule("number (17..19)").integer(ten).text("-").integer(seven_to_nine).produce(
+    VOKRA_TRY(b.rule("number (17..19)").integer(ten).text("-").integer(seven_to_nine).produce(
         [](const Int&, const Text&, const Int& c) { return sum(10, c->value); }));
     const auto eighty = [](const auto&...) -> GrammarResult<Dimension> { return Dimension(integer(80)); };
-    GRAMMAR_TRY(b.rule("number 80").text("quatre").text("vingts?").produce(
+    VOKRA_TRY(b.rule("number 80").text("quatre").text("vingts?").produce(
         [eighty](const Text& a, const Text& c) { return eighty(a, c); }));
-    GRAMMAR_TRY(b.rule("number 80").text("quatre").text("-").text("vingts?").in_passes().produce(
+    VOKRA_TRY(b.rule("number 80").text("quatre").text("-").text("vingts?").in_passes().produce(
         [eighty](const Text& a, const Text& h, const Text& c) { return eighty(a, h, c); }));
     const auto tens_20_to_50 = pred::integer_between(20, 50);
-    GRAMMAR_TRY(b.rule("numbers 21 31 41 51")
+    VOKRA_TRY(b.rule("numbers 21 31 41 51")
                     .integer(tens_20_to_50, multiple_of_10)
                     .text("-?et-?")
                     .integer(pred::integer_between(1, 1))
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
     const auto two_to_nine = pred::integer_between(2, 9);
-    GRAMMAR_TRY(b.rule("numbers 22..29 32..39 .. 52..59")
+    VOKRA_TRY(b.rule("numbers 22..29 32..39 .. 52..59")
                     .integer(tens_20_to_50, multiple_of_10)
                     .integer(two_to_nine)
                     .produce([](const Int& a, const Int& c) { return sum(a->value, c->value); }));
-    GRAMMAR_TRY(b.rule("numbers 22..29 32..39 .. 52..59")
+    VOKRA_TRY(b.rule("numbers 22..29 32..39 .. 52..59")
                     .integer(tens_20_to_50, multiple_of_10)
                     .text("-")
                     .integer(two_to_nine)
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
     const auto one_to_eleven = pred::integer_between(1, 11);
-    GRAMMAR_TRY(b.rule("numbers 61 71")
+    VOKRA_TRY(b.rule("numbers 61 71")
                     .integer(pred::integer_between(60, 60))
                     .text("-?et-?")
                     .integer(one_to_eleven, is_1_or_11)
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
     const auto is_80 = pred::integer_between(80, 80);
-    GRAMMAR_TRY(b.rule("numbers 81 91").integer(is_80).integer(one_to_eleven, is_1_or_11).produce(
+    VOKRA_TRY(b.rule("numbers 81 91").integer(is_80).integer(one_to_eleven, is_1_or_11).produce(
         [](const Int& a, const Int& c) { return sum(a->value, c->value); }));
-    GRAMMAR_TRY(b.rule("numbers 81 91")
+    VOKRA_TRY(b.rule("numbers 81 91")
                     .integer(is_80)
                     .text("-")
                     .integer(one_to_eleven, is_1_or_11)
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
     const auto sixty_to_eighty = pred::integer_between(60, 80);
     const auto two_to_nineteen = pred::integer_between(2, 19);
-    GRAMMAR_TRY(b.rule("numbers 62..69 .. 92..99")
+    VOKRA_TRY(b.rule("numbers 62..69 .. 92..99")
                     .integer(sixty_to_eighty, is_60_or_80)
                     .integer(two_to_nineteen)
                     .produce([](const Int& a, const Int& c) { return sum(a->value, c->value); }));
-    GRAMMAR_TRY(b.rule("numbers 62..69 .. 92..99")
+    VOKRA_TRY(b.rule("numbers 62..69 .. 92..99")
                     .integer(sixty_to_eighty, is_60_or_80)
                     .text("-")
                     .integer(two_to_nineteen)
@@ -150,52 +155,57 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     const auto scale = [](std::int64_t value, std::uint8_t grain) {
         return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(integer(value, grain)); };
     };
-    GRAMMAR_TRY(b.rule("hundred").text("cents?").produce(scale(100, 2)));
-    GRAMMAR_TRY(b.rule("thousand").text("milles?").produce(scale(1'000, 3)));
-    GRAMMAR_TRY(b.rule("million").text("millions?").produce(scale(1'000'000, 6)));
-    GRAMMAR_TRY(b.rule("billion").text("milliards?").produce(scale(1'000'000'000, 9)));
-    GRAMMAR_TRY(b.rule("number hundreds").integer(pred::integer_between(1, 99)).text("cents?").produce(
+    VOKRA_TRY(b.rule("hundred").text("cents?").produce(scale(100, 2)));
+    VOKRA_TRY(b.rule("thousand").text("milles?").produce(scale(1'000, 3)));
+    VOKRA_TRY(b.rule("million").text("millions?").produce(scale(1'000'000, 6)));
+    VOKRA_TRY(b.rule("billion").text("milliards?").produce(scale(1'000'000'000, 9)));
+    VOKRA_TRY(b.rule("number hundreds").integer(pred::integer_between(1, 99)).text("cents?").produce(
         [](const Int& a, const Text&) -> GrammarResult<Dimension> { return Dimension(integer(a->value * 100, 2)); }));
     // A decimal count ("2,5 millions") is read whole, not split at its
     // comma.
     const auto scaled = [](std::uint8_t grain) {
         return [grain](const Num& a, const Text&) -> GrammarResult<Dimension> {
-            return Dimension(GRAMMAR_TRY(scale_number(*a, grain)));
+            VOKRA_TRY_ASSIGN(auto value, scale_number(*a, grain));
+            return Dimension(value);
         };
     };
-    GRAMMAR_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(scaled(3)));
-    GRAMMAR_TRY(b.rule("number millions").number(scale_count).text("millions?").produce(scaled(6)));
-    GRAMMAR_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(scaled(9)));
+    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(scaled(3)));
+    VOKRA_TRY(b.rule("number millions").number(scale_count).text("millions?").produce(scaled(6)));
+    VOKRA_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(scaled(9)));
     // Digits joined by "." or "," to more digits are part of a longer
     // number ("50" in "3,50"), not a number of their own.
     const auto whole_number = [](const Text& m, std::string_view sentence) {
         return !joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end);
     };
-    GRAMMAR_TRY(b.rule("integer (numeric)")
+    VOKRA_TRY(b.rule("integer (numeric)")
                     .text(R"((\d{1,18}))")
                     .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (!whole_number(m, sentence)) return std::unexpected(rule_error());
-                        return Dimension(integer(GRAMMAR_TRY(read_integer(m.text(1)))));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
+                        return Dimension(integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("integer with thousands separator .")
+    VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(?:(?:\.\d\d\d){1,5}|(?:[ \x{a0}\x{202f}]\d\d\d){1,5})))")
                     .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (!whole_number(m, sentence)) return std::unexpected(rule_error());
-                        return Dimension(integer(GRAMMAR_TRY(read_integer(without_group_separators(GRAMMAR_TRY(m.text(1)))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(without_group_separators(word)));
+                        return Dimension(integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(
         [whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
         if (!whole_number(m, sentence)) return std::unexpected(rule_error());
         FloatValue f;
-        f.value = GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ','));
+        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+        VOKRA_TRY_ASSIGN(f.value, read_decimal(word, ','));
         return Dimension(f);
     }));
-    GRAMMAR_TRY(b.rule("number dot number")
+    VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("virgule|point")
                     .number(pred::not_suffixed)
                     .produce([](const Num& a, const Text&, const Num& c) { return point(*a, *c, 0); }));
-    GRAMMAR_TRY(b.rule("number dot zero ... number")
+    VOKRA_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("virgule|point")
                     .text("(?:(?:z[eé]ro )*(?:z[eé]ro))")
@@ -205,14 +215,15 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     }));
 
     // --- separators, signs, suffixes -------------------------------------------------------
-    GRAMMAR_TRY(b.rule("decimal with thousands separator")
+    VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"(((?:\d+(?:\.\d\d\d)+|\d{1,3}(?:[ \x{a0}\x{202f}]\d\d\d)+),\d+))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         FloatValue f;
-                        f.value = GRAMMAR_TRY(read_decimal(without_group_separators(GRAMMAR_TRY(m.text(1))), ','));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(f.value, read_decimal(without_group_separators(word), ','));
                         return Dimension(f);
                     }));
-    GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
+    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|moins")
                     .number(pred::not_prefixed)
                     .produce([](const Text& m, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
@@ -221,24 +232,28 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                         if (m.whole() == "-" && joined_to_word_before(sentence, m.byte_range.start)) {
                             return std::unexpected(rule_error());
                         }
-                        return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
+                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
+                        return Dimension(value);
                     }));
-    GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
+    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[\W\$€])")
                     .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(*n, m.whole())));
+                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, m.whole()));
+                        return Dimension(value);
                     }));
 
     // --- group nouns and dozens ------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("(douzaine ... soixantaine)")
+    VOKRA_TRY(b.rule("(douzaine ... soixantaine)")
                     .text("(demi[ -]douz|diz|douz|quinz|vingt|trent|quarant|cinquant|soixant|cent)aines?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        IntegerValue i = integer(GRAMMAR_TRY(lookup(kGroupNouns, GRAMMAR_TRY(m.text(1)))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kGroupNouns, word));
+                        IntegerValue i = integer(value);
                         i.group = true;
                         return Dimension(i);
                     }));
-    GRAMMAR_TRY(b.rule("number dozen")
+    VOKRA_TRY(b.rule("number dozen")
                     .integer(pred::integer_between(1, 9))
                     .integer(from_group_word)
                     .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
@@ -251,90 +266,102 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     const auto fixed_ordinal = [](std::int64_t v) {
         return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(ordinal(v)); };
     };
-    GRAMMAR_TRY(b.rule("ordinal 0").text("z[eé]rot?i[eè]me").produce(fixed_ordinal(0)));
-    GRAMMAR_TRY(b.rule("ordinal 1").text("premi[eè]re?").produce(fixed_ordinal(1)));
-    GRAMMAR_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(fixed_ordinal(2)));
-    GRAMMAR_TRY(b.rule("ordinals (premier..seizieme)")
+    VOKRA_TRY(b.rule("ordinal 0").text("z[eé]rot?i[eè]me").produce(fixed_ordinal(0)));
+    VOKRA_TRY(b.rule("ordinal 1").text("premi[eè]re?").produce(fixed_ordinal(1)));
+    VOKRA_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(fixed_ordinal(2)));
+    VOKRA_TRY(b.rule("ordinals (premier..seizieme)")
                     .text("(trois|quatr|cinqu|six|sept|huit|neuv|dix|onz|douz|treiz|quatorz|quinz|seiz)i[eè]me")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(ordinal(GRAMMAR_TRY(lookup(kOrdinalStems, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalStems, word));
+                        return Dimension(ordinal(value));
                     }));
-    GRAMMAR_TRY(b.rule("17ieme, 18ieme, 19ieme").text("dix-?").ordinal(pred::ordinal_between(7, 9)).produce(
+    VOKRA_TRY(b.rule("17ieme, 18ieme, 19ieme").text("dix-?").ordinal(pred::ordinal_between(7, 9)).produce(
         [](const Text&, const Ord& o) { return sum_ordinal(10, o->value); }));
-    GRAMMAR_TRY(b.rule("20ieme, 30ieme, 40ieme, 50ieme, 60ieme")
+    VOKRA_TRY(b.rule("20ieme, 30ieme, 40ieme, 50ieme, 60ieme")
                     .text("(vingt|trent|quarant|cinquant|soixant)i[èe]me")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(ordinal(GRAMMAR_TRY(lookup(kOrdinalTenStems, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalTenStems, word));
+                        return Dimension(ordinal(value));
                     }));
-    GRAMMAR_TRY(b.rule("80ieme").text("quatre[- ]vingts?i[èe]me").produce(fixed_ordinal(80)));
+    VOKRA_TRY(b.rule("80ieme").text("quatre[- ]vingts?i[èe]me").produce(fixed_ordinal(80)));
     const auto ordinal_2_to_9 = pred::ordinal_between(2, 9);
-    GRAMMAR_TRY(b.rule("22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme")
+    VOKRA_TRY(b.rule("22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme")
                     .integer(tens_20_to_50, multiple_of_10)
                     .ordinal(ordinal_2_to_9)
                     .produce([](const Int& a, const Ord& o) { return sum_ordinal(a->value, o->value); }));
-    GRAMMAR_TRY(b.rule("22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme")
+    VOKRA_TRY(b.rule("22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme")
                     .integer(tens_20_to_50, multiple_of_10)
                     .text("-")
                     .ordinal(ordinal_2_to_9)
                     .produce([](const Int& a, const Text&, const Ord& o) { return sum_ordinal(a->value, o->value); }));
     const auto ordinal_2_to_19 = pred::ordinal_between(2, 19);
-    GRAMMAR_TRY(b.rule("62ieme...70ieme, 72ieme...79ieme, 90ieme, 92ieme...99ieme")
+    VOKRA_TRY(b.rule("62ieme...70ieme, 72ieme...79ieme, 90ieme, 92ieme...99ieme")
                     .integer(sixty_to_eighty, is_60_or_80)
                     .ordinal(ordinal_2_to_19)
                     .produce([](const Int& a, const Ord& o) { return sum_ordinal(a->value, o->value); }));
-    GRAMMAR_TRY(b.rule("62ieme...70ieme, 72ieme...79ieme, 90ieme, 92ieme...99ieme")
+    VOKRA_TRY(b.rule("62ieme...70ieme, 72ieme...79ieme, 90ieme, 92ieme...99ieme")
                     .integer(sixty_to_eighty, is_60_or_80)
                     .text("-")
                     .ordinal(ordinal_2_to_19)
                     .produce([](const Int& a, const Text&, const Ord& o) { return sum_ordinal(a->value, o->value); }));
     const auto successor = [](const Int& a, const Text&) { return sum_ordinal(a->value, 1); };
-    GRAMMAR_TRY(b.rule("21, 31, 41, 51, 61")
+    VOKRA_TRY(b.rule("21, 31, 41, 51, 61")
                     .integer(pred::integer_between(20, 60), multiple_of_10)
                     .text("(?:et |-)uni[èe]me")
                     .produce(successor));
-    GRAMMAR_TRY(b.rule("81").integer(is_80).text("(?:et )?uni[èe]me").produce(successor));
-    GRAMMAR_TRY(b.rule("71, 91").integer(pred::integer_between(60, 60)).text("et onzi[eè]me").produce(
+    VOKRA_TRY(b.rule("81").integer(is_80).text("(?:et )?uni[èe]me").produce(successor));
+    VOKRA_TRY(b.rule("71, 91").integer(pred::integer_between(60, 60)).text("et onzi[eè]me").produce(
         [](const Int& a, const Text&) { return sum_ordinal(a->value, 11); }));
 
     // --- halves, Belgian and Swiss tens ----------------------------------------------------
-    GRAMMAR_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
+    VOKRA_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
         [](const Int& a, const Text&) -> GrammarResult<Dimension> {
             FloatValue f;
             f.value = static_cast<float>(a->value) + 0.5f;
             return Dimension(f);
         }));
-    GRAMMAR_TRY(b.rule("70, 80, 90 (Belgium and Switzerland)")
+    VOKRA_TRY(b.rule("70, 80, 90 (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(integer(GRAMMAR_TRY(lookup(kSeventyToNinety, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kSeventyToNinety, word));
+                        return Dimension(integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("71, 81, 91 (Belgium and Switzerland)")
+    VOKRA_TRY(b.rule("71, 81, 91 (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante et une?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(integer(GRAMMAR_TRY(lookup(kSeventyToNinety, GRAMMAR_TRY(m.text(1)))) + 1));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kSeventyToNinety, word));
+                        return Dimension(integer(value + 1));
                     }));
-    GRAMMAR_TRY(b.rule("72..79, 82..89, 92..99, (Belgium and Switzerland)")
+    VOKRA_TRY(b.rule("72..79, 82..89, 92..99, (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante")
                     .integer(two_to_nine)
                     .produce([](const Text& m, const Int& c) -> GrammarResult<Dimension> {
-                        return sum(GRAMMAR_TRY(lookup(kSeventyToNinety, GRAMMAR_TRY(m.text(1)))), c->value);
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup(kSeventyToNinety, word));
+                        return sum(value, c->value);
                     }));
 
     // --- large ordinals --------------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
+    VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text("(cent|mill|million|milliard)i[èe]me")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        const Scale s = GRAMMAR_TRY(scale_of(GRAMMAR_TRY(m.text(1))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
                         return Dimension(ordinal(s.value, s.grain));
                     }));
-    GRAMMAR_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
+    VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(2, 999))
                     .text("(cent|mill|million|milliard)i[èe]me")
                     .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
-                        const Scale s = GRAMMAR_TRY(scale_of(GRAMMAR_TRY(m.text(1))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
                         return Dimension(ordinal(a->value * s.value, s.grain));
                     }));
-    GRAMMAR_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
+    VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1'000, 99'999'999'000))
                     .ordinal(grain_absent_2_or_multiple_of_3)
                     .produce([](const Int& a, const Ord& o) -> GrammarResult<Dimension> {
@@ -346,22 +373,23 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                         if (a->value % block != 0) return std::unexpected(rule_error());
                         return sum_ordinal(a->value, o->value);
                     }));
-    GRAMMAR_TRY(b.rule("ordinal (102...9_999_999)")
+    VOKRA_TRY(b.rule("ordinal (102...9_999_999)")
                     .integer(from_100_or_multiple_of_100)
                     .ordinal(pred::ordinal_between(2, 99))
                     .produce([](const Int& a, const Ord& o) { return sum_ordinal(a->value, o->value); }));
-    GRAMMAR_TRY(b.rule("ordinal (101, 201, 301, ...)")
+    VOKRA_TRY(b.rule("ordinal (101, 201, 301, ...)")
                     .integer(from_100_or_multiple_of_100)
                     .text("(?:et |-)?uni[èe]me")
                     .produce(successor));
 
     // --- ordinals in digits, with an article -------------------------------------------------
-    GRAMMAR_TRY(b.rule("ordinal (digits)")
+    VOKRA_TRY(b.rule("ordinal (digits)")
                     .text(R"(0*(\d+) ?(ere?|ère|ème|eme|ieme|ième))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(ordinal(GRAMMAR_TRY(read_integer(m.text(1)))));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
+                        return Dimension(ordinal(value));
                     }));
-    GRAMMAR_TRY(b.rule("le <ordinal>").text("l[ea]").ordinal().produce(
+    VOKRA_TRY(b.rule("le <ordinal>").text("l[ea]").ordinal().produce(
         [](const Text&, const Ord& o) -> GrammarResult<Dimension> {
             OrdinalNumber r = ordinal(o->value);
             r.prefixed = true;

@@ -1,4 +1,4 @@
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/fr/rules.hpp"
 
@@ -16,7 +16,7 @@ Dimension with_unit(const TemperatureReading& r, std::string_view unit) {
 }  // namespace
 
 GrammarResult<void> build_rules_fr_temperature(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("number as temp").number().produce([](const Num& n) -> GrammarResult<Dimension> {
         return Dimension(TemperatureReading{number_as_float(*n), std::nullopt, true});
     }));
     struct UnitRule {
@@ -32,10 +32,10 @@ GrammarResult<void> build_rules_fr_temperature(RuleSetBuilder& b) {
     };
     for (const UnitRule& u : units) {
         const std::string_view unit = u.unit;
-        GRAMMAR_TRY(b.rule(u.name).temperature().text(u.pattern).produce(
+        VOKRA_TRY(b.rule(u.name).temperature().text(u.pattern).produce(
             [unit](const Temp& t, const RegexMatch&) -> GrammarResult<Dimension> { return with_unit(*t, unit); }));
     }
-    GRAMMAR_TRY(b.rule("<latent temp> en dessous de zero")
+    VOKRA_TRY(b.rule("<latent temp> en dessous de zero")
                     .temperature()
                     .text(R"(en dessous de (?:0|z[ée]ro))")
                     .produce([](const Temp& t, const RegexMatch&) -> GrammarResult<Dimension> {

@@ -2,7 +2,7 @@
 // their cents, and approximate or exact amounts.
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/it/rules.hpp"
 
@@ -78,11 +78,11 @@ auto precise(Precision p) {
 }  // namespace
 
 GrammarResult<void> build_rules_it_money(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("intersect (X cents)").amount_of_money(is_not_cent).amount_of_money(is_cent).produce(
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money(is_not_cent).amount_of_money(is_cent).produce(
         [](const Money& a, const Money& c) -> GrammarResult<Dimension> {
             return Dimension(amount_plus_cents(*a, c->value));
         }));
-    GRAMMAR_TRY(b.rule("intersect (and X cents)")
+    VOKRA_TRY(b.rule("intersect (and X cents)")
                     .amount_of_money(is_not_cent)
                     .text("e")
                     .amount_of_money(is_cent)
@@ -92,41 +92,41 @@ GrammarResult<void> build_rules_it_money(RuleSetBuilder& b) {
     const auto and_number = [](const Money& a, const Text&, const Num& n, std::string_view sentence) {
         return with_cents(*a, *n, n.byte_range().end, sentence);
     };
-    GRAMMAR_TRY(b.rule("intersect (and X)").amount_of_money(whole_not_cent).text("e").number().produce(and_number));
-    GRAMMAR_TRY(b.rule("intersect").amount_of_money(whole_not_cent).number().produce(
+    VOKRA_TRY(b.rule("intersect (and X)").amount_of_money(whole_not_cent).text("e").number().produce(and_number));
+    VOKRA_TRY(b.rule("intersect").amount_of_money(whole_not_cent).number().produce(
         [](const Money& a, const Num& n, std::string_view sentence) {
             return with_cents(*a, *n, n.byte_range().end, sentence);
         }));
-    GRAMMAR_TRY(b.rule("intersect").amount_of_money(whole_not_cent).text("e").number().produce(and_number));
+    VOKRA_TRY(b.rule("intersect").amount_of_money(whole_not_cent).text("e").number().produce(and_number));
     for (const Currency& c : kCurrencies) {
         const std::string_view code = c.code;
-        GRAMMAR_TRY(b.rule(c.name).text(c.regex).produce(
+        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
             [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
     }
-    GRAMMAR_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
         [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
         [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    GRAMMAR_TRY(b.rule("<amount> of <unit>").integer(not_group).text("d[i']").money_unit().produce(
+    VOKRA_TRY(b.rule("<amount> of <unit>").integer(not_group).text("d[i']").money_unit().produce(
         [](const Int& n, const Text&, const Unit& u) -> GrammarResult<Dimension> {
             return Dimension(MoneyValue{static_cast<float>(n->value), u->code, Precision::Exact});
         }));
     const auto before = [](Precision p) { return [p](const Text&, const Money& m) { return precise(p)(*m); }; };
     const auto after = [](Precision p) { return [p](const Money& m, const Text&) { return precise(p)(*m); }; };
-    GRAMMAR_TRY(b.rule("approx <amount-of-money>")
+    VOKRA_TRY(b.rule("approx <amount-of-money>")
                     .text("verso|interno a|(?:approssim|indic|orient)ativamente|(?:all'in)?circa|quasi|più o meno|"
                           "pressappoco|suppergiù|grosso modo")
                     .amount_of_money()
                     .produce(before(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("<amount-of-money> approx")
+    VOKRA_TRY(b.rule("<amount-of-money> approx")
                     .amount_of_money()
                     .text("(?:all'in)?circa|più o meno")
                     .produce(after(Precision::Approximate)));
-    GRAMMAR_TRY(b.rule("exactly <amount-of-money>")
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .text("(?:esatt|precis)amente")
                     .amount_of_money()
                     .produce(before(Precision::Exact)));
-    GRAMMAR_TRY(b.rule("exactly <amount-of-money>")
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .amount_of_money()
                     .text("(?:esatt|precis)amente|(?:precis|esatt)[oiae]")
                     .produce(after(Precision::Exact)));

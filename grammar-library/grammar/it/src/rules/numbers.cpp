@@ -7,7 +7,7 @@
 #include <string>
 
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/try.hpp"
+#include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/it/rules.hpp"
 
@@ -50,7 +50,8 @@ auto constant(std::int64_t value, std::uint8_t grain) {
 
 auto scaled(std::uint8_t grain) {
     return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
-        return Dimension(GRAMMAR_TRY(scale_number(*n, grain)));
+        VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));
+        return Dimension(value);
     };
 }
 
@@ -69,99 +70,113 @@ Dimension ordinal_of(std::int64_t value) {
 }
 
 GrammarResult<Dimension> composed(const Num& a, const Num& c) {
-    return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
+    VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
+    return Dimension(value);
 }
 
 }  // namespace
 
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
-    GRAMMAR_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(composed));
-    GRAMMAR_TRY(b.rule("intersect with and")
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(composed));
+    VOKRA_TRY(b.rule("intersect with and")
                     .number(pred::integer_grain_above(1))
                     .text("e")
                     .number()
                     .produce([](const Num& a, const Text&, const Num& c) { return composed(a, c); }));
-    GRAMMAR_TRY(b.rule("number (0..19)")
+    VOKRA_TRY(b.rule("number (0..19)")
                     .text("(dici(?:assette|otto|annove)|(?:un|do|tre|quattor|quin|se)dici|zero|un[oa']?|due|tr[eé]|"
                           "quattro|cinque|sei|sette|otto|nove|dieci)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kZeroToNineteen, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kZeroToNineteen, word));
+                        return Dimension(plain_integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("number (20..90)")
+    VOKRA_TRY(b.rule("number (20..90)")
                     .text("(venti|trenta|(?:(?:quar|cinqu|sess|sett|ott|nov)anta))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kTens, GRAMMAR_TRY(m.text(1))))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kTens, word));
+                        return Dimension(plain_integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("number (21..29 31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
+    VOKRA_TRY(b.rule("number (21..29 31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
                     .text("(venti?|trenta?|(?:(?:quar|cinqu|sess|sett|ott|nov)anta?))")
                     .integer(pred::integer_between(1, 9))
                     .produce([](const Text& m, const Int& unit) -> GrammarResult<Dimension> {
-                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kTens, GRAMMAR_TRY(m.text(1)))) + unit->value));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kTens, word));
+                        return Dimension(plain_integer(value + unit->value));
                     }));
 
     // --- hundreds, thousands, millions, billions ------------------------------------------
-    GRAMMAR_TRY(b.rule("number 100..1000")
+    VOKRA_TRY(b.rule("number 100..1000")
                     // A hundred drops its last vowel before "otto" and "ottanta" when
                     // written as one word ("centotto", "duecentottanta").
                     .text("(cent(?=ott)|cento?|(?:due|tre|quattro|cinque|sei|sette|otto|nove)cent(?:(?=ott)|o)|"
                           "mil(?:le|a))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain_integer(GRAMMAR_TRY(lookup_number_word(kHundreds, GRAMMAR_TRY(m.text(1)))), 2));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kHundreds, word));
+                        return Dimension(plain_integer(value, 2));
                     }));
-    GRAMMAR_TRY(b.rule("numbers 100..199")
+    VOKRA_TRY(b.rule("numbers 100..199")
                     .integer(pred::integer_between(100, 100))
                     .integer(pred::integer_between(0, 99))
                     .produce([](const Int&, const Int& n) -> GrammarResult<Dimension> {
                         return Dimension(plain_integer(100 + n->value));
                     }));
-    GRAMMAR_TRY(b.rule("numbers 200..999")
+    VOKRA_TRY(b.rule("numbers 200..999")
                     .integer(pred::integer_between(2, 9))
                     .integer(pred::integer_between(100, 100))
                     .integer(pred::integer_between(0, 99))
                     .produce([](const Int& a, const Int& h, const Int& c) -> GrammarResult<Dimension> {
                         return Dimension(plain_integer(a->value * h->value + c->value));
                     }));
-    GRAMMAR_TRY(b.rule("hundred").text("cento").produce(constant(100, 2)));
-    GRAMMAR_TRY(b.rule("N hundreds")
+    VOKRA_TRY(b.rule("hundred").text("cento").produce(constant(100, 2)));
+    VOKRA_TRY(b.rule("N hundreds")
                     .integer(pred::integer_between(1, 99))
                     .text("cento")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
                         return Dimension(plain_integer(n->value * 100, 2));
                     }));
-    GRAMMAR_TRY(b.rule("thousand").text("mil(?:le|a)").produce(constant(1000, 3)));
-    GRAMMAR_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(scaled(3)));
-    GRAMMAR_TRY(b.rule("million").text("milione?").produce(constant(1000000, 6)));
-    GRAMMAR_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e)?").produce(scaled(6)));
-    GRAMMAR_TRY(b.rule("billion").text("miliardo").produce(constant(1000000000, 9)));
-    GRAMMAR_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(scaled(9)));
+    VOKRA_TRY(b.rule("thousand").text("mil(?:le|a)").produce(constant(1000, 3)));
+    VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(scaled(3)));
+    VOKRA_TRY(b.rule("million").text("milione?").produce(constant(1000000, 6)));
+    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e)?").produce(scaled(6)));
+    VOKRA_TRY(b.rule("billion").text("miliardo").produce(constant(1000000000, 9)));
+    VOKRA_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(scaled(9)));
 
     // --- digits ---------------------------------------------------------------------------
     // Digits joined by a separator to more digits ("25" in "4,25") are part
     // of a longer number, no integer of their own.
-    GRAMMAR_TRY(b.rule("integer (numeric)")
+    VOKRA_TRY(b.rule("integer (numeric)")
                     .text(R"((\d{1,18}))")
                     .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
                             return std::unexpected(rule_error());
                         }
-                        return Dimension(plain_integer(GRAMMAR_TRY(read_integer(m.text(1)))));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
+                        return Dimension(plain_integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("integer with thousands separator .")
+    VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(plain_integer(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_grouped_integer(word, '.'));
+                        return Dimension(plain_integer(value));
                     }));
-    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        return decimal(GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ',')));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+        VOKRA_TRY_ASSIGN(auto value, read_decimal(word, ','));
+        return decimal(value);
     }));
-    GRAMMAR_TRY(b.rule("number dot number")
+    VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("punto|virgola")
                     .number(pred::not_suffixed)
                     .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
                         return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
                     }));
-    GRAMMAR_TRY(b.rule("number dot zero ... number")
+    VOKRA_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("punto|virgola")
                     .text("(?:(?:zero )*(?:zero))")
@@ -169,37 +184,47 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
                         return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
                     }));
-    GRAMMAR_TRY(b.rule("decimal with thousands separator")
+    VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"((\d+(\.\d\d\d)+,\d+))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return decimal(GRAMMAR_TRY(read_decimal(without(GRAMMAR_TRY(m.text(1)), '.'), ',')));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without(word, '.'), ','));
+                        return decimal(value);
                     }));
     // A hyphen joined to the word or digit before it ("pagine 10-12") is no
     // minus sign.
-    GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
+    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|meno")
                     .number(pred::not_prefixed)
                     .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
                             return std::unexpected(rule_error());
                         }
-                        return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
+                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
+                        return Dimension(value);
                     }));
     // The letter is a suffix unless a word character follows it ("5kg").
-    GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
+    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
                     .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(*n, GRAMMAR_TRY(m.text(1)))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, word));
+                        return Dimension(value);
                     }));
 
     // --- ordinals ---------------------------------------------------------------------------
-    GRAMMAR_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(
-        [](const Text& m) -> GrammarResult<Dimension> { return ordinal_of(GRAMMAR_TRY(read_integer(m.text(1)))); }));
-    GRAMMAR_TRY(b.rule("ordinals (primo..10)")
+    VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
+            return ordinal_of(value);
+        }));
+    VOKRA_TRY(b.rule("ordinals (primo..10)")
                     .text("((?:il |la )?1[oa°]|zeresim|prim|second|terz|quart|quint|sest|settim|ottav|non|decim)[oiae]")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        return ordinal_of(GRAMMAR_TRY(lookup_number_word(kOrdinalStems, GRAMMAR_TRY(m.text(1)))));
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kOrdinalStems, word));
+                        return ordinal_of(value);
                     }));
     return {};
 }

@@ -7,24 +7,16 @@
 #include <system_error>
 
 #include "vokra/common/error.hpp"
+#include "vokra/common/io_error.hpp"
 #include "vokra/common/text.hpp"
 
 namespace vokra::gazetteer {
 
 // A failed system call, or a file that ended (or refused bytes) too early.
-class IoError : public common::Error {
-public:
-    explicit IoError(std::error_code code);
-    IoError(std::error_code code, std::string message);
-    // From errno.
-    static IoError last_os_error();
-    static IoError unexpected_eof() { return IoError(std::make_error_code(std::errc::io_error), "failed to fill whole buffer"); }
-    static IoError write_zero() { return IoError(std::make_error_code(std::errc::io_error), "failed to write whole buffer"); }
-    std::error_code code() const noexcept { return code_; }
-
-private:
-    std::error_code code_;
-};
+using common::IoError;
+// The failed system call of errno, told without its number as the parser's
+// error texts are.
+IoError last_os_error();
 
 // Why a parser file or a "metadata.json" could not be read.
 enum class ReadErrorKind : std::uint8_t {

@@ -18,7 +18,4 @@ std::string to_upper(std::string_view text);
 // lower-cased.
 std::string normalize_stem_key(std::string_view word);
 
-// Number of Unicode scalar values in well-formed UTF-8.
-std::size_t char_count(std::string_view text);
-
 }  // namespace vokra::nlu

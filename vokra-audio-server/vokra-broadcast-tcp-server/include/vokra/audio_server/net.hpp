@@ -11,18 +11,12 @@
 #include <string_view>
 
 #include "vokra/common/error.hpp"
+#include "vokra/common/io_error.hpp"
 
 namespace vokra::audio_server {
 
 // A system call's failure: "<what>: <strerror> (os error <n>)".
-class IoError : public common::Error {
-public:
-    IoError(std::string what, int code);
-    int code() const noexcept { return code_; }
-
-private:
-    int code_;
-};
+using common::IoError;
 
 // Resolves "host:port" and binds a listening socket on the first address
 // that accepts it (address reuse on, as a restarted server needs). Fails
