@@ -58,10 +58,12 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     const detail::SentenceTexts required_texts(sentence);
     Stash stash;
     std::vector<ParsedNode> fresh;
+    // A terminal rule is applied once: each starts with a clean memory.
+    RuleMemory terminal_memory;
     for (const auto& rule : rules.terminal_rules()) {
-        auto out = rule->apply(stash, sentence);
-        if (!out) return std::unexpected(std::move(out).error());
-        for (auto& n : out->nodes) fresh.push_back(std::move(n));
+        terminal_memory.reset();
+        auto status = rule->apply_into(stash, sentence, terminal_memory, fresh);
+        if (!status) return std::unexpected(std::move(status).error());
     }
     for (auto& n : fresh) stash.push(std::move(n));
     std::size_t previous = stash.size();
@@ -70,8 +72,12 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // parse; every pass sees the same sentence.
     detail::TextMatchCache text_matches(sentence);
     const auto& composition = rules.composition_rules();
-    std::vector<bool> exhausted(composition.size(), false);
+    const auto& kinds = rules.composition_kinds();
     RuleMemories memory(composition.size());
+    // The rules not exhausted yet, in list order: an exhausted rule leaves
+    // the passes for good.
+    std::vector<std::uint32_t> live(composition.size());
+    for (std::uint32_t i = 0; i < live.size(); ++i) live[i] = i;
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when
     // it was last applied, and every node it made from them is in the stash
@@ -79,14 +85,17 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     std::uint32_t gained = 0;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
-        for (std::size_t i = 0; i < composition.size(); ++i) {
-            if (exhausted[i]) continue;
-            if (pass > 0 && (composition[i]->stash_kinds_read() & gained) == 0) continue;
-            auto out = composition[i]->apply(stash, sentence, memory[i]);
-            if (!out) return std::unexpected(std::move(out).error());
-            exhausted[i] = out->status == ParsingStatus::Exhausted;
-            for (auto& n : out->nodes) fresh.push_back(std::move(n));
+        std::size_t kept = 0;
+        for (const std::uint32_t i : live) {
+            if (pass > 0 && (kinds[i] & gained) == 0) {
+                live[kept++] = i;
+                continue;
+            }
+            auto status = composition[i]->apply_into(stash, sentence, memory[i], fresh);
+            if (!status) return std::unexpected(std::move(status).error());
+            if (*status != ParsingStatus::Exhausted) live[kept++] = i;
         }
+        live.resize(kept);
         gained = 0;
         for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
         for (auto& n : fresh) stash.push(std::move(n));

@@ -697,24 +697,21 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
 
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
-std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (!impl_->required.empty()) {
-        // What a match consumes lies in text[from..]; looking around it
-        // consumes nothing. A start past the end finds nothing either way.
-        const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
-        if (scanned == detail::SentenceTexts::Held::No) return std::nullopt;
-        if (scanned == detail::SentenceTexts::Held::Unknown) {
-            const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
-            bool held = false;
-            for (const auto& t : impl_->required) {
-                if (rest.find(t) != std::string_view::npos) {
-                    held = true;
-                    break;
-                }
-            }
-            if (!held) return std::nullopt;
-        }
+bool Regex::may_match(std::string_view text, std::size_t from) const {
+    if (impl_->required.empty()) return true;
+    // What a match consumes lies in text[from..]; looking around it
+    // consumes nothing. A start past the end finds nothing either way.
+    const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
+    if (scanned != detail::SentenceTexts::Held::Unknown) return scanned == detail::SentenceTexts::Held::Yes;
+    const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
+    for (const auto& t : impl_->required) {
+        if (rest.find(t) != std::string_view::npos) return true;
     }
+    return false;
+}
+
+std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
+    if (!may_match(text, from)) return std::nullopt;
     std::string stopped;
     const auto m = impl_->compiled.find_at(
         text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,

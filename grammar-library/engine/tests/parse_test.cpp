@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/rule.hpp"
@@ -163,6 +166,41 @@ TEST(ParseLoop, RulesRunInTheFirstPassAndAgainWhenAKindTheyReadGainsValues) {
     EXPECT_EQ(count_value(*stash, 103), 1u);
     EXPECT_EQ(count_value(*stash, 50), 1u);
     EXPECT_EQ(stash->size(), 2u * 4u + 2u);
+}
+
+TEST(ParseLoop, LongListsThatGrowBetweenPassesOfferEveryAdjacentPairOnce) {
+    // Twenty words give twenty 0s; each of passes 1 to 3 adds the next
+    // integer over every word, so the lists of "pair" are long enough to be
+    // walked by start and grow in every pass. Every two neighbouring words
+    // hold each of the 4 x 4 combinations of values exactly once.
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+    ASSERT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+    ASSERT_TRUE(b.rule("3 from 2").integer(pred::integer_between(2, 2)).produce(plus_one));
+    ASSERT_TRUE(b.rule("pair")
+                    .integer(pred::integer_between(0, 3))
+                    .integer(pred::integer_between(0, 3))
+                    .produce([](const FilterMatch<IntegerValue>& a,
+                                const FilterMatch<IntegerValue>& c) -> GrammarResult<Dimension> {
+                        return Dimension(OrdinalNumber{.value = a->value * 10 + c->value});
+                    }));
+    const std::size_t n = 20;
+    auto stash = apply_rules(std::move(b).build(), words(n));
+    ASSERT_TRUE(stash);
+    std::map<std::int64_t, std::set<std::uint32_t>> starts_by_pair;
+    std::size_t pairs = 0;
+    for (const auto& v : stash->values()) {
+        const auto* o = v.value.get_if<OrdinalNumber>();
+        if (o == nullptr) continue;
+        ++pairs;
+        starts_by_pair[o->value].insert(v.root_node->byte_range.start);
+        EXPECT_EQ(v.root_node->byte_range.size(), 3u);
+    }
+    EXPECT_EQ(pairs, 16u * (n - 1));
+    for (std::int64_t a = 0; a < 4; ++a) {
+        for (std::int64_t c = 0; c < 4; ++c) EXPECT_EQ(starts_by_pair[a * 10 + c].size(), n - 1) << a << c;
+    }
 }
 
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {

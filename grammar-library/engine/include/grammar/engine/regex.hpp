@@ -55,6 +55,10 @@ public:
     // a text that is not), or trusts a text already checked.
     enum class Utf8 { Check, Trusted };
 
+    // False when no match can lie in text[from..]: the text holds none of
+    // the required texts there. True tells nothing.
+    bool may_match(std::string_view text, std::size_t from = 0) const;
+
     // The leftmost-first match in text[from..], its ranges relative to the
     // start of `text`. "^" and "$" bind to the ends of `text`.
     std::optional<Captures> find_at(std::string_view text, std::size_t from, Utf8 utf8 = Utf8::Check) const;

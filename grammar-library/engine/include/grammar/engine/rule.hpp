@@ -56,12 +56,25 @@ struct RuleMemory {
     // tested, and the stash positions of those that passed, ascending.
     std::array<std::uint32_t, kPatterns> tested{};
     std::array<std::vector<std::uint32_t>, kPatterns> passed{};
+    // The walk's index of a long match list by start (start << 32 | list
+    // position, ascending). A filter's list only grows, so its index is
+    // kept and the entries added since are merged in; `indexed` counts the
+    // entries it holds.
+    std::array<std::vector<std::uint64_t>, kPatterns> by_start{};
+    std::array<std::uint32_t, kPatterns> indexed{};
+    // Bit i: passed[i] or by_start[i] may hold entries.
+    std::uint8_t filled = 0;
 
     void reset() noexcept {
         applied = false;
         seen_until = 0;
         tested.fill(0);
-        for (auto& p : passed) p.clear();
+        indexed.fill(0);
+        for (std::size_t i = 0; filled != 0; ++i, filled >>= 1) {
+            if ((filled & 1) == 0) continue;
+            passed[i].clear();
+            by_start[i].clear();
+        }
     }
 };
 
@@ -87,6 +100,15 @@ public:
         memory.seen_until = static_cast<std::uint32_t>(stash.size());
         return apply(stash, sentence);
     }
+    // The same, appending the new nodes to `made` (the parse loop's list of
+    // one pass) instead of returning them; on an error `made` is as before.
+    virtual GrammarResult<ParsingStatus> apply_into(const Stash& stash, std::string_view sentence, RuleMemory& memory,
+                                                    std::vector<ParsedNode>& made) const {
+        auto out = apply(stash, sentence, memory);
+        if (!out) return std::unexpected(std::move(out).error());
+        for (auto& n : out->nodes) made.push_back(std::move(n));
+        return out->status;
+    }
     virtual std::size_t pattern_count() const noexcept = 0;
     // The stash kinds the rule reads, one bit per kind (bit k for kind k).
     // Between two passes that add no value of these kinds the rule can make
@@ -108,13 +130,18 @@ public:
         : symbols_(std::move(symbols)),
           composition_(std::move(composition)),
           terminal_(std::move(terminal)),
-          match_boundaries_(std::move(match_boundaries)) {}
+          match_boundaries_(std::move(match_boundaries)) {
+        composition_kinds_.reserve(composition_.size());
+        for (const auto& r : composition_) composition_kinds_.push_back(r->stash_kinds_read());
+    }
     RuleSet(RuleSet&&) noexcept = default;
     RuleSet& operator=(RuleSet&&) noexcept = default;
 
     const SymbolTable& symbols() const noexcept { return symbols_; }
     const std::vector<RulePtr>& composition_rules() const noexcept { return composition_; }
     const std::vector<RulePtr>& terminal_rules() const noexcept { return terminal_; }
+    // The stash kinds each composition rule reads (Rule::stash_kinds_read).
+    const std::vector<std::uint32_t>& composition_kinds() const noexcept { return composition_kinds_; }
     // The boundaries the candidate selection applies to stash values.
     const BoundaryList& match_boundaries() const noexcept { return match_boundaries_; }
 
@@ -123,6 +150,7 @@ private:
     std::vector<RulePtr> composition_;
     std::vector<RulePtr> terminal_;
     BoundaryList match_boundaries_;
+    std::vector<std::uint32_t> composition_kinds_;
 };
 
 template <class... Ps>
@@ -178,17 +206,6 @@ inline GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLook
     return match_regex_neg_lookahead_pattern(p, s);
 }
 
-inline ByteRange range_of(const RegexMatch& m) noexcept { return m.byte_range; }
-template <class T>
-ByteRange range_of(const FilterMatch<T>& m) noexcept {
-    return m.node->byte_range;
-}
-inline NodeRef node_of(const RegexMatch& m) { return m.node(); }
-template <class T>
-NodeRef node_of(const FilterMatch<T>& m) {
-    return m.node;
-}
-
 bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence);
 
 // The matches of a text pattern that the running parse over this sentence
@@ -213,6 +230,17 @@ public:
 
     GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence,
                                     RuleMemory& memory) const override {
+        std::vector<ParsedNode> made;
+        auto status = apply_into(stash, sentence, memory, made);
+        if (!status) return std::unexpected(std::move(status).error());
+        RuleOutput out;
+        out.status = *status;
+        for (auto& n : made) out.nodes.push_back(std::move(n));
+        return out;
+    }
+
+    GrammarResult<ParsingStatus> apply_into(const Stash& stash, std::string_view sentence, RuleMemory& memory,
+                                            std::vector<ParsedNode>& made) const override {
         static_assert(sizeof...(Ps) <= RuleMemory::kPatterns);
         const bool applied_before = memory.applied;
         const std::uint32_t seen_until = memory.seen_until;
@@ -220,13 +248,13 @@ public:
         memory.seen_until = static_cast<std::uint32_t>(stash.size());
         Lists owned;
         Views lists{};
-        RuleOutput out;
+        ParsingStatus status = ParsingStatus::Continue;
         std::optional<GrammarError> failure;
-        if (!match_all<0>(owned, lists, stash, sentence, memory, out, failure)) {
+        if (!match_all<0>(owned, lists, stash, sentence, memory, status, failure)) {
             if (failure) return std::unexpected(std::move(*failure));
-            return out;
+            return status;
         }
-        Walk w{};
+        Walk w{stash, sentence, memory, made, made.size()};
         if (applied_before) {
             std::array<bool, sizeof...(Ps)> has_new{};
             first_new<0>(lists, memory, seen_until, w.new_from, has_new);
@@ -235,39 +263,82 @@ public:
                 w.new_after[i] = any;
                 any = any || has_new[i];
             }
-            if (!any) return out;
+            if (!any) return ParsingStatus::Continue;
         } else {
             w.new_after.fill(true);
         }
-        index_by_start<1>(lists, w.index);
+        index_by_start<1>(lists, w);
         Run run{};
-        walk<0>(lists, w, run, false, stash, sentence, out, failure);
-        if (failure) return std::unexpected(std::move(*failure));
-        out.status = ParsingStatus::Continue;
-        return out;
+        walk<0>(lists, w, run, false, failure);
+        if (failure) {
+            made.erase(made.begin() + static_cast<std::ptrdiff_t>(w.made_before), made.end());
+            return std::unexpected(std::move(*failure));
+        }
+        return ParsingStatus::Continue;
     }
 
 private:
-    using Lists = std::tuple<std::vector<typename Ps::Match>...>;
-    // The match list of each pattern: its own search in `Lists`, or the
-    // matches the running parse already holds for a text pattern.
-    using Views = std::tuple<const std::vector<typename Ps::Match>*...>;
-    using Run = std::tuple<const typename Ps::Match*...>;
+    // What a pattern's match list holds: a text pattern's matches, or the
+    // stash positions of the values that passed a filter (read in place
+    // when a run is offered).
+    template <class P>
+    using Entry = std::conditional_t<is_text_pattern_v<P>, RegexMatch, std::uint32_t>;
+    using Lists = std::tuple<std::vector<Entry<Ps>>...>;
+    // The match list of each pattern: its own search in `Lists`, the matches
+    // the running parse already holds for a text pattern, or the rule
+    // memory's list of a filter's passed values.
+    using Views = std::tuple<const std::vector<Entry<Ps>>*...>;
+    using Run = std::tuple<const Entry<Ps>*...>;
     // For each long match list after the first, its positions by start (an
     // empty list for short ones), so that the walk finds the matches adjacent
     // to the previous one without reading them all: the work of a rule grows
     // with the number of adjacent pairs, not with the product of the lists.
-    using Index = std::array<std::vector<std::uint32_t>, sizeof...(Ps)>;
     static constexpr std::size_t kIndexedFrom = 16;
 
-    // What the walk needs besides the lists: the start index, where each
-    // list's matches unseen by the rule begin (the seen ones come first in
-    // every list), and whether any later list holds unseen matches.
+    // What the walk needs besides the lists: the start index (start << 32 |
+    // list position, ascending), where each list's matches unseen by the
+    // rule begin (the seen ones come first in every list), and whether any
+    // later list holds unseen matches.
     struct Walk {
-        Index index;
+        const Stash& stash;
+        std::string_view sentence;
+        RuleMemory& memory;
+        std::vector<ParsedNode>& made;
+        std::size_t made_before;
         std::array<std::uint32_t, sizeof...(Ps)> new_from{};
         std::array<bool, sizeof...(Ps)> new_after{};
+        std::array<bool, sizeof...(Ps)> indexed{};
     };
+
+    template <class P>
+    static ByteRange range_of(const Entry<P>& e, const Stash& stash) {
+        if constexpr (is_text_pattern_v<P>) {
+            return e.byte_range;
+        } else {
+            return stash.at(e).root_node->byte_range;
+        }
+    }
+
+    // The match a production takes: the text match itself, or the stash
+    // value as the filter's type with its node.
+    template <class P>
+    static decltype(auto) match_of(const Entry<P>& e, const Stash& stash) {
+        if constexpr (is_text_pattern_v<P>) {
+            return static_cast<const RegexMatch&>(e);
+        } else {
+            const ParsedNode& pn = stash.at(e);
+            return typename P::Match{*P::Traits::find(pn.value), pn.root_node};
+        }
+    }
+
+    template <class P>
+    static NodeRef node_of(const Entry<P>& e, const Stash& stash) {
+        if constexpr (is_text_pattern_v<P>) {
+            return e.node();
+        } else {
+            return stash.at(e).root_node;
+        }
+    }
 
     // A text pattern's matches were all offered at the first application;
     // a filter pattern's unseen matches are those of the values the stash
@@ -292,18 +363,50 @@ private:
     }
 
     template <std::size_t I>
-    static void index_by_start(const Views& lists, Index& index) {
+    static void index_by_start(const Views& lists, Walk& w) {
         if constexpr (I < sizeof...(Ps)) {
+            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
             const auto& list = *std::get<I>(lists);
             if (list.size() >= kIndexedFrom) {
-                auto& positions = index[I];
-                positions.resize(list.size());
-                for (std::uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
-                std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
-                    return range_of(list[a]).start < range_of(list[b]).start;
-                });
+                // Equal starts stay in list order: the position breaks the tie.
+                auto& keys = w.memory.by_start[I];
+                const auto key = [&](std::uint32_t i) {
+                    return (std::uint64_t{range_of<P>(list[i], w.stash).start} << 32) | i;
+                };
+                if constexpr (is_text_pattern_v<P>) {
+                    keys.resize(list.size());
+                    for (std::uint32_t i = 0; i < list.size(); ++i) keys[i] = key(i);
+                    std::sort(keys.begin(), keys.end());
+                } else {
+                    w.memory.filled |= std::uint8_t{1} << I;
+                    auto& done = w.memory.indexed[I];
+                    const std::size_t old = keys.size();
+                    for (std::uint32_t i = done; i < list.size(); ++i) keys.push_back(key(i));
+                    done = static_cast<std::uint32_t>(list.size());
+                    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
+                    merge_tail(keys, old);
+                }
+                w.indexed[I] = true;
             }
-            index_by_start<I + 1>(lists, index);
+            index_by_start<I + 1>(lists, w);
+        }
+    }
+
+    // Merges the sorted keys[from..] into the sorted keys[..from].
+    static void merge_tail(std::vector<std::uint64_t>& keys, std::size_t from) {
+        if (from == 0 || from == keys.size() || keys[from - 1] < keys[from]) return;
+        SmallVec<std::uint64_t, 16> tail;
+        tail.reserve(keys.size() - from);
+        for (std::size_t i = from; i < keys.size(); ++i) tail.push_back(keys[i]);
+        std::size_t a = from;
+        std::size_t b = tail.size();
+        std::size_t out = keys.size();
+        while (b > 0) {
+            if (a > 0 && keys[a - 1] > tail[b - 1]) {
+                keys[--out] = keys[--a];
+            } else {
+                keys[--out] = tail[--b];
+            }
         }
     }
 
@@ -316,34 +419,42 @@ private:
         }
     }
 
-    // Matches patterns I.. in order; false (with out.status set, or a
-    // pending error) when one of them has no match or fails.
+    // Matches patterns I.. in order; false (with `status` set, or a pending
+    // error) when one of them has no match or fails.
     template <std::size_t I>
     bool match_all(Lists& owned, Views& lists, const Stash& stash, std::string_view sentence, RuleMemory& memory,
-                   RuleOutput& out, std::optional<GrammarError>& failure) const {
+                   ParsingStatus& status, std::optional<GrammarError>& failure) const {
         if constexpr (I == sizeof...(Ps)) {
             return true;
         } else {
             using P = std::tuple_element_t<I, std::tuple<Ps...>>;
+            const P& pattern = std::get<I>(patterns_);
             if constexpr (is_text_pattern_v<P>) {
-                if (const auto* cached = cached_text_matches(std::get<I>(patterns_), sentence)) {
+                if (const auto* cached = cached_text_matches(pattern, sentence)) {
                     if (cached->matches.empty()) {
-                        out.status = cached->status;
+                        status = cached->status;
                         return false;
                     }
                     std::get<I>(lists) = &cached->matches;
-                    return match_all<I + 1>(owned, lists, stash, sentence, memory, out, failure);
+                    return match_all<I + 1>(owned, lists, stash, sentence, memory, status, failure);
                 }
-                auto found = find_matches(std::get<I>(patterns_), stash, sentence);
+                // A sentence without the texts every match holds: the
+                // search would find nothing.
+                if (!text_regex(pattern).may_match(sentence)) {
+                    status = ParsingStatus::Exhausted;
+                    return false;
+                }
+                auto found = find_matches(pattern, stash, sentence);
                 if (!found) {
                     failure.emplace(std::move(found).error());
                     return false;
                 }
                 if (found->matches.empty()) {
-                    out.status = found->status;
+                    status = found->status;
                     return false;
                 }
                 std::get<I>(owned) = std::move(found->matches);
+                std::get<I>(lists) = &std::get<I>(owned);
             } else {
                 // Only the values added since the last application are
                 // tested; the ones that passed before pass again.
@@ -352,98 +463,127 @@ private:
                 if (const auto* positions = stash.positions(P::kStashKind)) {
                     for (; tested < positions->size(); ++tested) {
                         const std::uint32_t pos = (*positions)[tested];
-                        if (filter_accepts(std::get<I>(patterns_), stash.at(pos)) != nullptr) passed.push_back(pos);
+                        if (filter_accepts(pattern, stash.at(pos)) != nullptr) passed.push_back(pos);
                     }
+                    memory.filled |= std::uint8_t{1} << I;
                 }
                 if (passed.empty()) {
-                    out.status = ParsingStatus::Continue;
+                    status = ParsingStatus::Continue;
                     return false;
                 }
-                auto& list = std::get<I>(owned);
-                list.reserve(passed.size());
-                for (std::uint32_t pos : passed) {
-                    const ParsedNode& pn = stash.at(pos);
-                    list.push_back({*P::Traits::find(pn.value), pn.root_node});
-                }
+                std::get<I>(lists) = &passed;
             }
-            std::get<I>(lists) = &std::get<I>(owned);
-            return match_all<I + 1>(owned, lists, stash, sentence, memory, out, failure);
+            return match_all<I + 1>(owned, lists, stash, sentence, memory, status, failure);
         }
     }
+
+    static const Regex& text_regex(const RegexPattern& p) noexcept { return p.regex(); }
+    static const Regex& text_regex(const RegexNegLookaheadPattern& p) noexcept { return p.main(); }
 
     // Walks the runs of adjacent matches in list order. `any_new` tells
     // whether the run so far holds a match the rule has not seen; where it
     // does not and no later list holds one, only this list's unseen matches
     // can make a new combination.
     template <std::size_t I>
-    void walk(const Views& lists, const Walk& w, Run& run, bool any_new, const Stash& stash,
-              std::string_view sentence, RuleOutput& out, std::optional<GrammarError>& failure) const {
+    void walk(const Views& lists, Walk& w, Run& run, bool any_new, std::optional<GrammarError>& failure) const {
         if (failure) return;
         if constexpr (I == sizeof...(Ps)) {
-            produce(run, stash, sentence, out, failure);
+            produce(run, w, failure);
         } else {
+            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
             const auto& list = *std::get<I>(lists);
             const std::uint32_t from = any_new || w.new_after[I] ? 0 : w.new_from[I];
-            const auto& index = w.index;
             if constexpr (I > 0) {
-                if (!index[I].empty()) {
+                using Before = std::tuple_element_t<I - 1, std::tuple<Ps...>>;
+                const ByteRange previous = range_of<Before>(*std::get<I - 1>(run), w.stash);
+                if (w.indexed[I]) {
                     // The adjacent matches start at or after the previous
                     // end, before the first non-white-space character; they
                     // are taken in list order, as the plain walk takes them.
-                    const ByteRange previous = range_of(*std::get<I - 1>(run));
-                    const auto& by_start = index[I];
-                    auto it = std::lower_bound(by_start.begin(), by_start.end(), previous.end,
-                                               [&](std::uint32_t pos, std::uint32_t offset) {
-                                                   return range_of(list[pos]).start < offset;
-                                               });
+                    const auto& by_start = w.memory.by_start[I];
+                    auto it = std::lower_bound(by_start.begin(), by_start.end(),
+                                               std::uint64_t{previous.end} << 32);
                     SmallVec<std::uint32_t, 8> picked;
-                    for (; it != by_start.end() && adjacent(previous, range_of(list[*it]), sentence); ++it) {
-                        if (*it >= from) picked.push_back(*it);
+                    for (; it != by_start.end(); ++it) {
+                        const auto pos = static_cast<std::uint32_t>(*it);
+                        if (!adjacent(previous, range_of<P>(list[pos], w.stash), w.sentence)) break;
+                        if (pos >= from) picked.push_back(pos);
                     }
                     std::sort(picked.begin(), picked.end());
                     for (std::uint32_t pos : picked) {
                         std::get<I>(run) = &list[pos];
-                        walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], stash, sentence, out, failure);
+                        walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], failure);
                         if (failure) return;
                     }
                     return;
                 }
-            }
-            for (std::uint32_t pos = from; pos < list.size(); ++pos) {
-                const auto& m = list[pos];
-                if constexpr (I > 0) {
-                    if (!adjacent(range_of(*std::get<I - 1>(run)), range_of(m), sentence)) continue;
+                for (std::uint32_t pos = from; pos < list.size(); ++pos) {
+                    if (!adjacent(previous, range_of<P>(list[pos], w.stash), w.sentence)) continue;
+                    std::get<I>(run) = &list[pos];
+                    walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], failure);
+                    if (failure) return;
                 }
-                std::get<I>(run) = &m;
-                walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], stash, sentence, out, failure);
-                if (failure) return;
+            } else {
+                for (std::uint32_t pos = from; pos < list.size(); ++pos) {
+                    std::get<I>(run) = &list[pos];
+                    walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], failure);
+                    if (failure) return;
+                }
             }
         }
     }
 
-    void produce(const Run& run, const Stash& stash, std::string_view sentence, RuleOutput& out,
-                 std::optional<GrammarError>& failure) const {
-        Children children;
-        std::apply([&](const auto*... m) { (children.push_back(node_of(*m)), ...); }, run);
-        if (stash.holds(rule_sym(), children)) return;
+    // The duplicate test reads the run in place, so that a run the stash
+    // already holds makes no node: equal to a child means the same node, or
+    // an equal one (for a text match: its symbol over the same range, no
+    // payload, no children, as the leaf it would make).
+    template <std::size_t... Is>
+    static bool same_children(const Run& run, const Children& children, const Stash& stash,
+                              std::index_sequence<Is...>) {
+        if (children.size() != sizeof...(Ps)) return false;
+        return (same_child<std::tuple_element_t<Is, std::tuple<Ps...>>>(*std::get<Is>(run), *children[Is], stash) &&
+                ...);
+    }
+    template <class P>
+    static bool same_child(const Entry<P>& e, const Node& child, const Stash& stash) {
+        if constexpr (is_text_pattern_v<P>) {
+            return child.rule_sym == e.sym && child.byte_range == e.byte_range && child.payload == kNoGrain &&
+                   child.children.empty();
+        } else {
+            const Node& node = *stash.at(e).root_node;
+            return &node == &child || node_eq(node, child);
+        }
+    }
+
+    void produce(const Run& run, Walk& w, std::optional<GrammarError>& failure) const {
+        const Stash& stash = w.stash;
+        const ByteRange range{range_of<std::tuple_element_t<0, std::tuple<Ps...>>>(*std::get<0>(run), stash).start,
+                              range_of<std::tuple_element_t<sizeof...(Ps) - 1, std::tuple<Ps...>>>(
+                                  *std::get<sizeof...(Ps) - 1>(run), stash)
+                                  .end};
+        if (stash.holds_any(rule_sym(), range, [&](const Children& children) {
+                return same_children(run, children, stash, std::index_sequence_for<Ps...>{});
+            })) {
+            return;
+        }
         GrammarResult<Dimension> value = std::apply(
             [&](const auto*... m) {
                 if constexpr (std::is_invocable_v<const Prod&, const typename Ps::Match&..., std::string_view>) {
-                    return prod_(*m..., sentence);
+                    return prod_(match_of<Ps>(*m, stash)..., w.sentence);
                 } else {
-                    return prod_(*m...);
+                    return prod_(match_of<Ps>(*m, stash)...);
                 }
             },
             run);
         if (!value) {
             if (value.error().is_rule_error()) return;
             failure.emplace(std::move(value).error());
-            out.nodes.clear();
             return;
         }
-        const ByteRange range{range_of(*std::get<0>(run)).start, range_of(*std::get<sizeof...(Ps) - 1>(run)).end};
+        Children children;
+        std::apply([&](const auto*... m) { (children.push_back(node_of<Ps>(*m, stash)), ...); }, run);
         const std::uint8_t payload = node_payload(*value);
-        out.nodes.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
+        w.made.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
     }
 
     std::tuple<Ps...> patterns_;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "grammar/engine/node.hpp"
@@ -37,6 +36,17 @@ public:
     // True when some value's root node has this rule symbol and children
     // equal to `children`.
     bool holds(Sym rule_sym, const Children& children) const;
+    // True when `same` accepts the children of some value whose root node
+    // has this rule symbol and children covering `span`.
+    template <class Same>
+    bool holds_any(Sym rule_sym, ByteRange span, Same&& same) const {
+        const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end});
+        if (s == nullptr) return false;
+        for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos]) {
+            if (same(values_[pos].root_node->children)) return true;
+        }
+        return false;
+    }
 
     void push(ParsedNode node);
 
@@ -45,20 +55,32 @@ private:
 
     std::vector<ParsedNode> values_;
     // Values by rule symbol and the span their children cover, so that the
-    // duplicate test reads only the values that could be equal.
+    // duplicate test reads only the values that could be equal: an
+    // open-addressed table from (rule, span) to the last value pushed with
+    // it, and per value the one pushed with it before. A push allocates
+    // nothing but the table's and the lists' growth.
     struct RuleSpan {
         std::uint32_t rule;
         std::uint32_t start;
         std::uint32_t end;
         friend bool operator==(const RuleSpan&, const RuleSpan&) = default;
     };
-    struct RuleSpanHash {
-        std::size_t operator()(const RuleSpan& k) const noexcept;
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    struct Slot {
+        RuleSpan key{};
+        std::uint32_t last = kNone;
     };
+    static std::size_t hash(const RuleSpan& k) noexcept;
     static RuleSpan rule_span(Sym rule_sym, const Children& children) noexcept;
+    // The slot of `key`: its own, or the empty one where it would go.
+    Slot& slot_of(const RuleSpan& key) noexcept;
+    const Slot* find_slot(const RuleSpan& key) const noexcept;
+    void grow();
 
     std::array<std::vector<std::uint32_t>, kKinds> by_kind_{};
-    std::unordered_map<RuleSpan, std::vector<std::uint32_t>, RuleSpanHash> by_rule_;
+    std::vector<Slot> slots_;
+    std::size_t keys_ = 0;
+    std::vector<std::uint32_t> earlier_same_key_;
 };
 
 }  // namespace grammar
