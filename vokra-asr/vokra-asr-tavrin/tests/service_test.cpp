@@ -20,6 +20,7 @@ struct Service {
     std::unique_ptr<tavrin::ProtocolHandler> bus = connect(broker.address());
     std::vector<vokra::common::Error> fatal;
     std::mutex fatal_mutex;
+    std::condition_variable fatal_added;
     std::optional<AsrService> service;
 
     void start(AudioIntakeSettings audio, std::uint32_t threads = 1) {
@@ -31,13 +32,16 @@ struct Service {
                          std::move(audio),
                          threads,
                          [this](const vokra::common::Error& e) {
-                             std::lock_guard lock(fatal_mutex);
-                             fatal.push_back(e);
+                             {
+                                 std::lock_guard lock(fatal_mutex);
+                                 fatal.push_back(e);
+                             }
+                             fatal_added.notify_all();
                          }};
         auto started = start_asr_service(std::move(in));
         ASSERT_TRUE(started) << started.error().display();
         service.emplace(std::move(*started));
-        std::this_thread::sleep_for(300ms);  // the subscriptions take effect
+        vokra::testing::settle(*bus);  // the broker has taken the service's subscriptions
     }
     ~Service() {
         if (service) service->shutdown();
@@ -57,7 +61,7 @@ std::vector<std::int16_t> utterance(std::string_view words) {
 
 TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio(true));
     TextListener listener(s.broker.address());
     FakeAudioServer audio(s.broker.address(), "kitchen");
@@ -65,7 +69,7 @@ TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
     // what it captured since then reaches the session through the replay.
     const std::int64_t start = now_ms();
     audio.play(frames_of(utterance("lights on"), start), 8ms);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(audio.wait_published(10));
     listener.start("kitchen", "session-1", start);
 
     auto text = listener.next_final();
@@ -94,7 +98,7 @@ TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
 
 TEST(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSession) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio());
     TextListener listener(s.broker.address());
     listener.start("kitchen", std::nullopt, std::nullopt);
@@ -134,7 +138,7 @@ TEST(AsrService, TwoSitesAtOnceGetTheirOwnText) {
 
 TEST(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio(), 2);
     TextListener listener(s.broker.address());
     listener.start("garage", std::nullopt, std::nullopt);  // handler 0, no audio comes
@@ -156,7 +160,7 @@ TEST(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
 
 TEST(AsrService, ASiteThatSendsNoAudioHoldsUpNoOtherSitesStart) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     auto audio = bus_audio();
     audio.no_audio_timeout = 60s;  // the silent site's session outlives the test
     s.start(std::move(audio), 2);
@@ -181,7 +185,7 @@ TEST(AsrService, ASiteThatSendsNoAudioHoldsUpNoOtherSitesStart) {
 
 TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     auto audio = bus_audio();
     audio.no_audio_timeout = 800ms;
     s.start(std::move(audio), 1);
@@ -201,7 +205,7 @@ TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
 
 TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio(), 1);
     TextListener listener(s.broker.address());
     FakeAudioServer kitchen(s.broker.address(), "kitchen");
@@ -225,7 +229,7 @@ TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
 
 TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio());
     TextListener listener(s.broker.address());
     {
@@ -266,15 +270,8 @@ TEST(AsrService, AHandlerThatCannotLoadItsModelIsFatal) {
     std::filesystem::remove_all(*s.assistant.asr);
     std::filesystem::create_directories(*s.assistant.asr);
     s.start(bus_audio(), 2);
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-        {
-            std::lock_guard lock(s.fatal_mutex);
-            if (s.fatal.size() == 2 || std::chrono::steady_clock::now() > until) break;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    std::lock_guard lock(s.fatal_mutex);
+    std::unique_lock lock(s.fatal_mutex);
+    EXPECT_TRUE(s.fatal_added.wait_for(lock, 10s, [&] { return s.fatal.size() >= 2; }));
     EXPECT_EQ(s.fatal.size(), 2u);
 }
 

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <thread>
 
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/channel.hpp"
@@ -70,14 +69,10 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
     EXPECT_TRUE(client->subscribe_text_captured([tx = text_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
     EXPECT_TRUE(client->subscribe_partial_text_captured(
         [tx = part_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
-    // vokra-asr has subscribed and its handler waits with a decoder.
-    for (int i = 0; i < 400; ++i) {
-        std::ifstream log(dir / "asr.log");
-        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        if (text.find("Preparing decoder") != std::string::npos) break;
-        std::this_thread::sleep_for(50ms);
-    }
-    std::this_thread::sleep_for(200ms);
+    // vokra-asr takes start signals, and the audio server replay requests.
+    EXPECT_TRUE(broker.wait_for_subscription("tavrin/asr/startListening")) << broker.log_text();
+    if (!tcp)
+        EXPECT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest")) << broker.log_text();
 
     const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())

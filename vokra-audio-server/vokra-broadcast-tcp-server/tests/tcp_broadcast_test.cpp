@@ -238,7 +238,7 @@ TEST(TcpBroadcast, PassingAcceptFailuresAreSurvivedAndLastingOnesEndTheServer) {
             case 1: return std::unexpected(IoError("accept failed", EMFILE));
             case 2: return accept_connection(l);
             default:
-                while (!client_served) std::this_thread::sleep_for(1ms);
+                (void)vokra::testing::eventually([&] { return client_served.load(); }, 10s, 1ms);
                 return std::unexpected(IoError("accept failed", EBADF));
         }
     };
