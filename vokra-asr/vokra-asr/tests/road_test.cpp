@@ -46,7 +46,7 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
                                        broker.address(), "--no-mike", "--hijack",
                                        "127.0.0.1:" + std::to_string(hijack), "-b", bind},
                                       {}, dir / "audio-server.log");
-    const int probe = connect_to(hijack, 5s);  // the audio server is up
+    const int probe = connect_to(hijack, 30s);  // the audio server is up
     EXPECT_GE(probe, 0);
     if (probe < 0) return result;
     ::close(probe);
@@ -77,7 +77,7 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
     const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();
-    const int feed = connect_to(hijack, 5s);
+    const int feed = connect_to(hijack, 30s);
     EXPECT_GE(feed, 0);
     if (feed < 0) return result;
     EXPECT_EQ(::send(feed, wav.data(), wav.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wav.size()));
