@@ -59,11 +59,11 @@ public:
 
 private:
     struct State {
+        // Notified under the lock: a waiter that sees the value and then
+        // destroys the collector cannot do so while the notification runs.
         void add(T value) {
-            {
-                std::lock_guard lock(mutex);
-                values.push_back(std::move(value));
-            }
+            std::lock_guard lock(mutex);
+            values.push_back(std::move(value));
             cv.notify_all();
         }
         mutable std::mutex mutex;
