@@ -1,8 +1,5 @@
 #include "vokra/kaldi/config.hpp"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -13,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "vokra/common/json.hpp"
+#include "vokra/common/regex.hpp"
 #include "vokra/common/try.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -202,26 +200,18 @@ bool is_utf8(const std::filesystem::path& p) { return !check_utf8(p.native()).ha
 // ---- regular expressions ---------------------------------------------------
 
 struct CompiledRegex {
-    pcre2_code* code = nullptr;
-    ~CompiledRegex() { pcre2_code_free(code); }
+    vokra::common::Regex regex;
 };
 
 std::expected<void, PostprocessorError> RegexPostprocessor::prepare() {
-    std::uint32_t options = PCRE2_UTF | PCRE2_UCP;
-    if (flags && flags->find('i') != std::string::npos) options |= PCRE2_CASELESS;
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
-                                     &offset, nullptr);
-    if (code == nullptr) {
-        PCRE2_UCHAR buffer[256];
-        pcre2_get_error_message(error, buffer, sizeof buffer);
+    vokra::common::Regex::Options options;
+    options.caseless = flags && flags->find('i') != std::string::npos;
+    auto regex = vokra::common::Regex::compile(pattern, options);
+    if (!regex) {
         return std::unexpected(PostprocessorError::regex_failed(
-            RegexError(fmt::format("regex parse error at offset {}: {}", offset, reinterpret_cast<char*>(buffer)))));
+            RegexError(fmt::format("regex parse error at offset {}: {}", regex.error().offset, regex.error().message))));
     }
-    auto compiled = std::make_shared<CompiledRegex>();
-    compiled->code = code;
-    this->compiled = std::move(compiled);
+    this->compiled = std::make_shared<const CompiledRegex>(CompiledRegex{std::move(*regex)});
     return {};
 }
 
@@ -232,23 +222,24 @@ bool is_name_char(char c) {
 }
 
 // Appends `replacement` with "$n", "$name", "${name}" and "$$" expanded.
-void expand(std::string& out, std::string_view replacement, std::string_view subject, pcre2_code* code,
-            const PCRE2_SIZE* ovector, int groups) {
+void expand(std::string& out, std::string_view replacement, std::string_view subject,
+            const vokra::common::Regex& regex, const vokra::common::Regex::Match& match) {
     auto group_text = [&](std::string_view name) {
-        long index = -1;
+        std::optional<std::size_t> index;
         bool numeric = !name.empty();
         for (char c : name) numeric = numeric && c >= '0' && c <= '9';
         if (numeric) {
-            auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+            std::size_t n = 0;
+            auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
             if (ec != std::errc()) return;
+            index = n;
         } else {
-            std::string n(name);
-            index = pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(n.c_str()));
+            index = regex.group_number(name);
         }
-        if (index < 0 || index >= groups) return;
-        const PCRE2_SIZE b = ovector[2 * index], e = ovector[2 * index + 1];
-        if (b == PCRE2_UNSET || e == PCRE2_UNSET) return;
-        out.append(subject.substr(b, e - b));
+        if (!index) return;
+        const auto range = match.group(*index);
+        if (!range) return;
+        out.append(subject.substr(range->first, range->second - range->first));
     };
     std::size_t i = 0;
     while (i < replacement.size()) {
@@ -291,20 +282,19 @@ std::size_t utf8_length_at(std::string_view s, std::size_t i) { return common::u
 
 std::expected<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
     if (!compiled) return std::unexpected(UnrecoverableError::other("Postprocessor::Regex::run() called without prepare()"));
-    pcre2_code* code = compiled->code;
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
-        pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
+    const vokra::common::Regex& regex = compiled->regex;
     const bool literal = replacement.find('$') == std::string::npos;
     std::string out;
     std::size_t copied = 0;
     std::size_t start = 0;
     std::optional<std::size_t> last_end;
+    // A text that is not UTF-8 has no match: it is returned as it came.
+    auto utf8 = vokra::common::Regex::Utf8::Check;
     while (start <= text.size()) {
-        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0,
-                                   data.get(), nullptr);
-        if (rc < 0) break;
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
-        const std::size_t b = ov[0], e = ov[1];
+        const auto m = regex.find_at(text, start, utf8);
+        if (!m) break;
+        utf8 = vokra::common::Regex::Utf8::Trusted;
+        const auto [b, e] = *m->group(0);
         if (b == e && last_end && *last_end == b) {
             // An empty match right where the previous one ended is no new match.
             if (b >= text.size()) break;
@@ -315,7 +305,7 @@ std::expected<std::string, UnrecoverableError> RegexPostprocessor::run(std::stri
         if (literal)
             out += replacement;
         else
-            expand(out, replacement, text, code, ov, rc);
+            expand(out, replacement, text, regex, *m);
         copied = e;
         last_end = e;
         if (b == e) {

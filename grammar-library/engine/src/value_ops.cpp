@@ -116,6 +116,20 @@ GrammarResult<std::int64_t> read_integer(std::string_view text) {
     return -acc;
 }
 
+GrammarResult<std::uint32_t> read_uint32(GrammarResult<std::string_view> text) {
+    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
+    if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(rule_error());
+    return static_cast<std::uint32_t>(v);
+}
+
+GrammarResult<std::int32_t> read_int32(GrammarResult<std::string_view> text) {
+    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        return std::unexpected(rule_error());
+    }
+    return static_cast<std::int32_t>(v);
+}
+
 GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator) {
     std::string digits;
     digits.reserve(text.size());
@@ -391,6 +405,11 @@ GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain u
     d.period.set(part->grain, finer);
     d.period.set(unit, count);
     return d;
+}
+
+GrammarResult<Dimension> as_time_value(GrammarResult<TimeValue> t) {
+    if (!t) return std::unexpected(std::move(t).error());
+    return Dimension(std::move(*t));
 }
 
 MoneyValue amount_plus_cents(const MoneyValue& amount, float cents) {

@@ -173,10 +173,18 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                     }));
 
     // --- digits and composition --------------------------------------------------------
-    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-        return Dimension(plain(value));
-    }));
+    // Digits joined by a comma or a dot to more digits ("5" in "1,5") are
+    // part of that longer number, not a number of their own: "1,5 stunden"
+    // is not five hours.
+    VOKRA_TRY(b.rule("integer (numeric)")
+                  .text(R"((\d{1,18}))")
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
+                      return Dimension(plain(value));
+                  }));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
