@@ -71,8 +71,9 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
         [tx = part_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
     // vokra-asr takes start signals, and the audio server replay requests.
     EXPECT_TRUE(broker.wait_for_subscription("tavrin/asr/startListening")) << broker.log_text();
-    if (!tcp)
+    if (!tcp) {
         EXPECT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest")) << broker.log_text();
+    }
 
     const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
