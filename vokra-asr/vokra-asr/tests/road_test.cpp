@@ -19,6 +19,7 @@
 #include "vokra/testing/net.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
+#include "vokra/testing/wait.hpp"
 
 namespace {
 
@@ -33,6 +34,11 @@ struct RoadResult {
     std::optional<tavrin::TextCapturedMessage> text;
     std::vector<tavrin::TextCapturedMessage> partials;  // those that came before the text
 };
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // Runs the road once: an assistant in `dir` (its "assistant" folder written
 // by the caller), the audio server with `wav` on its hijack input, vokra-asr
@@ -71,6 +77,10 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
         [tx = part_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
     // vokra-asr takes start signals, and the audio server replay requests.
     EXPECT_TRUE(broker.wait_for_subscription("tavrin/asr/startListening")) << broker.log_text();
+    // Its handler has loaded the model: a session starting later than the
+    // audio server's one second of replay would miss the start of the speech.
+    EXPECT_TRUE(vokra::testing::eventually(
+        [&] { return read_file(dir / "asr.log").find("Preparing decoder") != std::string::npos; }, 30s));
     if (!tcp) {
         EXPECT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest")) << broker.log_text();
     }
@@ -100,11 +110,6 @@ fs::path fresh_dir(const char* name) {
     fs::create_directories(dir / "assistant");
     std::ofstream(dir / "assistant" / "assistant.json") << "{}";
     return dir;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {

@@ -41,6 +41,7 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
     ASSERT_TRUE(asr_client->subscribe_text_captured(texts.handler()));
     vokra::testing::settle(*client.handler);
     ASSERT_TRUE(road.broker.wait_for_subscription("tavrin/asr/startListening"));
+    ASSERT_TRUE(wait_for_text(road.dir / "asr.log", "Preparing decoder"));  // the model is loaded
     ASSERT_TRUE(road.broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest"));
 
     // One utterance through the audio server's hijack input; the text heard.
