@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "service_support.hpp"
@@ -23,7 +24,11 @@ struct Service {
     std::condition_variable fatal_added;
     std::optional<AsrService> service;
 
-    void start(AudioIntakeSettings audio, std::uint32_t threads = 1) {
+    // With `until_ready`, returns once every handler has loaded its model: a
+    // session that starts later than that may miss what the fake audio
+    // server still answers replays for.
+    void start(AudioIntakeSettings audio, std::uint32_t threads = 1, bool until_ready = true) {
+        vokra::common::log::Capture handlers("vokra_asr_tavrin::handler=info");
         ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
                          std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
                          assistant,
@@ -42,6 +47,12 @@ struct Service {
         ASSERT_TRUE(started) << started.error().display();
         service.emplace(std::move(*started));
         vokra::testing::settle(*bus);  // the broker has taken the service's subscriptions
+        if (!until_ready) return;
+        EXPECT_TRUE(handlers.wait_until([threads](const std::vector<std::string>& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                       return l.find("Preparing decoder") != std::string::npos;
+                   }) >= static_cast<std::ptrdiff_t>(threads);
+        }, 30s));
     }
     ~Service() {
         if (service) service->shutdown();
@@ -269,7 +280,7 @@ TEST(AsrService, AHandlerThatCannotLoadItsModelIsFatal) {
     Service s;
     std::filesystem::remove_all(*s.assistant.asr);
     std::filesystem::create_directories(*s.assistant.asr);
-    s.start(bus_audio(), 2);
+    s.start(bus_audio(), 2, false);
     std::unique_lock lock(s.fatal_mutex);
     EXPECT_TRUE(s.fatal_added.wait_for(lock, 10s, [&] { return s.fatal.size() >= 2; }));
     EXPECT_EQ(s.fatal.size(), 2u);
