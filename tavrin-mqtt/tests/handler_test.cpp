@@ -13,6 +13,7 @@
 
 #include "bus_fixture.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/wait.hpp"
 
 namespace tavrin::test {
 namespace {
@@ -214,13 +215,12 @@ TEST(Client, CommandsFailOnceTheNetworkThreadHasEnded) {
     auto asr = handler->asr_backend();
     broker.kill();
     ASSERT_TRUE(gave_up->wait_for(1, 10s));
+    // The callback returns before the thread ends.
     MqttResult published;
-    for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(vokra::testing::eventually([&] {
         published = asr->publish_version({vokra::common::Version{}});
-        if (!published) break;
-        std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_FALSE(published.has_value());
+        return !published.has_value();
+    }));
     EXPECT_EQ(published.error().kind(), MqttErrorKind::ClientThreadEnded);
     {
         vokra::common::log::Capture capture("trace");

@@ -33,38 +33,44 @@ inline std::unique_ptr<tavrin::ProtocolHandler> connect_handler(const std::strin
     return std::move(*handler);
 }
 
-// Collects values handed over from the network thread.
+// Collects values handed over from the network thread. The handler shares
+// the collected values, so that a message coming after the collector has
+// gone (a client that outlives it) finds them still there.
 template <class T>
 class Collector {
 public:
-    void add(T value) {
-        {
-            std::lock_guard lock(mutex_);
-            values_.push_back(std::move(value));
-        }
-        cv_.notify_all();
-    }
+    void add(T value) { state_->add(std::move(value)); }
     auto handler() {
-        return [this](const T& v) { add(v); };
+        return [state = state_](const T& v) { state->add(v); };
     }
     // True once at least n values have come.
     bool wait_for(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, timeout, [&] { return values_.size() >= n; });
+        std::unique_lock lock(state_->mutex);
+        return state_->cv.wait_for(lock, timeout, [&] { return state_->values.size() >= n; });
     }
     std::vector<T> values() const {
-        std::lock_guard lock(mutex_);
-        return values_;
+        std::lock_guard lock(state_->mutex);
+        return state_->values;
     }
     std::size_t size() const {
-        std::lock_guard lock(mutex_);
-        return values_.size();
+        std::lock_guard lock(state_->mutex);
+        return state_->values.size();
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<T> values_;
+    struct State {
+        // Notified under the lock: a waiter that sees the value and then
+        // destroys the collector cannot do so while the notification runs.
+        void add(T value) {
+            std::lock_guard lock(mutex);
+            values.push_back(std::move(value));
+            cv.notify_all();
+        }
+        mutable std::mutex mutex;
+        std::condition_variable cv;
+        std::vector<T> values;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // Returns once the broker has handled every command this client sent
