@@ -2,6 +2,9 @@
 // payload is parsed once and read as each record.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "tavrin/component_messages.hpp"
@@ -17,13 +20,23 @@
 
 namespace {
 
+[[noreturn]] void fail(const std::string& text, const std::string& why) {
+    std::fprintf(stderr, "written record %s %s\n", text.c_str(), why.c_str());
+    std::abort();
+}
+
 template <class... T>
 void read_each(const vokra::common::json::Value& value) {
     auto one = [&]<class R>() {
         if constexpr (tavrin::JsonRecord<R>) {
             auto record = R::from_json(value);
-            // A record that reads also writes, and its text reads again.
-            if (record) (void)tavrin::from_json_text<R>(tavrin::to_json(*record));
+            // A record that reads also writes, and its text reads again as
+            // the same record: what one peer accepts, it can pass on.
+            if (!record) return;
+            const std::string text = tavrin::to_json(*record);
+            auto again = tavrin::from_json_text<R>(text);
+            if (!again) fail(text, "does not read again: " + again.error().display());
+            if (tavrin::to_json(*again) != text) fail(text, "reads again as " + tavrin::to_json(*again));
         }
     };
     (one.template operator()<T>(), ...);

@@ -5,10 +5,16 @@
 // over a 20 s window: at 62.5 frames a second per site, even one site gives
 // some 1,250 frames, so one hiccup moves the worst case, not the 99th
 // percentile.
+//
+// Live frames while replays run: one site's audio server side (capture with
+// its one-second replay buffer, the bus handlers, the broadcast) while a peer
+// asks for the whole buffer as fast as the handlers take requests; the live
+// frames' latency in that window against a quiet window.
 // The stamp is whole milliseconds, so each latency carries up to 1 ms of
 // truncation.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -20,7 +26,10 @@
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/audio/dummy.hpp"
 #include "vokra/audio/wav_frame.hpp"
+#include "vokra/audio/replay.hpp"
+#include "vokra/audio_server/handlers.hpp"
 #include "vokra/audio_server/mqtt_broadcast.hpp"
+#include "vokra/common/channel.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
 
@@ -120,8 +129,98 @@ void BM_FramesThroughBroker(benchmark::State& state) {
     }
 }
 
+struct Latencies {
+    std::mutex mutex;
+    std::vector<std::int64_t> live_us;
+    std::size_t replay_frames = 0;
+    std::atomic<bool> measuring = false;
+
+    // p50, p99 and max in milliseconds, then cleared.
+    std::array<double, 3> take() {
+        std::lock_guard lock(mutex);
+        std::sort(live_us.begin(), live_us.end());
+        auto at = [&](double p) {
+            if (live_us.empty()) return 0.0;
+            return double(live_us[static_cast<std::size_t>(p * double(live_us.size() - 1))]) / 1000.0;
+        };
+        std::array<double, 3> out{at(0.5), at(0.99), at(1.0)};
+        live_us.clear();
+        return out;
+    }
+};
+
+void BM_LiveFramesDuringReplays(benchmark::State& state) {
+    vokra::testing::Broker broker;
+    const std::string site = "kitchen";
+    Latencies latencies;
+    auto peer = connect(broker.address());
+    auto client = peer->audio_server();
+    (void)client->subscribe_audio_frame(site, [&](const tavrin::AudioFrameMessage& message) {
+        const auto received = now_us();
+        if (!latencies.measuring) return;
+        auto frame = vokra::audio::read_wav_frame(message.wav_frame);
+        if (!frame) return;
+        std::lock_guard lock(latencies.mutex);
+        latencies.live_us.push_back(received - static_cast<std::int64_t>(frame->frame->timestamp()) * 1000);
+    });
+    (void)client->subscribe_replay_response(site, [&](const tavrin::ReplayResponseMessage&) {
+        std::lock_guard lock(latencies.mutex);
+        ++latencies.replay_frames;
+    });
+
+    for (auto _ : state) {
+        std::atomic<bool> stop = false;
+        auto server = connect(broker.address());
+        std::shared_ptr<tavrin::AudioServerBackendFacade> facade = server->audio_server_backend();
+        auto [toggles, toggled] = vokra::common::unbounded<vokra::audio::SourceCommand>();
+        auto [provider, source] =
+            vokra::audio::ReplaySource::create(std::make_unique<StoppableSource>(stop), std::move(toggled));
+        if (auto registered = vokra::audio_server::register_audio_server_callbacks(
+                site, vokra::audio_server::CaptureControl{std::move(toggles), provider}, nullptr, facade);
+            !registered) {
+            state.SkipWithError(registered.error().display().c_str());
+            return;
+        }
+        std::thread broadcast([&source, facade, &site] { (void)vokra::audio_server::run_mqtt_broadcast(source, *facade, site); });
+        std::this_thread::sleep_for(1500ms);  // connected, and a full replay buffer
+
+        latencies.measuring = true;
+        std::this_thread::sleep_for(10s);
+        const auto quiet = latencies.take();
+
+        // Every request asks for the whole buffer; a thousand requests a second
+        // is more than the handlers' queue takes, so it stays full.
+        std::atomic<bool> flooding = true;
+        std::thread flood([&] {
+            for (int i = 0; flooding; ++i) {
+                (void)client->publish_replay_request(
+                    tavrin::ReplayRequestMessage{"flood-" + std::to_string(i), 0, site});
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        std::this_thread::sleep_for(10s);
+        const auto busy = latencies.take();
+        flooding = false;
+        flood.join();
+        latencies.measuring = false;
+        stop = true;
+        broadcast.join();
+
+        state.counters["quiet_p50_ms"] = quiet[0];
+        state.counters["quiet_p99_ms"] = quiet[1];
+        state.counters["quiet_max_ms"] = quiet[2];
+        state.counters["replays_p50_ms"] = busy[0];
+        state.counters["replays_p99_ms"] = busy[1];
+        state.counters["replays_max_ms"] = busy[2];
+        std::lock_guard lock(latencies.mutex);
+        state.counters["replay_frames_per_s"] = double(latencies.replay_frames) / 10.0;
+        latencies.replay_frames = 0;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LiveFramesDuringReplays)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FramesThroughBroker)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

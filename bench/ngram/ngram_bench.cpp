@@ -2,9 +2,20 @@
 // corpora of 10,000 and 100,000 sentences (order 3, with and without count
 // pruning). Peak memory is the highest number of heap bytes in use during one
 // training, counted by this program's allocation functions.
+//
+// Side by side on the same corpus, each in a process of its own so that the
+// peak resident memory and the CPU time are the process's: our builder, and
+// Debian's IRSTLM `tlm` (Witten-Bell, order 3, writing its model to a file).
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <random>
 #include <string>
@@ -54,7 +65,7 @@ namespace {
 ngram_builder::Corpus make_corpus(int sentences) {
     std::mt19937 rng(42);
     std::vector<std::string> words;
-    for (int i = 0; i < 5000; ++i) words.push_back("w" + std::to_string(i));
+    for (int i = 0; i < 5000; ++i) words.push_back(std::to_string(i).insert(0, 1, 'w'));
     std::vector<double> weights;
     for (int i = 0; i < 5000; ++i) weights.push_back(1.0 / (i + 1));
     std::discrete_distribution<int> pick(weights.begin(), weights.end());
@@ -99,9 +110,80 @@ void train(benchmark::State& state, std::vector<std::uint32_t> thresholds) {
     state.counters["ngrams"] = static_cast<double>(ngrams);
 }
 
+// Runs `work` in a child process; its CPU time (user + system) and peak
+// resident memory go to the counters.
+template <class Work>
+void in_child(benchmark::State& state, Work work) {
+    double cpu_s = 0, peak_mib = 0;
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) std::_Exit(work());
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        const double cpu = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6 +
+                           double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+        state.SetIterationTime(cpu);
+        cpu_s = cpu;
+        peak_mib = std::max(peak_mib, double(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["cpu_s"] = cpu_s;
+    state.counters["peak_rss_MiB"] = peak_mib;
+}
+
+// The corpus is made in the child: its memory is the training's input, as
+// the file is tlm's.
+void BM_SideBySideOurs(benchmark::State& state) {
+    const int sentences = static_cast<int>(state.range(0));
+    in_child(state, [&] {
+        auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
+        auto model = builder->train(make_corpus(sentences));
+        return model && !model->log_probs.empty() ? 0 : 1;
+    });
+}
+
+void BM_SideBySideIrstlm(benchmark::State& state) {
+    const char* tlm = "/usr/lib/irstlm/bin/tlm";
+    if (::access(tlm, X_OK) != 0) {
+        state.SkipWithError("IRSTLM's tlm is not installed (Debian package irstlm)");
+        return;
+    }
+    // The same sentences, each as often as its count says, with their marks.
+    const auto dir = std::filesystem::temp_directory_path() / ("ngram-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        const ngram_builder::Corpus corpus = make_corpus(static_cast<int>(state.range(0)));
+        std::ofstream out(dir / "corpus.txt");
+        for (const auto& sentence : corpus.sentences)
+            for (std::int32_t i = 0; i < sentence.count; ++i) {
+                out << "<s>";
+                for (const auto& w : sentence.words) out << ' ' << w;
+                out << " </s>\n";
+            }
+    }
+    const std::string train_arg = "-tr=" + (dir / "corpus.txt").string();
+    const std::string out_arg = "-o=" + (dir / "model.arpa").string();
+    in_child(state, [&] {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(tlm, tlm, train_arg.c_str(), "-n=3", "-lm=wb", out_arg.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+    std::filesystem::remove_all(dir);
+}
+
 void BM_TrainOrder3(benchmark::State& state) { train(state, {0, 0, 0}); }
 void BM_TrainOrder3Pruned(benchmark::State& state) { train(state, {0, 1, 1}); }
 
+// The side-by-side runs first: a forked child starts with its parent's
+// resident pages, which the other benchmarks would have grown.
+BENCHMARK(BM_SideBySideOurs)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SideBySideIrstlm)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrainOrder3)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TrainOrder3Pruned)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,8 +1,5 @@
 #include "vokra/kaldi/config.hpp"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -13,8 +10,7 @@
 #include <fmt/format.h>
 
 #include "vokra/common/json.hpp"
-#include "vokra/common/try.hpp"
-#include "vokra/common/utf8.hpp"
+#include "vokra/common/regex.hpp"
 
 namespace vokra::kaldi {
 
@@ -24,6 +20,12 @@ using json::Value;
 template <class T>
 using JsonResult = json::Result<T>;
 
+#define VK_TRY(lhs, expr)                                                      \
+    do {                                                                       \
+        auto vk_result_ = (expr);                                              \
+        if (!vk_result_) return std::unexpected(std::move(vk_result_.error())); \
+        lhs = std::move(*vk_result_);                                          \
+    } while (0)
 
 namespace {
 
@@ -51,7 +53,7 @@ JsonResult<InferenceEngine> read_engine(const Value& v) {
     InferenceEngine e;
     auto r = RecordReader::open(v, "InferenceEngine", {"version"});
     if (!r) return std::unexpected(std::move(r.error()));
-    VOKRA_TRY_ASSIGN(e.version, r->required<std::uint32_t>(0));
+    VK_TRY(e.version, r->required<std::uint32_t>(0));
     return e;
 }
 
@@ -61,8 +63,8 @@ struct MbrJson {
         auto r = RecordReader::open(v, "MbrConfig", {"unkThreshold", "unkProba"});
         if (!r) return std::unexpected(std::move(r.error()));
         MbrJson m;
-        VOKRA_TRY_ASSIGN(m.value.unk_threshold, required_f32(*r, 0));
-        VOKRA_TRY_ASSIGN(m.value.unk_proba, required_f32(*r, 1));
+        VK_TRY(m.value.unk_threshold, required_f32(*r, 0));
+        VK_TRY(m.value.unk_proba, required_f32(*r, 1));
         return m;
     }
 };
@@ -73,14 +75,14 @@ JsonResult<DecoderConfig> read_decoder_config(const Value& v) {
                                  "useFinalProbs", "mbrConfig"});
     if (!r) return std::unexpected(std::move(r.error()));
     DecoderConfig c;
-    VOKRA_TRY_ASSIGN(c.beam_size, required_f32(*r, 0));
-    VOKRA_TRY_ASSIGN(c.max_active, r->required<std::uint32_t>(1));
-    VOKRA_TRY_ASSIGN(c.min_active, r->required<std::uint32_t>(2));
-    VOKRA_TRY_ASSIGN(c.lattice_beam_size, required_f32(*r, 3));
-    VOKRA_TRY_ASSIGN(c.acoustic_scale, required_f32(*r, 4));
-    VOKRA_TRY_ASSIGN(c.use_final_probs, r->required<bool>(5));
+    VK_TRY(c.beam_size, required_f32(*r, 0));
+    VK_TRY(c.max_active, r->required<std::uint32_t>(1));
+    VK_TRY(c.min_active, r->required<std::uint32_t>(2));
+    VK_TRY(c.lattice_beam_size, required_f32(*r, 3));
+    VK_TRY(c.acoustic_scale, required_f32(*r, 4));
+    VK_TRY(c.use_final_probs, r->required<bool>(5));
     std::optional<MbrJson> mbr;
-    VOKRA_TRY_ASSIGN(mbr, r->optional<MbrJson>(6));
+    VK_TRY(mbr, r->optional<MbrJson>(6));
     if (mbr) c.mbr_config = mbr->value;
     return c;
 }
@@ -90,10 +92,10 @@ JsonResult<EndpointingRule> read_rule(const Value& v) {
                                 {"mustContainNonsilence", "minTrailingSilence", "maxRelativeCost", "minUtteranceLength"});
     if (!r) return std::unexpected(std::move(r.error()));
     EndpointingRule rule;
-    VOKRA_TRY_ASSIGN(rule.must_contain_nonsilence, r->required<bool>(0));
-    VOKRA_TRY_ASSIGN(rule.min_trailing_silence, required_f32(*r, 1));
-    VOKRA_TRY_ASSIGN(rule.max_relative_cost, required_f32(*r, 2));
-    VOKRA_TRY_ASSIGN(rule.min_utterance_length, required_f32(*r, 3));
+    VK_TRY(rule.must_contain_nonsilence, r->required<bool>(0));
+    VK_TRY(rule.min_trailing_silence, required_f32(*r, 1));
+    VK_TRY(rule.max_relative_cost, required_f32(*r, 2));
+    VK_TRY(rule.min_utterance_length, required_f32(*r, 3));
     return rule;
 }
 
@@ -102,7 +104,7 @@ JsonResult<EndpointingConfiguration> read_endpointing(const Value& v) {
     EndpointingConfiguration config;
     for (const auto& [key, value] : v.as_object()) {
         EndpointingRule rule;
-        VOKRA_TRY_ASSIGN(rule, read_rule(value));
+        VK_TRY(rule, read_rule(value));
         if (!key.starts_with("rule"))
             return std::unexpected(
                 json::custom(value, "a rule name should starts with 'rule' followed by the rule number e.g. 'rule4'"));
@@ -143,9 +145,9 @@ JsonResult<Postprocessor> read_postprocessor(const Value& v) {
     auto r = RecordReader::open(body, "Regex", {"pattern", "replacement", "flags"});
     if (!r) return std::unexpected(std::move(r.error()));
     Postprocessor p;
-    VOKRA_TRY_ASSIGN(p.pattern, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(p.replacement, r->required<std::string>(1));
-    VOKRA_TRY_ASSIGN(p.flags, r->optional<std::string>(2));
+    VK_TRY(p.pattern, r->required<std::string>(0));
+    VK_TRY(p.replacement, r->required<std::string>(1));
+    VK_TRY(p.flags, r->optional<std::string>(2));
     return p;
 }
 
@@ -156,8 +158,8 @@ JsonResult<std::vector<EntityFst>> read_entities(const Value& v) {
         if (!e.is_array()) return std::unexpected(json::invalid_type(e, "a tuple of size 2"));
         if (e.as_array().size() != 2) return std::unexpected(json::invalid_length(e, e.as_array().size(), "a tuple of size 2"));
         EntityFst entry;
-        VOKRA_TRY_ASSIGN(entry.number, json::read<std::uint32_t>(e.as_array()[0]));
-        VOKRA_TRY_ASSIGN(entry.path, json::read<std::string>(e.as_array()[1]));
+        VK_TRY(entry.number, json::read<std::uint32_t>(e.as_array()[0]));
+        VK_TRY(entry.path, json::read<std::string>(e.as_array()[1]));
         out.push_back(std::move(entry));
     }
     return out;
@@ -169,24 +171,20 @@ JsonResult<ModelConfig> read_model_config_value(const Value& v) {
                                  "cacheSizeDynamic", "entitiesFstMap"});
     if (!r) return std::unexpected(std::move(r.error()));
     ModelConfig c;
-    if (const Value* e = r->get(0); e != nullptr) {
-        VOKRA_TRY_ASSIGN(c.inference_engine, read_engine(*e));
-    }
+    if (const Value* e = r->get(0); e != nullptr) VK_TRY(c.inference_engine, read_engine(*e));
     if (r->get(1) == nullptr) return std::unexpected(json::missing_field(v, "decoderConfig"));
-    VOKRA_TRY_ASSIGN(c.decoder_config, read_decoder_config(*r->get(1)));
+    VK_TRY(c.decoder_config, read_decoder_config(*r->get(1)));
     if (r->get(2) == nullptr) return std::unexpected(json::missing_field(v, "endpointingRules"));
-    VOKRA_TRY_ASSIGN(c.endpointing_rules, read_endpointing(*r->get(2)));
+    VK_TRY(c.endpointing_rules, read_endpointing(*r->get(2)));
     if (r->get(3) == nullptr) return std::unexpected(json::missing_field(v, "postprocessors"));
     if (!r->get(3)->is_array()) return std::unexpected(json::invalid_type(*r->get(3), "a sequence"));
     for (const Value& p : r->get(3)->as_array()) {
         Postprocessor post;
-        VOKRA_TRY_ASSIGN(post, read_postprocessor(p));
+        VK_TRY(post, read_postprocessor(p));
         c.postprocessors.push_back(std::move(post));
     }
-    VOKRA_TRY_ASSIGN(c.cache_size_dynamic, r->or_default<std::uint32_t>(4, 0));
-    if (const Value* e = r->get(5); e != nullptr) {
-        VOKRA_TRY_ASSIGN(c.entities_fst_map, read_entities(*e));
-    }
+    VK_TRY(c.cache_size_dynamic, r->or_default<std::uint32_t>(4, 0));
+    if (const Value* e = r->get(5); e != nullptr) VK_TRY(c.entities_fst_map, read_entities(*e));
     return c;
 }
 
@@ -202,26 +200,18 @@ bool is_utf8(const std::filesystem::path& p) { return !check_utf8(p.native()).ha
 // ---- regular expressions ---------------------------------------------------
 
 struct CompiledRegex {
-    pcre2_code* code = nullptr;
-    ~CompiledRegex() { pcre2_code_free(code); }
+    vokra::common::Regex regex;
 };
 
 std::expected<void, PostprocessorError> RegexPostprocessor::prepare() {
-    std::uint32_t options = PCRE2_UTF | PCRE2_UCP;
-    if (flags && flags->find('i') != std::string::npos) options |= PCRE2_CASELESS;
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
-                                     &offset, nullptr);
-    if (code == nullptr) {
-        PCRE2_UCHAR buffer[256];
-        pcre2_get_error_message(error, buffer, sizeof buffer);
+    vokra::common::Regex::Options options;
+    options.caseless = flags && flags->find('i') != std::string::npos;
+    auto regex = vokra::common::Regex::compile(pattern, options);
+    if (!regex) {
         return std::unexpected(PostprocessorError::regex_failed(
-            RegexError(fmt::format("regex parse error at offset {}: {}", offset, reinterpret_cast<char*>(buffer)))));
+            RegexError(fmt::format("regex parse error at offset {}: {}", regex.error().offset, regex.error().message))));
     }
-    auto compiled = std::make_shared<CompiledRegex>();
-    compiled->code = code;
-    this->compiled = std::move(compiled);
+    this->compiled = std::make_shared<const CompiledRegex>(CompiledRegex{std::move(*regex)});
     return {};
 }
 
@@ -232,23 +222,24 @@ bool is_name_char(char c) {
 }
 
 // Appends `replacement` with "$n", "$name", "${name}" and "$$" expanded.
-void expand(std::string& out, std::string_view replacement, std::string_view subject, pcre2_code* code,
-            const PCRE2_SIZE* ovector, int groups) {
+void expand(std::string& out, std::string_view replacement, std::string_view subject,
+            const vokra::common::Regex& regex, const vokra::common::Regex::Match& match) {
     auto group_text = [&](std::string_view name) {
-        long index = -1;
+        std::optional<std::size_t> index;
         bool numeric = !name.empty();
         for (char c : name) numeric = numeric && c >= '0' && c <= '9';
         if (numeric) {
-            auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+            std::size_t n = 0;
+            auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
             if (ec != std::errc()) return;
+            index = n;
         } else {
-            std::string n(name);
-            index = pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(n.c_str()));
+            index = regex.group_number(name);
         }
-        if (index < 0 || index >= groups) return;
-        const PCRE2_SIZE b = ovector[2 * index], e = ovector[2 * index + 1];
-        if (b == PCRE2_UNSET || e == PCRE2_UNSET) return;
-        out.append(subject.substr(b, e - b));
+        if (!index) return;
+        const auto range = match.group(*index);
+        if (!range) return;
+        out.append(subject.substr(range->first, range->second - range->first));
     };
     std::size_t i = 0;
     while (i < replacement.size()) {
@@ -285,26 +276,29 @@ void expand(std::string& out, std::string_view replacement, std::string_view sub
     }
 }
 
-std::size_t utf8_length_at(std::string_view s, std::size_t i) { return common::utf8_step(s, i).length; }
+std::size_t utf8_length_at(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return std::min(n, s.size() - i);
+}
 
 }  // namespace
 
 std::expected<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
     if (!compiled) return std::unexpected(UnrecoverableError::other("Postprocessor::Regex::run() called without prepare()"));
-    pcre2_code* code = compiled->code;
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
-        pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
+    const vokra::common::Regex& regex = compiled->regex;
     const bool literal = replacement.find('$') == std::string::npos;
     std::string out;
     std::size_t copied = 0;
     std::size_t start = 0;
     std::optional<std::size_t> last_end;
+    // A text that is not UTF-8 has no match: it is returned as it came.
+    auto utf8 = vokra::common::Regex::Utf8::Check;
     while (start <= text.size()) {
-        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0,
-                                   data.get(), nullptr);
-        if (rc < 0) break;
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
-        const std::size_t b = ov[0], e = ov[1];
+        const auto m = regex.find_at(text, start, utf8);
+        if (!m) break;
+        utf8 = vokra::common::Regex::Utf8::Trusted;
+        const auto [b, e] = *m->group(0);
         if (b == e && last_end && *last_end == b) {
             // An empty match right where the previous one ended is no new match.
             if (b >= text.size()) break;
@@ -315,7 +309,7 @@ std::expected<std::string, UnrecoverableError> RegexPostprocessor::run(std::stri
         if (literal)
             out += replacement;
         else
-            expand(out, replacement, text, code, ov, rc);
+            expand(out, replacement, text, regex, *m);
         copied = e;
         last_end = e;
         if (b == e) {
@@ -381,15 +375,13 @@ std::expected<OnlineIvectorExtractionParameters, IvectorError> read_ivector_para
         std::string* names[] = {&p.lda_matrix_filename,         &p.global_cmvn_stats_filename,
                                 &p.splice_config_filename,      &p.online_cmvn_config_filename,
                                 &p.diag_ubm_filename,           &p.ivector_extractor_filename};
-        for (std::size_t i = 0; i < 6; ++i) {
-            VOKRA_TRY_ASSIGN(*names[i], r->required<std::string>(i));
-        }
-        VOKRA_TRY_ASSIGN(p.online_ivector_period, r->required<std::int32_t>(6));
-        VOKRA_TRY_ASSIGN(p.num_gselect, r->required<std::int32_t>(7));
-        VOKRA_TRY_ASSIGN(p.min_post, required_f32(*r, 8));
-        VOKRA_TRY_ASSIGN(p.posterior_scale, required_f32(*r, 9));
-        VOKRA_TRY_ASSIGN(p.max_count, required_f32(*r, 10));
-        VOKRA_TRY_ASSIGN(p.max_remembered_frames, required_f32(*r, 11));
+        for (std::size_t i = 0; i < 6; ++i) VK_TRY(*names[i], r->required<std::string>(i));
+        VK_TRY(p.online_ivector_period, r->required<std::int32_t>(6));
+        VK_TRY(p.num_gselect, r->required<std::int32_t>(7));
+        VK_TRY(p.min_post, required_f32(*r, 8));
+        VK_TRY(p.posterior_scale, required_f32(*r, 9));
+        VK_TRY(p.max_count, required_f32(*r, 10));
+        VK_TRY(p.max_remembered_frames, required_f32(*r, 11));
         return p;
     };
     auto params = read(*value);

@@ -3,6 +3,7 @@
 //
 //   grammar-model train --language en grammar-library/grammar/en/tests/data/en_corpus.tsv \
 //       --out-dir grammar-library/models
+//       (several corpus files train one model: pt_pt and pt_br lines for "pt")
 //       writes <out-dir>/<name>.model (MessagePack) and <name>.fingerprint
 //       (the symbol table the model was trained on); <name> is en, fr, pt, ...
 //       The corpus format is described in grammar/parser/training.hpp.
@@ -56,21 +57,33 @@ std::optional<grammar::Language> language_of_model(std::string_view name) {
     return grammar::language_from_code(name);
 }
 
-int train(const std::string& language_text, const std::string& corpus_path, const std::string& out_dir) {
+// One model from several corpus files (the two Portuguese variants share a
+// model): the examples of every file, in the order given.
+int train(const std::string& language_text, const std::vector<std::string>& corpus_paths, const std::string& out_dir) {
     const auto language = grammar::language_from_code(language_text);
     if (!language) {
         fmt::print(stderr, "unknown language: {}\n", language_text);
         return 1;
     }
-    auto text = read_file(corpus_path);
-    if (!text) {
-        fmt::print(stderr, "cannot read {}\n", corpus_path);
-        return 1;
-    }
-    auto corpus = grammar::read_corpus(*text, *language);
-    if (!corpus) {
-        fmt::print(stderr, "{}\n", corpus.error().display());
-        return 1;
+    std::optional<grammar::Corpus> corpus;
+    std::vector<std::string> origin;  // the file of each example
+    for (const auto& path : corpus_paths) {
+        auto text = read_file(path);
+        if (!text) {
+            fmt::print(stderr, "cannot read {}\n", path);
+            return 1;
+        }
+        auto part = grammar::read_corpus(*text, *language);
+        if (!part) {
+            fmt::print(stderr, "{}: {}\n", path, part.error().display());
+            return 1;
+        }
+        origin.insert(origin.end(), part->examples.size(), path);
+        if (!corpus) {
+            corpus = std::move(*part);
+        } else {
+            for (auto& e : part->examples) corpus->examples.push_back(std::move(e));
+        }
     }
     auto rules = grammar::build_language_rules(corpus->language);
     if (!rules) {
@@ -84,7 +97,7 @@ int train(const std::string& language_text, const std::string& corpus_path, cons
     }
     for (std::size_t i : outcome->unmatched) {
         const auto& e = corpus->examples[i];
-        fmt::print(stderr, "warning: corpus line {}: no {} reading of \"{}\" over \"{}\" gives {}\n", e.line,
+        fmt::print(stderr, "warning: {} line {}: no {} reading of \"{}\" over \"{}\" gives {}\n", origin[i], e.line,
                    grammar::dimension_kind_name(grammar::dimension_kind(e.kind)), vokra::common::escape_control(e.sentence),
                    vokra::common::escape_control(e.span), vokra::common::escape_control(e.value));
     }
@@ -211,7 +224,9 @@ int main(int argc, char** argv) {
     auto* train_cmd = app.add_subcommand("train", "train a model from a language's corpus");
     train_cmd->add_option("--language", language, "language code (de, en, es, fr, it, pt_pt, pt_br, ja, ko)")
         ->required();
-    train_cmd->add_option("corpus", corpus_path, "corpus file (tab-separated)")->required();
+    std::vector<std::string> corpus_paths;
+    train_cmd->add_option("corpus", corpus_paths, "corpus files (tab-separated); one model from all of them")
+        ->required();
     train_cmd->add_option("--out-dir", out_dir, "directory of the models (default: current directory)");
 
     std::string name;
@@ -231,7 +246,7 @@ int main(int argc, char** argv) {
     evaluate_cmd->add_option("corpus", corpus_path, "corpus file (tab-separated)")->required();
     CLI11_PARSE(app, argc, argv);
 
-    if (train_cmd->parsed()) return train(language, corpus_path, out_dir);
+    if (train_cmd->parsed()) return train(language, corpus_paths, out_dir);
     if (evaluate_cmd->parsed()) return evaluate(language, evaluated_model, corpus_path);
     return embed(name, model_path, fingerprint_path, output);
 }

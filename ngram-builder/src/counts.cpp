@@ -1,7 +1,6 @@
 // Raw counts, Kneser-Ney adjusted counts and modified Kneser-Ney discounts.
 
 #include <cmath>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -31,8 +30,9 @@ Result<void> NgramBuilder::compute_raw_counts(const std::vector<Sentence>& sente
         for (std::size_t i = 0; i < length; ++i) {
             for (std::size_t n = m; n <= n_max && i + n <= length; ++n) {
                 const std::span<const std::uint32_t> key(padded.data() + i, n);
-                NgramEntry& entry = this->entry(key);
-                if (__builtin_add_overflow(entry.raw_count, std::int64_t{sentence.count}, &entry.raw_count))
+                auto [level, at] = cell_of(key);
+                Cell& cell = level->cells[at];
+                if (__builtin_add_overflow(cell.raw_count, std::int64_t{sentence.count}, &cell.raw_count))
                     return std::unexpected(Error(fmt::format("The count of {} does not fit in a signed 64-bit integer",
                                                              render(words(key)))));
             }
@@ -42,7 +42,7 @@ Result<void> NgramBuilder::compute_raw_counts(const std::vector<Sentence>& sente
 }
 
 Result<void> NgramBuilder::compute_adjusted_counts() {
-    if (values_.empty())
+    if (empty())
         return std::unexpected(Error(
             "The raw counts cannot be empty when calling compute_adjusted_counts. Did you forget to run "
             "compute_raw_counts?"));
@@ -51,35 +51,50 @@ Result<void> NgramBuilder::compute_adjusted_counts() {
     auto u = vocabulary_.id_of(kUnknown);
     if (!u) return std::unexpected(std::move(u.error()));
 
-    std::unordered_map<NgramIds, std::unordered_set<std::uint32_t>, IdsHash, IdsEqual> left_extensions;
-    std::vector<std::pair<NgramIds, std::int64_t>> collapsed_counts;
-    collapsed_counts.reserve(values_.size());
+    // Every counted n-gram, with every sentence start after the first
+    // dropped, takes its raw count and is marked for the left extensions.
+    // The n-grams counted so far are all that exist at this point; the
+    // shortened ones are added as they come.
     std::vector<std::uint32_t> collapsed;
-    for (const auto& [key, entry] : values_) {
-        // Keep the first sentence start, drop every later one.
-        collapsed.clear();
-        bool seen_start = false;
-        for (std::uint32_t id : key.data) {
-            if (id == *s) {
-                if (seen_start) continue;
-                seen_start = true;
+    const std::size_t highest = levels_.size() - 1;
+    std::vector<std::size_t> counted(levels_.size());
+    for (std::size_t n = 0; n <= highest; ++n) counted[n] = levels_[n].size();
+    for (std::size_t n = 0; n <= highest; ++n) {
+        for (std::size_t i = 0; i < counted[n]; ++i) {
+            const auto key = levels_[n].key(i);
+            const std::int64_t raw = levels_[n].cells[i].raw_count;
+            collapsed.clear();
+            bool seen_start = false;
+            for (std::uint32_t id : key) {
+                if (id == *s) {
+                    if (seen_start) continue;
+                    seen_start = true;
+                }
+                collapsed.push_back(id);
             }
-            collapsed.push_back(id);
+            auto [level, at] = cell_of(collapsed);
+            level->cells[at].adjusted_count = raw;
+            level->cells[at].counted = true;
         }
-        for (std::size_t i = 1; i < collapsed.size(); ++i) {
-            const std::span<const std::uint32_t> suffix(collapsed.data() + i, collapsed.size() - i);
-            auto it = left_extensions.find(suffix);
-            if (it == left_extensions.end())
-                it = left_extensions.emplace(NgramIds{{suffix.begin(), suffix.end()}}, std::unordered_set<std::uint32_t>{})
-                         .first;
-            it->second.insert(collapsed[i - 1]);
-        }
-        collapsed_counts.emplace_back(NgramIds{collapsed}, entry.raw_count);
     }
-    for (const auto& [key, count] : collapsed_counts) set_adjusted_count(key.data, count);
-    collapsed_counts = {};
-    for (const auto& [suffix, words] : left_extensions)
-        set_adjusted_count(suffix.data, static_cast<std::int64_t>(words.size()));
+    // An n-gram's continuation count is the number of different words seen
+    // before it: every marked n-gram adds one to its tail, and the tail is
+    // marked in turn. Marked n-grams are all distinct, so no set is needed.
+    std::vector<std::vector<std::int64_t>> left_extensions(levels_.size());
+    for (std::size_t n = highest; n >= 2; --n) {
+        Level& tails = levels_[n - 1];
+        for (std::size_t i = 0; i < levels_[n].size(); ++i) {
+            if (!levels_[n].cells[i].counted) continue;
+            const std::size_t t = tails.find_or_add(levels_[n].key(i).subspan(1), n - 1 < order_);
+            std::vector<std::int64_t>& extensions = left_extensions[n - 1];
+            if (extensions.size() <= t) extensions.resize(tails.size(), 0);
+            ++extensions[t];
+            tails.cells[t].counted = true;
+        }
+    }
+    for (std::size_t n = 1; n < levels_.size(); ++n)
+        for (std::size_t i = 0; i < left_extensions[n].size(); ++i)
+            if (left_extensions[n][i] > 0) levels_[n].cells[i].adjusted_count = left_extensions[n][i];
     const std::uint32_t start[] = {*s};
     const std::uint32_t unknown[] = {*u};
     set_adjusted_count(start, 0);
@@ -88,10 +103,9 @@ Result<void> NgramBuilder::compute_adjusted_counts() {
 }
 
 Result<void> NgramBuilder::compute_discounts() {
-    for (const auto& [key, entry] : values_) {
-        if (entry.adjusted_count && *entry.adjusted_count >= 1 && *entry.adjusted_count <= 4)
-            t_nk_[{static_cast<std::uint32_t>(key.data.size()), *entry.adjusted_count}] += 1.0f;
-    }
+    for (const Level& level : levels_)
+        for (const Cell& cell : level.cells)
+            if (cell.adjusted_count >= 1 && cell.adjusted_count <= 4) t_nk_[{level.n, cell.adjusted_count}] += 1.0f;
     for (std::uint32_t n = 1; n <= order_; ++n)
         for (std::int64_t k = 1; k <= 4; ++k) t_nk_.try_emplace({n, k}, 0.0f);
 

@@ -3,6 +3,7 @@
 // fall back to a back-off model for their continuations.
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -52,7 +53,7 @@ constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 }  // namespace
 
 Result<void> NgramBuilder::compute_final_probs() {
-    if (values_.empty())
+    if (empty())
         return std::unexpected(Error(
             "The pseudo probas cannot be empty when calling compute_final_probs. Did you forget to run "
             "normalize_probas?"));
@@ -69,79 +70,83 @@ Result<void> NgramBuilder::compute_final_probs() {
     set_final_proba(unknown, *b0 / v);
     set_final_proba(start, 1.0f);
 
-    // The groups by order, walked from the lowest; pointers into the
-    // node-based table stay valid while final probabilities are set.
-    using Item = std::pair<const NgramIds, NgramEntry>;
-    std::vector<std::vector<Item*>> by_order(order_ + 1);
-    for (auto& item : values_) {
-        const std::size_t n = item.first.data.size();
-        if (n < by_order.size()) by_order[n].push_back(&item);
-    }
-
-    for (std::size_t n = 1; n <= order_; ++n) {
-        std::unordered_map<NgramIds, std::vector<Item*>, IdsHash, IdsEqual> groups;
-        for (Item* item : by_order[n]) {
-            const NgramEntry& entry = item->second;
-            if (!entry.pseudo_proba || entry.pruned) continue;
-            const auto h = std::span(item->first.data).first(n - 1);
-            auto it = groups.find(h);
-            if (it == groups.end()) it = groups.emplace(NgramIds{{h.begin(), h.end()}}, std::vector<Item*>{}).first;
-            it->second.push_back(item);
+    // The orders from the lowest: an n-gram's probability needs that of its
+    // tail. Within an order, the continuations of one history together.
+    for (std::size_t n = 1; n <= order_ && n < levels_.size(); ++n) {
+        Level& level = levels_[n];
+        Level& lower = levels_[n - 1];
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> grouped;  // (history, n-gram)
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const Cell& cell = level.cells[i];
+            if (std::isnan(cell.pseudo_proba) || cell.pruned) continue;
+            const std::size_t h = lower.find(level.key(i).first(n - 1));
+            if (h == Level::npos)
+                return std::unexpected(Error(fmt::format("Ngram {} not found in values",
+                                                         render(NgramIds{{level.key(i).begin(), level.key(i).end() - 1}}))));
+            grouped.emplace_back(static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(i));
         }
-        for (auto& [h, continuations] : groups) {
-            auto b = backoff_of(h.data);
-            if (!b) return std::unexpected(std::move(b.error()));
-            const bool interpolated = !(*b < kEpsilon);
+        std::stable_sort(grouped.begin(), grouped.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t first = 0; first < grouped.size();) {
+            std::size_t last = first;
+            while (last < grouped.size() && grouped[last].first == grouped[first].first) ++last;
+            const std::size_t h = grouped[first].first;
+            const auto history_ids = lower.key(h);
+            const float b = lower.cells[h].backoff;
+            if (std::isnan(b))
+                return std::unexpected(Error(fmt::format("Missing backoff for {}", render(words(history_ids)))));
+            const bool interpolated = !(b < kEpsilon);
             float scale = 0.0f;
             if (!interpolated) {
                 if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kLogTarget)) {
-                    const auto history_words = vocabulary_.words_of(h.data);
-                    log::debug(kLogTarget, "warning : {} backoff probability mass left for {}.", plain_decimal(*b),
+                    const auto history_words = vocabulary_.words_of(history_ids);
+                    log::debug(kLogTarget, "warning : {} backoff probability mass left for {}.", plain_decimal(b),
                                render_words(history_words));
                     log::debug(kLogTarget, "disabling interpolation and incrementing denominator.");
                 }
-                auto denom = pseudo_proba_denom_of(h.data);
-                if (!denom) return std::unexpected(std::move(denom.error()));
-                scale = *denom / (*denom + 1.0f);
+                const float denom = lower.histories[h].pseudo_proba_denom;
+                if (std::isnan(denom))
+                    return std::unexpected(
+                        Error(fmt::format("Missing pseudo_proba_denom for {}", render(words(history_ids)))));
+                scale = denom / (denom + 1.0f);
             }
             float sum = 0.0f;
-            for (Item* item : continuations) {
-                const NgramIds& g = item->first;
-                NgramEntry& entry = item->second;
-                if (!entry.pseudo_proba)
-                    return std::unexpected(Error(fmt::format("Missing pseudo_proba for {}", render(words(g.data)))));
-                const float p = *entry.pseudo_proba;
+            for (std::size_t k = first; k < last; ++k) {
+                const std::size_t i = grouped[k].second;
+                Cell& cell = level.cells[i];
+                const float p = cell.pseudo_proba;
                 // A unigram is never discarded: it keeps its uniform share,
                 // or an order-1 model would lose words it was trained on.
                 if (p < kEpsilon && n == order_ && n > 1) {
                     if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kLogTarget)) {
-                        const auto ngram_words = vocabulary_.words_of(g.data);
+                        const auto ngram_words = vocabulary_.words_of(level.key(i));
                         log::debug(kLogTarget, "warning : null pseudo probability for {} -> discarded.",
                                    render_words(ngram_words));
                     }
                 } else if (n == 1) {
-                    entry.final_proba = p + *b / v;
+                    cell.final_proba = p + b / v;
                 } else if (!interpolated) {
-                    entry.final_proba = scale * p;
-                    sum += *entry.final_proba;
+                    cell.final_proba = scale * p;
+                    sum += cell.final_proba;
                 } else {
-                    auto f = final_proba_of(std::span(g.data).subspan(1));
+                    auto f = final_proba_of(level.key(i).subspan(1));
                     if (!f) return std::unexpected(std::move(f.error()));
-                    entry.final_proba = p + *b * *f;
+                    cell.final_proba = p + b * *f;
                 }
             }
             // The empty history's weight is not part of the model, and the
             // unigrams already carry their uniform share: nothing to redo.
             if (!interpolated && n > 1) {
                 float lower_sum = 0.0f;
-                for (const Item* item : continuations) {
-                    auto f = final_proba_of(std::span(item->first.data).subspan(1));
+                for (std::size_t k = first; k < last; ++k) {
+                    auto f = final_proba_of(level.key(grouped[k].second).subspan(1));
                     if (!f) return std::unexpected(std::move(f.error()));
                     lower_sum += *f;
                 }
                 const float den = 1.0f - lower_sum;
-                values_.find(h.data)->second.backoff = (1.0f - sum) / den;
+                lower.cells[h].backoff = (1.0f - sum) / den;
             }
+            first = last;
         }
     }
     return {};

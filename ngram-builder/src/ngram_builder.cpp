@@ -1,6 +1,9 @@
 #include "ngram_builder/ngram_builder.hpp"
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -36,15 +39,6 @@ std::size_t IdsHash::operator()(std::span<const std::uint32_t> ids) const {
         h ^= h >> 29;
     }
     return h ^ ids.size();
-}
-
-std::size_t WordsHash::operator()(const std::vector<std::string>& words) const {
-    std::uint64_t h = kFnvOffset;
-    for (const std::string& w : words) {
-        h = fnv_bytes(h, reinterpret_cast<const unsigned char*>(w.data()), w.size());
-        h = (h ^ 0xff) * kFnvPrime;  // a separator, so ["ab"] and ["a", "b"] differ
-    }
-    return h;
 }
 
 // ---- Vocabulary ----
@@ -87,6 +81,142 @@ std::string render_words(std::span<const std::string> words) {
 
 std::string render(const Ngram& ngram) { return "Ngram { data: " + render_words(ngram.data) + " }"; }
 
+// ---- model maps ----
+
+std::uint32_t ModelWords::add(std::string_view word) {
+    if (const auto it = ids.find(word); it != ids.end()) return it->second;
+    const auto id = static_cast<std::uint32_t>(list.size());
+    list.emplace_back(word);
+    ids.emplace(std::string(word), id);
+    return id;
+}
+
+std::optional<std::uint32_t> ModelWords::find(std::string_view word) const {
+    if (const auto it = ids.find(word); it != ids.end()) return it->second;
+    return std::nullopt;
+}
+
+namespace {
+
+const ModelWords& no_words() {
+    static const ModelWords none;
+    return none;
+}
+
+}  // namespace
+
+NgramValues::NgramValues(std::initializer_list<std::pair<std::vector<std::string>, float>> items) {
+    auto words = std::make_shared<ModelWords>();
+    std::vector<std::vector<std::uint32_t>> ids;
+    std::vector<std::vector<float>> values;
+    for (const auto& [ngram, value] : items) {
+        if (ids.size() <= ngram.size()) {
+            ids.resize(ngram.size() + 1);
+            values.resize(ngram.size() + 1);
+        }
+        for (const std::string& w : ngram) ids[ngram.size()].push_back(words->add(w));
+        values[ngram.size()].push_back(value);
+    }
+    *this = NgramValues(std::move(words), std::move(ids), std::move(values));
+}
+
+NgramValues::NgramValues(std::shared_ptr<const ModelWords> words, std::vector<std::vector<std::uint32_t>> ids_by_order,
+                         std::vector<std::vector<float>> values_by_order)
+    : words_(std::move(words)), ids_(std::move(ids_by_order)), values_(std::move(values_by_order)) {
+    values_.resize(ids_.size());
+    for (std::size_t n = 0; n < ids_.size(); ++n) {
+        std::vector<std::uint32_t>& ids = ids_[n];
+        std::vector<float>& values = values_[n];
+        const std::size_t count = values.size();
+        // Sorted by ids, so that a lookup is a binary search; a repeated
+        // n-gram keeps its last value, as a map assignment would.
+        std::vector<std::uint32_t> order(count);
+        for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+        auto key = [&](std::uint32_t i) { return std::span<const std::uint32_t>(ids.data() + std::size_t{i} * n, n); };
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const auto x = key(a), y = key(b);
+            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+        });
+        std::vector<std::uint32_t> sorted_ids;
+        std::vector<float> sorted_values;
+        sorted_ids.reserve(ids.size());
+        sorted_values.reserve(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto x = key(order[k]);
+            if (k > 0 && !sorted_values.empty() &&
+                std::equal(x.begin(), x.end(), sorted_ids.end() - static_cast<std::ptrdiff_t>(n))) {
+                sorted_values.back() = values[order[k]];
+                continue;
+            }
+            sorted_ids.insert(sorted_ids.end(), x.begin(), x.end());
+            sorted_values.push_back(values[order[k]]);
+        }
+        ids = std::move(sorted_ids);
+        values = std::move(sorted_values);
+        size_ += values.size();
+    }
+}
+
+const ModelWords& NgramValues::words() const { return words_ ? *words_ : no_words(); }
+
+std::span<const std::uint32_t> NgramValues::ids(std::size_t n) const {
+    return n < ids_.size() ? std::span<const std::uint32_t>(ids_[n]) : std::span<const std::uint32_t>();
+}
+
+std::span<const float> NgramValues::values(std::size_t n) const {
+    return n < values_.size() ? std::span<const float>(values_[n]) : std::span<const float>();
+}
+
+std::optional<float> NgramValues::find_ids(std::span<const std::uint32_t> ids) const {
+    const std::size_t n = ids.size();
+    if (n >= ids_.size()) return std::nullopt;
+    const std::vector<std::uint32_t>& flat = ids_[n];
+    std::size_t low = 0, high = values_[n].size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const auto* at = flat.data() + mid * n;
+        if (std::lexicographical_compare(at, at + n, ids.begin(), ids.end())) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    if (low < values_[n].size() && std::equal(ids.begin(), ids.end(), flat.data() + low * n)) return values_[n][low];
+    return std::nullopt;
+}
+
+std::optional<float> NgramValues::find(const std::vector<std::string>& words) const {
+    std::vector<std::uint32_t> ids;
+    ids.reserve(words.size());
+    for (const std::string& w : words) {
+        const auto id = this->words().find(w);
+        if (!id) return std::nullopt;
+        ids.push_back(*id);
+    }
+    return find_ids(ids);
+}
+
+float NgramValues::at(const std::vector<std::string>& words) const {
+    if (const auto v = find(words)) return *v;
+    throw std::out_of_range("n-gram " + render_words(words) + " not in the model");
+}
+
+void NgramValues::Iterator::settle() {
+    while (map_ != nullptr && n_ < map_->ids_.size() && i_ >= map_->values_[n_].size()) {
+        ++n_;
+        i_ = 0;
+    }
+}
+
+NgramValues::Iterator::value_type NgramValues::Iterator::operator*() const {
+    value_type out;
+    const std::span<const std::uint32_t> ids = map_->ids(n_).subspan(i_ * n_, n_);
+    out.first.reserve(n_);
+    for (std::uint32_t id : ids) out.first.push_back(map_->words().list.at(id));
+    out.second = map_->values_[n_][i_];
+    return out;
+}
+
 // ---- NgramBuilder ----
 
 Result<NgramBuilder> NgramBuilder::create(std::uint32_t order, std::vector<std::uint32_t> pruning_thresholds) {
@@ -108,64 +238,179 @@ Result<NgramModel> NgramBuilder::train(Corpus corpus) {
     if (auto r = compute_discounts(); !r) return std::unexpected(std::move(r.error()));
     if (auto r = normalize_probas(); !r) return std::unexpected(std::move(r.error()));
     if (auto r = compute_final_probs(); !r) return std::unexpected(std::move(r.error()));
-    return build_model();
+    // Each order's n-grams are let go as soon as the model holds them, the
+    // largest first, so the training never holds both in full.
+    const std::size_t orders = levels_.size();
+    std::vector<std::vector<std::uint32_t>> prob_ids(orders), backoff_ids(orders);
+    std::vector<std::vector<float>> probs(orders), backoffs(orders);
+    for (std::size_t n = orders; n-- > 1;) {
+        model_entries(static_cast<std::uint32_t>(n), prob_ids[n], probs[n], backoff_ids[n], backoffs[n]);
+        levels_[n].release();
+    }
+    auto words = model_words();
+    return NgramModel{order_, NgramValues(words, std::move(prob_ids), std::move(probs)),
+                      NgramValues(words, std::move(backoff_ids), std::move(backoffs))};
 }
 
 bool NgramBuilder::pruning_active() const {
     return std::any_of(pruning_thresholds_.begin(), pruning_thresholds_.end(), [](std::uint32_t t) { return t != 0; });
 }
 
-NgramEntry& NgramBuilder::entry(std::span<const std::uint32_t> ngram) {
-    if (auto it = values_.find(ngram); it != values_.end()) return it->second;
-    return values_.emplace(NgramIds{{ngram.begin(), ngram.end()}}, NgramEntry{}).first->second;
+// ---- storage ----
+
+NgramBuilder::Cell::Cell()
+    : pseudo_proba(std::numeric_limits<float>::quiet_NaN()),
+      final_proba(std::numeric_limits<float>::quiet_NaN()),
+      backoff(std::numeric_limits<float>::quiet_NaN()) {}
+
+NgramBuilder::History::History() : pseudo_proba_denom(std::numeric_limits<float>::quiet_NaN()) {}
+
+std::size_t NgramBuilder::Level::find(std::span<const std::uint32_t> ngram) const {
+    if (index.empty()) return npos;
+    const std::size_t mask = index.size() - 1;
+    for (std::size_t slot = IdsHash{}(ngram) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t at = index[slot];
+        if (at == 0) return npos;
+        const auto k = key(at - 1);
+        if (std::equal(k.begin(), k.end(), ngram.begin(), ngram.end())) return at - 1;
+    }
+}
+
+void NgramBuilder::Level::grow() {
+    // At most half full, so that probes stay short.
+    std::vector<std::uint32_t> bigger(index.empty() ? 16 : index.size() * 2, 0);
+    const std::size_t mask = bigger.size() - 1;
+    for (std::size_t i = 0; i < size(); ++i) {
+        std::size_t slot = IdsHash{}(key(i)) & mask;
+        while (bigger[slot] != 0) slot = (slot + 1) & mask;
+        bigger[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+    index = std::move(bigger);
+}
+
+std::size_t NgramBuilder::Level::find_or_add(std::span<const std::uint32_t> ngram, bool with_history) {
+    if ((size() + 1) * 2 > index.size()) grow();
+    const std::size_t mask = index.size() - 1;
+    std::size_t slot = IdsHash{}(ngram) & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const std::uint32_t at = index[slot];
+        if (at == 0) break;
+        const auto k = key(at - 1);
+        if (std::equal(k.begin(), k.end(), ngram.begin(), ngram.end())) return at - 1;
+    }
+    const std::size_t i = size();
+    if (i >= UINT32_MAX) throw std::length_error("too many n-grams of one order");
+    keys.insert(keys.end(), ngram.begin(), ngram.end());
+    cells.emplace_back();
+    if (with_history) histories.emplace_back();
+    index[slot] = static_cast<std::uint32_t>(i + 1);
+    return i;
+}
+
+void NgramBuilder::Level::release() {
+    keys = {};
+    cells = {};
+    histories = {};
+    index = {};
+}
+
+std::pair<NgramBuilder::Level*, std::size_t> NgramBuilder::cell_of(std::span<const std::uint32_t> ngram) {
+    if (ngram.size() >= levels_.size()) {
+        // Longer than the model's order: only a hand-fed stage makes these.
+        levels_.resize(ngram.size() + 1);
+        for (std::size_t n = 0; n < levels_.size(); ++n) levels_[n].n = static_cast<std::uint32_t>(n);
+    }
+    Level& level = level_of(ngram);
+    return {&level, level.find_or_add(ngram, level.n < order_)};
+}
+
+std::size_t NgramBuilder::history_index(const Level& level, std::size_t i) {
+    const auto key = level.key(i);
+    return levels_[level.n - 1].find_or_add(key.first(level.n - 1), true);
+}
+
+bool NgramBuilder::empty() const noexcept {
+    return std::all_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.size() == 0; });
+}
+
+std::size_t NgramBuilder::entry_count() const noexcept {
+    std::size_t count = 0;
+    for (const Level& l : levels_) count += l.size();
+    return count;
 }
 
 Ngram NgramBuilder::words(std::span<const std::uint32_t> ngram) const { return Ngram{vocabulary_.words_of(ngram)}; }
 
-std::vector<NgramIds> NgramBuilder::keys() const {
-    std::vector<NgramIds> out;
-    out.reserve(values_.size());
-    for (const auto& [key, _] : values_) out.push_back(key);
-    return out;
+namespace {
+
+template <class T>
+std::optional<T> present(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(value)) return std::nullopt;
+    }
+    return value;
 }
 
-Result<const NgramEntry*> NgramBuilder::entry_of(std::span<const std::uint32_t> ngram) const {
-    if (auto it = values_.find(ngram); it != values_.end()) return &it->second;
-    return std::unexpected(
-        Error(fmt::format("Ngram {} not found in values", render(NgramIds{{ngram.begin(), ngram.end()}}))));
+}  // namespace
+
+Result<NgramEntry> NgramBuilder::entry_of(std::span<const std::uint32_t> ngram) const {
+    const Level* level = level_for(ngram);
+    const std::size_t i = level != nullptr ? level->find(ngram) : Level::npos;
+    if (i == Level::npos)
+        return std::unexpected(
+            Error(fmt::format("Ngram {} not found in values", render(NgramIds{{ngram.begin(), ngram.end()}}))));
+    const Cell& c = level->cells[i];
+    NgramEntry e;
+    e.raw_count = c.raw_count;
+    if (c.adjusted_count != kNoCount) e.adjusted_count = c.adjusted_count;
+    e.pseudo_proba = present(c.pseudo_proba);
+    e.final_proba = present(c.final_proba);
+    e.backoff = present(c.backoff);
+    e.pruned = c.pruned;
+    if (i < level->histories.size()) {
+        const History& h = level->histories[i];
+        e.pseudo_proba_denom = present(h.pseudo_proba_denom);
+        for (std::size_t k = 0; k < 3; ++k) e.successor_counts[k] = h.successor_counts[k];
+        e.pruned_mass = h.pruned_mass;
+    }
+    return e;
 }
 
 void NgramBuilder::set_adjusted_count(std::span<const std::uint32_t> ngram, std::int64_t count) {
-    entry(ngram).adjusted_count = count;
+    auto [level, i] = cell_of(ngram);
+    level->cells[i].adjusted_count = count;
 }
 
-void NgramBuilder::set_backoff(std::span<const std::uint32_t> ngram, float backoff) { entry(ngram).backoff = backoff; }
+void NgramBuilder::set_backoff(std::span<const std::uint32_t> ngram, float backoff) {
+    auto [level, i] = cell_of(ngram);
+    level->cells[i].backoff = backoff;
+}
 
 void NgramBuilder::set_final_proba(std::span<const std::uint32_t> ngram, float proba) {
-    entry(ngram).final_proba = proba;
+    auto [level, i] = cell_of(ngram);
+    level->cells[i].final_proba = proba;
 }
 
 Result<float> NgramBuilder::backoff_of(std::span<const std::uint32_t> ngram) const {
     auto e = entry_of(ngram);
     if (!e) return std::unexpected(std::move(e.error()));
-    if (!(*e)->backoff) return std::unexpected(Error(fmt::format("Missing backoff for {}", render(words(ngram)))));
-    return *(*e)->backoff;
+    if (!e->backoff) return std::unexpected(Error(fmt::format("Missing backoff for {}", render(words(ngram)))));
+    return *e->backoff;
 }
 
 Result<float> NgramBuilder::pseudo_proba_denom_of(std::span<const std::uint32_t> ngram) const {
     auto e = entry_of(ngram);
     if (!e) return std::unexpected(std::move(e.error()));
-    if (!(*e)->pseudo_proba_denom)
+    if (!e->pseudo_proba_denom)
         return std::unexpected(Error(fmt::format("Missing pseudo_proba_denom for {}", render(words(ngram)))));
-    return *(*e)->pseudo_proba_denom;
+    return *e->pseudo_proba_denom;
 }
 
 Result<float> NgramBuilder::final_proba_of(std::span<const std::uint32_t> ngram) const {
     auto e = entry_of(ngram);
     if (!e) return std::unexpected(std::move(e.error()));
-    if (!(*e)->final_proba)
-        return std::unexpected(Error(fmt::format("Missing final_proba for {}", render(words(ngram)))));
-    return *(*e)->final_proba;
+    if (!e->final_proba) return std::unexpected(Error(fmt::format("Missing final_proba for {}", render(words(ngram)))));
+    return *e->final_proba;
 }
 
 Result<float> NgramBuilder::discount(std::uint32_t order, std::int64_t count) const {
@@ -175,18 +420,41 @@ Result<float> NgramBuilder::discount(std::uint32_t order, std::int64_t count) co
     return std::unexpected(Error(fmt::format("Entry {}, {} not found in discounts", order, clamped)));
 }
 
-Result<NgramModel> NgramBuilder::build_model() const {
-    NgramModel model;
-    model.order = order_;
-    model.log_probs.reserve(values_.size());
-    model.log_backoffs.reserve(values_.size() / 2);
-    for (const auto& [key, e] : values_) {
-        if (e.pruned || key.data.empty()) continue;
-        if (e.final_proba) model.log_probs.emplace(vocabulary_.words_of(key.data), std::log10(*e.final_proba));
-        if (key.data.size() < order_ && e.backoff)
-            model.log_backoffs.emplace(vocabulary_.words_of(key.data), std::log10(*e.backoff));
+// ---- the model ----
+
+std::shared_ptr<const ModelWords> NgramBuilder::model_words() const {
+    auto words = std::make_shared<ModelWords>();
+    for (std::uint32_t id = 0; id < vocabulary_.size(); ++id) words->add(vocabulary_.word(id));
+    return words;
+}
+
+void NgramBuilder::model_entries(std::uint32_t n, std::vector<std::uint32_t>& prob_ids, std::vector<float>& probs,
+                                 std::vector<std::uint32_t>& backoff_ids, std::vector<float>& backoffs) const {
+    if (n == 0 || n >= levels_.size()) return;
+    const Level& level = levels_[n];
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        const Cell& c = level.cells[i];
+        if (c.pruned) continue;
+        const auto key = level.key(i);
+        if (!std::isnan(c.final_proba)) {
+            prob_ids.insert(prob_ids.end(), key.begin(), key.end());
+            probs.push_back(std::log10(c.final_proba));
+        }
+        if (n < order_ && !std::isnan(c.backoff)) {
+            backoff_ids.insert(backoff_ids.end(), key.begin(), key.end());
+            backoffs.push_back(std::log10(c.backoff));
+        }
     }
-    return model;
+}
+
+Result<NgramModel> NgramBuilder::build_model() const {
+    const std::size_t orders = levels_.size();
+    std::vector<std::vector<std::uint32_t>> prob_ids(orders), backoff_ids(orders);
+    std::vector<std::vector<float>> probs(orders), backoffs(orders);
+    for (std::uint32_t n = 1; n < orders; ++n) model_entries(n, prob_ids[n], probs[n], backoff_ids[n], backoffs[n]);
+    auto words = model_words();
+    return NgramModel{order_, NgramValues(words, std::move(prob_ids), std::move(probs)),
+                      NgramValues(words, std::move(backoff_ids), std::move(backoffs))};
 }
 
 }  // namespace ngram_builder

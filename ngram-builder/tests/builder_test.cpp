@@ -1,6 +1,7 @@
 // The n-gram builder on the worked examples, its errors, and the invariant
 // that every history's probabilities sum to 1 with back-off.
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -36,13 +37,12 @@ NgramBuilder run_stages(std::uint32_t order, std::vector<std::uint32_t> threshol
     return std::move(*builder);
 }
 
-const NgramEntry& entry(const NgramBuilder& b, const Words& words) {
+NgramEntry entry(const NgramBuilder& b, const Words& words) {
     std::vector<std::uint32_t> ids;
     for (const auto& w : words) ids.push_back(*b.vocabulary().id_of(w));
     auto e = b.entry_of(ids);
     EXPECT_TRUE(e) << render(Ngram{words});
-    static const NgramEntry none;
-    return e ? **e : none;
+    return e ? *e : NgramEntry{};
 }
 
 NgramModel train(std::uint32_t order, std::vector<std::uint32_t> thresholds,
@@ -158,7 +158,7 @@ TEST(NgramBuilder, OrderTwoSingleSentenceThroughEveryStage) {
     };
     for (const Expect& x : expected) {
         SCOPED_TRACE(render(Ngram{x.ngram}));
-        const NgramEntry& e = entry(b, x.ngram);
+        const NgramEntry e = entry(b, x.ngram);
         EXPECT_EQ(e.adjusted_count, x.adjusted);
         EXPECT_EQ(e.pseudo_proba, x.pseudo);
         EXPECT_EQ(e.backoff, x.backoff);
@@ -304,4 +304,23 @@ TEST(NgramBuilder, EveryHistorySumsToOneWithBackOff) {
     EXPECT_TRUE(capture.contains("disabling interpolation and incrementing denominator."));
     EXPECT_TRUE(capture.contains("backoff probability mass left for [\"a\"]."));
     EXPECT_TRUE(capture.contains("-> discarded."));
+}
+
+TEST(NgramValues, LooksUpWalksAndKeepsTheLastOfARepeatedNgram) {
+    const NgramValues map = {{{"b", "a"}, -1.0f}, {{"a"}, -0.5f}, {{"a", "b"}, -2.0f}, {{"b", "a"}, -3.0f}};
+    EXPECT_EQ(map.size(), 3u);
+    EXPECT_EQ(map.at({"b", "a"}), -3.0f);
+    EXPECT_EQ(map.find({"a", "b"}), -2.0f);
+    EXPECT_FALSE(map.contains({"b"}));
+    EXPECT_FALSE(map.contains({"a", "c"}));  // a word the map has never seen
+    EXPECT_FALSE(map.contains({"a", "b", "a"}));
+    EXPECT_THROW((void)map.at({"c"}), std::out_of_range);
+    std::vector<std::pair<Words, float>> walked;
+    for (const auto& [words, value] : map) walked.emplace_back(words, value);
+    ASSERT_EQ(walked.size(), 3u);
+    EXPECT_EQ(walked[0].first.size(), 1u);  // the lowest order first
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(walked, (std::vector<std::pair<Words, float>>{{{"a"}, -0.5f}, {{"a", "b"}, -2.0f}, {{"b", "a"}, -3.0f}}));
+    EXPECT_TRUE(NgramValues{}.empty());
+    EXPECT_EQ(NgramValues{}.begin(), NgramValues{}.end());
 }

@@ -33,12 +33,10 @@ inline double probability(const ngram_builder::NgramModel& model, std::vector<st
     for (;;) {
         std::vector<std::string> ngram = history;
         ngram.push_back(word);
-        if (const auto it = model.log_probs.find(ngram); it != model.log_probs.end())
-            return std::pow(10.0, static_cast<double>(it->second));
+        if (const auto p = model.log_probs.find(ngram)) return std::pow(10.0, static_cast<double>(*p));
         if (history.empty()) return 0.0;
         double weight = 1.0;
-        if (const auto it = model.log_backoffs.find(history); it != model.log_backoffs.end())
-            weight = std::pow(10.0, static_cast<double>(it->second));
+        if (const auto b = model.log_backoffs.find(history)) weight = std::pow(10.0, static_cast<double>(*b));
         history.erase(history.begin());
         return weight * probability(model, history, word);
     }

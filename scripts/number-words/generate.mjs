@@ -25,10 +25,28 @@ const VARIANTS = {
   es: { dir: 'es', file: 'number_words.tsv', forms: [['es-ES', {}]] },
   it: { dir: 'it', file: 'number_words.tsv', forms: [['it-IT', {}]] },
   'pt-PT': { dir: 'pt', file: 'number_words_pt_pt.tsv', forms: [['pt-PT', {}]] },
+  'pt-BR': { dir: 'pt', file: 'number_words_pt_br.tsv', forms: [['pt-PT', {}]], respell: brazilian },
   ja: { dir: 'ja', file: 'number_words.tsv', forms: [['ja-JP', {}]] },
   ko: { dir: 'ko', file: 'number_words.tsv', forms: [['ko-KR', {}]] },
 };
-// pt-BR: the package has no Brazilian Portuguese module, so no table.
+
+// The package has no Brazilian Portuguese module. Brazil writes the same
+// number words as Portugal but for three teens and the large scales: a
+// thousand millions is "um bilhão", a million millions "um trilhão" (Portugal:
+// "mil milhões", "um bilião"). The pt-BR table is the pt-PT words with these
+// spellings changed.
+function brazilian(words) {
+  return words
+    .replace(/dezasseis/g, 'dezesseis')
+    .replace(/dezassete/g, 'dezessete')
+    .replace(/dezanove/g, 'dezenove')
+    .replace(/\bbilião\b/g, 'trilhão')
+    .replace(/\bbiliões\b/g, 'trilhões')
+    .replace(/\bbilionésimo\b/g, 'trilionésimo')
+    .replace(/^um mil milhões\b/, 'um bilhão')
+    .replace(/\bmil milhões\b/g, 'bilhões')
+    .replace(/\bmil milionésimo\b/g, 'bilionésimo');
+}
 
 // A small deterministic generator (xorshift32) so the tables are stable.
 function rng(seed) {
@@ -79,8 +97,9 @@ async function generate(name) {
   const lines = new Set();
   for (const [module, options] of variant.forms) {
     const m = await import(`n2words/${module}`);
-    for (const n of cardinals()) lines.add(`cardinal\t${n}\t${m.toCardinal(n, options)}`);
-    for (const n of ordinals()) lines.add(`ordinal\t${n}\t${m.toOrdinal(n)}`);
+    const spell = variant.respell ?? ((w) => w);
+    for (const n of cardinals()) lines.add(`cardinal\t${n}\t${spell(m.toCardinal(n, options))}`);
+    for (const n of ordinals()) lines.add(`ordinal\t${n}\t${spell(m.toOrdinal(n))}`);
   }
   const sorted = [...lines].sort((a, b) => {
     const [ka, va] = a.split('\t');

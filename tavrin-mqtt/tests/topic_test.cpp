@@ -98,7 +98,9 @@ TEST(Topic, ParsesConcretePaths) {
         SCOPED_TRACE(c.path);
         auto parsed = parse_topic(c.path);
         ASSERT_EQ(parsed.has_value(), c.topic.has_value());
-        if (parsed) EXPECT_EQ(*parsed, *c.topic) << topic_to_path(*parsed);
+        if (parsed) {
+            EXPECT_EQ(*parsed, *c.topic) << topic_to_path(*parsed);
+        }
     }
 }
 
@@ -128,7 +130,9 @@ TEST(Topic, IdsThatWouldChangeThePathAreRefused) {
         SCOPED_TRACE(topic_to_path(c.topic));
         auto publish = check_topic_ids(c.topic, false);
         EXPECT_EQ(publish.has_value(), c.publish_ok);
-        if (!publish) EXPECT_EQ(publish.error().kind(), MqttErrorKind::InvalidTopic);
+        if (!publish) {
+            EXPECT_EQ(publish.error().kind(), MqttErrorKind::InvalidTopic);
+        }
         EXPECT_EQ(check_topic_ids(c.topic, true).has_value(), c.subscribe_ok);
     }
 }

@@ -1,73 +1,21 @@
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include "grammar/engine/regex.hpp"
-
-#include <pcre2.h>
 
 #include <fmt/format.h>
 
-#include <array>
-#include <cstdlib>
-
-#include "vokra/common/check.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/regex.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
 struct Regex::Impl {
     std::string source;
-    pcre2_code* code = nullptr;
-    std::size_t groups = 1;  // group 0 included
-    bool jit = false;
-    ~Impl() { pcre2_code_free(code); }
+    vokra::common::Regex compiled;
 };
 
 namespace {
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
-
-// Scratch space of one thread: match data large enough for the widest
-// expression seen so far, a JIT stack and a match context that uses it.
-struct ThreadScratch {
-    pcre2_match_data* data = nullptr;
-    std::uint32_t pairs = 0;
-    pcre2_jit_stack* jit_stack = nullptr;
-    pcre2_match_context* context = nullptr;
-
-    ThreadScratch() {
-        context = pcre2_match_context_create(nullptr);
-        jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
-        vokra::common::check_invariant(context != nullptr && jit_stack != nullptr, "regex: no memory for a match context");
-        pcre2_jit_stack_assign(context, nullptr, jit_stack);
-        pcre2_set_heap_limit(context, Regex::kMatchHeapLimitKiB);
-    }
-    ~ThreadScratch() {
-        pcre2_match_data_free(data);
-        pcre2_jit_stack_free(jit_stack);
-        pcre2_match_context_free(context);
-    }
-    pcre2_match_data* match_data(std::uint32_t wanted) {
-        if (wanted > pairs) {
-            pcre2_match_data_free(data);
-            pairs = wanted < 8 ? 8 : wanted;
-            data = pcre2_match_data_create(pairs, nullptr);
-            vokra::common::check_invariant(data != nullptr, "regex: no memory for match data");
-        }
-        return data;
-    }
-};
-
-ThreadScratch& scratch() {
-    thread_local ThreadScratch s;
-    return s;
-}
-
-std::string pcre2_message(int code) {
-    std::array<PCRE2_UCHAR, 256> buf{};
-    pcre2_get_error_message(code, buf.data(), buf.size());
-    return reinterpret_cast<const char*>(buf.data());
-}
 
 }  // namespace
 
@@ -181,73 +129,50 @@ bool Regex::has_literal_capital(std::string_view source) noexcept {
 }
 
 GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
-    const std::string translated = translate_regex_source(source);
-    pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
-    vokra::common::check_invariant(cctx != nullptr, "regex: no memory for a compile context");
-    pcre2_set_parens_nest_limit(cctx, kNestingLimit);
-    int err = 0;
-    PCRE2_SIZE err_offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
-                                     PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY |
-                                         (letter_case == Case::Insensitive ? PCRE2_CASELESS : 0u),
-                                     &err, &err_offset, cctx);
-    pcre2_compile_context_free(cctx);
-    if (code == nullptr) {
-        return std::unexpected(message_error(fmt::format("regex parse error: {} in expression {}", pcre2_message(err), source)));
+    const vokra::common::Regex::Options options{.caseless = letter_case == Case::Insensitive,
+                                                .dollar_end_only = true,
+                                                .nesting_limit = kNestingLimit,
+                                                .match_heap_limit_kib = kMatchHeapLimitKiB};
+    auto compiled = vokra::common::Regex::compile(translate_regex_source(source), options);
+    if (!compiled) {
+        return std::unexpected(
+            message_error(fmt::format("regex parse error: {} in expression {}", compiled.error().message, source)));
     }
-    auto impl = std::make_shared<Impl>();
-    impl->source = std::string(source);
-    impl->code = code;
-    std::size_t size = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_SIZE, &size);
-    if (size > kMaxCompiledBytes) {
+    if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    std::uint32_t captures = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
-    impl->groups = captures + 1;
-    impl->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
-    return Regex(std::move(impl));
+    return Regex(std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled)}));
 }
 
-std::size_t Regex::group_count() const noexcept { return impl_->groups; }
+std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_count(); }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
     ++at;
-    while (at < text.size() && !vokra::common::is_utf8_boundary(text, at)) ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     return at;
 }
 
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (from > text.size()) return std::nullopt;
-    if (utf8 == Utf8::Check && !valid_utf8(text)) return std::nullopt;
-    if (!vokra::common::is_utf8_boundary(text, from)) return std::nullopt;
-    ThreadScratch& s = scratch();
-    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
-    // The text is known to be well-formed here: the engine need not check
-    // it again on every search of an iteration.
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
-                               PCRE2_NO_UTF_CHECK, data, s.context);
-    if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-    if (rc < 0) {
-        // A matching limit (heap, backtracking, JIT stack): no match can be
-        // given for this search.
-        vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, pcre2_message(rc));
+    std::string stopped;
+    const auto m = impl_->compiled.find_at(
+        text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,
+        &stopped);
+    if (!m) {
+        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
         return std::nullopt;
     }
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+    const std::size_t groups = impl_->compiled.group_count();
     Captures caps;
-    caps.reserve(impl_->groups);
-    // rc counts up to the highest group that was set; the rest are unset.
-    for (std::size_t g = 0; g < impl_->groups; ++g) {
-        if (g >= static_cast<std::size_t>(rc) || ov[2 * g] == PCRE2_UNSET) {
-            caps.emplace_back(std::nullopt);
+    caps.reserve(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (const auto range = m->group(g)) {
+            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(range->first), static_cast<std::uint32_t>(range->second)});
         } else {
-            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(ov[2 * g]), static_cast<std::uint32_t>(ov[2 * g + 1])});
+            caps.emplace_back(std::nullopt);
         }
     }
     return caps;

@@ -393,6 +393,11 @@ GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain u
     return d;
 }
 
+GrammarResult<Dimension> as_time_value(GrammarResult<TimeValue> t) {
+    if (!t) return std::unexpected(std::move(t).error());
+    return Dimension(std::move(*t));
+}
+
 MoneyValue amount_plus_cents(const MoneyValue& amount, float cents) {
     const float fraction = cents / 100.0f;
     return MoneyValue{amount.value + fraction, amount.unit, Precision::Exact};

@@ -274,16 +274,36 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
 }
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    // An end counted from the origin ("the next 3 days": from tomorrow to the
+    // third day from now) has its one occurrence wherever the start falls;
+    // walked from the start it would be counted from the start instead.
+    std::optional<Interval> fixed_end;
+    if (end->counted_from_origin()) {
+        BiWalker w = end->to_walker(origin, context);
+        fixed_end = w.forward.next();
+        if (!fixed_end) fixed_end = w.backward.next();
+        if (!fixed_end) return {};
+    }
     auto offset = std::make_shared<const OffsetFunction>(
-        [start = start, end = end, inclusive = inclusive](
+        [start = start, end = end, inclusive = inclusive, fixed_end](
             const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
-            auto e = end->to_walker(s, ctx).forward.next();
+            std::optional<Interval> e = fixed_end;
+            if (e) {
+                // As a walk forward from the start would: an end that is
+                // over before the start closes nothing.
+                if (e->end_moment() <= s.start) return std::nullopt;
+            } else {
+                e = end->to_walker(s, ctx).forward.next();
+            }
             if (!e) return std::nullopt;
             // A later start that comes before this end opens the span that
             // end closes: from 9 (9:00 or 21:00) to 11 am is 9:00 to 11:00,
-            // not 21:00 to 11:00 the next morning.
-            auto later = start->to_walker(s, ctx).forward.take(kTranslateLimit).filter(
-                [&s](const Interval& i) { return s.start < i.start; });
+            // not 21:00 to 11:00 the next morning. A start counted from the
+            // origin has no later occurrence.
+            auto later = start->counted_from_origin()
+                             ? Walker{}
+                             : start->to_walker(s, ctx).forward.take(kTranslateLimit).filter(
+                                   [&s](const Interval& i) { return s.start < i.start; });
             if (auto next = later.next(); next && next->start < e->start) return std::nullopt;
             return Interval{s.start, finer_grain(s.grain, e->grain),
                             inclusive ? e->end_moment() : e->start};

@@ -329,5 +329,23 @@ TEST(Combinators, LastOfNthAfterAndSpan) {
     });
 }
 
+// Ends counted from the origin are counted from it, not from the start of
+// the span: "the next days" runs from tomorrow to the third day from now.
+TEST(Combinators, SpanBetweenCyclesCountedFromTheOrigin) {
+    auto day = make<CycleConstraint>(Grain::Day);
+    auto nth_day = [&day](std::int64_t n) -> ConstraintPtr { return *NthFromOriginConstraint::make(n, day, false); };
+    check({
+        {"days 1 to 3 from now", make<SpanConstraint>(nth_day(1), nth_day(3), true), "UTC", "2024-05-10 10:20",
+         {"2024-05-11 00:00:00 +00:00 -> 2024-05-14 00:00:00 +00:00 Day"}, {}},
+        {"days -1 to 2 from now", make<SpanConstraint>(nth_day(-1), nth_day(2), true), "UTC", "2024-05-10 10:20",
+         {"2024-05-09 00:00:00 +00:00 -> 2024-05-13 00:00:00 +00:00 Day"}, {}},
+        {"days -3 to -1 from now", make<SpanConstraint>(nth_day(-3), nth_day(-1), true), "UTC",
+         "2024-05-10 10:20", {}, {"2024-05-07 00:00:00 +00:00 -> 2024-05-10 00:00:00 +00:00 Day"}},
+        // An end before the start closes no span.
+        {"days 3 to 1 from now", make<SpanConstraint>(nth_day(3), nth_day(1), true), "UTC", "2024-05-10 10:20",
+         {}, {}},
+    });
+}
+
 }  // namespace
 }  // namespace grammar

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,8 +107,7 @@ struct IdsEqual {
 // What the builder knows of one n-gram. Counts are 64-bit.
 struct NgramEntry {
     // For a history: how many continuations have adjusted count 1, 2, 3 or
-    // more (positions 0, 1, 2). A fixed array: a map per entry cost more
-    // memory than the rest of the entry.
+    // more (positions 0, 1, 2).
     std::array<std::uint64_t, 3> successor_counts{};
     std::int64_t raw_count = 0;
     std::optional<std::int64_t> adjusted_count;
@@ -117,19 +119,79 @@ struct NgramEntry {
     bool pruned = false;
 };
 
-struct WordsHash {
-    std::size_t operator()(const std::vector<std::string>& words) const;  // not noexcept: see IdsHash
+// The words of a model's n-grams, each once, numbered from 0.
+struct ModelWords {
+    std::vector<std::string> list;
+    std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> ids;
+
+    std::uint32_t add(std::string_view word);
+    std::optional<std::uint32_t> find(std::string_view word) const;
+};
+
+// A map from word sequences to floats, held as word ids in one flat sorted
+// array per order: some 16 bytes a trigram where a hash map of word vectors
+// took ten times that.
+class NgramValues {
+public:
+    NgramValues() = default;
+    // For hand-made models: the words are numbered as they come.
+    NgramValues(std::initializer_list<std::pair<std::vector<std::string>, float>> items);
+    // Order `n`'s n-grams as `n` ids each over `words`, in any order, with their values.
+    NgramValues(std::shared_ptr<const ModelWords> words, std::vector<std::vector<std::uint32_t>> ids_by_order,
+                std::vector<std::vector<float>> values_by_order);
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::optional<float> find(const std::vector<std::string>& words) const;
+    bool contains(const std::vector<std::string>& words) const { return find(words).has_value(); }
+    // The value of `words`; throws std::out_of_range when it is absent.
+    float at(const std::vector<std::string>& words) const;
+    std::optional<float> find_ids(std::span<const std::uint32_t> ids) const;
+
+    const ModelWords& words() const;
+    std::size_t highest_order() const noexcept { return ids_.empty() ? 0 : ids_.size() - 1; }
+    // Order n's n-grams, n ids each, sorted, and their values.
+    std::span<const std::uint32_t> ids(std::size_t n) const;
+    std::span<const float> values(std::size_t n) const;
+
+    // Walks every entry, the lowest order first, as (words, value).
+    class Iterator {
+    public:
+        using value_type = std::pair<std::vector<std::string>, float>;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const NgramValues* map, std::size_t n, std::size_t i) : map_(map), n_(n), i_(i) { settle(); }
+        value_type operator*() const;
+        Iterator& operator++() {
+            ++i_;
+            settle();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(const Iterator& o) const { return n_ == o.n_ && i_ == o.i_; }
+
+    private:
+        void settle();
+        const NgramValues* map_ = nullptr;
+        std::size_t n_ = 0, i_ = 0;
+    };
+    Iterator begin() const { return Iterator(this, 0, 0); }
+    Iterator end() const { return Iterator(this, ids_.size(), 0); }
+
+private:
+    std::shared_ptr<const ModelWords> words_;
+    std::vector<std::vector<std::uint32_t>> ids_;  // position n: order n, n ids an entry
+    std::vector<std::vector<float>> values_;
+    std::size_t size_ = 0;
 };
 
 // A trained model: base-10 log probabilities of orders 1 to N and back-off
 // weights of orders 1 to N-1.
 struct NgramModel {
     std::uint32_t order = 0;
-    std::unordered_map<std::vector<std::string>, float, WordsHash> log_probs;
-    std::unordered_map<std::vector<std::string>, float, WordsHash> log_backoffs;
+    NgramValues log_probs;
+    NgramValues log_backoffs;
 };
-
-using NgramTable = std::unordered_map<NgramIds, NgramEntry, IdsHash, IdsEqual>;
 
 // One training's state. Create it, train once, discard it.
 class NgramBuilder {
@@ -150,8 +212,7 @@ public:
     Result<NgramModel> build_model() const;
 
     // Entry accessors.
-    std::vector<NgramIds> keys() const;
-    Result<const NgramEntry*> entry_of(std::span<const std::uint32_t> ngram) const;
+    Result<NgramEntry> entry_of(std::span<const std::uint32_t> ngram) const;
     void set_adjusted_count(std::span<const std::uint32_t> ngram, std::int64_t count);
     void set_backoff(std::span<const std::uint32_t> ngram, float backoff);
     void set_final_proba(std::span<const std::uint32_t> ngram, float proba);
@@ -163,7 +224,8 @@ public:
 
     Vocabulary& vocabulary() noexcept { return vocabulary_; }
     const Vocabulary& vocabulary() const noexcept { return vocabulary_; }
-    const NgramTable& values() const noexcept { return values_; }
+    // How many n-grams of every order the builder holds.
+    std::size_t entry_count() const noexcept;
     const std::map<std::pair<std::uint32_t, std::int64_t>, float>& t_nk() const noexcept { return t_nk_; }
     const std::map<std::pair<std::uint32_t, std::int64_t>, float>& discounts() const noexcept { return discounts_; }
     std::uint32_t order() const noexcept { return order_; }
@@ -172,18 +234,68 @@ public:
 
 private:
     NgramBuilder(std::uint32_t order, std::vector<std::uint32_t> thresholds)
-        : order_(order), pruning_thresholds_(std::move(thresholds)) {}
+        : order_(order), pruning_thresholds_(std::move(thresholds)), levels_(order + 1) {
+        for (std::uint32_t n = 0; n <= order; ++n) levels_[n].n = n;
+    }
+
+    // What every n-gram carries, in 32 bytes; "absent" is a NaN or kNoCount.
+    static constexpr std::int64_t kNoCount = INT64_MIN;
+    struct Cell {
+        std::int64_t raw_count = 0;
+        std::int64_t adjusted_count = kNoCount;
+        float pseudo_proba;
+        float final_proba;
+        float backoff;
+        bool pruned = false;
+        bool counted = false;  // among the n-grams whose left extensions are counted
+        Cell();
+    };
+    // What an n-gram carries as a history (all but the highest order).
+    struct History {
+        float pseudo_proba_denom;
+        std::uint32_t successor_counts[3] = {0, 0, 0};
+        std::int64_t pruned_mass = 0;
+        History();
+    };
+    // The n-grams of one order: their ids side by side, their cells in the
+    // same order, and an open-addressing index over them.
+    struct Level {
+        std::uint32_t n = 0;
+        std::vector<std::uint32_t> keys;
+        std::vector<Cell> cells;
+        std::vector<History> histories;  // beside the cells below the highest order
+        std::vector<std::uint32_t> index;  // position + 1, or 0 for a free slot
+
+        std::size_t size() const noexcept { return cells.size(); }
+        std::span<const std::uint32_t> key(std::size_t i) const { return {keys.data() + i * n, n}; }
+        static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+        std::size_t find(std::span<const std::uint32_t> ngram) const;
+        std::size_t find_or_add(std::span<const std::uint32_t> ngram, bool with_history);
+        void grow();
+        void release();
+    };
 
     bool pruning_active() const;
-    NgramEntry& entry(std::span<const std::uint32_t> ngram);
+    Level& level_of(std::span<const std::uint32_t> ngram) { return levels_[ngram.size()]; }
+    const Level* level_for(std::span<const std::uint32_t> ngram) const {
+        return ngram.size() < levels_.size() ? &levels_[ngram.size()] : nullptr;
+    }
+    // The cell of `ngram`, made if it is new.
+    std::pair<Level*, std::size_t> cell_of(std::span<const std::uint32_t> ngram);
+    std::size_t history_index(const Level& level, std::size_t i);
     Ngram words(std::span<const std::uint32_t> ngram) const;
+    bool empty() const noexcept;
+    // The model's entries of order n: ids and log probabilities, ids and log back-offs.
+    void model_entries(std::uint32_t n, std::vector<std::uint32_t>& prob_ids, std::vector<float>& probs,
+                       std::vector<std::uint32_t>& backoff_ids, std::vector<float>& backoffs) const;
+    std::shared_ptr<const ModelWords> model_words() const;
 
     Vocabulary vocabulary_;
     std::map<std::pair<std::uint32_t, std::int64_t>, float> t_nk_;
     std::map<std::pair<std::uint32_t, std::int64_t>, float> discounts_;
-    NgramTable values_;
     std::uint32_t order_;
     std::vector<std::uint32_t> pruning_thresholds_;
+    std::vector<Level> levels_;  // position n: the n-grams of order n, 0 the empty history
     std::uint32_t vocabulary_size_ = 0;
 };
 

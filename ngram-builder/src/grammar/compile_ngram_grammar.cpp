@@ -4,6 +4,7 @@
 // two arcs through a new state.
 
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -57,80 +58,102 @@ std::expected<Fst, Error> compile_ngram_grammar(const NgramModel& model, SymbolT
     }
     const int start_backoff = fst.add_state();
 
-    std::vector<const std::pair<const std::vector<std::string>, float>*> entries;
-    entries.reserve(model.log_probs.size());
-    for (const auto& entry : model.log_probs) entries.push_back(&entry);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto* a, const auto* b) { return a->first.size() < b->first.size(); });
+    // Model words as symbols, looked up once each and only when used (the
+    // unknown word need not be in the table), and as words of the back-off map.
+    const ModelWords& words = model.log_probs.words();
+    std::vector<int> symbol_of(words.list.size(), -1);
+    std::vector<std::uint32_t> backoff_word(words.list.size());
+    for (std::size_t i = 0; i < words.list.size(); ++i)
+        backoff_word[i] = model.log_backoffs.words().find(words.list[i]).value_or(UINT32_MAX);
+    std::vector<int> symbol_ids;
+    std::vector<std::uint32_t> backoff_ids;
+    auto words_of = [&](std::span<const std::uint32_t> ids) {
+        std::vector<std::string> out;
+        for (std::uint32_t id : ids) out.push_back(words.list[id]);
+        return out;
+    };
 
     const std::size_t order = model.order;
-    for (const auto* entry : entries) {
-        const std::vector<std::string>& g = entry->first;
-        const std::size_t n = g.size();
-        if (n == 1 && g[0] == kUnknown) continue;
-        auto ids = symbols.keys_of(g);
-        if (!ids) return std::unexpected(Error(std::move(ids.error())));
-        std::optional<float> backoff;
-        if (const auto it = model.log_backoffs.find(g); it != model.log_backoffs.end()) backoff = it->second;
-        if (n == order && backoff && *backoff > 0.0f)
-            return std::unexpected(Error("Highest order n-grams can't have back off"));
-        const std::span<const std::uint32_t> key(reinterpret_cast<const std::uint32_t*>(ids->data()), ids->size());
-        const auto src_it = history_states.find(key.first(n - 1));
-        if (src_it == history_states.end())
-            return std::unexpected(Error(fmt::format("'{}' has not parent in the history",
-                                                     render_words(std::span(g).first(n - 1)))));
-        const int src = src_it->second;
-        const int w = ids->back();
-        if (w == 0) return std::unexpected(Error("Found epsilon symbol in ngrams"));
-        if (w == d) return std::unexpected(Error("Found disambiguation symbol in ngrams"));
-        const float weight = log10_to_weight(entry->second);
-
-        int dest = -1;
-        if (w == *eos) {
-            if (d != 0) {
-                fst.set_final(src, weight);
-                continue;
+    for (std::size_t n = 1; n <= model.log_probs.highest_order(); ++n) {
+        const auto all_ids = model.log_probs.ids(n);
+        const auto all_values = model.log_probs.values(n);
+        for (std::size_t e = 0; e < all_values.size(); ++e) {
+            const std::span<const std::uint32_t> word_ids = all_ids.subspan(e * n, n);
+            if (n == 1 && words.list[word_ids[0]] == kUnknown) continue;
+            symbol_ids.clear();
+            backoff_ids.clear();
+            for (std::uint32_t id : word_ids) {
+                if (symbol_of[id] < 0) {
+                    auto key = symbols.keys_of(std::vector<std::string>{words.list[id]});
+                    if (!key) return std::unexpected(Error(std::move(key.error())));
+                    symbol_of[id] = key->front();
+                }
+                symbol_ids.push_back(symbol_of[id]);
+                backoff_ids.push_back(backoff_word[id]);
             }
-            dest = end_state;
-        } else if (n == order) {
-            const auto tail = key.subspan(1);
-            if (const auto it = history_states.find(tail); it != history_states.end()) {
-                dest = it->second;
+            std::optional<float> backoff;
+            if (std::find(backoff_ids.begin(), backoff_ids.end(), UINT32_MAX) == backoff_ids.end())
+                backoff = model.log_backoffs.find_ids(backoff_ids);
+            if (n == order && backoff && *backoff > 0.0f)
+                return std::unexpected(Error("Highest order n-grams can't have back off"));
+            const std::span<const std::uint32_t> key(reinterpret_cast<const std::uint32_t*>(symbol_ids.data()),
+                                                     symbol_ids.size());
+            const auto src_it = history_states.find(key.first(n - 1));
+            if (src_it == history_states.end())
+                return std::unexpected(Error(
+                    fmt::format("'{}' has not parent in the history", render_words(words_of(word_ids.first(n - 1))))));
+            const int src = src_it->second;
+            const int w = symbol_ids.back();
+            if (w == 0) return std::unexpected(Error("Found epsilon symbol in ngrams"));
+            if (w == d) return std::unexpected(Error("Found disambiguation symbol in ngrams"));
+            const float weight = log10_to_weight(all_values[e]);
+
+            int dest = -1;
+            if (w == *eos) {
+                if (d != 0) {
+                    fst.set_final(src, weight);
+                    continue;
+                }
+                dest = end_state;
+            } else if (n == order) {
+                const auto tail = key.subspan(1);
+                if (const auto it = history_states.find(tail); it != history_states.end()) {
+                    dest = it->second;
+                } else {
+                    dest = fst.add_state();
+                    history_states.emplace(NgramIds{{tail.begin(), tail.end()}}, dest);
+                }
             } else {
                 dest = fst.add_state();
-                history_states.emplace(NgramIds{{tail.begin(), tail.end()}}, dest);
-            }
-        } else {
-            dest = fst.add_state();
-            history_states.insert_or_assign(NgramIds{{key.begin(), key.end()}}, dest);
-            if (backoff) {
-                int target = start_backoff;
-                if (!(n == 1 && w == *bos)) {
-                    for (std::size_t drop = 1;; ++drop) {
-                        if (const auto it = history_states.find(key.subspan(drop)); it != history_states.end()) {
-                            target = it->second;
-                            break;
+                history_states.insert_or_assign(NgramIds{{key.begin(), key.end()}}, dest);
+                if (backoff) {
+                    int target = start_backoff;
+                    if (!(n == 1 && w == *bos)) {
+                        for (std::size_t drop = 1;; ++drop) {
+                            if (const auto it = history_states.find(key.subspan(drop)); it != history_states.end()) {
+                                target = it->second;
+                                break;
+                            }
                         }
                     }
+                    add_arc(fst, dest, d, 0, log10_to_weight(*backoff), target);
                 }
-                add_arc(fst, dest, d, 0, log10_to_weight(*backoff), target);
             }
-        }
 
-        if (w == *bos) {
-            if (d != 0) {
-                fst.set_start(dest);
-            } else {
-                const int start = fst.add_state();
-                fst.set_start(start);
-                add_arc(fst, start, w, w, 0.0f, dest);
+            if (w == *bos) {
+                if (d != 0) {
+                    fst.set_start(dest);
+                } else {
+                    const int start = fst.add_state();
+                    fst.set_start(start);
+                    add_arc(fst, start, w, w, 0.0f, dest);
+                }
+                continue;
             }
-            continue;
+            add_arc(fst, src, w, w, weight, dest);
+            if (n == 1 && w != *eos) add_arc(fst, start_backoff, w, w, weight, dest);
         }
-        add_arc(fst, src, w, w, weight, dest);
-        if (n == 1 && w != *eos) add_arc(fst, start_backoff, w, w, weight, dest);
     }
-
     // A state whose only way on is its back-off needs no disambiguation:
     // the arc becomes an epsilon that local epsilon removal can merge.
     for (int s = 0; s < fst.num_states(); ++s) {

@@ -1,5 +1,7 @@
 #include "vokra/audio_server/handlers.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -66,7 +68,27 @@ void play_one(audio::Player& player, tavrin::AudioServerBackendFacade& facade, P
                                               published.error())));
 }
 
-void replay_one(tavrin::AudioServerBackendFacade& facade, const std::string& site_id, ReplayJob job) {
+// Replay frames go out at most this many times faster than they were
+// captured. They share the bus connection with the live frames: an unpaced
+// burst queued ahead of them held live frames back by seconds.
+constexpr int kReplaySpeed = 20;
+
+// When the next replay frame may go out; kept across requests, so that
+// requests queued back to back make no burst either.
+struct ReplayPace {
+    std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
+
+    void after(std::uint64_t samples) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto step = audio::frame_duration(samples) / kReplaySpeed;
+        // A pause in the replays gives no credit for a later burst beyond one step.
+        next = std::max(next, now - step) + step;
+        if (next > now) std::this_thread::sleep_until(next);
+    }
+};
+
+void replay_one(tavrin::AudioServerBackendFacade& facade, const std::string& site_id, ReplayJob job,
+                ReplayPace& pace) {
     const std::string shown_id = escape_control(job.request_id);
     auto remaining = static_cast<std::uint32_t>(job.frames.size());
     for (auto& frame : job.frames) {
@@ -77,12 +99,14 @@ void replay_one(tavrin::AudioServerBackendFacade& facade, const std::string& sit
                        written.error().display());
             break;
         }
+        const std::uint64_t samples = frame->sample_count();
         frame.reset();
         if (auto published = facade.publish_replay_response(tavrin::ReplayResponseMessage{std::move(wav), site_id});
             !published) {
             log::error(kHandlersLog, "{}", published.error().display());
             break;
         }
+        pace.after(samples);
         --remaining;
         log::trace(kHandlersLog, "Replay request {}, still have {} frames", shown_id, remaining);
     }
@@ -145,9 +169,9 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
 
         auto budget = std::make_shared<ReplayBudget>();
         auto replies = start_worker<ReplayJob>("tavrin.audio.replay", limits.queued_replays,
-                                               [facade, site_id, budget](ReplayJob job) {
+                                               [facade, site_id, budget, pace = ReplayPace{}](ReplayJob job) mutable {
                                                    const std::size_t bytes = job.bytes;
-                                                   replay_one(*facade, site_id, std::move(job));
+                                                   replay_one(*facade, site_id, std::move(job), pace);
                                                    std::lock_guard lock(budget->mutex);
                                                    budget->queued -= bytes;
                                                });

@@ -106,7 +106,9 @@ TEST(Hjson, ReadsDocumentsAsTheReferenceDoes) {
         const auto reference = reference_reading(file);
         ASSERT_EQ(ours.has_value(), reference.has_value())
             << (ours ? ours->dump() : ours.error().message());
-        if (ours) EXPECT_TRUE(same(*ours, *reference)) << ours->dump() << " vs " << reference->dump();
+        if (ours) {
+            EXPECT_TRUE(same(*ours, *reference)) << ours->dump() << " vs " << reference->dump();
+        }
     }
 }
 

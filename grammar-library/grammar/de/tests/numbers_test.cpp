@@ -8,8 +8,6 @@
 namespace grammar::de {
 namespace {
 
-using testing::extracted;
-
 TEST(GermanNumberWords, TheGeneratedTableReadsBack) {
     // Limit of the German rules: "Billion" (10^12) is not among their scale
     // words, which stop at "Milliarde"; the ordinal of a milliard is read as
@@ -21,15 +19,8 @@ TEST(GermanNumberWords, TheGeneratedTableReadsBack) {
                                  });
 }
 
-struct Case {
-    const char* sentence;
-    OutputKind kind;
-    std::vector<std::string> wanted;
-    std::vector<std::string> unwanted;
-};
-
 TEST(GermanReadings, AreNotSplitOrSigned) {
-    const Case cases[] = {
+    const testing::ReadingCase cases[] = {
         // A decimal before a scale word is one number.
         {"3,5 millionen einwohner", OutputKind::Number, {"3,5 millionen = Integer(3500000)"}, {"3,5 = Float(3.5)"}},
         {"2,5 tausend leute", OutputKind::Number, {"2,5 tausend = Integer(2500)"}, {}},
@@ -39,8 +30,12 @@ TEST(GermanReadings, AreNotSplitOrSigned) {
         {"zimmer b-12", OutputKind::Number, {"12 = Integer(12)"}, {"-12 = Integer(-12)"}},
         {"stell es auf -5", OutputKind::Number, {"-5 = Integer(-5)"}, {}},
         {"minus minus fünf", OutputKind::Number, {"minus fünf = Integer(-5)"}, {"minus minus fünf = Integer(5)"}},
-        // A suffix letter counts thousands unless a word character follows.
+        // A suffix letter counts thousands unless a word character follows;
+        // a decimal with a whole product is an integer.
+        {"ich habe 2,5k", OutputKind::Number, {"2,5k = Integer(2500)"}, {}},
         {"5kg mehl", OutputKind::Number, {}, {"5k = Integer(5000)"}},
+        // Digits joined by a comma to more digits are no number of their own.
+        {"der wert ist 1,5", OutputKind::Number, {"1,5 = Float(1.5)"}, {"5 = Integer(5)", "1 = Integer(1)"}},
         // A word ending inside a longer word is not reported.
         {"zweiundzwanzig", OutputKind::Number, {"zweiundzwanzig = Integer(22)"}, {"zwei = Integer(2)"}},
         // Units compose only with a tens ordinal, not with any ordinal that
@@ -56,17 +51,7 @@ TEST(GermanReadings, AreNotSplitOrSigned) {
         // The integer before a multiplier ordinal must leave room for it.
         {"zweitausendfünfhundert dreihundertste", OutputKind::Ordinal, {}, {"zweitausendfünfhundert dreihundertste = Ordinal(2800)"}},
     };
-    for (const Case& c : cases) {
-        const auto got = extracted(Language::DE, c.sentence, c.kind);
-        for (const auto& w : c.wanted) {
-            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
-                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
-        }
-        for (const auto& u : c.unwanted) {
-            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
-                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
-        }
-    }
+    testing::expect_readings(Language::DE, cases);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ public:
     // The matching intervals from the origin onward (forward, increasing) and
     // before it (backward, decreasing).
     virtual BiWalker to_walker(const Interval& origin, const TimeContext& context) const = 0;
+    // True when the constraint's one occurrence is counted from the origin
+    // of the walk ("next week", "the last 3 days", "in 2 hours"): walked from
+    // an occurrence of another constraint it would be counted from there
+    // instead, so a combinator places it from its own origin.
+    virtual bool counted_from_origin() const { return false; }
 };
 
 using ConstraintPtr = std::shared_ptr<const TimeConstraint>;

@@ -218,6 +218,7 @@ public:
     Grain grain() const override { return inner->grain(); }
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    bool counted_from_origin() const override { return true; }
 };
 
 // One interval covering |n| consecutive occurrences of inner from the origin:
@@ -239,6 +240,7 @@ public:
     Grain grain() const override { return inner->grain(); }
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    bool counted_from_origin() const override { return true; }
 };
 
 // Each occurrence of generator moved by a period (from its end when the
@@ -252,6 +254,7 @@ struct ShiftConstraint final : TimeConstraint {
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    bool counted_from_origin() const override { return generator->counted_from_origin(); }
 };
 
 // Easter Sunday of each year (the Gregorian computus), as a translate over

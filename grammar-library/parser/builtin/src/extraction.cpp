@@ -144,10 +144,10 @@ vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(cons
             auto found = entry.parser.run(sentence);
             if (!found) return std::unexpected(Error(std::move(found.error())));
             for (const auto& match : *found) {
-                tavrin::SlotValue value{static_cast<tavrin::SlotValueKind>(
-                                            static_cast<int>(tavrin::SlotValueKind::MusicAlbum) +
-                                            static_cast<int>(entry.entity_identifier)),
-                                        tavrin::StringValue{match.resolved_value}};
+                vokra::common::SlotValue value{static_cast<vokra::common::SlotValueKind>(
+                                                   static_cast<int>(vokra::common::SlotValueKind::MusicAlbum) +
+                                                   static_cast<int>(entry.entity_identifier)),
+                                               vokra::common::StringValue{match.resolved_value}};
                 out.push_back(BuiltinEntity{substring_by_char_range(sentence, match.range.start, match.range.end),
                                             CharRange{match.range.start, match.range.end}, std::move(value), kind});
             }
@@ -191,7 +191,7 @@ std::string extraction_json_line(const BuiltinEntityParser& parser, std::string_
         w.key("range").begin_object().member("start", m.char_range.start).member("end", m.char_range.end).end_object();
         w.member("text", sentence.substr(m.byte_range.start, m.byte_range.size()));
         w.key("value");
-        write_slot_value_json(w, m.value);
+        to_slot_value(m.value).first.write_json(w);
         w.end_object();
     }
     w.end_array();

@@ -33,12 +33,13 @@ std::vector<DimensionKind> extracted_kinds(Language language) {
     case Language::EN:
     case Language::ES:
     case Language::FR:
-    case Language::IT: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    case Language::DE: return {Number, Ordinal, AmountOfMoney, Temperature, Percentage};
-    case Language::PT_PT:
-    case Language::PT_BR:
+    case Language::DE:
+    case Language::IT:
     case Language::JA:
-    case Language::KO: return {};
+    case Language::PT_PT:
+    case Language::PT_BR: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+    // Korean reads no percentages.
+    case Language::KO: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature};
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <msgpack.hpp>
 
+#include "vokra/common/msgpack.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -21,140 +22,45 @@ std::size_t FeatureHash::operator()(const Feature& f) const noexcept {
 
 namespace {
 
-using Obj = msgpack::object;
+// Never reserve more than this from a length read in the bytes.
+constexpr std::size_t kMaxReserve = 4096;
+
+namespace mp = vokra::common::msgpack;
 template <class T>
-using R = std::expected<T, ModelDecodeError>;
+using R = mp::ReadResult<T>;
 
-std::unexpected<ModelDecodeError> fail(std::string detail) { return std::unexpected(ModelDecodeError(std::move(detail))); }
-
-// The value found, as decoding errors describe it.
-std::string describe(const Obj& o) {
-    switch (o.type) {
-    case msgpack::type::NIL: return "unit value";
-    case msgpack::type::BOOLEAN: return fmt::format("boolean `{}`", o.via.boolean);
-    case msgpack::type::POSITIVE_INTEGER: return fmt::format("integer `{}`", o.via.u64);
-    case msgpack::type::NEGATIVE_INTEGER: return fmt::format("integer `{}`", o.via.i64);
-    case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return fmt::format("floating point `{}`", o.via.f64);
-    case msgpack::type::STR: return fmt::format("string \"{}\"", std::string_view(o.via.str.ptr, o.via.str.size));
-    case msgpack::type::BIN: return "byte array";
-    case msgpack::type::ARRAY: return "sequence";
-    case msgpack::type::MAP: return "map";
-    default: return "extension";
-    }
+// A refusal of the model's own shapes; a decoding failure keeps only the text.
+std::unexpected<mp::ReadError> fail(std::string detail) {
+    return std::unexpected(mp::ReadError(mp::ReadErrorKind::InvalidValue, std::move(detail)));
 }
 
-std::unexpected<ModelDecodeError> invalid_type(const Obj& o, std::string_view expected) {
-    return fail(fmt::format("invalid type: {}, expected {}", describe(o), expected));
+// The opening of a wrapper array of `length` elements (a newtype or a tuple).
+R<void> open_wrapper(mp::Reader& in, std::uint32_t length = 1) {
+    VOKRA_TRY_ASSIGN(const mp::Event* e, in.next());
+    if (e->tag != mp::Tag::Array) return fail(fmt::format("wrong marker: expected an array, found {}", mp::describe(*e)));
+    if (e->size != length) return fail(fmt::format("wrong array length {}, expected {}", e->size, length));
+    return {};
 }
 
-R<std::uint32_t> read_u32(const Obj& o) {
-    if (o.type == msgpack::type::POSITIVE_INTEGER) {
-        if (o.via.u64 > std::numeric_limits<std::uint32_t>::max()) {
-            return fail(fmt::format("invalid value: integer `{}`, expected u32", o.via.u64));
-        }
-        return static_cast<std::uint32_t>(o.via.u64);
-    }
-    if (o.type == msgpack::type::NEGATIVE_INTEGER) {
-        return fail(fmt::format("invalid value: integer `{}`, expected u32", o.via.i64));
-    }
-    return invalid_type(o, "u32");
+R<std::uint32_t> read_sym(mp::Reader& in) {
+    VOKRA_TRY(open_wrapper(in));
+    return in.u32();
 }
 
-R<float> read_f32(const Obj& o) {
-    switch (o.type) {
-    case msgpack::type::POSITIVE_INTEGER: return static_cast<float>(o.via.u64);
-    case msgpack::type::NEGATIVE_INTEGER: return static_cast<float>(o.via.i64);
-    case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return static_cast<float>(o.via.f64);
-    default: return invalid_type(o, "f32");
-    }
-}
-
-// The single element of a wrapper array.
-R<const Obj*> unwrap(const Obj& o, std::uint32_t length = 1) {
-    if (o.type != msgpack::type::ARRAY) return fail(fmt::format("wrong marker: expected an array, found {}", describe(o)));
-    if (o.via.array.size != length) {
-        return fail(fmt::format("wrong array length {}, expected {}", o.via.array.size, length));
-    }
-    return o.via.array.ptr;
-}
-
-R<std::uint32_t> read_sym(const Obj& o) {
-    auto inner = unwrap(o);
-    if (!inner) return std::unexpected(std::move(inner.error()));
-    return read_u32(**inner);
-}
-
-// The fields of a record, given as an array or as a map keyed by name or
-// position. fields[i] is null where the field is absent.
-R<std::vector<const Obj*>> record_fields(const Obj& o, std::string_view record,
-                                         std::initializer_list<std::string_view> names) {
-    const std::size_t n = names.size();
-    std::vector<const Obj*> fields(n, nullptr);
-    const std::string struct_name = fmt::format("struct {}", record);
-    if (o.type == msgpack::type::ARRAY) {
-        if (o.via.array.size != n) {
-            return fail(fmt::format("invalid length {}, expected {} with {} element{}", o.via.array.size,
-                                    struct_name, n, n == 1 ? "" : "s"));
-        }
-        for (std::size_t i = 0; i < n; ++i) fields[i] = &o.via.array.ptr[i];
-        return fields;
-    }
-    if (o.type != msgpack::type::MAP) return invalid_type(o, struct_name);
-    for (std::uint32_t k = 0; k < o.via.map.size; ++k) {
-        const Obj& key = o.via.map.ptr[k].key;
-        std::optional<std::size_t> index;
-        if (key.type == msgpack::type::STR || key.type == msgpack::type::BIN) {
-            const std::string_view name = key.type == msgpack::type::STR
-                                              ? std::string_view(key.via.str.ptr, key.via.str.size)
-                                              : std::string_view(key.via.bin.ptr, key.via.bin.size);
-            std::size_t i = 0;
-            for (std::string_view field : names) {
-                if (field == name) index = i;
-                ++i;
-            }
-            if (!index) continue;  // not a field of the record: skipped with its value
-        } else if (key.type == msgpack::type::POSITIVE_INTEGER) {
-            if (key.via.u64 >= n) {
-                return fail(fmt::format("invalid value: integer `{}`, expected field index 0 <= i < {}", key.via.u64, n));
-            }
-            index = static_cast<std::size_t>(key.via.u64);
-        } else {
-            return invalid_type(key, "field identifier");
-        }
-        if (fields[*index] != nullptr) {
-            return fail(fmt::format("duplicate field `{}`", *(names.begin() + *index)));
-        }
-        fields[*index] = &o.via.map.ptr[k].val;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (fields[i] == nullptr) return fail(fmt::format("missing field `{}`", *(names.begin() + i)));
-    }
-    return fields;
-}
-
-R<Feature> read_feature(const Obj& o) {
-    VOKRA_TRY_ASSIGN(const Obj* pair, unwrap(o, 2));
-    const Obj& tag = pair[0];
+R<Feature> read_feature(mp::Reader& in) {
+    VOKRA_TRY(open_wrapper(in, 2));
     Feature f;
-    if (tag.type == msgpack::type::POSITIVE_INTEGER || tag.type == msgpack::type::NEGATIVE_INTEGER) {
-        if (tag.type == msgpack::type::NEGATIVE_INTEGER || tag.via.u64 > 1) {
-            return fail(fmt::format("invalid value: {}, expected variant index 0 <= i < 2", describe(tag)));
-        }
-        f.kind = static_cast<FeatureKind>(tag.via.u64);
-    } else {
-        return invalid_type(tag, "variant index 0 <= i < 2");
-    }
-    VOKRA_TRY_ASSIGN(const Obj* list, unwrap(pair[1]));
-    if (list->type != msgpack::type::ARRAY) return invalid_type(*list, "a sequence");
-    for (std::uint32_t i = 0; i < list->via.array.size; ++i) {
-        const Obj& item = list->via.array.ptr[i];
+    VOKRA_TRY_ASSIGN(const std::uint64_t kind, in.unsigned_integer(1, "variant index 0 <= i < 2"));
+    f.kind = static_cast<FeatureKind>(kind);
+    VOKRA_TRY(open_wrapper(in));
+    VOKRA_TRY_ASSIGN(const std::uint32_t n, in.sequence_length());
+    f.items.reserve(std::min<std::uint32_t>(n, kMaxReserve));
+    for (std::uint32_t i = 0; i < n; ++i) {
         if (f.kind == FeatureKind::ChildRules) {
-            VOKRA_TRY_ASSIGN(auto value, read_sym(item));
-            f.items.push_back(value);
+            VOKRA_TRY_ASSIGN(const std::uint32_t rule, read_sym(in));
+            f.items.push_back(rule);
         } else {
-            VOKRA_TRY_ASSIGN(const std::uint32_t g, read_u32(item));
+            VOKRA_TRY_ASSIGN(const std::uint32_t g, in.u32());
             if (g > 7) return fail(fmt::format("invalid value: integer `{}`, expected variant index 0 <= i < 8", g));
             f.items.push_back(g);
         }
@@ -162,47 +68,69 @@ R<Feature> read_feature(const Obj& o) {
     return f;
 }
 
-R<ClassInfo> read_class_info(const Obj& o) {
-    VOKRA_TRY_ASSIGN(auto fields,
-        record_fields(o, "ClassInfo", {"example_count", "unk_probalog", "class_probalog", "feat_probalog"}));
+constexpr std::string_view kClassInfoFields[] = {"example_count", "unk_probalog", "class_probalog", "feat_probalog"};
+constexpr std::string_view kClassifierFields[] = {"classes"};
+constexpr std::string_view kModelFields[] = {"classifiers"};
+
+// Our records have all their fields, in the array form exactly these.
+mp::RecordShape shape(std::string_view name, std::span<const std::string_view> fields) {
+    return {name, fields, fields.size(), true};
+}
+
+R<ClassInfo> read_class_info(mp::Reader& in) {
     ClassInfo info;
-    VOKRA_TRY_ASSIGN(info.example_count, read_u32(*fields[0]));
-    VOKRA_TRY_ASSIGN(info.unk_probalog, read_f32(*fields[1]));
-    VOKRA_TRY_ASSIGN(info.class_probalog, read_f32(*fields[2]));
-    const Obj& feats = *fields[3];
-    if (feats.type != msgpack::type::MAP) return invalid_type(feats, "a map");
-    for (std::uint32_t i = 0; i < feats.via.map.size; ++i) {
-        VOKRA_TRY_ASSIGN(Feature f, read_feature(feats.via.map.ptr[i].key));
-        VOKRA_TRY_ASSIGN(info.feat_probalog[std::move(f)], read_f32(feats.via.map.ptr[i].val));
-    }
+    VOKRA_TRY(in.record(shape("ClassInfo", kClassInfoFields), [&](std::size_t field) -> R<void> {
+        switch (field) {
+        case 0: {
+            VOKRA_TRY_ASSIGN(info.example_count, in.u32());
+            return {};
+        }
+        case 1: {
+            VOKRA_TRY_ASSIGN(info.unk_probalog, in.f32());
+            return {};
+        }
+        case 2: {
+            VOKRA_TRY_ASSIGN(info.class_probalog, in.f32());
+            return {};
+        }
+        default:
+            info.feat_probalog.clear();
+            return in.map([&]() -> R<void> {
+                VOKRA_TRY_ASSIGN(Feature f, read_feature(in));
+                VOKRA_TRY_ASSIGN(info.feat_probalog[std::move(f)], in.f32());
+                return {};
+            });
+        }
+    }));
     return info;
 }
 
-R<Classifier> read_classifier(const Obj& o) {
-    VOKRA_TRY_ASSIGN(auto fields, record_fields(o, "Classifier", {"classes"}));
-    const Obj& classes = *fields[0];
-    if (classes.type != msgpack::type::MAP) return invalid_type(classes, "a map");
+R<Classifier> read_classifier(mp::Reader& in) {
     Classifier c;
-    for (std::uint32_t i = 0; i < classes.via.map.size; ++i) {
-        VOKRA_TRY_ASSIGN(const Obj* key, unwrap(classes.via.map.ptr[i].key));
-        if (key->type != msgpack::type::BOOLEAN) return invalid_type(*key, "a boolean");
-        VOKRA_TRY_ASSIGN(ClassInfo info, read_class_info(classes.via.map.ptr[i].val));
-        (key->via.boolean ? c.true_class : c.false_class) = std::move(info);
-    }
+    VOKRA_TRY(in.record(shape("Classifier", kClassifierFields), [&](std::size_t) -> R<void> {
+        c = Classifier{};
+        return in.map([&]() -> R<void> {
+            VOKRA_TRY(open_wrapper(in));
+            VOKRA_TRY_ASSIGN(const bool cls, in.boolean());
+            VOKRA_TRY_ASSIGN(ClassInfo info, read_class_info(in));
+            (cls ? c.true_class : c.false_class) = std::move(info);
+            return {};
+        });
+    }));
     return c;
 }
 
-R<Model> read_model(const Obj& o) {
-    VOKRA_TRY_ASSIGN(auto fields, record_fields(o, "Model", {"classifiers"}));
-    const Obj& map = *fields[0];
-    if (map.type != msgpack::type::MAP) return invalid_type(map, "a map");
+R<Model> read_model(mp::Reader& in) {
     Model m;
-    m.classifiers.reserve(map.via.map.size);
-    for (std::uint32_t i = 0; i < map.via.map.size; ++i) {
-        VOKRA_TRY_ASSIGN(auto value, unwrap(map.via.map.ptr[i].key));
-        VOKRA_TRY_ASSIGN(const std::uint32_t rule, read_sym(*value));
-        VOKRA_TRY_ASSIGN(m.classifiers[rule], read_classifier(map.via.map.ptr[i].val));
-    }
+    VOKRA_TRY(in.record(shape("Model", kModelFields), [&](std::size_t) -> R<void> {
+        m.classifiers.clear();
+        return in.map([&]() -> R<void> {
+            VOKRA_TRY(open_wrapper(in));
+            VOKRA_TRY_ASSIGN(const std::uint32_t rule, read_sym(in));
+            VOKRA_TRY_ASSIGN(m.classifiers[rule], read_classifier(in));
+            return {};
+        });
+    }));
     return m;
 }
 
@@ -253,26 +181,19 @@ void pack_class_info(msgpack::packer<ByteSink>& p, ByteSink& sink, const ClassIn
 
 }  // namespace
 
-namespace {
-constexpr std::size_t kMaxNesting = 64;
-}  // namespace
-
 std::expected<Model, ModelDecodeError> load_ranking_model(std::span<const std::uint8_t> bytes) {
-    msgpack::object_handle handle;
-    try {
-        std::size_t offset = 0;
-        // Every element takes at least one byte: a count beyond the input's
-        // length is refused before the reader allocates for it.
-        const msgpack::unpack_limit limit(bytes.size(), bytes.size() / 2, bytes.size(), bytes.size(), bytes.size(),
-                                          kMaxNesting);
-        handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset, nullptr, nullptr,
-                                 limit);
-    } catch (const msgpack::insufficient_bytes&) {
-        return fail("failed to read MessagePack data: unexpected end of data");
-    } catch (const std::exception& e) {
-        return fail(fmt::format("failed to read MessagePack marker: {}", e.what()));
-    }
-    return read_model(handle.get());
+    const std::vector<mp::Event> events =
+        mp::parse_events(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // The whole value is read before any of it is interpreted, so a file cut
+    // short or holding a reserved byte says so whatever else is wrong in it.
+    if (events.empty() || events.back().tag == mp::Tag::Truncated)
+        return std::unexpected(ModelDecodeError("failed to read MessagePack data: unexpected end of data"));
+    if (events.back().tag == mp::Tag::Reserved)
+        return std::unexpected(ModelDecodeError("failed to read MessagePack marker: parse error"));
+    mp::Reader in(events);
+    auto model = read_model(in);
+    if (!model) return std::unexpected(ModelDecodeError(model.error().message()));
+    return std::move(*model);
 }
 
 std::vector<std::uint8_t> encode_ranking_model(const Model& model) {

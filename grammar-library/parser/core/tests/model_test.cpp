@@ -175,7 +175,6 @@ TEST(RankingModel, NodeFeatures) {
 
 // A ClassInfo in array form with no features.
 Pack& class_info(Pack& p) { return p.array(4).uint(1).f32(-1.0f).f32(0.0f).map(0); }
-Pack& class_info(Pack&& p) { return class_info(p); }
 
 TEST(RankingModel, DecoderErrors) {
     struct Case {
@@ -220,7 +219,7 @@ TEST(RankingModel, DecoderErrors) {
          "invalid value: integer `-1`, expected u32"},
         {"float count", Pack().array(1).map(1).array(1).sym(7).array(1).map(1).array(1).boolean(true)
                             .array(4).f32(1).f32(0).f32(0).map(0).bytes(),
-         "invalid type: floating point `1`, expected u32"},
+         "invalid type: floating point `1.0`, expected u32"},
         {"symbol wrapper of two", Pack().array(1).map(1).array(1).array(2).uint(1).uint(2).array(1).map(0).bytes(), ""},
         {"feature key of three",
          Pack().array(1).map(1).array(1).sym(7).array(1).map(1).array(1).boolean(true)

@@ -119,6 +119,9 @@ MoneyValue amount_plus_cents(const MoneyValue& amount, float cents);
 // An amount that counts whole units of its currency (no cents yet).
 bool whole_amount(const MoneyValue& amount) noexcept;
 
+// A time operation's result as a stash value; a refusal passes through.
+GrammarResult<Dimension> as_time_value(GrammarResult<TimeValue> t);
+
 // True when the first word after `offset` (past spaces and tabs) starts with
 // one of the given words: a number before a scale word counts that scale.
 bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,

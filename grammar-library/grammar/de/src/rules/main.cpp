@@ -73,11 +73,6 @@ GrammarResult<void> add_percentage(RuleSetBuilder& b) {
 
 }  // namespace
 
-// German cycles and durations are not written yet: each family adds nothing.
-GrammarResult<void> build_rules_de_cycle(RuleSetBuilder&) { return {}; }
-
-GrammarResult<void> build_rules_de_duration(RuleSetBuilder&) { return {}; }
-
 GrammarResult<RuleSet> build_rules_de_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::DE);
     VOKRA_TRY(build_rules_de_numbers(b));

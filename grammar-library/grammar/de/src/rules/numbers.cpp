@@ -9,7 +9,7 @@
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "vokra/common/try.hpp"
+#include "grammar/engine/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
 namespace grammar::de {
@@ -72,9 +72,7 @@ IntegerValue plain(std::int64_t value, std::optional<std::uint8_t> grain = std::
 }
 
 GrammarResult<Dimension> from_table(std::span<const Word> table, const Text& m, std::optional<std::uint8_t> grain) {
-    VOKRA_TRY_ASSIGN(auto word, m.text(1));
-    VOKRA_TRY_ASSIGN(auto value, lookup(table, word));
-    return Dimension(plain(value, grain));
+    return Dimension(plain(GRAMMAR_TRY(lookup(table, GRAMMAR_TRY(m.text(1)))), grain));
 }
 
 auto constant(std::int64_t value, std::optional<std::uint8_t> grain) {
@@ -92,8 +90,7 @@ bool scale_count(const NumberPayload& n) {
 
 auto scaled(std::uint8_t grain) {
     return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));
-        return Dimension(value);
+        return Dimension(GRAMMAR_TRY(scale_number(*n, grain)));
     };
 }
 
@@ -129,42 +126,41 @@ bool multiplier_ordinal(const OrdinalNumber& o) { return o.grain && (*o.grain ==
 GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------
     const auto compose = [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-        return Dimension(value);
+        return Dimension(GRAMMAR_TRY(compose_numbers(*a, *c)));
     };
-    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(compose));
-    VOKRA_TRY(b.rule("intersect")
+    GRAMMAR_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(compose));
+    GRAMMAR_TRY(b.rule("intersect")
                     .number(pred::integer_grain_above(1))
                     .text("und")
                     .number()
                     .produce([compose](const Num& a, const Text&, const Num& c) { return compose(a, c); }));
-    VOKRA_TRY(b.rule("null").text("kein(?:er|en|e?s?)|null|nichts").produce(constant(0, std::nullopt)));
-    VOKRA_TRY(b.rule("integer one").text("ein(?:e(?:n|r|s|m)?|s)?").produce(constant(1, std::nullopt)));
-    VOKRA_TRY(b.rule("integer (2..19)")
+    GRAMMAR_TRY(b.rule("null").text("kein(?:er|en|e?s?)|null|nichts").produce(constant(0, std::nullopt)));
+    GRAMMAR_TRY(b.rule("integer one").text("ein(?:e(?:n|r|s|m)?|s)?").produce(constant(1, std::nullopt)));
+    GRAMMAR_TRY(b.rule("integer (2..19)")
                     .text("(zwei|drei(?:zehn)?|vier(?:zehn)?|f[üu]nf(?:zehn)?|sech(?:s|zehn)|sieb(?:en|zehn)|"
                           "acht(?:zehn)?|neun(?:zehn)?|elf|zw[öo]lf)")
                     .produce([](const Text& m) { return from_table(kTwoToNineteen, m, std::nullopt); }));
-    VOKRA_TRY(b.rule("ten").text("zehn").produce(constant(10, 1)));
-    VOKRA_TRY(b.rule("dozen").text("dutzend").produce([](const Text&) -> GrammarResult<Dimension> {
+    GRAMMAR_TRY(b.rule("ten").text("zehn").produce(constant(10, 1)));
+    GRAMMAR_TRY(b.rule("dozen").text("dutzend").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue i = plain(12, 1);
         i.group = true;
         return Dimension(i);
     }));
-    VOKRA_TRY(b.rule("hundred").text("hundert").produce(constant(100, 2)));
-    VOKRA_TRY(b.rule("thousand").text("tausend").produce(constant(1000, 3)));
-    VOKRA_TRY(b.rule("million").text("million(?:en)?").produce(constant(1000000, 6)));
-    VOKRA_TRY(b.rule("billion").text("milliarden?").produce(constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("couple").text("(?:ein )?paar").produce(constant(2, std::nullopt)));
-    VOKRA_TRY(b.rule("few").text("mehrere").produce([](const Text&) -> GrammarResult<Dimension> {
+    GRAMMAR_TRY(b.rule("hundred").text("hundert").produce(constant(100, 2)));
+    GRAMMAR_TRY(b.rule("thousand").text("tausend").produce(constant(1000, 3)));
+    GRAMMAR_TRY(b.rule("million").text("million(?:en)?").produce(constant(1000000, 6)));
+    GRAMMAR_TRY(b.rule("billion").text("milliarden?").produce(constant(1000000000, 9)));
+    GRAMMAR_TRY(b.rule("couple").text("(?:ein )?paar").produce(constant(2, std::nullopt)));
+    GRAMMAR_TRY(b.rule("few").text("mehrere").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue i = plain(3, 1);
         i.precision = Precision::Approximate;
         return Dimension(i);
     }));
-    VOKRA_TRY(b.rule("integer (20..90)")
+    GRAMMAR_TRY(b.rule("integer (20..90)")
                     .text("(zwanzig|drei(?:ss|β|ß)ig|vierzig|f[üu]nfzig|sechzig|siebzig|achtzig|neunzig)")
                     .produce([](const Text& m) { return from_table(kTens, m, 1); }));
     // German says the units first: "einundzwanzig" is one and twenty.
-    VOKRA_TRY(b.rule("integer ([2-9][1-9])")
+    GRAMMAR_TRY(b.rule("integer ([2-9][1-9])")
                     .integer(pred::integer_between(1, 9))
                     .text("und")
                     .integer(pred::integer_between(10, 90), pred::integer_multiple_of(10))
@@ -173,39 +169,42 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                     }));
 
     // --- digits and composition --------------------------------------------------------
-    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-        return Dimension(plain(value));
-    }));
-    VOKRA_TRY(b.rule("integer with thousands separator .")
+    // Digits joined by a comma or a dot to more digits ("5" in "1,5") are
+    // part of that longer number, not a number of their own: "1,5 stunden"
+    // is not five hours.
+    GRAMMAR_TRY(b.rule("integer (numeric)")
+                    .text(R"((\d{1,18}))")
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return Dimension(plain(GRAMMAR_TRY(read_integer(m.text(1)))));
+                    }));
+    GRAMMAR_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_grouped_integer(word, '.'));
-                        return Dimension(plain(value));
+                        return Dimension(plain(GRAMMAR_TRY(read_grouped_integer(GRAMMAR_TRY(m.text(1)), '.'))));
                     }));
-    VOKRA_TRY(b.rule("number hundreds")
+    GRAMMAR_TRY(b.rule("number hundreds")
                     .integer(pred::integer_between(1, 99))
                     .text("hundert")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
                         return Dimension(plain(n->value * 100, 2));
                     }));
-    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("tausend").produce(scaled(3)));
-    VOKRA_TRY(b.rule("number millions").number(scale_count).text("million(?:en)?").produce(scaled(6)));
-    VOKRA_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(scaled(9)));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        VOKRA_TRY_ASSIGN(auto value, read_decimal(word, ','));
-        return decimal(value);
+    GRAMMAR_TRY(b.rule("number thousands").number(scale_count).text("tausend").produce(scaled(3)));
+    GRAMMAR_TRY(b.rule("number millions").number(scale_count).text("million(?:en)?").produce(scaled(6)));
+    GRAMMAR_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(scaled(9)));
+    GRAMMAR_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        return decimal(GRAMMAR_TRY(read_decimal(GRAMMAR_TRY(m.text(1)), ',')));
     }));
-    VOKRA_TRY(b.rule("number dot number")
+    GRAMMAR_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("komma")
                     .number(pred::not_suffixed)
                     .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
                         return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
                     }));
-    VOKRA_TRY(b.rule("number dot zero ... number")
+    GRAMMAR_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("komma")
                     .text("(?:(?:null )*(?:null))")
@@ -213,52 +212,44 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                     .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
                         return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
                     }));
-    VOKRA_TRY(b.rule("decimal with thousands separator")
+    GRAMMAR_TRY(b.rule("decimal with thousands separator")
                     .text(R"((\d+(\.\d\d\d)+,\d+))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without(word, '.'), ','));
-                        return decimal(value);
+                        return decimal(GRAMMAR_TRY(read_decimal(without(GRAMMAR_TRY(m.text(1)), '.'), ',')));
                     }));
     // A hyphen joined to the word or digit before it ("seiten 10-12") is no
     // minus sign.
-    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
+    GRAMMAR_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|minus|negativ")
                     .number(pred::not_prefixed)
                     .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
                             return std::unexpected(rule_error());
                         }
-                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
-                        return Dimension(value);
+                        return Dimension(GRAMMAR_TRY(apply_negative_sign(*n)));
                     }));
     // The letter is a suffix unless a word character follows it ("5kg").
-    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
+    GRAMMAR_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
                     .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, word));
-                        return Dimension(value);
+                        return Dimension(GRAMMAR_TRY(apply_multiplier_suffix(*n, GRAMMAR_TRY(m.text(1)))));
                     }));
 
     // --- ordinals ----------------------------------------------------------------------
-    VOKRA_TRY(b.rule("ordinals (first..19th)")
+    GRAMMAR_TRY(b.rule("ordinals (first..19th)")
                     .text("(nullte|erste|zweite|dritte|vierte|f[üu]nfte|sechste|sieb(?:en)?te|achte|neunte|zehnte|elfte|"
                           "zw[öo]lfte|dreizehnte|vierzehnte|f[üu]nfzehnte|sechzehnte|siebzehnte|achtzehnte|neunzehnte)"
                           "[rsnm]?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kFirstOrdinals, word));
-                        return ordinal_of(value);
+                        return ordinal_of(GRAMMAR_TRY(lookup(kFirstOrdinals, GRAMMAR_TRY(m.text(1)))));
                     }));
-    VOKRA_TRY(b.rule("ordinal (digits)")
+    GRAMMAR_TRY(b.rule("ordinal (digits)")
                     .text(R"(0*(\d+)(?:\.| ?(?:te(?:n|r|s)?)|(?:ste(?:n|r|s)?)))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                        return ordinal_of(value);
+                        return ordinal_of(GRAMMAR_TRY(read_integer(m.text(1))));
                     }));
-    VOKRA_TRY(b.rule("der <ordinal>")
+    GRAMMAR_TRY(b.rule("der <ordinal>")
                     .text("de[rsnm]|das|die")
                     .ordinal()
                     .produce([](const Text&, const Ord& o) -> GrammarResult<Dimension> {
@@ -267,52 +258,48 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                         out.prefixed = true;
                         return Dimension(out);
                     }));
-    VOKRA_TRY(b.rule("ordinal (20..90)")
+    GRAMMAR_TRY(b.rule("ordinal (20..90)")
                     .text("(zwanzigste|drei(?:ss|β|ß)igste|vierzigste|f[üu]nfzigste|sechzigste|siebzigste|achtzigste|"
                           "neunzigste)(?:r|n|m|s)?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalTens, word));
-                        return ordinal_of(value);
+                        return ordinal_of(GRAMMAR_TRY(lookup(kOrdinalTens, GRAMMAR_TRY(m.text(1)))));
                     }));
     constexpr std::string_view kMultiplierOrdinal = "(hundert|tausend|million|milliard)ste[rnms]?";
-    VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
+    GRAMMAR_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(1, 999))
                     .text(kMultiplierOrdinal)
                     .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const auto grain, lookup(kOrdinalMultipliers, word));
+                        const auto grain = GRAMMAR_TRY(lookup(kOrdinalMultipliers, GRAMMAR_TRY(m.text(1))));
                         return ordinal_of(n->value * power_of_ten(grain), static_cast<std::uint8_t>(grain));
                     }));
-    VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
+    GRAMMAR_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text(kMultiplierOrdinal)
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const auto grain, lookup(kOrdinalMultipliers, word));
+                        const auto grain = GRAMMAR_TRY(lookup(kOrdinalMultipliers, GRAMMAR_TRY(m.text(1))));
                         return ordinal_of(power_of_ten(grain), static_cast<std::uint8_t>(grain));
                     }));
     const auto sum = [](const Int& n, const Text&, const Ord& o) -> GrammarResult<Dimension> {
         return ordinal_of(n->value + o->value);
     };
-    VOKRA_TRY(b.rule("ordinal [2-9][1-9]")
+    GRAMMAR_TRY(b.rule("ordinal [2-9][1-9]")
                     .integer(pred::integer_between(1, 9))
                     .text("und")
                     .ordinal(tens_ordinal)
                     .produce(sum));
-    VOKRA_TRY(b.rule("ordinal (102...9_999_999)")
+    GRAMMAR_TRY(b.rule("ordinal (102...9_999_999)")
                     .integer(hundreds_before_ordinal)
                     .ordinal(pred::ordinal_between(2, 99))
                     .produce([](const Int& n, const Ord& o) -> GrammarResult<Dimension> {
                         return ordinal_of(n->value + o->value);
                     }));
-    VOKRA_TRY(b.rule("ordinal (102...9_999_999)")
+    GRAMMAR_TRY(b.rule("ordinal (102...9_999_999)")
                     .integer(hundreds_before_ordinal)
                     .text("und")
                     .ordinal(pred::ordinal_between(2, 99))
                     .produce(sum));
     // The integer must end in enough zeros to hold the ordinal's group of
     // digits: 2000 before "dreihundertste" composes, 2500 does not.
-    VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
+    GRAMMAR_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1000, 99999999000))
                     .ordinal(multiplier_ordinal)
                     .produce([](const Int& n, const Ord& o) -> GrammarResult<Dimension> {
@@ -320,7 +307,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                         if (n->value % power_of_ten(g - g % 3 + 3) != 0) return std::unexpected(rule_error());
                         return ordinal_of(n->value + o->value);
                     }));
-    VOKRA_TRY(b.rule("ordinal (101, 201, 301, ...)")
+    GRAMMAR_TRY(b.rule("ordinal (101, 201, 301, ...)")
                     .integer(hundreds_before_ordinal)
                     .text("(?:und )?erste[rnms]?")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {

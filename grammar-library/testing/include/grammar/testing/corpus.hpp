@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,67 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     for (const auto& m : *matches) {
         out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
                       debug_text(m.value));
+    }
+    return out;
+}
+
+// What one sentence must and must not report for one kind, as "span = value"
+// texts of `extracted`. An unwanted text that is a span alone refuses every
+// value over that span.
+struct ReadingCase {
+    const char* sentence;
+    OutputKind kind;
+    std::vector<std::string> wanted;
+    std::vector<std::string> unwanted;
+};
+inline void expect_readings(Language language, std::span<const ReadingCase> cases) {
+    for (const ReadingCase& c : cases) {
+        const auto got = extracted(language, c.sentence, c.kind);
+        for (const auto& w : c.wanted) {
+            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
+                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+        }
+        for (const auto& u : c.unwanted) {
+            const bool span_only = u.find(" = ") == std::string::npos;
+            const auto refused = [&](const std::string& g) { return span_only ? g.starts_with(u + " = ") : g == u; };
+            EXPECT_TRUE(std::none_of(got.begin(), got.end(), refused))
+                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+        }
+    }
+}
+
+// Exactly what one sentence reports for one kind, in any order: for shapes
+// where any further reading would be a wrong one.
+struct ExactReading {
+    const char* sentence;
+    OutputKind kind;
+    std::vector<std::string> reported;
+};
+inline void expect_exact_readings(Language language, std::span<const ExactReading> cases) {
+    for (const ExactReading& c : cases) {
+        auto got = extracted(language, c.sentence, c.kind);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
+// The values of one kind that a parse leaves in the stash, as "span = value"
+// with the value as the rules made it (not resolved): for the kinds the parser
+// does not report (cycles, units of duration) and for readings that the
+// ranking would hide behind a longer one.
+inline std::vector<std::string> stash_values(Language language, std::string_view sentence, DimensionKind kind) {
+    static std::map<Language, std::unique_ptr<RuleSet>> sets;
+    auto& rules = sets[language];
+    if (!rules) rules = std::make_unique<RuleSet>(language_rules(language));
+    auto p = parse_sentence(*rules, sentence, parses_without_white_space(language));
+    EXPECT_TRUE(p) << sentence << ": " << p.error().display();
+    std::vector<std::string> out;
+    if (!p) return out;
+    for (const auto& v : p->stash.values()) {
+        if (v.value.kind() != kind) continue;
+        out.push_back(std::string(p->original_text(*v.root_node)) + " = " + debug_text(v.value));
     }
     return out;
 }

@@ -13,6 +13,10 @@ namespace grammar::ko {
 GrammarResult<RuleSet> build_rules_ko_main();
 
 // The family builders, each adding its rules to the Korean builder.
+GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_datetime(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_money(RuleSetBuilder& b);
 
 }  // namespace grammar::ko

@@ -1,0 +1,120 @@
+// Sentences per second on one core through each language's rule set
+// (lower-casing, terminal rules, passes), and the time to build each rule
+// set. Every sentence of the table below is one benchmark named
+// "<LANGUAGE>/<family>"; every language in the table also gets
+// "<LANGUAGE>/BuildRuleSet". One language alone:
+//   bench-grammar --benchmark_filter='^EN/'
+// A language adds its sentences as lines of the table; nothing else changes.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/parse.hpp"
+#include "grammar/engine/registry.hpp"
+#include "grammar/parser/languages.hpp"
+
+namespace {
+
+using grammar::Language;
+
+struct Sentence {
+    Language language;
+    std::string_view family;
+    std::string_view text;
+};
+
+const Sentence kSentences[] = {
+    {Language::EN, "TenWordsPlain", "Please tell me what the weather looks like right now"},
+    {Language::EN, "TenWordsNumbersMoneyDurations", "Send Bob twenty-one dollars and 50 cents in 3 days"},
+    {Language::EN, "TwentyWordsPlain",
+     "Please I would like you to play soft relaxing music in the living room while I cook the dinner tonight"},
+    {Language::EN, "TwentyWordsNumbersMoneyDurations",
+     "Set the heating to 21 degrees celsius for two and a half hours and then transfer 1,500 euros about 3k"},
+    {Language::EN, "TenWordsDatesTimes", "Remind me next Friday at 7:30 pm to call mom"},
+    {Language::EN, "TwentyWordsDatesTimes",
+     "Please schedule the meeting between 9 and 11 am next Tuesday and remind me on the morning of December 3rd"},
+
+    {Language::FR, "TenWordsPlain", "Dis-moi quel temps il fait dehors en ce moment précis"},
+    {Language::FR, "TenWordsNumbersMoneyDurations", "Paie vingt-deux euros et 50 centimes dans 3 jours stp"},
+    {Language::FR, "TwentyWordsPlain",
+     "Je voudrais que tu mettes une musique douce et relaxante dans le salon pendant que je prépare le dîner"},
+    {Language::FR, "TwentyWordsNumbersMoneyDurations",
+     "Règle le chauffage sur 21 degrés pendant deux heures et demie puis vire 1.500 euros environ à trois amis"},
+
+    {Language::DE, "TenWordsPlain", "Bitte sag mir wie das Wetter gerade draußen bei uns aussieht"},
+    {Language::DE, "TenWordsNumbersMoneyTemperatures", "Schick Bob einundzwanzig Euro und stell die Heizung auf 22 Grad"},
+    {Language::DE, "TenWordsLongNumbersAndMoney",
+     "Überweise dreihundertfünfundzwanzig Euro 50 Cent und ungefähr 3,5 Millionen Dollar heute"},
+    {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
+
+    {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
+    {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},
+
+    {Language::IT, "TenWordsPlain", "Dimmi che tempo fa fuori in questo momento per favore"},
+    {Language::IT, "TenWordsNumbersMoneyDurations", "Paga ventuno euro e 50 centesimi tra 3 giorni grazie"},
+
+    {Language::PT_PT, "TenWordsPlain", "Diz-me que tempo está a fazer lá fora neste momento"},
+    {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},
+    {Language::PT_BR, "TenWordsPlain", "Me diz como está o tempo lá fora agora mesmo"},
+    {Language::PT_BR, "TenWordsNumbersMoneyDurations", "Paga R$ 12,50 e liga o timer de duas horas e meia"},
+
+    // Japanese is written without spaces: about twenty-five characters.
+    {Language::JA, "TwentyFiveCharsPlain", "明日の天気と今の気温を教えてくれるとうれしいです"},
+    {Language::JA, "TwentyFiveCharsNumbersMoneyDurations", "二千五百円を送って3時間半後に25度に設定してね"},
+    {Language::JA, "TwentyFiveCharsDigitsMoneyDurations", "約1.5万円で30分ほど充電して、音量は50%にして"},
+
+    {Language::KO, "TenWordsPlain", "혹시 지금 바깥 날씨가 어떤지 좀 알려 줄 수 있어요"},
+    {Language::KO, "TenWordsNumbersMoneyDurations", "삼만 오천 원 보내고 두 시간 반 후에 알려 줘"},
+    {Language::KO, "TenWordsTemperaturesCycles", "다음 주부터 난방을 섭씨 이십삼 도 정도로 약 3일 맞춰 줘"},
+};
+
+void parse(benchmark::State& state, Language language, std::string_view sentence) {
+    auto rules = grammar::build_language_rules(language);
+    if (!rules) {
+        state.SkipWithError("the rule set does not build");
+        return;
+    }
+    const bool without_white_space = grammar::parses_without_white_space(language);
+    for (auto _ : state) {
+        auto parsed = grammar::parse_sentence(*rules, sentence, without_white_space);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void build(benchmark::State& state, Language language) {
+    for (auto _ : state) {
+        auto rules = grammar::build_language_rules(language);
+        benchmark::DoNotOptimize(rules);
+    }
+}
+
+void register_benchmarks() {
+    std::vector<Language> languages;
+    for (const Sentence& s : kSentences) {
+        const std::string name = std::string(grammar::language_code(s.language)) + "/" + std::string(s.family);
+        benchmark::RegisterBenchmark(name.c_str(), parse, s.language, s.text);
+        if (std::find(languages.begin(), languages.end(), s.language) == languages.end()) {
+            languages.push_back(s.language);
+        }
+    }
+    for (Language l : languages) {
+        const std::string name = std::string(grammar::language_code(l)) + "/BuildRuleSet";
+        benchmark::RegisterBenchmark(name.c_str(), build, l)->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_benchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,250 @@
+// Japanese numbers: digit runs (ASCII, full-width, 〇), the kanji digits and
+// the unit kanji 十 百 千 万 億 with their multipliers, composed into longer
+// numerals; numbers with counter words, ordinals with 目, decimals and
+// negative numbers.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/value_ops.hpp"
+#include "grammar/ja/rules.hpp"
+#include "rules/japanese.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::ja {
+
+namespace {
+
+using Num = FilterMatch<NumberPayload>;
+using Int = FilterMatch<IntegerValue>;
+using Text = RegexMatch;
+
+constexpr NumberWord kKanjiDigits[] = {
+    {"零", 0}, {"一", 1}, {"二", 2}, {"三", 3}, {"四", 4}, {"五", 5}, {"六", 6}, {"七", 7}, {"八", 8}, {"九", 9},
+};
+
+// The words people count things with (三人, 五枚, 二つ): a number before one
+// is still that number, and with 目 after it an ordinal.
+constexpr std::string_view kCounterWords =
+    "(?:尾|台|名|枚|話|部|面|両|問|拍子|条|段|輪|門|倍|番|畳|合|膳|錠|ページ|頁|例|字|文|行|語|把|羽|頭|つ|人|個|冊|"
+    "匹|回|曲|本|杯|点|種類|種|等|足|階|カ国|ヶ国|クラス|丁|件|体|勝|区|口|坪|基|局|席|式|振|挺|敗|束|校|株|機|歩|滴|発|"
+    "社|票|組|艦|行|通り|通|隻|首|客|戸|着|箱|脚|軒|切れ|品|斤|粒|貫|句|巻|画|稿|筆|言|級)";
+
+constexpr std::string_view kDecimalPoint = "てん|テン|[、,，\\.]|点";
+
+auto constant(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
+    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
+}
+
+// n times a unit kanji; the range of n is the filter's.
+auto times(std::int64_t unit, std::optional<std::uint8_t> grain = std::nullopt) {
+    return [unit, grain](const Int& n, const Text&) -> GrammarResult<Dimension> {
+        return Dimension(plain_integer(n->value * unit, grain));
+    };
+}
+
+// A count before 万 or 億: a whole 1..9999, or a decimal above 0 and up to
+// 9999, so that 1.5万 is 15000 and not 1.5 beside 10000.
+bool myriad_count(const NumberPayload& n) noexcept {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 9999;
+    const float v = std::get<FloatValue>(n).value;
+    return v > 0.0f && v <= 9999.0f;
+}
+
+auto scaled(std::uint8_t grain) {
+    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(auto v, scale_number(*n, grain));
+        return Dimension(v);
+    };
+}
+
+// "3,000", "１，２００": digits grouped by thousands.
+constexpr std::string_view kDigits = "(\\d{1,3}(?:[,，]\\d{3})+(?!\\d)|\\d+|〇)";
+
+Dimension ordinal_of(std::int64_t value) {
+    OrdinalNumber o;
+    o.value = value;
+    return Dimension(o);
+}
+
+// A decimal point between two written digits belongs to a decimal written
+// in digits ("3.05"), which the float rule reads whole.
+bool between_digits(const Text& point) {
+    const std::string_view s = point.sentence;
+    const std::uint32_t start = point.byte_range.start;
+    const std::uint32_t end = point.byte_range.end;
+    if (start == 0 || end >= s.size()) return false;
+    return written_digit(decode_before(s, start).cp) && written_digit(decode_at(s, end).cp);
+}
+
+}  // namespace
+
+std::string normalize_digits(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        if (d.cp >= 0xFF10 && d.cp <= 0xFF19) {
+            out += static_cast<char>('0' + (d.cp - 0xFF10));
+        } else if (d.cp == 0x3007) {
+            out += '0';
+        } else {
+            out.append(text.substr(at, d.len));
+        }
+        at += d.len;
+    }
+    return out;
+}
+
+bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset) {
+    if (offset == 0 || offset > sentence.size()) return false;
+    const char32_t c = decode_before(sentence, offset).cp;
+    if (written_digit(c) || is_numeric(c)) return true;
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
+    return c == U'.' || c == U',' || c == U'-' || c == 0xFF0C || c == 0xFF0E;
+}
+
+GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
+    // --- composition: 二千 + 三百 + 四十五 ------------------------------------------------------
+    const auto compose = [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(auto v, compose_numbers_guarded(*a, *c));
+        return Dimension(v);
+    };
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(compose));
+    VOKRA_TRY(b.rule("intersect")
+                  .number(pred::integer_grain_above(1))
+                  .number(pred::integer_grain_above(1))
+                  .number()
+                  .produce([](const Num& a, const Num& m, const Num& c) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(auto inner, compose_numbers_guarded(*m, *c));
+                      VOKRA_TRY_ASSIGN(auto v, compose_numbers_guarded(*a, inner));
+                      return Dimension(v);
+                  }));
+
+    // --- digits and kanji pieces ------------------------------------------------------------------
+    VOKRA_TRY(b.rule("number as digits").text(kDigits).produce([](const Text& m) -> GrammarResult<Dimension> {
+        // Digits joined to more digits by a decimal point are part of that
+        // decimal, not a number of their own ("5" in "2.5").
+        if (joined_to_longer_number(m.sentence, m.byte_range.start, m.byte_range.end)) {
+            return std::unexpected(rule_error());
+        }
+        VOKRA_TRY_ASSIGN(auto text, m.text(1));
+        std::string digits = normalize_digits(text);
+        std::erase(digits, ',');
+        VOKRA_TRY_ASSIGN(auto v, read_integer(digits));
+        return Dimension(plain_integer(v));
+    }));
+    VOKRA_TRY(b.rule("0..9").text("(零|一|二|三|四|五|六|七|八|九)").produce([](const Text& m) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(auto text, m.text(1));
+        VOKRA_TRY_ASSIGN(auto v, lookup_number_word(kKanjiDigits, text));
+        return Dimension(plain_integer(v));
+    }));
+    VOKRA_TRY(b.rule("10").text("十").produce(constant(10)));
+    VOKRA_TRY(b.rule("10..19").text("十").integer(pred::integer_between(1, 9)).produce(
+        [](const Text&, const Int& n) -> GrammarResult<Dimension> { return Dimension(plain_integer(10 + n->value)); }));
+    VOKRA_TRY(b.rule("20..90").integer(pred::integer_between(2, 9)).text("十").produce(times(10)));
+    VOKRA_TRY(b.rule("21..99 for kanji")
+                  .integer(pred::integer_between(2, 9))
+                  .text("十")
+                  .integer(pred::integer_between(1, 9))
+                  .produce([](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
+                      return Dimension(plain_integer(10 * a->value + c->value));
+                  }));
+    VOKRA_TRY(b.rule("100").text("百").produce(constant(100, 2)));
+    VOKRA_TRY(b.rule("200..900").integer(pred::integer_between(2, 9)).text("百").produce(times(100, 2)));
+    VOKRA_TRY(b.rule("1_000").text("千").produce(constant(1000, 3)));
+    VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(2, 9)).text("千").produce(times(1000, 3)));
+    VOKRA_TRY(b.rule("10_000").text("万").produce(constant(10000, 4)));
+    VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(scaled(4)));
+    VOKRA_TRY(b.rule("100_000_000").text("億").produce(constant(100000000, 8)));
+    VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(scaled(8)));
+
+    // --- counters and ordinals ----------------------------------------------------------------------
+    const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
+    VOKRA_TRY(b.rule("cardinal number with quantifier")
+                  .integer(non_negative)
+                  .text(kCounterWords)
+                  .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> { return Dimension(*n); }));
+    VOKRA_TRY(b.rule("ordinal number")
+                  .integer(non_negative)
+                  .text(kCounterWords)
+                  .text("目")
+                  .produce([](const Int& n, const Text&, const Text&) -> GrammarResult<Dimension> {
+                      return ordinal_of(n->value);
+                  }));
+    VOKRA_TRY(b.rule("ordinal number special first").text("最初").in_passes().produce(
+        [](const Text&) -> GrammarResult<Dimension> { return ordinal_of(1); }));
+
+    // --- decimals ---------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("float number")
+                  .text("((?:\\d|〇)*[、,，\\.](?:\\d|〇)+)")
+                  .in_passes()
+                  .produce([](const Text& m) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(auto text, m.text(1));
+                      std::string digits = normalize_digits(text);
+                      const std::size_t point = digits.find_first_of(",、，.");
+                      // A comma before three digits groups thousands ("3,000"):
+                      // the digits rule reads it.
+                      const std::size_t point_len = digits[point] == ',' || digits[point] == '.' ? 1 : 3;
+                      const std::string_view sep(digits.data() + point, point_len);
+                      if ((sep == "," || sep == "，") && digits.size() - point - point_len == 3) {
+                          return std::unexpected(rule_error());
+                      }
+                      // Only a full stop starts a decimal without its integer
+                      // part (".5"); after a comma the digits begin the next
+                      // item of a list ("1時間、30分").
+                      if (point == 0 && sep != ".") return std::unexpected(rule_error());
+                      digits.replace(point, point_len, ".");
+                      VOKRA_TRY_ASSIGN(auto v, read_decimal(digits, '.'));
+                      return Dimension(plain_decimal(v));
+                  }));
+    VOKRA_TRY(b.rule("number dot number")
+                  .number(pred::not_prefixed)
+                  .text(kDecimalPoint)
+                  .number(pred::not_suffixed)
+                  .produce([](const Num& a, const Text& point, const Num& c) -> GrammarResult<Dimension> {
+                      if (between_digits(point)) return std::unexpected(rule_error());
+                      return Dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*c), 0)));
+                  }));
+    VOKRA_TRY(b.rule("number dot number")
+                  .number(pred::not_prefixed)
+                  .text(kDecimalPoint)
+                  .text("((?:零|一|二|三|四|五|六|七|八|九|ゼロ)+)")
+                  .produce([](const Num& a, const Text&, const Text& m) -> GrammarResult<Dimension> {
+                      std::string digits = "0.";
+                      for (std::uint32_t at = 0; at < m.whole().size();) {
+                          const std::string_view rest = m.whole().substr(at);
+                          if (rest.starts_with("ゼロ")) {
+                              digits += '0';
+                              at += std::string_view("ゼロ").size();
+                              continue;
+                          }
+                          const Decoded d = decode_at(m.whole(), at);
+                          if (auto v = lookup_number_word(kKanjiDigits, rest.substr(0, d.len))) {
+                              digits += static_cast<char>('0' + *v);
+                          }
+                          at += d.len;
+                      }
+                      VOKRA_TRY_ASSIGN(auto f, read_decimal(digits, '.'));
+                      return Dimension(plain_decimal(number_as_float(*a) + f));
+                  }));
+
+    // --- signs ------------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
+                  .text("-|マイナス|零下|れいか")
+                  .number(pred::not_prefixed)
+                  .produce([](const Text& sign, const Num& n) -> GrammarResult<Dimension> {
+                      // "10-12" is a range, not ten and minus twelve.
+                      if (sign.whole() == "-" && sign_is_hyphen(sign.sentence, sign.byte_range.start)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(auto v, apply_negative_sign(*n));
+                      return Dimension(v);
+                  }));
+    return {};
+}
+
+}  // namespace grammar::ja

@@ -1,0 +1,275 @@
+// Korean numbers: digits, Sino-Korean numerals written with digit and unit
+// syllables ("이천이십사"), native numerals ("다섯", "스물"), their
+// compositions, decimals read with 점, signs, fractions and ordinals.
+
+#include <cmath>
+#include <string>
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/value_ops.hpp"
+#include "grammar/ko/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::ko {
+
+namespace {
+
+using Num = FilterMatch<NumberPayload>;
+using Int = FilterMatch<IntegerValue>;
+using Text = RegexMatch;
+
+// Native numerals, one table per rule: each rule reads only its own words.
+constexpr NumberWord kNativeUnits[] = {
+    {"하나", 1}, {"둘", 2}, {"셋", 3}, {"넷", 4}, {"다섯", 5}, {"여섯", 6}, {"일곱", 7}, {"여덟", 8}, {"아홉", 9},
+};
+constexpr NumberWord kAttributiveUnits[] = {{"한", 1}, {"두", 2}, {"세", 3}, {"네", 4}};
+constexpr NumberWord kNativeTens[] = {
+    {"열", 10}, {"스물", 20}, {"서른", 30}, {"마흔", 40}, {"쉰", 50}, {"예순", 60}, {"일흔", 70}, {"여든", 80}, {"아흔", 90},
+};
+
+// What a Sino-Korean syllable counts for when it opens a part of a numeral;
+// 만, 억 and 조 open nothing and count 0.
+constexpr NumberWord kSinoDigits[] = {
+    {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
+    {"십", 1}, {"백", 1}, {"천", 1},
+};
+// The syllables read after 점, as decimal digits.
+constexpr NumberWord kSpokenDigits[] = {
+    {"영", 0}, {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
+};
+
+// Every Hangul syllable is three bytes in UTF-8.
+constexpr std::size_t kSyllable = 3;
+
+std::int64_t opening_digit(std::string_view part) {
+    if (part.size() < kSyllable) return 0;
+    const auto d = lookup_number_word(kSinoDigits, part.substr(0, kSyllable));
+    return d ? *d : 0;
+}
+
+struct Part {
+    std::int64_t value = 0;
+    std::optional<std::uint8_t> grain{};
+};
+
+// Splits `text` at the last occurrence of `unit` at or after `from`: the
+// part up to and including it, and the rest.
+std::optional<std::string_view> take_through_last(std::string_view& text, std::string_view unit) {
+    const auto at = text.rfind(unit);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view head = text.substr(0, at + unit.size());
+    text.remove_prefix(at + unit.size());
+    return head;
+}
+
+// A numeral below 10,000 ("삼천이백", "십", "오십만" without its 만): the
+// thousands run to the last 천, the hundreds from there to the last 백, the
+// tens to the last 십, and each part counts the syllable it opens with
+// ("삼오" is 3). The grain is the exponent of the lowest unit written, tens
+// and units both counting 1.
+Part small_units(std::string_view text) {
+    std::int64_t digits[4] = {0, 0, 0, 0};
+    constexpr std::string_view kUnits[] = {"천", "백", "십"};
+    for (int i = 0; i < 3; ++i) {
+        if (const auto head = take_through_last(text, kUnits[i])) digits[i] = opening_digit(*head);
+    }
+    digits[3] = opening_digit(text);
+    Part p;
+    p.value = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    if (digits[2] != 0 || digits[3] != 0) {
+        p.grain = 1;
+    } else if (digits[1] != 0) {
+        p.grain = 2;
+    } else if (digits[0] != 0) {
+        p.grain = 3;
+    }
+    return p;
+}
+
+// A whole Sino-Korean numeral: its 조, 억 and 만 parts and the rest, each
+// below 10,000; a large unit written alone counts one of itself.
+IntegerValue sino_korean(std::string_view text) {
+    struct Large {
+        std::string_view unit;
+        std::int64_t scale;
+        std::uint8_t grain_offset;
+    };
+    constexpr Large kLarge[] = {{"조", 1'000'000'000'000, 11}, {"억", 100'000'000, 7}, {"만", 10'000, 3}};
+    Part parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto head = take_through_last(text, kLarge[i].unit);
+        if (!head) continue;
+        parts[i] = *head == kLarge[i].unit ? Part{1, 1} : small_units(*head);
+    }
+    const Part rest = small_units(text);
+    IntegerValue v = plain_integer(parts[0].value * kLarge[0].scale + parts[1].value * kLarge[1].scale +
+                                   parts[2].value * kLarge[2].scale + rest.value);
+    if (rest.value != 0) {
+        v.grain = rest.grain;
+    } else {
+        for (int i = 2; i >= 0; --i) {
+            if (parts[i].value != 0 && parts[i].grain) {
+                v.grain = static_cast<std::uint8_t>(*parts[i].grain + kLarge[i].grain_offset);
+                break;
+            }
+        }
+    }
+    return v;
+}
+
+auto word_of(std::span<const NumberWord> table) {
+    return [table](const Text& m) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const auto text, m.text(1));
+        VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(table, text));
+        return Dimension(plain_integer(value));
+    };
+}
+
+Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
+
+Dimension ordinal_of(std::int64_t value) {
+    OrdinalNumber o;
+    o.value = value;
+    return Dimension(o);
+}
+
+GrammarResult<Dimension> product(const Int& a, const Int& b) {
+    IntegerValue r = plain_integer(a->value * b->value);
+    r.grain = b->grain;
+    return Dimension(r);
+}
+
+// A zero denominator gives no number: an infinite or undefined value would
+// be reported as a number that no one can use.
+GrammarResult<Dimension> quotient(float numerator, float denominator) {
+    const float q = numerator / denominator;
+    if (!std::isfinite(q)) return std::unexpected(rule_error());
+    return decimal(q);
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(
+        [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(auto n, compose_numbers(*a, *c));
+            return Dimension(std::move(n));
+        }));
+    // Digits joined by "." or "," to more digits ("5" in "1.5일") are part
+    // of a longer number and no integer of their own.
+    VOKRA_TRY(b.rule("integer (numeric)")
+                  .text(R"((\d{1,18}))")
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(const auto v, read_integer(m.text(1)));
+                      return Dimension(plain_integer(v));
+                  }));
+    VOKRA_TRY(b.rule("integer with thousands separator ,")
+                  .text(R"((\d{1,3}(,\d\d\d){1,5}))")
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      // "1,234" of "1,234.5" is the whole part of a decimal.
+                      if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(const auto text, m.text(1));
+                      VOKRA_TRY_ASSIGN(const auto v, read_grouped_integer(text, ','));
+                      return Dimension(plain_integer(v));
+                  }));
+    VOKRA_TRY(b.rule("integer 0").text("영|공|빵").produce(
+        [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(0)); }));
+    VOKRA_TRY(b.rule("half - 반").text("반").produce([](const Text&) -> GrammarResult<Dimension> { return decimal(0.5f); }));
+    VOKRA_TRY(b.rule("few 몇").text("몇").produce([](const Text&) -> GrammarResult<Dimension> {
+        IntegerValue v = plain_integer(3);
+        v.precision = Precision::Approximate;
+        return Dimension(v);
+    }));
+    VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
+        [](const Text& m) -> GrammarResult<Dimension> { return Dimension(sino_korean(m.whole())); }));
+    VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
+                  .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
+                  .produce(word_of(kNativeUnits)));
+    VOKRA_TRY(b.rule("number hundreds").integer(pred::integer_between(1, 99)).integer(pred::integer_between(100, 100)).produce(product));
+    VOKRA_TRY(b.rule("number thousands").integer(pred::integer_between(1, 999)).integer(pred::integer_between(1000, 1000)).produce(product));
+    VOKRA_TRY(b.rule("number millions")
+                  .integer(pred::integer_between(1, 99))
+                  .integer(pred::integer_between(1000000, 1000000))
+                  .produce(product));
+    VOKRA_TRY(b.rule("integer (1..4) - for ordinals").text("(한|두|세|네)").produce(word_of(kAttributiveUnits)));
+    VOKRA_TRY(b.rule("first ordinal").text("첫(?:번째|번|째|째번)?").produce(
+        [](const Text&) -> GrammarResult<Dimension> { return ordinal_of(1); }));
+    VOKRA_TRY(b.rule("integer (20..90) - TYPE 2 and ordinals")
+                  .text("(열|스물|서른|마흔|쉰|예순|일흔|여든|아흔)")
+                  .produce(word_of(kNativeTens)));
+    VOKRA_TRY(b.rule("integer (11..99) - TYPE 2")
+                  .integer(pred::integer_between(10, 90), pred::integer_multiple_of(10))
+                  .integer(pred::integer_between(1, 9))
+                  .produce([](const Int& tens, const Int& units) -> GrammarResult<Dimension> {
+                      return Dimension(plain_integer(tens->value + units->value));
+                  }));
+    // "12.5" of "1,012.5" is the tail of a longer number.
+    VOKRA_TRY(b.rule("decimal number")
+                  .text(R"((\d*\.\d+))")
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(const auto text, m.text(1));
+                      VOKRA_TRY_ASSIGN(const auto v, read_decimal(text, '.'));
+                      return decimal(v);
+                  }));
+    VOKRA_TRY(b.rule("number dot number - 삼점사")
+                  .number(pred::not_prefixed)
+                  .text("(점|쩜)([일|이|삼|사|오|육|칠|팔|구|영]+)")
+                  .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(std::string_view syllables, m.text(2));
+                      std::string digits = "0.";
+                      while (!syllables.empty()) {
+                          // The bracket also lets "|" through; it is no digit.
+                          if (syllables.front() == '|') {
+                              syllables.remove_prefix(1);
+                              continue;
+                          }
+                          VOKRA_TRY_ASSIGN(const auto d, lookup_number_word(kSpokenDigits, syllables.substr(0, kSyllable)));
+                          digits += static_cast<char>('0' + d);
+                          syllables.remove_prefix(kSyllable);
+                      }
+                      float fraction = 0.0f;
+                      if (digits.size() > 2) {
+                          VOKRA_TRY_ASSIGN(fraction, read_decimal(digits, '.'));
+                      }
+                      return decimal(number_as_float(*n) + fraction);
+                  }));
+    VOKRA_TRY(b.rule("decimal with thousands separator")
+                  .text(R"((\d+(,\d\d\d)+\.\d+))")
+                  .produce([](const Text& m) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const auto text, m.text(1));
+                      std::string plain(text);
+                      std::erase(plain, ',');
+                      VOKRA_TRY_ASSIGN(const auto v, read_decimal(plain, '.'));
+                      return decimal(v);
+                  }));
+    // A hyphen joined to the word or digit before it ("10-12",
+    // "010-1234-5678") is no minus sign.
+    VOKRA_TRY(b.rule("numbers prefix with -, 마이너스, or 마이나스")
+                  .text(R"(-|마이너스\s?|마이나스\s?)")
+                  .number(pred::not_prefixed)
+                  .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(auto v, apply_negative_sign(*n));
+                      return Dimension(std::move(v));
+                  }));
+    VOKRA_TRY(b.rule("ordinals (첫번째)").integer().text("번째|째|째번").produce(
+        [](const Int& n, const Text&) -> GrammarResult<Dimension> { return ordinal_of(n->value); }));
+    // "A 분의 B" reads B/A; "A/B" reads A/B.
+    VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("분(의|에)").number(pred::not_suffixed).produce(
+        [](const Num& a, const Text&, const Num& c) { return quotient(number_as_float(*c), number_as_float(*a)); }));
+    VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("/").number(pred::not_suffixed).produce(
+        [](const Num& a, const Text&, const Num& c) { return quotient(number_as_float(*a), number_as_float(*c)); }));
+    return {};
+}
+
+}  // namespace grammar::ko

@@ -1,0 +1,141 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "vokra/common/regex.hpp"
+
+#include <pcre2.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "vokra/common/text.hpp"
+
+namespace vokra::common {
+
+struct Regex::Impl {
+    pcre2_code* code = nullptr;
+    std::size_t groups = 1;  // group 0 included
+    std::size_t heap_limit_kib = 0;
+    ~Impl() { pcre2_code_free(code); }
+};
+
+namespace {
+
+// Scratch space of one thread: match data large enough for the widest
+// expression seen so far, a JIT stack, and two match contexts that use it:
+// one with the engine's default limits, one whose heap limit is set for
+// each search of an expression that has its own.
+struct ThreadScratch {
+    pcre2_match_data* data = nullptr;
+    std::uint32_t pairs = 0;
+    pcre2_jit_stack* jit_stack = nullptr;
+    pcre2_match_context* context = nullptr;
+    pcre2_match_context* limited = nullptr;
+
+    ThreadScratch() {
+        context = pcre2_match_context_create(nullptr);
+        limited = pcre2_match_context_create(nullptr);
+        jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
+        if (context == nullptr || limited == nullptr || jit_stack == nullptr) std::abort();
+        pcre2_jit_stack_assign(context, nullptr, jit_stack);
+        pcre2_jit_stack_assign(limited, nullptr, jit_stack);
+    }
+    ~ThreadScratch() {
+        pcre2_match_data_free(data);
+        pcre2_jit_stack_free(jit_stack);
+        pcre2_match_context_free(limited);
+        pcre2_match_context_free(context);
+    }
+    pcre2_match_context* context_for(std::size_t heap_limit_kib) {
+        if (heap_limit_kib == 0) return context;
+        pcre2_set_heap_limit(limited, static_cast<std::uint32_t>(heap_limit_kib));
+        return limited;
+    }
+    pcre2_match_data* match_data(std::uint32_t wanted) {
+        if (wanted > pairs) {
+            pcre2_match_data_free(data);
+            pairs = wanted < 8 ? 8 : wanted;
+            data = pcre2_match_data_create(pairs, nullptr);
+            if (data == nullptr) std::abort();
+        }
+        return data;
+    }
+};
+
+ThreadScratch& scratch() {
+    thread_local ThreadScratch s;
+    return s;
+}
+
+std::string engine_message(int code) {
+    std::array<PCRE2_UCHAR, 256> buf{};
+    pcre2_get_error_message(code, buf.data(), buf.size());
+    return reinterpret_cast<const char*>(buf.data());
+}
+
+}  // namespace
+
+std::expected<Regex, Regex::CompileError> Regex::compile(std::string_view pattern, const Options& options) {
+    pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
+    if (cctx == nullptr) std::abort();
+    pcre2_set_parens_nest_limit(cctx, options.nesting_limit);
+    std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
+    if (options.caseless) flags |= PCRE2_CASELESS;
+    if (options.dollar_end_only) flags |= PCRE2_DOLLAR_ENDONLY;
+    int err = 0;
+    PCRE2_SIZE err_offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &err, &err_offset, cctx);
+    pcre2_compile_context_free(cctx);
+    if (code == nullptr) return std::unexpected(CompileError{engine_message(err), err_offset});
+    auto impl = std::make_shared<Impl>();
+    impl->code = code;
+    impl->heap_limit_kib = options.match_heap_limit_kib;
+    std::uint32_t captures = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
+    impl->groups = captures + 1;
+    // Without JIT the interpreter matches the same; JIT is only faster.
+    (void)pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    return Regex(std::move(impl));
+}
+
+std::size_t Regex::group_count() const noexcept { return impl_->groups; }
+
+std::size_t Regex::compiled_size() const noexcept {
+    std::size_t size = 0;
+    pcre2_pattern_info(impl_->code, PCRE2_INFO_SIZE, &size);
+    return size;
+}
+
+std::optional<std::size_t> Regex::group_number(std::string_view name) const {
+    const std::string terminated(name);
+    const int n = pcre2_substring_number_from_name(impl_->code, reinterpret_cast<PCRE2_SPTR>(terminated.c_str()));
+    if (n < 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> Regex::Match::group(std::size_t index) const noexcept {
+    if (index >= set_ || offsets_[2 * index] == PCRE2_UNSET) return std::nullopt;
+    return std::pair<std::size_t, std::size_t>{offsets_[2 * index], offsets_[2 * index + 1]};
+}
+
+std::optional<Regex::Match> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8,
+                                           std::string* stopped) const {
+    if (from > text.size()) return std::nullopt;
+    if (utf8 == Utf8::Check && !is_valid_utf8(text)) return std::nullopt;
+    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
+    ThreadScratch& s = scratch();
+    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
+    // The text is known to be well-formed here: the engine need not check
+    // it again on every search of an iteration.
+    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
+                               PCRE2_NO_UTF_CHECK, data, s.context_for(impl_->heap_limit_kib));
+    if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
+    if (rc < 0) {
+        // A matching limit (heap, backtracking, JIT stack): no match can be
+        // given for this search.
+        if (stopped != nullptr) *stopped = engine_message(rc);
+        return std::nullopt;
+    }
+    return Match(pcre2_get_ovector_pointer(data), static_cast<std::size_t>(rc));
+}
+
+}  // namespace vokra::common
