@@ -61,6 +61,8 @@ const Sentence kSentences[] = {
     {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},
     {Language::PT_BR, "TenWordsPlain", "Me diz como está o tempo lá fora agora mesmo"},
     {Language::PT_BR, "TenWordsNumbersMoneyDurations", "Paga R$ 12,50 e liga o timer de duas horas e meia"},
+    {Language::PT_PT, "TenWordsDatesTimes", "Marca a reunião para sexta-feira 25/12 às 14:30 por favor"},
+    {Language::PT_BR, "TenWordsDatesTimes", "Me lembra amanhã 8h30 e na terça-feira às 17:45 também"},
 
     // Japanese is written without spaces: about twenty-five characters.
     {Language::JA, "TwentyFiveCharsPlain", "明日の天気と今の気温を教えてくれるとうれしいです"},

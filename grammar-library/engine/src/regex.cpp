@@ -17,6 +17,19 @@ namespace {
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
+Captures captures_of(const vokra::common::Regex::Match& m, std::size_t groups) {
+    Captures caps;
+    caps.reserve(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (const auto range = m.group(g)) {
+            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(range->first), static_cast<std::uint32_t>(range->second)});
+        } else {
+            caps.emplace_back(std::nullopt);
+        }
+    }
+    return caps;
+}
+
 }  // namespace
 
 std::string translate_regex_source(std::string_view s) {
@@ -165,17 +178,21 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
         if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
         return std::nullopt;
     }
-    const std::size_t groups = impl_->compiled.group_count();
-    Captures caps;
-    caps.reserve(groups);
-    for (std::size_t g = 0; g < groups; ++g) {
-        if (const auto range = m->group(g)) {
-            caps.emplace_back(ByteRange{static_cast<std::uint32_t>(range->first), static_cast<std::uint32_t>(range->second)});
-        } else {
-            caps.emplace_back(std::nullopt);
-        }
+    return captures_of(*m, impl_->compiled.group_count());
+}
+
+SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {
+    SmallVec<std::uint32_t, 8> ends;
+    for (const std::size_t end : impl_->compiled.match_ends(text, start, vokra::common::Regex::Utf8::Trusted)) {
+        ends.push_back(static_cast<std::uint32_t>(end));
     }
-    return caps;
+    return ends;
+}
+
+std::optional<Captures> Regex::find_between(std::string_view text, std::size_t start, std::size_t end) const {
+    const auto m = impl_->compiled.find_between(text, start, end, vokra::common::Regex::Utf8::Trusted);
+    if (!m) return std::nullopt;
+    return captures_of(*m, impl_->compiled.group_count());
 }
 
 GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture_groups_or_error(const Regex& re,

@@ -12,23 +12,57 @@ namespace {
 
 [[noreturn]] void already_borrowed() { vokra::common::invariant_broken("rule list: already borrowed"); }
 
+// The match from the same start as a refused one whose end the boundaries
+// accept, the longest first.
+std::optional<Captures> match_at_boundary(const Regex& re, const BoundaryList& boundaries, std::string_view sentence,
+                                          ByteRange refused) {
+    for (std::uint32_t end : re.match_ends_at(sentence, refused.start)) {
+        if (end == refused.end || end == refused.start) continue;
+        if (!match_has_valid_boundaries(boundaries, sentence, refused.start, end)) continue;
+        if (auto caps = re.find_between(sentence, refused.start, end)) return caps;
+    }
+    return std::nullopt;
+}
+
 template <class Keep>
 GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, const BoundaryList& boundaries,
-                                                     std::string_view sentence, Keep&& keep) {
+                                                     std::string_view sentence, Keep&& keep,
+                                                     RefusedEnd refused_end = RefusedEnd::Refuse) {
     PatternMatches<RegexMatch> out;
     const auto utf8 = detail::TrustedSentence::covers(sentence) ? Regex::Utf8::Trusted : Regex::Utf8::Check;
-    re.for_each_match(sentence, [&](const Captures& caps) {
+    const auto push = [&](const Captures& caps) {
         const ByteRange whole = *caps[0];
-        if (!match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) return true;
-        if (!keep(whole)) return true;
+        if (!keep(whole)) return;
         RegexMatch m;
         m.groups = caps;
         m.byte_range = whole;
         m.sym = sym;
         m.sentence = sentence;
         out.matches.push_back(std::move(m));
-        return true;
-    }, utf8);
+    };
+    if (refused_end == RefusedEnd::Refuse) {
+        re.for_each_match(sentence, [&](const Captures& caps) {
+            const ByteRange whole = *caps[0];
+            if (match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) push(caps);
+            return true;
+        }, utf8);
+    } else if (utf8 == Regex::Utf8::Trusted || Regex::valid_utf8(sentence)) {
+        // The successive matches as above; a refused one may give way to a
+        // match of another end, and the search goes on after the end taken.
+        std::size_t at = 0;
+        while (at <= sentence.size()) {
+            auto caps = re.find_at(sentence, at, Regex::Utf8::Trusted);
+            if (!caps) break;
+            ByteRange whole = *(*caps)[0];
+            if (match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) {
+                push(*caps);
+            } else if (auto other = match_at_boundary(re, boundaries, sentence, whole)) {
+                whole = *(*other)[0];
+                push(*other);
+            }
+            at = whole.end > whole.start ? whole.end : Regex::next_char(sentence, whole.end);
+        }
+    }
     out.status = out.matches.empty() ? ParsingStatus::Exhausted : ParsingStatus::Continue;
     return out;
 }
@@ -58,11 +92,12 @@ Regex::Case rule_case(std::string_view source) noexcept {
 
 }  // namespace
 
-GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source) {
+GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source,
+                                               RefusedEnd refused_end) {
     auto re = Regex::compile(source, rule_case(source));
     if (!re) return std::unexpected(std::move(re).error());
     const Sym sym = builder.intern_rule_name(source);
-    return RegexPattern(std::move(*re), sym, builder.word_boundaries(), builder.take_match_slot());
+    return RegexPattern(std::move(*re), sym, builder.word_boundaries(), builder.take_match_slot(), refused_end);
 }
 
 GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,
@@ -81,7 +116,7 @@ GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(Rule
 }
 
 GrammarResult<PatternMatches<RegexMatch>> match_regex_pattern(const RegexPattern& p, std::string_view sentence) {
-    return match_text(p.regex(), p.sym(), p.boundaries(), sentence, [](ByteRange) { return true; });
+    return match_text(p.regex(), p.sym(), p.boundaries(), sentence, [](ByteRange) { return true; }, p.refused_end());
 }
 
 GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(const RegexNegLookaheadPattern& p,

@@ -116,6 +116,20 @@ GrammarResult<std::int64_t> read_integer(std::string_view text) {
     return -acc;
 }
 
+GrammarResult<std::uint32_t> read_uint32(GrammarResult<std::string_view> text) {
+    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
+    if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(rule_error());
+    return static_cast<std::uint32_t>(v);
+}
+
+GrammarResult<std::int32_t> read_int32(GrammarResult<std::string_view> text) {
+    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        return std::unexpected(rule_error());
+    }
+    return static_cast<std::int32_t>(v);
+}
+
 GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator) {
     std::string digits;
     digits.reserve(text.size());

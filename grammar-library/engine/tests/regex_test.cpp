@@ -65,6 +65,19 @@ TEST(Regex, AlternationIsLeftmostFirstAndRepetitionGreedy) {
     EXPECT_EQ(all_matches(compile(R"(\d+)"), "12 345"), (std::vector<std::string>{"12", "345"}));
 }
 
+TEST(Regex, EveryEndFromOneStartLongestFirstAndTheMatchOfOneEnd) {
+    const Regex re = compile("(a|ab)(c?)");
+    const auto ends = re.match_ends_at("xabc", 1);
+    EXPECT_EQ(std::vector<std::uint32_t>(ends.begin(), ends.end()), (std::vector<std::uint32_t>{4, 3, 2}));
+    EXPECT_TRUE(re.match_ends_at("xabc", 0).empty());
+    const auto ab = re.find_between("xabc", 1, 3);
+    ASSERT_TRUE(ab);
+    EXPECT_EQ((*ab)[1], (ByteRange{1, 3}));
+    EXPECT_EQ((*ab)[2], (ByteRange{3, 3}));
+    EXPECT_FALSE(re.find_between("xabc", 1, 1));
+    EXPECT_FALSE(re.find_between("xabc", 2, 4));
+}
+
 TEST(Regex, EmptyMatchesMoveOnByOneCharacter) {
     // "é" is two bytes: the search must step over it whole.
     EXPECT_EQ(all_matches(compile("x*"), "éx"), (std::vector<std::string>{"", "x", ""}));

@@ -95,6 +95,51 @@ TEST(TextPatterns, LookAheadDropsOnlyMatchesFollowedAtOnce) {
     }
 }
 
+// A group whose shorter alternative comes first ends inside "10": refused
+// by default; with TakeLongestAtBoundary the match takes the end the
+// boundaries accept, with the groups of that match, and the search goes on
+// after it.
+TEST(TextPatterns, ARefusedEndCanGiveWayToTheLongestEndAtABoundary) {
+    RuleSetBuilder b(kDetailed, {});
+    constexpr std::string_view kDayMonth = R"((3[01]|[12]\d|0?[1-9])[-/](0?[1-9]|1[0-2]))";
+    auto plain = compile_rule_regex(b, kDayMonth);
+    auto retried = compile_rule_regex(b, kDayMonth, RefusedEnd::TakeLongestAtBoundary);
+    ASSERT_TRUE(plain && retried);
+    EXPECT_EQ(plain->sym(), retried->sym());
+    EXPECT_TRUE(match_regex_pattern(*plain, "15/10")->matches.empty());
+
+    struct Case {
+        const char* sentence;
+        std::vector<std::string> wanted;
+    };
+    const Case cases[] = {
+        {"15/10", {"15/10"}},
+        {"15/10 e 5/11 ou 31/1", {"15/10", "5/11", "31/1"}},
+        {"31/12/2019", {"31/12"}},
+        // No end of the match stands at a boundary: still refused.
+        {"15/123", {}},
+        // The start is inside a number: no end helps.
+        {"115/10", {}},
+    };
+    for (const auto& c : cases) {
+        auto m = match_regex_pattern(*retried, c.sentence);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(texts(*m), c.wanted) << c.sentence;
+        EXPECT_EQ(m->status, c.wanted.empty() ? ParsingStatus::Exhausted : ParsingStatus::Continue) << c.sentence;
+    }
+    auto ten = match_regex_pattern(*retried, "dia 15/10");
+    ASSERT_TRUE(ten);
+    ASSERT_EQ(ten->matches.size(), 1u);
+    EXPECT_EQ(*ten->matches[0].text(1), "15");
+    EXPECT_EQ(*ten->matches[0].text(2), "10");
+    EXPECT_EQ(ten->matches[0].byte_range, (ByteRange{4, 9}));
+    // A match the boundaries accept is kept as the leftmost-first search found it.
+    auto one = match_regex_pattern(*retried, "15/1");
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->matches.size(), 1u);
+    EXPECT_EQ(*one->matches[0].text(2), "1");
+}
+
 TEST(FilterPatterns, KindPredicatesAndIntegerOnly) {
     Stash stash;
     FloatValue three;

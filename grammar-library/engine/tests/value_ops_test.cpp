@@ -122,6 +122,15 @@ TEST(NumberReading, DigitsSeparatorsDecimalsSignsAndSuffixes) {
         ASSERT_FALSE(r) << bad;
         EXPECT_TRUE(r.error().is_rule_error());
     }
+    // The 32-bit fields of time values: the width is checked too.
+    using Text = GrammarResult<std::string_view>;
+    EXPECT_EQ(read_uint32(Text("4294967295")).value(), 4294967295u);
+    EXPECT_EQ(read_int32(Text("-2147483648")).value(), std::numeric_limits<std::int32_t>::min());
+    for (const char* bad : {"4294967296", "-1", "２０１９"}) {
+        EXPECT_FALSE(read_uint32(Text(bad))) << bad;
+    }
+    EXPECT_FALSE(read_int32(Text("2147483648")));
+    EXPECT_TRUE(read_uint32(Text(std::unexpected(rule_error()))).error().is_rule_error());
     EXPECT_EQ(read_grouped_integer("1,000,000", ',').value(), 1000000);
     EXPECT_FALSE(read_grouped_integer("1,,000", ','));
     EXPECT_FALSE(read_grouped_integer(",100", ','));

@@ -1,5 +1,6 @@
 // The parser file: MessagePack written with the library's packer (smallest
-// forms), and read with the shared pull reader and its record rules.
+// forms; the threshold always a float 32), and read with the shared pull
+// reader and its record rules.
 #include <msgpack.hpp>
 
 #include "vokra/common/msgpack.hpp"
@@ -27,7 +28,10 @@ public:
     }
     void array(std::size_t n) { packer_.pack_array(static_cast<std::uint32_t>(n)); }
     void map(std::size_t n) { packer_.pack_map(static_cast<std::uint32_t>(n)); }
-    void f32(float v) { packer_.pack_float(v); }
+    void f32(float v) {
+        const auto bytes = common::msgpack::f32_bytes(v);
+        buffer_.write(bytes.data(), bytes.size());
+    }
     template <class Range>
     void uint_array(const Range& items, std::size_t n) {
         array(n);

@@ -1,6 +1,8 @@
 // The parser file and "metadata.json": exact bytes written, and the reading
 // rules with their refusals.
+#include <bit>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "support.hpp"
@@ -73,6 +75,33 @@ TEST(ParserFile, UsesTheSmallestFormOfEveryLengthAndNumber) {
         gz::Parser p;
         c.build(p);
         EXPECT_NE(hex(gz::write_parser(p)).find(c.expected), std::string::npos) << c.what;
+    }
+}
+
+// The threshold is always a float 32, whatever its value, and reads back to
+// the same bits.
+TEST(ParserFile, WritesEveryThresholdAsAFloat32) {
+    struct Case {
+        float threshold;
+        const char* bytes;
+    } cases[] = {
+        {0.0f, "CA 00 00 00 00"},
+        {1.0f, "CA 3F 80 00 00"},
+        {-2.0f, "CA C0 00 00 00"},
+        {0x1p64f, "CA 5F 80 00 00"},
+        {1e30f, "CA 71 49 F2 CA"},
+        {std::numeric_limits<float>::infinity(), "CA 7F 80 00 00"},
+        {std::numeric_limits<float>::quiet_NaN(), "CA 7F C0 00 00"},
+    };
+    for (const auto& c : cases) {
+        gz::Parser p;
+        p.threshold = c.threshold;
+        const std::string file = gz::write_parser(p);
+        EXPECT_EQ(hex(file), std::string("9A 92 80 00 92 80 00 80 80 00 90 90 90 90 ") + c.bytes) << c.threshold;
+        auto back = gz::read_parser(file);
+        ASSERT_TRUE(back) << c.threshold << ": " << back.error().message();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->threshold), std::bit_cast<std::uint32_t>(c.threshold))
+            << c.threshold;
     }
 }
 

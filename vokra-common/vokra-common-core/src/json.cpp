@@ -538,7 +538,14 @@ Result<std::string> FromJson<std::string>::read(const Value& v) {
 
 Result<float> FromJson<float>::read(const Value& v) {
     if (!v.is_number()) return std::unexpected(invalid_type(v, "f32"));
-    return static_cast<float>(v.as_double());
+    const double d = v.as_double();
+    // Halfway between the largest float and 2^128: everything below rounds to
+    // a finite float (3.4028235e38, as floats are written, included). A
+    // number at or beyond it would be infinity, which is written as null and
+    // which no reader takes back.
+    constexpr double kLimit = 0x1.ffffffp127;
+    if (std::abs(d) >= kLimit) return std::unexpected(invalid_value(v, v.describe(), "f32 (at most 3.4028235e38 in magnitude)"));
+    return static_cast<float>(d);
 }
 
 Result<double> FromJson<double>::read(const Value& v) {

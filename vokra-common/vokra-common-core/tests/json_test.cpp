@@ -132,6 +132,40 @@ TEST(Json, FloatsAreWrittenShortestWithFraction) {
     }
 }
 
+// A float is read when it rounds to a finite float; beyond that it would be
+// infinity, written as null, and the record could not be read back.
+TEST(Json, F32ReadsOnlyNumbersThatRoundToAFiniteFloat) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Case {
+        const char* text;
+        std::optional<float> value;  // absent: refused
+    } cases[] = {
+        {"0.5", 0.5f},
+        {"21", 21.0f},
+        {"1e-50", 0.0f},
+        {"3.4028235e38", kMax},
+        {"-3.4028235e38", -kMax},
+        {"3.4028235677973362e38", kMax},
+        {"3.4028235677973366e38", std::nullopt},
+        {"1e39", std::nullopt},
+        {"-1e39", std::nullopt},
+        {"99999999999999999999999999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto r = json::from_text<float>(c.text);
+        if (c.value) {
+            ASSERT_TRUE(r) << c.text << ": " << r.error().message();
+            EXPECT_EQ(*r, *c.value) << c.text;
+        } else {
+            ASSERT_FALSE(r) << c.text << " read as " << *r;
+            EXPECT_NE(r.error().message().find("invalid value: floating point `"), std::string::npos)
+                << r.error().message();
+            EXPECT_NE(r.error().message().find("expected f32 (at most 3.4028235e38 in magnitude)"), std::string::npos)
+                << r.error().message();
+        }
+    }
+}
+
 TEST(Json, WriterIsCompactAndOrdered) {
     std::string out;
     json::Writer w(out);

@@ -3,6 +3,7 @@
 
 #include "vokra/common/msgpack.hpp"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -323,6 +324,12 @@ ReadResult<void> Reader::map_record_end(const RecordShape& shape, const std::vec
         if (!given[i])
             return std::unexpected(error(ReadErrorKind::MissingField, fmt::format("missing field `{}`", shape.fields[i])));
     return {};
+}
+
+std::array<char, 5> f32_bytes(float v) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    return {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+            static_cast<char>(bits >> 8), static_cast<char>(bits)};
 }
 
 }  // namespace vokra::common::msgpack

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
 
 #include "vokra/common/text.hpp"
 
@@ -14,7 +15,17 @@ struct Regex::Impl {
     pcre2_code* code = nullptr;
     std::size_t groups = 1;  // group 0 included
     std::size_t heap_limit_kib = 0;
-    ~Impl() { pcre2_code_free(code); }
+    std::string pattern;
+    std::uint32_t flags = 0;
+    // The expression compiled for the automaton search, on first use: the
+    // normal compile makes a repetition possessive where that cannot change
+    // the leftmost-first match, which would hide the shorter ends.
+    mutable std::once_flag every_end_once;
+    mutable pcre2_code* every_end = nullptr;
+    ~Impl() {
+        pcre2_code_free(code);
+        pcre2_code_free(every_end);
+    }
 };
 
 namespace {
@@ -89,6 +100,8 @@ std::expected<Regex, Regex::CompileError> Regex::compile(std::string_view patter
     auto impl = std::make_shared<Impl>();
     impl->code = code;
     impl->heap_limit_kib = options.match_heap_limit_kib;
+    impl->pattern = std::string(pattern);
+    impl->flags = flags;
     std::uint32_t captures = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     impl->groups = captures + 1;
@@ -135,6 +148,59 @@ std::optional<Regex::Match> Regex::find_at(std::string_view text, std::size_t fr
         if (stopped != nullptr) *stopped = engine_message(rc);
         return std::nullopt;
     }
+    return Match(pcre2_get_ovector_pointer(data), static_cast<std::size_t>(rc));
+}
+
+namespace {
+
+// Whether a search may start at `at` in `text`: inside the text, on the first
+// byte of a character, in well-formed text when it is to be checked.
+bool searchable(std::string_view text, std::size_t at, Regex::Utf8 utf8) {
+    if (at > text.size()) return false;
+    if (utf8 == Regex::Utf8::Check && !is_valid_utf8(text)) return false;
+    return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t start, Utf8 utf8) const {
+    std::vector<std::size_t> ends;
+    if (!searchable(text, start, utf8)) return ends;
+    std::call_once(impl_->every_end_once, [&] {
+        int err = 0;
+        PCRE2_SIZE err_offset = 0;
+        impl_->every_end = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
+                                         impl_->flags | PCRE2_NO_AUTO_POSSESS, &err, &err_offset, nullptr);
+    });
+    if (impl_->every_end == nullptr) return ends;
+    // The automaton search follows every alternative at once and reports
+    // each match it ends, longest first.
+    constexpr std::uint32_t kMostEnds = 32;
+    pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
+    if (data == nullptr) std::abort();
+    std::array<int, 512> workspace{};
+    const int rc = pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                                   PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data,
+                                   scratch().context_for(impl_->heap_limit_kib), workspace.data(), workspace.size());
+    if (rc >= 0) {
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+        // 0: more matches than the vector holds; the longest are there.
+        const int stored = rc == 0 ? static_cast<int>(kMostEnds) : rc;
+        for (int i = 0; i < stored; ++i) ends.push_back(ov[2 * i + 1]);
+    }
+    pcre2_match_data_free(data);
+    return ends;
+}
+
+std::optional<Regex::Match> Regex::find_between(std::string_view text, std::size_t start, std::size_t end,
+                                                Utf8 utf8) const {
+    if (start > end || end > text.size() || !searchable(text, start, utf8)) return std::nullopt;
+    ThreadScratch& s = scratch();
+    pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
+    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), end, start,
+                               PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_NO_UTF_CHECK, data,
+                               s.context_for(impl_->heap_limit_kib));
+    if (rc < 0) return std::nullopt;
     return Match(pcre2_get_ovector_pointer(data), static_cast<std::size_t>(rc));
 }
 

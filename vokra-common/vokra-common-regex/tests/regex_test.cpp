@@ -90,5 +90,29 @@ TEST(Regex, ASearchThatHitsAMatchingLimitFindsNothingAndSaysWhy) {
     EXPECT_EQ(stopped, "");
 }
 
+TEST(Regex, EveryEndOfTheMatchesFromOneStartAndTheMatchOfOneEnd) {
+    auto re = Regex::compile("(a|ab)(c?)", {});
+    ASSERT_TRUE(re);
+    EXPECT_EQ(re->match_ends("xabc", 1), (std::vector<std::size_t>{4, 3, 2}));
+    EXPECT_TRUE(re->match_ends("xabc", 0).empty());  // anchored at the start given
+    const auto ab = re->find_between("xabc", 1, 3);
+    ASSERT_TRUE(ab);
+    EXPECT_EQ(ab->group(1), (std::pair<std::size_t, std::size_t>{1, 3}));
+    EXPECT_EQ(ab->group(2), (std::pair<std::size_t, std::size_t>{3, 3}));
+    EXPECT_FALSE(re->find_between("xabc", 2, 4));
+
+    // A repetition the normal compile would make possessive still shows its
+    // shorter ends.
+    auto digits = Regex::compile("\\d+", {});
+    ASSERT_TRUE(digits);
+    EXPECT_EQ(digits->match_ends("123x", 0), (std::vector<std::size_t>{3, 2, 1}));
+    // A start inside a character, or ill-formed text to be checked: nothing.
+    auto any = Regex::compile(".", {});
+    ASSERT_TRUE(any);
+    EXPECT_TRUE(any->match_ends("\xc3\xa9", 1).empty());
+    EXPECT_TRUE(any->match_ends("a\xff", 0).empty());
+    EXPECT_FALSE(any->find_between("a\xff", 0, 1));
+}
+
 }  // namespace
 }  // namespace vokra::common

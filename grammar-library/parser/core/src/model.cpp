@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 
@@ -139,14 +138,10 @@ struct ByteSink {
     void write(const char* data, std::size_t n) { out->insert(out->end(), data, data + n); }
 };
 
-// Always a float 32: the packer would write integral values as integers.
 void pack_f32(msgpack::packer<ByteSink>& p, ByteSink& sink, float v) {
     (void)p;
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const char buf[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
-                         static_cast<char>(bits >> 8), static_cast<char>(bits)};
-    sink.write(buf, 5);
+    const auto bytes = mp::f32_bytes(v);
+    sink.write(bytes.data(), bytes.size());
 }
 
 void pack_sym(msgpack::packer<ByteSink>& p, std::uint32_t sym) {

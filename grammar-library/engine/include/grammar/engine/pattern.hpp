@@ -67,22 +67,33 @@ struct PatternMatches {
 // searched afresh each time.
 inline constexpr std::uint32_t kNoMatchSlot = ~std::uint32_t{0};
 
+// Which end a match takes when the leftmost-first one falls inside a word:
+// none (the match is refused and the search goes on after it), or the
+// longest other end from the same start that the boundaries accept, so that
+// "(0?[1-9]|1[0-2])" reads the month of "15/10" as 10 instead of refusing
+// "15/1".
+enum class RefusedEnd : std::uint8_t { Refuse, TakeLongestAtBoundary };
+
 class RegexPattern {
 public:
-    RegexPattern(Regex regex, Sym sym, BoundaryList boundaries, std::uint32_t match_slot = kNoMatchSlot)
-        : regex_(std::move(regex)), sym_(sym), boundaries_(std::move(boundaries)), match_slot_(match_slot) {}
+    RegexPattern(Regex regex, Sym sym, BoundaryList boundaries, std::uint32_t match_slot = kNoMatchSlot,
+                 RefusedEnd refused_end = RefusedEnd::Refuse)
+        : regex_(std::move(regex)), sym_(sym), boundaries_(std::move(boundaries)), match_slot_(match_slot),
+          refused_end_(refused_end) {}
     using Match = RegexMatch;
 
     Sym sym() const noexcept { return sym_; }
     std::uint32_t match_slot() const noexcept { return match_slot_; }
     const Regex& regex() const noexcept { return regex_; }
     const BoundaryList& boundaries() const noexcept { return boundaries_; }
+    RefusedEnd refused_end() const noexcept { return refused_end_; }
 
 private:
     Regex regex_;
     Sym sym_;
     BoundaryList boundaries_;
     std::uint32_t match_slot_;
+    RefusedEnd refused_end_;
 };
 
 class RegexNegLookaheadPattern {
@@ -145,7 +156,8 @@ inline bool whitespace_only_between_nodes(const Node& earlier, const Node& later
 
 // Compiles a text pattern with the builder's word boundaries; the source
 // text is interned only when it compiles.
-GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source);
+GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::string_view source,
+                                               RefusedEnd refused_end = RefusedEnd::Refuse);
 // Compiles a look-ahead text pattern; its symbol is the text
 // main + "(?:" + lookahead + ")".
 GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,

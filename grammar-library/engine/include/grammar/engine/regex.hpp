@@ -60,6 +60,16 @@ public:
         return find_at(text, 0, utf8);
     }
 
+    // The ends of the matches that start exactly at `start`, longest first:
+    // every way the expression can match there, not only the leftmost-first
+    // one. Empty when none, or when the expression uses what this search
+    // cannot follow (back-references). The text is trusted to be UTF-8.
+    SmallVec<std::uint32_t, 8> match_ends_at(std::string_view text, std::size_t start) const;
+    // The leftmost-first match that starts at `start` and ends exactly at
+    // `end`, with its groups. The text after `end` is not looked at, so an
+    // expression that looks ahead sees the end of the text there.
+    std::optional<Captures> find_between(std::string_view text, std::size_t start, std::size_t end) const;
+
     // Every successive non-overlapping match, left to right; after an empty
     // match the search moves on by one character.
     template <class F>

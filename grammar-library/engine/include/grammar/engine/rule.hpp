@@ -353,11 +353,13 @@ public:
         : b_(&b), name_(std::move(name)), patterns_(std::move(patterns)), error_(std::move(error)),
           in_passes_(in_passes) {}
 
-    // A regular expression over the sentence.
-    RuleDef<Ps..., RegexPattern> text(std::string_view source) && {
+    // A regular expression over the sentence; with RefusedEnd::TakeLongestAtBoundary
+    // a match that ends inside a word takes another end where it can (see
+    // RefusedEnd).
+    RuleDef<Ps..., RegexPattern> text(std::string_view source, RefusedEnd refused_end = RefusedEnd::Refuse) && {
         static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
         if (error_) return next<RegexPattern>(std::nullopt);
-        auto p = compile_rule_regex(*b_, source);
+        auto p = compile_rule_regex(*b_, source, refused_end);
         if (!p) {
             error_.emplace(std::move(p).error());
             return next<RegexPattern>(std::nullopt);

@@ -42,6 +42,11 @@ GrammarResult<std::int64_t> read_integer(R&& text) {
     if (!text) return std::unexpected(std::move(text).error());
     return read_integer(*text);
 }
+// A captured number for a 32-bit field of a time value: unsigned (hour,
+// minute, day, month) or signed (year). What read_integer refuses, and a
+// value beyond the field, is a rule error.
+GrammarResult<std::uint32_t> read_uint32(GrammarResult<std::string_view> text);
+GrammarResult<std::int32_t> read_int32(GrammarResult<std::string_view> text);
 // An integer written with a group separator ("1,000,000", "1.000"); the
 // separator may only stand between groups of digits.
 GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator);

@@ -136,18 +136,6 @@ GrammarResult<TimeValue> memorial_day() {
 }
 GrammarResult<TimeValue> thanksgiving() { return nth_weekday_of_month(kThursday, 3, 11); }
 
-GrammarResult<std::uint32_t> read_u32(GrammarResult<std::string_view> text) {
-    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
-    if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(rule_error());
-    return static_cast<std::uint32_t>(v);
-}
-GrammarResult<std::int32_t> read_i32(GrammarResult<std::string_view> text) {
-    VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(std::move(text)));
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-        return std::unexpected(rule_error());
-    }
-    return static_cast<std::int32_t>(v);
-}
 
 // The morning (00:00 to 12:00) or afternoon (12:00 to 00:00) half of a day.
 GrammarResult<TimeValue> half_of_day(bool morning) {
@@ -532,15 +520,15 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     // --- clock times ---------------------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("hh:mm").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, read_u32(m.text(1)));
-            VOKRA_TRY_ASSIGN(auto value2, read_u32(m.text(2)));
+            VOKRA_TRY_ASSIGN(auto value, read_uint32(m.text(1)));
+            VOKRA_TRY_ASSIGN(auto value2, read_uint32(m.text(2)));
             return as_time_value(make_hour_minute(value, value2, true));
         }));
     VOKRA_TRY(b.rule("hh:mm:ss").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, read_u32(m.text(1)));
-            VOKRA_TRY_ASSIGN(auto value2, read_u32(m.text(2)));
-            VOKRA_TRY_ASSIGN(auto value3, read_u32(m.text(3)));
+            VOKRA_TRY_ASSIGN(auto value, read_uint32(m.text(1)));
+            VOKRA_TRY_ASSIGN(auto value2, read_uint32(m.text(2)));
+            VOKRA_TRY_ASSIGN(auto value3, read_uint32(m.text(3)));
             return as_time_value(make_hour_minute_second(value, value2,
                                                    value3, true));
         }));
@@ -548,8 +536,8 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                     .text(R"(((?:1[012]|0?\d))([0-5]\d))")
                     .text(R"(([ap])\.?m?\.?)")
                     .produce([](const Text& hm, const Text& half) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, read_u32(hm.text(1)));
-                        VOKRA_TRY_ASSIGN(auto value2, read_u32(hm.text(2)));
+                        VOKRA_TRY_ASSIGN(auto value, read_uint32(hm.text(1)));
+                        VOKRA_TRY_ASSIGN(auto value2, read_uint32(hm.text(2)));
                         VOKRA_TRY_ASSIGN(const TimeValue t, make_hour_minute(value,
                                                                         value2, true));
                         VOKRA_TRY_ASSIGN(auto word, half.text(1));
@@ -620,16 +608,16 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     // boundary check.
     const auto full_date = [](int year, int month, int day) {
         return [year, month, day](const Text& m) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const std::int32_t y, read_i32(m.text(year)));
-            VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_u32(m.text(month)));
-            VOKRA_TRY_ASSIGN(const std::uint32_t d, read_u32(m.text(day)));
+            VOKRA_TRY_ASSIGN(const std::int32_t y, read_int32(m.text(year)));
+            VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
+            VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
             return as_time_value(make_year_month_day(y, mo, d));
         };
     };
     const auto month_day_date = [](int month, int day) {
         return [month, day](const Text& m) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_u32(m.text(month)));
-            VOKRA_TRY_ASSIGN(const std::uint32_t d, read_u32(m.text(day)));
+            VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
+            VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
             return as_time_value(make_month_day(mo, d));
         };
     };
@@ -784,10 +772,10 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                     .text(kTo)
                     .text(R"((3[01]|[12]\d|0?[1-9]))")
                     .produce([](const Time& m, const Text& from, const Text&, const Text& to) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, read_u32(from.text(1)));
+                        VOKRA_TRY_ASSIGN(auto value, read_uint32(from.text(1)));
                         VOKRA_TRY_ASSIGN(auto value2, make_day_of_month(value));
                         const TimeValue start = time_intersect(*m, value2);
-                        VOKRA_TRY_ASSIGN(auto value3, read_u32(to.text(1)));
+                        VOKRA_TRY_ASSIGN(auto value3, read_uint32(to.text(1)));
                         VOKRA_TRY_ASSIGN(auto value4, make_day_of_month(value3));
                         const TimeValue end = time_intersect(*m, value4);
                         return Dimension(time_span(start, end, true));

@@ -1,10 +1,12 @@
 #pragma once
 // Reading MessagePack: the parse events of one value, and a pull reader that
-// walks them with the record rules our files follow. Refusals read
+// walks them with the record rules our files follow; and the float 32 form
+// our writers share. Refusals read
 // "invalid type: <found>, expected <what>", "invalid value: ...",
 // "invalid length N, expected ...", "missing field `x`", "duplicate field `x`".
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -155,5 +157,10 @@ private:
     std::span<const Event> events_;
     std::size_t pos_ = 0;
 };
+
+// A float 32 as our files hold it, whatever its value: 0xCA and the bits, big
+// endian. (The library's packer writes integral floats as integers, and
+// converting 2^64 or more to an integer on the way is undefined.)
+std::array<char, 5> f32_bytes(float v);
 
 }  // namespace vokra::common::msgpack

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vokra::common {
 
@@ -68,6 +69,17 @@ public:
     // `stopped` receives the engine's text).
     std::optional<Match> find_at(std::string_view text, std::size_t from, Utf8 utf8 = Utf8::Check,
                                  std::string* stopped = nullptr) const;
+
+    // The ends of the matches that start exactly at `start`, longest first:
+    // every way the expression can match there, not only the leftmost-first
+    // one (at most 32, the longest kept). Empty when none, or when the
+    // expression uses what this search cannot follow (back-references).
+    std::vector<std::size_t> match_ends(std::string_view text, std::size_t start, Utf8 utf8 = Utf8::Check) const;
+    // The leftmost-first match that starts at `start` and ends exactly at
+    // `end`, with its groups. The text after `end` is not looked at, so an
+    // expression that looks ahead sees the end of the text there.
+    std::optional<Match> find_between(std::string_view text, std::size_t start, std::size_t end,
+                                      Utf8 utf8 = Utf8::Check) const;
 
     struct Impl;
 
