@@ -11,6 +11,8 @@
 
 #include "vokra/common/json.hpp"
 #include "vokra/common/regex.hpp"
+#include "vokra/common/try.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::kaldi {
 
@@ -20,12 +22,6 @@ using json::Value;
 template <class T>
 using JsonResult = json::Result<T>;
 
-#define VK_TRY(lhs, expr)                                                      \
-    do {                                                                       \
-        auto vk_result_ = (expr);                                              \
-        if (!vk_result_) return std::unexpected(std::move(vk_result_.error())); \
-        lhs = std::move(*vk_result_);                                          \
-    } while (0)
 
 namespace {
 
@@ -53,7 +49,7 @@ JsonResult<InferenceEngine> read_engine(const Value& v) {
     InferenceEngine e;
     auto r = RecordReader::open(v, "InferenceEngine", {"version"});
     if (!r) return std::unexpected(std::move(r.error()));
-    VK_TRY(e.version, r->required<std::uint32_t>(0));
+    VOKRA_TRY_ASSIGN(e.version, r->required<std::uint32_t>(0));
     return e;
 }
 
@@ -63,8 +59,8 @@ struct MbrJson {
         auto r = RecordReader::open(v, "MbrConfig", {"unkThreshold", "unkProba"});
         if (!r) return std::unexpected(std::move(r.error()));
         MbrJson m;
-        VK_TRY(m.value.unk_threshold, required_f32(*r, 0));
-        VK_TRY(m.value.unk_proba, required_f32(*r, 1));
+        VOKRA_TRY_ASSIGN(m.value.unk_threshold, required_f32(*r, 0));
+        VOKRA_TRY_ASSIGN(m.value.unk_proba, required_f32(*r, 1));
         return m;
     }
 };
@@ -75,14 +71,14 @@ JsonResult<DecoderConfig> read_decoder_config(const Value& v) {
                                  "useFinalProbs", "mbrConfig"});
     if (!r) return std::unexpected(std::move(r.error()));
     DecoderConfig c;
-    VK_TRY(c.beam_size, required_f32(*r, 0));
-    VK_TRY(c.max_active, r->required<std::uint32_t>(1));
-    VK_TRY(c.min_active, r->required<std::uint32_t>(2));
-    VK_TRY(c.lattice_beam_size, required_f32(*r, 3));
-    VK_TRY(c.acoustic_scale, required_f32(*r, 4));
-    VK_TRY(c.use_final_probs, r->required<bool>(5));
+    VOKRA_TRY_ASSIGN(c.beam_size, required_f32(*r, 0));
+    VOKRA_TRY_ASSIGN(c.max_active, r->required<std::uint32_t>(1));
+    VOKRA_TRY_ASSIGN(c.min_active, r->required<std::uint32_t>(2));
+    VOKRA_TRY_ASSIGN(c.lattice_beam_size, required_f32(*r, 3));
+    VOKRA_TRY_ASSIGN(c.acoustic_scale, required_f32(*r, 4));
+    VOKRA_TRY_ASSIGN(c.use_final_probs, r->required<bool>(5));
     std::optional<MbrJson> mbr;
-    VK_TRY(mbr, r->optional<MbrJson>(6));
+    VOKRA_TRY_ASSIGN(mbr, r->optional<MbrJson>(6));
     if (mbr) c.mbr_config = mbr->value;
     return c;
 }
@@ -92,10 +88,10 @@ JsonResult<EndpointingRule> read_rule(const Value& v) {
                                 {"mustContainNonsilence", "minTrailingSilence", "maxRelativeCost", "minUtteranceLength"});
     if (!r) return std::unexpected(std::move(r.error()));
     EndpointingRule rule;
-    VK_TRY(rule.must_contain_nonsilence, r->required<bool>(0));
-    VK_TRY(rule.min_trailing_silence, required_f32(*r, 1));
-    VK_TRY(rule.max_relative_cost, required_f32(*r, 2));
-    VK_TRY(rule.min_utterance_length, required_f32(*r, 3));
+    VOKRA_TRY_ASSIGN(rule.must_contain_nonsilence, r->required<bool>(0));
+    VOKRA_TRY_ASSIGN(rule.min_trailing_silence, required_f32(*r, 1));
+    VOKRA_TRY_ASSIGN(rule.max_relative_cost, required_f32(*r, 2));
+    VOKRA_TRY_ASSIGN(rule.min_utterance_length, required_f32(*r, 3));
     return rule;
 }
 
@@ -104,7 +100,7 @@ JsonResult<EndpointingConfiguration> read_endpointing(const Value& v) {
     EndpointingConfiguration config;
     for (const auto& [key, value] : v.as_object()) {
         EndpointingRule rule;
-        VK_TRY(rule, read_rule(value));
+        VOKRA_TRY_ASSIGN(rule, read_rule(value));
         if (!key.starts_with("rule"))
             return std::unexpected(
                 json::custom(value, "a rule name should starts with 'rule' followed by the rule number e.g. 'rule4'"));
@@ -145,9 +141,9 @@ JsonResult<Postprocessor> read_postprocessor(const Value& v) {
     auto r = RecordReader::open(body, "Regex", {"pattern", "replacement", "flags"});
     if (!r) return std::unexpected(std::move(r.error()));
     Postprocessor p;
-    VK_TRY(p.pattern, r->required<std::string>(0));
-    VK_TRY(p.replacement, r->required<std::string>(1));
-    VK_TRY(p.flags, r->optional<std::string>(2));
+    VOKRA_TRY_ASSIGN(p.pattern, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(p.replacement, r->required<std::string>(1));
+    VOKRA_TRY_ASSIGN(p.flags, r->optional<std::string>(2));
     return p;
 }
 
@@ -158,8 +154,8 @@ JsonResult<std::vector<EntityFst>> read_entities(const Value& v) {
         if (!e.is_array()) return std::unexpected(json::invalid_type(e, "a tuple of size 2"));
         if (e.as_array().size() != 2) return std::unexpected(json::invalid_length(e, e.as_array().size(), "a tuple of size 2"));
         EntityFst entry;
-        VK_TRY(entry.number, json::read<std::uint32_t>(e.as_array()[0]));
-        VK_TRY(entry.path, json::read<std::string>(e.as_array()[1]));
+        VOKRA_TRY_ASSIGN(entry.number, json::read<std::uint32_t>(e.as_array()[0]));
+        VOKRA_TRY_ASSIGN(entry.path, json::read<std::string>(e.as_array()[1]));
         out.push_back(std::move(entry));
     }
     return out;
@@ -171,20 +167,24 @@ JsonResult<ModelConfig> read_model_config_value(const Value& v) {
                                  "cacheSizeDynamic", "entitiesFstMap"});
     if (!r) return std::unexpected(std::move(r.error()));
     ModelConfig c;
-    if (const Value* e = r->get(0); e != nullptr) VK_TRY(c.inference_engine, read_engine(*e));
+    if (const Value* e = r->get(0); e != nullptr) {
+        VOKRA_TRY_ASSIGN(c.inference_engine, read_engine(*e));
+    }
     if (r->get(1) == nullptr) return std::unexpected(json::missing_field(v, "decoderConfig"));
-    VK_TRY(c.decoder_config, read_decoder_config(*r->get(1)));
+    VOKRA_TRY_ASSIGN(c.decoder_config, read_decoder_config(*r->get(1)));
     if (r->get(2) == nullptr) return std::unexpected(json::missing_field(v, "endpointingRules"));
-    VK_TRY(c.endpointing_rules, read_endpointing(*r->get(2)));
+    VOKRA_TRY_ASSIGN(c.endpointing_rules, read_endpointing(*r->get(2)));
     if (r->get(3) == nullptr) return std::unexpected(json::missing_field(v, "postprocessors"));
     if (!r->get(3)->is_array()) return std::unexpected(json::invalid_type(*r->get(3), "a sequence"));
     for (const Value& p : r->get(3)->as_array()) {
         Postprocessor post;
-        VK_TRY(post, read_postprocessor(p));
+        VOKRA_TRY_ASSIGN(post, read_postprocessor(p));
         c.postprocessors.push_back(std::move(post));
     }
-    VK_TRY(c.cache_size_dynamic, r->or_default<std::uint32_t>(4, 0));
-    if (const Value* e = r->get(5); e != nullptr) VK_TRY(c.entities_fst_map, read_entities(*e));
+    VOKRA_TRY_ASSIGN(c.cache_size_dynamic, r->or_default<std::uint32_t>(4, 0));
+    if (const Value* e = r->get(5); e != nullptr) {
+        VOKRA_TRY_ASSIGN(c.entities_fst_map, read_entities(*e));
+    }
     return c;
 }
 
@@ -276,11 +276,7 @@ void expand(std::string& out, std::string_view replacement, std::string_view sub
     }
 }
 
-std::size_t utf8_length_at(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return std::min(n, s.size() - i);
-}
+std::size_t utf8_length_at(std::string_view s, std::size_t i) { return common::utf8_step(s, i).length; }
 
 }  // namespace
 
@@ -375,13 +371,15 @@ std::expected<OnlineIvectorExtractionParameters, IvectorError> read_ivector_para
         std::string* names[] = {&p.lda_matrix_filename,         &p.global_cmvn_stats_filename,
                                 &p.splice_config_filename,      &p.online_cmvn_config_filename,
                                 &p.diag_ubm_filename,           &p.ivector_extractor_filename};
-        for (std::size_t i = 0; i < 6; ++i) VK_TRY(*names[i], r->required<std::string>(i));
-        VK_TRY(p.online_ivector_period, r->required<std::int32_t>(6));
-        VK_TRY(p.num_gselect, r->required<std::int32_t>(7));
-        VK_TRY(p.min_post, required_f32(*r, 8));
-        VK_TRY(p.posterior_scale, required_f32(*r, 9));
-        VK_TRY(p.max_count, required_f32(*r, 10));
-        VK_TRY(p.max_remembered_frames, required_f32(*r, 11));
+        for (std::size_t i = 0; i < 6; ++i) {
+            VOKRA_TRY_ASSIGN(*names[i], r->required<std::string>(i));
+        }
+        VOKRA_TRY_ASSIGN(p.online_ivector_period, r->required<std::int32_t>(6));
+        VOKRA_TRY_ASSIGN(p.num_gselect, r->required<std::int32_t>(7));
+        VOKRA_TRY_ASSIGN(p.min_post, required_f32(*r, 8));
+        VOKRA_TRY_ASSIGN(p.posterior_scale, required_f32(*r, 9));
+        VOKRA_TRY_ASSIGN(p.max_count, required_f32(*r, 10));
+        VOKRA_TRY_ASSIGN(p.max_remembered_frames, required_f32(*r, 11));
         return p;
     };
     auto params = read(*value);

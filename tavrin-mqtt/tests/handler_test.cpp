@@ -36,6 +36,26 @@ TEST(Handler, TextFormNamesTheBroker) {
     EXPECT_EQ(MqttProtocolHandler("10.0.0.2:1883", nullptr).to_string(), "10.0.0.2:1883 (MQTT)");
 }
 
+// Once the broker has acknowledged a subscription, a message published by
+// anyone reaches it: no waiting by the clock between subscribing and
+// publishing.
+TEST(Handler, AcknowledgedSubscriptionsGetTheNextMessage) {
+    vokra::testing::Broker broker;
+    auto handler = connect(options_for(broker.address()));
+    const MqttClientHandle& client = client_of(*handler);
+    EXPECT_TRUE(client->wait_subscribed(0ms));  // nothing asked yet
+    for (int i = 0; i < 5; ++i) {
+        const std::string topic = "vokra-test/ack/" + std::to_string(i);
+        auto got = std::make_shared<Collector<int>>();
+        auto request = subscribe_topic(client, topic, [got](const ReceivedMessage&) { got->add(1); });
+        ASSERT_TRUE(request);
+        ASSERT_TRUE(client->subscribe(std::move(*request)));
+        ASSERT_TRUE(client->wait_subscribed(10s));
+        ASSERT_EQ(broker.publish(topic, "x"), 0);
+        EXPECT_TRUE(got->wait_for(1)) << topic;
+    }
+}
+
 TEST(Handler, EachHandlerConnectsUnderAFreshClientId) {
     vokra::testing::Broker broker;
     auto options = options_for(broker.address());

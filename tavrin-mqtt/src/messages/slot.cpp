@@ -17,8 +17,8 @@ json::Result<SlotRange> read_range(const json::Value& v) {
     if (v.is_array()) {
         const auto& items = v.as_array();
         if (items.size() != 2) return std::unexpected(json::invalid_length(v, items.size(), "struct Range with 2 elements"));
-        TAVRIN_TRY(out.start, json::read<std::size_t>(items[0]));
-        TAVRIN_TRY(out.end, json::read<std::size_t>(items[1]));
+        VOKRA_TRY_ASSIGN(out.start, json::read<std::size_t>(items[0]));
+        VOKRA_TRY_ASSIGN(out.end, json::read<std::size_t>(items[1]));
         return out;
     }
     if (!v.is_object()) return std::unexpected(json::invalid_type(v, "struct Range"));
@@ -26,8 +26,8 @@ json::Result<SlotRange> read_range(const json::Value& v) {
         if (key != "start" && key != "end") return std::unexpected(json::unknown_field(member, key, kRangeFields));
     auto r = json::RecordReader::open(v, "Range", {"start", "end"}, {.allow_array = false});
     if (!r) return std::unexpected(std::move(r.error()));
-    TAVRIN_TRY(out.start, r->required<std::size_t>(0));
-    TAVRIN_TRY(out.end, r->required<std::size_t>(1));
+    VOKRA_TRY_ASSIGN(out.start, r->required<std::size_t>(0));
+    VOKRA_TRY_ASSIGN(out.end, r->required<std::size_t>(1));
     return out;
 }
 
@@ -46,12 +46,12 @@ json::Result<NluSlot> NluSlot::from_json(const json::Value& v) {
         if (seen[field]) return std::unexpected(json::duplicate_field(member, key));
         seen[field] = true;
         switch (field) {
-            case 0: TAVRIN_TRY(s.raw_value, json::read<std::string>(member)); break;
-            case 1: TAVRIN_TRY(s.value, json::read<SlotValue>(member)); break;
-            case 2: TAVRIN_TRY(s.range, read_range(member)); break;
-            case 3: TAVRIN_TRY(s.entity, json::read<std::string>(member)); break;
-            case 4: TAVRIN_TRY(s.slot_name, json::read<std::string>(member)); break;
-            default: TAVRIN_TRY(s.confidence_score, json::read<std::optional<float>>(member)); break;
+            case 0: { VOKRA_TRY_ASSIGN(s.raw_value, json::read<std::string>(member)); break; }
+            case 1: { VOKRA_TRY_ASSIGN(s.value, json::read<SlotValue>(member)); break; }
+            case 2: { VOKRA_TRY_ASSIGN(s.range, read_range(member)); break; }
+            case 3: { VOKRA_TRY_ASSIGN(s.entity, json::read<std::string>(member)); break; }
+            case 4: { VOKRA_TRY_ASSIGN(s.slot_name, json::read<std::string>(member)); break; }
+            default: { VOKRA_TRY_ASSIGN(s.confidence_score, json::read<std::optional<float>>(member)); break; }
         }
     }
     for (std::size_t field = 0; field < 5; ++field)

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "vokra/common/check.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::common {
 
@@ -45,7 +47,7 @@ struct ThreadScratch {
         context = pcre2_match_context_create(nullptr);
         limited = pcre2_match_context_create(nullptr);
         jit_stack = pcre2_jit_stack_create(32 * 1024, 2 * 1024 * 1024, nullptr);
-        if (context == nullptr || limited == nullptr || jit_stack == nullptr) std::abort();
+        check_invariant(context != nullptr && limited != nullptr && jit_stack != nullptr, "regex: no memory for a match context");
         pcre2_jit_stack_assign(context, nullptr, jit_stack);
         pcre2_jit_stack_assign(limited, nullptr, jit_stack);
     }
@@ -65,7 +67,7 @@ struct ThreadScratch {
             pcre2_match_data_free(data);
             pairs = wanted < 8 ? 8 : wanted;
             data = pcre2_match_data_create(pairs, nullptr);
-            if (data == nullptr) std::abort();
+            check_invariant(data != nullptr, "regex: no memory for match data");
         }
         return data;
     }
@@ -86,7 +88,7 @@ std::string engine_message(int code) {
 
 std::expected<Regex, Regex::CompileError> Regex::compile(std::string_view pattern, const Options& options) {
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
-    if (cctx == nullptr) std::abort();
+    check_invariant(cctx != nullptr, "regex: no memory for a compile context");
     pcre2_set_parens_nest_limit(cctx, options.nesting_limit);
     std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (options.caseless) flags |= PCRE2_CASELESS;
@@ -134,7 +136,7 @@ std::optional<Regex::Match> Regex::find_at(std::string_view text, std::size_t fr
                                            std::string* stopped) const {
     if (from > text.size()) return std::nullopt;
     if (utf8 == Utf8::Check && !is_valid_utf8(text)) return std::nullopt;
-    if (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) return std::nullopt;
+    if (!is_utf8_boundary(text, from)) return std::nullopt;
     ThreadScratch& s = scratch();
     pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
     // The text is known to be well-formed here: the engine need not check

@@ -2,7 +2,7 @@
 // Bus helpers of the tests that talk to the private broker: a protocol
 // handler connected to it, a thread-safe collector of what callbacks
 // receive on the network thread, and a way to know that the broker has
-// taken every subscription made so far.
+// handled every subscription and message of a client so far.
 
 #include <atomic>
 #include <chrono>
@@ -68,20 +68,18 @@ private:
 };
 
 // Returns once the broker has handled every command this client sent
-// before: a message on a topic of its own comes back to it.
+// before: its subscriptions are acknowledged (SUBACK), and a message on a
+// topic of its own comes back after every message the broker had for it.
 inline void settle(const tavrin::MqttClientHandle& client) {
-    using namespace std::chrono_literals;
     static std::atomic<int> counter{0};
     const std::string topic = "vokra-test/settle/" + std::to_string(counter++);
     auto seen = std::make_shared<Collector<int>>();
     auto request = tavrin::subscribe_topic(client, topic, [seen](const tavrin::ReceivedMessage&) { seen->add(1); });
     ASSERT_TRUE(request.has_value());
     ASSERT_TRUE(client->subscribe(std::move(*request)).has_value());
-    for (int i = 0; i < 100 && seen->size() == 0; ++i) {
-        ASSERT_TRUE(client->publish(tavrin::PublishCommand{topic, {}, 0, false}).has_value());
-        seen->wait_for(1, 50ms);
-    }
-    ASSERT_GT(seen->size(), 0u) << "the broker never echoed the settle message";
+    ASSERT_TRUE(client->wait_subscribed(std::chrono::seconds(10))) << "the broker never acknowledged a subscription";
+    ASSERT_TRUE(client->publish(tavrin::PublishCommand{topic, {}, 0, false}).has_value());
+    ASSERT_TRUE(seen->wait_for(1)) << "the broker never echoed the settle message";
 }
 
 inline void settle(const tavrin::ProtocolHandler& handler) {
