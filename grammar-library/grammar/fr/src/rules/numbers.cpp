@@ -3,6 +3,7 @@
 // separators and decimal commas, spoken decimals, signs, K/M/G suffixes,
 // group nouns ("douzaine") and ordinals in words and digits.
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
@@ -35,6 +36,19 @@ bool scale_count(const NumberPayload& n) {
 // --- helpers ---------------------------------------------------------------------
 
 GrammarResult<Dimension> sum(std::int64_t a, std::int64_t b) { return Dimension(plain_integer(a + b)); }
+
+// The digits of a number written in groups of three: French separates its
+// thousands with a "." or a space, a no-break one included ("1 000 000").
+std::string without_group_separators(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        if (d.cp != U'.' && !is_white_space(d.cp)) out.append(text.substr(at, d.len));
+        at += d.len;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -119,8 +133,15 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .text(R"((\d{1,18}))")
                     .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
-                    .produce(produce::grouped_digits('.').alone()));
+                    .text(R"((\d{1,3}(?:(?:\.\d\d\d){1,5}|(?:[ \x{a0}\x{202f}]\d\d\d){1,5})))")
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                            return std::unexpected(rule_error());
+                        }
+                        VOKRA_TRY_ASSIGN(auto text, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(without_group_separators(text)));
+                        return Dimension(plain_integer(value));
+                    }));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',').alone()));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
@@ -136,8 +157,12 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
 
     // --- separators, signs, suffixes -------------------------------------------------------
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(R"((\d+(\.\d\d\d)+,\d+))")
-                    .produce(produce::grouped_decimal_digits('.', ',')));
+                    .text(R"(((?:\d+(?:\.\d\d\d)+|\d{1,3}(?:[ \x{a0}\x{202f}]\d\d\d)+),\d+))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(auto text, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without_group_separators(text), ','));
+                        return Dimension(plain_decimal(value));
+                    }));
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|moins")
                     .number(pred::not_prefixed)

@@ -38,19 +38,26 @@ inline SentenceParse parse(Language language, std::string_view sentence) {
     return std::move(*p);
 }
 
-// Debug texts of the stash values of one kind whose node covers exactly
-// `span` of the sentence (the whole sentence when empty), in stash order.
-inline std::vector<std::string> values_over(Language language, std::string_view sentence, DimensionKind kind,
-                                            std::string_view span = {}) {
+// Texts of the stash values of one kind whose node covers exactly `span` of
+// the sentence (the whole sentence when empty), in stash order.
+template <class TextOf>
+std::vector<std::string> texts_over(Language language, std::string_view sentence, DimensionKind kind,
+                                    std::string_view span, TextOf text_of) {
     const SentenceParse p = parse(language, sentence);
     if (span.empty()) span = sentence;
     std::vector<std::string> out;
     for (const auto& v : p.stash.values()) {
         if (v.value.kind() != kind) continue;
         if (p.original_text(*v.root_node) != span) continue;
-        out.push_back(debug_text(v.value));
+        out.push_back(text_of(v.value));
     }
     return out;
+}
+
+// Debug texts of the values as the rules made them.
+inline std::vector<std::string> values_over(Language language, std::string_view sentence, DimensionKind kind,
+                                            std::string_view span = {}) {
+    return texts_over(language, sentence, kind, span, [](const Dimension& d) { return debug_text(d); });
 }
 
 inline bool contains(const std::vector<std::string>& values, std::string_view wanted) {
@@ -72,15 +79,8 @@ inline TimeContext reference_context() {
 // moment.
 inline std::vector<std::string> resolved_over(Language language, std::string_view sentence, DimensionKind kind,
                                               std::string_view span = {}) {
-    const SentenceParse p = parse(language, sentence);
-    if (span.empty()) span = sentence;
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != kind) continue;
-        if (p.original_text(*v.root_node) != span) continue;
-        out.push_back(debug_text(resolve_value(v.value, reference_context())));
-    }
-    return out;
+    return texts_over(language, sentence, kind, span,
+                      [](const Dimension& d) { return debug_text(resolve_value(d, reference_context())); });
 }
 
 // One row of a value table: the stash holds `value` over `span` (the whole
