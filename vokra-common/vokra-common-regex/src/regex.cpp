@@ -4,7 +4,6 @@
 #include <pcre2.h>
 
 #include <array>
-#include <cstdlib>
 #include <mutex>
 
 #include "vokra/common/check.hpp"
@@ -160,7 +159,7 @@ namespace {
 bool searchable(std::string_view text, std::size_t at, Regex::Utf8 utf8) {
     if (at > text.size()) return false;
     if (utf8 == Regex::Utf8::Check && !is_valid_utf8(text)) return false;
-    return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    return is_utf8_boundary(text, at);
 }
 
 }  // namespace
@@ -179,7 +178,7 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     // each match it ends, longest first.
     constexpr std::uint32_t kMostEnds = 32;
     pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
-    if (data == nullptr) std::abort();
+    check_invariant(data != nullptr, "regex: no memory for match data");
     std::array<int, 512> workspace{};
     const int rc = pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
                                    PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data,
