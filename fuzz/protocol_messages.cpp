@@ -1,5 +1,6 @@
 // Every JSON message of the bus protocol, as any peer may publish it: the
 // payload is parsed once and read as each record.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,27 @@ namespace {
     std::abort();
 }
 
+void sort_members(vokra::common::json::Value& v) {
+    if (v.is_array()) {
+        for (auto& item : v.as_array()) sort_members(item);
+    } else if (v.is_object()) {
+        auto& members = v.as_object();
+        for (auto& [name, item] : members) sort_members(item);
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+}
+
+// The text with every object's members sorted by name: some records hold maps
+// (entity values, a lexicon) in hash order, so equal records may write an
+// object's members in different orders.
+std::string canonical(const std::string& text) {
+    auto v = vokra::common::json::parse(text);
+    if (!v) fail(text, "is not JSON: " + v.error().display());
+    sort_members(*v);
+    return v->dump();
+}
+
 template <class... T>
 void read_each(const vokra::common::json::Value& value) {
     auto one = [&]<class R>() {
@@ -36,7 +58,9 @@ void read_each(const vokra::common::json::Value& value) {
             const std::string text = tavrin::to_json(*record);
             auto again = tavrin::from_json_text<R>(text);
             if (!again) fail(text, "does not read again: " + again.error().display());
-            if (tavrin::to_json(*again) != text) fail(text, "reads again as " + tavrin::to_json(*again));
+            const std::string again_text = tavrin::to_json(*again);
+            if (again_text != text && canonical(again_text) != canonical(text))
+                fail(text, "reads again as " + again_text);
         }
     };
     (one.template operator()<T>(), ...);

@@ -29,11 +29,14 @@ constexpr Word kTens[] = {
     {"veinte", 20},  {"treinta", 30}, {"cuarenta", 40}, {"cincuenta", 50},
     {"sesenta", 60}, {"setenta", 70}, {"ochenta", 80},  {"noventa", 90},
 };
+// "veintiún" (and unaccented "veintiun") is twenty-one before a masculine
+// noun: "veintiún euros".
 constexpr Word kSixteenToTwentyNine[] = {
     {"dieciseis", 16},   {"diesiseis", 16},   {"dieciséis", 16},  {"diesiséis", 16},  {"diecisiete", 17},
-    {"dieciocho", 18},   {"diecinueve", 19},  {"veintiuno", 21},  {"veintiuna", 21},  {"veintidos", 22},
-    {"veintidós", 22},   {"veintitres", 23},  {"veintitrés", 23}, {"veinticuatro", 24}, {"veinticinco", 25},
-    {"veintiseis", 26},  {"veintiséis", 26},  {"veintisiete", 27}, {"veintiocho", 28}, {"veintinueve", 29},
+    {"dieciocho", 18},   {"diecinueve", 19},  {"veintiuno", 21},  {"veintiuna", 21},  {"veintiún", 21},
+    {"veintiun", 21},    {"veintidos", 22},   {"veintidós", 22},  {"veintitres", 23}, {"veintitrés", 23},
+    {"veinticuatro", 24}, {"veinticinco", 25}, {"veintiseis", 26}, {"veintiséis", 26}, {"veintisiete", 27},
+    {"veintiocho", 28},  {"veintinueve", 29},
 };
 constexpr Word kHundreds[] = {
     {"dos", 200}, {"tres", 300}, {"cuatro", 400}, {"seis", 600}, {"sete", 700}, {"ocho", 800}, {"nove", 900},
@@ -75,7 +78,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                         return Dimension(plain_integer(tens->value + unit->value));
                     }));
     VOKRA_TRY(b.rule("number (16..19 21..29)")
-                    .text("(die[cs]i(?:s[eéè]is|siete|ocho|nueve)|veinti(?:un[oa]|d[oó]s|tr[eéè]s|cuatro|cinco|s[eéè]is|"
+                    .text("(die[cs]i(?:s[eéè]is|siete|ocho|nueve)|veinti(?:un[oa]?|ún|d[oó]s|tr[eéè]s|cuatro|cinco|s[eéè]is|"
                           "siete|ocho|nueve))")
                     .produce(produce::table_integer(kSixteenToTwentyNine)));
     VOKRA_TRY(b.rule("hundred").text("cien(?:t[oa]s?)?").produce(produce::constant(100, 2)));
@@ -105,7 +108,9 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(produce::scaled(9)));
 
     // --- digits ------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits));
+    // Digits joined by "." or "," to more digits ("5" in "1,5", "500" in
+    // "1.500") are part of that longer number, not a number of their own.
+    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
                     .produce(produce::grouped_digits('.')));
