@@ -154,7 +154,9 @@ TEST(TcpBroadcast, AStalledClientIsDisconnectedWhileTheOthersKeepEveryFrame) {
     // order, up to the source's last (how many came before the registrations
     // depends on the machine).
     EXPECT_FALSE(frames.empty());
-    if (!frames.empty()) EXPECT_EQ(frames.back().frame->timestamp(), 4000u);
+    if (!frames.empty()) {
+        EXPECT_EQ(frames.back().frame->timestamp(), 4000u);
+    }
     expect_consecutive(frames);
     EXPECT_TRUE(logs.contains("frames behind: disconnecting it"));
     broadcaster.join();
