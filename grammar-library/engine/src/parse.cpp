@@ -3,17 +3,59 @@
 #include <vector>
 
 #include "match_cache.hpp"
+#include "sentence_texts.hpp"
 #include "trusted_text.hpp"
 
 #include "vokra/common/text.hpp"
 
 namespace grammar {
 
+namespace {
+
+// The memories of the composition rules for one parse. The outermost parse
+// of a thread reuses the thread's table, so that the lists keep their room
+// from one sentence to the next; a parse started inside a production keeps
+// its own.
+class RuleMemories {
+public:
+    explicit RuleMemories(std::size_t count) : outermost_(!busy()) {
+        if (outermost_) {
+            busy() = true;
+            list_ = &pooled();
+        }
+        if (list_->size() < count) list_->resize(count);
+        for (std::size_t i = 0; i < count; ++i) (*list_)[i].reset();
+    }
+    ~RuleMemories() {
+        if (outermost_) busy() = false;
+    }
+    RuleMemories(const RuleMemories&) = delete;
+    RuleMemories& operator=(const RuleMemories&) = delete;
+
+    RuleMemory& operator[](std::size_t i) noexcept { return (*list_)[i]; }
+
+private:
+    static bool& busy() noexcept {
+        thread_local bool taken = false;
+        return taken;
+    }
+    static std::vector<RuleMemory>& pooled() noexcept {
+        thread_local std::vector<RuleMemory> memories;
+        return memories;
+    }
+    bool outermost_;
+    std::vector<RuleMemory> own_;
+    std::vector<RuleMemory>* list_ = &own_;
+};
+
+}  // namespace
+
 GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {
     if (!vokra::common::is_valid_utf8(sentence)) {
         return std::unexpected(message_error("sentence is not valid UTF-8"));
     }
     const detail::TrustedSentence trusted(sentence);
+    const detail::SentenceTexts required_texts(sentence);
     Stash stash;
     std::vector<ParsedNode> fresh;
     for (const auto& rule : rules.terminal_rules()) {
@@ -29,6 +71,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     detail::TextMatchCache text_matches(sentence);
     const auto& composition = rules.composition_rules();
     std::vector<bool> exhausted(composition.size(), false);
+    RuleMemories memory(composition.size());
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when
     // it was last applied, and every node it made from them is in the stash
@@ -39,7 +82,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         for (std::size_t i = 0; i < composition.size(); ++i) {
             if (exhausted[i]) continue;
             if (pass > 0 && (composition[i]->stash_kinds_read() & gained) == 0) continue;
-            auto out = composition[i]->apply(stash, sentence);
+            auto out = composition[i]->apply(stash, sentence, memory[i]);
             if (!out) return std::unexpected(std::move(out).error());
             exhausted[i] = out->status == ParsingStatus::Exhausted;
             for (auto& n : out->nodes) fresh.push_back(std::move(n));

@@ -2,6 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+#include "sentence_texts.hpp"
+
 #include "vokra/common/log.hpp"
 #include "vokra/common/regex.hpp"
 #include "vokra/common/text.hpp"
@@ -12,9 +25,512 @@ namespace grammar {
 struct Regex::Impl {
     std::string source;
     vokra::common::Regex compiled;
+    // Every match holds one of these texts; empty when nothing is known.
+    std::vector<std::string> required;
+    // Their numbers in the process's table of required texts.
+    std::vector<std::uint32_t> required_ids;
 };
 
 namespace {
+
+// The texts of which every match of an expression holds at least one, read
+// from the expression's source. Most rule expressions are short words and
+// their alternatives, and a sentence holds few of them: a search that
+// starts with a substring test instead of a run of the engine costs a
+// fraction. Anything the reading does not know for sure (a construct it
+// does not follow, a class, an escape standing for many characters) stands
+// for "any text", so the test never refuses a text the expression matches.
+class RequiredTexts {
+public:
+    // Null when nothing useful is known.
+    static std::optional<std::vector<std::string>> of(std::string_view source) {
+        RequiredTexts r(source);
+        auto info = r.alternation();
+        if (!info || r.at_ != source.size()) return std::nullopt;
+        auto texts = factors(*info);
+        if (!texts) return std::nullopt;
+        return minimal(std::move(*texts));
+    }
+
+private:
+    using Texts = std::vector<std::string>;
+    static constexpr std::size_t kMaxTexts = 16;
+
+    // What is known of a piece of the expression: every text it can match
+    // (when that list is short), texts of which each match holds one, and
+    // texts of which each match ends with one (so that "[^a]bc" still
+    // yields "bc" across the unknown first character).
+    struct Info {
+        std::optional<Texts> exact;
+        std::optional<Texts> holds;
+        std::optional<Texts> ends;
+    };
+
+    explicit RequiredTexts(std::string_view s) : s_(s) {}
+
+    static Info exactly(Texts t) { return Info{t, std::nullopt, t}; }
+    static Info empty_match() { return exactly({std::string()}); }
+    static Info unknown() { return Info{}; }
+
+    // The list when none of its texts is empty (an empty text is in
+    // every text: it tells nothing).
+    static std::optional<Texts> without_empty(const std::optional<Texts>& t) {
+        if (!t) return std::nullopt;
+        for (const auto& x : *t) {
+            if (x.empty()) return std::nullopt;
+        }
+        return t;
+    }
+
+    static std::optional<Texts> factors(const Info& i) {
+        if (i.exact) return without_empty(i.exact);
+        return better(i.holds, without_empty(i.ends));
+    }
+
+    static std::optional<Texts> cross(const Texts& a, const Texts& b) {
+        if (a.size() * b.size() > kMaxTexts) return std::nullopt;
+        Texts out;
+        for (const auto& x : a) {
+            for (const auto& y : b) out.push_back(x + y);
+        }
+        return out;
+    }
+
+    // The more selective of two lists: the one whose shortest text is
+    // longer, then the shorter list.
+    static std::optional<Texts> better(std::optional<Texts> a, std::optional<Texts> b) {
+        if (!a) return b;
+        if (!b) return a;
+        auto shortest = [](const Texts& t) {
+            std::size_t n = SIZE_MAX;
+            for (const auto& x : t) n = std::min(n, x.size());
+            return n;
+        };
+        const auto sa = shortest(*a);
+        const auto sb = shortest(*b);
+        if (sa != sb) return sa > sb ? a : b;
+        return a->size() <= b->size() ? a : b;
+    }
+
+    static Info concat(const Info& a, const Info& b) {
+        if (a.exact && b.exact) {
+            if (auto both = cross(*a.exact, *b.exact)) return exactly(std::move(*both));
+        }
+        // A match ends with b's match, itself after the end of a's when b's
+        // texts are all known.
+        std::optional<Texts> ends = b.ends;
+        if (b.exact && a.ends) {
+            if (auto joined = cross(*a.ends, *b.exact)) ends = std::move(joined);
+        }
+        return Info{std::nullopt, better(better(factors(a), factors(b)), without_empty(ends)), ends};
+    }
+
+    static Info either(const Info& a, const Info& b) {
+        if (a.exact && b.exact && a.exact->size() + b.exact->size() <= kMaxTexts) {
+            Texts out = *a.exact;
+            out.insert(out.end(), b.exact->begin(), b.exact->end());
+            return exactly(std::move(out));
+        }
+        std::optional<Texts> ends;
+        if (a.ends && b.ends && a.ends->size() + b.ends->size() <= kMaxTexts) {
+            ends = *a.ends;
+            ends->insert(ends->end(), b.ends->begin(), b.ends->end());
+        }
+        auto fa = factors(a);
+        auto fb = factors(b);
+        if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return Info{std::nullopt, std::nullopt, ends};
+        fa->insert(fa->end(), fb->begin(), fb->end());
+        return Info{std::nullopt, std::move(fa), ends};
+    }
+
+    // A text that holds another of the list adds nothing to the test.
+    static Texts minimal(Texts t) {
+        std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && a < b); });
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        Texts out;
+        for (const auto& x : t) {
+            bool covered = false;
+            for (const auto& y : out) covered = covered || x.find(y) != std::string::npos;
+            if (!covered) out.push_back(x);
+        }
+        return out;
+    }
+
+    bool done() const { return at_ >= s_.size(); }
+    char peek() const { return s_[at_]; }
+
+    std::optional<Info> alternation() {
+        auto info = sequence();
+        if (!info) return std::nullopt;
+        while (!done() && peek() == '|') {
+            ++at_;
+            auto next = sequence();
+            if (!next) return std::nullopt;
+            info = either(*info, *next);
+        }
+        return info;
+    }
+
+    std::optional<Info> sequence() {
+        Info info = empty_match();
+        while (!done() && peek() != '|' && peek() != ')') {
+            auto a = atom();
+            if (!a) return std::nullopt;
+            auto q = quantified(std::move(*a));
+            if (!q) return std::nullopt;
+            info = concat(info, *q);
+        }
+        return info;
+    }
+
+    std::optional<Info> quantified(Info a) {
+        if (done()) return a;
+        std::size_t min = 1;
+        std::size_t max = 1;
+        const char c = peek();
+        if (c == '?') {
+            min = 0;
+        } else if (c == '*') {
+            min = 0;
+            max = 2;
+        } else if (c == '+') {
+            max = 2;
+        } else if (c == '{') {
+            auto bounds = braces();
+            if (!bounds) return std::nullopt;
+            min = bounds->first;
+            max = bounds->second;
+            --at_;  // braces() stops after '}'; the common step below moves past it
+        } else {
+            return a;
+        }
+        ++at_;
+        // A lazy or possessive mark changes what is preferred, not what can match.
+        if (!done() && (peek() == '?' || peek() == '+')) ++at_;
+        if (min == 1 && max == 1) return a;
+        if (min == 0) {
+            if (max == 0) return empty_match();
+            if (max == 1 && a.exact && a.exact->size() < kMaxTexts) {
+                Texts t = *a.exact;
+                t.emplace_back();
+                return exactly(std::move(t));
+            }
+            return unknown();
+        }
+        // Each match ends with a last repetition of a.
+        return Info{std::nullopt, factors(a), a.ends};
+    }
+
+    // "{n}", "{n,}", "{n,m}": the bounds (an open maximum as 2 or more),
+    // with at_ just past the '}'; null for any other use of '{'.
+    std::optional<std::pair<std::size_t, std::size_t>> braces() {
+        std::size_t i = at_ + 1;
+        auto number = [&](std::size_t& out) {
+            const std::size_t begin = i;
+            out = 0;
+            while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && i - begin < 6) out = out * 10 + static_cast<std::size_t>(s_[i++] - '0');
+            return i > begin;
+        };
+        std::size_t min = 0;
+        if (!number(min)) return std::nullopt;
+        std::size_t max = min;
+        if (i < s_.size() && s_[i] == ',') {
+            ++i;
+            if (!number(max)) max = SIZE_MAX;
+        }
+        if (i >= s_.size() || s_[i] != '}' || max < min) return std::nullopt;
+        at_ = i + 1;
+        return std::pair{min, std::min<std::size_t>(max, 2)};
+    }
+
+    std::optional<Info> atom() {
+        const char c = peek();
+        switch (c) {
+        case '(': return group();
+        case '[': return char_class();
+        case '\\': return escape();
+        case '.': ++at_; return unknown();
+        case '^':
+        case '$': ++at_; return empty_match();
+        case '*':
+        case '+':
+        case '?':
+        case '{':
+        case ']':
+        case '}': return std::nullopt;
+        default: break;
+        }
+        // One character, all its bytes: a quantifier after it repeats the
+        // whole character.
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(c);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        if (at_ + n > s_.size()) return std::nullopt;
+        std::string t(s_.substr(at_, n));
+        at_ += n;
+        return exactly({std::move(t)});
+    }
+
+    std::optional<Info> group() {
+        ++at_;
+        bool zero_width = false;
+        if (!done() && peek() == '?') {
+            const auto rest = s_.substr(at_);
+            if (rest.starts_with("?:") || rest.starts_with("?>")) {
+                at_ += 2;
+            } else if (rest.starts_with("?=") || rest.starts_with("?!")) {
+                at_ += 2;
+                zero_width = true;
+            } else if (rest.starts_with("?<=") || rest.starts_with("?<!")) {
+                at_ += 3;
+                zero_width = true;
+            } else if (rest.starts_with("?<") || rest.starts_with("?P<")) {
+                const auto close = s_.find('>', at_);
+                if (close == std::string_view::npos) return std::nullopt;
+                at_ = close + 1;
+            } else {
+                // Options, branch resets, conditions, recursion, comments.
+                return std::nullopt;
+            }
+        } else if (!done() && peek() == '*') {
+            return std::nullopt;  // verbs
+        }
+        auto inner = alternation();
+        if (!inner || done() || peek() != ')') return std::nullopt;
+        ++at_;
+        if (zero_width) return empty_match();
+        return inner;
+    }
+
+    std::optional<Info> char_class() {
+        // A short list of plain ASCII characters is known exactly; any
+        // other class is one character of unknown value.
+        std::size_t i = at_ + 1;
+        bool plain = true;
+        if (i < s_.size() && s_[i] == '^') {
+            plain = false;
+            ++i;
+        }
+        Texts members;
+        bool first = true;
+        for (; i < s_.size(); ++i) {
+            const char c = s_[i];
+            if (c == ']' && !first) break;
+            first = false;
+            if (c == '\\') {
+                plain = false;
+                ++i;
+                // \p{..}, \x{..} and the like: skip the braces.
+                if (i + 1 < s_.size() && s_[i + 1] == '{') {
+                    const auto close = s_.find('}', i + 1);
+                    if (close == std::string_view::npos) return std::nullopt;
+                    i = close;
+                }
+                continue;
+            }
+            if (c == '[' && i + 1 < s_.size() && s_[i + 1] == ':') {
+                const auto close = s_.find(":]", i + 2);
+                if (close == std::string_view::npos) return std::nullopt;
+                plain = false;
+                i = close + 1;
+                continue;
+            }
+            if (c == '-' || static_cast<unsigned char>(c) >= 0x80) plain = false;
+            members.emplace_back(1, c);
+        }
+        if (i >= s_.size()) return std::nullopt;
+        at_ = i + 1;
+        if (plain && !members.empty() && members.size() <= 8) return exactly(std::move(members));
+        return unknown();
+    }
+
+    std::optional<Info> escape() {
+        if (at_ + 1 >= s_.size()) return std::nullopt;
+        const char e = s_[at_ + 1];
+        at_ += 2;
+        const bool letter_or_digit = (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z') || (e >= '0' && e <= '9');
+        if (!letter_or_digit) {
+            if (static_cast<unsigned char>(e) >= 0x80) return std::nullopt;
+            return exactly({std::string(1, e)});
+        }
+        switch (e) {
+        case 'b':
+        case 'B':
+        case 'A':
+        case 'z':
+        case 'Z':
+        case 'G': return empty_match();
+        case 'd':
+        case 'D':
+        case 'w':
+        case 'W':
+        case 's':
+        case 'S':
+        case 'h':
+        case 'H':
+        case 'v':
+        case 'V':
+        case 'N':
+        case 'X':
+        case 'R': return unknown();
+        case 'p':
+        case 'P':
+        case 'x': {
+            // \p{..} / \x{..}, or the one-letter / two-digit short forms.
+            if (!done() && peek() == '{') {
+                const auto close = s_.find('}', at_);
+                if (close == std::string_view::npos) return std::nullopt;
+                at_ = close + 1;
+            } else if (e == 'x') {
+                while (!done() && at_ < s_.size() && std::isxdigit(static_cast<unsigned char>(peek())) != 0) ++at_;
+            } else if (!done()) {
+                ++at_;
+            }
+            return unknown();
+        }
+        default:
+            // Back references, \Q..\E quoting, \K and the rest.
+            return std::nullopt;
+        }
+    }
+
+    std::string_view s_;
+    std::size_t at_ = 0;
+};
+
+// Every required text of every expression compiled in the process, each
+// numbered once. Parses read an immutable index of the table (rebuilt when
+// texts were added since), so that compiling on one thread never changes
+// what a parse on another is reading.
+class RequiredTextTable {
+public:
+    struct Index {
+        std::vector<std::string> texts;
+        // Texts of one byte by that byte; longer texts by their first two
+        // bytes: ids in pair_ids[pair_heads[key] .. pair_heads[key + 1]).
+        std::array<std::vector<std::uint32_t>, 256> single{};
+        std::vector<std::uint32_t> pair_heads;
+        std::vector<std::uint32_t> pair_ids;
+        std::uint64_t version = 0;
+    };
+
+    static RequiredTextTable& instance() {
+        static RequiredTextTable table;
+        return table;
+    }
+
+    std::vector<std::uint32_t> number(const std::vector<std::string>& texts) {
+        std::vector<std::uint32_t> ids;
+        ids.reserve(texts.size());
+        const std::lock_guard lock(mutex_);
+        for (const auto& t : texts) {
+            auto [it, added] = ids_.try_emplace(t, static_cast<std::uint32_t>(texts_.size()));
+            if (added) {
+                texts_.push_back(t);
+                version_.fetch_add(1, std::memory_order_release);
+            }
+            ids.push_back(it->second);
+        }
+        return ids;
+    }
+
+    std::uint64_t version() const noexcept { return version_.load(std::memory_order_acquire); }
+
+    // The index of every text numbered so far.
+    std::shared_ptr<const Index> index() {
+        const std::lock_guard lock(mutex_);
+        const std::uint64_t now = version_.load(std::memory_order_relaxed);
+        if (index_ == nullptr || index_->version != now) index_ = build(texts_, now);
+        return index_;
+    }
+
+private:
+    static std::shared_ptr<const Index> build(const std::vector<std::string>& texts, std::uint64_t version) {
+        auto index = std::make_shared<Index>();
+        index->texts = texts;
+        index->version = version;
+        constexpr std::size_t kPairs = 256 * 256;
+        std::vector<std::uint32_t> counts(kPairs, 0);
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            const std::string& t = texts[id];
+            if (t.size() == 1) {
+                index->single[static_cast<unsigned char>(t[0])].push_back(id);
+            } else if (t.size() > 1) {
+                ++counts[pair_key(t[0], t[1])];
+            }
+        }
+        index->pair_heads.assign(kPairs + 1, 0);
+        for (std::size_t k = 0; k < kPairs; ++k) index->pair_heads[k + 1] = index->pair_heads[k] + counts[k];
+        index->pair_ids.resize(index->pair_heads[kPairs]);
+        std::vector<std::uint32_t> fill(index->pair_heads.begin(), index->pair_heads.end() - 1);
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            const std::string& t = texts[id];
+            if (t.size() > 1) index->pair_ids[fill[pair_key(t[0], t[1])]++] = id;
+        }
+        return index;
+    }
+
+public:
+    static std::size_t pair_key(char a, char b) noexcept {
+        return (std::size_t{static_cast<unsigned char>(a)} << 8) | static_cast<unsigned char>(b);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    std::vector<std::string> texts_;
+    std::atomic<std::uint64_t> version_{0};
+    std::shared_ptr<const Index> index_;
+};
+
+// What the scan of this thread's current sentence found: for each text
+// number, the scan that last saw it and the start of its last occurrence.
+struct SentenceScan {
+    struct Seen {
+        std::uint32_t scan = 0;
+        std::uint32_t last = 0;
+    };
+    std::shared_ptr<const RequiredTextTable::Index> index;
+    std::vector<Seen> seen;
+    std::uint32_t scan = 0;
+    std::string_view sentence;
+    bool active = false;
+
+    static SentenceScan& current() noexcept {
+        thread_local SentenceScan s;
+        return s;
+    }
+
+    void start(std::string_view s) {
+        auto& table = RequiredTextTable::instance();
+        if (index == nullptr || index->version != table.version()) index = table.index();
+        if (seen.size() < index->texts.size()) seen.resize(index->texts.size());
+        if (++scan == 0) {
+            // The scan counter wrapped: no entry may look current.
+            for (auto& e : seen) e = Seen{};
+            scan = 1;
+        }
+        sentence = s;
+        active = true;
+        const auto n = static_cast<std::uint32_t>(s.size());
+        const auto& texts = index->texts;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) seen[id] = Seen{scan, i};
+            if (i + 1 >= n) break;
+            const std::size_t key = RequiredTextTable::pair_key(s[i], s[i + 1]);
+            const std::uint32_t end = index->pair_heads[key + 1];
+            for (std::uint32_t k = index->pair_heads[key]; k < end; ++k) {
+                const std::uint32_t id = index->pair_ids[k];
+                const std::string& t = texts[id];
+                if (t.size() <= n - i && std::memcmp(s.data() + i + 2, t.data() + 2, t.size() - 2) == 0) {
+                    seen[id] = Seen{scan, i};
+                }
+            }
+        }
+    }
+};
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
@@ -147,7 +663,8 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
                                                 .dollar_end_only = true,
                                                 .nesting_limit = kNestingLimit,
                                                 .match_heap_limit_kib = kMatchHeapLimitKiB};
-    auto compiled = vokra::common::Regex::compile(translate_regex_source(source), options);
+    const std::string translated = translate_regex_source(source);
+    auto compiled = vokra::common::Regex::compile(translated, options);
     if (!compiled) {
         return std::unexpected(
             message_error(fmt::format("regex parse error: {} in expression {}", compiled.error().message, source)));
@@ -155,10 +672,20 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    return Regex(std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled)}));
+    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}});
+    // Case-blind matching folds characters beyond ASCII ("k" matches the
+    // Kelvin sign): only expressions matched as written get the substring test.
+    if (letter_case == Case::Sensitive) {
+        if (auto texts = RequiredTexts::of(translated)) {
+            impl->required = std::move(*texts);
+            impl->required_ids = RequiredTextTable::instance().number(impl->required);
+        }
+    }
+    return Regex(std::move(impl));
 }
 
 std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_count(); }
+const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
@@ -171,6 +698,23 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
+    if (!impl_->required.empty()) {
+        // What a match consumes lies in text[from..]; looking around it
+        // consumes nothing. A start past the end finds nothing either way.
+        const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
+        if (scanned == detail::SentenceTexts::Held::No) return std::nullopt;
+        if (scanned == detail::SentenceTexts::Held::Unknown) {
+            const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
+            bool held = false;
+            for (const auto& t : impl_->required) {
+                if (rest.find(t) != std::string_view::npos) {
+                    held = true;
+                    break;
+                }
+            }
+            if (!held) return std::nullopt;
+        }
+    }
     std::string stopped;
     const auto m = impl_->compiled.find_at(
         text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,
@@ -214,5 +758,38 @@ GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture
     });
     return all;
 }
+
+namespace detail {
+
+SentenceTexts::SentenceTexts(std::string_view sentence) {
+    SentenceScan& scan = SentenceScan::current();
+    if (scan.active) return;
+    scan.start(sentence);
+    active_ = true;
+}
+
+SentenceTexts::~SentenceTexts() {
+    if (active_) SentenceScan::current().active = false;
+}
+
+SentenceTexts::Held SentenceTexts::any_after(std::string_view text, std::size_t from,
+                                             std::span<const std::uint32_t> ids) noexcept {
+    const SentenceScan& scan = SentenceScan::current();
+    if (!scan.active || text.data() != scan.sentence.data() || text.size() != scan.sentence.size()) {
+        return Held::Unknown;
+    }
+    Held held = Held::No;
+    for (std::uint32_t id : ids) {
+        if (id >= scan.index->texts.size()) {
+            held = Held::Unknown;
+            continue;
+        }
+        const SentenceScan::Seen& e = scan.seen[id];
+        if (e.scan == scan.scan && e.last >= from) return Held::Yes;
+    }
+    return held;
+}
+
+}  // namespace detail
 
 }  // namespace grammar

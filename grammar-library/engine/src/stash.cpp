@@ -9,9 +9,8 @@ const std::vector<std::uint32_t>* Stash::positions(std::uint8_t kind) const noex
     return &by_kind_[kind];
 }
 
-const ParsedNode& Stash::at(std::uint32_t position) const {
-    vokra::common::check_invariant(position < values_.size(), "stash: position out of range");
-    return values_[position];
+void Stash::out_of_range() {
+    vokra::common::invariant_broken("stash: position out of range");
 }
 
 std::size_t Stash::RuleSpanHash::operator()(const RuleSpan& k) const noexcept {

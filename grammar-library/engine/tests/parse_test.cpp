@@ -204,6 +204,66 @@ TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
     EXPECT_EQ(stash->size(), 6u);
 }
 
+// Text patterns are searched only where the sentence holds one of the texts
+// their matches need, found by one scan of the sentence per parse: a match
+// after an earlier one, at the very end, of one byte or of a character of
+// several bytes must still be found.
+TEST(ParseLoop, TextPatternsFindEveryMatchWhereTheirTextsStand) {
+    struct Case {
+        const char* re;
+        const char* sentence;
+        std::vector<std::int64_t> starts;
+    };
+    const Case cases[] = {
+        {"ab", "ab x ab", {0, 5}},
+        {"ab", "x ab", {2}},
+        {"ab", "x a b", {}},
+        {"é", "café é", {6}},
+        {",", "3,5 and 4,", {1, 9}},
+        {"[oi]n", "go on in", {3, 6}},
+        {"(?:the |this )?next", "the nex this next", {8}},
+        {R"(\d+ ?(?:am|pm))", "at 7 pm or 9am", {3, 11}},
+        {"(?:a|b)c", "xc bc", {3}},
+    };
+    for (const auto& c : cases) {
+        RuleSetBuilder b(kDetailed, {});
+        ASSERT_TRUE(b.rule("start").text(c.re).produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+            return integer(m.byte_range.start);
+        }));
+        // The same expression in a composition rule, searched once per parse.
+        ASSERT_TRUE(b.rule("start + 100")
+                        .integer(pred::integer_between(0, 99))
+                        .text(c.re)
+                        .produce([](const FilterMatch<IntegerValue>&, const RegexMatch& m) -> GrammarResult<Dimension> {
+                            return integer(100 + m.byte_range.start);
+                        }));
+        auto stash = apply_rules(std::move(b).build(), c.sentence);
+        ASSERT_TRUE(stash);
+        std::vector<std::int64_t> starts;
+        for (const auto& v : stash->values()) {
+            if (v.value.integer()->value < 100) starts.push_back(v.value.integer()->value);
+        }
+        EXPECT_EQ(starts, c.starts) << c.re << " in " << c.sentence;
+    }
+}
+
+TEST(ParseLoop, AnExpressionCompiledDuringAParseStillFindsItsText) {
+    // Its text was numbered after the parse scanned the sentence.
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("late")
+                    .integer(pred::integer_between(0, 0))
+                    .produce([](const FilterMatch<IntegerValue>&, std::string_view sentence) -> GrammarResult<Dimension> {
+                        auto re = Regex::compile("zqv(?:late)?");
+                        if (!re) return std::unexpected(std::move(re).error());
+                        const auto m = re->find(sentence);
+                        return integer(m ? 1000 + (*m)[0]->start : 999);
+                    }));
+    auto stash = apply_rules(std::move(b).build(), "x zqvlate");
+    ASSERT_TRUE(stash);
+    EXPECT_EQ(count_value(*stash, 1002), 1u);
+}
+
 TEST(ParseLoop, AnErrorOfALaterTerminalRuleFailsTheParse) {
     RuleSetBuilder b(kDetailed, {});
     ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));

@@ -131,5 +131,78 @@ TEST(Regex, CaptureGroupsOfEveryMatch) {
     EXPECT_FALSE((*groups)[1][2].has_value());
 }
 
+// The substring test that starts a search: the texts read from the source,
+// and searches whose matches lie where the reading must not go wrong
+// (optional parts, empty branches, look-arounds, repetition, characters of
+// several bytes, searches from an offset).
+TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
+    struct Case {
+        const char* re;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {R"(monday|mon\.?)", {"mon"}},
+        {R"((?:the |this )?next)", {"next"}},
+        {R"([oi]n)", {"in", "on"}},
+        {R"(\d+ ?(?:am|pm))", {"am", "pm"}},
+        {R"(at(?=\d))", {"at"}},
+        {R"(é?t)", {"t"}},
+        {R"([^a]bc)", {"bc"}},
+        {R"((?<name>ab)+c)", {"abc"}},
+        // Nothing sure: every search runs the engine.
+        {R"((?:a|)b?)", {}},
+        {R"(x*)", {}},
+        {R"(\w+)", {}},
+        {R"((?i)abc)", {}},
+        {R"((a)\1)", {}},
+        {R"(\Qa.b\E)", {}},
+        {R"(x{0}|y?)", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(compile(c.re).required_texts(), c.texts) << c.re;
+    // Case-blind expressions fold beyond ASCII: no substring test.
+    auto blind = Regex::compile("MLK", Regex::Case::Insensitive);
+    ASSERT_TRUE(blind);
+    EXPECT_TRUE(blind->required_texts().empty());
+    EXPECT_TRUE(blind->find("mlk day").has_value());
+}
+
+TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
+    struct Case {
+        const char* re;
+        const char* text;
+        const char* match;  // null: no match
+    };
+    const Case cases[] = {
+        {R"((?<=x)y)", "xy", "y"},
+        {R"(a(?=bc))", "abc", "a"},
+        {R"(a(?!bc))", "abd", "a"},
+        {R"((?:a|)b)", "b", "b"},
+        {R"(caf(?:é|e)s?)", "un café", "café"},
+        {R"(\$\d)", "pay $5", "$5"},
+        {R"([.,]5)", "3,5", ",5"},
+        {R"((?:ab)+c)", "ababc", "ababc"},
+        {R"(x{0}y)", "y", "y"},
+        {R"((?:ab){0,2}c)", "c", "c"},
+        {R"(ab{2,3}c)", "abbc", "abbc"},
+        {R"(monday|mon\.?)", "tues", nullptr},
+        {R"((?:the |this )?next)", "the nex", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto m = compile(c.re).find(c.text);
+        if (c.match == nullptr) {
+            EXPECT_FALSE(m.has_value()) << c.re << " on " << c.text;
+        } else {
+            ASSERT_TRUE(m.has_value()) << c.re << " on " << c.text;
+            EXPECT_EQ(std::string_view(c.text).substr((*m)[0]->start, (*m)[0]->size()), c.match) << c.re;
+        }
+    }
+    // A search from an offset looks for the texts in the rest only.
+    const auto ab = compile("ab");
+    const auto later = ab.find_at("abcab", 3);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ((*later)[0]->start, 3u);
+    EXPECT_FALSE(ab.find_at("abcxx", 1).has_value());
+}
+
 }  // namespace
 }  // namespace grammar

@@ -124,6 +124,7 @@ public:
     using Value = typename FilterTraits<K>::type;
     using Predicate = std::function<bool(const Value&)>;
     using Match = FilterMatch<Value>;
+    using Traits = FilterTraits<K>;
     static constexpr std::uint8_t kStashKind = FilterTraits<K>::stash_kind;
 
     FilterPattern() = default;
@@ -172,6 +173,14 @@ GrammarResult<PatternMatches<RegexMatch>> match_regex_pattern(const RegexPattern
 GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(const RegexNegLookaheadPattern& p,
                                                                             std::string_view sentence);
 
+// A stash value as the pattern's type, read in place, when it is of that
+// type and passes the pattern's predicates; null otherwise.
+template <FilterKind K>
+const typename FilterTraits<K>::type* filter_accepts(const FilterPattern<K>& p, const ParsedNode& pn) {
+    const auto* value = FilterTraits<K>::find(pn.value);
+    return value != nullptr && p.accepts(*value) ? value : nullptr;
+}
+
 // The stash values of the pattern's kind that pass its predicates, in stash
 // order; always Continue.
 template <FilterKind K>
@@ -183,11 +192,7 @@ PatternMatches<FilterMatch<typename FilterTraits<K>::type>> match_filter_pattern
     out.matches.reserve(positions->size());
     for (std::uint32_t pos : *positions) {
         const ParsedNode& pn = stash.at(pos);
-        // Predicates and productions read the value in place.
-        const auto* value = FilterTraits<K>::find(pn.value);
-        if (value == nullptr) continue;
-        if (!p.accepts(*value)) continue;
-        out.matches.push_back({*value, pn.root_node});
+        if (const auto* value = filter_accepts(p, pn)) out.matches.push_back({*value, pn.root_node});
     }
     return out;
 }

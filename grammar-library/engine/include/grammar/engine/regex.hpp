@@ -46,6 +46,10 @@ public:
     const std::string& source() const noexcept;
     // Number of capture groups, group 0 included.
     std::size_t group_count() const noexcept;
+    // Texts of which every match holds one, read from the source; a search
+    // in a text holding none of them fails at once. Empty when the source
+    // tells nothing sure (every search runs the engine).
+    const std::vector<std::string>& required_texts() const noexcept;
 
     // Whether a search checks that the text is well-formed UTF-8 (no match in
     // a text that is not), or trusts a text already checked.

@@ -40,6 +40,31 @@ struct RuleOutput {
     ParsingStatus status = ParsingStatus::Continue;
 };
 
+// What the running parse remembers of one rule between its applications.
+// The stash only grows and productions and predicates read nothing but
+// their matches, so every combination of values the rule was offered before
+// either made a node the stash now holds or was refused for good: a later
+// application needs to offer only the combinations holding a newer value,
+// and a filter pattern needs to test only the values added since.
+struct RuleMemory {
+    static constexpr std::size_t kPatterns = 6;
+    bool applied = false;
+    // The stash size at the last application: values at positions below it
+    // were offered then.
+    std::uint32_t seen_until = 0;
+    // Per filter pattern: how many entries of its kind's position list were
+    // tested, and the stash positions of those that passed, ascending.
+    std::array<std::uint32_t, kPatterns> tested{};
+    std::array<std::vector<std::uint32_t>, kPatterns> passed{};
+
+    void reset() noexcept {
+        applied = false;
+        seen_until = 0;
+        tested.fill(0);
+        for (auto& p : passed) p.clear();
+    }
+};
+
 class Rule {
 public:
     explicit Rule(Sym sym) : sym_(sym) {}
@@ -53,6 +78,15 @@ public:
     // nodes. A rule error of the production drops one run; any other error
     // is returned. The stash is not modified.
     virtual GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const = 0;
+    // The same, offering only the combinations the rule has not seen in this
+    // parse (see RuleMemory), which it updates: the nodes made are the ones
+    // apply() would make, in the same order.
+    virtual GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence,
+                                            RuleMemory& memory) const {
+        memory.applied = true;
+        memory.seen_until = static_cast<std::uint32_t>(stash.size());
+        return apply(stash, sentence);
+    }
     virtual std::size_t pattern_count() const noexcept = 0;
     // The stash kinds the rule reads, one bit per kind (bit k for kind k).
     // Between two passes that add no value of these kinds the rule can make
@@ -143,12 +177,6 @@ inline GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLook
                                                               std::string_view s) {
     return match_regex_neg_lookahead_pattern(p, s);
 }
-template <FilterKind K>
-GrammarResult<PatternMatches<FilterMatch<typename FilterTraits<K>::type>>> find_matches(const FilterPattern<K>& p,
-                                                                                       const Stash& stash,
-                                                                                       std::string_view) {
-    return match_filter_pattern(p, stash);
-}
 
 inline ByteRange range_of(const RegexMatch& m) noexcept { return m.byte_range; }
 template <class T>
@@ -179,18 +207,41 @@ public:
     std::uint32_t stash_kinds_read() const noexcept override { return (kind_bit<Ps>() | ... | 0u); }
 
     GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
+        RuleMemory fresh;
+        return apply(stash, sentence, fresh);
+    }
+
+    GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence,
+                                    RuleMemory& memory) const override {
+        static_assert(sizeof...(Ps) <= RuleMemory::kPatterns);
+        const bool applied_before = memory.applied;
+        const std::uint32_t seen_until = memory.seen_until;
+        memory.applied = true;
+        memory.seen_until = static_cast<std::uint32_t>(stash.size());
         Lists owned;
         Views lists{};
         RuleOutput out;
         std::optional<GrammarError> failure;
-        if (!match_all<0>(owned, lists, stash, sentence, out, failure)) {
+        if (!match_all<0>(owned, lists, stash, sentence, memory, out, failure)) {
             if (failure) return std::unexpected(std::move(*failure));
             return out;
         }
-        Index index;
-        index_by_start<1>(lists, index);
+        Walk w{};
+        if (applied_before) {
+            std::array<bool, sizeof...(Ps)> has_new{};
+            first_new<0>(lists, memory, seen_until, w.new_from, has_new);
+            bool any = false;
+            for (std::size_t i = sizeof...(Ps); i-- > 0;) {
+                w.new_after[i] = any;
+                any = any || has_new[i];
+            }
+            if (!any) return out;
+        } else {
+            w.new_after.fill(true);
+        }
+        index_by_start<1>(lists, w.index);
         Run run{};
-        walk<0>(lists, index, run, stash, sentence, out, failure);
+        walk<0>(lists, w, run, false, stash, sentence, out, failure);
         if (failure) return std::unexpected(std::move(*failure));
         out.status = ParsingStatus::Continue;
         return out;
@@ -208,6 +259,37 @@ private:
     // with the number of adjacent pairs, not with the product of the lists.
     using Index = std::array<std::vector<std::uint32_t>, sizeof...(Ps)>;
     static constexpr std::size_t kIndexedFrom = 16;
+
+    // What the walk needs besides the lists: the start index, where each
+    // list's matches unseen by the rule begin (the seen ones come first in
+    // every list), and whether any later list holds unseen matches.
+    struct Walk {
+        Index index;
+        std::array<std::uint32_t, sizeof...(Ps)> new_from{};
+        std::array<bool, sizeof...(Ps)> new_after{};
+    };
+
+    // A text pattern's matches were all offered at the first application;
+    // a filter pattern's unseen matches are those of the values the stash
+    // gained since.
+    template <std::size_t I>
+    static void first_new(const Views& lists, const RuleMemory& memory, std::uint32_t seen_until,
+                          std::array<std::uint32_t, sizeof...(Ps)>& new_from,
+                          std::array<bool, sizeof...(Ps)>& has_new) {
+        if constexpr (I < sizeof...(Ps)) {
+            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
+            const auto size = static_cast<std::uint32_t>(std::get<I>(lists)->size());
+            if constexpr (is_text_pattern_v<P>) {
+                new_from[I] = size;
+            } else {
+                const auto& passed = memory.passed[I];
+                new_from[I] = static_cast<std::uint32_t>(
+                    std::lower_bound(passed.begin(), passed.end(), seen_until) - passed.begin());
+            }
+            has_new[I] = new_from[I] < size;
+            first_new<I + 1>(lists, memory, seen_until, new_from, has_new);
+        }
+    }
 
     template <std::size_t I>
     static void index_by_start(const Views& lists, Index& index) {
@@ -237,8 +319,8 @@ private:
     // Matches patterns I.. in order; false (with out.status set, or a
     // pending error) when one of them has no match or fails.
     template <std::size_t I>
-    bool match_all(Lists& owned, Views& lists, const Stash& stash, std::string_view sentence, RuleOutput& out,
-                   std::optional<GrammarError>& failure) const {
+    bool match_all(Lists& owned, Views& lists, const Stash& stash, std::string_view sentence, RuleMemory& memory,
+                   RuleOutput& out, std::optional<GrammarError>& failure) const {
         if constexpr (I == sizeof...(Ps)) {
             return true;
         } else {
@@ -250,32 +332,59 @@ private:
                         return false;
                     }
                     std::get<I>(lists) = &cached->matches;
-                    return match_all<I + 1>(owned, lists, stash, sentence, out, failure);
+                    return match_all<I + 1>(owned, lists, stash, sentence, memory, out, failure);
+                }
+                auto found = find_matches(std::get<I>(patterns_), stash, sentence);
+                if (!found) {
+                    failure.emplace(std::move(found).error());
+                    return false;
+                }
+                if (found->matches.empty()) {
+                    out.status = found->status;
+                    return false;
+                }
+                std::get<I>(owned) = std::move(found->matches);
+            } else {
+                // Only the values added since the last application are
+                // tested; the ones that passed before pass again.
+                auto& passed = memory.passed[I];
+                auto& tested = memory.tested[I];
+                if (const auto* positions = stash.positions(P::kStashKind)) {
+                    for (; tested < positions->size(); ++tested) {
+                        const std::uint32_t pos = (*positions)[tested];
+                        if (filter_accepts(std::get<I>(patterns_), stash.at(pos)) != nullptr) passed.push_back(pos);
+                    }
+                }
+                if (passed.empty()) {
+                    out.status = ParsingStatus::Continue;
+                    return false;
+                }
+                auto& list = std::get<I>(owned);
+                list.reserve(passed.size());
+                for (std::uint32_t pos : passed) {
+                    const ParsedNode& pn = stash.at(pos);
+                    list.push_back({*P::Traits::find(pn.value), pn.root_node});
                 }
             }
-            auto found = find_matches(std::get<I>(patterns_), stash, sentence);
-            if (!found) {
-                failure.emplace(std::move(found).error());
-                return false;
-            }
-            if (found->matches.empty()) {
-                out.status = found->status;
-                return false;
-            }
-            std::get<I>(owned) = std::move(found->matches);
             std::get<I>(lists) = &std::get<I>(owned);
-            return match_all<I + 1>(owned, lists, stash, sentence, out, failure);
+            return match_all<I + 1>(owned, lists, stash, sentence, memory, out, failure);
         }
     }
 
+    // Walks the runs of adjacent matches in list order. `any_new` tells
+    // whether the run so far holds a match the rule has not seen; where it
+    // does not and no later list holds one, only this list's unseen matches
+    // can make a new combination.
     template <std::size_t I>
-    void walk(const Views& lists, const Index& index, Run& run, const Stash& stash, std::string_view sentence,
-              RuleOutput& out, std::optional<GrammarError>& failure) const {
+    void walk(const Views& lists, const Walk& w, Run& run, bool any_new, const Stash& stash,
+              std::string_view sentence, RuleOutput& out, std::optional<GrammarError>& failure) const {
         if (failure) return;
         if constexpr (I == sizeof...(Ps)) {
             produce(run, stash, sentence, out, failure);
         } else {
             const auto& list = *std::get<I>(lists);
+            const std::uint32_t from = any_new || w.new_after[I] ? 0 : w.new_from[I];
+            const auto& index = w.index;
             if constexpr (I > 0) {
                 if (!index[I].empty()) {
                     // The adjacent matches start at or after the previous
@@ -289,23 +398,24 @@ private:
                                                });
                     SmallVec<std::uint32_t, 8> picked;
                     for (; it != by_start.end() && adjacent(previous, range_of(list[*it]), sentence); ++it) {
-                        picked.push_back(*it);
+                        if (*it >= from) picked.push_back(*it);
                     }
                     std::sort(picked.begin(), picked.end());
                     for (std::uint32_t pos : picked) {
                         std::get<I>(run) = &list[pos];
-                        walk<I + 1>(lists, index, run, stash, sentence, out, failure);
+                        walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], stash, sentence, out, failure);
                         if (failure) return;
                     }
                     return;
                 }
             }
-            for (const auto& m : list) {
+            for (std::uint32_t pos = from; pos < list.size(); ++pos) {
+                const auto& m = list[pos];
                 if constexpr (I > 0) {
                     if (!adjacent(range_of(*std::get<I - 1>(run)), range_of(m), sentence)) continue;
                 }
                 std::get<I>(run) = &m;
-                walk<I + 1>(lists, index, run, stash, sentence, out, failure);
+                walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], stash, sentence, out, failure);
                 if (failure) return;
             }
         }

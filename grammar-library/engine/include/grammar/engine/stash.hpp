@@ -30,7 +30,10 @@ public:
     // stash holds none.
     const std::vector<std::uint32_t>* positions(std::uint8_t kind) const noexcept;
     // The value at a position; a position outside the stash stops the program.
-    const ParsedNode& at(std::uint32_t position) const;
+    const ParsedNode& at(std::uint32_t position) const {
+        if (position >= values_.size()) out_of_range();
+        return values_[position];
+    }
     // True when some value's root node has this rule symbol and children
     // equal to `children`.
     bool holds(Sym rule_sym, const Children& children) const;
@@ -38,6 +41,8 @@ public:
     void push(ParsedNode node);
 
 private:
+    [[noreturn]] static void out_of_range();
+
     std::vector<ParsedNode> values_;
     // Values by rule symbol and the span their children cover, so that the
     // duplicate test reads only the values that could be equal.
