@@ -17,6 +17,17 @@ function(vokra_library name)
   endif()
 endfunction()
 
+# vokra_test_support(<name> [DEPS <targets>...])
+#   Helpers a component offers to the tests of the components above it
+#   (fixtures, sample data): headers under testing/include/, reached through
+#   the interface target <name>. No test reaches into another's tests/.
+function(vokra_test_support name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/testing/include)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+endfunction()
+
 # vokra_tests(<component> [DEPS <targets>...])
 #   One GoogleTest binary per component from tests/*.cpp, registered with
 #   CTest under the prefix "<component>." so that `ctest -R '^<component>\.'`

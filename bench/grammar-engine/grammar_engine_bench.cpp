@@ -7,7 +7,7 @@
 #include <string>
 
 #include "grammar/engine/parse.hpp"
-#include "sample_grammar.hpp"
+#include "grammar/testing/sample_grammar.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 namespace {
 
 using namespace vokra::kaldi;
-using bridge_test::LogLines;
+using bridge_test::Capture;
 using bridge_test::ScratchDir;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
@@ -101,7 +101,7 @@ TEST(Decoding, PostprocessorsRewriteTheTextButNotTheTokens) {
                    R"j({"Regex":{"pattern":"in (\\w+)$","replacement":"($1)"}}])j");
     recipe.config_json = config;
     const AsrModel model = load(dir, recipe);
-    LogLines logs;
+    Capture logs;
     const Session s = run(model, ToneAudio(recipe).say("lights off in kitchen").silence(0.6).samples());
     ASSERT_TRUE(s.final) << s.final.error().display();
     EXPECT_EQ(s.rule, 2);
@@ -205,7 +205,7 @@ TEST(Decoding, DecoderSettingsAndRulesReachTheLibrary) {
     // Rule 2 made impossible and rule 3 immediate: the numbers, not the map order, decide.
     model.config().endpointing_rules.container["rule2"].min_trailing_silence = 100;
     model.config().endpointing_rules.container["rule3"] = EndpointingRule{true, 0.2f, 1e30f, 0};
-    LogLines logs;
+    Capture logs;
     const Session s = run(model, ToneAudio(recipe).say("lights on").silence(1).samples());
     EXPECT_EQ(s.rule, 3);
     EXPECT_EQ(s.frames, 70);
@@ -220,7 +220,7 @@ TEST(Decoding, LibraryMessagesReachTheLogAtTheirLevel) {
     auto recipe = tone_model_recipe(ToneModelKind::Static);
     recipe.faults = {"log_severities", "log_non_utf8"};
     install_log_handler();
-    LogLines logs;
+    Capture logs;
     bridge_test::write_model(dir.path(), recipe);
     ASSERT_TRUE(AsrModel::load(dir.path()));
     const auto lines = logs.lines();

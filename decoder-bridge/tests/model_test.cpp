@@ -7,7 +7,7 @@
 namespace {
 
 using namespace vokra::kaldi;
-using bridge_test::LogLines;
+using bridge_test::Capture;
 using bridge_test::ScratchDir;
 using bridge_test::write_file;
 using vokra::testing::ToneModelKind;
@@ -16,7 +16,7 @@ using vokra::testing::tone_model_recipe;
 TEST(ModelLoading, StaticModelWithoutConfigurationUsesTheDefaults) {
     ScratchDir dir;
     bridge_test::write_model(dir.path(), tone_model_recipe(ToneModelKind::Static));
-    LogLines logs;
+    Capture logs;
     auto model = AsrModel::load(dir.path());
     ASSERT_TRUE(model) << model.error().display();
     EXPECT_NE(model->handle(), nullptr);
@@ -32,7 +32,7 @@ TEST(ModelLoading, DynamicModelsOfBothEngineVersions) {
         ScratchDir dir;
         auto recipe = tone_model_recipe(kind);
         bridge_test::write_model(dir.path(), recipe);
-        LogLines logs;
+        Capture logs;
         auto model = AsrModel::load(dir.path());
         ASSERT_TRUE(model) << model.error().display();
         const std::uint32_t version = kind == ToneModelKind::DynamicV1 ? 1 : 2;
@@ -56,7 +56,7 @@ TEST(ModelLoading, IvectorParametersReachTheLibrary) {
                R"("ivector_extractor_filename":"e","online_ivector_period":10,"num_gselect":5,"min_post":0.025,)"
                R"("posterior_scale":0.1,"max_count":0,"max_remembered_frames":1000})");
     install_log_handler();
-    LogLines logs;
+    Capture logs;
     auto model = AsrModel::load(dir.path());
     ASSERT_TRUE(model) << model.error().display();
     EXPECT_TRUE(logs.contains("i-vector period 10"));
@@ -82,7 +82,7 @@ TEST(ModelLoading, DynamicEngineVersionMustBeKnown) {
     config.replace(config.find("{\"version\":1}"), 13, "{\"version\":3}");
     recipe.config_json = config;
     bridge_test::write_model(dir.path(), recipe);
-    LogLines logs;
+    Capture logs;
     auto model = AsrModel::load(dir.path());
     ASSERT_FALSE(model);
     EXPECT_EQ(model.error().display(), "Model version 3 not supported. Support up to 2");
@@ -99,7 +99,7 @@ TEST(ModelLoading, NoEntityMapPassesNoEntitiesAndTheCacheSizeIsHandedOver) {
     recipe.config_json = config;
     bridge_test::write_model(dir.path(), recipe);
     install_log_handler();
-    LogLines logs;
+    Capture logs;
     auto model = AsrModel::load(dir.path());
     EXPECT_TRUE(logs.contains("DEBUG:vokra_kaldi::logs: cache size 1000"));
     ASSERT_TRUE(model) << model.error().display();

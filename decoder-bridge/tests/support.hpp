@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "vokra/testing/log_lines.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 
 using vokra::testing::ScratchDir;
 
-using vokra::testing::LogLines;
+using vokra::common::log::Capture;
 
 inline void write_file(const fs::path& path, std::string_view text) {
     fs::create_directories(path.parent_path());

@@ -112,7 +112,7 @@ TEST(LibraryVersionCheck, VariableTurnsAMismatchIntoAWarning) {
 }
 
 TEST(LibraryLogBridge, SeverityChoosesTheLevel) {
-    bridge_test::LogLines capture;
+    bridge_test::Capture capture;
     for (int severity : {-4, -3, -2, -1, 0, 2}) {
         vokra_kaldi_log_record record{};
         record.severity = severity;

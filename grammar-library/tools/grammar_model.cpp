@@ -1,7 +1,7 @@
 // grammar-model: trains a language's ranking model from its corpus, and
 // checks and embeds a trained model in the program.
 //
-//   grammar-model train --language en grammar-library/grammar/en/tests/data/en_corpus.tsv \
+//   grammar-model train --language en grammar-library/grammar/en/tests/data/en_corpus.tsv
 //       --out-dir grammar-library/models
 //       (several corpus files train one model: pt_pt and pt_br lines for "pt")
 //       writes <out-dir>/<name>.model (MessagePack) and <name>.fingerprint
@@ -10,7 +10,7 @@
 //   grammar-model embed en models/en.model models/en.fingerprint model_en.cpp
 //       fails when the fingerprint is not the one of the language's current
 //       rule set, else writes the model as a byte array (used by the build).
-//   grammar-model evaluate --language en --model grammar-library/models/en.model \
+//   grammar-model evaluate --language en --model grammar-library/models/en.model
 //       grammar-library/grammar/en/tests/data/en_heldout.tsv
 //       prints how many examples of a corpus the parser reports as expected
 //       with the model, and with no model (every tree scored alike).

@@ -29,11 +29,21 @@ NgramBuilder run_stages(std::uint32_t order, std::vector<std::uint32_t> threshol
     Corpus corpus = corpus_of(sentences);
     builder->vocabulary() = std::move(corpus.vocabulary);
     for (auto w : {kSentenceStart, kSentenceEnd, kUnknown}) builder->vocabulary().add_word(w);
-    if (stages >= 1) EXPECT_TRUE(builder->compute_raw_counts(corpus.sentences));
-    if (stages >= 2) EXPECT_TRUE(builder->compute_adjusted_counts());
-    if (stages >= 3) EXPECT_TRUE(builder->compute_discounts());
-    if (stages >= 4) EXPECT_TRUE(builder->normalize_probas());
-    if (stages >= 5) EXPECT_TRUE(builder->compute_final_probs());
+    if (stages >= 1) {
+        EXPECT_TRUE(builder->compute_raw_counts(corpus.sentences));
+    }
+    if (stages >= 2) {
+        EXPECT_TRUE(builder->compute_adjusted_counts());
+    }
+    if (stages >= 3) {
+        EXPECT_TRUE(builder->compute_discounts());
+    }
+    if (stages >= 4) {
+        EXPECT_TRUE(builder->normalize_probas());
+    }
+    if (stages >= 5) {
+        EXPECT_TRUE(builder->compute_final_probs());
+    }
     return std::move(*builder);
 }
 

@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <variant>
@@ -209,8 +211,21 @@ struct MqttClient::Impl {
     Start start_outcome = Start::Pending;
     std::optional<MqttError> start_error;
 
+    // Subscriptions asked for (counted by the calling threads) and those the
+    // broker has acknowledged with a SUBACK (counted by the network thread,
+    // once per subscription however often it is sent again).
+    std::atomic<std::uint64_t> subscriptions_asked{0};
+    std::mutex ack_mutex;
+    std::condition_variable ack_cv;
+    std::uint64_t subscriptions_acknowledged = 0;
+
     // Network-thread state.
     std::vector<SubscriptionRequest> subscriptions;
+    // Parallel to `subscriptions`: acknowledged once already.
+    std::vector<bool> subscription_acknowledged;
+    // Message ids of the SUBSCRIBE packets of this connection whose SUBACK
+    // still counts, with the index of their subscription.
+    std::map<int, std::size_t> awaited_acks;
     State state = State::Disconnected;
     bool starting = true;
     bool ever_connected = false;  // "connect" until the first success, "reconnect" after
@@ -245,6 +260,8 @@ struct MqttClient::Impl {
     void finish_start(Start outcome, std::optional<MqttError> error = std::nullopt);
     void handle_connack(int rc);
     void handle_message(const mosquitto_message* message);
+    void handle_suback(int mid, int granted_count, const int* granted);
+    void send_subscription(std::size_t index);
     void handle_command(Command command);
     void drain_commands();
     // Waits for the socket, a command or a timer; returns the socket's
@@ -354,6 +371,9 @@ MqttResult MqttClient::Impl::setup() {
     mosquitto_connect_callback_set(mosq, [](mosquitto*, void* obj, int rc) { impl_of(obj)->handle_connack(rc); });
     mosquitto_message_callback_set(
         mosq, [](mosquitto*, void* obj, const mosquitto_message* m) { impl_of(obj)->handle_message(m); });
+    mosquitto_subscribe_callback_set(mosq, [](mosquitto*, void* obj, int mid, int count, const int* granted) {
+        impl_of(obj)->handle_suback(mid, count, granted);
+    });
     mosquitto_log_callback_set(mosq, [](mosquitto*, void* obj, int level, const char* text) {
         if (level == MOSQ_LOG_ERR && text != nullptr) {
             auto* impl = impl_of(obj);
@@ -543,13 +563,39 @@ void MqttClient::Impl::handle_connack(int rc) {
     retry_delay = kFirstRetryDelay;
     log::info(kModule, "Connected to the MQTT broker {}", options.broker_address);
     // The broker may not have kept our subscriptions: make them all again.
-    for (const SubscriptionRequest& s : subscriptions) {
-        int r = mosquitto_subscribe(mosq, nullptr, s.filter.c_str(), s.qos);
-        if (r != MOSQ_ERR_SUCCESS)
-            log::error(kModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
-                       mosquitto_strerror(r));
-    }
+    // Acknowledgements awaited on the lost connection never come.
+    awaited_acks.clear();
+    for (std::size_t i = 0; i < subscriptions.size(); ++i) send_subscription(i);
     if (starting) finish_start(Start::Connected);
+}
+
+void MqttClient::Impl::send_subscription(std::size_t index) {
+    const SubscriptionRequest& s = subscriptions[index];
+    int mid = 0;
+    int r = mosquitto_subscribe(mosq, &mid, s.filter.c_str(), s.qos);
+    if (r != MOSQ_ERR_SUCCESS) {
+        log::error(kModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
+                   mosquitto_strerror(r));
+        return;
+    }
+    if (!subscription_acknowledged[index]) awaited_acks[mid] = index;
+}
+
+void MqttClient::Impl::handle_suback(int mid, int granted_count, const int* granted) {
+    const auto it = awaited_acks.find(mid);
+    if (it == awaited_acks.end()) return;  // a subscription made again after a reconnection
+    const std::size_t index = it->second;
+    awaited_acks.erase(it);
+    // 0x80 in the granted list: the broker refused this filter.
+    if (granted_count > 0 && granted != nullptr && granted[0] == 0x80)
+        log::warn(kModule, "The broker refused the subscription to '{}'",
+                  vokra::common::escape_control(subscriptions[index].filter));
+    subscription_acknowledged[index] = true;
+    {
+        std::lock_guard lock(ack_mutex);
+        ++subscriptions_acknowledged;
+    }
+    ack_cv.notify_all();
 }
 
 void MqttClient::Impl::handle_message(const mosquitto_message* m) {
@@ -585,14 +631,10 @@ void MqttClient::Impl::handle_command(Command command) {
                       mosquitto_strerror(rc));
         return;
     }
-    auto& request = std::get<SubscriptionRequest>(command);
-    if (state == State::Connected) {
-        int rc = mosquitto_subscribe(mosq, nullptr, request.filter.c_str(), request.qos);
-        if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not subscribe to '{}' now: {}", vokra::common::escape_control(request.filter),
-                      mosquitto_strerror(rc));
-    }
-    subscriptions.push_back(std::move(request));
+    subscriptions.push_back(std::move(std::get<SubscriptionRequest>(command)));
+    subscription_acknowledged.push_back(false);
+    // Not connected: the subscription is sent with all others on connection.
+    if (state == State::Connected) send_subscription(subscriptions.size() - 1);
 }
 
 void MqttClient::Impl::drain_commands() {
@@ -767,9 +809,21 @@ MqttResult MqttClient::publish(PublishCommand command) {
 }
 
 MqttResult MqttClient::subscribe(SubscriptionRequest request) {
-    if (auto r = impl_->sender.send(std::move(request)); !r) return std::unexpected(thread_ended());
+    // Counted before it is queued, so that a wait_subscribed() racing with
+    // the network thread never sees the acknowledgement before the request.
+    impl_->subscriptions_asked.fetch_add(1);
+    if (auto r = impl_->sender.send(std::move(request)); !r) {
+        impl_->subscriptions_asked.fetch_sub(1);
+        return std::unexpected(thread_ended());
+    }
     impl_->wake();
     return {};
+}
+
+bool MqttClient::wait_subscribed(std::chrono::milliseconds timeout) const {
+    const std::uint64_t asked = impl_->subscriptions_asked.load();
+    std::unique_lock lock(impl_->ack_mutex);
+    return impl_->ack_cv.wait_for(lock, timeout, [&] { return impl_->subscriptions_acknowledged >= asked; });
 }
 
 const std::string& MqttClient::broker_address() const { return impl_->options.broker_address; }

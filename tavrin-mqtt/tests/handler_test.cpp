@@ -13,6 +13,7 @@
 
 #include "bus_fixture.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/wait.hpp"
 
 namespace tavrin::test {
 namespace {
@@ -34,6 +35,26 @@ TEST(ClientId, ProgramPidHostAndACounter) {
 
 TEST(Handler, TextFormNamesTheBroker) {
     EXPECT_EQ(MqttProtocolHandler("10.0.0.2:1883", nullptr).to_string(), "10.0.0.2:1883 (MQTT)");
+}
+
+// Once the broker has acknowledged a subscription, a message published by
+// anyone reaches it: no waiting by the clock between subscribing and
+// publishing.
+TEST(Handler, AcknowledgedSubscriptionsGetTheNextMessage) {
+    vokra::testing::Broker broker;
+    auto handler = connect(options_for(broker.address()));
+    const MqttClientHandle& client = client_of(*handler);
+    EXPECT_TRUE(client->wait_subscribed(0ms));  // nothing asked yet
+    for (int i = 0; i < 5; ++i) {
+        const std::string topic = "vokra-test/ack/" + std::to_string(i);
+        auto got = std::make_shared<Collector<int>>();
+        auto request = subscribe_topic(client, topic, [got](const ReceivedMessage&) { got->add(1); });
+        ASSERT_TRUE(request);
+        ASSERT_TRUE(client->subscribe(std::move(*request)));
+        ASSERT_TRUE(client->wait_subscribed(10s));
+        ASSERT_EQ(broker.publish(topic, "x"), 0);
+        EXPECT_TRUE(got->wait_for(1)) << topic;
+    }
 }
 
 TEST(Handler, EachHandlerConnectsUnderAFreshClientId) {
@@ -194,13 +215,12 @@ TEST(Client, CommandsFailOnceTheNetworkThreadHasEnded) {
     auto asr = handler->asr_backend();
     broker.kill();
     ASSERT_TRUE(gave_up->wait_for(1, 10s));
+    // The callback returns before the thread ends.
     MqttResult published;
-    for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(vokra::testing::eventually([&] {
         published = asr->publish_version({vokra::common::Version{}});
-        if (!published) break;
-        std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_FALSE(published.has_value());
+        return !published.has_value();
+    }));
     EXPECT_EQ(published.error().kind(), MqttErrorKind::ClientThreadEnded);
     {
         vokra::common::log::Capture capture("trace");

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -79,13 +80,14 @@ TEST(Reconnect, ABrokerThatDropsConnectionAttemptsIsGivenUpInTime) {
     ASSERT_EQ(::listen(listener, 0), 0);
     socklen_t len = sizeof addr;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    std::vector<int> fillers;
+    std::vector<pollfd> fillers;
     for (int i = 0; i < 4; ++i) {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        fillers.push_back(fd);
+        fillers.push_back({fd, POLLOUT, 0});
     }
-    std::this_thread::sleep_for(100ms);
+    // The queue is full once a filler's connection has been taken into it.
+    ASSERT_GT(::poll(fillers.data(), fillers.size(), 5000), 0);
 
     auto options = options_for("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
     options.connect_timeout = 300ms;
@@ -97,7 +99,7 @@ TEST(Reconnect, ABrokerThatDropsConnectionAttemptsIsGivenUpInTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     EXPECT_TRUE(gave_up->wait_for(1, 5s));
     handler.reset();
-    for (int fd : fillers) ::close(fd);
+    for (const pollfd& filler : fillers) ::close(filler.fd);
     ::close(listener);
 }
 
@@ -110,8 +112,13 @@ TEST(Reconnect, GivingUpCallsTheFailureCallbackOnce) {
     auto handler = connect(options);
     broker.kill();
     ASSERT_TRUE(gave_up->wait_for(1, 10s));
-    std::this_thread::sleep_for(300ms);
+    handler.reset();  // the network thread has ended: no later call can come
     EXPECT_EQ(gave_up->size(), 1u);
+}
+
+// The client's network thread ends the process; this thread only waits.
+[[noreturn]] void wait_for_the_end() {
+    for (;;) ::pause();
 }
 
 void lose_the_broker_for_good(pid_t broker) {
@@ -124,7 +131,7 @@ void lose_the_broker_for_good(pid_t broker) {
         },
         vokra::common::log::Filter::parse("error"));
     ::kill(broker, SIGKILL);
-    std::this_thread::sleep_for(30s);
+    wait_for_the_end();
 }
 
 TEST(ReconnectDeathTest, GivingUpEndsTheProcessWithStatusOne) {
@@ -150,7 +157,7 @@ void wait_for_a_broker_that_never_comes(const std::string& address) {
     auto options = options_for(address);
     options.reconnect_give_up = 1500ms;
     auto handler = connect(options);
-    std::this_thread::sleep_for(30s);
+    wait_for_the_end();
 }
 
 TEST(ReconnectDeathTest, ABrokerNeverReachedIsToldAtEachTryAndGivenUpAsConnect) {

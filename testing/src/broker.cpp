@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "vokra/testing/wait.hpp"
+
 namespace vokra::testing {
 
 namespace fs = std::filesystem;
@@ -239,7 +241,7 @@ void Broker::write_config() {
       << "persistence false\n"
       << "include_dir " << VOKRA_MOSQUITTO_CONF_DIR << "\n"  // the settings users are given
       << "log_dest stderr\n"
-      << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
+      << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\nlog_type subscribe\n"
       << "listener " << port_ << " 127.0.0.1\n";
     if (options_.tls) {
         c << "listener " << tls_port_ << " 127.0.0.1\n"
@@ -308,5 +310,20 @@ int Broker::publish(const std::string& topic, const std::string& payload) const 
 }
 
 std::string Broker::log_text() const { return read_file(dir_ / "broker.log"); }
+
+bool Broker::wait_for_subscription(const std::string& topic, std::chrono::milliseconds limit) const {
+    // A subscription line reads "<time>: <client id> <qos> <topic>".
+    return eventually(
+        [&] {
+            std::istringstream log(log_text());
+            for (std::string line; std::getline(log, line);) {
+                if (!line.ends_with(" " + topic) || line.size() < topic.size() + 3) continue;
+                const std::size_t qos = line.size() - topic.size() - 2;
+                if (line[qos] >= '0' && line[qos] <= '2' && line[qos - 1] == ' ') return true;
+            }
+            return false;
+        },
+        limit);
+}
 
 }  // namespace vokra::testing

@@ -62,8 +62,10 @@ bool read_acoustic_model(const std::string& path, AcousticModel* model, std::str
             }
             model->phones.push_back(p);
             model->phone_ids[p.symbol] = static_cast<int>(model->phones.size());
+#if VOKRA_KALDI_FAULTS
         } else if (key == "fault" && words.size() == 2) {
             model->faults.insert(words[1]);
+#endif
         } else {
             *error = where + "unknown directive " + key;
             return false;

@@ -5,7 +5,10 @@
 //   backend tone               the back end (the only one so far)
 //   rate <Hz>                  sample rate the model expects (default 16000)
 //   phone <symbol> <Hz> <s>    a phone: its tone frequency and nominal duration
-//   fault <name>               a deliberate misbehaviour, for testing hosts
+//   fault <name>               a deliberate misbehaviour, for testing hosts; read
+//                              only by the test build of the library (compiled
+//                              with VOKRA_KALDI_FAULTS), an unknown directive
+//                              to the shipped one, whose `faults` stay empty
 #pragma once
 
 #include <cstdint>

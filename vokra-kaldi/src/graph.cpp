@@ -1,6 +1,15 @@
 #include "graph.hpp"
 
-#include <fst/fstlib.h>
+#include <fst/arcsort.h>
+#include <fst/compose.h>
+#include <fst/connect.h>
+#include <fst/const-fst.h>
+#include <fst/fst.h>
+#include <fst/replace-util.h>
+#include <fst/replace.h>
+#include <fst/rmepsilon.h>
+#include <fst/symbol-table.h>
+#include <fst/vector-fst.h>
 
 #include <algorithm>
 #include <cstring>

@@ -252,6 +252,20 @@ TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
 
 }  // namespace
 
+// The deliberate faults belong to the test build of the library only: the
+// shipped one refuses a model that asks for one.
+TEST(ToneBackend, ShippedLibraryRefusesFaultDirectives) {
+    auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
+    const auto dir = fresh_dir("static");
+    vokra::testing::write_tone_model(dir, recipe);
+    Loaded plain{load(dir, ToneModelKind::Static)};
+    EXPECT_NE(plain.model, nullptr);
+    recipe.faults = {"no_words"};
+    vokra::testing::write_tone_model(dir, recipe);
+    Loaded faulty{load(dir, ToneModelKind::Static)};
+    EXPECT_EQ(faulty.model, nullptr);
+}
+
 // The service starts a session at whatever frame comes next, so the same
 // command reaches the decoder at any offset from the window grid.
 TEST(ToneBackend, SameConfidencesWhereverTheAudioStarts) {

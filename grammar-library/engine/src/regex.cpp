@@ -18,7 +18,6 @@
 #include "vokra/common/log.hpp"
 #include "vokra/common/regex.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -691,7 +690,7 @@ const std::string& Regex::source() const noexcept { return impl_->source; }
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
     ++at;
-    while (at < text.size() && !vokra::common::is_utf8_boundary(text, at)) ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     return at;
 }
 

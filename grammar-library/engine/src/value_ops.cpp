@@ -450,6 +450,13 @@ FloatValue plain_decimal(float value) {
     return f;
 }
 
+OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grain) {
+    OrdinalNumber o;
+    o.value = value;
+    o.grain = grain;
+    return o;
+}
+
 bool scale_count(const NumberPayload& n) noexcept {
     if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
     const float f = std::get<FloatValue>(n).value;

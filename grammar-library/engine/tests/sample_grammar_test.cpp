@@ -5,7 +5,7 @@
 
 #include "grammar/engine/debug.hpp"
 #include "grammar/engine/parse.hpp"
-#include "sample_grammar.hpp"
+#include "grammar/testing/sample_grammar.hpp"
 
 namespace grammar {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar_fixture.hpp"
+#include "grammar/testing/calendar_fixture.hpp"
 #include "grammar/moment.hpp"
 
 namespace grammar {

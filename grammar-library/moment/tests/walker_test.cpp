@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "calendar_fixture.hpp"
+#include "grammar/testing/calendar_fixture.hpp"
 #include "grammar/walk_budget.hpp"
 #include "grammar/walker.hpp"
 

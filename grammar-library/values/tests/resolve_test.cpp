@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../moment/tests/calendar_fixture.hpp"
+#include "grammar/testing/calendar_fixture.hpp"
 #include "grammar/resolve.hpp"
 #include "grammar/time_constraints.hpp"
 #include "grammar/time_values.hpp"

@@ -106,6 +106,11 @@ public:
     // and fails once the thread has ended.
     MqttResult publish(PublishCommand command);
     MqttResult subscribe(SubscriptionRequest request);
+    // Waits until the broker has acknowledged (SUBACK) every subscription
+    // asked for before the call, so that messages published from then on
+    // reach them; false when that does not happen within `timeout`. A
+    // subscription the broker refuses counts as acknowledged (and is logged).
+    bool wait_subscribed(std::chrono::milliseconds timeout) const;
 
     const std::string& broker_address() const;
 

@@ -12,7 +12,7 @@
 #include "vokra/injection/speech_model.hpp"
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/testing/engine_folder.hpp"
-#include "vokra/testing/log_lines.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
@@ -86,7 +86,7 @@ TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
 
     // The same request again finds every word known and changes nothing the library reads.
     const std::string words = test::read_file(model_ / "w.vokra");
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"salon", 1}})));
     EXPECT_TRUE(log.contains("Number of new words: 0"));
     EXPECT_EQ(test::read_file(model_ / "w.vokra"), words);
@@ -155,7 +155,7 @@ TEST_P(Injection, ReachesTheEngineToo) {
 
     // Without speech-model resources only the engine changes.
     const Snapshot model = snapshot(model_);
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     ASSERT_TRUE(inject_entity_values(std::nullopt, engine, request("room", {{"Attic", 1}})));
     EXPECT_EQ(snapshot(model_), model);
     EXPECT_FALSE(log.contains("ASR Injections started"));

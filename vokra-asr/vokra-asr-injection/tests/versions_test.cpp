@@ -13,7 +13,7 @@
 
 #include "support.hpp"
 #include "vokra/injection/speech_model.hpp"
-#include "vokra/testing/log_lines.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
@@ -224,7 +224,7 @@ TEST_F(Model, PronunciationGraphUpdate) {
     write_model(ToneModelKind::DynamicV1);
     const std::array<fs::path, 4> paths{model_ / "a.vokra", model_ / "l.vokra", model_ / "w.vokra", model_ / "inj.vokra"};
     const std::string lexicon = test::read_file(model_ / "l.vokra");
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {}, model_ / "u.vokra"));
     EXPECT_TRUE(log.contains("extra_lexicon is empty"));
     EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);

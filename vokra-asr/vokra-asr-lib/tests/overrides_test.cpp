@@ -8,7 +8,7 @@ namespace {
 
 using namespace vokra::asr;
 namespace cli = vokra::common::cli;
-using asr_test::LogLines;
+using asr_test::Capture;
 
 cli::CliContext context_with(std::string_view json) {
     cli::CliContext ctx;
@@ -20,7 +20,7 @@ cli::CliContext context_with(std::string_view json) {
 TEST(DecoderOverrides, OnlyPresentValuesChangeTheModelAndEachIsLogged) {
     auto config = vokra::kaldi::default_model_config();
     const auto before = config;
-    LogLines log;
+    Capture log;
     DecoderOverrides only_max;
     only_max.max_active = 3000;
     apply_decoder_overrides(config, only_max);

@@ -9,7 +9,7 @@
 namespace {
 
 using namespace vokra::asr;
-using asr_test::LogLines;
+using asr_test::Capture;
 using asr_test::MemorySource;
 using asr_test::ScratchDir;
 using vokra::kaldi::AsrModel;
@@ -51,7 +51,7 @@ TEST(AsrRunner, PartialResultsFollowAudioTimeAndTheEndpointEndsTheSession) {
     const auto pcm = ToneAudio(spec).silence(0.2).say("lights on").silence(1.5).say("lights off").pcm16();
     MemorySource source(pcm, 256);
     std::vector<std::string> partials;
-    LogLines log;
+    Capture log;
     AsrRunner runner{started_decoder(model), source,
                      [&](std::vector<Recognition> r) { partials.push_back(r.front().decoded_string); }, 250, false,
                      true};
@@ -82,7 +82,7 @@ TEST(AsrRunner, EndOfAudioFinalisesAndAStopSignalAbortsWithoutResult) {
     {
         MemorySource silent({}, 256, /*endless=*/true);
         auto [stop_sender, stop_receiver] = vokra::common::unbounded<StopSignal>();
-        LogLines log;
+        Capture log;
         std::thread stopper([&, s = std::move(stop_sender)]() mutable {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             (void)s.send(StopSignal{});

@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "vokra/testing/log_lines.hpp"
-#include "vokra/audio/source.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/audio/source.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -61,6 +60,6 @@ private:
     std::atomic<std::size_t> served_{0};
 };
 
-using vokra::testing::LogLines;
+using vokra::common::log::Capture;
 
 }  // namespace asr_test

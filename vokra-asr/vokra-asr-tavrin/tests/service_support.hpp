@@ -7,18 +7,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "tavrin/protocol_handler.hpp"
-#include "vokra/testing/log_lines.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/asr_tavrin/service.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/channel.hpp"
-#include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace service_test {
@@ -35,24 +36,7 @@ inline std::int64_t now_ms() {
         .count();
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("vokra-asr-tavrin-" + std::to_string(::getpid())) /
-                (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using vokra::testing::ScratchDir;
 
 // An assistant directory whose asr component is the static tone model.
 inline vokra::common::cli::Assistant write_assistant(const fs::path& dir) {
@@ -102,47 +86,47 @@ public:
         join();
         thread_ = std::thread([this, frames = std::move(frames), period] {
             for (const auto& f : frames) {
-                answer_requests();
+                while (auto request = requests_.try_recv()) answer(*request);
                 {
                     std::lock_guard lock(mutex_);
                     published_.push_back(f);
                 }
+                published_cv_.notify_all();
                 (void)backend_->publish_audio_frame(tavrin::AudioFrameMessage{wav_of(*f), site_});
-                last_published_ = std::chrono::steady_clock::now();
-                std::this_thread::sleep_for(period);
+                std::this_thread::sleep_for(period);  // a live source's pace
             }
+            // Requests sent after the last frame are still answered for a while.
             const auto until = std::chrono::steady_clock::now() + 1s;
-            while (std::chrono::steady_clock::now() < until) {
-                answer_requests();
-                std::this_thread::sleep_for(5ms);
-            }
+            while (auto request = requests_.recv_timeout(until - std::chrono::steady_clock::now())) answer(*request);
         });
     }
     void join() {
         if (thread_.joinable()) thread_.join();
     }
+    // True once `count` frames have been published.
+    bool wait_published(std::size_t count, std::chrono::milliseconds limit = 10s) {
+        std::unique_lock lock(mutex_);
+        return published_cv_.wait_for(lock, limit, [&] { return published_.size() >= count; });
+    }
     std::vector<tavrin::ReplayRequestMessage> requests() {
         std::lock_guard lock(mutex_);
         return seen_;
     }
-    std::chrono::steady_clock::time_point last_published() const { return last_published_; }
 
 private:
-    void answer_requests() {
-        while (auto request = requests_.try_recv()) {
-            std::vector<vokra::audio::SharedFrame> due;
-            {
-                std::lock_guard lock(mutex_);
-                seen_.push_back(*request);
-                for (const auto& f : published_)
-                    if (static_cast<std::int64_t>(f->timestamp()) >= request->start_at_ms) due.push_back(f);
-            }
-            for (std::size_t i = 0; i < due.size(); ++i)
-                (void)backend_->publish_replay_response(tavrin::ReplayResponseMessage{
-                    wav_of(*due[i], vokra::audio::ReplayInfo{request->request_id,
-                                                             static_cast<std::uint32_t>(due.size() - i)}),
-                    site_});
+    void answer(const tavrin::ReplayRequestMessage& request) {
+        std::vector<vokra::audio::SharedFrame> due;
+        {
+            std::lock_guard lock(mutex_);
+            seen_.push_back(request);
+            for (const auto& f : published_)
+                if (static_cast<std::int64_t>(f->timestamp()) >= request.start_at_ms) due.push_back(f);
         }
+        for (std::size_t i = 0; i < due.size(); ++i)
+            (void)backend_->publish_replay_response(tavrin::ReplayResponseMessage{
+                wav_of(*due[i], vokra::audio::ReplayInfo{request.request_id,
+                                                         static_cast<std::uint32_t>(due.size() - i)}),
+                site_});
     }
 
     std::string site_;
@@ -150,9 +134,9 @@ private:
     std::unique_ptr<tavrin::AudioServerBackendFacade> backend_;
     vokra::common::Receiver<tavrin::ReplayRequestMessage> requests_;
     std::mutex mutex_;
+    std::condition_variable published_cv_;
     std::vector<vokra::audio::SharedFrame> published_;
     std::vector<tavrin::ReplayRequestMessage> seen_;
-    std::atomic<std::chrono::steady_clock::time_point> last_published_{};
     std::thread thread_;
 };
 
@@ -192,8 +176,8 @@ private:
 };
 
 // The service's per-frame trace lines are not kept.
-struct LogLines : vokra::testing::LogLines {
-    LogLines() : vokra::testing::LogLines("debug") {}
+struct ServiceLog : vokra::common::log::Capture {
+    ServiceLog() : vokra::common::log::Capture("debug") {}
 };
 
 }  // namespace service_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "service_support.hpp"
@@ -20,9 +21,14 @@ struct Service {
     std::unique_ptr<tavrin::ProtocolHandler> bus = connect(broker.address());
     std::vector<vokra::common::Error> fatal;
     std::mutex fatal_mutex;
+    std::condition_variable fatal_added;
     std::optional<AsrService> service;
 
-    void start(AudioIntakeSettings audio, std::uint32_t threads = 1) {
+    // With `until_ready`, returns once every handler has loaded its model: a
+    // session that starts later than that may miss what the fake audio
+    // server still answers replays for.
+    void start(AudioIntakeSettings audio, std::uint32_t threads = 1, bool until_ready = true) {
+        vokra::common::log::Capture handlers("vokra_asr_tavrin::handler=info");
         ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
                          std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
                          assistant,
@@ -31,13 +37,22 @@ struct Service {
                          std::move(audio),
                          threads,
                          [this](const vokra::common::Error& e) {
-                             std::lock_guard lock(fatal_mutex);
-                             fatal.push_back(e);
+                             {
+                                 std::lock_guard lock(fatal_mutex);
+                                 fatal.push_back(e);
+                             }
+                             fatal_added.notify_all();
                          }};
         auto started = start_asr_service(std::move(in));
         ASSERT_TRUE(started) << started.error().display();
         service.emplace(std::move(*started));
-        std::this_thread::sleep_for(300ms);  // the subscriptions take effect
+        vokra::testing::settle(*bus);  // the broker has taken the service's subscriptions
+        if (!until_ready) return;
+        EXPECT_TRUE(handlers.wait_until([threads](const std::vector<std::string>& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                       return l.find("Preparing decoder") != std::string::npos;
+                   }) >= static_cast<std::ptrdiff_t>(threads);
+        }, 30s));
     }
     ~Service() {
         if (service) service->shutdown();
@@ -57,7 +72,7 @@ std::vector<std::int16_t> utterance(std::string_view words) {
 
 TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio(true));
     TextListener listener(s.broker.address());
     FakeAudioServer audio(s.broker.address(), "kitchen");
@@ -65,7 +80,7 @@ TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
     // what it captured since then reaches the session through the replay.
     const std::int64_t start = now_ms();
     audio.play(frames_of(utterance("lights on"), start), 8ms);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(audio.wait_published(10));
     listener.start("kitchen", "session-1", start);
 
     auto text = listener.next_final();
@@ -94,7 +109,7 @@ TEST(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
 
 TEST(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSession) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio());
     TextListener listener(s.broker.address());
     listener.start("kitchen", std::nullopt, std::nullopt);
@@ -134,7 +149,7 @@ TEST(AsrService, TwoSitesAtOnceGetTheirOwnText) {
 
 TEST(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio(), 2);
     TextListener listener(s.broker.address());
     listener.start("garage", std::nullopt, std::nullopt);  // handler 0, no audio comes
@@ -156,7 +171,7 @@ TEST(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
 
 TEST(AsrService, ASiteThatSendsNoAudioHoldsUpNoOtherSitesStart) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     auto audio = bus_audio();
     audio.no_audio_timeout = 60s;  // the silent site's session outlives the test
     s.start(std::move(audio), 2);
@@ -181,7 +196,7 @@ TEST(AsrService, ASiteThatSendsNoAudioHoldsUpNoOtherSitesStart) {
 
 TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     auto audio = bus_audio();
     audio.no_audio_timeout = 800ms;
     s.start(std::move(audio), 1);
@@ -201,7 +216,7 @@ TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
 
 TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio(), 1);
     TextListener listener(s.broker.address());
     FakeAudioServer kitchen(s.broker.address(), "kitchen");
@@ -225,7 +240,7 @@ TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
 
 TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     Service s;
-    LogLines log;
+    ServiceLog log;
     s.start(bus_audio());
     TextListener listener(s.broker.address());
     {
@@ -265,16 +280,9 @@ TEST(AsrService, AHandlerThatCannotLoadItsModelIsFatal) {
     Service s;
     std::filesystem::remove_all(*s.assistant.asr);
     std::filesystem::create_directories(*s.assistant.asr);
-    s.start(bus_audio(), 2);
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-        {
-            std::lock_guard lock(s.fatal_mutex);
-            if (s.fatal.size() == 2 || std::chrono::steady_clock::now() > until) break;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    std::lock_guard lock(s.fatal_mutex);
+    s.start(bus_audio(), 2, false);
+    std::unique_lock lock(s.fatal_mutex);
+    EXPECT_TRUE(s.fatal_added.wait_for(lock, 10s, [&] { return s.fatal.size() >= 2; }));
     EXPECT_EQ(s.fatal.size(), 2u);
 }
 

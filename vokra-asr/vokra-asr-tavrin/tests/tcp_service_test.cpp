@@ -117,7 +117,7 @@ TEST(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
     ASSERT_TRUE(service);
     vokra::testing::settle(*bus);
 
-    LogLines log;
+    ServiceLog log;
     TextListener listener(broker.address());
     listener.start("garage", std::nullopt, std::nullopt);
     ASSERT_TRUE(log.wait_for("The session of site garage could not start"));

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <thread>
 
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/channel.hpp"
@@ -20,6 +19,7 @@
 #include "vokra/testing/net.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
+#include "vokra/testing/wait.hpp"
 
 namespace {
 
@@ -35,6 +35,11 @@ struct RoadResult {
     std::vector<tavrin::TextCapturedMessage> partials;  // those that came before the text
 };
 
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Runs the road once: an assistant in `dir` (its "assistant" folder written
 // by the caller), the audio server with `wav` on its hijack input, vokra-asr
 // taking the site's audio from the bus (with replay) or over TCP.
@@ -47,7 +52,7 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
                                        broker.address(), "--no-mike", "--hijack",
                                        "127.0.0.1:" + std::to_string(hijack), "-b", bind},
                                       {}, dir / "audio-server.log");
-    const int probe = connect_to(hijack, 5s);  // the audio server is up
+    const int probe = connect_to(hijack, 30s);  // the audio server is up
     EXPECT_GE(probe, 0);
     if (probe < 0) return result;
     ::close(probe);
@@ -70,19 +75,20 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
     EXPECT_TRUE(client->subscribe_text_captured([tx = text_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
     EXPECT_TRUE(client->subscribe_partial_text_captured(
         [tx = part_tx](const tavrin::TextCapturedMessage& m) mutable { (void)tx.send(m); }));
-    // vokra-asr has subscribed and its handler waits with a decoder.
-    for (int i = 0; i < 400; ++i) {
-        std::ifstream log(dir / "asr.log");
-        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        if (text.find("Preparing decoder") != std::string::npos) break;
-        std::this_thread::sleep_for(50ms);
+    // vokra-asr takes start signals, and the audio server replay requests.
+    EXPECT_TRUE(broker.wait_for_subscription("tavrin/asr/startListening")) << broker.log_text();
+    // Its handler has loaded the model: a session starting later than the
+    // audio server's one second of replay would miss the start of the speech.
+    EXPECT_TRUE(vokra::testing::eventually(
+        [&] { return read_file(dir / "asr.log").find("Preparing decoder") != std::string::npos; }, 30s));
+    if (!tcp) {
+        EXPECT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest")) << broker.log_text();
     }
-    std::this_thread::sleep_for(200ms);
 
     const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();
-    const int feed = connect_to(hijack, 5s);
+    const int feed = connect_to(hijack, 30s);
     EXPECT_GE(feed, 0);
     if (feed < 0) return result;
     EXPECT_EQ(::send(feed, wav.data(), wav.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wav.size()));
@@ -104,11 +110,6 @@ fs::path fresh_dir(const char* name) {
     fs::create_directories(dir / "assistant");
     std::ofstream(dir / "assistant" / "assistant.json") << "{}";
     return dir;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {

@@ -46,6 +46,9 @@ common::Error capture(PcmSystem& system, const std::string& device_name, std::si
     if (int r = pcm->hw_params_set_format_s16_le(); r < 0) return AlsaError("snd_pcm_hw_params_set_format", r);
     if (int r = pcm->hw_params_set_access_rw_interleaved(); r < 0)
         return AlsaError("snd_pcm_hw_params_set_access", r);
+    unsigned long buffer_frames = kCaptureBufferFrames;
+    if (int r = pcm->hw_params_set_buffer_size_near(buffer_frames); r < 0)
+        return AlsaError("snd_pcm_hw_params_set_buffer_size_near", r);
     if (int r = pcm->hw_params_install(); r < 0) return AlsaError("snd_pcm_hw_params", r);
 
     auto [pool_tx, pool_rx] = common::bounded<Buffer>(kPoolCapacity);

@@ -32,6 +32,12 @@ public:
     int hw_params_set_access_rw_interleaved() override {
         return snd_pcm_hw_params_set_access(pcm_, params_, SND_PCM_ACCESS_RW_INTERLEAVED);
     }
+    int hw_params_set_buffer_size_near(unsigned long& frames) override {
+        snd_pcm_uframes_t f = frames;
+        const int r = snd_pcm_hw_params_set_buffer_size_near(pcm_, params_, &f);
+        frames = f;
+        return r;
+    }
     int hw_params_install() override { return snd_pcm_hw_params(pcm_, params_); }
     int hw_params_get_period_size(unsigned long& frames) override {
         snd_pcm_uframes_t f = 0;

@@ -61,8 +61,8 @@ TEST(AlsaCapture, AnUnknownDeviceFailsTheStart) {
 }
 
 TEST(AlsaCapture, ARefusedParameterFailsTheStartAndClosesTheDevice) {
-    for (const char* call : {"snd_pcm_hw_params_set_rate", "snd_pcm_hw_params_set_channels", "snd_pcm_hw_params",
-                             "snd_pcm_start"}) {
+    for (const char* call : {"snd_pcm_hw_params_set_rate", "snd_pcm_hw_params_set_channels",
+                             "snd_pcm_hw_params_set_buffer_size_near", "snd_pcm_hw_params", "snd_pcm_start"}) {
         auto system = std::make_shared<fake::System>();
         system->device->refuse[call] = -EINVAL;
         auto source = make_mike_source(4, "fake", system);

@@ -59,6 +59,9 @@ public:
     int hw_params_set_rate(unsigned) override { return d_->call("snd_pcm_hw_params_set_rate"); }
     int hw_params_set_format_s16_le() override { return d_->call("snd_pcm_hw_params_set_format"); }
     int hw_params_set_access_rw_interleaved() override { return d_->call("snd_pcm_hw_params_set_access"); }
+    int hw_params_set_buffer_size_near(unsigned long&) override {
+        return d_->call("snd_pcm_hw_params_set_buffer_size_near");
+    }
     int hw_params_install() override { return d_->call("snd_pcm_hw_params"); }
     int hw_params_get_period_size(unsigned long& frames) override {
         frames = d_->period;

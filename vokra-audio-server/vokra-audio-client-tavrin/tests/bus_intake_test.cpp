@@ -8,11 +8,12 @@
 #include "vokra/audio/client/mqtt_source.hpp"
 #include "vokra/audio/client/replay.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
 
 namespace {
 
 using namespace vokra::audio::client;
-using client_test::LogLines;
+using client_test::Capture;
 using client_test::server_frame;
 using namespace std::chrono_literals;
 
@@ -71,7 +72,7 @@ TEST(MqttSource, FramesOfTheSiteArriveInOrderAndOneSubscriptionServesEverySessio
     ASSERT_TRUE(source->start());
     bus.wait_for_subscription(*source, "kitchen");
     bus.frame("garage", 99);
-    LogLines log;
+    Capture log;
     ASSERT_TRUE(bus.backend->publish_audio_frame(tavrin::AudioFrameMessage{{'b', 'a', 'd'}, "kitchen"}));
     for (std::uint64_t t : {10, 11, 12}) bus.frame("kitchen", t);
     for (std::uint64_t t : {10, 11, 12}) EXPECT_EQ(stamp_of(source->read_timeout(2s)), t);
@@ -91,7 +92,7 @@ TEST(MqttSource, FramesOfTheSiteArriveInOrderAndOneSubscriptionServesEverySessio
     // Audio of another format, which any peer can publish, is dropped
     // mid-session: the session goes on with the next frame of its own
     // format, and a burst of bad frames gives one warning.
-    LogLines drops;
+    Capture drops;
     const std::vector<std::vector<std::uint8_t>> foreign = {
         client_test::custom_frame(1, 1, 8000, 16, std::vector<std::uint8_t>(8, 0)),
         client_test::custom_frame(1, 2, 16000, 16, std::vector<std::uint8_t>(8, 0)),
@@ -157,7 +158,9 @@ TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
     ReplayServer server(bus, {990, 1000, 1016, 1032}, true);
     auto pending = replays.pending_for("kitchen");
     ASSERT_TRUE(pending);
-    std::this_thread::sleep_for(300ms);  // the replay subscriptions take effect
+    // The broker has taken both replay subscriptions.
+    vokra::testing::settle(*bus.server);
+    vokra::testing::settle(*bus.service);
 
     RemoteReplaySource source(std::make_unique<MqttSource>(std::move(*live)),
                               RemoteReplayProvider("kitchen", bus.client, *pending));
@@ -184,7 +187,7 @@ TEST(RemoteReplaySource, AnUnansweredReplayEndsInTimeAndTheSessionGoesOnLive) {
     RemoteReplaySource source(std::make_unique<MqttSource>(std::move(*live)),
                               RemoteReplayProvider("kitchen", bus.client, *pending, 100ms));
     ASSERT_TRUE(source.start_at(1000));
-    LogLines log;
+    Capture log;
     bus.frame("kitchen", 1048);
     bus.frame("kitchen", 1064);
     EXPECT_EQ(stamp_of(source.read_timeout(2s)), 1048u);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vokra/testing/log_lines.hpp"
-#include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/audio/wav_frame.hpp"
 
 namespace client_test {
 
@@ -46,6 +45,6 @@ inline std::vector<std::uint8_t> custom_frame(std::uint16_t tag, std::uint16_t c
     return out;
 }
 
-using vokra::testing::LogLines;
+using vokra::common::log::Capture;
 
 }  // namespace client_test

@@ -10,6 +10,7 @@
 #include "vokra/audio/client/tcp_source.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/wait.hpp"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(TcpSource, CreationProbesTheServerAndFailsWhenNothingListens) {
         auto source = TcpSource::create(server.address());
         ASSERT_TRUE(source) << source.error().display();
         EXPECT_EQ(*source->state(), vokra::audio::SourceState::Stopped);
-        for (int i = 0; i < 500 && server.accepted() == 0; ++i) std::this_thread::sleep_for(2ms);
+        EXPECT_TRUE(vokra::testing::eventually([&] { return server.accepted() > 0; }));
         EXPECT_EQ(server.accepted(), 1);
         auto r = source->read();
         ASSERT_FALSE(r);
@@ -138,7 +139,7 @@ TEST(TcpSource, FramesAreCutFromTheStreamWhateverTheReceives) {
     Bytes unreadable = server_frame(0, {0});
     unreadable[12] = 'X';  // its "fmt " chunk is gone: "missing fmt chunk"
     server.send(concat({unreadable, server_frame(4, {4})}));
-    client_test::LogLines log;
+    client_test::Capture log;
     EXPECT_EQ(stamp_of(source->read()), 4u);
     EXPECT_TRUE(log.contains("Dropping a malformed audio frame"));
 

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,9 +172,7 @@ TEST(AudioServerHandlers, ReplayRequestsAreAnsweredOldestFirstWithTheCountStillT
         }
     }
     ASSERT_TRUE(logs.contains("DEBUG:vokra_audio_server_tavrin: Replay request none, will replay 0 frames"));
-    for (int i = 0; i < 500 && !logs.contains("Done replay request none"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(logs.contains("DEBUG:vokra_audio_server_tavrin: Done replay request none"));
+    EXPECT_TRUE(logs.wait_for("DEBUG:vokra_audio_server_tavrin: Done replay request none"));
     EXPECT_TRUE(logs.contains("Replay request tail, will replay 10 frames"));
     EXPECT_TRUE(logs.contains("TRACE:vokra_audio_server_tavrin: Replay request all, still have 0 frames"));
     settle(*bus.client_handler);
@@ -203,8 +200,7 @@ TEST(AudioServerHandlers, HostileReplayRequestsAreBoundedAndTheirIdsEscapedInThe
     ASSERT_TRUE(bus.client->publish_replay_request({"all", 0, "kitchen"}));
     ASSERT_TRUE(bus.client->publish_replay_request({forged, static_cast<std::int64_t>(t0 + 60 * 16), "kitchen"}));
     ASSERT_TRUE(responses.wait_for(10));
-    for (int i = 0; i < 500 && !logs.contains("Done replay request"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(logs.wait_for("Done replay request"));
     settle(*bus.client_handler);
     const auto all = responses.values();
     ASSERT_EQ(all.size(), 10u);

@@ -25,6 +25,7 @@
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/net.hpp"
 #include "vokra/testing/scratch_dir.hpp"
+#include "vokra/testing/wait.hpp"
 
 using namespace vokra;
 using namespace std::chrono_literals;
@@ -78,11 +79,7 @@ struct Server {
     }
     std::string log() const { return read_file(err); }
     bool wait_log(const std::string& needle) const {
-        for (int i = 0; i < 1000; ++i) {
-            if (log().find(needle) != std::string::npos) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return vokra::testing::eventually([&] { return log().find(needle) != std::string::npos; });
     }
 };
 
@@ -194,9 +191,16 @@ TEST(AudioServerProgram, PublishesSilenceTakesHijackAudioAnswersReplaysAndToggle
     ASSERT_EQ(broker.publish("tavrin/audioServer/toggleOff", R"({"siteId":"garage"})"), 0);
     EXPECT_TRUE(grows(30));
     ASSERT_EQ(broker.publish("tavrin/audioServer/toggleOff", R"({"siteId":"kitchen","sessionId":"s"})"), 0);
-    std::this_thread::sleep_for(500ms);
+    // Once the stop is applied no frame is read; a replay asked after that
+    // is answered behind every frame the server published before it.
+    ASSERT_TRUE(server.wait_log("Applying command 1")) << server.log();
+    const std::size_t replied = replies.size();
+    ASSERT_EQ(broker.publish("tavrin/audioServer/kitchen/replayRequest",
+                             R"({"requestId":"r2","startAtMs":0,"siteId":"kitchen"})"),
+              0);
+    ASSERT_TRUE(replies.wait_for(replied + 1));
     const auto stopped_at = frames.size();
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(500ms);  // a time in which no frame may come
     EXPECT_EQ(frames.size(), stopped_at);
     ASSERT_EQ(broker.publish("tavrin/audioServer/toggleOn", R"({"siteId":"kitchen"})"), 0);
     EXPECT_TRUE(grows(20));

@@ -150,8 +150,13 @@ TEST(TcpBroadcast, AStalledClientIsDisconnectedWhileTheOthersKeepEveryFrame) {
     ASSERT_TRUE(registrations.send(std::make_shared<Connection>(healthy[0])));
 
     auto frames = read_frames(healthy[1], 4000);
-    // Every frame read after the registrations reaches the healthy client, in order.
-    ASSERT_GE(frames.size(), 3990u);
+    // Every frame read after the registrations reaches the healthy client, in
+    // order, up to the source's last (how many came before the registrations
+    // depends on the machine).
+    EXPECT_FALSE(frames.empty());
+    if (!frames.empty()) {
+        EXPECT_EQ(frames.back().frame->timestamp(), 4000u);
+    }
     expect_consecutive(frames);
     EXPECT_TRUE(logs.contains("frames behind: disconnecting it"));
     broadcaster.join();
@@ -238,7 +243,7 @@ TEST(TcpBroadcast, PassingAcceptFailuresAreSurvivedAndLastingOnesEndTheServer) {
             case 1: return std::unexpected(IoError("accept failed", EMFILE));
             case 2: return accept_connection(l);
             default:
-                while (!client_served) std::this_thread::sleep_for(1ms);
+                (void)vokra::testing::eventually([&] { return client_served.load(); }, 10s, 1ms);
                 return std::unexpected(IoError("accept failed", EBADF));
         }
     };

@@ -1,6 +1,7 @@
 #include "vokra/common/log.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 #include "vokra/common/text.hpp"
@@ -13,21 +14,39 @@ std::atomic<std::uint8_t> g_max_level{0};
 
 namespace {
 
-struct Installed {
+// One receiver of records: the installed sink, or a live capture.
+struct Target {
     Sink sink;
     Filter filter;
+    const void* owner = nullptr;  // the capture's state; null for the installed sink
 };
 
-// Installed states are never freed: installation happens a few times per
-// process, and a reader may still hold the previous one. They stay reachable
-// from this list.
+// What readers see: every target at one moment. A new one is published on
+// each change; old ones are never freed, since installs and captures happen
+// a few times per process and a reader may still hold the previous one. They
+// stay reachable from the list kept by `publish`.
+struct Installed {
+    std::vector<Target> targets;
+};
+
 std::atomic<const Installed*> g_installed{nullptr};
 
-void keep(const Installed* state) {
-    static std::mutex mutex;
-    static auto* kept = new std::vector<const Installed*>();
-    std::lock_guard lock(mutex);
-    kept->push_back(state);
+// Guards the targets below and the publishing of a new `Installed`.
+std::mutex g_change_mutex;
+std::optional<Target> g_sink;
+std::vector<Target> g_captures;
+
+void publish() {
+    static auto* kept = new std::vector<std::unique_ptr<const Installed>>();
+    auto state = std::make_unique<Installed>();
+    if (g_sink) state->targets.push_back(*g_sink);
+    state->targets.insert(state->targets.end(), g_captures.begin(), g_captures.end());
+    Level max = Level::Off;
+    for (const Target& t : state->targets) max = std::max(max, t.filter.max_level());
+    const Installed* published = state->targets.empty() ? nullptr : state.get();
+    kept->push_back(std::move(state));
+    detail::g_max_level.store(static_cast<std::uint8_t>(max));
+    g_installed.store(published, std::memory_order_release);
 }
 
 }  // namespace
@@ -93,45 +112,61 @@ Level Filter::max_level() const {
 }
 
 void install(Sink sink, Filter filter) {
-    auto* state = new Installed{std::move(sink), std::move(filter)};
-    keep(state);
-    detail::g_max_level.store(static_cast<std::uint8_t>(state->filter.max_level()));
-    g_installed.store(state, std::memory_order_release);
+    std::lock_guard lock(g_change_mutex);
+    g_sink = Target{std::move(sink), std::move(filter)};
+    publish();
 }
 
 void uninstall() {
-    detail::g_max_level.store(0);
-    g_installed.store(nullptr, std::memory_order_release);
+    std::lock_guard lock(g_change_mutex);
+    g_sink.reset();
+    publish();
 }
 
 bool enabled(Level level, std::string_view module) {
     const Installed* s = g_installed.load(std::memory_order_acquire);
     if (s == nullptr || level == Level::Off) return false;
-    return level <= s->filter.level_for(module);
+    for (const Target& t : s->targets)
+        if (level <= t.filter.level_for(module)) return true;
+    return false;
 }
 
 void write(Level level, std::string_view module, std::string_view message) {
     const Installed* s = g_installed.load(std::memory_order_acquire);
-    if (s == nullptr || !s->sink) return;
-    s->sink(Record{level, module, message});
+    if (s == nullptr || level == Level::Off) return;
+    for (const Target& t : s->targets)
+        if (t.sink && level <= t.filter.level_for(module)) t.sink(Record{level, module, message});
 }
 
 struct Capture::State {
     mutable std::mutex mutex;
+    mutable std::condition_variable added;
     std::vector<std::string> lines;
 };
 
 Capture::Capture(std::string_view filter) : state_(std::make_shared<State>()) {
-    install(
-        [state = state_](const Record& r) {
-            std::string line = fmt::format("{}:{}: {}", level_name(r.level), r.module, r.message);
+    // The sink holds the state weakly: a writer that still sees this capture
+    // after it ended finds nothing to write to.
+    Sink sink = [weak = std::weak_ptr<State>(state_)](const Record& r) {
+        auto state = weak.lock();
+        if (!state) return;
+        std::string line = fmt::format("{}:{}: {}", level_name(r.level), r.module, r.message);
+        {
             std::lock_guard lock(state->mutex);
             state->lines.push_back(std::move(line));
-        },
-        Filter::parse(filter));
+        }
+        state->added.notify_all();
+    };
+    std::lock_guard lock(g_change_mutex);
+    g_captures.push_back(Target{std::move(sink), Filter::parse(filter), state_.get()});
+    publish();
 }
 
-Capture::~Capture() { uninstall(); }
+Capture::~Capture() {
+    std::lock_guard lock(g_change_mutex);
+    std::erase_if(g_captures, [this](const Target& t) { return t.owner == state_.get(); });
+    publish();
+}
 
 std::vector<std::string> Capture::lines() const {
     std::lock_guard lock(state_->mutex);
@@ -142,6 +177,21 @@ bool Capture::contains(std::string_view needle) const {
     std::lock_guard lock(state_->mutex);
     return std::any_of(state_->lines.begin(), state_->lines.end(),
                        [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+}
+
+bool Capture::wait_for(std::string_view needle, std::chrono::milliseconds limit) const {
+    return wait_until(
+        [needle](const std::vector<std::string>& lines) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+        },
+        limit);
+}
+
+bool Capture::wait_until(const std::function<bool(const std::vector<std::string>&)>& condition,
+                         std::chrono::milliseconds limit) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->added.wait_for(lock, limit, [&] { return condition(state_->lines); });
 }
 
 }  // namespace vokra::common::log

@@ -48,7 +48,7 @@ ReadResult<std::string> read_pair(const std::string& bytes, bool exact) {
     Reader in(events);
     std::string out;
     const RecordShape shape{"Pair", exact ? std::span(kPairFields).first(2) : std::span(kPairFields), 2, exact};
-    auto r = in.record(shape, [&](std::size_t field) -> ReadResult<void> {
+    auto r = in.record(shape, [&](std::size_t /*field*/) -> ReadResult<void> {
         auto v = in.u32();
         if (!v) return std::unexpected(std::move(v.error()));
         out += (out.empty() ? "" : ",") + std::to_string(*v);

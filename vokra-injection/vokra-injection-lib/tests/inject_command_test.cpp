@@ -7,7 +7,7 @@
 
 #include "fixture.hpp"
 #include "vokra/injection/inject_command.hpp"
-#include "vokra/testing/log_lines.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace vokra::injection {
@@ -187,7 +187,7 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
 
 TEST(InjectCommand, AnAssistantWithoutSpeechModelInjectsTheEngineOnly) {
     vokra::testing::ScratchDir dir;
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     auto assistant = make_assistant(dir / "assistant");
     assistant.asr.reset();
     write_file(dir / "request.json", kRequest);

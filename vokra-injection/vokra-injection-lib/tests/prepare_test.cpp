@@ -5,7 +5,7 @@
 
 #include "fixture.hpp"
 #include "vokra/injection/prepare.hpp"
-#include "vokra/testing/log_lines.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace vokra::injection {
@@ -97,7 +97,7 @@ TEST_F(Prepared, ACopyFailureRemovesTheTemporaryFolder) {
 }
 
 TEST_F(Prepared, ComponentsMissingFromTheNewestInjectionComeFromElsewhere) {
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     // An injection of an earlier tool: the model's files directly inside it.
     fs::create_directories(assistant_dir());
     write_file(assistant_dir() / "inj_20190101T000000000000000" / "model.txt", "old format");
@@ -110,7 +110,7 @@ TEST_F(Prepared, ComponentsMissingFromTheNewestInjectionComeFromElsewhere) {
 
 TEST(Prepare, AnAssistantWithoutEngineGetsNoEngineFolder) {
     vokra::testing::ScratchDir dir;
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     auto context = cli::new_injection_context(make_assistant(dir / "assistant", false), dir / "user");
     fs::create_directories(context.injections_root);
     std::vector<cli::Injection> seen;

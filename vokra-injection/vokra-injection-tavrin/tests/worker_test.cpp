@@ -10,7 +10,7 @@
 #include "vokra/injection_tavrin/worker.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
-#include "vokra/testing/log_lines.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace vokra::injection_tavrin {
@@ -160,7 +160,7 @@ TEST_F(WorkerTest, CleaningAfterAnInjectionKeepsItEvenWithACountOfZero) {
 }
 
 TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     BusView bus(broker);
     RequestStep failing = [](const fs::path&, const tavrin::InjectionRequestMessage&,
                              const cli::Injection& injection) -> std::expected<void, Error> {
@@ -179,7 +179,7 @@ TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
 }
 
 TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     BusView bus(broker);
     Worker worker(broker, cli::new_injection_context(context.assistant, dir / "no-such-dir"), 3, marking());
     worker.send(Inject{request_for("room", "hall")});
@@ -191,7 +191,7 @@ TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {
 }
 
 TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {
-    vokra::testing::LogLines log;
+    vokra::common::log::Capture log;
     Worker worker(broker, context, 3, marking());
     worker.requests.reset();
     EXPECT_FALSE(worker.end.recv());  // the end channel closes with the worker

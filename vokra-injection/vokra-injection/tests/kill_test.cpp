@@ -77,9 +77,9 @@ TEST(InjectionKill, AKilledInjectionLeavesTheNewestCompleteOne) {
         auto service = road.start_injection("killed-" + std::to_string(round) + ".log");
         wait_ready(client);
         client.perform(many_rooms(2000, "room" + std::to_string(round++) + "x"));
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (!point.reached(injections, before) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(1ms);
+        // Looked at every millisecond: the earlier points last only a while.
+        // One passed unseen still ends in a kill, only later than meant.
+        (void)vokra::testing::eventually([&] { return point.reached(injections, before); }, 60s, 1ms);
         service.stop(SIGKILL);
 
         // What vokra-asr would load now is a whole injection, and it loads.

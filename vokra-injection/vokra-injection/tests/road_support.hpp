@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/channel.hpp"
@@ -20,6 +19,7 @@
 #include "vokra/testing/engine_folder.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
+#include "vokra/testing/wait.hpp"
 
 namespace vokra::injection::road {
 
@@ -33,12 +33,7 @@ inline std::string read_text(const fs::path& p) {
 
 // True once `needle` shows in the file (a program's log), within `wait`.
 inline bool wait_for_text(const fs::path& file, const std::string& needle, std::chrono::milliseconds wait = 30s) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < until) {
-        if (read_text(file).find(needle) != std::string::npos) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return vokra::testing::eventually([&] { return read_text(file).find(needle) != std::string::npos; }, wait);
 }
 
 // An injection request adding room values, with their pronunciations.

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include "road_support.hpp"
+#include "vokra/testing/net.hpp"
 #include "vokra/common/cli/injections.hpp"
 
 namespace vokra::injection::road {
@@ -16,31 +17,8 @@ namespace {
 namespace cli = vokra::common::cli;
 using vokra::testing::ChildProcess;
 
-std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-int connect_to(std::uint16_t port) {
-    for (int i = 0; i < 400; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-        ::close(fd);
-        std::this_thread::sleep_for(25ms);
-    }
-    return -1;
-}
+using vokra::testing::connect_to;
+using vokra::testing::free_port;
 
 TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
     Road road;
@@ -49,7 +27,7 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
                                       road.broker.address(), "--no-mike", "--hijack",
                                       "127.0.0.1:" + std::to_string(hijack), "-b", "kitchen@mqtt"},
                                      {}, road.dir / "audio-server.log");
-    const int probe = connect_to(hijack);
+    const int probe = connect_to(hijack, 10s);
     ASSERT_GE(probe, 0);
     ::close(probe);
     auto asr = ChildProcess::spawn({VOKRA_ASR_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt",
@@ -62,7 +40,9 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
     vokra::testing::Collector<tavrin::TextCapturedMessage> texts;
     ASSERT_TRUE(asr_client->subscribe_text_captured(texts.handler()));
     vokra::testing::settle(*client.handler);
-    ASSERT_TRUE(wait_for_text(road.dir / "asr.log", "Preparing decoder"));
+    ASSERT_TRUE(road.broker.wait_for_subscription("tavrin/asr/startListening"));
+    ASSERT_TRUE(wait_for_text(road.dir / "asr.log", "Preparing decoder"));  // the model is loaded
+    ASSERT_TRUE(road.broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest"));
 
     // One utterance through the audio server's hijack input; the text heard.
     int session = 0;
@@ -74,7 +54,7 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
         const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::system_clock::now().time_since_epoch())
                                        .count();
-        const int feed = connect_to(hijack);
+        const int feed = connect_to(hijack, 10s);
         EXPECT_GE(feed, 0);
         const std::string bytes = read_text(wav);
         EXPECT_EQ(::send(feed, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));

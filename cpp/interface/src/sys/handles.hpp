@@ -2,7 +2,11 @@
 // Conversions between the opaque handles of the C interface and the OpenFst
 // objects behind them. C++17 only: OpenFst's headers do not build as C++20.
 
-#include <fst/fstlib.h>
+#include <fst/arc.h>
+#include <fst/fst.h>
+#include <fst/mutable-fst.h>
+#include <fst/symbol-table.h>
+#include <fst/vector-fst.h>
 
 #include "vokra/fst/interface.h"
 

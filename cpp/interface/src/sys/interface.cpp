@@ -2,6 +2,21 @@
 // algorithms it lacks (a stable arc sort and the optimisation recipe) built
 // from its primitives.
 
+#include <fst/arcfilter.h>
+#include <fst/arcsort.h>
+#include <fst/compose.h>
+#include <fst/concat.h>
+#include <fst/connect.h>
+#include <fst/determinize.h>
+#include <fst/encode.h>
+#include <fst/minimize.h>
+#include <fst/project.h>
+#include <fst/properties.h>
+#include <fst/queue.h>
+#include <fst/rmepsilon.h>
+#include <fst/shortest-path.h>
+#include <fst/state-map.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>

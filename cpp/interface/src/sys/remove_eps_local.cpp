@@ -4,6 +4,8 @@
 // so that arc positions stay stable during the pass; the final trim drops the
 // sink and every state left without a way in or out.
 
+#include <fst/connect.h>
+
 #include <cstddef>
 #include <vector>
 

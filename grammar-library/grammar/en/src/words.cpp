@@ -1,7 +1,5 @@
 #include "words.hpp"
 
-#include <string>
-
 namespace grammar::en {
 
 GrammarResult<Scale> scale_of(std::string_view word) {
@@ -11,15 +9,6 @@ GrammarResult<Scale> scale_of(std::string_view word) {
     if (word == "billion") return Scale{1'000'000'000, 9};
     if (word == "trillion") return Scale{1'000'000'000'000, 12};
     return std::unexpected(rule_error());
-}
-
-std::string remove_commas(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c != ',') out += c;
-    }
-    return out;
 }
 
 }  // namespace grammar::en

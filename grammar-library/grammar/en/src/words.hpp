@@ -1,28 +1,16 @@
 #pragma once
-// English word tables and the small value helpers the English productions
-// share.
+// English word tables and the scale words the English productions share.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 
 #include "grammar/dimension.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/grammar_error.hpp"
 
 namespace grammar::en {
 
-using Word = std::pair<std::string_view, std::int64_t>;
-
-// The value of a word of a table; an unknown word refuses the combination.
-template <std::size_t N>
-GrammarResult<std::int64_t> lookup(const Word (&table)[N], std::string_view word) {
-    for (const auto& [text, value] : table) {
-        if (text == word) return value;
-    }
-    return std::unexpected(rule_error());
-}
+using Word = NumberWord;
 
 inline constexpr Word kZeroToNineteen[] = {
     {"none", 0},      {"zilch", 0},     {"naught", 0},    {"nought", 0},     {"nil", 0},
@@ -57,22 +45,5 @@ struct Scale {
     std::uint8_t grain;
 };
 GrammarResult<Scale> scale_of(std::string_view word);
-
-inline IntegerValue integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    IntegerValue i;
-    i.value = value;
-    i.grain = grain;
-    return i;
-}
-
-inline OrdinalNumber ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    OrdinalNumber o;
-    o.value = value;
-    o.grain = grain;
-    return o;
-}
-
-// The text without its "," separators.
-std::string remove_commas(std::string_view text);
 
 }  // namespace grammar::en

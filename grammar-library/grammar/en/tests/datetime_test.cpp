@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "en_fixture.hpp"
+#include "grammar/en/rules.hpp"
+#include "grammar/testing/stash.hpp"
 #include "grammar/time_values.hpp"
 
 namespace grammar::en {
@@ -67,7 +68,7 @@ TEST(EnglishDateTimeSymbols, TheCycleBuilderAndTheWholeSet) {
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[7]->rule_sym());
     EXPECT_EQ(composed[6], "<cycle> before <time>");
 
-    EXPECT_EQ(testing::english().symbols().size(), 518u);
+    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 518u);
 }
 
 // --- holidays -----------------------------------------------------------------
@@ -99,7 +100,7 @@ TimeContext new_year(int year) {
 
 // The resolved values of the time values over the whole sentence.
 std::vector<std::string> resolved(std::string_view sentence, const TimeContext& context) {
-    const SentenceParse p = testing::parse(sentence);
+    const SentenceParse p = testing::parse(Language::EN, sentence);
     std::vector<std::string> out;
     for (const auto& v : p.stash.values()) {
         if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
@@ -183,7 +184,7 @@ TEST(EnglishDateTimeValues, BoundsOfCountsAndDates) {
 
 // The time values over `span` of `sentence`, in stash order.
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span) {
-    const SentenceParse p = testing::parse(sentence);
+    const SentenceParse p = testing::parse(Language::EN, sentence);
     std::vector<TimeValue> out;
     for (const auto& v : p.stash.values()) {
         if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != span) continue;

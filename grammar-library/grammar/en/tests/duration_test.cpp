@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "en_fixture.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::en {
 namespace {
@@ -33,15 +33,15 @@ Period period(std::initializer_list<std::pair<Grain, std::int64_t>> counts) {
 
 void expect_durations(const std::vector<std::pair<const char*, std::string>>& cases) {
     for (const auto& [sentence, expected] : cases) {
-        const auto found = values_over(sentence, DimensionKind::Duration);
+        const auto found = values_over(Language::EN, sentence, DimensionKind::Duration);
         EXPECT_TRUE(contains(found, expected))
             << "'" << sentence << "' should give " << expected << "; got " << ::testing::PrintToString(found);
     }
 }
 
 TEST(EnglishDurations, UnitsAndFixedDurations) {
-    EXPECT_TRUE(contains(values_over("seconds", DimensionKind::UnitOfDuration), "UnitOfDuration(Second)"));
-    EXPECT_TRUE(contains(values_over("hrs", DimensionKind::UnitOfDuration), "UnitOfDuration(Hour)"));
+    EXPECT_TRUE(contains(values_over(Language::EN, "seconds", DimensionKind::UnitOfDuration), "UnitOfDuration(Second)"));
+    EXPECT_TRUE(contains(values_over(Language::EN, "hrs", DimensionKind::UnitOfDuration), "UnitOfDuration(Hour)"));
     expect_durations({
         {"a quarter of an hour", text({Period(Grain::Minute, 15)})},
         {"quarter-hour", text({Period(Grain::Minute, 15)})},
@@ -54,7 +54,7 @@ TEST(EnglishDurations, UnitsAndFixedDurations) {
         {"one fortnight", text({Period(Grain::Day, 14)})},
     });
     // Without an article the expression needs the space before the word.
-    EXPECT_TRUE(values_over("fortnight", DimensionKind::Duration).empty());
+    EXPECT_TRUE(values_over(Language::EN, "fortnight", DimensionKind::Duration).empty());
 }
 
 TEST(EnglishDurations, Quantities) {
@@ -83,7 +83,7 @@ TEST(EnglishDurations, Quantities) {
         {"a day", text({Period(Grain::Day, 1)})},
     });
     for (const char* sentence : {"2 h 60", "minus 3 hours", "2.5 h 30"}) {
-        EXPECT_TRUE(values_over(sentence, DimensionKind::Duration).empty()) << sentence;
+        EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Duration).empty()) << sentence;
     }
 }
 
@@ -107,11 +107,11 @@ TEST(EnglishDurations, SumsAndHedges) {
         {"2 days precisely", text({Period(Grain::Day, 2)})},
         {"about exactly 3 hours", text({Period(Grain::Hour, 3), Precision::Approximate})},
     });
-    EXPECT_TRUE(contains(values_over("about exactly 3 hours", DimensionKind::Duration, "exactly 3 hours"),
+    EXPECT_TRUE(contains(values_over(Language::EN, "about exactly 3 hours", DimensionKind::Duration, "exactly 3 hours"),
                          text({Period(Grain::Hour, 3)})));
     // A prefixed second part joins no sum; nor does a word between.
     for (const char* sentence : {"2 hours and for 30 minutes", "2 hours for 30 minutes", "about the 3 hours"}) {
-        EXPECT_TRUE(values_over(sentence, DimensionKind::Duration).empty()) << sentence;
+        EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Duration).empty()) << sentence;
     }
 }
 
@@ -124,7 +124,7 @@ std::vector<std::string> times_over(std::string_view sentence, std::string_view 
     l.hour = 4;
     l.minute = 30;
     const auto context = TimeContext::around(*Moment::from_local(l, TimeZone::utc()));
-    const auto p = testing::parse(sentence);
+    const auto p = testing::parse(Language::EN, sentence);
     if (span.empty()) span = sentence;
     std::vector<std::string> out;
     for (const auto& v : p.stash.values()) {

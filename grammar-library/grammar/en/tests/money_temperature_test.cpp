@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "en_fixture.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::en {
 namespace {
@@ -26,7 +26,7 @@ struct Case {
 
 void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
     for (const auto& c : cases) {
-        const auto found = values_over(c.sentence, kind, c.span);
+        const auto found = values_over(Language::EN, c.sentence, kind, c.span);
         EXPECT_TRUE(contains(found, c.expected)) << "'" << c.sentence << "' over '" << c.span << "' should give "
                                                  << c.expected << "; got " << ::testing::PrintToString(found);
     }
@@ -53,15 +53,15 @@ TEST(EnglishTemperatures, ScalesAndLatency) {
             {"300 celsius kelvin", "", temperature(300, "kelvin", false)},
         },
         DimensionKind::Temperature);
-    for (const auto& v : values_over("20 degrees", DimensionKind::Temperature)) {
+    for (const auto& v : values_over(Language::EN, "20 degrees", DimensionKind::Temperature)) {
         EXPECT_NE(v.find("latent: true"), std::string::npos) << v;
     }
     // Celsius and Fahrenheit take only latent temperatures.
-    EXPECT_TRUE(values_over("20 celsius fahrenheit", DimensionKind::Temperature).empty());
+    EXPECT_TRUE(values_over(Language::EN, "20 celsius fahrenheit", DimensionKind::Temperature).empty());
     // Only white space may stand between the number and its scale.
-    EXPECT_TRUE(values_over("20 hot celsius", DimensionKind::Temperature).empty());
+    EXPECT_TRUE(values_over(Language::EN, "20 hot celsius", DimensionKind::Temperature).empty());
     // No expression starts or ends between two lower-case letters.
-    EXPECT_TRUE(values_over("okay", DimensionKind::Temperature, "k").empty());
+    EXPECT_TRUE(values_over(Language::EN, "okay", DimensionKind::Temperature, "k").empty());
 }
 
 TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
@@ -100,15 +100,15 @@ TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
             {"renmimbis", "renmimbis", unit("CNY")},
         },
         DimensionKind::MoneyUnit);
-    EXPECT_FALSE(contains(values_over("5 dollars", DimensionKind::MoneyUnit, "dollars"), unit("USD")));
+    EXPECT_FALSE(contains(values_over(Language::EN, "5 dollars", DimensionKind::MoneyUnit, "dollars"), unit("USD")));
     for (const char* sentence : {"eu", "hello world"}) {
-        const auto p = testing::parse(sentence);
+        const auto p = testing::parse(Language::EN, sentence);
         for (const auto& v : p.stash.values()) EXPECT_NE(v.value.kind(), DimensionKind::MoneyUnit) << sentence;
     }
 }
 
 TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
-    const RuleSet& set = testing::english();
+    const RuleSet& set = testing::rules_of(Language::EN);
     const auto& terminal = set.terminal_rules();
     ASSERT_GE(terminal.size(), 21u);
     for (auto it = terminal.end() - 21; it != terminal.end(); ++it) {
@@ -160,19 +160,19 @@ TEST(EnglishMoney, AmountsAndTheirCents) {
             {"about 3 dollars 20 cents", "", money(3.2f, "$")},
         },
         DimensionKind::AmountOfMoney);
-    EXPECT_FALSE(contains(values_over("3 dollars 20 euros", DimensionKind::AmountOfMoney), money(3.2f, "$")));
-    EXPECT_TRUE(values_over("3 dollars plus 20 cents", DimensionKind::AmountOfMoney).empty());
-    EXPECT_TRUE(values_over("3 dollars, 20 cents", DimensionKind::AmountOfMoney).empty());
+    EXPECT_FALSE(contains(values_over(Language::EN, "3 dollars 20 euros", DimensionKind::AmountOfMoney), money(3.2f, "$")));
+    EXPECT_TRUE(values_over(Language::EN, "3 dollars plus 20 cents", DimensionKind::AmountOfMoney).empty());
+    EXPECT_TRUE(values_over(Language::EN, "3 dollars, 20 cents", DimensionKind::AmountOfMoney).empty());
 }
 
 TEST(EnglishPercentages, SignsAndWords) {
     const std::string five = debug_text(Dimension(Percentage{5}));
     for (const char* sentence : {"5%", "5 %", "5 per cent", "5 percent", "5 p.c.", "5 per cents", "five percent"}) {
-        EXPECT_TRUE(contains(values_over(sentence, DimensionKind::Percentage), five)) << sentence;
+        EXPECT_TRUE(contains(values_over(Language::EN, sentence, DimensionKind::Percentage), five)) << sentence;
     }
-    EXPECT_TRUE(contains(values_over("-5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{-5}))));
-    EXPECT_TRUE(contains(values_over("12.5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{12.5f}))));
-    EXPECT_TRUE(values_over("5 - %", DimensionKind::Percentage).empty());
+    EXPECT_TRUE(contains(values_over(Language::EN, "-5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{-5}))));
+    EXPECT_TRUE(contains(values_over(Language::EN, "12.5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{12.5f}))));
+    EXPECT_TRUE(values_over(Language::EN, "5 - %", DimensionKind::Percentage).empty());
 }
 
 }  // namespace

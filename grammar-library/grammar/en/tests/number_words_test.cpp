@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "en_fixture.hpp"
+#include "grammar/en/rules.hpp"
+#include "grammar/testing/stash.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/grammar_parser.hpp"
 #include "vokra/common/text.hpp"

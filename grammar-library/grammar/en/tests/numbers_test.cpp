@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "en_fixture.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::en {
 namespace {
@@ -55,7 +55,7 @@ struct Case {
 
 void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
     for (const auto& c : cases) {
-        const auto found = values_over(c.sentence, kind);
+        const auto found = values_over(Language::EN, c.sentence, kind);
         EXPECT_TRUE(contains(found, c.expected))
             << "'" << c.sentence << "' should give " << c.expected << "; got " << ::testing::PrintToString(found);
     }
@@ -125,11 +125,11 @@ TEST(EnglishIntegers, WhatDoesNotCompose) {
              "100 dozen",            // dozens count up to 99
              "5.",                   // a decimal needs a digit after the point
          }) {
-        EXPECT_TRUE(values_over(sentence, DimensionKind::Number).empty()) << sentence;
+        EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Number).empty()) << sentence;
     }
     // A first part of grain 9 and 999,999,999: as a 32-bit float the second
     // part rounds up to the bound.
-    EXPECT_FALSE(contains(values_over("one billion 999999999", DimensionKind::Number), text(Int{1'999'999'999})));
+    EXPECT_FALSE(contains(values_over(Language::EN, "one billion 999999999", DimensionKind::Number), text(Int{1'999'999'999})));
 }
 
 TEST(EnglishIntegers, MultipliersAndDozens) {
@@ -173,10 +173,10 @@ TEST(EnglishDecimals, DigitsHalvesQuartersAndSpokenPoints) {
     // The spoken decimal takes neither a signed first part (-2 + 0.5) nor a
     // suffixed last part (2 + 5000 x 10^-4); the sign and the suffix apply to
     // the whole decimal instead.
-    const auto signed_decimal = values_over("minus two point five", DimensionKind::Number);
+    const auto signed_decimal = values_over(Language::EN, "minus two point five", DimensionKind::Number);
     EXPECT_FALSE(contains(signed_decimal, text_float(-1.5f)));
     EXPECT_TRUE(contains(signed_decimal, text_float(-2.5f, true)));
-    EXPECT_EQ(values_over("two point 5k", DimensionKind::Number),
+    EXPECT_EQ(values_over(Language::EN, "two point 5k", DimensionKind::Number),
               (std::vector<std::string>{text(Int{2'500, std::nullopt, false, false, true})}));
 }
 
@@ -189,7 +189,7 @@ TEST(EnglishDecimals, SeparatorsRoundToTheNearest32BitFloat) {
         },
         DimensionKind::Number);
     for (const char* sentence : {"1,23.4", "1,234."}) {
-        EXPECT_TRUE(values_over(sentence, DimensionKind::Number).empty()) << sentence;
+        EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Number).empty()) << sentence;
     }
 }
 
@@ -220,16 +220,16 @@ TEST(EnglishNumbers, SignsAndSuffixes) {
         DimensionKind::Number);
     // Punctuation after the letter does not stop it.
     for (const char* sentence : {"3k.", "3k, then", "3k$"}) {
-        EXPECT_TRUE(contains(values_over(sentence, DimensionKind::Number, "3k"),
+        EXPECT_TRUE(contains(values_over(Language::EN, sentence, DimensionKind::Number, "3k"),
                              text(Int{3'000, std::nullopt, false, false, true})))
             << sentence;
     }
     for (const char* sentence : {"3kg", "5km", "2gb", "3k5", "3kk"}) {
-        const auto found = values_over(sentence, DimensionKind::Number);
+        const auto found = values_over(Language::EN, sentence, DimensionKind::Number);
         for (const auto& v : found) EXPECT_EQ(v.find("suffixed: true"), std::string::npos) << sentence << ": " << v;
         // Nor does a suffixed number cover the digit and the letter alone.
         const std::string head(sentence, 2);
-        for (const auto& v : values_over(sentence, DimensionKind::Number, head)) {
+        for (const auto& v : values_over(Language::EN, sentence, DimensionKind::Number, head)) {
             EXPECT_EQ(v.find("suffixed: true"), std::string::npos) << sentence << ": " << v;
         }
     }
@@ -294,12 +294,12 @@ TEST(EnglishOrdinals, WhatDoesNotCompose) {
              "12  th",
              "one thousand one thousandth",
          }) {
-        EXPECT_TRUE(values_over(sentence, DimensionKind::Ordinal).empty()) << sentence;
+        EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Ordinal).empty()) << sentence;
     }
 }
 
 TEST(EnglishOrdinals, DigitsBeyond64BitsAreDroppedWithoutFailingTheSentence) {
-    const auto p = testing::parse("the 9223372036854775808th and the 2nd");
+    const auto p = testing::parse(Language::EN, "the 9223372036854775808th and the 2nd");
     bool second = false;
     for (const auto& v : p.stash.values()) {
         if (v.value.kind() != DimensionKind::Ordinal) continue;
@@ -313,7 +313,7 @@ TEST(EnglishNumbers, NonAsciiDigitsAreDroppedWithoutFailingTheSentence) {
     // Arabic-Indic digits match the Unicode digit class of the expressions
     // but are no numbers of these rules.
     for (const char* sentence : {"٣ and 4", "٣.٥ and 4", "٣rd and 4", "1,٢٣٤.5 and 4"}) {
-        const auto p = testing::parse(sentence);
+        const auto p = testing::parse(Language::EN, sentence);
         bool four = false;
         for (const auto& v : p.stash.values()) {
             if (debug_text(v.value) == text(Int{4})) four = true;

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "en_fixture.hpp"
+#include "grammar/en/rules.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::en {
 namespace {
@@ -128,7 +129,7 @@ TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
 }
 
 TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
-    const RuleSet& set = testing::english();
+    const RuleSet& set = testing::rules_of(Language::EN);
     const SymbolTable& t = set.symbols();
     const auto terminal = rule_names(set.terminal_rules(), t);
     const std::vector<std::string> currencies = {"$",   "USD", "AUD", "CAD", "HKD", "EUR", "£",
@@ -174,13 +175,13 @@ TEST(EnglishSymbols, TheWholeTableMatchesItsGoldenDump) {
     ASSERT_TRUE(in) << "missing golden symbol dump";
     std::stringstream golden;
     golden << in.rdbuf();
-    EXPECT_EQ(dump_symbol_table(testing::english().symbols()), golden.str());
+    EXPECT_EQ(dump_symbol_table(testing::rules_of(Language::EN).symbols()), golden.str());
 }
 
 TEST(EnglishSymbols, EveryBuildNumbersTheSameWay) {
     auto again = build_rules_en_main();
     ASSERT_TRUE(again);
-    EXPECT_EQ(dump_symbol_table(again->symbols()), dump_symbol_table(testing::english().symbols()));
+    EXPECT_EQ(dump_symbol_table(again->symbols()), dump_symbol_table(testing::rules_of(Language::EN).symbols()));
 }
 
 }  // namespace

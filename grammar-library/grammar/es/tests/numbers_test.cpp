@@ -8,8 +8,6 @@
 namespace grammar::es {
 namespace {
 
-using testing::extracted;
-
 TEST(SpanishNumberWords, TheGeneratedTableReadsBack) {
     // Limits of the Spanish rules: "billón" (10^12) is not among their scale
     // words, which stop at "mil millones"; their ordinal words go from first
@@ -21,15 +19,8 @@ TEST(SpanishNumberWords, TheGeneratedTableReadsBack) {
                                  });
 }
 
-struct Case {
-    const char* sentence;
-    OutputKind kind;
-    std::vector<std::string> wanted;
-    std::vector<std::string> unwanted;
-};
-
 TEST(SpanishReadings, AreNotSplitSignedOrTurnedIntoCents) {
-    const Case cases[] = {
+    const testing::ReadingCase cases[] = {
         // A decimal before a scale word is one number.
         {"3,5 millones de habitantes", OutputKind::Number, {"3,5 millones = Integer(3500000)"}, {"3,5 = Float(3.5)"}},
         {"3,5 millones de euros", OutputKind::AmountOfMoney, {"3,5 millones de euros = AmountOfMoney(3500000, Exact, \"EUR\")"}, {}},
@@ -54,17 +45,7 @@ TEST(SpanishReadings, AreNotSplitSignedOrTurnedIntoCents) {
         {"5k euros", OutputKind::AmountOfMoney, {"5k euros = AmountOfMoney(5000, Exact, \"EUR\")"}, {}},
         {"5kg de harina", OutputKind::Number, {}, {"5k = Integer(5000)"}},
     };
-    for (const Case& c : cases) {
-        const auto got = extracted(Language::ES, c.sentence, c.kind);
-        for (const auto& w : c.wanted) {
-            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
-                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
-        }
-        for (const auto& u : c.unwanted) {
-            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
-                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
-        }
-    }
+    testing::expect_readings(Language::ES, cases);
 }
 
 }  // namespace

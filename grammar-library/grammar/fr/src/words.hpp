@@ -1,27 +1,16 @@
 #pragma once
-// French word tables and the small value helpers the French productions
-// share.
+// French word tables and the scale words of the French ordinals.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
-#include <utility>
 
 #include "grammar/dimension.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/grammar_error.hpp"
 
 namespace grammar::fr {
 
-using Word = std::pair<std::string_view, std::int64_t>;
-
-// The value of a word of a table; an unknown word refuses the combination.
-template <std::size_t N>
-GrammarResult<std::int64_t> lookup(const Word (&table)[N], std::string_view word) {
-    for (const auto& [text, value] : table) {
-        if (text == word) return value;
-    }
-    return std::unexpected(rule_error());
-}
+using Word = NumberWord;
 
 inline constexpr Word kZeroToSixteen[] = {
     {"zéro", 0},  {"zero", 0},    {"un", 1},      {"une", 1},      {"deux", 2},     {"trois", 3},
@@ -67,20 +56,6 @@ inline GrammarResult<Scale> scale_of(std::string_view stem) {
     if (stem == "million") return Scale{1'000'000, 6};
     if (stem == "milliard") return Scale{1'000'000'000, 9};
     return std::unexpected(rule_error());
-}
-
-inline IntegerValue integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    IntegerValue i;
-    i.value = value;
-    i.grain = grain;
-    return i;
-}
-
-inline OrdinalNumber ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    OrdinalNumber o;
-    o.value = value;
-    o.grain = grain;
-    return o;
 }
 
 }  // namespace grammar::fr

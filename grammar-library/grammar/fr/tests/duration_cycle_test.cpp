@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fr_fixture.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::fr {
 namespace {
@@ -13,7 +13,7 @@ constexpr auto D = DimensionKind::Duration;
 constexpr auto T = DimensionKind::Time;
 
 TEST(FrenchDurations, UnitsCountsFractionsAndSums) {
-    check_cases({
+    check_cases(Language::FR, {
         {"3 jours", D, "Duration(Period { Day: 3 }, Exact)"},
         {"0 minute", D, "Duration(Period { Minute: 0 }, Exact)"},
         {"2 journées", D, "Duration(Period { Day: 2 }, Exact)"},
@@ -49,7 +49,7 @@ TEST(FrenchDurations, UnitsCountsFractionsAndSums) {
 
 // A decimal count before a unit keeps its whole part.
 TEST(FrenchDurations, ADecimalCountKeepsItsIntegerPart) {
-    check_cases({
+    check_cases(Language::FR, {
         {"2,5 jours", D, "Duration(Period { Day: 2, Hour: 12 }, Exact)"},
         {"1,5 heure", D, "Duration(Period { Hour: 1, Minute: 30 }, Exact)"},
         {"3,5 minutes", D, "Duration(Period { Minute: 3, Second: 30 }, Exact)"},
@@ -60,7 +60,7 @@ TEST(FrenchDurations, ADecimalCountKeepsItsIntegerPart) {
 }
 
 TEST(FrenchDurations, DurationsPlacedInTime) {
-    check_cases({
+    check_cases(Language::FR, {
         {"dans 3 heures", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Exact, latent: false)"},
         {"3 heures plus tard", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Exact, latent: false)"},
         {"dans environ 3 heures", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Approximate, latent: false)"},
@@ -68,17 +68,17 @@ TEST(FrenchDurations, DurationsPlacedInTime) {
         {"3 heures, plus tard", T, "Time(2013-02-12 07:30:00 +00:00, Minute, Exact, latent: false)", "", true},
     });
     // 999 years ago is a time; 1,000 years reach the length limit.
-    EXPECT_FALSE(testing::resolved_over("il y a 999 ans", T).empty());
-    EXPECT_TRUE(testing::resolved_over("il y a 1000 ans", T).empty());
+    EXPECT_FALSE(testing::resolved_over(Language::FR, "il y a 999 ans", T).empty());
+    EXPECT_TRUE(testing::resolved_over(Language::FR, "il y a 1000 ans", T).empty());
     // "depuis", "ça fait" and "ca fait" give the same interval.
-    const auto since = testing::resolved_over("depuis 2 jours", T);
+    const auto since = testing::resolved_over(Language::FR, "depuis 2 jours", T);
     ASSERT_FALSE(since.empty());
-    EXPECT_EQ(testing::resolved_over("ça fait 2 jours", T), since);
-    EXPECT_EQ(testing::resolved_over("ca fait 2 jours", T), since);
+    EXPECT_EQ(testing::resolved_over(Language::FR, "ça fait 2 jours", T), since);
+    EXPECT_EQ(testing::resolved_over(Language::FR, "ca fait 2 jours", T), since);
 }
 
 TEST(FrenchCycles, ThisLastAndNextCycle) {
-    check_cases({
+    check_cases(Language::FR, {
         {"ce mois", T, "Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"},
         {"ce mois-ci", T, "Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"},
         {"cette semaine", T, "Time(2013-02-11 00:00:00 +00:00, Week, Exact, latent: false)"},
@@ -98,20 +98,20 @@ TEST(FrenchCycles, ThisLastAndNextCycle) {
 }
 
 TEST(FrenchCycles, CountedCyclesAndCyclesOfATime) {
-    const auto three_last = testing::resolved_over("les 3 derniers jours", T);
+    const auto three_last = testing::resolved_over(Language::FR, "les 3 derniers jours", T);
     ASSERT_EQ(three_last.size(), 1u);
     EXPECT_NE(three_last.front().find("2013-02-09 00:00:00"), std::string::npos) << three_last.front();
     EXPECT_NE(three_last.front().find("2013-02-12 00:00:00"), std::string::npos) << three_last.front();
-    EXPECT_EQ(testing::resolved_over("3 derniers jours", T), three_last);
-    const auto three_next = testing::resolved_over("les 3 prochains jours", T);
+    EXPECT_EQ(testing::resolved_over(Language::FR, "3 derniers jours", T), three_last);
+    const auto three_next = testing::resolved_over(Language::FR, "les 3 prochains jours", T);
     ASSERT_EQ(three_next.size(), 1u);
     EXPECT_NE(three_next.front().find("2013-02-13 00:00:00"), std::string::npos) << three_next.front();
     EXPECT_NE(three_next.front().find("2013-02-16 00:00:00"), std::string::npos) << three_next.front();
-    EXPECT_EQ(testing::resolved_over("ces 2 dernières semaines", T),
-              testing::resolved_over("les 2 dernières semaines", T));
-    EXPECT_TRUE(testing::resolved_over("les 3 jours qui suivent", T).empty());
-    EXPECT_TRUE(testing::resolved_over("1 jour suivant", T, "1 jour suivant").empty());
-    check_cases({
+    EXPECT_EQ(testing::resolved_over(Language::FR, "ces 2 dernières semaines", T),
+              testing::resolved_over(Language::FR, "les 2 dernières semaines", T));
+    EXPECT_TRUE(testing::resolved_over(Language::FR, "les 3 jours qui suivent", T).empty());
+    EXPECT_TRUE(testing::resolved_over(Language::FR, "1 jour suivant", T, "1 jour suivant").empty());
+    check_cases(Language::FR, {
         {"le premier jour de la semaine prochaine", T,
          "Time(2013-02-18 00:00:00 +00:00, Day, Exact, latent: false)"},
         {"le jour après la semaine prochaine", T, "Time(2013-02-19 00:00:00 +00:00, Day, Exact, latent: false)"},

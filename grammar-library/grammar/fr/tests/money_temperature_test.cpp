@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fr_fixture.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::fr {
 namespace {
@@ -14,7 +14,7 @@ constexpr auto T = DimensionKind::Temperature;
 constexpr auto P = DimensionKind::Percentage;
 
 TEST(FrenchMoney, CurrencyWordsCodesAndSigns) {
-    check_cases({
+    check_cases(Language::FR, {
         {"3 €", M, R"(AmountOfMoney(3, Exact, "EUR"))"},
         {"3 eur", M, R"(AmountOfMoney(3, Exact, "EUR"))"},
         {"3 euro", M, R"(AmountOfMoney(3, Exact, "EUR"))"},
@@ -40,7 +40,7 @@ TEST(FrenchMoney, CurrencyWordsCodesAndSigns) {
 }
 
 TEST(FrenchMoney, AmountsCentsAndPrecision) {
-    check_cases({
+    check_cases(Language::FR, {
         {"3 euros 50 centimes", M, R"(AmountOfMoney(3.5, Exact, "EUR"))"},
         {"3 euros et 50 centimes", M, R"(AmountOfMoney(3.5, Exact, "EUR"))"},
         {"3 euros 50", M, R"(AmountOfMoney(3.5, Exact, "EUR"))"},
@@ -65,7 +65,7 @@ TEST(FrenchMoney, AmountsCentsAndPrecision) {
 // Only a whole amount followed by a whole number from 1 to 99, itself not
 // followed by a scale word, reads as an amount with cents.
 TEST(FrenchMoney, ANumberAfterAnAmountIsCentsOnlyWhenItCanBe) {
-    check_cases({
+    check_cases(Language::FR, {
         {"3,50 euros 2 fois", M, R"(AmountOfMoney(3.52, Exact, "EUR"))", "3,50 euros 2", true},
         {"3 euros 150", M, R"(AmountOfMoney(4.5, Exact, "EUR"))", "", true},
         {"3 euros 50 millions", M, R"(AmountOfMoney(3.5, Exact, "EUR"))", "3 euros 50", true},
@@ -76,14 +76,14 @@ TEST(FrenchMoney, ANumberAfterAnAmountIsCentsOnlyWhenItCanBe) {
 }
 
 TEST(FrenchMoney, ADecimalBeforeAScaleWordKeepsItsWholeAmount) {
-    check_cases({
+    check_cases(Language::FR, {
         {"2,5 millions d'euros", M, R"(AmountOfMoney(2500000, Exact, "EUR"))"},
         {"1,5 milliard de dollars", M, R"(AmountOfMoney(1500000000, Exact, "$"))"},
     });
 }
 
 TEST(FrenchTemperatures, UnitsBelowZeroAndLatentNumbers) {
-    check_cases({
+    check_cases(Language::FR, {
         {"20", T, "Temperature(20, None, latent: true)"},
         {"20°", T, R"(Temperature(20, "degree", latent: false))"},
         {"20 degrés celsius", T, R"(Temperature(20, "degree", latent: false))", "20 degrés"},
@@ -101,7 +101,7 @@ TEST(FrenchTemperatures, UnitsBelowZeroAndLatentNumbers) {
 }
 
 TEST(FrenchPercentages, SignsAndWords) {
-    check_cases({
+    check_cases(Language::FR, {
         {"50 %", P, "Percentage(50)"},
         {"50%", P, "Percentage(50)"},
         {"2,5 pour cent", P, "Percentage(2.5)"},

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fr_fixture.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::fr {
 namespace {
@@ -13,7 +13,7 @@ constexpr auto N = DimensionKind::Number;
 constexpr auto O = DimensionKind::Ordinal;
 
 TEST(FrenchNumbers, WordsBelowOneHundredWithHyphensSpacesAndEt) {
-    check_cases({
+    check_cases(Language::FR, {
         {"zéro", N, "Integer(0)"},
         {"zero", N, "Integer(0)"},
         {"une", N, "Integer(1)"},
@@ -50,7 +50,7 @@ TEST(FrenchNumbers, WordsBelowOneHundredWithHyphensSpacesAndEt) {
 }
 
 TEST(FrenchNumbers, BelgianAndSwissTensAndHalves) {
-    check_cases({
+    check_cases(Language::FR, {
         {"septante", N, "Integer(70)"},
         {"huitante", N, "Integer(80)"},
         {"nonante", N, "Integer(90)"},
@@ -69,7 +69,7 @@ TEST(FrenchNumbers, BelgianAndSwissTensAndHalves) {
 }
 
 TEST(FrenchNumbers, ScaleWordsAndTheirCompositions) {
-    check_cases({
+    check_cases(Language::FR, {
         {"cent", N, "Integer(100)"},
         {"cents", N, "Integer(100)"},
         {"mille", N, "Integer(1000)"},
@@ -91,7 +91,7 @@ TEST(FrenchNumbers, ScaleWordsAndTheirCompositions) {
 }
 
 TEST(FrenchNumbers, DigitsSeparatorsAndDecimals) {
-    check_cases({
+    check_cases(Language::FR, {
         {"000123", N, "Integer(123)"},
         {"1.000", N, "Integer(1000)"},
         {"12.345.678", N, "Integer(12345678)"},
@@ -117,7 +117,7 @@ TEST(FrenchNumbers, DigitsSeparatorsAndDecimals) {
 }
 
 TEST(FrenchNumbers, SignsAndSuffixes) {
-    check_cases({
+    check_cases(Language::FR, {
         {"-5", N, "Integer(-5)"},
         {"- 5", N, "Integer(-5)"},
         {"moins 5", N, "Integer(-5)"},
@@ -132,7 +132,7 @@ TEST(FrenchNumbers, SignsAndSuffixes) {
 
 // A hyphen joined to the word or digit before it is no minus sign.
 TEST(FrenchNumbers, AHyphenJoinedToTheWordBeforeIsNoMinus) {
-    check_cases({
+    check_cases(Language::FR, {
         {"vingt-deux", N, "Integer(-2)", "-deux", true},
         {"les pages 10-12", N, "Integer(-12)", "-12", true},
         {"les pages 10-12", N, "Integer(12)", "12"},
@@ -145,7 +145,7 @@ TEST(FrenchNumbers, AHyphenJoinedToTheWordBeforeIsNoMinus) {
 
 // A decimal before a scale word is read whole, not split at its comma.
 TEST(FrenchNumbers, ADecimalBeforeAScaleWordStaysWhole) {
-    check_cases({
+    check_cases(Language::FR, {
         {"2,5 millions", N, "Integer(2500000)"},
         {"1,5 million", N, "Integer(1500000)"},
         {"deux virgule cinq milliards", N, "Integer(2500000000)"},
@@ -155,7 +155,7 @@ TEST(FrenchNumbers, ADecimalBeforeAScaleWordStaysWhole) {
 }
 
 TEST(FrenchNumbers, GroupNounsAndDozens) {
-    check_cases({
+    check_cases(Language::FR, {
         {"douzaine", N, "Integer(12)"},
         {"douzaines", N, "Integer(12)"},
         {"dizaine", N, "Integer(10)"},
@@ -172,7 +172,7 @@ TEST(FrenchNumbers, GroupNounsAndDozens) {
 }
 
 TEST(FrenchOrdinals, WordsTensCompositionsAndLargeOrdinals) {
-    check_cases({
+    check_cases(Language::FR, {
         {"zérotième", O, "Ordinal(0)"},
         {"premier", O, "Ordinal(1)"},
         {"première", O, "Ordinal(1)"},
@@ -213,7 +213,7 @@ TEST(FrenchOrdinals, WordsTensCompositionsAndLargeOrdinals) {
 }
 
 TEST(FrenchOrdinals, DigitsAndArticles) {
-    check_cases({
+    check_cases(Language::FR, {
         {"1er", O, "Ordinal(1)"},
         {"1ère", O, "Ordinal(1)"},
         {"2ème", O, "Ordinal(2)"},
@@ -226,7 +226,7 @@ TEST(FrenchOrdinals, DigitsAndArticles) {
         {"le centième", O, "Ordinal(100)"},
     });
     // The article marks the ordinal and drops its scale.
-    const SentenceParse p = testing::parse("le centième");
+    const SentenceParse p = testing::parse(Language::FR, "le centième");
     bool seen = false;
     for (const auto& v : p.stash.values()) {
         const auto* o = v.value.get_if<OrdinalNumber>();
@@ -241,7 +241,7 @@ TEST(FrenchOrdinals, DigitsAndArticles) {
 TEST(FrenchNumbers, AnUnreadableDigitOrdinalEndsTheParseCleanly) {
     // Twenty digits do not fit in 64 bits: the combination is dropped, the
     // rest of the sentence is still read.
-    EXPECT_TRUE(resolved_over("99999999999999999999ème et 3", N, "3").size() == 1);
+    EXPECT_TRUE(resolved_over(Language::FR, "99999999999999999999ème et 3", N, "3").size() == 1);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "fr_fixture.hpp"
+#include "grammar/fr/rules.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::fr {
 namespace {
@@ -71,7 +72,7 @@ TEST(FrenchSymbols, TheNumbersBuilderTakesSymbolsZeroTo86) {
 }
 
 TEST(FrenchSymbols, TheFamiliesFollowTheNumbersInTheirOrder) {
-    const RuleSet& set = testing::french();
+    const RuleSet& set = testing::rules_of(Language::FR);
     const SymbolTable& t = set.symbols();
     // Cycles first after the numbers: "secondes?" is the first new text.
     EXPECT_EQ(t.text(Sym{87}), "secondes?");
@@ -105,7 +106,7 @@ TEST(FrenchSymbols, TheWholeTableMatchesItsGoldenDump) {
     ASSERT_TRUE(in) << "missing golden symbol dump";
     std::stringstream golden;
     golden << in.rdbuf();
-    EXPECT_EQ(dump_symbol_table(testing::french().symbols()), golden.str());
+    EXPECT_EQ(dump_symbol_table(testing::rules_of(Language::FR).symbols()), golden.str());
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 namespace grammar::it {
 namespace {
 
-using testing::extracted;
-
 TEST(ItalianNumberWords, TheGeneratedTableReadsBack) {
     // Limits of the Italian rules: their ordinal words go from zeroth to
     // tenth. Numbers of a billion and more written with all their parts take
@@ -22,15 +20,8 @@ TEST(ItalianNumberWords, TheGeneratedTableReadsBack) {
                                  });
 }
 
-struct Case {
-    const char* sentence;
-    OutputKind kind;
-    std::vector<std::string> wanted;
-    std::vector<std::string> unwanted;
-};
-
 TEST(ItalianReadings, AreWholeWordsNotSplitSignedOrTurnedIntoCents) {
-    const Case cases[] = {
+    const testing::ReadingCase cases[] = {
         // Numbers written as one word are read, and only at word edges.
         {"duecentocinquanta", OutputKind::Number, {"duecentocinquanta = Integer(250)"}, {"cinquanta = Integer(50)"}},
         {"trentuno giorni", OutputKind::Number, {"trentuno = Integer(31)"}, {"uno = Integer(1)"}},
@@ -52,17 +43,7 @@ TEST(ItalianReadings, AreWholeWordsNotSplitSignedOrTurnedIntoCents) {
         {"2,5 giorni", OutputKind::Duration, {"2,5 giorni = Duration(Period { Day: 2, Hour: 12 }, Exact)"}, {}},
         {"1 anno e tre quarti", OutputKind::Duration, {"1 anno e tre quarti = Duration(Period { Year: 1, Month: 9 }, Exact)"}, {}},
     };
-    for (const Case& c : cases) {
-        const auto got = extracted(Language::IT, c.sentence, c.kind);
-        for (const auto& w : c.wanted) {
-            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
-                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
-        }
-        for (const auto& u : c.unwanted) {
-            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
-                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
-        }
-    }
+    testing::expect_readings(Language::IT, cases);
 }
 
 }  // namespace

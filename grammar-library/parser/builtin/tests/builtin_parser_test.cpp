@@ -9,7 +9,7 @@
 #include "grammar/parser/extraction.hpp"
 #include "grammar/fr/rules.hpp"
 #include "grammar/parser/languages.hpp"
-#include "test_grammar.hpp"
+#include "grammar/testing/test_grammar.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {

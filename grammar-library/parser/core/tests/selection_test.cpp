@@ -4,7 +4,7 @@
 
 #include "grammar/parser/grammar_parser.hpp"
 #include "grammar/time_values.hpp"
-#include "test_grammar.hpp"
+#include "grammar/testing/test_grammar.hpp"
 
 namespace grammar {
 namespace {

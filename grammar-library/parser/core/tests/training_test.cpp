@@ -7,7 +7,7 @@
 #include "grammar/parser/grammar_parser.hpp"
 #include "grammar/parser/slot.hpp"
 #include "grammar/parser/training.hpp"
-#include "test_grammar.hpp"
+#include "grammar/testing/test_grammar.hpp"
 
 namespace grammar {
 namespace {

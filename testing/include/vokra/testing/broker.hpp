@@ -100,6 +100,10 @@ public:
     int publish(const std::string& topic, const std::string& payload) const;
     // The broker's own log, for failure messages.
     std::string log_text() const;
+    // True once some client's subscription to exactly `topic` has been taken
+    // (the broker logs each one): a program started by a test has subscribed.
+    bool wait_for_subscription(const std::string& topic,
+                               std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
 private:
     void write_config();

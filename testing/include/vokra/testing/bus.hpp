@@ -2,7 +2,7 @@
 // Bus helpers of the tests that talk to the private broker: a protocol
 // handler connected to it, a thread-safe collector of what callbacks
 // receive on the network thread, and a way to know that the broker has
-// taken every subscription made so far.
+// handled every subscription and message of a client so far.
 
 #include <atomic>
 #include <chrono>
@@ -33,55 +33,59 @@ inline std::unique_ptr<tavrin::ProtocolHandler> connect_handler(const std::strin
     return std::move(*handler);
 }
 
-// Collects values handed over from the network thread.
+// Collects values handed over from the network thread. The handler shares
+// the collected values, so that a message coming after the collector has
+// gone (a client that outlives it) finds them still there.
 template <class T>
 class Collector {
 public:
-    void add(T value) {
-        {
-            std::lock_guard lock(mutex_);
-            values_.push_back(std::move(value));
-        }
-        cv_.notify_all();
-    }
+    void add(T value) { state_->add(std::move(value)); }
     auto handler() {
-        return [this](const T& v) { add(v); };
+        return [state = state_](const T& v) { state->add(v); };
     }
     // True once at least n values have come.
     bool wait_for(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, timeout, [&] { return values_.size() >= n; });
+        std::unique_lock lock(state_->mutex);
+        return state_->cv.wait_for(lock, timeout, [&] { return state_->values.size() >= n; });
     }
     std::vector<T> values() const {
-        std::lock_guard lock(mutex_);
-        return values_;
+        std::lock_guard lock(state_->mutex);
+        return state_->values;
     }
     std::size_t size() const {
-        std::lock_guard lock(mutex_);
-        return values_.size();
+        std::lock_guard lock(state_->mutex);
+        return state_->values.size();
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<T> values_;
+    struct State {
+        // Notified under the lock: a waiter that sees the value and then
+        // destroys the collector cannot do so while the notification runs.
+        void add(T value) {
+            std::lock_guard lock(mutex);
+            values.push_back(std::move(value));
+            cv.notify_all();
+        }
+        mutable std::mutex mutex;
+        std::condition_variable cv;
+        std::vector<T> values;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // Returns once the broker has handled every command this client sent
-// before: a message on a topic of its own comes back to it.
+// before: its subscriptions are acknowledged (SUBACK), and a message on a
+// topic of its own comes back after every message the broker had for it.
 inline void settle(const tavrin::MqttClientHandle& client) {
-    using namespace std::chrono_literals;
     static std::atomic<int> counter{0};
     const std::string topic = "vokra-test/settle/" + std::to_string(counter++);
     auto seen = std::make_shared<Collector<int>>();
     auto request = tavrin::subscribe_topic(client, topic, [seen](const tavrin::ReceivedMessage&) { seen->add(1); });
     ASSERT_TRUE(request.has_value());
     ASSERT_TRUE(client->subscribe(std::move(*request)).has_value());
-    for (int i = 0; i < 100 && seen->size() == 0; ++i) {
-        ASSERT_TRUE(client->publish(tavrin::PublishCommand{topic, {}, 0, false}).has_value());
-        seen->wait_for(1, 50ms);
-    }
-    ASSERT_GT(seen->size(), 0u) << "the broker never echoed the settle message";
+    ASSERT_TRUE(client->wait_subscribed(std::chrono::seconds(10))) << "the broker never acknowledged a subscription";
+    ASSERT_TRUE(client->publish(tavrin::PublishCommand{topic, {}, 0, false}).has_value());
+    ASSERT_TRUE(seen->wait_for(1)) << "the broker never echoed the settle message";
 }
 
 inline void settle(const tavrin::ProtocolHandler& handler) {

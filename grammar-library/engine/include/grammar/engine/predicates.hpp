@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -94,6 +95,29 @@ struct IntegerMultipleOf {
     bool operator()(const IntegerValue& v) const noexcept { return v.value % m == 0; }
 };
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
+
+// A number not below zero (the count of a unit of duration).
+inline bool not_negative(const NumberPayload& n) noexcept { return number_as_float(n) >= 0.0f; }
+// An integer not below zero.
+inline constexpr IntegerBetween non_negative_integer{0, std::numeric_limits<std::int64_t>::max()};
+
+// Amounts of money in cents ("50 centimes"), or in a currency's whole units;
+// only a whole amount not in cents takes a bare number of cents after it
+// ("3 euros 50").
+inline bool in_cents(const MoneyValue& m) noexcept { return m.unit && *m.unit == "cent"; }
+inline bool not_in_cents(const MoneyValue& m) noexcept { return !in_cents(m); }
+inline bool whole_not_in_cents(const MoneyValue& m) noexcept { return !in_cents(m) && whole_amount(m); }
+
+// An ordinal whose scale starts a block of thousands: none, hundred, or a
+// multiple of three ("millième", "hundredth").
+inline bool ordinal_scale_starts_block(const OrdinalNumber& o) noexcept {
+    return !o.grain || *o.grain == 2 || *o.grain % 3 == 0;
+}
+
+// An integer that can stand before the tens and units of a number or an
+// ordinal ("hundred and second", "2000 twentieth"): a hundred or more, or a
+// whole number of hundreds.
+inline bool hundreds_or_more(const IntegerValue& v) noexcept { return v.value >= 100 || v.value % 100 == 0; }
 
 // A word that counts groups ("dozen"), or a number that is not one.
 inline bool is_group(const IntegerValue& v) noexcept { return v.group; }

@@ -76,6 +76,9 @@ GrammarResult<std::int64_t> lookup_number_word(std::span<const NumberWord> table
 // and a plain decimal, as number words and digits produce them.
 IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
 FloatValue plain_decimal(float value);
+// A plain ordinal (with the decimal magnitude of a multiplier ordinal,
+// "hundredth").
+OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
 // A count before a scale word ("3 millones", "3,5 milioni"): an integer from
 // 1 to 999 or a decimal above 0 and below 1000.
 bool scale_count(const NumberPayload& n) noexcept;

@@ -3,6 +3,7 @@
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
@@ -15,17 +16,8 @@ using Money = FilterMatch<MoneyValue>;
 using Unit = FilterMatch<MoneyUnit>;
 using Text = RegexMatch;
 
-bool amount_is_cents(const MoneyValue& m) { return m.unit && *m.unit == "cent"; }
+using produce::Currency;
 
-Dimension amount(const NumberPayload& n, std::string_view code) {
-    return Dimension(MoneyValue{number_as_float(n), code, Precision::Exact});
-}
-
-struct Currency {
-    std::string_view name;
-    std::string_view regex;
-    std::string_view code;
-};
 constexpr Currency kCurrencies[] = {
     {"$", R"(\$|dollar[sn]?)", "$"},
     {"USD", R"(us[d\$]|us[ -]dollar[sn]?)", "USD"},
@@ -50,38 +42,21 @@ constexpr Currency kCurrencies[] = {
     {"cent", "cents?|penn(?:y|ies)|pence|cts?|c|¢", "cent"},
 };
 
-auto with_precision(Precision p) {
-    return [p](const Text&, const Money& m) -> GrammarResult<Dimension> {
-        return Dimension(MoneyValue{m->value, m->unit, p});
-    };
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b) {
-    VOKRA_TRY(b.rule("intersect (X cents)")
-                    .amount_of_money()
-                    .amount_of_money(amount_is_cents)
-                    .produce([](const Money& a, const Money& c) -> GrammarResult<Dimension> {
-                        return Dimension(amount_plus_cents(*a, c->value));
-                    }));
-    for (const Currency& c : kCurrencies) {
-        const std::string_view code = c.code;
-        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
-            [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
-    }
-    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
-        [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
-        [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(produce::plus_cents));
+    VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
     VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text("zirka|circa|nahezu|beinahe|ungef[äa]hr|fast|ca\\.?")
                     .amount_of_money()
-                    .produce(with_precision(Precision::Approximate)));
+                    .produce(produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("exactly <amount-of-money>")
                     .text("(?:haar|ganz |sehr )?genau|exakt|rund|gerade|pr[äa]zise")
                     .amount_of_money()
-                    .produce(with_precision(Precision::Exact)));
+                    .produce(produce::with_precision(Precision::Exact)));
     return {};
 }
 

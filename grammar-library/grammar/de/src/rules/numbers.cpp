@@ -2,15 +2,13 @@
 // ("dreihundertfünfundzwanzig"), digits with the German separators, spoken
 // decimals, signs and the K/M/G suffixes.
 
-#include <algorithm>
 #include <cstdint>
-#include <string>
-#include <utility>
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "vokra/common/try.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar::de {
 
@@ -21,10 +19,7 @@ using Int = FilterMatch<IntegerValue>;
 using Ord = FilterMatch<OrdinalNumber>;
 using Text = RegexMatch;
 
-struct Word {
-    std::string_view text;
-    std::int64_t value;
-};
+using Word = NumberWord;
 
 constexpr Word kTwoToNineteen[] = {
     {"zwei", 2},      {"drei", 3},      {"vier", 4},      {"funf", 5},       {"fünf", 5},       {"sechs", 6},
@@ -51,74 +46,12 @@ constexpr Word kOrdinalTens[] = {
 // Multiplier ordinals: the value is 10^grain.
 constexpr Word kOrdinalMultipliers[] = {{"hundert", 2}, {"tausend", 3}, {"million", 6}, {"milliard", 9}};
 
-GrammarResult<std::int64_t> lookup(std::span<const Word> table, std::string_view text) {
-    for (const Word& w : table) {
-        if (w.text == text) return w.value;
-    }
-    return std::unexpected(rule_error());
-}
-
 std::int64_t power_of_ten(std::int64_t exponent) {
     std::int64_t p = 1;
     for (std::int64_t i = 0; i < exponent; ++i) p *= 10;
     return p;
 }
 
-IntegerValue plain(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    IntegerValue i;
-    i.value = value;
-    i.grain = grain;
-    return i;
-}
-
-GrammarResult<Dimension> from_table(std::span<const Word> table, const Text& m, std::optional<std::uint8_t> grain) {
-    VOKRA_TRY_ASSIGN(auto word, m.text(1));
-    VOKRA_TRY_ASSIGN(auto value, lookup(table, word));
-    return Dimension(plain(value, grain));
-}
-
-auto constant(std::int64_t value, std::optional<std::uint8_t> grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain(value, grain)); };
-}
-
-// A count before a scale word: a whole count gives an integer with the
-// scale's grain; a decimal count ("3,5 millionen") is read as the whole
-// number, not split into 3.5 and a million.
-bool scale_count(const NumberPayload& n) {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const float f = std::get<FloatValue>(n).value;
-    return f > 0.0f && f < 1000.0f;
-}
-
-auto scaled(std::uint8_t grain) {
-    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));
-        return Dimension(value);
-    };
-}
-
-Dimension decimal(float value) {
-    FloatValue f;
-    f.value = value;
-    return Dimension(f);
-}
-
-std::string without(std::string_view text, char c) {
-    std::string out(text);
-    std::erase(out, c);
-    return out;
-}
-
-Dimension ordinal_of(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    OrdinalNumber o;
-    o.value = value;
-    o.grain = grain;
-    return Dimension(o);
-}
-
-// The integer before an ordinal of 2..99 in "hundertzweite": a hundred or
-// more, or a whole number of hundreds.
-bool hundreds_before_ordinal(const IntegerValue& v) { return v.value >= 100 || v.value % 100 == 0; }
 // Only a tens ordinal takes units before it: "fünfundzwanzigtausendzweihundertvierzigste"
 // is not five and the 20240th.
 bool tens_ordinal(const OrdinalNumber& o) { return o.value >= 10 && o.value <= 90 && o.value % 10 == 0; }
@@ -128,48 +61,44 @@ bool multiplier_ordinal(const OrdinalNumber& o) { return o.grain && (*o.grain ==
 
 GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------
-    const auto compose = [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-        return Dimension(value);
-    };
-    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(compose));
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     VOKRA_TRY(b.rule("intersect")
                     .number(pred::integer_grain_above(1))
                     .text("und")
                     .number()
-                    .produce([compose](const Num& a, const Text&, const Num& c) { return compose(a, c); }));
-    VOKRA_TRY(b.rule("null").text("kein(?:er|en|e?s?)|null|nichts").produce(constant(0, std::nullopt)));
-    VOKRA_TRY(b.rule("integer one").text("ein(?:e(?:n|r|s|m)?|s)?").produce(constant(1, std::nullopt)));
+                    .produce(produce::composed));
+    VOKRA_TRY(b.rule("null").text("kein(?:er|en|e?s?)|null|nichts").produce(produce::constant(0, std::nullopt)));
+    VOKRA_TRY(b.rule("integer one").text("ein(?:e(?:n|r|s|m)?|s)?").produce(produce::constant(1, std::nullopt)));
     VOKRA_TRY(b.rule("integer (2..19)")
                     .text("(zwei|drei(?:zehn)?|vier(?:zehn)?|f[üu]nf(?:zehn)?|sech(?:s|zehn)|sieb(?:en|zehn)|"
                           "acht(?:zehn)?|neun(?:zehn)?|elf|zw[öo]lf)")
-                    .produce([](const Text& m) { return from_table(kTwoToNineteen, m, std::nullopt); }));
-    VOKRA_TRY(b.rule("ten").text("zehn").produce(constant(10, 1)));
+                    .produce(produce::table_integer(kTwoToNineteen)));
+    VOKRA_TRY(b.rule("ten").text("zehn").produce(produce::constant(10, 1)));
     VOKRA_TRY(b.rule("dozen").text("dutzend").produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = plain(12, 1);
+        IntegerValue i = plain_integer(12, 1);
         i.group = true;
         return Dimension(i);
     }));
-    VOKRA_TRY(b.rule("hundred").text("hundert").produce(constant(100, 2)));
-    VOKRA_TRY(b.rule("thousand").text("tausend").produce(constant(1000, 3)));
-    VOKRA_TRY(b.rule("million").text("million(?:en)?").produce(constant(1000000, 6)));
-    VOKRA_TRY(b.rule("billion").text("milliarden?").produce(constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("couple").text("(?:ein )?paar").produce(constant(2, std::nullopt)));
+    VOKRA_TRY(b.rule("hundred").text("hundert").produce(produce::constant(100, 2)));
+    VOKRA_TRY(b.rule("thousand").text("tausend").produce(produce::constant(1000, 3)));
+    VOKRA_TRY(b.rule("million").text("million(?:en)?").produce(produce::constant(1000000, 6)));
+    VOKRA_TRY(b.rule("billion").text("milliarden?").produce(produce::constant(1000000000, 9)));
+    VOKRA_TRY(b.rule("couple").text("(?:ein )?paar").produce(produce::constant(2, std::nullopt)));
     VOKRA_TRY(b.rule("few").text("mehrere").produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = plain(3, 1);
+        IntegerValue i = plain_integer(3, 1);
         i.precision = Precision::Approximate;
         return Dimension(i);
     }));
     VOKRA_TRY(b.rule("integer (20..90)")
                     .text("(zwanzig|drei(?:ss|β|ß)ig|vierzig|f[üu]nfzig|sechzig|siebzig|achtzig|neunzig)")
-                    .produce([](const Text& m) { return from_table(kTens, m, 1); }));
+                    .produce(produce::table_integer(kTens, 1)));
     // German says the units first: "einundzwanzig" is one and twenty.
     VOKRA_TRY(b.rule("integer ([2-9][1-9])")
                     .integer(pred::integer_between(1, 9))
                     .text("und")
                     .integer(pred::integer_between(10, 90), pred::integer_multiple_of(10))
                     .produce([](const Int& unit, const Text&, const Int& tens) -> GrammarResult<Dimension> {
-                        return Dimension(plain(unit->value + tens->value));
+                        return Dimension(plain_integer(unit->value + tens->value));
                     }));
 
     // --- digits and composition --------------------------------------------------------
@@ -177,95 +106,56 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     // part of that longer number, not a number of their own: "1,5 stunden"
     // is not five hours.
     VOKRA_TRY(b.rule("integer (numeric)")
-                  .text(R"((\d{1,18}))")
-                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
-                          return std::unexpected(rule_error());
-                      }
-                      VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                      return Dimension(plain(value));
-                  }));
+                    .text(R"((\d{1,18}))")
+                    .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_grouped_integer(word, '.'));
-                        return Dimension(plain(value));
-                    }));
+                    .produce(produce::grouped_digits('.')));
     VOKRA_TRY(b.rule("number hundreds")
                     .integer(pred::integer_between(1, 99))
                     .text("hundert")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
-                        return Dimension(plain(n->value * 100, 2));
+                        return Dimension(plain_integer(n->value * 100, 2));
                     }));
-    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("tausend").produce(scaled(3)));
-    VOKRA_TRY(b.rule("number millions").number(scale_count).text("million(?:en)?").produce(scaled(6)));
-    VOKRA_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(scaled(9)));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        VOKRA_TRY_ASSIGN(auto value, read_decimal(word, ','));
-        return decimal(value);
-    }));
+    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("tausend").produce(produce::scaled(3)));
+    VOKRA_TRY(b.rule("number millions").number(scale_count).text("million(?:en)?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("komma")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
-                        return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
-                    }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("komma")
                     .text("(?:(?:null )*(?:null))")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
-                        return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
-                    }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"((\d+(\.\d\d\d)+,\d+))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without(word, '.'), ','));
-                        return decimal(value);
-                    }));
+                    .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("seiten 10-12") is no
     // minus sign.
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|minus|negativ")
                     .number(pred::not_prefixed)
-                    .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::negative));
     // The letter is a suffix unless a word character follows it ("5kg").
     VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, word));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::multiplier_suffix));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (first..19th)")
                     .text("(nullte|erste|zweite|dritte|vierte|f[üu]nfte|sechste|sieb(?:en)?te|achte|neunte|zehnte|elfte|"
                           "zw[öo]lfte|dreizehnte|vierzehnte|f[üu]nfzehnte|sechzehnte|siebzehnte|achtzehnte|neunzehnte)"
                           "[rsnm]?")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kFirstOrdinals, word));
-                        return ordinal_of(value);
-                    }));
+                    .produce(produce::table_ordinal(kFirstOrdinals)));
     VOKRA_TRY(b.rule("ordinal (digits)")
                     .text(R"(0*(\d+)(?:\.| ?(?:te(?:n|r|s)?)|(?:ste(?:n|r|s)?)))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                        return ordinal_of(value);
-                    }));
+                    .produce(produce::digit_ordinal));
     VOKRA_TRY(b.rule("der <ordinal>")
                     .text("de[rsnm]|das|die")
                     .ordinal()
@@ -278,29 +168,25 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ordinal (20..90)")
                     .text("(zwanzigste|drei(?:ss|β|ß)igste|vierzigste|f[üu]nfzigste|sechzigste|siebzigste|achtzigste|"
                           "neunzigste)(?:r|n|m|s)?")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalTens, word));
-                        return ordinal_of(value);
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalTens)));
     constexpr std::string_view kMultiplierOrdinal = "(hundert|tausend|million|milliard)ste[rnms]?";
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(1, 999))
                     .text(kMultiplierOrdinal)
                     .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const auto grain, lookup(kOrdinalMultipliers, word));
-                        return ordinal_of(n->value * power_of_ten(grain), static_cast<std::uint8_t>(grain));
+                        VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kOrdinalMultipliers, word));
+                        return Dimension(plain_ordinal(n->value * power_of_ten(grain), static_cast<std::uint8_t>(grain)));
                     }));
     VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text(kMultiplierOrdinal)
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const auto grain, lookup(kOrdinalMultipliers, word));
-                        return ordinal_of(power_of_ten(grain), static_cast<std::uint8_t>(grain));
+                        VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kOrdinalMultipliers, word));
+                        return Dimension(plain_ordinal(power_of_ten(grain), static_cast<std::uint8_t>(grain)));
                     }));
     const auto sum = [](const Int& n, const Text&, const Ord& o) -> GrammarResult<Dimension> {
-        return ordinal_of(n->value + o->value);
+        return Dimension(plain_ordinal(n->value + o->value));
     };
     VOKRA_TRY(b.rule("ordinal [2-9][1-9]")
                     .integer(pred::integer_between(1, 9))
@@ -308,13 +194,13 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                     .ordinal(tens_ordinal)
                     .produce(sum));
     VOKRA_TRY(b.rule("ordinal (102...9_999_999)")
-                    .integer(hundreds_before_ordinal)
+                    .integer(pred::hundreds_or_more)
                     .ordinal(pred::ordinal_between(2, 99))
                     .produce([](const Int& n, const Ord& o) -> GrammarResult<Dimension> {
-                        return ordinal_of(n->value + o->value);
+                        return Dimension(plain_ordinal(n->value + o->value));
                     }));
     VOKRA_TRY(b.rule("ordinal (102...9_999_999)")
-                    .integer(hundreds_before_ordinal)
+                    .integer(pred::hundreds_or_more)
                     .text("und")
                     .ordinal(pred::ordinal_between(2, 99))
                     .produce(sum));
@@ -323,16 +209,12 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1000, 99999999000))
                     .ordinal(multiplier_ordinal)
-                    .produce([](const Int& n, const Ord& o) -> GrammarResult<Dimension> {
-                        const std::int64_t g = *o->grain;
-                        if (n->value % power_of_ten(g - g % 3 + 3) != 0) return std::unexpected(rule_error());
-                        return ordinal_of(n->value + o->value);
-                    }));
+                    .produce(produce::thousands_then_ordinal));
     VOKRA_TRY(b.rule("ordinal (101, 201, 301, ...)")
-                    .integer(hundreds_before_ordinal)
+                    .integer(pred::hundreds_or_more)
                     .text("(?:und )?erste[rnms]?")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
-                        return ordinal_of(n->value + 1);
+                        return Dimension(plain_ordinal(n->value + 1));
                     }));
     return {};
 }

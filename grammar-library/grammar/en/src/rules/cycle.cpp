@@ -5,6 +5,7 @@
 
 #include "grammar/en/rules.hpp"
 #include "vokra/common/try.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/time_values.hpp"
 
 namespace grammar::en {
@@ -20,11 +21,6 @@ using Text = RegexMatch;
 // 1..9999 as one unsigned comparison: 0 and negative counts wrap above.
 bool cycle_count(const IntegerValue& v) { return static_cast<std::uint64_t>(v.value) - 1 < 9999; }
 bool quarter_grain(const CycleValue& c) { return c.grain == Grain::Quarter; }
-
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
 
 // The first cycle counted from an ordinal: "2nd" is one after the first.
 std::int64_t from_ordinal(std::int64_t v) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(v) - 1); }
@@ -64,7 +60,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
 
     // --- one cycle around a time ---------------------------------------------------------------
     const auto around = [](std::int64_t n) {
-        return [n](const Cyc& c, const Text&, const Time& t) { return as_time(cycle_nth_after(c->grain, n, *t)); };
+        return [n](const Cyc& c, const Text&, const Time& t) { return as_time_value(cycle_nth_after(c->grain, n, *t)); };
     };
     const auto the_around = [around](std::int64_t n) {
         return [f = around(n)](const Text&, const Cyc& c, const Text& word, const Time& t) { return f(c, word, t); };
@@ -77,7 +73,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     // --- runs of whole cycles before or after the current one --------------------------------------
     const auto run = [](bool past) {
         return [past](const Text&, const Int& n, const Cyc& c) {
-            return as_time(cycle_span_of_n(c->grain, past ? -n->value : n->value, true));
+            return as_time_value(cycle_span_of_n(c->grain, past ? -n->value : n->value, true));
         };
     };
     VOKRA_TRY(b.rule("last n <cycle>")
@@ -89,7 +85,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
 
     // --- counted cycles from the start of a time -------------------------------------------------------
     const auto nth_of = [](const Ord& o, const Cyc& c, const Text&, const Time& t) {
-        return as_time(cycle_nth_after_not_immediate(c->grain, from_ordinal(o->value), *t));
+        return as_time_value(cycle_nth_after_not_immediate(c->grain, from_ordinal(o->value), *t));
     };
     const auto the_nth_of = [nth_of](const Text&, const Ord& o, const Cyc& c, const Text& word, const Time& t) {
         return nth_of(o, c, word, t);
@@ -108,7 +104,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
                     .text("of")
                     .time()
                     .produce([](const Text&, const Cyc& c, const Text&, const Time& t) {
-                        return as_time(cycle_nth_after_not_immediate(c->grain, 0, *t));
+                        return as_time_value(cycle_nth_after_not_immediate(c->grain, 0, *t));
                     }));
     VOKRA_TRY(b.rule("<ordinal> <cycle> after <time>").ordinal().cycle().text("after").time().produce(nth_of));
     VOKRA_TRY(b.rule("the <ordinal> <cycle> after <time>")
@@ -122,7 +118,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     // --- ordinal quarters ------------------------------------------------------------------------------
     const auto quarter_of_this_year = [](const Ord& o) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
-        return as_time(cycle_nth_after(Grain::Quarter, from_ordinal(o->value), year));
+        return as_time_value(cycle_nth_after(Grain::Quarter, from_ordinal(o->value), year));
     };
     VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(quarter_grain).produce(
         [quarter_of_this_year](const Ord& o, const Cyc&) { return quarter_of_this_year(o); }));
@@ -130,7 +126,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
         [quarter_of_this_year](const Text&, const Ord& o, const Cyc&) { return quarter_of_this_year(o); }));
     VOKRA_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(quarter_grain).time().produce(
         [](const Ord& o, const Cyc&, const Time& t) {
-            return as_time(cycle_nth_after(Grain::Quarter, from_ordinal(o->value), *t));
+            return as_time_value(cycle_nth_after(Grain::Quarter, from_ordinal(o->value), *t));
         }));
     return {};
 }

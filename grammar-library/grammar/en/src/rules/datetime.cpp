@@ -65,11 +65,6 @@ bool number_is_hour_and_quarter(const NumberPayload& n) { return number_is_hour_
 
 // --- value helpers -------------------------------------------------------------------
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 TimeValue latent(TimeValue t) {
     t.latent = true;
     t.report_mode = ReportMode::Latent;
@@ -196,11 +191,11 @@ auto prefixed_span_of(bool inclusive) {
 }
 
 auto constant(GrammarResult<TimeValue> (*make)()) {
-    return [make](const Text&) { return as_time(make()); };
+    return [make](const Text&) { return as_time_value(make()); };
 }
 
 auto month_day_of(std::uint32_t month, std::uint32_t day) {
-    return [month, day](const Text&) { return as_time(make_month_day(month, day)); };
+    return [month, day](const Text&) { return as_time_value(make_month_day(month, day)); };
 }
 
 auto around_easter(std::int64_t days) {
@@ -239,7 +234,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
         R"(friday|fri\.?)", R"(saturday|sat\.?)",  R"(sunday|sun\.?)",
     };
     for (std::uint8_t d = 0; d < 7; ++d) {
-        VOKRA_TRY(b.rule("named-day").text(kDays[d]).produce([d](const Text&) { return as_time(weekday(d)); }));
+        VOKRA_TRY(b.rule("named-day").text(kDays[d]).produce([d](const Text&) { return as_time_value(weekday(d)); }));
     }
     constexpr std::string_view kMonths[] = {
         R"(january|jan\.?)", R"(february|feb\.?)", R"(march|mar\.?)",       R"(april|apr\.?)",
@@ -248,7 +243,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     };
     for (std::uint32_t m = 1; m <= 12; ++m) {
         VOKRA_TRY(
-            b.rule("named-month").text(kMonths[m - 1]).produce([m](const Text&) { return as_time(make_month(m)); }));
+            b.rule("named-month").text(kMonths[m - 1]).produce([m](const Text&) { return as_time_value(make_month(m)); }));
     }
 
     // --- Advent and the fixed-date holidays -------------------------------------------------------
@@ -258,7 +253,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
             std::int64_t n = 0;
             if (__builtin_sub_overflow(o->value, 5, &n)) return std::unexpected(rule_error());
             VOKRA_TRY_ASSIGN(auto value, weekday(kSunday));
-            return as_time(time_nth_after(value, n, christmas));
+            return as_time_value(time_nth_after(value, n, christmas));
         }));
     VOKRA_TRY(b.rule("christmas").text("(?:xmas|christmas)(?: day)?").produce(month_day_of(12, 25)));
     VOKRA_TRY(b.rule("christmas eve").text("(?:xmas|christmas)(?: day)?(?:'s)? eve").produce(month_day_of(12, 24)));
@@ -269,7 +264,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     // --- other holidays ----------------------------------------------------------------------------
     VOKRA_TRY(b.rule("MLK Day")
                     .text("(?:MLK|Martin Luther King,?)(?: Jr.?| Junior)? day")
-                    .produce([](const Text&) { return as_time(nth_weekday_of_month(kMonday, 2, 1)); }));
+                    .produce([](const Text&) { return as_time_value(nth_weekday_of_month(kMonday, 2, 1)); }));
     VOKRA_TRY(b.rule("Palm sunday").text("(?:palm|passion) sunday").produce(around_easter(-7)));
     VOKRA_TRY(b.rule("Holy Thursday").text("(?:holy|maundy) thursday").produce(around_easter(-3)));
     VOKRA_TRY(b.rule("Holy Friday").text("good friday").produce(around_easter(-2)));
@@ -284,7 +279,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("memorial day weekend").text(R"(memorial day week(?:\s|-)?end)").produce(
         [](const Text&) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(auto value, memorial_day());
-            return as_time(week_end_around(value));
+            return as_time_value(week_end_around(value));
         }));
     VOKRA_TRY(b.rule("US independence day").text("(independence|national) day").produce(month_day_of(7, 4)));
     VOKRA_TRY(b.rule("labor day").text("labor day").produce(constant(labor_day)));
@@ -294,12 +289,12 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("labor day weekend").text(R"(labor day week(?:\s|-)?end)").produce(
         [](const Text&) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(auto value, labor_day());
-            return as_time(week_end_around(value));
+            return as_time_value(week_end_around(value));
         }));
     VOKRA_TRY(b.rule("Father's Day").text("father'?s?'? day").produce(
-        [](const Text&) { return as_time(nth_weekday_of_month(kSunday, 2, 6)); }));
+        [](const Text&) { return as_time_value(nth_weekday_of_month(kSunday, 2, 6)); }));
     VOKRA_TRY(b.rule("Mother's Day").text("mother'?s? day").produce(
-        [](const Text&) { return as_time(nth_weekday_of_month(kSunday, 1, 5)); }));
+        [](const Text&) { return as_time_value(nth_weekday_of_month(kSunday, 1, 5)); }));
     VOKRA_TRY(b.rule("halloween day").text("hall?owe?en(?: day)?").produce(month_day_of(10, 31)));
     VOKRA_TRY(b.rule("thanksgiving day").text("thanks?giving(?: day)?").produce(constant(thanksgiving)));
     VOKRA_TRY(b.rule("black friday").text("black frid?day").produce([](const Text&) -> GrammarResult<Dimension> {
@@ -316,9 +311,9 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                     .produce(constant(now)));
     VOKRA_TRY(b.rule("today").text("todays?|(?:at this time)").produce(constant(today)));
     VOKRA_TRY(b.rule("tomorrow").text("(?:tmrw?|tomm?or?rows?)").produce(
-        [](const Text&) { return as_time(cycle_nth(Grain::Day, 1)); }));
+        [](const Text&) { return as_time_value(cycle_nth(Grain::Day, 1)); }));
     VOKRA_TRY(b.rule("yesterday").text("yesterdays?").produce(
-        [](const Text&) { return as_time(cycle_nth(Grain::Day, -1)); }));
+        [](const Text&) { return as_time_value(cycle_nth(Grain::Day, -1)); }));
 
     // --- ends of periods ---------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("end of week").text("(?:the )?end of (?:the )?week").produce(
@@ -365,7 +360,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
 
     // --- this, next, last ----------------------------------------------------------------------------------
     const auto nth_from_now = [](std::int64_t n, bool not_immediate) {
-        return [n, not_immediate](const Text&, const Time& t) { return as_time(time_nth(*t, n, not_immediate)); };
+        return [n, not_immediate](const Text&, const Time& t) { return as_time_value(time_nth(*t, n, not_immediate)); };
     };
     VOKRA_TRY(b.rule("this|next <day-of-week>").text("this|(?:the )?next").time(form_is_day_of_week).produce(
         nth_from_now(0, true)));
@@ -375,9 +370,9 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
 
     // --- n-th and last of a time ------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("<time> after next").time().text("after next").produce(
-        [](const Time& t, const Text&) { return as_time(time_nth(*t, 1, true)); }));
+        [](const Time& t, const Text&) { return as_time_value(time_nth(*t, 1, true)); }));
     VOKRA_TRY(b.rule("<time> before last").time().text("before last").produce(
-        [](const Time& t, const Text&) { return as_time(time_nth(*t, -2, false)); }));
+        [](const Time& t, const Text&) { return as_time_value(time_nth(*t, -2, false)); }));
     VOKRA_TRY(b.rule("last <day-of-week> of <time>")
                     .text("(?:the )?last")
                     .time(form_is_day_of_week)
@@ -396,7 +391,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                     }));
     const auto minus_one = [](std::int64_t v) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(v) - 1); };
     const auto nth_of = [minus_one](const Ord& o, const Time& t, const Text&, const Time& base) {
-        return as_time(time_nth(time_intersect(*base, *t), minus_one(o->value), false));
+        return as_time_value(time_nth(time_intersect(*base, *t), minus_one(o->value), false));
     };
     VOKRA_TRY(b.rule("nth <time> of <time>").ordinal().time().text("of|in").time().produce(nth_of));
     VOKRA_TRY(b.rule("nth <time> of <time>")
@@ -409,7 +404,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                         return nth_of(o, t, w, base);
                     }));
     const auto nth_after = [minus_one](const Ord& o, const Time& t, const Text&, const Time& base) {
-        return as_time(time_nth_after(*t, minus_one(o->value), *base));
+        return as_time_value(time_nth_after(*t, minus_one(o->value), *base));
     };
     VOKRA_TRY(b.rule("nth <time> after <time>").ordinal().time().text("after").time().produce(nth_after));
     VOKRA_TRY(b.rule("nth <time> after <time>")
@@ -527,14 +522,14 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(auto value, read_uint32(m.text(1)));
             VOKRA_TRY_ASSIGN(auto value2, read_uint32(m.text(2)));
-            return as_time(make_hour_minute(value, value2, true));
+            return as_time_value(make_hour_minute(value, value2, true));
         }));
     VOKRA_TRY(b.rule("hh:mm:ss").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(auto value, read_uint32(m.text(1)));
             VOKRA_TRY_ASSIGN(auto value2, read_uint32(m.text(2)));
             VOKRA_TRY_ASSIGN(auto value3, read_uint32(m.text(3)));
-            return as_time(make_hour_minute_second(value, value2,
+            return as_time_value(make_hour_minute_second(value, value2,
                                                    value3, true));
         }));
     VOKRA_TRY(b.rule("hhmm (military) am|pm")
@@ -546,26 +541,26 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(const TimeValue t, make_hour_minute(value,
                                                                         value2, true));
                         VOKRA_TRY_ASSIGN(auto word, half.text(1));
-                        return as_time(in_half(t, word == "a"));
+                        return as_time_value(in_half(t, word == "a"));
                     }));
     VOKRA_TRY(b.rule("<time-of-day> am|pm")
                     .time(form_is_time_of_day)
                     .text(R"((?:in the )?([ap])(?:\s|\.)?m?\.?)")
                     .produce([](const Time& t, const Text& half) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, half.text(1));
-                        return as_time(in_half(*t, word == "a"));
+                        return as_time_value(in_half(*t, word == "a"));
                     }));
     VOKRA_TRY(b.rule("<time-of-day> in the morning|afternoon")
                     .time(form_is_time_of_day)
                     .text("in the (morning|afternoon|evening)")
                     .produce([](const Time& t, const Text& half) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, half.text(1));
-                        return as_time(in_half(*t, word == "morning"));
+                        return as_time_value(in_half(*t, word == "morning"));
                     }));
-    VOKRA_TRY(b.rule("noon").text("noon|midday").produce([](const Text&) { return as_time(make_hour(12, false)); }));
+    VOKRA_TRY(b.rule("noon").text("noon|midday").produce([](const Text&) { return as_time_value(make_hour(12, false)); }));
     VOKRA_TRY(b.rule("midnight|EOD|end of day")
                     .text("midni(?:ght|te)|(?:the )?(?:eod|end of (?:the )?day)")
-                    .produce([](const Text&) { return as_time(make_hour(0, false)); }));
+                    .produce([](const Text&) { return as_time_value(make_hour(0, false)); }));
 
     // --- relative minutes ---------------------------------------------------------------------------------------------
     const auto minutes = [](std::int32_t m) {
@@ -616,14 +611,14 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
             VOKRA_TRY_ASSIGN(const std::int32_t y, read_int32(m.text(year)));
             VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
             VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
-            return as_time(make_year_month_day(y, mo, d));
+            return as_time_value(make_year_month_day(y, mo, d));
         };
     };
     const auto month_day_date = [](int month, int day) {
         return [month, day](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
             VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
-            return as_time(make_month_day(mo, d));
+            return as_time_value(make_month_day(mo, d));
         };
     };
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
@@ -650,10 +645,10 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
 
     // --- parts of the day and meals ------------------------------------------------------------------------------------------
     const auto hours = [](std::uint32_t start, std::uint32_t end, Form form, bool mark_latent) {
-        return [=](const Text&) { return as_time(hour_span(start, end, form, mark_latent)); };
+        return [=](const Text&) { return as_time_value(hour_span(start, end, form, mark_latent)); };
     };
     const auto hours_of_today = [](std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
-        return [=](const Text&) { return as_time(hours_today(start, end, part)); };
+        return [=](const Text&) { return as_time_value(hours_today(start, end, part)); };
     };
     const Form meal{forms::Meal{}};
     VOKRA_TRY(b.rule("morning").text("morning").produce(hours(4, 12, Form::part_of_day(PartOfDayForm::Morning), true)));
@@ -736,7 +731,7 @@ GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b) {
                     .text("(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)ish")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const std::int64_t h, lookup(kZeroToNineteen, word));
+                        VOKRA_TRY_ASSIGN(const std::int64_t h, lookup_number_word(kZeroToNineteen, word));
                         if (h < 1 || h > 12) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto value, make_hour(static_cast<std::uint32_t>(h), true));
                         return Dimension(with_precision(value,

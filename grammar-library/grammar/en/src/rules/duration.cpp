@@ -81,11 +81,6 @@ Dimension with_precision(const DurationAmount& d, Precision precision) {
     return Dimension(std::move(r));
 }
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
@@ -200,9 +195,9 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
 
     // --- durations relative to now or to a time, sums -----------------------------------------
     VOKRA_TRY(b.rule("in <duration>").text("in").duration().produce(
-        [](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
+        [](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("in <duration>").text("in").duration().text("(?:' )? times?").produce(
-        [](const Text&, const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Text&, const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     const auto introduced = [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
         DurationAmount r = *d;
         r.prefixed = true;
@@ -231,7 +226,7 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
                         return Dimension(value);
                     }));
-    const auto from_now = [](const Dur& d, const Text&) { return as_time(in_duration(*d)); };
+    const auto from_now = [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); };
     VOKRA_TRY(b.rule("<duration> from now").duration().text("from (?:today|now)").produce(from_now));
     VOKRA_TRY(b.rule("for <duration> from now")
                     .text("for")
@@ -243,12 +238,12 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                         return Dimension(time_span(now, end, false));
                     }));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("ago").produce(
-        [](const Dur& d, const Text&) { return as_time(duration_ago(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("hence").produce(from_now));
     VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time(duration_after(*d, *t)); }));
+        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_after(*d, *t)); }));
     VOKRA_TRY(b.rule("<duration> before <time>").duration().text("before").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time(duration_before(*d, *t)); }));
+        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_before(*d, *t)); }));
 
     // --- approximate and exact durations ---------------------------------------------------------
     const auto hedge = [](Precision p) {

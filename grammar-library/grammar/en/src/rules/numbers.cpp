@@ -7,6 +7,7 @@
 
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
@@ -23,40 +24,20 @@ using Text = RegexMatch;
 
 // --- predicates ----------------------------------------------------------------
 
-bool grain_above_one(const NumberPayload& n) {
-    const auto* i = std::get_if<IntegerValue>(&n);
-    return i != nullptr && i->grain && *i->grain > 1;
-}
-bool multiple_of_ten(const IntegerValue& v) { return v.value % 10 == 0; }
-bool hundreds(const IntegerValue& v) { return v.value > 99 || v.value % 100 == 0; }
-// An ordinal whose grain starts a block of thousands: none, hundred, or a
-// multiple of three.
-bool ordinal_scale(const OrdinalNumber& o) { return !o.grain || *o.grain == 2 || *o.grain % 3 == 0; }
 
 // --- helpers ---------------------------------------------------------------------
 
-GrammarResult<Dimension> sum_ordinal(std::int64_t a, std::int64_t b) {
-    std::int64_t v = 0;
-    if (__builtin_add_overflow(a, b, &v)) return std::unexpected(rule_error());
-    return Dimension(ordinal(v));
-}
 
 GrammarResult<Dimension> multiplied_integer(std::int64_t count, std::string_view word) {
     VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
     std::int64_t v = 0;
     if (__builtin_mul_overflow(count, s.value, &v)) return std::unexpected(rule_error());
-    return Dimension(integer(v, s.grain));
+    return Dimension(plain_integer(v, s.grain));
 }
 
 GrammarResult<Dimension> float_plus(const IntegerValue& i, float fraction) {
     FloatValue f;
     f.value = static_cast<float>(i.value) + fraction;
-    return Dimension(f);
-}
-
-GrammarResult<Dimension> point(const NumberPayload& a, const NumberPayload& b, std::int64_t zero_words) {
-    FloatValue f;
-    f.value = point_value(number_as_float(a), number_as_float(b), zero_words);
     return Dimension(f);
 }
 
@@ -77,72 +58,47 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
 
     // --- integers --------------------------------------------------------------------
     VOKRA_TRY(b.rule("intersect (with and)")
-                    .number(grain_above_one)
+                    .number(pred::integer_grain_above(1))
                     .text("and")
                     .number()
-                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-                        return Dimension(value);
-                    }));
-    VOKRA_TRY(b.rule("intersect").number(grain_above_one).number().produce(
-        [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-            return Dimension(value);
-        }));
+                    .produce(produce::composed));
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     VOKRA_TRY(b.rule("integer (0..19)")
                     .text("(none|zilch|naught|nought|nil|zero|one|two|three|fourteen|four|five|sixteen|six|"
                           "seventeen|seven|eighteen|eight|nineteen|nine|eleven|twelve|thirteen|fifteen|ten)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kZeroToNineteen, word));
-                        return Dimension(integer(value, 1));
-                    }));
-    const auto constant = [](std::int64_t v) {
-        return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(integer(v, 1)); };
-    };
-    VOKRA_TRY(b.rule("single").text("single").produce(constant(1)));
-    VOKRA_TRY(b.rule("a pair").text("a pair(?: of)?").produce(constant(2)));
-    VOKRA_TRY(b.rule("couple").text("(?:a )?couple(?: of)?").produce(constant(2)));
-    VOKRA_TRY(b.rule("some").text("some").produce(constant(3)));
-    VOKRA_TRY(b.rule("several").text("several").produce(constant(4)));
-    VOKRA_TRY(b.rule("bunch").text("a bunch of").produce(constant(10)));
+                    .produce(produce::table_integer(kZeroToNineteen, 1)));
+    VOKRA_TRY(b.rule("single").text("single").produce(produce::constant(1, 1)));
+    VOKRA_TRY(b.rule("a pair").text("a pair(?: of)?").produce(produce::constant(2, 1)));
+    VOKRA_TRY(b.rule("couple").text("(?:a )?couple(?: of)?").produce(produce::constant(2, 1)));
+    VOKRA_TRY(b.rule("some").text("some").produce(produce::constant(3, 1)));
+    VOKRA_TRY(b.rule("several").text("several").produce(produce::constant(4, 1)));
+    VOKRA_TRY(b.rule("bunch").text("a bunch of").produce(produce::constant(10, 1)));
     VOKRA_TRY(b.rule("few").text("(?:a )?few").in_passes().produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = integer(3, 1);
+        IntegerValue i = plain_integer(3, 1);
         i.precision = Precision::Approximate;
         return Dimension(i);
     }));
     VOKRA_TRY(b.rule("integer (20..90)")
                     .text("(twenty|thirty|fou?rty|fifty|sixty|seventy|eighty|ninety)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kTens, word));
-                        return Dimension(integer(value, 1));
-                    }));
-    VOKRA_TRY(b.rule("integer 21..99").integer(tens, multiple_of_ten).integer(digit).produce(
-        [](const Int& a, const Int& c) -> GrammarResult<Dimension> { return Dimension(integer(a->value + c->value)); }));
+                    .produce(produce::table_integer(kTens, 1)));
+    VOKRA_TRY(b.rule("integer 21..99").integer(tens, pred::integer_multiple_of(10)).integer(digit).produce(
+        [](const Int& a, const Int& c) -> GrammarResult<Dimension> { return Dimension(plain_integer(a->value + c->value)); }));
     VOKRA_TRY(b.rule("integer 21..99")
-                    .integer(tens, multiple_of_ten)
+                    .integer(tens, pred::integer_multiple_of(10))
                     .text("-")
                     .integer(digit)
                     .produce([](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
-                        return Dimension(integer(a->value + c->value));
+                        return Dimension(plain_integer(a->value + c->value));
                     }));
-    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-        return Dimension(integer(value));
-    }));
+    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits));
     VOKRA_TRY(b.rule("integer with thousands separator ,")
                     .text(R"((\d{1,3}(,\d\d\d){1,5}))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(remove_commas(word)));
-                        return Dimension(integer(value));
-                    }));
+                    .produce(produce::grouped_digits(',')));
     VOKRA_TRY(b.rule("special composition for missing hundreds like in one twenty two")
                     .integer(digit)
                     .integer(pred::integer_between(10, 99))
                     .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
-                        return Dimension(integer(a->value * 100 + c->value, 1));
+                        return Dimension(plain_integer(a->value * 100 + c->value, 1));
                     }));
 
     // --- multipliers, dozens, fractions, spoken decimals -----------------------------------
@@ -177,7 +133,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         return scaled(NumberPayload{half}, word);
                     }));
     VOKRA_TRY(b.rule("dozen").text("dozen").produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = integer(12, 1);
+        IntegerValue i = plain_integer(12, 1);
         i.group = true;
         return Dimension(i);
     }));
@@ -185,17 +141,12 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .integer(pred::integer_between(1, 99))
                     .integer(pred::is_group)
                     .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
-                        IntegerValue i = integer(0, c->grain);
+                        IntegerValue i = plain_integer(0, c->grain);
                         if (__builtin_mul_overflow(a->value, c->value, &i.value)) return std::unexpected(rule_error());
                         i.group = true;
                         return Dimension(i);
                     }));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*\.\d+))").in_passes().produce(
-        [](const Text& m) -> GrammarResult<Dimension> {
-            FloatValue f;
-            VOKRA_TRY_ASSIGN(f.value, read_decimal(m.whole(), '.'));
-            return Dimension(f);
-        }));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*\.\d+))").in_passes().produce(produce::decimal_digits('.')));
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.
     VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(
@@ -203,7 +154,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
             if (a->grain && *a->grain >= 6) {
                 std::int64_t unit = 1;
                 for (int e = 0; e < *a->grain; ++e) unit *= 10;
-                if (a->value % unit == 0) return Dimension(integer(a->value + unit / 2));
+                if (a->value % unit == 0) return Dimension(plain_integer(a->value + unit / 2));
             }
             return float_plus(*a, 0.5f);
         }));
@@ -213,70 +164,49 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .number(pred::not_prefixed)
                     .text("dot|point")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Num& c) { return point(*a, *c, 0); }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("number dot zero... number")
                     .number(pred::not_prefixed)
                     .text("dot|point")
                     .text("(?:(?:oh |zero )*(?:oh|zero))")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) {
-                        return point(*a, *c, word_count(zeros.whole()));
-                    }));
+                    .produce(produce::point_number));
 
     // --- separators, signs, suffixes -------------------------------------------------------
     VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"((\d+(,\d\d\d)+\.\d+))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        FloatValue f;
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(f.value, read_decimal(remove_commas(word), '.'));
-                        return Dimension(f);
-                    }));
+                    .produce(produce::grouped_decimal_digits(',', '.')));
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text(R"((?<![\w.,-])-|minus\s?|negative\s?)")
                     .number(pred::not_prefixed)
-                    .produce([](const Text&, const Num& n) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::negative));
     VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, m.whole()));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::multiplier_suffix));
 
     // --- ordinals ------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (first..19th)")
                     .text("(zeroth|first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth|eleventh|"
                           "twelfth|thirteenth|fourteenth|fifteenth|sixteenth|seventeenth|eighteenth|nineteenth)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalWords, word));
-                        return Dimension(ordinal(value));
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalWords)));
     VOKRA_TRY(b.rule("ordinals (20th...90th)")
                     .text("(twen|thir|for|fif|six|seven|eigh|nine)tieth")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalTenStems, word));
-                        return Dimension(ordinal(value));
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalTenStems)));
     const auto ordinal_digit = pred::ordinal_between(1, 9);
-    VOKRA_TRY(b.rule("21th..99th").integer(tens, multiple_of_ten).ordinal(ordinal_digit).produce(
-        [](const Int& a, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+    VOKRA_TRY(b.rule("21th..99th").integer(tens, pred::integer_multiple_of(10)).ordinal(ordinal_digit).produce(
+        [](const Int& a, const Ord& c) { return produce::ordinal_sum(a->value, c->value); }));
     VOKRA_TRY(b.rule("21th..99th")
-                    .integer(tens, multiple_of_ten)
+                    .integer(tens, pred::integer_multiple_of(10))
                     .text("-")
                     .ordinal(ordinal_digit)
-                    .produce([](const Int& a, const Text&, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+                    .produce([](const Int& a, const Text&, const Ord& c) { return produce::ordinal_sum(a->value, c->value); }));
     VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text("(hundred|thousand|million|billion|trillion)th")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(ordinal(s.value, s.grain));
+                        return Dimension(plain_ordinal(s.value, s.grain));
                     }));
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(1, 999))
@@ -284,36 +214,28 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(ordinal(a->value * s.value, s.grain));
+                        return Dimension(plain_ordinal(a->value * s.value, s.grain));
                     }));
     VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1'000, 99'999'999'000))
-                    .ordinal(ordinal_scale)
-                    .produce([](const Int& a, const Ord& c) -> GrammarResult<Dimension> {
-                        // The integer must end in as many zeros as the
-                        // ordinal's block of thousands has digits.
-                        const int g = c->grain ? *c->grain : 0;
-                        std::int64_t block = 1;
-                        for (int e = 3 * (g / 3) + 3; e > 0; --e) block *= 10;
-                        if (a->value % block != 0) return std::unexpected(rule_error());
-                        return sum_ordinal(a->value, c->value);
-                    }));
+                    .ordinal(pred::ordinal_scale_starts_block)
+                    .produce(produce::thousands_then_ordinal));
     const auto ordinal_to_99 = pred::ordinal_between(1, 99);
-    VOKRA_TRY(b.rule("ordinal (101...9_999_999)").integer(hundreds).ordinal(ordinal_to_99).produce(
-        [](const Int& a, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+    VOKRA_TRY(b.rule("ordinal (101...9_999_999)").integer(pred::hundreds_or_more).ordinal(ordinal_to_99).produce(
+        [](const Int& a, const Ord& c) { return produce::ordinal_sum(a->value, c->value); }));
     VOKRA_TRY(b.rule("ordinal (101...9_999_999)")
-                    .integer(hundreds)
+                    .integer(pred::hundreds_or_more)
                     .text("and")
                     .ordinal(ordinal_to_99)
-                    .produce([](const Int& a, const Text&, const Ord& c) { return sum_ordinal(a->value, c->value); }));
+                    .produce([](const Int& a, const Text&, const Ord& c) { return produce::ordinal_sum(a->value, c->value); }));
     VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+) ?(st|nd|rd|th))").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-            return Dimension(ordinal(value));
+            return Dimension(plain_ordinal(value));
         }));
     VOKRA_TRY(b.rule("the <ordinal>").text("the").ordinal().produce(
         [](const Text&, const Ord& o) -> GrammarResult<Dimension> {
-            OrdinalNumber r = ordinal(o->value);
+            OrdinalNumber r = plain_ordinal(o->value);
             r.prefixed = true;
             return Dimension(r);
         }));

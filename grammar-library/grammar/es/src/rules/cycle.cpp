@@ -4,6 +4,7 @@
 #include "grammar/engine/predicates.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/es/rules.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/time_values.hpp"
 
 namespace grammar::es {
@@ -21,15 +22,10 @@ constexpr std::string_view kPast = "(?:pasad|[uúù]ltim)[oa]s?";
 constexpr std::string_view kNextAfter = "(?:pr[oóò]xim[oa]s?|que vienen?|siguientes?)";
 constexpr std::string_view kNext = "pr[oóò]xim[oa]s?";
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 bool is_quarter(const CycleValue& c) { return c.grain == Grain::Quarter; }
 
 // The count of whole cycles: c cycles before (negative) or after now.
-GrammarResult<Dimension> counted(Grain g, std::int64_t c) { return as_time(cycle_span_of_n(g, c, true)); }
+GrammarResult<Dimension> counted(Grain g, std::int64_t c) { return as_time_value(cycle_span_of_n(g, c, true)); }
 
 }  // namespace
 
@@ -48,14 +44,14 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
 
     // --- this, the past and the next cycle ----------------------------------------------
     const auto now_text_cycle = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c) { return as_time(cycle_nth(c->grain, n)); };
+        return [n](const Text&, const Cyc& c) { return as_time_value(cycle_nth(c->grain, n)); };
     };
     const auto now_text_cycle_text = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c, const Text&) { return as_time(cycle_nth(c->grain, n)); };
+        return [n](const Text&, const Cyc& c, const Text&) { return as_time_value(cycle_nth(c->grain, n)); };
     };
     const auto around_time = [](std::int64_t n) {
         return [n](const Text&, const Cyc& c, const Text&, const Time& t) {
-            return as_time(cycle_nth_after(c->grain, n, *t));
+            return as_time_value(cycle_nth_after(c->grain, n, *t));
         };
     };
     VOKRA_TRY(b.rule("this <cycle>").text("(?:est(?:e|a|os)|en (?:el|l[oa]s?) ?)").cycle().produce(now_text_cycle(0)));
@@ -114,11 +110,11 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(is_quarter).produce(
         [](const Ord& o, const Cyc&) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
-            return as_time(cycle_nth_after(Grain::Quarter, o->value - 1, year));
+            return as_time_value(cycle_nth_after(Grain::Quarter, o->value - 1, year));
         }));
     VOKRA_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(is_quarter).text("del? ?").time().produce(
         [](const Ord& o, const Cyc&, const Text&, const Time& t) {
-            return as_time(cycle_nth_after(Grain::Quarter, o->value - 1, *t));
+            return as_time_value(cycle_nth_after(Grain::Quarter, o->value - 1, *t));
         }));
     return {};
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
@@ -19,15 +20,6 @@ using Dur = FilterMatch<DurationAmount>;
 using Temp = FilterMatch<TemperatureReading>;
 using Text = RegexMatch;
 
-bool not_negative(const NumberPayload& n) { return number_as_float(n) >= 0.0f; }
-bool duration_not_suffixed(const DurationAmount& d) { return !d.suffixed; }
-bool duration_not_prefixed(const DurationAmount& d) { return !d.prefixed; }
-
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 auto temperature_unit(std::string_view unit) {
     return [unit](const Temp& t, const Text&) -> GrammarResult<Dimension> {
         return Dimension(TemperatureReading{t->value, unit, false});
@@ -35,88 +27,55 @@ auto temperature_unit(std::string_view unit) {
 }
 
 GrammarResult<void> add_durations(RuleSetBuilder& b) {
-    const auto unit = [](Grain g) {
-        return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(UnitOfDuration{g}); };
-    };
-    VOKRA_TRY(b.rule("seconde (unit-of-duration)").text("seg(?:undo)?s?").produce(unit(Grain::Second)));
-    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("min(?:uto)?s?").produce(unit(Grain::Minute)));
-    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("h(?:ora)?s?").produce(unit(Grain::Hour)));
-    VOKRA_TRY(b.rule("day (unit-of-duration)").text("d[iíì]as?").produce(unit(Grain::Day)));
-    VOKRA_TRY(b.rule("week (unit-of-duration)").text("semanas?").produce(unit(Grain::Week)));
-    VOKRA_TRY(b.rule("month (unit-of-duration)").text("mes(?:es)?").produce(unit(Grain::Month)));
-    VOKRA_TRY(b.rule("year (unit-of-duration)").text("a[nñ]os?").produce(unit(Grain::Year)));
-    const auto minutes = [](std::int64_t n) {
-        return [n](const Text&) -> GrammarResult<Dimension> {
-            DurationAmount d;
-            d.period = Period(Grain::Minute, n);
-            return Dimension(std::move(d));
-        };
-    };
-    VOKRA_TRY(b.rule("quarter of an hour").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(minutes(15)));
-    VOKRA_TRY(b.rule("half an hour").text("(?:media|1/2) hora").produce(minutes(30)));
+    VOKRA_TRY(b.rule("seconde (unit-of-duration)").text("seg(?:undo)?s?").produce(produce::unit_of(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("min(?:uto)?s?").produce(produce::unit_of(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("h(?:ora)?s?").produce(produce::unit_of(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (unit-of-duration)").text("d[iíì]as?").produce(produce::unit_of(Grain::Day)));
+    VOKRA_TRY(b.rule("week (unit-of-duration)").text("semanas?").produce(produce::unit_of(Grain::Week)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("mes(?:es)?").produce(produce::unit_of(Grain::Month)));
+    VOKRA_TRY(b.rule("year (unit-of-duration)").text("a[nñ]os?").produce(produce::unit_of(Grain::Year)));
+    VOKRA_TRY(b.rule("quarter of an hour").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(produce::fixed_minutes(15)));
+    VOKRA_TRY(b.rule("half an hour").text("(?:media|1/2) hora").produce(produce::fixed_minutes(30)));
     VOKRA_TRY(
-        b.rule("three-quarters of an hour").text("(?:(?:3|tres) cuartos?|3/4)(?: de hora)?").produce(minutes(45)));
+        b.rule("three-quarters of an hour").text("(?:(?:3|tres) cuartos?|3/4)(?: de hora)?").produce(produce::fixed_minutes(45)));
 
     // A whole count gives that many units; a decimal count ("2,5 horas")
     // keeps its whole part and counts the fraction in finer grains.
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>")
-                    .number(not_negative)
+                    .number(pred::not_negative)
                     .unit_of_duration()
-                    .produce([](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
-                        if (const auto* i = std::get_if<IntegerValue>(&*n)) {
-                            DurationAmount d;
-                            d.period = Period(u->grain, i->value);
-                            return Dimension(std::move(d));
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, decimal_duration(number_as_float(*n), u->grain));
-                        return Dimension(value);
-                    }));
-    const auto fraction = [](UnitFraction f) {
-        return [f](const FilterMatch<IntegerValue>& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, duration_with_fraction(n->value, u->grain, f));
-            return Dimension(value);
-        };
-    };
+                    .produce(produce::count_of_unit));
     VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
-                    .integer(pred::integer_between(0, std::numeric_limits<std::int64_t>::max()))
+                    .integer(pred::non_negative_integer)
                     .unit_of_duration()
                     .text("y media")
-                    .produce(fraction(UnitFraction::Half)));
+                    .produce(produce::unit_and_fraction(UnitFraction::Half)));
     VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
-                    .integer(pred::integer_between(0, std::numeric_limits<std::int64_t>::max()))
+                    .integer(pred::non_negative_integer)
                     .unit_of_duration()
                     .text("y cuarto")
-                    .produce(fraction(UnitFraction::Quarter)));
+                    .produce(produce::unit_and_fraction(UnitFraction::Quarter)));
     VOKRA_TRY(b.rule("in <duration> (future moment)")
                     .text("(?:en|dentro(?: de)?)(?: (?:el|la|los|las) pr[oóò]xim[oa]s)?")
                     .duration()
-                    .produce([](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
+                    .produce([](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("<duration> y <duration>")
-                    .duration(duration_not_suffixed)
+                    .duration(pred::not_suffixed)
                     .text("y")
-                    .duration(duration_not_prefixed)
-                    .produce([](const Dur& a, const Text&, const Dur& c) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
-                        return Dimension(value);
-                    }));
+                    .duration(pred::not_prefixed)
+                    .produce(produce::duration_sum));
     VOKRA_TRY(b.rule("<duration> <duration>")
-                    .duration(duration_not_suffixed)
-                    .duration(duration_not_prefixed)
-                    .produce([](const Dur& a, const Dur& c) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *c));
-                        return Dimension(value);
-                    }));
+                    .duration(pred::not_suffixed)
+                    .duration(pred::not_prefixed)
+                    .produce(produce::duration_sum));
     VOKRA_TRY(b.rule("<duration> <integer>")
-                    .duration(duration_not_prefixed)
-                    .integer(pred::integer_between(0, std::numeric_limits<std::int64_t>::max()))
-                    .produce([](const Dur& d, const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, period_add_in_finer_grain(*d, n->value));
-                        return Dimension(value);
-                    }));
+                    .duration(pred::not_prefixed)
+                    .integer(pred::non_negative_integer)
+                    .produce(produce::duration_then_count));
     VOKRA_TRY(b.rule("<duration> ago").text("hace").duration().produce(
-        [](const Text&, const Dur& d) { return as_time(duration_ago(*d)); }));
+        [](const Text&, const Dur& d) { return as_time_value(duration_ago(*d)); }));
     VOKRA_TRY(b.rule("<duration> later").duration().text("m[aáà]s tarde|despu[eéè]s").produce(
-        [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     return {};
 }
 

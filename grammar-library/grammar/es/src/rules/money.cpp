@@ -2,6 +2,7 @@
 // their cents, and approximate or exact amounts.
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
@@ -16,19 +17,8 @@ using Money = FilterMatch<MoneyValue>;
 using Unit = FilterMatch<MoneyUnit>;
 using Text = RegexMatch;
 
-bool amount_is_cents(const MoneyValue& m) { return m.unit && *m.unit == "cent"; }
-bool amount_is_not_cents(const MoneyValue& m) { return !amount_is_cents(m); }
-bool whole_not_cents(const MoneyValue& m) { return amount_is_not_cents(m) && whole_amount(m); }
+using produce::Currency;
 
-Dimension amount(const NumberPayload& n, std::string_view code) {
-    return Dimension(MoneyValue{number_as_float(n), code, Precision::Exact});
-}
-
-struct Currency {
-    std::string_view name;
-    std::string_view regex;
-    std::string_view code;
-};
 constexpr Currency kCurrencies[] = {
     {"$", R"(\$|d[oóò]lar(?:es)?)", "$"},
     {"EUR", "€|(?:[e€]uro?s?)", "EUR"},
@@ -52,69 +42,42 @@ constexpr Currency kCurrencies[] = {
     {"cent", "c[eéè]nt(?:avo|imo)s?", "cent"},
 };
 
-// A number before one of these words counts it ("20 mil"): it is no cents.
-bool scale_word_follows(std::string_view sentence, std::uint32_t offset) {
-    return next_word_starts_with(sentence, offset, {"cien", "mil", "mill", "bill"});
-}
-
-auto with_precision(Precision p) {
-    return [p](const MoneyValue& m) -> GrammarResult<Dimension> { return Dimension(MoneyValue{m.value, m.unit, p}); };
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect (X cents)")
-                    .amount_of_money(amount_is_not_cents)
-                    .amount_of_money(amount_is_cents)
-                    .produce([](const Money& a, const Money& c) -> GrammarResult<Dimension> {
-                        return Dimension(amount_plus_cents(*a, c->value));
-                    }));
+                    .amount_of_money(pred::not_in_cents)
+                    .amount_of_money(pred::in_cents)
+                    .produce(produce::plus_cents));
     VOKRA_TRY(b.rule("intersect (and X cents)")
-                    .amount_of_money(amount_is_not_cents)
+                    .amount_of_money(pred::not_in_cents)
                     .text("y")
-                    .amount_of_money(amount_is_cents)
-                    .produce([](const Money& a, const Text&, const Money& c) -> GrammarResult<Dimension> {
-                        return Dimension(amount_plus_cents(*a, c->value));
-                    }));
+                    .amount_of_money(pred::in_cents)
+                    .produce(produce::plus_cents));
     // A bare number after an amount is its cents only when the amount is
     // whole and the number a whole 1..99 that no scale word follows:
     // "10 dólares 50", but not "22,5 dólares 3" nor "3 dólares 20 mil".
     VOKRA_TRY(b.rule("intersect")
-                    .amount_of_money(whole_not_cents)
+                    .amount_of_money(pred::whole_not_in_cents)
                     .integer(pred::integer_between(1, 99))
-                    .produce([](const Money& a, const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (scale_word_follows(sentence, n.byte_range().end)) return std::unexpected(rule_error());
-                        return Dimension(amount_plus_cents(*a, static_cast<float>(n->value)));
+                    .produce([](const Money& a, const Int& n, std::string_view sentence) {
+                        return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
                     }));
-    for (const Currency& c : kCurrencies) {
-        const std::string_view code = c.code;
-        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
-            [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
-    }
-    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
-        [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    VOKRA_TRY(b.rule("<amount> of <unit>").number().text("de").money_unit().produce(
-        [](const Num& n, const Text&, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
-        [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    const auto before = [](Precision p) {
-        return [p](const Text&, const Money& m) { return with_precision(p)(*m); };
-    };
-    const auto after = [](Precision p) {
-        return [p](const Money& m, const Text&) { return with_precision(p)(*m); };
-    };
+    VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("<amount> of <unit>").number().text("de").money_unit().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(produce::amount_in_unit));
     VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text("aproximadamente|sobre|cerca de|casi|un[oa]s")
                     .amount_of_money()
-                    .produce(before(Precision::Approximate)));
+                    .produce(produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("<amount-of-money> about")
                     .amount_of_money()
                     .text("m[aáà]s o menos|aproximadamente")
-                    .produce(after(Precision::Approximate)));
+                    .produce(produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(
-        b.rule("exactly <amount-of-money>").text("exactamente").amount_of_money().produce(before(Precision::Exact)));
-    VOKRA_TRY(b.rule("<amount-of-money> exactly").amount_of_money().text("exactos").produce(after(Precision::Exact)));
+        b.rule("exactly <amount-of-money>").text("exactamente").amount_of_money().produce(produce::with_precision(Precision::Exact)));
+    VOKRA_TRY(b.rule("<amount-of-money> exactly").amount_of_money().text("exactos").produce(produce::with_precision(Precision::Exact)));
     return {};
 }
 

@@ -1,12 +1,10 @@
 // Spanish cardinal numbers and ordinals: words, digits with the Spanish
 // separators, spoken decimals, signs and the K/M/G suffixes.
 
-#include <algorithm>
 #include <cstdint>
-#include <string>
-#include <utility>
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
@@ -49,37 +47,6 @@ constexpr Word kOrdinalStems[] = {
     {"séptim", 7}, {"sèptim", 7}, {"octav", 8},  {"noven", 9},  {"decim", 10}, {"décim", 10}, {"dècim", 10},
 };
 
-GrammarResult<Dimension> from_table(std::span<const Word> table, const Text& m) {
-    VOKRA_TRY_ASSIGN(auto word, m.text(1));
-    VOKRA_TRY_ASSIGN(auto value, lookup_number_word(table, word));
-    return Dimension(plain_integer(value));
-}
-
-auto constant(std::int64_t value, std::optional<std::uint8_t> grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
-}
-
-auto scaled(std::uint8_t grain) {
-    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));
-        return Dimension(value);
-    };
-}
-
-Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
-
-std::string without(std::string_view text, char c) {
-    std::string out(text);
-    std::erase(out, c);
-    return out;
-}
-
-GrammarResult<Dimension> ordinal_of(std::int64_t value) {
-    OrdinalNumber o;
-    o.value = value;
-    return Dimension(o);
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
@@ -87,14 +54,11 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect")
                     .number(pred::integer_grain_above(1))
                     .number()
-                    .produce([](const Num& a, const Num& c) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::composed));
     VOKRA_TRY(b.rule("number (0..15)")
                     .text("(und[eé]cimo|[cz]ero|un[oa]?|dos|tr[ée]s|cuatro|cinco|s[eé]is|siete|ocho|nueve|die(?:z|s)|"
                           "once|doce|trece|catorce|quince)")
-                    .produce([](const Text& m) { return from_table(kZeroToFifteen, m); }));
+                    .produce(produce::table_integer(kZeroToFifteen)));
     // "diez y seis": only ten takes a following 6..9.
     VOKRA_TRY(b.rule("number (16..19)")
                     .integer(pred::integer_between(10, 10))
@@ -105,7 +69,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     }));
     VOKRA_TRY(b.rule("number (20..90)")
                     .text("(veinte|treinta|(?:cuar|cincu|ses|set|och|nov)enta)")
-                    .produce([](const Text& m) { return from_table(kTens, m); }));
+                    .produce(produce::table_integer(kTens)));
     VOKRA_TRY(b.rule("number (31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
                     .integer(pred::integer_between(30, 90), pred::integer_multiple_of(10))
                     .text("y")
@@ -116,15 +80,15 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number (16..19 21..29)")
                     .text("(die[cs]i(?:s[eéè]is|siete|ocho|nueve)|veinti(?:un[oa]?|ún|d[oó]s|tr[eéè]s|cuatro|cinco|s[eéè]is|"
                           "siete|ocho|nueve))")
-                    .produce([](const Text& m) { return from_table(kSixteenToTwentyNine, m); }));
-    VOKRA_TRY(b.rule("hundred").text("cien(?:t[oa]s?)?").produce(constant(100, 2)));
+                    .produce(produce::table_integer(kSixteenToTwentyNine)));
+    VOKRA_TRY(b.rule("hundred").text("cien(?:t[oa]s?)?").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("number 200..900 except 500")
                     .text("(dos|tres|cuatro|seis|sete|ocho|nove)cien(?:t[oa]s?)?")
-                    .produce([](const Text& m) { return from_table(kHundreds, m); }));
-    VOKRA_TRY(b.rule("500").text("quinient[oa]s").produce(constant(500, std::nullopt)));
-    VOKRA_TRY(b.rule("thousand").text("mil|un millar").produce(constant(1000, 3)));
-    VOKRA_TRY(b.rule("million").text("(?:un )?mill[oóò]n(?:es)?").produce(constant(1000000, 6)));
-    VOKRA_TRY(b.rule("billion").text("mil mill[oóò]n(?:es)?").produce(constant(1000000000, 9)));
+                    .produce(produce::table_integer(kHundreds)));
+    VOKRA_TRY(b.rule("500").text("quinient[oa]s").produce(produce::constant(500, std::nullopt)));
+    VOKRA_TRY(b.rule("thousand").text("mil|un millar").produce(produce::constant(1000, 3)));
+    VOKRA_TRY(b.rule("million").text("(?:un )?mill[oóò]n(?:es)?").produce(produce::constant(1000000, 6)));
+    VOKRA_TRY(b.rule("billion").text("mil mill[oóò]n(?:es)?").produce(produce::constant(1000000000, 9)));
 
     // --- composition -------------------------------------------------------------------
     VOKRA_TRY(b.rule("number hundreds")
@@ -139,109 +103,64 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& h, const Int& n) -> GrammarResult<Dimension> {
                         return Dimension(plain_integer(h->value + n->value, 2));
                     }));
-    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(scaled(3)));
-    VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?").produce(scaled(6)));
-    VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(scaled(9)));
+    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
+    VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(produce::scaled(9)));
 
     // --- digits ------------------------------------------------------------------------
     // Digits joined by "." or "," to more digits ("5" in "1,5", "500" in
     // "1.500") are part of that longer number, not a number of their own.
-    VOKRA_TRY(b.rule("integer (numeric)")
-                    .text(R"((\d{1,18}))")
-                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                        return Dimension(plain_integer(value));
-                    }));
+    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_grouped_integer(word, '.'));
-                        return Dimension(plain_integer(value));
-                    }));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        VOKRA_TRY_ASSIGN(auto value, read_decimal(word, ','));
-        return decimal(value);
-    }));
+                    .produce(produce::grouped_digits('.')));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("punto|coma")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
-                        return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
-                    }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("punto|coma")
                     .text("(?:(?:[zc]ero )*(?:[zc]ero))")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
-                        return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
-                    }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"((\d+(\.\d\d\d)+,\d+))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without(word, '.'), ','));
-                        return decimal(value);
-                    }));
+                    .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("páginas 10-12") is no
     // minus sign.
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|menos")
                     .number(pred::not_prefixed)
-                    .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::negative));
     // The letter is a suffix unless a word character follows it ("5kg").
     VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, word));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::multiplier_suffix));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals 1 and 3").text("(prim|terc)er").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        return ordinal_of(word == "prim" ? 1 : 3);
+        return Dimension(plain_ordinal(word == "prim" ? 1 : 3));
     }));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                     .text("(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven|d[eéè]cim)(?:[oa]s?)?")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kOrdinalStems, word));
-                        return ordinal_of(value);
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalStems)));
     VOKRA_TRY(b.rule("ordinals 11 and 12").text("(un|duo)d[eé]cim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        return ordinal_of(word == "un" ? 11 : 12);
+        return Dimension(plain_ordinal(word == "un" ? 11 : 12));
     }));
     VOKRA_TRY(b.rule("ordinals 20 and 30").text("(vi|tri)g[eé]simo").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        return ordinal_of(word == "vi" ? 20 : 30);
+        return Dimension(plain_ordinal(word == "vi" ? 20 : 30));
     }));
     VOKRA_TRY(b.rule("ordinals 11-19")
                     .text("d[eé]cimo? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kOrdinalStems, word));
-                        return ordinal_of(10 + value);
-                    }));
-    VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-        return ordinal_of(value);
-    }));
+                    .produce(produce::table_ordinal(kOrdinalStems, 10)));
+    VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce(produce::digit_ordinal));
     return {};
 }
 

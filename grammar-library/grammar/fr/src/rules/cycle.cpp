@@ -5,6 +5,7 @@
 #include "grammar/engine/predicates.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/fr/rules.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/time_values.hpp"
 
 namespace grammar::fr {
@@ -17,17 +18,12 @@ using Cyc = FilterMatch<CycleValue>;
 using Time = FilterMatch<TimeValue>;
 using Text = RegexMatch;
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 // The cycle n cycles from the one that holds now.
-GrammarResult<Dimension> nth(const CycleValue& c, std::int64_t n) { return as_time(cycle_nth(c.grain, n)); }
+GrammarResult<Dimension> nth(const CycleValue& c, std::int64_t n) { return as_time_value(cycle_nth(c.grain, n)); }
 // n whole cycles after now (n > 0) or before it (n < 0), the current one
 // left out.
 GrammarResult<Dimension> counted(const CycleValue& c, std::int64_t n) {
-    return as_time(cycle_span_of_n(c.grain, n, true));
+    return as_time_value(cycle_span_of_n(c.grain, n, true));
 }
 
 }  // namespace
@@ -81,7 +77,7 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
                     .text("suivante?|apr[eèé]s")
                     .time()
                     .produce([](const Text&, const Cyc& c, const Text&, const Time& t) {
-                        return as_time(cycle_nth_after(c->grain, 1, *t));
+                        return as_time_value(cycle_nth_after(c->grain, 1, *t));
                     }));
     VOKRA_TRY(b.rule("le <cycle> avant|précédent <time>")
                     .text("l[ea']? ?")
@@ -89,7 +85,7 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
                     .text("avant|pr[ée]c[ée]dent")
                     .time()
                     .produce([](const Text&, const Cyc& c, const Text&, const Time& t) {
-                        return as_time(cycle_nth_after(c->grain, -1, *t));
+                        return as_time_value(cycle_nth_after(c->grain, -1, *t));
                     }));
     constexpr std::string_view kLast = "derni.re?s?";
     constexpr std::string_view kNext = "prochaine?s?|suivante?s?|apr[eèé]s";
@@ -114,7 +110,7 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
 
     // --- a cycle of a time, the day after and before a time -----------------------------------
     const auto of_time = [](const CycleValue& c, std::int64_t n, const TimeValue& t) {
-        return as_time(cycle_nth_after_not_immediate(c.grain, n, t));
+        return as_time_value(cycle_nth_after_not_immediate(c.grain, n, t));
     };
     VOKRA_TRY(b.rule("<ordinal> <cycle> de <time>").ordinal().cycle().text("d['eu]|en").time().produce(
         [of_time](const Ord& o, const Cyc& c, const Text&, const Time& t) { return of_time(*c, o->value - 1, *t); }));

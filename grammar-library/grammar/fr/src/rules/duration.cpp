@@ -36,11 +36,6 @@ Dimension duration(Period p) {
     return Dimension(std::move(d));
 }
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
@@ -132,9 +127,9 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
 
     // --- durations placed in time, approximate and introduced durations ------------------------
     VOKRA_TRY(b.rule("dans <duration>").text("dans").duration().produce(
-        [](const Text&, const Dur& d) { return as_time(in_duration(*d)); }));
+        [](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("<duration> plus tard").duration().text("plus tard").produce(
-        [](const Dur& d, const Text&) { return as_time(in_duration(*d)); }));
+        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
     VOKRA_TRY(b.rule("environ <duration>").text("environ").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
             DurationAmount r = *d;
@@ -150,7 +145,7 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
                         return Dimension(std::move(r));
                     }));
     VOKRA_TRY(b.rule("il y a <duration>").text("il y a").duration().produce(
-        [](const Text&, const Dur& d) { return as_time(duration_ago(*d)); }));
+        [](const Text&, const Dur& d) { return as_time_value(duration_ago(*d)); }));
     VOKRA_TRY(b.rule("depuis <duration>").text("depuis|[cç]a fait").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const TimeValue start, duration_ago(*d));
@@ -158,9 +153,9 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
             return Dimension(time_span(start, now, false));
         }));
     VOKRA_TRY(b.rule("<duration> apres <time>").duration().text("apr[eè]s").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time(duration_after(*d, *t)); }));
+        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_after(*d, *t)); }));
     VOKRA_TRY(b.rule("<duration> avant <time>").duration().text("avant").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time(duration_before(*d, *t)); }));
+        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_before(*d, *t)); }));
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/fr/rules.hpp"
@@ -22,21 +23,8 @@ using Text = RegexMatch;
 
 // --- predicates ----------------------------------------------------------------
 
-bool integer_grain_at_least_2(const NumberPayload& n) {
-    const auto* i = std::get_if<IntegerValue>(&n);
-    return i != nullptr && i->grain && *i->grain >= 2;
-}
-bool multiple_of_10(const IntegerValue& v) { return v.value % 10 == 0; }
 bool is_1_or_11(const IntegerValue& v) { return v.value == 1 || v.value == 11; }
 bool is_60_or_80(const IntegerValue& v) { return v.value == 60 || v.value == 80; }
-bool from_100_or_multiple_of_100(const IntegerValue& v) { return v.value >= 100 || v.value % 100 == 0; }
-bool from_group_word(const IntegerValue& v) { return v.group; }
-// An ordinal whose scale starts a block of thousands: none, hundred, or a
-// multiple of three.
-bool grain_absent_2_or_multiple_of_3(const OrdinalNumber& o) {
-    const int g = o.grain ? *o.grain : 0;
-    return g == 2 || g % 3 == 0;
-}
 // The count of a scale word: an integer from 1 to 999, or a decimal up to
 // 999 ("2,5 millions").
 bool scale_count(const NumberPayload& n) {
@@ -47,19 +35,7 @@ bool scale_count(const NumberPayload& n) {
 
 // --- helpers ---------------------------------------------------------------------
 
-GrammarResult<Dimension> sum(std::int64_t a, std::int64_t b) { return Dimension(integer(a + b)); }
-
-GrammarResult<Dimension> sum_ordinal(std::int64_t a, std::int64_t b) {
-    std::int64_t v = 0;
-    if (__builtin_add_overflow(a, b, &v)) return std::unexpected(rule_error());
-    return Dimension(ordinal(v));
-}
-
-GrammarResult<Dimension> point(const NumberPayload& a, const NumberPayload& b, std::int64_t zero_words) {
-    FloatValue f;
-    f.value = point_value(number_as_float(a), number_as_float(b), zero_words);
-    return Dimension(f);
-}
+GrammarResult<Dimension> sum(std::int64_t a, std::int64_t b) { return Dimension(plain_integer(a + b)); }
 
 // The digits of a number written in groups of three: French separates its
 // thousands with a "." or a space, a no-break one included ("1 000 000").
@@ -78,50 +54,38 @@ std::string without_group_separators(std::string_view text) {
 
 GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     // --- words below one hundred -------------------------------------------------------
-    VOKRA_TRY(b.rule("intersect").number(integer_grain_at_least_2).number().produce(
-        [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-            return Dimension(value);
-        }));
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     VOKRA_TRY(b.rule("number (0..16)")
                     .text("(z[eé]ro|une?|deux|trois|quatre|cinq|six|sept|huit|neuf|dix|onze|douze|treize|"
                           "quatorze|quinze|seize)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kZeroToSixteen, word));
-                        return Dimension(integer(value));
-                    }));
+                    .produce(produce::table_integer(kZeroToSixteen)));
     VOKRA_TRY(b.rule("number (20..60)")
                     .text("(vingt|trente|quarante|cinquante|soixante)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kTens, word));
-                        return Dimension(integer(value));
-                    }));
+                    .produce(produce::table_integer(kTens)));
     const auto ten = pred::integer_between(10, 10);
     const auto seven_to_nine = pred::integer_between(7, 9);
     VOKRA_TRY(b.rule("number (17..19)").integer(ten).integer(seven_to_nine).produce(
         [](const Int&, const Int& c) { return sum(10, c->value); }));
     VOKRA_TRY(b.rule("number (17..19)").integer(ten).text("-").integer(seven_to_nine).produce(
         [](const Int&, const Text&, const Int& c) { return sum(10, c->value); }));
-    const auto eighty = [](const auto&...) -> GrammarResult<Dimension> { return Dimension(integer(80)); };
+    const auto eighty = [](const auto&...) -> GrammarResult<Dimension> { return Dimension(plain_integer(80)); };
     VOKRA_TRY(b.rule("number 80").text("quatre").text("vingts?").produce(
         [eighty](const Text& a, const Text& c) { return eighty(a, c); }));
     VOKRA_TRY(b.rule("number 80").text("quatre").text("-").text("vingts?").in_passes().produce(
         [eighty](const Text& a, const Text& h, const Text& c) { return eighty(a, h, c); }));
     const auto tens_20_to_50 = pred::integer_between(20, 50);
     VOKRA_TRY(b.rule("numbers 21 31 41 51")
-                    .integer(tens_20_to_50, multiple_of_10)
+                    .integer(tens_20_to_50, pred::integer_multiple_of(10))
                     .text("-?et-?")
                     .integer(pred::integer_between(1, 1))
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
     const auto two_to_nine = pred::integer_between(2, 9);
     VOKRA_TRY(b.rule("numbers 22..29 32..39 .. 52..59")
-                    .integer(tens_20_to_50, multiple_of_10)
+                    .integer(tens_20_to_50, pred::integer_multiple_of(10))
                     .integer(two_to_nine)
                     .produce([](const Int& a, const Int& c) { return sum(a->value, c->value); }));
     VOKRA_TRY(b.rule("numbers 22..29 32..39 .. 52..59")
-                    .integer(tens_20_to_50, multiple_of_10)
+                    .integer(tens_20_to_50, pred::integer_multiple_of(10))
                     .text("-")
                     .integer(two_to_nine)
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
@@ -152,168 +116,125 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& a, const Text&, const Int& c) { return sum(a->value, c->value); }));
 
     // --- scale words, digits, decimals --------------------------------------------------
-    const auto scale = [](std::int64_t value, std::uint8_t grain) {
-        return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(integer(value, grain)); };
-    };
-    VOKRA_TRY(b.rule("hundred").text("cents?").produce(scale(100, 2)));
-    VOKRA_TRY(b.rule("thousand").text("milles?").produce(scale(1'000, 3)));
-    VOKRA_TRY(b.rule("million").text("millions?").produce(scale(1'000'000, 6)));
-    VOKRA_TRY(b.rule("billion").text("milliards?").produce(scale(1'000'000'000, 9)));
+    VOKRA_TRY(b.rule("hundred").text("cents?").produce(produce::constant(100, 2)));
+    VOKRA_TRY(b.rule("thousand").text("milles?").produce(produce::constant(1'000, 3)));
+    VOKRA_TRY(b.rule("million").text("millions?").produce(produce::constant(1'000'000, 6)));
+    VOKRA_TRY(b.rule("billion").text("milliards?").produce(produce::constant(1'000'000'000, 9)));
     VOKRA_TRY(b.rule("number hundreds").integer(pred::integer_between(1, 99)).text("cents?").produce(
-        [](const Int& a, const Text&) -> GrammarResult<Dimension> { return Dimension(integer(a->value * 100, 2)); }));
+        [](const Int& a, const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(a->value * 100, 2)); }));
     // A decimal count ("2,5 millions") is read whole, not split at its
     // comma.
-    const auto scaled = [](std::uint8_t grain) {
-        return [grain](const Num& a, const Text&) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, scale_number(*a, grain));
-            return Dimension(value);
-        };
-    };
-    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(scaled(3)));
-    VOKRA_TRY(b.rule("number millions").number(scale_count).text("millions?").produce(scaled(6)));
-    VOKRA_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(scaled(9)));
+    VOKRA_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(produce::scaled(3)));
+    VOKRA_TRY(b.rule("number millions").number(scale_count).text("millions?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(produce::scaled(9)));
     // Digits joined by "." or "," to more digits are part of a longer
     // number ("50" in "3,50"), not a number of their own.
-    const auto whole_number = [](const Text& m, std::string_view sentence) {
-        return !joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end);
-    };
     VOKRA_TRY(b.rule("integer (numeric)")
                     .text(R"((\d{1,18}))")
-                    .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (!whole_number(m, sentence)) return std::unexpected(rule_error());
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                        return Dimension(integer(value));
-                    }));
+                    .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(?:(?:\.\d\d\d){1,5}|(?:[ \x{a0}\x{202f}]\d\d\d){1,5})))")
-                    .produce([whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (!whole_number(m, sentence)) return std::unexpected(rule_error());
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(without_group_separators(word)));
-                        return Dimension(integer(value));
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                            return std::unexpected(rule_error());
+                        }
+                        VOKRA_TRY_ASSIGN(auto text, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_integer(without_group_separators(text)));
+                        return Dimension(plain_integer(value));
                     }));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(
-        [whole_number](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-        if (!whole_number(m, sentence)) return std::unexpected(rule_error());
-        FloatValue f;
-        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        VOKRA_TRY_ASSIGN(f.value, read_decimal(word, ','));
-        return Dimension(f);
-    }));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',').alone()));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("virgule|point")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Num& c) { return point(*a, *c, 0); }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("virgule|point")
                     .text("(?:(?:z[eé]ro )*(?:z[eé]ro))")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) {
-                        return point(*a, *c, word_count(zeros.whole()));
-                    }));
+                    .produce(produce::point_number));
 
     // --- separators, signs, suffixes -------------------------------------------------------
     VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"(((?:\d+(?:\.\d\d\d)+|\d{1,3}(?:[ \x{a0}\x{202f}]\d\d\d)+),\d+))")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        FloatValue f;
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(f.value, read_decimal(without_group_separators(word), ','));
-                        return Dimension(f);
+                        VOKRA_TRY_ASSIGN(auto text, m.text(1));
+                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without_group_separators(text), ','));
+                        return Dimension(plain_decimal(value));
                     }));
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|moins")
                     .number(pred::not_prefixed)
-                    .produce([](const Text& m, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                        // "vingt-deux", "10-12": a hyphen joined to the word
-                        // before it is no minus sign.
-                        if (m.whole() == "-" && joined_to_word_before(sentence, m.byte_range.start)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::negative));
     VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[\W\$€])")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, m.whole()));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::multiplier_suffix));
 
     // --- group nouns and dozens ------------------------------------------------------------
     VOKRA_TRY(b.rule("(douzaine ... soixantaine)")
                     .text("(demi[ -]douz|diz|douz|quinz|vingt|trent|quarant|cinquant|soixant|cent)aines?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kGroupNouns, word));
-                        IntegerValue i = integer(value);
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kGroupNouns, word));
+                        IntegerValue i = plain_integer(value);
                         i.group = true;
                         return Dimension(i);
                     }));
     VOKRA_TRY(b.rule("number dozen")
                     .integer(pred::integer_between(1, 9))
-                    .integer(from_group_word)
+                    .integer(pred::is_group)
                     .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
-                        IntegerValue i = integer(a->value * c->value, c->grain);
+                        IntegerValue i = plain_integer(a->value * c->value, c->grain);
                         i.group = true;
                         return Dimension(i);
                     }));
 
     // --- ordinals in words -----------------------------------------------------------------
     const auto fixed_ordinal = [](std::int64_t v) {
-        return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(ordinal(v)); };
+        return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_ordinal(v)); };
     };
     VOKRA_TRY(b.rule("ordinal 0").text("z[eé]rot?i[eè]me").produce(fixed_ordinal(0)));
     VOKRA_TRY(b.rule("ordinal 1").text("premi[eè]re?").produce(fixed_ordinal(1)));
     VOKRA_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(fixed_ordinal(2)));
     VOKRA_TRY(b.rule("ordinals (premier..seizieme)")
                     .text("(trois|quatr|cinqu|six|sept|huit|neuv|dix|onz|douz|treiz|quatorz|quinz|seiz)i[eè]me")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalStems, word));
-                        return Dimension(ordinal(value));
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalStems)));
     VOKRA_TRY(b.rule("17ieme, 18ieme, 19ieme").text("dix-?").ordinal(pred::ordinal_between(7, 9)).produce(
-        [](const Text&, const Ord& o) { return sum_ordinal(10, o->value); }));
+        [](const Text&, const Ord& o) { return produce::ordinal_sum(10, o->value); }));
     VOKRA_TRY(b.rule("20ieme, 30ieme, 40ieme, 50ieme, 60ieme")
                     .text("(vingt|trent|quarant|cinquant|soixant)i[èe]me")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kOrdinalTenStems, word));
-                        return Dimension(ordinal(value));
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalTenStems)));
     VOKRA_TRY(b.rule("80ieme").text("quatre[- ]vingts?i[èe]me").produce(fixed_ordinal(80)));
     const auto ordinal_2_to_9 = pred::ordinal_between(2, 9);
     VOKRA_TRY(b.rule("22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme")
-                    .integer(tens_20_to_50, multiple_of_10)
+                    .integer(tens_20_to_50, pred::integer_multiple_of(10))
                     .ordinal(ordinal_2_to_9)
-                    .produce([](const Int& a, const Ord& o) { return sum_ordinal(a->value, o->value); }));
+                    .produce([](const Int& a, const Ord& o) { return produce::ordinal_sum(a->value, o->value); }));
     VOKRA_TRY(b.rule("22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme")
-                    .integer(tens_20_to_50, multiple_of_10)
+                    .integer(tens_20_to_50, pred::integer_multiple_of(10))
                     .text("-")
                     .ordinal(ordinal_2_to_9)
-                    .produce([](const Int& a, const Text&, const Ord& o) { return sum_ordinal(a->value, o->value); }));
+                    .produce([](const Int& a, const Text&, const Ord& o) { return produce::ordinal_sum(a->value, o->value); }));
     const auto ordinal_2_to_19 = pred::ordinal_between(2, 19);
     VOKRA_TRY(b.rule("62ieme...70ieme, 72ieme...79ieme, 90ieme, 92ieme...99ieme")
                     .integer(sixty_to_eighty, is_60_or_80)
                     .ordinal(ordinal_2_to_19)
-                    .produce([](const Int& a, const Ord& o) { return sum_ordinal(a->value, o->value); }));
+                    .produce([](const Int& a, const Ord& o) { return produce::ordinal_sum(a->value, o->value); }));
     VOKRA_TRY(b.rule("62ieme...70ieme, 72ieme...79ieme, 90ieme, 92ieme...99ieme")
                     .integer(sixty_to_eighty, is_60_or_80)
                     .text("-")
                     .ordinal(ordinal_2_to_19)
-                    .produce([](const Int& a, const Text&, const Ord& o) { return sum_ordinal(a->value, o->value); }));
-    const auto successor = [](const Int& a, const Text&) { return sum_ordinal(a->value, 1); };
+                    .produce([](const Int& a, const Text&, const Ord& o) { return produce::ordinal_sum(a->value, o->value); }));
+    const auto successor = [](const Int& a, const Text&) { return produce::ordinal_sum(a->value, 1); };
     VOKRA_TRY(b.rule("21, 31, 41, 51, 61")
-                    .integer(pred::integer_between(20, 60), multiple_of_10)
+                    .integer(pred::integer_between(20, 60), pred::integer_multiple_of(10))
                     .text("(?:et |-)uni[èe]me")
                     .produce(successor));
     VOKRA_TRY(b.rule("81").integer(is_80).text("(?:et )?uni[èe]me").produce(successor));
     VOKRA_TRY(b.rule("71, 91").integer(pred::integer_between(60, 60)).text("et onzi[eè]me").produce(
-        [](const Int& a, const Text&) { return sum_ordinal(a->value, 11); }));
+        [](const Int& a, const Text&) { return produce::ordinal_sum(a->value, 11); }));
 
     // --- halves, Belgian and Swiss tens ----------------------------------------------------
     VOKRA_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
@@ -326,22 +247,22 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .text("(sept|huit|non)ante")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kSeventyToNinety, word));
-                        return Dimension(integer(value));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kSeventyToNinety, word));
+                        return Dimension(plain_integer(value));
                     }));
     VOKRA_TRY(b.rule("71, 81, 91 (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante et une?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kSeventyToNinety, word));
-                        return Dimension(integer(value + 1));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kSeventyToNinety, word));
+                        return Dimension(plain_integer(value + 1));
                     }));
     VOKRA_TRY(b.rule("72..79, 82..89, 92..99, (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante")
                     .integer(two_to_nine)
                     .produce([](const Text& m, const Int& c) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup(kSeventyToNinety, word));
+                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kSeventyToNinety, word));
                         return sum(value, c->value);
                     }));
 
@@ -351,7 +272,7 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(ordinal(s.value, s.grain));
+                        return Dimension(plain_ordinal(s.value, s.grain));
                     }));
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(2, 999))
@@ -359,39 +280,28 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(ordinal(a->value * s.value, s.grain));
+                        return Dimension(plain_ordinal(a->value * s.value, s.grain));
                     }));
     VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1'000, 99'999'999'000))
-                    .ordinal(grain_absent_2_or_multiple_of_3)
-                    .produce([](const Int& a, const Ord& o) -> GrammarResult<Dimension> {
-                        // The integer must end in as many zeros as the block
-                        // of thousands above the ordinal's own scale.
-                        const int g = o->grain ? *o->grain : 0;
-                        std::int64_t block = 1;
-                        for (int e = g - g % 3 + 3; e > 0; --e) block *= 10;
-                        if (a->value % block != 0) return std::unexpected(rule_error());
-                        return sum_ordinal(a->value, o->value);
-                    }));
+                    .ordinal(pred::ordinal_scale_starts_block)
+                    .produce(produce::thousands_then_ordinal));
     VOKRA_TRY(b.rule("ordinal (102...9_999_999)")
-                    .integer(from_100_or_multiple_of_100)
+                    .integer(pred::hundreds_or_more)
                     .ordinal(pred::ordinal_between(2, 99))
-                    .produce([](const Int& a, const Ord& o) { return sum_ordinal(a->value, o->value); }));
+                    .produce([](const Int& a, const Ord& o) { return produce::ordinal_sum(a->value, o->value); }));
     VOKRA_TRY(b.rule("ordinal (101, 201, 301, ...)")
-                    .integer(from_100_or_multiple_of_100)
+                    .integer(pred::hundreds_or_more)
                     .text("(?:et |-)?uni[èe]me")
                     .produce(successor));
 
     // --- ordinals in digits, with an article -------------------------------------------------
     VOKRA_TRY(b.rule("ordinal (digits)")
                     .text(R"(0*(\d+) ?(ere?|ère|ème|eme|ieme|ième))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                        return Dimension(ordinal(value));
-                    }));
+                    .produce(produce::digit_ordinal));
     VOKRA_TRY(b.rule("le <ordinal>").text("l[ea]").ordinal().produce(
         [](const Text&, const Ord& o) -> GrammarResult<Dimension> {
-            OrdinalNumber r = ordinal(o->value);
+            OrdinalNumber r = plain_ordinal(o->value);
             r.prefixed = true;
             return Dimension(r);
         }));

@@ -19,11 +19,6 @@ using Time = FilterMatch<TimeValue>;
 using Temp = FilterMatch<TemperatureReading>;
 using Text = RegexMatch;
 
-GrammarResult<Dimension> as_time(GrammarResult<TimeValue> t) {
-    if (!t) return std::unexpected(std::move(t).error());
-    return Dimension(std::move(*t));
-}
-
 constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
 constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
 
@@ -40,10 +35,10 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (cycle)").text("ann[oi]").in_passes().produce(unit(Grain::Year)));
 
     const auto word_cycle = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c) { return as_time(cycle_nth(c->grain, n)); };
+        return [n](const Text&, const Cyc& c) { return as_time_value(cycle_nth(c->grain, n)); };
     };
     const auto cycle_word = [](std::int64_t n) {
-        return [n](const Cyc& c, const Text&) { return as_time(cycle_nth(c->grain, n)); };
+        return [n](const Cyc& c, const Text&) { return as_time_value(cycle_nth(c->grain, n)); };
     };
     VOKRA_TRY(b.rule("this / in the <cycle>").text("quest[oa']|in").cycle().produce(word_cycle(0)));
     VOKRA_TRY(b.rule("<cycle> last").text("scors[oa]|passat[oa]").cycle().produce(word_cycle(-1)));
@@ -52,14 +47,14 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("next <cycle>").text("prossim[oa]").cycle().produce(word_cycle(1)));
     VOKRA_TRY(b.rule("<cycle> next").cycle().text(kNextAfter).produce(cycle_word(1)));
     VOKRA_TRY(b.rule("the <cycle> next").text("il|l['ao]").cycle().text(kNextAfter).produce(
-        [](const Text&, const Cyc& c, const Text&) { return as_time(cycle_nth(c->grain, 1)); }));
+        [](const Text&, const Cyc& c, const Text&) { return as_time_value(cycle_nth(c->grain, 1)); }));
     const auto count = pred::integer_between(2, 9999);
     VOKRA_TRY(b.rule("n <cycle> before").integer(count).cycle().text("prima").produce(
-        [](const Int& n, const Cyc& c, const Text&) { return as_time(cycle_nth(c->grain, -n->value)); }));
+        [](const Int& n, const Cyc& c, const Text&) { return as_time_value(cycle_nth(c->grain, -n->value)); }));
     VOKRA_TRY(b.rule("n <cycle> after").integer(count).cycle().text("dopo").produce(
-        [](const Int& n, const Cyc& c, const Text&) { return as_time(cycle_nth(c->grain, n->value)); }));
+        [](const Int& n, const Cyc& c, const Text&) { return as_time_value(cycle_nth(c->grain, n->value)); }));
     const auto nth_of = [](const Ord& o, const Cyc& c, const Time& t) {
-        return as_time(cycle_nth_after_not_immediate(c->grain, o->value - 1, *t));
+        return as_time_value(cycle_nth_after_not_immediate(c->grain, o->value - 1, *t));
     };
     VOKRA_TRY(b.rule("<ordinal> <cycle> of <time>").ordinal().cycle().text(kOf).time().produce(
         [nth_of](const Ord& o, const Cyc& c, const Text&, const Time& t) { return nth_of(o, c, t); }));
@@ -67,13 +62,13 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
         [nth_of](const Text&, const Ord& o, const Cyc& c, const Text&, const Time& t) { return nth_of(o, c, t); }));
     VOKRA_TRY(b.rule("the <cycle> of <time>").text("il|l['ao]").cycle().text(kOf).time().produce(
         [](const Text&, const Cyc& c, const Text&, const Time& t) {
-            return as_time(cycle_nth_after_not_immediate(c->grain, 0, *t));
+            return as_time_value(cycle_nth_after_not_immediate(c->grain, 0, *t));
         }));
     VOKRA_TRY(b.rule("the day after the <time>")
                     .text("(?:l'indomani|il giorno dopo) (?:di|del(?:l[ao'])?)")
                     .time()
                     .produce([](const Text&, const Time& t) {
-                        return as_time(cycle_nth_after_not_immediate(Grain::Day, 1, *t));
+                        return as_time_value(cycle_nth_after_not_immediate(Grain::Day, 1, *t));
                     }));
     // Written with groups that capture nothing, so that its optional part
     // never leaves a group unset.
@@ -81,7 +76,7 @@ GrammarResult<void> add_cycles(RuleSetBuilder& b) {
                     .text("(?:la vigilia|il giorno prima) (?:di|del(?:l(?:a|o|'))?)")
                     .time()
                     .produce([](const Text&, const Time& t) {
-                        return as_time(cycle_nth_after_not_immediate(Grain::Day, -1, *t));
+                        return as_time_value(cycle_nth_after_not_immediate(Grain::Day, -1, *t));
                     }));
     return {};
 }

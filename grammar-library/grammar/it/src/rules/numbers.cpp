@@ -2,11 +2,9 @@
 // "duecentoventicinque"), digits with the Italian separators, spoken
 // decimals, signs and the K/M/G suffixes.
 
-#include <algorithm>
-#include <span>
-#include <string>
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/it/rules.hpp"
@@ -44,60 +42,22 @@ constexpr Word kOrdinalStems[] = {
     {"sest", 6},    {"settim", 7}, {"ottav", 8}, {"non", 9},  {"decim", 10},
 };
 
-auto constant(std::int64_t value, std::uint8_t grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
-}
-
-auto scaled(std::uint8_t grain) {
-    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));
-        return Dimension(value);
-    };
-}
-
-Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
-
-std::string without(std::string_view text, char c) {
-    std::string out(text);
-    std::erase(out, c);
-    return out;
-}
-
-Dimension ordinal_of(std::int64_t value) {
-    OrdinalNumber o;
-    o.value = value;
-    return Dimension(o);
-}
-
-GrammarResult<Dimension> composed(const Num& a, const Num& c) {
-    VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *c));
-    return Dimension(value);
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
-    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(composed));
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     VOKRA_TRY(b.rule("intersect with and")
                     .number(pred::integer_grain_above(1))
                     .text("e")
                     .number()
-                    .produce([](const Num& a, const Text&, const Num& c) { return composed(a, c); }));
+                    .produce(produce::composed));
     VOKRA_TRY(b.rule("number (0..19)")
                     .text("(dici(?:assette|otto|annove)|(?:un|do|tre|quattor|quin|se)dici|zero|un[oa']?|due|tr[eé]|"
                           "quattro|cinque|sei|sette|otto|nove|dieci)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kZeroToNineteen, word));
-                        return Dimension(plain_integer(value));
-                    }));
+                    .produce(produce::table_integer(kZeroToNineteen)));
     VOKRA_TRY(b.rule("number (20..90)")
                     .text("(venti|trenta|(?:(?:quar|cinqu|sess|sett|ott|nov)anta))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kTens, word));
-                        return Dimension(plain_integer(value));
-                    }));
+                    .produce(produce::table_integer(kTens)));
     VOKRA_TRY(b.rule("number (21..29 31..39 41..49 51..59 61..69 71..79 81..89 91..99)")
                     .text("(venti?|trenta?|(?:(?:quar|cinqu|sess|sett|ott|nov)anta?))")
                     .integer(pred::integer_between(1, 9))
@@ -113,11 +73,7 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     // written as one word ("centotto", "duecentottanta").
                     .text("(cent(?=ott)|cento?|(?:due|tre|quattro|cinque|sei|sette|otto|nove)cent(?:(?=ott)|o)|"
                           "mil(?:le|a))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kHundreds, word));
-                        return Dimension(plain_integer(value, 2));
-                    }));
+                    .produce(produce::table_integer(kHundreds, 2)));
     VOKRA_TRY(b.rule("numbers 100..199")
                     .integer(pred::integer_between(100, 100))
                     .integer(pred::integer_between(0, 99))
@@ -131,101 +87,61 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& a, const Int& h, const Int& c) -> GrammarResult<Dimension> {
                         return Dimension(plain_integer(a->value * h->value + c->value));
                     }));
-    VOKRA_TRY(b.rule("hundred").text("cento").produce(constant(100, 2)));
+    VOKRA_TRY(b.rule("hundred").text("cento").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("N hundreds")
                     .integer(pred::integer_between(1, 99))
                     .text("cento")
                     .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
                         return Dimension(plain_integer(n->value * 100, 2));
                     }));
-    VOKRA_TRY(b.rule("thousand").text("mil(?:le|a)").produce(constant(1000, 3)));
-    VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(scaled(3)));
-    VOKRA_TRY(b.rule("million").text("milione?").produce(constant(1000000, 6)));
-    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e)?").produce(scaled(6)));
-    VOKRA_TRY(b.rule("billion").text("miliardo").produce(constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(scaled(9)));
+    VOKRA_TRY(b.rule("thousand").text("mil(?:le|a)").produce(produce::constant(1000, 3)));
+    VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(produce::scaled(3)));
+    VOKRA_TRY(b.rule("million").text("milione?").produce(produce::constant(1000000, 6)));
+    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e)?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("billion").text("miliardo").produce(produce::constant(1000000000, 9)));
+    VOKRA_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(produce::scaled(9)));
 
     // --- digits ---------------------------------------------------------------------------
     // Digits joined by a separator to more digits ("25" in "4,25") are part
     // of a longer number, no integer of their own.
     VOKRA_TRY(b.rule("integer (numeric)")
                     .text(R"((\d{1,18}))")
-                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-                        return Dimension(plain_integer(value));
-                    }));
+                    .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                     .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_grouped_integer(word, '.'));
-                        return Dimension(plain_integer(value));
-                    }));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-        VOKRA_TRY_ASSIGN(auto value, read_decimal(word, ','));
-        return decimal(value);
-    }));
+                    .produce(produce::grouped_digits('.')));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("punto|virgola")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
-                        return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
-                    }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("number dot zero ... number")
                     .number(pred::not_prefixed)
                     .text("punto|virgola")
                     .text("(?:(?:zero )*(?:zero))")
                     .number(pred::not_suffixed)
-                    .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
-                        return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
-                    }));
+                    .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
                     .text(R"((\d+(\.\d\d\d)+,\d+))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without(word, '.'), ','));
-                        return decimal(value);
-                    }));
+                    .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("pagine 10-12") is no
     // minus sign.
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|meno")
                     .number(pred::not_prefixed)
-                    .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto value, apply_negative_sign(*n));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::negative));
     // The letter is a suffix unless a word character follows it ("5kg").
     VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
                     .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, apply_multiplier_suffix(*n, word));
-                        return Dimension(value);
-                    }));
+                    .produce(produce::multiplier_suffix));
 
     // --- ordinals ---------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(
-        [](const Text& m) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto value, read_integer(m.text(1)));
-            return ordinal_of(value);
-        }));
+    VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(produce::digit_ordinal));
     VOKRA_TRY(b.rule("ordinals (primo..10)")
                     .text("((?:il |la )?1[oa°]|zeresim|prim|second|terz|quart|quint|sest|settim|ottav|non|decim)[oiae]")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, lookup_number_word(kOrdinalStems, word));
-                        return ordinal_of(value);
-                    }));
+                    .produce(produce::table_ordinal(kOrdinalStems)));
     return {};
 }
 

@@ -6,6 +6,7 @@
 // The line format lives with the program's logger (vokra-common-cli).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,12 +48,16 @@ private:
 
 using Sink = std::function<void(const Record&)>;
 
-// Installs the process's sink and filter (replacing any earlier one).
+// Installs the process's sink and filter (replacing any earlier one). Live
+// captures keep receiving records beside it.
 void install(Sink sink, Filter filter);
-// Removes the sink: nothing is logged until the next install.
+// Removes the sink: nothing reaches it until the next install.
 void uninstall();
 
+// True when the installed sink or a live capture admits the record.
 bool enabled(Level level, std::string_view module);
+// Hands the record to the installed sink and to every live capture whose
+// filter admits it.
 void write(Level level, std::string_view module, std::string_view message);
 
 namespace detail {
@@ -89,13 +94,25 @@ void trace(std::string_view module, fmt::format_string<A...> f, A&&... args) {
     log(Level::Trace, module, f, std::forward<A>(args)...);
 }
 
-// Captures records in memory while alive (for tests); restores nothing.
+// Captures, while alive, the records its own filter admits, from every
+// thread (for tests). Captures may live side by side and end in any order;
+// neither the installed sink nor another capture sees its filter.
 class Capture {
 public:
     explicit Capture(std::string_view filter = "trace");
     ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
     std::vector<std::string> lines() const;  // "LEVEL:module: message"
     bool contains(std::string_view needle) const;
+    // True as soon as a line containing `needle` was captured; false when
+    // none came within `limit`.
+    bool wait_for(std::string_view needle, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+    // True as soon as `condition` holds for the lines captured so far
+    // (looked at after every new line); false when it did not within `limit`.
+    bool wait_until(const std::function<bool(const std::vector<std::string>&)>& condition,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
 private:
     struct State;

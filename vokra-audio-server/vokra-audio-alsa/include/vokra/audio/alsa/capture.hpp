@@ -17,6 +17,12 @@ namespace vokra::audio::alsa {
 // the source still listens.
 inline constexpr int kCaptureWaitMs = 100;
 
+// The device buffer asked for (one second). Left to itself, a device may take
+// the largest buffer it allows (a plugin device: over a hundred megabytes),
+// which makes every start and stop slow; the captured audio waits in the
+// source's own queue anyway.
+inline constexpr unsigned long kCaptureBufferFrames = 16000;
+
 std::unique_ptr<MikeSource> make_mike_source(std::size_t frame_size, std::string device_name,
                                              std::shared_ptr<PcmSystem> system = library(),
                                              MikeTimings timings = {});

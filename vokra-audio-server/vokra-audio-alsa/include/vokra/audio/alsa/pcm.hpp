@@ -47,6 +47,8 @@ public:
     virtual int hw_params_set_rate(unsigned rate) = 0;
     virtual int hw_params_set_format_s16_le() = 0;
     virtual int hw_params_set_access_rw_interleaved() = 0;
+    // Asks for a buffer of about `frames`; sets it to the size the device chose.
+    virtual int hw_params_set_buffer_size_near(unsigned long& frames) = 0;
     virtual int hw_params_install() = 0;
     virtual int hw_params_get_period_size(unsigned long& frames) = 0;
     // Reads back the installed format: sets is_s16_le.

@@ -1,34 +1,36 @@
 #pragma once
-// The French rule set built once for the tests, and readers of what a parse
-// leaves in the stash.
+// What a parse leaves in the stash, for the rule tests of a language: the
+// language's rule set built once per test program, the values of one kind
+// over a span (as the rules made them, or resolved at a fixed reference
+// moment), and a table check of such values.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "grammar/fr/rules.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/parser/training.hpp"
 #include "grammar/resolve.hpp"
+#include "grammar/testing/corpus.hpp"
 
-namespace grammar::fr::testing {
+namespace grammar::testing {
 
-inline const RuleSet& french() {
-    static const RuleSet rules = [] {
-        auto r = build_rules_fr_main();
-        if (!r) {
-            ADD_FAILURE() << r.error().display();
-            std::abort();
-        }
-        return std::move(*r);
-    }();
-    return rules;
+// The language's rule set, built on first use and kept for the test program.
+inline const RuleSet& rules_of(Language language) {
+    static std::map<Language, std::unique_ptr<const RuleSet>> built;
+    auto& rules = built[language];
+    if (!rules) rules = std::make_unique<const RuleSet>(language_rules(language));
+    return *rules;
 }
 
-inline SentenceParse parse(std::string_view sentence) {
-    auto p = parse_sentence(french(), sentence);
+inline SentenceParse parse(Language language, std::string_view sentence) {
+    auto p = parse_sentence(rules_of(language), sentence);
     if (!p) {
         ADD_FAILURE() << "parse of '" << sentence << "' failed: " << p.error().display();
         return SentenceParse{MappedText::lowercase(""), Stash{}};
@@ -36,19 +38,26 @@ inline SentenceParse parse(std::string_view sentence) {
     return std::move(*p);
 }
 
-// Debug texts of the stash values of one kind whose node covers exactly
-// `span` of the sentence (the whole sentence when empty), in stash order.
-inline std::vector<std::string> values_over(std::string_view sentence, DimensionKind kind,
-                                            std::string_view span = {}) {
-    const SentenceParse p = parse(sentence);
+// Texts of the stash values of one kind whose node covers exactly `span` of
+// the sentence (the whole sentence when empty), in stash order.
+template <class TextOf>
+std::vector<std::string> texts_over(Language language, std::string_view sentence, DimensionKind kind,
+                                    std::string_view span, TextOf text_of) {
+    const SentenceParse p = parse(language, sentence);
     if (span.empty()) span = sentence;
     std::vector<std::string> out;
     for (const auto& v : p.stash.values()) {
         if (v.value.kind() != kind) continue;
         if (p.original_text(*v.root_node) != span) continue;
-        out.push_back(debug_text(v.value));
+        out.push_back(text_of(v.value));
     }
     return out;
+}
+
+// Debug texts of the values as the rules made them.
+inline std::vector<std::string> values_over(Language language, std::string_view sentence, DimensionKind kind,
+                                            std::string_view span = {}) {
+    return texts_over(language, sentence, kind, span, [](const Dimension& d) { return debug_text(d); });
 }
 
 inline bool contains(const std::vector<std::string>& values, std::string_view wanted) {
@@ -68,17 +77,10 @@ inline TimeContext reference_context() {
 // Resolved debug texts ("Integer(21)", "AmountOfMoney(3.5, Exact, \"EUR\")")
 // of the stash values of one kind over exactly `span`, at the reference
 // moment.
-inline std::vector<std::string> resolved_over(std::string_view sentence, DimensionKind kind,
+inline std::vector<std::string> resolved_over(Language language, std::string_view sentence, DimensionKind kind,
                                               std::string_view span = {}) {
-    const SentenceParse p = parse(sentence);
-    if (span.empty()) span = sentence;
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != kind) continue;
-        if (p.original_text(*v.root_node) != span) continue;
-        out.push_back(debug_text(resolve_value(v.value, reference_context())));
-    }
-    return out;
+    return texts_over(language, sentence, kind, span,
+                      [](const Dimension& d) { return debug_text(resolve_value(d, reference_context())); });
 }
 
 // One row of a value table: the stash holds `value` over `span` (the whole
@@ -91,9 +93,9 @@ struct ValueCase {
     bool absent = false;
 };
 
-inline void check_cases(std::initializer_list<ValueCase> cases) {
+inline void check_cases(Language language, std::initializer_list<ValueCase> cases) {
     for (const ValueCase& c : cases) {
-        const auto found = resolved_over(c.sentence, c.kind, c.span);
+        const auto found = resolved_over(language, c.sentence, c.kind, c.span);
         const std::string where = "'" + std::string(c.sentence) + "' over '" +
                                   std::string(c.span.empty() ? c.sentence : c.span) + "': " +
                                   ::testing::PrintToString(found);
@@ -105,4 +107,4 @@ inline void check_cases(std::initializer_list<ValueCase> cases) {
     }
 }
 
-}  // namespace grammar::fr::testing
+}  // namespace grammar::testing

@@ -4,7 +4,7 @@
 // ranking decides between two readings of the same span and kind.
 
 #include "grammar/time_values.hpp"
-#include "sample_grammar.hpp"
+#include "grammar/testing/sample_grammar.hpp"
 
 namespace grammar::testing {
 

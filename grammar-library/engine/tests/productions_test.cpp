@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grammar/engine/parse.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/resolve.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar {
+namespace {
+
+const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+
+constexpr produce::Currency kCurrencies[] = {
+    {"EUR", "euros?|€", "EUR"},
+    {"cent", "cents?", "cent"},
+    {"unnamed", "bucks?", ""},
+};
+constexpr NumberWord kOrdinals[] = {{"first", 1}, {"second", 2}, {"hundredth", 100}};
+
+// A small grammar made only of the shared productions, with German-style
+// separators ("1.234,5").
+RuleSet kit_grammar() {
+    RuleSetBuilder b(kDetailed, {});
+    const auto add = [](GrammarResult<void> r) { EXPECT_TRUE(r) << (r ? "" : r.error().display()); };
+    add(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits_alone));
+    add(b.rule("integer with thousands separator .").text(R"((\d{1,3}(\.\d\d\d){1,5}))").produce(
+        produce::grouped_digits('.').alone()));
+    add(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',').alone()));
+    add(b.rule("decimal with thousands separator").text(R"((\d+(\.\d\d\d)+,\d+))").produce(
+        produce::grouped_decimal_digits('.', ',')));
+    add(b.rule("minus").text("-|minus").number(pred::not_prefixed).produce(produce::negative));
+    add(b.rule("thousand").text("thousand").produce(produce::constant(1000, 3)));
+    add(b.rule("number thousands").number(scale_count).text("thousand").produce(produce::scaled(3)));
+    add(b.rule("ordinal words").text("(first|second|hundredth)").produce(produce::table_ordinal(kOrdinals)));
+    add(b.rule("thousands ordinal").integer(pred::integer_between(1000, 999999)).ordinal().produce(
+        produce::thousands_then_ordinal));
+    add(b.rule("intersect (X cents)").amount_of_money(pred::not_in_cents).amount_of_money(pred::in_cents).produce(
+        produce::plus_cents));
+    add(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).number().produce(
+        [](const produce::Money& a, const produce::Num& n, std::string_view sentence) {
+            return produce::bare_cents(*a, n, sentence, {"thousand"});
+        }));
+    add(produce::add_currency_units(b, kCurrencies));
+    add(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
+    add(b.rule("about <amount>").text("about").amount_of_money().produce(produce::with_precision(Precision::Approximate)));
+    add(b.rule("hour").text("hours?").produce(produce::unit_of(Grain::Hour)));
+    add(b.rule("<number> <unit>").number(pred::not_negative).unit_of_duration().produce(produce::count_of_unit));
+    add(b.rule("<duration> <integer>").duration(pred::not_prefixed).integer(pred::non_negative_integer).produce(
+        produce::duration_then_count));
+    return std::move(b).build();
+}
+
+const RuleSet& grammar() {
+    static const RuleSet rules = kit_grammar();
+    return rules;
+}
+
+// "span = value" texts of the stash values of a sentence, resolved (none
+// of them depends on the moment).
+std::vector<std::string> readings(std::string_view sentence) {
+    static const TimeContext context = *TimeContext::around(*Moment::from_instant(0, 0, TimeZone::utc()));
+    auto stash = apply_rules(grammar(), sentence);
+    EXPECT_TRUE(stash);
+    std::vector<std::string> out;
+    if (!stash) return out;
+    for (const auto& v : stash->values()) {
+        const ByteRange r = v.root_node->byte_range;
+        out.push_back(std::string(sentence.substr(r.start, r.size())) + " = " +
+                      debug_text(resolve_value(v.value, context)));
+    }
+    return out;
+}
+
+TEST(SharedProductions, ReadWhatTheLanguagesShare) {
+    struct Case {
+        const char* sentence;
+        std::vector<std::string> wanted;
+        std::vector<std::string> unwanted;
+    };
+    const Case cases[] = {
+        // Digits joined to more digits by a separator are no number alone.
+        {"1.234,5", {"1.234,5 = Float(1234.5)"}, {"234 = Integer(234)", "1.234 = Integer(1234)", "5 = Integer(5)"}},
+        {"1.000 and 3,5", {"1.000 = Integer(1000)", "3,5 = Float(3.5)"}, {"000 = Integer(0)"}},
+        // A hyphen joined to a word is no minus.
+        {"10-12", {"10 = Integer(10)", "12 = Integer(12)"}, {"-12 = Integer(-12)"}},
+        {"minus 4", {"minus 4 = Integer(-4)"}, {}},
+        {"2,5 thousand", {"2,5 thousand = Integer(2500)"}, {}},
+        // The integer before a multiplier ordinal leaves room for it.
+        {"2000 hundredth", {"2000 hundredth = Ordinal(2100)"}, {}},
+        {"2500 hundredth", {}, {"2500 hundredth = Ordinal(2600)"}},
+        // Cents: a whole amount and a whole 1..99 that no scale word follows.
+        {"3 euros 50", {"3 euros 50 = AmountOfMoney(3.5, Exact, \"EUR\")"}, {}},
+        {"3 euros 50 cents", {"3 euros 50 cents = AmountOfMoney(3.5, Exact, \"EUR\")"}, {}},
+        {"3 euros 20 thousand", {}, {"3 euros 20 = AmountOfMoney(3.2, Exact, \"EUR\")"}},
+        {"3,5 euros 2", {"3,5 euros = AmountOfMoney(3.5, Exact, \"EUR\")"}, {"3,5 euros 2 = AmountOfMoney(3.52, Exact, \"EUR\")"}},
+        {"3 euros 150", {}, {"3 euros 150 = AmountOfMoney(4.5, Exact, \"EUR\")"}},
+        // An empty currency code names no currency.
+        {"about 5 bucks", {"about 5 bucks = AmountOfMoney(5, Approximate, None)"}, {}},
+        // A decimal count of a unit keeps its whole part; a bare count after
+        // a duration is in its next finer grain.
+        {"2,5 hours", {"2,5 hours = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+        {"2 hours 30", {"2 hours 30 = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto got = readings(c.sentence);
+        for (const auto& w : c.wanted) {
+            EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
+                << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);
+        }
+        for (const auto& u : c.unwanted) {
+            EXPECT_EQ(std::find(got.begin(), got.end(), u), got.end())
+                << c.sentence << ": unwanted " << u << "; got " << ::testing::PrintToString(got);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace grammar
