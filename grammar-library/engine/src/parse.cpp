@@ -48,6 +48,14 @@ private:
     std::vector<RuleMemory>* list_ = &own_;
 };
 
+// False when one of the expressions cannot match in the sentence.
+bool may_match_all(const std::vector<const Regex*>& expressions, std::string_view sentence) {
+    for (const Regex* re : expressions) {
+        if (!re->may_match(sentence)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {
@@ -60,9 +68,11 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     std::vector<ParsedNode> fresh;
     // A terminal rule is applied once: each starts with a clean memory.
     RuleMemory terminal_memory;
-    for (const auto& rule : rules.terminal_rules()) {
+    const auto& terminal = rules.terminal_rules();
+    for (std::size_t i = 0; i < terminal.size(); ++i) {
+        if (!may_match_all(rules.terminal_texts()[i], sentence)) continue;
         terminal_memory.reset();
-        auto status = rule->apply_into(stash, sentence, terminal_memory, fresh);
+        auto status = terminal[i]->apply_into(stash, sentence, terminal_memory, fresh);
         if (!status) return std::unexpected(std::move(status).error());
     }
     for (auto& n : fresh) stash.push(std::move(n));
@@ -75,9 +85,13 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     const auto& kinds = rules.composition_kinds();
     RuleMemories memory(composition.size());
     // The rules not exhausted yet, in list order: an exhausted rule leaves
-    // the passes for good.
-    std::vector<std::uint32_t> live(composition.size());
-    for (std::uint32_t i = 0; i < live.size(); ++i) live[i] = i;
+    // the passes for good, and a rule with a text pattern that cannot match
+    // in this sentence never joins them.
+    std::vector<std::uint32_t> live;
+    live.reserve(composition.size());
+    for (std::uint32_t i = 0; i < composition.size(); ++i) {
+        if (may_match_all(rules.composition_texts()[i], sentence)) live.push_back(i);
+    }
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when
     // it was last applied, and every node it made from them is in the stash

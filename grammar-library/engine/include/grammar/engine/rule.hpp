@@ -116,6 +116,10 @@ public:
     // cannot tell reads every kind.
     static constexpr std::uint32_t kEveryKind = ~std::uint32_t{0};
     virtual std::uint32_t stash_kinds_read() const noexcept { return kEveryKind; }
+    // The expressions of the rule's text patterns (for a look-ahead pattern,
+    // the main one). In a sentence where one of them cannot match, the rule
+    // makes nothing, and the parse loop does not apply it.
+    virtual std::vector<const Regex*> text_regexes() const { return {}; }
 
 private:
     Sym sym_;
@@ -132,7 +136,11 @@ public:
           terminal_(std::move(terminal)),
           match_boundaries_(std::move(match_boundaries)) {
         composition_kinds_.reserve(composition_.size());
-        for (const auto& r : composition_) composition_kinds_.push_back(r->stash_kinds_read());
+        for (const auto& r : composition_) {
+            composition_kinds_.push_back(r->stash_kinds_read());
+            composition_texts_.push_back(r->text_regexes());
+        }
+        for (const auto& r : terminal_) terminal_texts_.push_back(r->text_regexes());
     }
     RuleSet(RuleSet&&) noexcept = default;
     RuleSet& operator=(RuleSet&&) noexcept = default;
@@ -142,6 +150,9 @@ public:
     const std::vector<RulePtr>& terminal_rules() const noexcept { return terminal_; }
     // The stash kinds each composition rule reads (Rule::stash_kinds_read).
     const std::vector<std::uint32_t>& composition_kinds() const noexcept { return composition_kinds_; }
+    // The text expressions of each rule (Rule::text_regexes), by list.
+    const std::vector<std::vector<const Regex*>>& composition_texts() const noexcept { return composition_texts_; }
+    const std::vector<std::vector<const Regex*>>& terminal_texts() const noexcept { return terminal_texts_; }
     // The boundaries the candidate selection applies to stash values.
     const BoundaryList& match_boundaries() const noexcept { return match_boundaries_; }
 
@@ -151,6 +162,8 @@ private:
     std::vector<RulePtr> terminal_;
     BoundaryList match_boundaries_;
     std::vector<std::uint32_t> composition_kinds_;
+    std::vector<std::vector<const Regex*>> composition_texts_;
+    std::vector<std::vector<const Regex*>> terminal_texts_;
 };
 
 template <class... Ps>
@@ -222,6 +235,19 @@ public:
 
     std::size_t pattern_count() const noexcept override { return sizeof...(Ps); }
     std::uint32_t stash_kinds_read() const noexcept override { return (kind_bit<Ps>() | ... | 0u); }
+    std::vector<const Regex*> text_regexes() const override {
+        std::vector<const Regex*> out;
+        std::apply(
+            [&](const auto&... p) {
+                (
+                    [&] {
+                        if constexpr (is_text_pattern_v<std::decay_t<decltype(p)>>) out.push_back(&text_regex(p));
+                    }(),
+                    ...);
+            },
+            patterns_);
+        return out;
+    }
 
     GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
         RuleMemory fresh;
@@ -459,12 +485,13 @@ private:
                 // Only the values added since the last application are
                 // tested; the ones that passed before pass again.
                 auto& passed = memory.passed[I];
-                auto& tested = memory.tested[I];
                 if (const auto* positions = stash.positions(P::kStashKind)) {
-                    for (; tested < positions->size(); ++tested) {
-                        const std::uint32_t pos = (*positions)[tested];
+                    const std::uint32_t count = static_cast<std::uint32_t>(positions->size());
+                    for (std::uint32_t t = memory.tested[I]; t < count; ++t) {
+                        const std::uint32_t pos = (*positions)[t];
                         if (filter_accepts(pattern, stash.at(pos)) != nullptr) passed.push_back(pos);
                     }
+                    memory.tested[I] = count;
                     memory.filled |= std::uint8_t{1} << I;
                 }
                 if (passed.empty()) {
