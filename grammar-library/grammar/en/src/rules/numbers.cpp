@@ -109,9 +109,10 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         return multiplied_integer(1, word);
                     }));
     VOKRA_TRY(b.rule("200..900, 2_000..9_000, 2_000_000..9_000_000_000")
-                    .integer(pred::integer_between(1, 999))
+                    .integer(scale_count)
                     .text("(hundred|thousand|million|billion|trillion)s?")
-                    .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
+                    .produce([](const Int& a, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (!produce::counts_a_scale(a, sentence)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return multiplied_integer(a->value, word);
                     }));
