@@ -94,7 +94,7 @@ GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const Numbe
         return NumberPayload{r};
     }
     FloatValue r;
-    r.value = av + bv;
+    r.value = decimal_sum(av, bv);
     r.precision = Precision::Exact;
     return NumberPayload{r};
 }

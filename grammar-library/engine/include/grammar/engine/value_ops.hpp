@@ -19,7 +19,8 @@
 namespace grammar {
 
 // a + b, when b lies below 10 to the power of a's grain (1 without grain) and
-// both are non-negative: an integer when both are, else a float.
+// both are non-negative: an integer when both are, else a float (summed as
+// decimal_sum does).
 GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const NumberPayload& b);
 // As compose_numbers, refusing a second part whose combination is false and
 // marking the result (false when it carries a grain) so that it cannot be
