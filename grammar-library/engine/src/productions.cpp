@@ -56,8 +56,8 @@ bool written_in_digits(std::string_view text) {
     return true;
 }
 
-bool counts_a_scale(float value, ByteRange where, std::string_view sentence) {
-    return value < 1000.0f || written_in_digits(sentence.substr(where.start, where.size()));
+bool counts_a_scale(double value, ByteRange where, std::string_view sentence) {
+    return value < 1000.0 || written_in_digits(sentence.substr(where.start, where.size()));
 }
 
 // The value plus half of the scale 10^grain: "3 milioni e mezzo" is
@@ -70,7 +70,7 @@ GrammarResult<NumberPayload> and_half_a_scale(NumberPayload n, std::uint8_t grai
         if (__builtin_add_overflow(i->value, half, &i->value)) return std::unexpected(rule_error());
         return n;
     }
-    std::get<FloatValue>(n).value += static_cast<float>(half);
+    std::get<FloatValue>(n).value += static_cast<double>(half);
     return n;
 }
 
@@ -81,7 +81,7 @@ bool counts_a_scale(const Num& n, std::string_view sentence) {
 }
 
 bool counts_a_scale(const Int& n, std::string_view sentence) {
-    return counts_a_scale(static_cast<float>(n->value), n.byte_range(), sentence);
+    return counts_a_scale(static_cast<double>(n->value), n.byte_range(), sentence);
 }
 
 GrammarResult<Dimension> Scaled::operator()(const Num& n, const Text& scale, std::string_view sentence) const {
@@ -246,7 +246,7 @@ GrammarResult<Dimension> cents_after(const MoneyValue& amount, const IntegerValu
         next_word_starts_with(sentence, end, scale_words)) {
         return std::unexpected(rule_error());
     }
-    return as_dimension(amount_plus_cents(amount, static_cast<float>(n->value)));
+    return as_dimension(amount_plus_cents(amount, static_cast<double>(n->value)));
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ GrammarResult<Dimension> AmountInUnit::operator()(const Num& n, const Unit& u) c
 }
 
 GrammarResult<Dimension> AmountInUnit::operator()(const Int& n, const Text&, const Unit& u) const {
-    return as_dimension(MoneyValue{static_cast<float>(n->value), currency_of(*u), precision});
+    return as_dimension(MoneyValue{static_cast<double>(n->value), currency_of(*u), precision});
 }
 
 GrammarResult<Dimension> WithPrecision::of(const MoneyValue& m) const {

@@ -78,7 +78,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(const auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(kTwoToNineteen, word));
                         if (!m.has(2)) return Dimension(plain_integer(value));
-                        return Dimension(plain_decimal(static_cast<float>(value) + 0.5f));
+                        return Dimension(plain_decimal(static_cast<double>(value) + 0.5));
                     }));
     VOKRA_TRY(b.rule("ten").text("zehn").produce(produce::constant(10, 1)));
     VOKRA_TRY(b.rule("dozen").text("dutzend").produce([](const Text&) -> GrammarResult<Dimension> {

@@ -209,7 +209,7 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
         [](const Int& a, const Text&) -> GrammarResult<Dimension> {
             FloatValue f;
-            f.value = static_cast<float>(a->value) + 0.5f;
+            f.value = static_cast<double>(a->value) + 0.5;
             return Dimension(f);
         }));
     VOKRA_TRY(b.rule("70, 80, 90 (Belgium and Switzerland)")
