@@ -84,6 +84,14 @@ bool counts_a_scale(const Int& n, std::string_view sentence) {
     return counts_a_scale(static_cast<double>(n->value), n.byte_range(), sentence);
 }
 
+GrammarResult<Dimension> AndAHalf::operator()(const Int& a, const Text&) const {
+    if (pred::whole_large_scale(*a)) {
+        VOKRA_TRY_ASSIGN(auto value, and_half_a_scale(NumberPayload{plain_integer(a->value)}, *a->grain));
+        return number(std::move(value));
+    }
+    return as_dimension(plain_decimal(static_cast<double>(a->value) + 0.5));
+}
+
 GrammarResult<Dimension> Scaled::operator()(const Num& n, const Text& scale, std::string_view sentence) const {
     if (!counts_a_scale(n, sentence)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));

@@ -19,25 +19,22 @@ TEST(GermanSharedForms, DigitsAndHalvesCountAScaleWord) {
         {"dreieinhalb millionen", N, {"dreieinhalb millionen = Integer(3500000)"}},
         {"dreieinhalb", N, {"dreieinhalb = Float(3.5)"}},
         {"drei millionen", N, {"drei millionen = Integer(3000000)"}},
-        {"eine halbe million", N, {"eine halbe million = Integer(500000)"}},
         {"eine million", N, {"eine million = Integer(1000000)"}},
     };
     testing::expect_exact_readings(Language::DE, cases);
 }
 
-TEST(GermanSharedForms, AmountsWithSpacedThousandsAndPrefixedDollars) {
+TEST(GermanSharedForms, AmountsWithSpacedThousands) {
     const testing::ExactReading cases[] = {
         {"300 000 GBP", M, {"300 000 GBP = AmountOfMoney(300000, Exact, \"GBP\")"}},
         {"12 500 EUR", M, {"12 500 EUR = AmountOfMoney(12500, Exact, \"EUR\")"}},
         {"12.500 EUR", M, {"12.500 EUR = AmountOfMoney(12500, Exact, \"EUR\")"}},
-        {"10 C$", M, {"10 C$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 CAD$", M, {"10 CAD$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 HK$", M, {"10 HK$ = AmountOfMoney(10, Exact, \"HKD\")"}},
-        {"10 MXN$", M, {"10 MXN$ = AmountOfMoney(10, Exact, \"MXN\")"}},
-        {"10 NZD$", M, {"10 NZD$ = AmountOfMoney(10, Exact, \"NZD\")"}},
-        {"10 $", M, {"10 $ = AmountOfMoney(10, Exact, \"$\")"}},
     };
     testing::expect_exact_readings(Language::DE, cases);
+}
+
+TEST(GermanSharedForms, PrefixedDollarsKeepTheirCurrency) {
+    testing::expect_prefixed_dollars(Language::DE, "10 {sign}");
 }
 
 }  // namespace

@@ -26,20 +26,18 @@ TEST(SpanishSharedForms, DigitsAndHalvesCountAScaleWord) {
     testing::expect_exact_readings(Language::ES, cases);
 }
 
-TEST(SpanishSharedForms, AmountsWithSpacedThousandsAndPrefixedDollars) {
+TEST(SpanishSharedForms, AmountsWithSpacedThousands) {
     const testing::ExactReading cases[] = {
         {"13180 millones de dólares", M, {"13180 millones de dólares = AmountOfMoney(13180000000, Exact, \"$\")"}},
         {"300 000 GBP", M, {"300 000 GBP = AmountOfMoney(300000, Exact, \"GBP\")"}},
         {"12 500 EUR", M, {"12 500 EUR = AmountOfMoney(12500, Exact, \"EUR\")"}},
         {"12.500 EUR", M, {"12.500 EUR = AmountOfMoney(12500, Exact, \"EUR\")"}},
-        {"10 C$", M, {"10 C$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 CAD$", M, {"10 CAD$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 HK$", M, {"10 HK$ = AmountOfMoney(10, Exact, \"HKD\")"}},
-        {"10 MXN$", M, {"10 MXN$ = AmountOfMoney(10, Exact, \"MXN\")"}},
-        {"10 NZD$", M, {"10 NZD$ = AmountOfMoney(10, Exact, \"NZD\")"}},
-        {"10 $", M, {"10 $ = AmountOfMoney(10, Exact, \"$\")"}},
     };
     testing::expect_exact_readings(Language::ES, cases);
+}
+
+TEST(SpanishSharedForms, PrefixedDollarsKeepTheirCurrency) {
+    testing::expect_prefixed_dollars(Language::ES, "10 {sign}");
 }
 
 }  // namespace

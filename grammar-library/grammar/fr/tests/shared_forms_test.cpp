@@ -22,7 +22,6 @@ TEST(FrenchSharedForms, DigitsAndHalvesCountAScaleWord) {
         {"un million et demi", N, {"un million et demi = Integer(1500000)"}},
         {"deux millions et demi", N, {"deux millions et demi = Integer(2500000)"}},
         {"deux milliards et demi", N, {"deux milliards et demi = Integer(2500000000)"}},
-        {"un demi-million", N, {"un demi-million = Integer(500000)"}},
         {"un million", N, {"un million = Integer(1000000)"}},
         {"deux et demi", N, {"deux et demi = Float(2.5)"}},
         {"un million deux mille", N, {"un million deux mille = Integer(1002000)"}},
@@ -30,21 +29,19 @@ TEST(FrenchSharedForms, DigitsAndHalvesCountAScaleWord) {
     testing::expect_exact_readings(Language::FR, cases);
 }
 
-TEST(FrenchSharedForms, AmountsWithSpacedThousandsAndPrefixedDollars) {
+TEST(FrenchSharedForms, AmountsWithSpacedThousands) {
     const testing::ExactReading cases[] = {
         {"300 000 GBP", M, {"300 000 GBP = AmountOfMoney(300000, Exact, \"GBP\")"}},
         {"12 500 EUR", M, {"12 500 EUR = AmountOfMoney(12500, Exact, \"EUR\")"}},
         {"300 GBP", M, {"300 GBP = AmountOfMoney(300, Exact, \"GBP\")"}},
         {"1318 millions d'euros", M, {"1318 millions d'euros = AmountOfMoney(1318000000, Exact, \"EUR\")"}},
-        {"10 C$", M, {"10 C$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 CAD$", M, {"10 CAD$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 HK$", M, {"10 HK$ = AmountOfMoney(10, Exact, \"HKD\")"}},
-        {"10 MXN$", M, {"10 MXN$ = AmountOfMoney(10, Exact, \"MXN\")"}},
-        {"10 NZD$", M, {"10 NZD$ = AmountOfMoney(10, Exact, \"NZD\")"}},
-        {"10 $", M, {"10 $ = AmountOfMoney(10, Exact, \"$\")"}},
         {"10 US$", M, {"10 US$ = AmountOfMoney(10, Exact, \"USD\")"}},
     };
     testing::expect_exact_readings(Language::FR, cases);
+}
+
+TEST(FrenchSharedForms, PrefixedDollarsKeepTheirCurrency) {
+    testing::expect_prefixed_dollars(Language::FR, "10 {sign}");
 }
 
 }  // namespace

@@ -26,17 +26,16 @@ TEST(ItalianSharedForms, DigitsAndHalvesCountAScaleWord) {
     testing::expect_exact_readings(Language::IT, cases);
 }
 
-TEST(ItalianSharedForms, AmountsWithSpacedThousandsAndPrefixedDollars) {
+TEST(ItalianSharedForms, AmountsWithSpacedThousands) {
     const testing::ExactReading cases[] = {
         {"300 000 GBP", M, {"300 000 GBP = AmountOfMoney(300000, Exact, \"GBP\")"}},
         {"12 500 EUR", M, {"12 500 EUR = AmountOfMoney(12500, Exact, \"EUR\")"}},
-        {"10 C$", M, {"10 C$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 CAD$", M, {"10 CAD$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 HK$", M, {"10 HK$ = AmountOfMoney(10, Exact, \"HKD\")"}},
-        {"10 MXN$", M, {"10 MXN$ = AmountOfMoney(10, Exact, \"MXN\")"}},
-        {"10 NZD$", M, {"10 NZD$ = AmountOfMoney(10, Exact, \"NZD\")"}},
     };
     testing::expect_exact_readings(Language::IT, cases);
+}
+
+TEST(ItalianSharedForms, PrefixedDollarsKeepTheirCurrency) {
+    testing::expect_prefixed_dollars(Language::IT, "10 {sign}", "USD");
 }
 
 }  // namespace

@@ -8,18 +8,8 @@
 namespace grammar::ko {
 namespace {
 
-constexpr auto M = OutputKind::AmountOfMoney;
-
 TEST(KoreanSharedForms, PrefixedDollarsKeepTheirCurrency) {
-    const testing::ExactReading cases[] = {
-        {"C$10", M, {"C$10 = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"CAD$10", M, {"CAD$10 = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"HK$10", M, {"HK$10 = AmountOfMoney(10, Exact, \"HKD\")"}},
-        {"MXN$10", M, {"MXN$10 = AmountOfMoney(10, Exact, \"MXN\")"}},
-        {"NZD$10", M, {"NZD$10 = AmountOfMoney(10, Exact, \"NZD\")"}},
-        {"$10", M, {"$10 = AmountOfMoney(10, Exact, \"$\")"}},
-    };
-    testing::expect_exact_readings(Language::KO, cases);
+    testing::expect_prefixed_dollars(Language::KO, "{sign}10");
 }
 
 }  // namespace

@@ -23,19 +23,17 @@ TEST(PortugueseSharedForms, DigitsAndHalvesCountAScaleWord) {
     testing::expect_exact_readings(Language::PT_PT, cases);
 }
 
-TEST(PortugueseSharedForms, AmountsWithSpacedThousandsAndPrefixedDollars) {
+TEST(PortugueseSharedForms, AmountsWithSpacedThousands) {
     const testing::ExactReading cases[] = {
         {"300 000 GBP", M, {"300 000 GBP = AmountOfMoney(300000, Exact, \"GBP\")"}},
         {"300 000 euros", M, {"300 000 euros = AmountOfMoney(300000, Exact, \"EUR\")"}},
         {"300.000 euros", M, {"300.000 euros = AmountOfMoney(300000, Exact, \"EUR\")"}},
-        {"10 C$", M, {"10 C$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 CAD$", M, {"10 CAD$ = AmountOfMoney(10, Exact, \"CAD\")"}},
-        {"10 HK$", M, {"10 HK$ = AmountOfMoney(10, Exact, \"HKD\")"}},
-        {"10 MXN$", M, {"10 MXN$ = AmountOfMoney(10, Exact, \"MXN\")"}},
-        {"10 NZD$", M, {"10 NZD$ = AmountOfMoney(10, Exact, \"NZD\")"}},
-        {"10 $", M, {"10 $ = AmountOfMoney(10, Exact, \"$\")"}},
     };
     testing::expect_exact_readings(Language::PT_BR, cases);
+}
+
+TEST(PortugueseSharedForms, PrefixedDollarsKeepTheirCurrency) {
+    testing::expect_prefixed_dollars(Language::PT_BR, "10 {sign}");
 }
 
 }  // namespace

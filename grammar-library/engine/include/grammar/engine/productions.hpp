@@ -75,6 +75,14 @@ struct Composed {
 };
 inline constexpr Composed composed{};
 
+// A number and a half: after a whole number of a scale word of a million
+// or more (pred::whole_large_scale) half of that scale, "a million and a
+// half" being 1,500,000; else the number plus 0.5.
+struct AndAHalf {
+    GrammarResult<Dimension> operator()(const Int& a, const Text&) const;
+};
+inline constexpr AndAHalf and_a_half{};
+
 // A count times a scale word of the given grain ("3 millones", "2,5 mila",
 // "1318 millions"), a half of the scale more when the scale word's pattern
 // has a group 1 for "and a half" and it matched ("3 milioni e mezzo",

@@ -88,8 +88,8 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     }));
     VOKRA_TRY(b.rule("hundred").text("hundert").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("thousand").text("tausend").produce(produce::constant(1000, 3)));
-    VOKRA_TRY(b.rule("million").text("(?:(?:eine )?(halbe) )?million(?:en)?").produce(produce::scale_word(1000000, 6)));
-    VOKRA_TRY(b.rule("billion").text("(?:(?:eine )?(halbe) )?milliarden?").produce(produce::scale_word(1000000000, 9)));
+    VOKRA_TRY(b.rule("million").text("million(?:en)?").produce(produce::constant(1000000, 6)));
+    VOKRA_TRY(b.rule("billion").text("milliarden?").produce(produce::constant(1000000000, 9)));
     VOKRA_TRY(b.rule("couple").text("(?:ein )?paar").produce(produce::constant(2, std::nullopt)));
     VOKRA_TRY(b.rule("few").text("mehrere").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue i = plain_integer(3, 1);

@@ -150,15 +150,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*\.\d+))").in_passes().produce(produce::decimal_digits('.')));
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.
-    VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(
-        [](const Int& a, const Text&) -> GrammarResult<Dimension> {
-            if (a->grain && *a->grain >= 6) {
-                std::int64_t unit = 1;
-                for (int e = 0; e < *a->grain; ++e) unit *= 10;
-                if (a->value % unit == 0) return Dimension(plain_integer(a->value + unit / 2));
-            }
-            return float_plus(*a, 0.5);
-        }));
+    VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(produce::and_a_half));
     VOKRA_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
         [](const Int& a, const Text&) { return float_plus(*a, 0.25); }));
     VOKRA_TRY(b.rule("number dot number")

@@ -105,7 +105,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     }));
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
     VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?( y medio)?").produce(produce::scaled(6)));
-    VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?( y medio)?").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(produce::scaled(9)));
 
     // --- digits ------------------------------------------------------------------------
     // Digits joined by "." or "," to more digits ("5" in "1,5", "500" in

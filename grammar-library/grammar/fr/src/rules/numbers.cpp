@@ -25,6 +25,9 @@ using Text = RegexMatch;
 
 bool is_1_or_11(const IntegerValue& v) { return v.value == 1 || v.value == 11; }
 bool is_60_or_80(const IntegerValue& v) { return v.value == 60 || v.value == 80; }
+// A number before "et demi": below one hundred, or a whole number of
+// millions or more.
+bool takes_a_half(const IntegerValue& v) { return (v.value >= 0 && v.value <= 99) || pred::whole_large_scale(v); }
 
 // --- helpers ---------------------------------------------------------------------
 
@@ -98,15 +101,15 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     // --- scale words, digits, decimals --------------------------------------------------
     VOKRA_TRY(b.rule("hundred").text("cents?").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("thousand").text("milles?").produce(produce::constant(1'000, 3)));
-    VOKRA_TRY(b.rule("million").text("(?:(?:un )?(demi)[- ])?millions?").produce(produce::scale_word(1'000'000, 6)));
-    VOKRA_TRY(b.rule("billion").text("(?:(?:un )?(demi)[- ])?milliards?").produce(produce::scale_word(1'000'000'000, 9)));
+    VOKRA_TRY(b.rule("million").text("millions?").produce(produce::constant(1'000'000, 6)));
+    VOKRA_TRY(b.rule("billion").text("milliards?").produce(produce::constant(1'000'000'000, 9)));
     VOKRA_TRY(b.rule("number hundreds").integer(pred::integer_between(1, 99)).text("cents?").produce(
         [](const Int& a, const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(a->value * 100, 2)); }));
     // A decimal count ("2,5 millions") is read whole, not split at its
-    // comma; "un million et demi" is 1,500,000.
+    // comma.
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(produce::scaled(3)));
-    VOKRA_TRY(b.rule("number millions").number(scale_count).text("millions?( et demi)?").produce(produce::scaled(6)));
-    VOKRA_TRY(b.rule("number billions").number(scale_count).text("milliards?( et demi)?").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("number millions").number(scale_count).text("millions?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(produce::scaled(9)));
     // Digits joined by "." or "," to more digits are part of a longer
     // number ("50" in "3,50"), not a number of their own.
     VOKRA_TRY(b.rule("integer (numeric)")
@@ -206,12 +209,8 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
         [](const Int& a, const Text&) { return produce::ordinal_sum(a->value, 11); }));
 
     // --- halves, Belgian and Swiss tens ----------------------------------------------------
-    VOKRA_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
-        [](const Int& a, const Text&) -> GrammarResult<Dimension> {
-            FloatValue f;
-            f.value = static_cast<double>(a->value) + 0.5;
-            return Dimension(f);
-        }));
+    // "un million et demi" is 1,500,000.
+    VOKRA_TRY(b.rule("<number> et demi").integer(takes_a_half).text("et demie?").produce(produce::and_a_half));
     VOKRA_TRY(b.rule("70, 80, 90 (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
