@@ -215,6 +215,16 @@ GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
 }
 
+GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
+    VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
+    return as_time_value(time_nth(time_intersect(*base, w), count_from_zero(o->value), false));
+}
+
+GrammarResult<Dimension> LastWeekEndOf::operator()(const Text&, const Time& base) const {
+    VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
+    return Dimension(grammar::last_of(w, *base));
+}
+
 GrammarResult<Dimension> Season::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, make_month_day(start_month, start_day));
     VOKRA_TRY_ASSIGN(const TimeValue to, make_month_day(end_month, end_day));

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/rule.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/resolve.hpp"
+#include "grammar/testing/stash_readings.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -66,6 +66,9 @@ RuleSet kit_grammar() {
             .text("to")
             .time(pred::form_is(FormKind::TimeOfDay))
             .produce(produce::time_of_day_span(false)));
+    add(b.rule("july").text("july").produce([](const produce::Text&) { return as_time_value(make_month(7)); }));
+    add(b.rule("<ordinal> week-end of <month>").ordinal().text("week-end of").time().produce(produce::nth_week_end_of));
+    add(b.rule("last week-end of <month>").text("last week-end of").time().produce(produce::last_week_end_of));
     add(b.rule("half <hour>").text("half").time(pred::is_hour).produce(produce::hour_and_fixed_minutes(30)));
     return std::move(b).build();
 }
@@ -79,16 +82,7 @@ const RuleSet& grammar() {
 // moment.
 std::vector<std::string> readings(std::string_view sentence, std::int64_t at) {
     const TimeContext context = *TimeContext::around(*Moment::from_instant(at, 0, TimeZone::utc()));
-    auto stash = apply_rules(grammar(), sentence);
-    EXPECT_TRUE(stash);
-    std::vector<std::string> out;
-    if (!stash) return out;
-    for (const auto& v : stash->values()) {
-        const ByteRange r = v.root_node->byte_range;
-        out.push_back(std::string(sentence.substr(r.start, r.size())) + " = " +
-                      debug_text(resolve_value(v.value, context)));
-    }
-    return out;
+    return testing::stash_readings(grammar(), sentence, context);
 }
 
 std::string day(const char* date) { return std::string("Time(") + date + " 00:00:00 +00:00, Day, Exact, latent: false)"; }
@@ -199,6 +193,19 @@ TEST(TimeProductions, TimesOfDaySpanOnOneClock) {
          "from 3 o'clock to 17h00 = Between(2024-01-10 03:00:00 +00:00, 2024-01-10 17:00:00 +00:00, Exact, "
          "latent: false)"},
         {"3 o'clock", k2024, "3 o'clock = Time(2024-01-10 15:00:00 +00:00, Hour, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, WeekEndsOfAMonthRunFromFridayEveningToMonday) {
+    // July 2024 starts on a Monday and ends on a Wednesday.
+    const Case cases[] = {
+        {"1st week-end of july", k2024,
+         "1st week-end of july = Between(2024-07-05 18:00:00 +00:00, 2024-07-08 00:00:00 +00:00, Exact, "
+         "latent: false)"},
+        {"last week-end of july", k2024,
+         "last week-end of july = Between(2024-07-26 18:00:00 +00:00, 2024-07-29 00:00:00 +00:00, Exact, "
+         "latent: false)"},
     };
     expect_readings(cases);
 }

@@ -9,7 +9,6 @@
 // the computations below combine them the way the date rules of the
 // languages share.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -341,6 +340,17 @@ struct WeekEnd {
     GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(week_end()); }
 };
 inline constexpr WeekEnd week_end_span{};
+
+// The ordinal-th or the last week-end of a time ("the 2nd week-end of
+// july", "the last week-end of july").
+struct NthWeekEndOf {
+    GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+};
+inline constexpr NthWeekEndOf nth_week_end_of{};
+struct LastWeekEndOf {
+    GrammarResult<Dimension> operator()(const Text&, const Time& base) const;
+};
+inline constexpr LastWeekEndOf last_week_end_of{};
 
 // From one month and day to another, every year ("summer": 21 June to 23
 // September).
