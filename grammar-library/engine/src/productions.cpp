@@ -138,7 +138,7 @@ GrammarResult<Dimension> cents_after(const MoneyValue& amount, const IntegerValu
         next_word_starts_with(sentence, end, scale_words)) {
         return std::unexpected(rule_error());
     }
-    return as_dimension(amount_plus_cents(amount, static_cast<float>(n->value)));
+    return as_dimension(amount_plus_cents(amount, static_cast<double>(n->value)));
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ GrammarResult<Dimension> AmountInUnit::operator()(const Num& n, const Unit& u) c
 }
 
 GrammarResult<Dimension> AmountInUnit::operator()(const Int& n, const Text&, const Unit& u) const {
-    return as_dimension(MoneyValue{static_cast<float>(n->value), currency_of(*u), precision});
+    return as_dimension(MoneyValue{static_cast<double>(n->value), currency_of(*u), precision});
 }
 
 GrammarResult<Dimension> WithPrecision::of(const MoneyValue& m) const {

@@ -102,10 +102,10 @@ bool is_hour(const TimeValue& t) noexcept {
 }
 
 bool HourAnd::operator()(const NumberPayload& n) const noexcept {
-    const float x = number_as_float(n) - fraction;
-    if (!(x >= 1.0f && x <= 23.0f)) return false;
+    const double x = number_as_float(n) - fraction;
+    if (!(x >= 1.0 && x <= 23.0)) return false;
     const auto whole = static_cast<std::uint32_t>(x);
-    return static_cast<float>(whole) == x;
+    return static_cast<double>(whole) == x;
 }
 
 }  // namespace grammar::pred

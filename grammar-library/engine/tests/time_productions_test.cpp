@@ -211,11 +211,11 @@ TEST(TimeProductions, WeekEndsOfAMonthRunFromFridayEveningToMonday) {
 }
 
 TEST(TimeProductions, HourFractionsAreWholeHoursPlusTheFraction) {
-    const NumberPayload cases_true[] = {FloatValue{3.5f}, FloatValue{23.5f}, FloatValue{1.5f}};
-    const NumberPayload cases_false[] = {FloatValue{0.5f}, FloatValue{24.5f}, FloatValue{3.25f}, IntegerValue{3}};
+    const NumberPayload cases_true[] = {FloatValue{3.5}, FloatValue{23.5}, FloatValue{1.5}};
+    const NumberPayload cases_false[] = {FloatValue{0.5}, FloatValue{24.5}, FloatValue{3.25}, IntegerValue{3}};
     for (const auto& n : cases_true) EXPECT_TRUE(pred::hour_and_half(n)) << number_as_float(n);
     for (const auto& n : cases_false) EXPECT_FALSE(pred::hour_and_half(n)) << number_as_float(n);
-    EXPECT_TRUE(pred::hour_and_quarter(FloatValue{3.25f}));
+    EXPECT_TRUE(pred::hour_and_quarter(FloatValue{3.25}));
 }
 
 }  // namespace

@@ -99,13 +99,13 @@ namespace grammar::pred {
 bool is_hour(const TimeValue& t) noexcept;
 
 // A number that is a whole hour from 1 to 23 plus a fraction ("3.5" as half
-// past three), compared in single precision.
+// past three).
 struct HourAnd {
-    float fraction;
+    double fraction;
     bool operator()(const NumberPayload& n) const noexcept;
 };
-inline constexpr HourAnd hour_and_half{0.5f};
-inline constexpr HourAnd hour_and_quarter{0.25f};
+inline constexpr HourAnd hour_and_half{0.5};
+inline constexpr HourAnd hour_and_quarter{0.25};
 
 }  // namespace grammar::pred
 

@@ -28,7 +28,7 @@ const auto kCount = pred::integer_between(0, std::numeric_limits<std::int64_t>::
 bool is_hour_unit(const UnitOfDuration& u) { return u.grain == Grain::Hour; }
 bool is_count(const NumberPayload& n) {
     if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 0;
-    return std::get<FloatValue>(n).value >= 0.0f;
+    return std::get<FloatValue>(n).value >= 0.0;
 }
 
 Dimension duration(Grain grain, std::int64_t n) {

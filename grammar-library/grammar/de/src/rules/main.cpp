@@ -16,7 +16,7 @@ using Text = RegexMatch;
 
 bool not_latent(const TemperatureReading& t) { return !t.latent; }
 
-Dimension temperature(float value, std::optional<std::string_view> unit, bool latent) {
+Dimension temperature(double value, std::optional<std::string_view> unit, bool latent) {
     return Dimension(TemperatureReading{value, unit, latent});
 }
 
@@ -27,11 +27,11 @@ auto with_unit(std::string_view unit) {
 // "unter null" and "minus" make a temperature negative; one that already is
 // stays as it is.
 Dimension below_zero(const TemperatureReading& t, bool clears_latent) {
-    if (t.value >= 0.0f) return temperature(-t.value, t.unit, clears_latent ? false : t.latent);
+    if (t.value >= 0.0) return temperature(-t.value, t.unit, clears_latent ? false : t.latent);
     return temperature(t.value, t.unit, t.latent);
 }
 Dimension above_zero(const TemperatureReading& t) {
-    if (t.value <= 0.0f) return temperature(-t.value, t.unit, false);
+    if (t.value <= 0.0) return temperature(-t.value, t.unit, false);
     return temperature(t.value, t.unit, t.latent);
 }
 

@@ -22,7 +22,7 @@ using Text = RegexMatch;
 bool at_least_zero(const IntegerValue& v) { return v.value >= 0; }
 bool is_decimal(const NumberPayload& n) {
     const auto* f = std::get_if<FloatValue>(&n);
-    return f != nullptr && !f->suffixed && f->value >= 0.0f;
+    return f != nullptr && !f->suffixed && f->value >= 0.0;
 }
 bool below_sixty(const IntegerValue& v) { return static_cast<std::uint64_t>(v.value) < 60; }
 bool duration_not_suffixed(const DurationAmount& d) { return !d.suffixed; }
@@ -65,9 +65,9 @@ Dimension with_fraction(std::int64_t n, Grain unit, bool half) {
 // A decimal count of a unit: whole units and the fraction in finer grains
 // (2.5 days are 2 days 12 hours), except hours, which count in minutes (2.5
 // hours are 150 minutes) as "2.5 hours" read from its digits does.
-GrammarResult<Dimension> decimal_count(float count, Grain unit) {
+GrammarResult<Dimension> decimal_count(double count, Grain unit) {
     if (unit == Grain::Hour) {
-        VOKRA_TRY_ASSIGN(const DurationAmount minutes, decimal_duration(count * 60.0f, Grain::Minute));
+        VOKRA_TRY_ASSIGN(const DurationAmount minutes, decimal_duration(count * 60.0, Grain::Minute));
         if (minutes.period.find(Grain::Second).value_or(0) != 0) return std::unexpected(rule_error());
         return Dimension(minutes);
     }

@@ -43,9 +43,8 @@ auto with_unit(std::string_view unit, bool keep_latent) {
 }
 
 // An amount and the cents (or bare number) after it.
-Dimension plus_cents(const MoneyValue& amount, float cents) {
-    const float fraction = cents / 100.0f;
-    return Dimension(MoneyValue{amount.value + fraction, amount.unit, Precision::Exact});
+Dimension plus_cents(const MoneyValue& amount, double cents) {
+    return Dimension(amount_plus_cents(amount, cents));
 }
 
 Dimension amount(const NumberPayload& n, std::string_view code) {
@@ -118,7 +117,7 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect").amount_of_money(whole_amount).integer(cents).produce(
         [](const Money& a, const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
             if (scale_word_follows(sentence, n.byte_range().end)) return std::unexpected(rule_error());
-            return plus_cents(*a, static_cast<float>(n->value));
+            return plus_cents(*a, static_cast<double>(n->value));
         }));
     VOKRA_TRY(b.rule("intersect (and number)")
                     .amount_of_money(whole_amount)
@@ -127,7 +126,7 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
                     .produce([](const Money& a, const Text&, const Int& n,
                                 std::string_view sentence) -> GrammarResult<Dimension> {
                         if (scale_word_follows(sentence, n.byte_range().end)) return std::unexpected(rule_error());
-                        return plus_cents(*a, static_cast<float>(n->value));
+                        return plus_cents(*a, static_cast<double>(n->value));
                     }));
 
     // --- currency units -----------------------------------------------------------------

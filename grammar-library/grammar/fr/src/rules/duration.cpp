@@ -25,7 +25,7 @@ bool collective_count(const IntegerValue& v) { return v.value >= 0 && v.group; }
 // ("2,5 jours" is two days and a half, not five days).
 bool count_of_unit(const NumberPayload& n) {
     if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 0;
-    return std::get<FloatValue>(n).value >= 0.0f;
+    return std::get<FloatValue>(n).value >= 0.0;
 }
 bool no_trailing_word(const DurationAmount& d) { return !d.suffixed; }
 bool no_leading_word(const DurationAmount& d) { return !d.prefixed; }

@@ -95,7 +95,7 @@ GrammarResult<void> add_temperatures(RuleSetBuilder& b) {
     };
     const auto framed = [](std::string_view unit, bool below_zero) {
         return [unit, below_zero](const Text&, const Num& n, const Text&) -> GrammarResult<Dimension> {
-            const float v = number_as_float(*n);
+            const double v = number_as_float(*n);
             return Dimension(TemperatureReading{below_zero ? -v : v, unit, false});
         };
     };
@@ -219,16 +219,16 @@ GrammarResult<void> add_money(RuleSetBuilder& b) {
 GrammarResult<void> add_percentages(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<number> per cent").number().text("パーセント|%|％").produce(
         [](const Num& n, const Text&) -> GrammarResult<Dimension> { return Dimension(Percentage{number_as_float(*n)}); }));
-    const auto fixed = [](float v) {
+    const auto fixed = [](double v) {
         return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(Percentage{v}); };
     };
-    VOKRA_TRY(b.rule("ten per cent").text("割").produce(fixed(10.0f)));
-    VOKRA_TRY(b.rule("one per cent").text("分").produce(fixed(1.0f)));
-    VOKRA_TRY(b.rule("zero dot one per cent").text("厘").produce(fixed(0.1f)));
+    VOKRA_TRY(b.rule("ten per cent").text("割").produce(fixed(10.0)));
+    VOKRA_TRY(b.rule("one per cent").text("分").produce(fixed(1.0)));
+    VOKRA_TRY(b.rule("zero dot one per cent").text("厘").produce(fixed(0.1)));
     // 3割 is thirty per cent: the count multiplies the tenth.
     VOKRA_TRY(b.rule("<number> tenths").number(pred::number_between(0.0, 10.0)).text("割").produce(
         [](const Num& n, const Text&) -> GrammarResult<Dimension> {
-            return Dimension(Percentage{number_as_float(*n) * 10.0f});
+            return Dimension(Percentage{decimal_shift(number_as_float(*n), 1)});
         }));
     return {};
 }

@@ -33,11 +33,11 @@ GrammarResult<void> add_temperatures(RuleSetBuilder& b) {
     // above it; zero takes the sign of neither and is negated by both.
     VOKRA_TRY(b.rule("below <temp>").text("영하").temperature(not_latent).produce(
         [](const Text&, const Temp& t) -> GrammarResult<Dimension> {
-            return Dimension(TemperatureReading{t->value >= 0.0f ? -t->value : t->value, t->unit, false});
+            return Dimension(TemperatureReading{t->value >= 0.0 ? -t->value : t->value, t->unit, false});
         }));
     VOKRA_TRY(b.rule("above <temp>").text("영상").temperature(not_latent).produce(
         [](const Text&, const Temp& t) -> GrammarResult<Dimension> {
-            return Dimension(TemperatureReading{t->value <= 0.0f ? -t->value : t->value, t->unit, false});
+            return Dimension(TemperatureReading{t->value <= 0.0 ? -t->value : t->value, t->unit, false});
         }));
     const auto after = [](std::string_view unit) {
         return [f = temperature_unit(unit)](const Temp& t, const Text&) { return f(t); };
