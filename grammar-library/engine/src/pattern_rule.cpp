@@ -93,10 +93,14 @@ constexpr std::size_t kMaxPatterns = RuleMemory::kPatterns;
 // the stash positions of the values that passed a filter (read in place
 // when a run is offered).
 struct MatchList {
-    const RegexMatch* texts = nullptr;
-    const std::uint32_t* positions = nullptr;
-    std::uint32_t size = 0;
+    const RegexMatch* texts;
+    const std::uint32_t* positions;
+    std::uint32_t size;
 };
+
+// The matches a text pattern's own search found (outside a parse, or for a
+// terminal rule), made only where one is needed.
+using OwnedMatches = std::unique_ptr<std::array<std::vector<RegexMatch>, kMaxPatterns>>;
 
 class PatternRule final : public Rule {
 public:
@@ -146,18 +150,23 @@ private:
     // One application: the match lists, the run being walked (a position
     // in each list), where each list's matches unseen by the rule begin
     // (the seen ones come first in every list), whether any later list
-    // holds unseen matches, and which lists have an index by start.
+    // holds unseen matches, and which lists have an index by start. Only
+    // the entries of the rule's patterns are set: an application that stops
+    // at a pattern without matches clears nothing.
     struct Walk {
+        Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out)
+            : stash(s), sentence(text), memory(m), made(out), made_before(out.size()) {}
+
         const Stash& stash;
         std::string_view sentence;
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
         std::size_t made_before;
-        std::array<MatchList, kMaxPatterns> lists{};
-        std::array<std::uint32_t, kMaxPatterns> run{};
-        std::array<std::uint32_t, kMaxPatterns> new_from{};
-        std::array<bool, kMaxPatterns> new_after{};
-        std::array<bool, kMaxPatterns> indexed{};
+        std::array<MatchList, kMaxPatterns> lists;
+        std::array<std::uint32_t, kMaxPatterns> run;
+        std::array<std::uint32_t, kMaxPatterns> new_from;
+        std::array<bool, kMaxPatterns> new_after;
+        std::array<bool, kMaxPatterns> indexed;
         std::optional<GrammarError> failure;
 
         ByteRange range(std::size_t i, std::uint32_t pos) const {
@@ -172,10 +181,9 @@ private:
     // pairs, not with the product of the lists.
     static constexpr std::size_t kIndexedFrom = 16;
 
-    bool match_all(std::array<std::vector<RegexMatch>, kMaxPatterns>& owned, Walk& w, ParsingStatus& status) const;
+    bool match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     template <class P>
-    bool match_text(const P& pattern, std::size_t i, std::vector<RegexMatch>& owned, Walk& w,
-                    ParsingStatus& status) const;
+    bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     template <FilterKind K>
     bool match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w, ParsingStatus& status) const;
     void first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const;
@@ -198,8 +206,8 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
     const std::uint32_t seen_until = memory.seen_until;
     memory.applied = true;
     memory.seen_until = static_cast<std::uint32_t>(stash.size());
-    std::array<std::vector<RegexMatch>, kMaxPatterns> owned;
-    Walk w{stash, sentence, memory, made, made.size()};
+    OwnedMatches owned;
+    Walk w(stash, sentence, memory, made);
     ParsingStatus status = ParsingStatus::Continue;
     if (!match_all(owned, w, status)) {
         if (w.failure) return std::unexpected(std::move(*w.failure));
@@ -207,7 +215,7 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
     }
     const std::size_t n = patterns_.size();
     if (applied_before) {
-        std::array<bool, kMaxPatterns> has_new{};
+        std::array<bool, kMaxPatterns> has_new;
         first_new(w, seen_until, has_new);
         bool any = false;
         for (std::size_t i = n; i-- > 0;) {
@@ -216,7 +224,10 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
         }
         if (!any) return ParsingStatus::Continue;
     } else {
-        w.new_after.fill(true);
+        for (std::size_t i = 0; i < n; ++i) {
+            w.new_from[i] = 0;
+            w.new_after[i] = true;
+        }
     }
     index_by_start(w);
     walk(0, w, false);
@@ -229,14 +240,13 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
 
 // Matches the patterns in order; false (with `status` set, or a pending
 // error) when one of them has no match or fails.
-bool PatternRule::match_all(std::array<std::vector<RegexMatch>, kMaxPatterns>& owned, Walk& w,
-                            ParsingStatus& status) const {
+bool PatternRule::match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const {
     for (std::size_t i = 0; i < patterns_.size(); ++i) {
         const bool matched = std::visit(
             [&](const auto& p) {
                 using P = std::decay_t<decltype(p)>;
                 if constexpr (is_text_pattern_v<P>) {
-                    return match_text(p, i, owned[i], w, status);
+                    return match_text(p, i, owned, w, status);
                 } else {
                     return match_filter(p, i, w, status);
                 }
@@ -248,7 +258,7 @@ bool PatternRule::match_all(std::array<std::vector<RegexMatch>, kMaxPatterns>& o
 }
 
 template <class P>
-bool PatternRule::match_text(const P& pattern, std::size_t i, std::vector<RegexMatch>& owned, Walk& w,
+bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w,
                              ParsingStatus& status) const {
     if (const auto* cached = cached_text_matches(pattern, w.sentence)) {
         if (cached->matches.empty()) {
@@ -273,8 +283,10 @@ bool PatternRule::match_text(const P& pattern, std::size_t i, std::vector<RegexM
         status = found->status;
         return false;
     }
-    owned = std::move(found->matches);
-    w.lists[i] = {owned.data(), nullptr, static_cast<std::uint32_t>(owned.size())};
+    if (!owned) owned = std::make_unique<std::array<std::vector<RegexMatch>, kMaxPatterns>>();
+    auto& mine = (*owned)[i];
+    mine = std::move(found->matches);
+    w.lists[i] = {mine.data(), nullptr, static_cast<std::uint32_t>(mine.size())};
     return true;
 }
 
@@ -323,8 +335,10 @@ void PatternRule::first_new(Walk& w, std::uint32_t seen_until, std::array<bool, 
 // list after the first. A filter's list only grows, so its index is kept in
 // the rule memory and the entries added since are merged in.
 void PatternRule::index_by_start(Walk& w) const {
+    w.indexed[0] = false;
     for (std::size_t i = 1; i < patterns_.size(); ++i) {
         const std::uint32_t size = w.lists[i].size;
+        w.indexed[i] = false;
         if (size < kIndexedFrom) continue;
         // Equal starts stay in list order: the position breaks the tie.
         auto& keys = w.memory.by_start[i];
@@ -429,9 +443,9 @@ void PatternRule::produce(Walk& w) const {
     for (std::size_t i = 0; i < n; ++i) {
         const MatchList& l = w.lists[i];
         if (l.texts != nullptr) {
-            run[i].text = &l.texts[w.run[i]];
+            run[i] = {&l.texts[w.run[i]], nullptr};
         } else {
-            run[i].value = &w.stash.at(l.positions[w.run[i]]);
+            run[i] = {nullptr, &w.stash.at(l.positions[w.run[i]])};
         }
     }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
