@@ -5,6 +5,7 @@
 
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 
@@ -131,9 +132,7 @@ GrammarResult<void> build_own_rules(RuleSetBuilder& b) {
 
     // --- currency units -----------------------------------------------------------------
     for (const Currency& c : kCurrencies) {
-        VOKRA_TRY(b.rule(c.code).text(c.regex).produce([code = c.code](const Text&) -> GrammarResult<Dimension> {
-            return Dimension(MoneyUnit{code});
-        }));
+        VOKRA_TRY(produce::add_currency_unit(b, {c.code, c.regex, c.code}));
     }
 
     // --- amounts, precision, percentages ---------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -173,8 +174,7 @@ GrammarResult<void> add_money(RuleSetBuilder& b) {
                   }));
 
     const auto currency = [&b](std::string_view name, std::string_view regex, std::string_view code) {
-        return b.rule(name).text(regex).produce(
-            [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); });
+        return produce::add_currency_unit(b, {name, regex, code});
     };
     // The sentence is lower-cased before matching: Latin codes are written
     // in lower case here.

@@ -2,6 +2,7 @@
 // unit before or after the number, cents added to an amount, and
 // approximate or exact amounts.
 
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "vokra/common/try.hpp"
@@ -17,11 +18,7 @@ using Text = RegexMatch;
 
 bool is_cent(const MoneyValue& m) { return m.unit && *m.unit == "cent"; }
 
-struct Currency {
-    std::string_view name;
-    std::string_view regex;
-    std::string_view code;
-};
+using produce::Currency;
 // The code is the rule's own: "달러" gives "$" and "usd" gives "USD".
 constexpr Currency kCurrencies[] = {
     {"KRW", "₩|원|krw", "KRW"},
@@ -51,11 +48,7 @@ GrammarResult<void> build_rules_ko_money(RuleSetBuilder& b) {
         [](const Money& a, const Money& c) -> GrammarResult<Dimension> {
             return Dimension(amount_plus_cents(*a, c->value));
         }));
-    for (const Currency& c : kCurrencies) {
-        const std::string_view code = c.code;
-        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
-            [code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
-    }
+    VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
     VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
         [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
     VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(

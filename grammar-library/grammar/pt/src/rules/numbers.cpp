@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
 #include "vokra/common/try.hpp"
@@ -59,12 +60,6 @@ Dimension ordinal_of(std::int64_t value) {
     return Dimension(o);
 }
 
-std::string without(std::string_view text, char c) {
-    std::string out(text);
-    std::erase(out, c);
-    return out;
-}
-
 GrammarResult<Dimension> composed(const NumberPayload& a, const NumberPayload& c) {
     VOKRA_TRY_ASSIGN(auto n, compose_numbers(a, c));
     return Dimension(n);
@@ -83,13 +78,6 @@ auto ordinal_word() {
         VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
         VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(kOrdinalStems, stem));
         return ordinal_of(value);
-    };
-}
-
-auto scaled(std::uint8_t grain) {
-    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(auto v, scale_number(*n, grain));
-        return Dimension(v);
     };
 }
 
@@ -117,12 +105,8 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                       return Dimension(plain_integer(value));
                   }));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                  .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
-                  .produce([](const Text& m) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const auto digits, m.text(1));
-                      VOKRA_TRY_ASSIGN(const auto value, read_grouped_integer(digits, '.'));
-                      return Dimension(plain_integer(value));
-                  }));
+                  .text(produce::kGroupedInteger)
+                  .produce(produce::grouped_digits('.')));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(const auto digits, m.text(1));
         VOKRA_TRY_ASSIGN(const auto value, read_decimal(digits, ','));
@@ -144,12 +128,8 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                       return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
                   }));
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                  .text(R"((\d+(\.\d\d\d)+,\d+))")
-                  .produce([](const Text& m) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const auto digits, m.text(1));
-                      VOKRA_TRY_ASSIGN(const auto value, read_decimal(without(digits, '.'), ','));
-                      return decimal(value);
-                  }));
+                  .text(produce::kGroupedDecimal)
+                  .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("páginas 10-12",
     // "vinte-e-um") is no minus sign.
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
@@ -199,20 +179,21 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
                   .produce([](const Num& a, const Text&, const Num& c) { return composed(*a, *c); }));
 
     VOKRA_TRY(b.rule("thousand").text("mil").produce(constant(1000, 3)));
-    VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil").produce(scaled(3)));
-    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:ão|ões)").produce(scaled(6)));
+    VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
+    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:ão|ões)").produce(produce::scaled(6)));
     // A thousand millions in Portugal, a "bilhão" in Brazil; the Portuguese
     // "bilião" is a million millions, the Brazilian "trilhão".
     VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:ão|ões)").produce(constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:ão|ões)").produce(scaled(9)));
-    VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:ão|ões)").produce(scaled(9)));
-    VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:ão|ões)|trilh(?:ão|ões)").produce(scaled(12)));
+    VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:ão|ões)").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:ão|ões)").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:ão|ões)|trilh(?:ão|ões)").produce(produce::scaled(12)));
     // Half of a scale, read whole: "um milhão e meio" is 1,500,000, never a
     // million with the half dropped; "meio milhão" is 500,000.
     VOKRA_TRY(b.rule("N scale and a half")
                   .number(scale_count)
                   .text("(milh|bilh|bili|trilh)(?:ão|ões) e meio")
-                  .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                  .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (!produce::counts_a_scale(n, sentence)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
                       VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kScaleStems, stem));
                       const NumberPayload with_half = plain_decimal(number_as_float(*n) + 0.5);
