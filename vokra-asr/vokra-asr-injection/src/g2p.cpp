@@ -7,6 +7,7 @@
 
 #include "pool.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/nlu/unicode.hpp"
 #include "words_text.hpp"
 
 namespace vokra::injection {
@@ -65,6 +66,28 @@ Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view lan
     return G2pModel(std::move(*g2p), std::move(*align), std::move(*in), std::move(*out), std::move(mapping));
 }
 
+Result<std::optional<std::int32_t>> G2pModel::unit_key(const std::string& unit) const {
+    auto key = input_.find_key(unit);
+    if (!key || *key) return key;
+    // A letter the set lacks is read as its base letter when the set knows
+    // that one ("é" as "e", a letter with a combining accent as the letter).
+    const std::string folded = vokra::nlu::normalize_stem_key(unit);
+    if (folded.empty() || folded == unit || folded.find('\0') != std::string::npos) return key;
+    return input_.find_key(folded);
+}
+
+Result<std::vector<std::string>> G2pModel::unknown_units(std::string_view word, std::string_view separator) const {
+    const std::string lowered = text::to_lower(word);
+    std::vector<std::string> unknown;
+    for (std::string& unit :
+         separator.empty() ? text::grapheme_clusters(lowered) : text::split_on(lowered, separator)) {
+        auto key = unit_key(unit);
+        if (!key) return std::unexpected(std::move(key.error()));
+        if (!*key && std::find(unknown.begin(), unknown.end(), unit) == unknown.end()) unknown.push_back(std::move(unit));
+    }
+    return unknown;
+}
+
 Result<std::optional<std::string>> G2pModel::label_to_phonemes(std::int32_t label) const {
     if (!symbol_table_member_key(output_.handle(), label))
         return std::unexpected(Error("Symbol ID " + std::to_string(label) + " out of range"));
@@ -92,7 +115,7 @@ Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std:
     acceptor.set_start(acceptor.add_state());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const int state = acceptor.add_state();
-        auto key = input_.find_key(units[i]);
+        auto key = unit_key(units[i]);
         if (!key) return std::unexpected(std::move(key.error()));
         if (*key) acceptor.add_arc(state - 1, **key, **key, 0.0f, state);
     }

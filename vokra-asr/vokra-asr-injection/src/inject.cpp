@@ -1,13 +1,47 @@
 #include "vokra/injection/inject.hpp"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "timed.hpp"
+#include "vokra/common/text.hpp"
+#include "vokra/kaldi/model.hpp"
 #include "vokra/injection/g2p.hpp"
 #include "vokra/injection/speech_model.hpp"
 #include "vokra/nlu/injection.hpp"
+#include "words_text.hpp"
 
 namespace vokra::injection {
 
 namespace log = vokra::common::log;
+
+namespace {
+
+// The refusal of a new word for which no pronunciation could be made, naming
+// the value it comes from and the letters the language's model lacks.
+Error unpronounceable(const EntityValues& values, const std::string& word, const G2pModel& letters,
+                      std::string_view language) {
+    std::string source;
+    for (const auto& [entity, entity_values] : values) {
+        for (const tavrin::EntityValue& value : entity_values) {
+            const auto value_words = text::split_words(value.value);
+            if (std::find(value_words.begin(), value_words.end(), word) == value_words.end()) continue;
+            source = fmt::format("Value {} of entity {}", vokra::common::debug_quoted(value.value), entity);
+            break;
+        }
+        if (!source.empty()) break;
+    }
+    std::string why;
+    if (auto unknown = letters.unknown_units(word, ""); unknown && !unknown->empty()) {
+        for (const std::string& unit : *unknown) why += (why.empty() ? "" : ", ") + vokra::common::debug_quoted(unit);
+        why = fmt::format(": the grapheme-to-phoneme model of language {} does not know {}", language, why);
+    }
+    return Error(fmt::format("{} cannot be injected: no pronunciation can be made for the word {}{}",
+                             source.empty() ? "A value" : source, vokra::common::debug_quoted(word), why));
+}
+
+}  // namespace
 
 Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
                                   std::optional<std::filesystem::path> engine_dir,
@@ -37,6 +71,13 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
                 return std::unexpected(std::move(done.error()));
         }
     }
+    if (resources) {
+        // The recogniser is told to reload whatever this leaves behind: a
+        // model it cannot load must never get that far.
+        auto loaded = vokra::kaldi::AsrModel::load(resources->model_dir);
+        if (!loaded)
+            return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
+    }
     return {};
 }
 
@@ -52,6 +93,8 @@ Result<void> inject_asr_with_lexicon(const AsrInjectionResources& resources, Ent
     for (const std::string& word : collected->words) {
         auto entry = lexicon.find(word);
         if (entry == lexicon.end()) return std::unexpected(Error("Word " + word + " is not in the provided lexicon"));
+        if (entry->second.empty())
+            return std::unexpected(Error("Word " + word + " has no pronunciation in the provided lexicon"));
         for (const std::string& pronunciation : entry->second) pairs.emplace_back(word, pronunciation);
     }
     if (auto ok = update_speech_model(resources, values, collected->table, pairs, add_from_vanilla); !ok) return ok;
@@ -74,19 +117,25 @@ Result<void> inject_asr_with_g2p(const AsrInjectionResources& resources, EntityV
     if (!native) return std::unexpected(Error("can't instantiate g2p with language " + language, std::move(native.error())));
     std::vector<std::string> words(collected->words.begin(), collected->words.end());
     Result<std::vector<WordPronunciations>> generated;
+    std::optional<CrossG2p> cross;
     if (cross_language) {
         auto crossed = G2pModel::load(resources.g2p_models_dir, language, *cross_language);
         if (!crossed)
-            return std::unexpected(Error("can't instantiante g2p language " + language + " crossed with " +
+            return std::unexpected(Error("can't instantiate g2p language " + language + " crossed with " +
                                              std::string(*cross_language),
                                          std::move(crossed.error())));
-        const CrossG2p cross{language, std::string(*cross_language), 3, 3, std::move(*native), std::move(*crossed), true};
-        generated = cross_phonetize_words(std::move(words), cross, "");
+        cross.emplace(language, std::string(*cross_language), 3, 3, std::move(*native), std::move(*crossed), true);
+        generated = cross_phonetize_words(std::move(words), *cross, "");
     } else {
         generated = phonetize_words(std::move(words), *native, 1, true, "");
     }
     if (!generated) return std::unexpected(std::move(generated.error()));
     g2p_step.done();
+    for (const auto& [word, pronunciations] : *generated) {
+        if (!pronunciations.empty()) continue;
+        const G2pModel& letters = cross ? cross->native_model : *native;
+        return std::unexpected(unpronounceable(collected->values, word, letters, language));
+    }
 
     std::vector<PronunciationPair> pairs;
     for (auto& [word, pronunciations] : *generated)

@@ -1,6 +1,10 @@
 // The pronunciation graph update through the decoding library and the speech
 // model update by injection model version (entity graphs of version 1).
 
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "timed.hpp"
@@ -35,6 +39,34 @@ std::expected<std::string, InjectionError> library_text(std::string_view text, b
     if (path && vokra::kaldi::check_utf8(text))
         return std::unexpected(InjectionError::unrecoverable(vokra::kaldi::ConversionError(std::string(text))));
     return std::string(text);
+}
+
+// Every pair must have reached the lexicon: the decoding library leaves out,
+// with a warning only, a pronunciation that is empty or uses a phone the
+// model does not have, and a word left without any pronunciation would make
+// the model fail to load in the recogniser.
+Result<void> check_pronunciations_taken(const fs::path& lexicon_path, const std::vector<PronunciationPair>& pairs) {
+    if (pairs.empty()) return {};
+    std::ifstream in(lexicon_path);
+    if (!in) return std::unexpected(Error("cannot read the lexicon " + vokra::common::debug_quoted(lexicon_path.native())));
+    std::unordered_set<std::string> present;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string word, phones;
+        if (!(fields >> word)) continue;
+        for (std::string phone; fields >> phone;) phones += (phones.empty() ? "" : " ") + phone;
+        present.insert(word + '\t' + phones);
+    }
+    for (const auto& [word, pronunciation] : pairs) {
+        std::istringstream fields(pronunciation);
+        std::string phones;
+        for (std::string phone; fields >> phone;) phones += (phones.empty() ? "" : " ") + phone;
+        if (!phones.empty() && present.contains(word + '\t' + phones)) continue;
+        return std::unexpected(Error(fmt::format(
+            "The pronunciation \"{}\" of the word {} is empty or uses a phone the speech model does not have",
+            vokra::common::escape_control(pronunciation), vokra::common::escape_control(word))));
+    }
+    return {};
 }
 
 }  // namespace
@@ -140,6 +172,7 @@ Result<void> update_speech_model(const AsrInjectionResources& resources, const E
             return update_pronunciation_graph(model_paths, resources.augmentation_flag, pairs, std::nullopt);
         });
         if (!graph) return std::unexpected(std::move(graph.error()));
+        if (auto ok = check_pronunciations_taken(resources.l_path, pairs); !ok) return ok;
         log::debug(kLogV1, "Updating entities' graph");
         auto entities = timed(kLogV1, "entities' graphs", [&]() -> Result<void> {
             for (const auto& [entity, entity_values] : values)
@@ -159,6 +192,7 @@ Result<void> update_speech_model(const AsrInjectionResources& resources, const E
             return update_pronunciation_graph(model_paths, resources.augmentation_flag, pairs, resources.u_path);
         });
         if (!graph) return std::unexpected(std::move(graph.error()));
+        if (auto ok = check_pronunciations_taken(resources.u_path, pairs); !ok) return ok;
         log::info(kLogV2, "Updating entities' graph");
         if (!resources.entity_states) return std::unexpected(Error("Config.json in inj_v2 folder not parsed"));
         // The n-gram grammars add "<s>", "</s>" and "#0" to the table when it

@@ -8,6 +8,7 @@
 
 #include "timed.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 #include "vokra/injection/speech_model.hpp"
 #include "words_text.hpp"
 
@@ -31,19 +32,43 @@ bool holds_control_character(std::string_view text) {
     return false;
 }
 
+// Characters (code points; a bad sequence counts as one).
+std::size_t characters(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < text.size(); at += vokra::common::utf8_step(text, at).length) ++n;
+    return n;
+}
+
+// The first characters of a text too long to be shown whole.
+std::string shortened(std::string_view text) {
+    std::size_t end = 0;
+    for (int n = 0; end < text.size() && n < 40; ++n) end += vokra::common::utf8_step(text, end).length;
+    return vokra::common::escape_control(text.substr(0, end)) + "...";
+}
+
 Result<void> refuse_word(std::string_view word, std::string_view entity) {
     if (is_reserved_symbol(word))
         return std::unexpected(Error(fmt::format("Word {} of entity {} is a reserved symbol of the speech model", word, entity)));
     if (holds_control_character(word) || !vokra::common::is_valid_utf8(word))
         return std::unexpected(Error(fmt::format("Word {} of entity {} holds a control character or is not UTF-8",
                                                  vokra::common::escape_control(word), entity)));
+    // Making a pronunciation costs memory in proportion to the word's length.
+    if (characters(word) > kMaxWordCharacters)
+        return std::unexpected(Error(fmt::format("Word {} of entity {} is longer than {} characters", shortened(word),
+                                                 entity, kMaxWordCharacters)));
     return {};
 }
 
 }  // namespace
 
 bool is_reserved_symbol(std::string_view word) {
-    return word == "<eps>" || word == "<s>" || word == "</s>" || word == "<unk>" || word.starts_with('#');
+    // "__name__" stands for the grammar of entity "name" (the root grammar
+    // too), and "<sil>" is the recogniser's own silence word: a value taking
+    // either name would make the graphs refer to themselves or clash with
+    // the silence model.
+    const bool graph_name = word.size() > 4 && word.starts_with("__") && word.ends_with("__");
+    return word == "<eps>" || word == "<s>" || word == "</s>" || word == "<unk>" || word == "<sil>" ||
+           word.starts_with('#') || graph_name;
 }
 
 Result<void> check_entities_exist(const AsrInjectionResources& resources, const EntityValues& values) {
@@ -68,6 +93,9 @@ Result<void> check_values_injectable(const AsrInjectionResources& resources, con
         }
         for (const tavrin::EntityValue& value : entity_values) {
             // Values are kept one a line in the version-2 added files.
+            if (characters(value.value) > kMaxValueCharacters)
+                return std::unexpected(Error(fmt::format("Value {} of entity {} is longer than {} characters",
+                                                         shortened(value.value), entity, kMaxValueCharacters)));
             if (value.value.find_first_of("\r\n") != std::string::npos)
                 return std::unexpected(Error(fmt::format("Value {} of entity {} holds a line break",
                                                          vokra::common::escape_control(value.value), entity)));

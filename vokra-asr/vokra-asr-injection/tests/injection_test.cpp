@@ -11,8 +11,10 @@
 #include "vokra/injection/inject.hpp"
 #include "vokra/injection/speech_model.hpp"
 #include "vokra/nlu/custom_parser.hpp"
+#include "vokra/nlu/unicode.hpp"
 #include "vokra/testing/engine_folder.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
@@ -112,6 +114,14 @@ TEST_P(Injection, LexiconPronunciationsAreUsedAsGiven) {
 }
 
 TEST_P(Injection, RefusalsChangeNothingOnDisk) {
+    // Words and values just within the bounds are taken.
+    std::string longest_value;
+    for (int i = 0; i < 249; ++i) longest_value += "sal ";
+    longest_value += "salo";
+    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt,
+                                     request("room", {{std::string(100, 's'), 1}, {longest_value, 1}})));
+    write_model(recipe_);
+
     const Snapshot before = snapshot(scratch_.path());
     struct Case {
         tavrin::InjectionRequestMessage request;
@@ -128,6 +138,14 @@ TEST_P(Injection, RefusalsChangeNothingOnDisk) {
         {request("room", {{"</s> <unk>", 1}}), "Word </s> of entity room is a reserved symbol of the speech model"},
         {request("room", {{"sa\x01lon", 1}}), "Word sa\\u0001lon of entity room holds a control character or is not UTF-8"},
         {request("room", {{"new\nyork", 1}}), "Value new\\nyork of entity room holds a line break"},
+        {request("room", {{"big " + std::string(101, 's'), 1}}),
+         "Word " + std::string(40, 's') + "... of entity room is longer than 100 characters"},
+        {request("room", {{longest_value + "n", 1}}),
+         "Value " + [] {
+             std::string v;
+             for (int i = 0; i < 10; ++i) v += "sal ";
+             return v;
+         }() + "... of entity room is longer than 1000 characters"},
     };
     for (const Case& c : cases) {
         for (bool with_lexicon : {false, true}) {
@@ -138,6 +156,67 @@ TEST_P(Injection, RefusalsChangeNothingOnDisk) {
             EXPECT_EQ(failed.error().display(), c.message);
             EXPECT_EQ(snapshot(scratch_.path()), before) << c.message;
         }
+    }
+}
+
+// Every value either becomes a word the model hears or is refused with an
+// error naming it; a model that took a word it cannot use would make the
+// recogniser fail to load it. Each case starts from the shipped model.
+TEST_P(Injection, EveryNewWordIsUsableOrRefused) {
+    struct Case {
+        std::string value;
+        std::optional<std::vector<std::string>> lexicon;  // the value's pronunciations; unset: generated
+        std::string phones;   // heard as the value when usable; empty: refused
+        std::string refusal;  // what the error must hold when refused
+    };
+    const std::string unknown_phone = "is empty or uses a phone the speech model does not have";
+    const std::string no_pronunciation = "no pronunciation can be made for the word";
+    const std::string reserved = "is a reserved symbol of the speech model";
+    const std::vector<Case> cases = {
+        {"SALÓN", std::nullopt, "s a l o n", ""},             // folded to known letters
+        {"salo\xCC\x81n", std::nullopt, "s a l o n", ""},     // a combining accent
+        {"café", std::nullopt, "", R"(does not know "c", "f")"},
+        {"3.5", std::nullopt, "", no_pronunciation},
+        {"-", std::nullopt, "", no_pronunciation},
+        {".", std::nullopt, "", no_pronunciation},
+        {"\xF0\x9F\x8F\xA0", std::nullopt, "", no_pronunciation},  // an emoji
+        {"日本", std::nullopt, "", no_pronunciation},
+        {"مطبخ", std::nullopt, "", no_pronunciation},
+        {"\xE2\x80\x8B", std::nullopt, "", no_pronunciation},      // a zero-width space
+        {"\xEF\xBB\xBFsalon", std::nullopt, "", no_pronunciation},  // a byte-order mark
+        {"<sil>", std::nullopt, "", reserved},
+        {"__root__", std::nullopt, "", reserved},
+        {"__room__", std::nullopt, "", reserved},
+        {"salon", std::vector<std::string>{"s a l o n"}, "s a l o n", ""},
+        {"salon", std::vector<std::string>{"s a l o x"}, "", unknown_phone},
+        {"salon", std::vector<std::string>{"S A L O N"}, "", unknown_phone},
+        {"salon", std::vector<std::string>{""}, "", unknown_phone},
+        {"salon", std::vector<std::string>{"   "}, "", unknown_phone},
+        {"salon", std::vector<std::string>{"SIL"}, "", unknown_phone},
+        {"salon", std::vector<std::string>{"<eps>"}, "", unknown_phone},
+        {"salon", std::vector<std::string>{"s a # l o n"}, "", unknown_phone},
+        {"salon", std::vector<std::string>{}, "", "Word salon has no pronunciation in the provided lexicon"},
+    };
+    const ToneModelRecipe shipped = recipe_;
+    for (const Case& c : cases) {
+        const std::string label = vokra::common::debug_quoted(c.value) + (c.lexicon ? " with a lexicon" : "");
+        write_model(shipped);
+        auto r = request("room", {{c.value, 1}});
+        if (c.lexicon) r.lexicon = {{c.value, *c.lexicon}};
+        auto injected = inject_entity_values(resources(), std::nullopt, r);
+        if (c.phones.empty()) {
+            ASSERT_FALSE(injected) << label;
+            const std::string message = injected.error().display();
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << label << ": " << message;
+            EXPECT_TRUE(message.find(vokra::common::debug_quoted(c.value)) != std::string::npos ||
+                        message.find(" " + c.value + " ") != std::string::npos)
+                << label << " is not named in: " << message;
+            continue;
+        }
+        ASSERT_TRUE(injected) << label << ": " << injected.error().display();
+        const std::string word = c.lexicon ? c.value : vokra::nlu::to_lower(c.value);
+        EXPECT_EQ(recognise(c.phones), "lights on in " + word) << label;
+        EXPECT_EQ(recognise("k i t"), "lights on in kitchen") << label;
     }
 }
 
@@ -168,7 +247,7 @@ TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
     auto crossed = inject_entity_values(resources(), std::nullopt, same);
     ASSERT_FALSE(crossed);
     EXPECT_EQ(crossed.error().display(),
-              "can't instantiante g2p language en crossed with en -> caused by: language and crossed language can't be "
+              "can't instantiate g2p language en crossed with en -> caused by: language and crossed language can't be "
               "the same");
 
     fs::remove_all(g2p_ / "en");

@@ -21,18 +21,47 @@ namespace {
 
 constexpr const char* kModule = "vokra_asr_tavrin::handler";
 
-// What a handler cannot go on without.
-std::expected<vokra::kaldi::AsrModel, Error> load_model(const HandlerStartValues& v) {
-    vlog::info(kModule, "Loading model");
-    auto dir = vokra::asr::select_model_dir(v.assistant, v.injections_dir);
-    if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
-    vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir->string()));
+std::expected<vokra::kaldi::AsrModel, Error> load_model_from(const std::filesystem::path& dir,
+                                                             const HandlerStartValues& v) {
+    vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
     if (auto version = vokra::kaldi::check_library_version(); !version)
         return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(version.error())));
     vokra::kaldi::install_log_handler();
-    auto model = vokra::kaldi::AsrModel::load(*dir);
+    auto model = vokra::kaldi::AsrModel::load(dir);
     if (!model) return std::unexpected(Error(model.error()));
     if (v.overrides) vokra::asr::apply_decoder_overrides(model->config(), *v.overrides);
+    return std::move(*model);
+}
+
+// The model a handler starts with: the newest injection, or the assistant's
+// own model when that injection cannot be loaded, so that one broken
+// injection does not keep the recogniser from starting.
+std::expected<vokra::kaldi::AsrModel, Error> load_first_model(const HandlerStartValues& v) {
+    vlog::info(kModule, "Loading model");
+    auto dir = vokra::asr::select_model_dir(v.assistant, v.injections_dir);
+    if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
+    auto model = load_model_from(*dir, v);
+    if (model || !v.assistant.asr || *dir == *v.assistant.asr) return model;
+    vlog::error(kModule, "The model from {} cannot be loaded, the assistant's own model is used instead: {}",
+                vokra::common::escape_control(dir->string()), model.error().display());
+    return load_model_from(*v.assistant.asr, v);
+}
+
+// The model a reload asks for, or nothing when it cannot be loaded: the
+// handler then keeps the model it has.
+std::optional<vokra::kaldi::AsrModel> reload_model(const HandlerStartValues& v) {
+    vlog::info(kModule, "Reloading model");
+    auto dir = vokra::asr::select_model_dir(v.assistant, v.injections_dir);
+    if (!dir) {
+        vlog::error(kModule, "No model to reload, the current model stays in use");
+        return std::nullopt;
+    }
+    auto model = load_model_from(*dir, v);
+    if (!model) {
+        vlog::error(kModule, "The model from {} cannot be loaded, the current model stays in use: {}",
+                    vokra::common::escape_control(dir->string()), model.error().display());
+        return std::nullopt;
+    }
     return std::move(*model);
 }
 
@@ -129,15 +158,16 @@ SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio:
 
 Error run_site_handler(HandlerStartValues v) {
     Intake intake{client::AudioFrameSubscriptions(v.audio_server), client::ReplaySubscriptions(v.audio_server)};
+    auto first = load_first_model(v);
+    if (!first) {
+        v.on_fatal(first.error());
+        return first.error();
+    }
+    vokra::kaldi::AsrModel model = std::move(*first);
     for (;;) {
-        auto model = load_model(v);
-        if (!model) {
-            v.on_fatal(model.error());
-            return model.error();
-        }
         for (bool reload = false; !reload;) {
             vlog::info(kModule, "Preparing decoder");
-            auto decoder = vokra::kaldi::Decoder::create(*model);
+            auto decoder = vokra::kaldi::Decoder::create(model);
             if (!decoder) {
                 Error e(decoder.error());
                 v.on_fatal(e);
@@ -153,6 +183,8 @@ Error run_site_handler(HandlerStartValues v) {
                 run_session(v, intake, std::move(*decoder), *start);
             }
         }
+        // The decoder made from the current model is gone before it is replaced.
+        if (auto fresh = reload_model(v)) model = std::move(*fresh);
     }
 }
 

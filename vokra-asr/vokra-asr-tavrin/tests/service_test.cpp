@@ -276,6 +276,55 @@ TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     EXPECT_EQ(text->text, "lights ON");
 }
 
+// A dated injection whose speech model the library refuses (its graph is gone).
+fs::path write_broken_injection(const Service& s, const std::string& stamp) {
+    auto injections = vokra::common::cli::current_injections_dir(
+        vokra::common::cli::new_injection_context(s.assistant, s.dir.path() / "user"));
+    EXPECT_TRUE(injections);
+    const fs::path model = *injections / stamp / "asr";
+    vokra::testing::write_tone_model(model, tone_model_recipe(ToneModelKind::Static));
+    fs::remove(model / "b.vokra");
+    return model;
+}
+
+// One command heard through the service, as the text it publishes.
+std::string hear_lights_on(Service& s, TextListener& listener) {
+    FakeAudioServer audio(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);
+    audio.play(frames_of(utterance("lights on"), start), 4ms);
+    auto text = listener.next_final();
+    return text ? text->text : "<nothing heard>";
+}
+
+TEST(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio(), 2);
+    TextListener listener(s.broker.address());
+    EXPECT_EQ(hear_lights_on(s, listener), "lights on");
+
+    const fs::path broken = write_broken_injection(s, "20190302T080000000000000");
+    ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("The model from " + broken.string() + " cannot be loaded, the current model stays in use"));
+    EXPECT_EQ(hear_lights_on(s, listener), "lights on");
+    std::lock_guard lock(s.fatal_mutex);
+    EXPECT_TRUE(s.fatal.empty());
+}
+
+TEST(AsrService, AnInjectionThatCannotLoadAtStartGivesWayToTheAssistantsModel) {
+    Service s;
+    ServiceLog log;
+    const fs::path broken = write_broken_injection(s, "20190302T080000000000000");
+    s.start(bus_audio());
+    ASSERT_TRUE(log.wait_for("The model from " + broken.string() +
+                             " cannot be loaded, the assistant's own model is used instead"));
+    TextListener listener(s.broker.address());
+    EXPECT_EQ(hear_lights_on(s, listener), "lights on");
+    std::lock_guard lock(s.fatal_mutex);
+    EXPECT_TRUE(s.fatal.empty());
+}
+
 TEST(AsrService, AHandlerThatCannotLoadItsModelIsFatal) {
     Service s;
     std::filesystem::remove_all(*s.assistant.asr);

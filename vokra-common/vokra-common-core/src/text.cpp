@@ -1,4 +1,5 @@
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -44,11 +45,39 @@ bool iequals_ascii(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+
+// Beyond ASCII, what changes how the rest of a line shows: C1 controls (one
+// of them starts terminal escapes), the line and paragraph separators, and
+// the bidirectional embeddings, overrides and isolates.
+bool disturbs_a_line(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Appends the character at `at` (not ASCII) to `out`, in the escaped form
+// `escaped` gives when it disturbs a line; returns the bytes it took.
+template <class Escaped>
+std::size_t append_beyond_ascii(std::string& out, std::string_view s, std::size_t at, Escaped escaped) {
+    const Utf8Step step = utf8_step(s, at);
+    if (step.valid() && disturbs_a_line(step.value))
+        out += escaped(static_cast<std::uint32_t>(step.value));
+    else
+        out.append(s.substr(at, step.length));
+    return step.length;
+}
+
+}  // namespace
+
 std::string escape_control(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
+    for (std::size_t at = 0; at < s.size();) {
+        const auto c = static_cast<unsigned char>(s[at]);
+        if (c >= 0x80) {
+            at += append_beyond_ascii(out, s, at, [](std::uint32_t cp) { return fmt::format("\\u{:04x}", cp); });
+            continue;
+        }
         switch (c) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
@@ -58,8 +87,9 @@ std::string escape_control(std::string_view s) {
                 if (c < 0x20 || c == 0x7F)
                     out += fmt::format("\\u{:04x}", c);
                 else
-                    out += ch;
+                    out += static_cast<char>(c);
         }
+        ++at;
     }
     return out;
 }
@@ -67,8 +97,13 @@ std::string escape_control(std::string_view s) {
 std::string debug_escaped(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char ch : s) {
+    for (std::size_t at = 0; at < s.size(); ++at) {
+        const char ch = s[at];
         auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            at += append_beyond_ascii(out, s, at, [](std::uint32_t cp) { return fmt::format("\\u{{{:x}}}", cp); }) - 1;
+            continue;
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

@@ -9,6 +9,10 @@ using namespace vokra::common;
 TEST(Text, EscapeControlKeepsTerminalEscapesOutOfLogs) {
     EXPECT_EQ(escape_control("a\x1b[31mred\n\\"), "a\\u001b[31mred\\n\\\\");
     EXPECT_EQ(escape_control("caf\xc3\xa9"), "caf\xc3\xa9");
+    // A C1 escape introducer, the line separator and a right-to-left override.
+    EXPECT_EQ(escape_control("a\xc2\x9b" "31mb\xe2\x80\xa8" "c\xe2\x80\xae" "d"), "a\\u009b31mb\\u2028c\\u202ed");
+    EXPECT_EQ(escape_control("\xc2\xa0\xe2\x80\x8b\xff"), "\xc2\xa0\xe2\x80\x8b\xff");  // printable, invisible or invalid: kept
+    EXPECT_EQ(debug_quoted("a\xc2\x9b" "b\xe2\x80\xa8" "c\xe2\x80\xae" "d\xc3\xa9"), "\"a\\u{9b}b\\u{2028}c\\u{202e}d\xc3\xa9\"");
 }
 
 TEST(Thread, SpawnSetsTheName) {

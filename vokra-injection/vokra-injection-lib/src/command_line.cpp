@@ -40,10 +40,13 @@ void declare_options(CLI::App& app, cli::CommandLine& cl, Subcommands& sub) {
 }
 
 std::expected<Settings, Error> resolve_settings(const cli::Matches& matches) {
-    Settings s{cli::load_configuration(matches, kProgramName), cli::Assistant{}, {}, 3};
+    Settings s{cli::load_configuration(matches, kProgramName), cli::Assistant{}, {}, 3, std::nullopt};
 
     if (auto path = cli::resolve_option(s.context, "assistant"); path && *path) {
-        if (auto loaded = cli::Assistant::load(**path)) s.assistant = std::move(*loaded);
+        if (auto loaded = cli::Assistant::load(**path))
+            s.assistant = std::move(*loaded);
+        else
+            s.assistant_error = std::move(loaded.error());
     } else if (path) {
         log::error("vokra_injection", "broken invariant: the option assistant has no value");
         std::exit(101);
@@ -76,6 +79,9 @@ std::expected<void, Error> run_clean_command(const cli::CliContext& context, con
     if (!user_dir) return std::unexpected(Error(user_dir.error()));
     const cli::InjectionContext injection_context = cli::new_injection_context(assistant, *user_dir);
     const fs::path& root = injection_context.injections_root;
+    // Before the assistant's stamp decides which injections are current.
+    if (auto recovered = recover_interrupted_inject(assistant); !recovered)
+        return std::unexpected(Error("failed to recover from an interrupted inject command", recovered.error()));
     if (delete_all) {
         log::info("vokra_injection::commands::clean", "cleaning injections dir {}", debug_quoted(root.string()));
         std::error_code ec;

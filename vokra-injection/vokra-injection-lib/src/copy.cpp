@@ -1,6 +1,8 @@
 #include "vokra/injection/copy.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -86,6 +88,29 @@ std::expected<void, Error> copy_folder_tree(const fs::path& source, const fs::pa
     if (ec) return std::unexpected(Error("Can't read source directory " + quoted(source), Error(ec.message())));
     Copier copier{real, {}};
     return copier.copy_dir(source, real, target);
+}
+
+std::expected<void, Error> flush_to_disk(const fs::path& path, bool below) {
+    auto failed = [&](const fs::path& p, int err) {
+        return std::unexpected(Error("can't flush " + quoted(p) + " to disk",
+                                     Error(std::error_code(err, std::system_category()).message())));
+    };
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return failed(path, errno);
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return {};  // links, devices, pipes hold no data of ours
+    if (below && S_ISDIR(st.st_mode)) {
+        std::error_code ec;
+        fs::directory_iterator it(path, ec), end;
+        for (; !ec && it != end; it.increment(ec))
+            if (auto flushed = flush_to_disk(it->path()); !flushed) return flushed;
+        if (ec) return failed(path, ec.value());
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return failed(path, errno);
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (synced != 0) return failed(path, synced);
+    return {};
 }
 
 }  // namespace vokra::injection

@@ -3,12 +3,18 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -64,32 +70,153 @@ std::expected<Staged, Error> stage(const fs::path& model) {
 
 // Exchanges the injected copy with the model folder in one step.
 std::expected<void, Error> swap_into_place(const Staged& s) {
+    if (auto flushed = flush_to_disk(s.staged); !flushed) return flushed;
     if (::renameat2(AT_FDCWD, s.staged.c_str(), AT_FDCWD, s.real.c_str(), RENAME_EXCHANGE) != 0)
-        return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
+        return std::unexpected(Error("can't swap " + debug_quoted(s.staged.string()) + " with " +
+                                         debug_quoted(s.real.string()),
+                                     Error(std::error_code(errno, std::system_category()).message())));
     std::error_code ec;
     fs::remove_all(s.staged, ec);  // now the former model
+    // The swap is done: a folder that cannot be flushed only risks the
+    // former model coming back after a power loss.
+    if (auto flushed = flush_to_disk(s.real.parent_path(), false); !flushed)
+        log::warn(kModule, "{}", flushed.error().display());
     return {};
 }
 
-// The times of the folders that hold the models: staging beside a model
-// must not change them, since they date the assistant's injections.
-class ParentTimes {
-public:
-    void remember(const fs::path& folder) {
-        for (const auto& [path, st] : saved_)
-            if (path == folder) return;
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) == 0) saved_.emplace_back(folder, st);
+// The folders whose times an in-place injection must keep: the assistant's
+// own, which dates its injections, and those holding the models (staging
+// beside a model changes them). Their times are recorded in an extended
+// attribute of the assistant folder before anything changes, and the
+// attribute is removed only once they are restored, so that a run killed at
+// any point leaves what the next run (or clean) needs to restore them. An
+// attribute, unlike a file, changes no folder's time as it comes and goes.
+constexpr const char* kTimesAttribute = "user.vokra.inject-times";
+
+struct FolderTimes {
+    fs::path folder;
+    timespec atime;
+    timespec mtime;
+};
+
+Error attribute_error(const fs::path& folder, int err) {
+    return Error("can't record the times of an injection on " + debug_quoted(folder.string()),
+                 Error(std::error_code(err, std::system_category()).message()));
+}
+
+bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
+
+// One line per folder: access and modification seconds and nanoseconds, then the path.
+std::vector<FolderTimes> read_times(const fs::path& assistant_dir) {
+    std::vector<FolderTimes> out;
+    const ssize_t size = ::getxattr(assistant_dir.c_str(), kTimesAttribute, nullptr, 0);
+    if (size <= 0) return out;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::getxattr(assistant_dir.c_str(), kTimesAttribute, text.data(), text.size());
+    if (got <= 0) return out;
+    text.resize(static_cast<std::size_t>(got));
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        FolderTimes t{};
+        if (!(fields >> t.atime.tv_sec >> t.atime.tv_nsec >> t.mtime.tv_sec >> t.mtime.tv_nsec)) continue;
+        std::string path;
+        std::getline(fields >> std::ws, path);
+        if (path.empty()) continue;
+        t.folder = path;
+        out.push_back(std::move(t));
     }
-    ~ParentTimes() {
-        for (const auto& [path, st] : saved_) {
-            timespec times[2] = {st.st_atim, st.st_mtim};
-            (void)::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return out;
+}
+
+// Records the times, or removes the record when there are none. A file
+// system without extended attributes keeps no record: the times are then
+// only restored by a run that ends.
+std::expected<void, Error> write_times(const fs::path& assistant_dir, const std::vector<FolderTimes>& times) {
+    if (times.empty()) {
+        if (::removexattr(assistant_dir.c_str(), kTimesAttribute) != 0 && errno != ENODATA && !unsupported(errno))
+            return std::unexpected(attribute_error(assistant_dir, errno));
+        return {};
+    }
+    std::string text;
+    for (const FolderTimes& t : times)
+        text += fmt::format("{} {} {} {} {}\n", t.atime.tv_sec, t.atime.tv_nsec, t.mtime.tv_sec, t.mtime.tv_nsec,
+                            t.folder.string());
+    if (::setxattr(assistant_dir.c_str(), kTimesAttribute, text.data(), text.size(), 0) == 0) return {};
+    if (!unsupported(errno)) return std::unexpected(attribute_error(assistant_dir, errno));
+    log::warn(kModule, "{} has no extended attributes: an interrupted injection would change its date",
+              debug_quoted(assistant_dir.string()));
+    return {};
+}
+
+std::expected<void, Error> restore_times(const std::vector<FolderTimes>& times) {
+    for (const FolderTimes& t : times) {
+        const timespec both[2] = {t.atime, t.mtime};
+        if (::utimensat(AT_FDCWD, t.folder.c_str(), both, 0) != 0 && errno != ENOENT)
+            return std::unexpected(Error("can't restore the times of " + debug_quoted(t.folder.string()),
+                                         Error(std::error_code(errno, std::system_category()).message())));
+    }
+    return {};
+}
+
+// ".<model folder name>.inj.<12 letters or digits>": a staging copy.
+bool is_staging_copy(const fs::path& entry) {
+    const std::string name = entry.filename().string();
+    static const std::regex staging(R"(\..+\.inj\.[A-Za-z0-9]{12})");
+    return std::regex_match(name, staging);
+}
+
+std::vector<fs::path> staging_copies_in(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (is_staging_copy(e.path()) && e.is_directory(ec) && !e.is_symlink(ec)) out.push_back(e.path());
+    return out;
+}
+
+// The times of the folders, taken now.
+std::vector<FolderTimes> times_of(const std::vector<fs::path>& folders) {
+    std::vector<FolderTimes> out;
+    for (const fs::path& folder : folders) {
+        if (std::any_of(out.begin(), out.end(), [&](const FolderTimes& t) { return t.folder == folder; })) continue;
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0) out.push_back({folder, st.st_atim, st.st_mtim});
+    }
+    return out;
+}
+
+// Keeps the folders' times from the moment it is made: they are recorded,
+// and restored (and the record emptied) when it ends or by the next run.
+class KeptTimes {
+public:
+    static std::expected<KeptTimes, Error> keep(const cli::Assistant& assistant, const std::vector<fs::path>& folders) {
+        std::vector<fs::path> all{assistant.root_path};
+        all.insert(all.end(), folders.begin(), folders.end());
+        KeptTimes kept(assistant.root_path, times_of(all));
+        if (auto written = write_times(kept.assistant_dir_, kept.times_); !written)
+            return std::unexpected(written.error());
+        return kept;
+    }
+    KeptTimes(KeptTimes&& other) noexcept
+        : assistant_dir_(std::move(other.assistant_dir_)), times_(std::move(other.times_)) {
+        other.assistant_dir_.clear();
+        other.times_.clear();
+    }
+    KeptTimes& operator=(KeptTimes&&) = delete;
+    ~KeptTimes() {
+        if (assistant_dir_.empty()) return;
+        if (auto restored = restore_times(times_); !restored) {
+            log::warn(kModule, "{}", restored.error().display());
+            return;  // the record stays for the next run
         }
+        if (auto cleared = write_times(assistant_dir_, {}); !cleared) log::warn(kModule, "{}", cleared.error().display());
     }
 
 private:
-    std::vector<std::pair<fs::path, struct stat>> saved_;
+    KeptTimes(fs::path assistant_dir, std::vector<FolderTimes> times)
+        : assistant_dir_(std::move(assistant_dir)), times_(std::move(times)) {}
+    fs::path assistant_dir_;
+    std::vector<FolderTimes> times_;
 };
 
 void discard(const std::vector<Staged>& staged) {
@@ -119,23 +246,65 @@ std::expected<void, Error> backup_copy(const fs::path& source, const fs::path& t
     if (lies_within(fs::weakly_canonical(target, ec), real_source))
         return std::unexpected(Error("cannot copy to a path prefixed by the source path"));
     if (::mkdir(target.c_str(), 0777) != 0)
-        return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
+        return std::unexpected(Error("can't create folder " + debug_quoted(target.string()),
+                                     Error(std::error_code(errno, std::system_category()).message())));
+    // A backup missing a file (a full disk, an unreadable entry) is no
+    // backup: the first failure ends the copy as an error.
+    auto failed = [](std::string what, const fs::path& path, const std::error_code& cause) {
+        return std::unexpected(Error(what + " " + debug_quoted(path.string()), os_error(cause)));
+    };
     fs::recursive_directory_iterator it(source, ec), end;
-    if (ec) return std::unexpected(os_error(ec));
+    if (ec) return failed("can't read", source, ec);
     for (; it != end; it.increment(ec)) {
-        if (ec) break;
+        if (ec) return failed("can't read", it->path(), ec);
         const fs::path to = target / fs::relative(it->path(), source, ec);
-        if (ec) continue;
+        if (ec) return failed("can't read", it->path(), ec);
         if (it->is_directory(ec) && !it->is_symlink(ec))
             fs::create_directory(to, ec);
-        else
+        else if (!ec)
             fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+        if (ec) return failed("can't copy " + debug_quoted(it->path().string()) + " to", to, ec);
     }
+    if (ec) return failed("can't read", source, ec);
     return {};
+}
+
+std::expected<void, Error> recover_interrupted_inject(const cli::Assistant& assistant) {
+    if (assistant.root_path.empty()) return {};
+    const fs::path& assistant_dir = assistant.root_path;
+    std::vector<FolderTimes> times = read_times(assistant_dir);
+    std::vector<fs::path> folders;
+    for (const FolderTimes& t : times) folders.push_back(t.folder);
+    if (times.empty()) {
+        // No run was cut short, but staging copies of runs made before the
+        // times were recorded may still lie beside the models.
+        folders = {assistant.root_path};
+        for (const auto* model : {&assistant.asr, &assistant.nlu_engine}) {
+            std::error_code ec;
+            if (*model) folders.push_back(fs::weakly_canonical(**model, ec).parent_path());
+        }
+        bool any = false;
+        for (const fs::path& folder : folders) any = any || !staging_copies_in(folder).empty();
+        if (!any) return {};
+        times = times_of(folders);
+        if (auto written = write_times(assistant_dir, times); !written) return written;
+    }
+    for (const fs::path& folder : folders) {
+        for (const fs::path& copy : staging_copies_in(folder)) {
+            log::info(kModule, "removing the staging copy {} of an interrupted injection", debug_quoted(copy.string()));
+            std::error_code ec;
+            fs::remove_all(copy, ec);
+            if (ec)
+                return std::unexpected(Error("can't remove " + debug_quoted(copy.string()), Error(ec.message())));
+        }
+    }
+    if (auto restored = restore_times(times); !restored) return restored;
+    return write_times(assistant_dir, {});
 }
 
 std::expected<void, Error> inject_command(const cli::Assistant& assistant, const fs::path& g2p_models_dir,
                                           const InjectOptions& options, const ModelInjector& injector) {
+    if (auto recovered = recover_interrupted_inject(assistant); !recovered) return recovered;
     if (options.inplace.empty()) {
         log::debug(kModule, "extension is empty skip backup");
     } else {
@@ -176,14 +345,21 @@ std::expected<void, Error> inject_command(const cli::Assistant& assistant, const
 
     // Each existing model folder is injected in a copy; one that is missing
     // is handed over as it is, for the injection to report.
-    ParentTimes parent_times;
+    auto is_folder = [](const std::optional<fs::path>& model) {
+        struct stat st {};
+        return model && ::stat(model->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    std::vector<fs::path> parents;
+    for (const auto* model : {&assistant.asr, &assistant.nlu_engine}) {
+        std::error_code ec;
+        if (is_folder(*model)) parents.push_back(fs::canonical(**model, ec).parent_path());
+    }
+    auto kept_times = KeptTimes::keep(assistant, parents);
+    if (!kept_times) return std::unexpected(kept_times.error());
     std::vector<Staged> staged;
     auto prepare = [&](const std::optional<fs::path>& model) -> std::expected<std::optional<fs::path>, Error> {
         if (!model) return std::optional<fs::path>{};
-        struct stat st {};
-        if (::stat(model->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return model;
-        std::error_code ec;
-        parent_times.remember(fs::canonical(*model, ec).parent_path());
+        if (!is_folder(model)) return model;
         auto s = stage(*model);
         if (!s) return std::unexpected(s.error());
         staged.push_back(*s);

@@ -54,7 +54,7 @@ std::expected<fs::path, Error> create_temporary_folder(const fs::path& parent, c
     for (std::uint32_t attempt = 0; attempt < (1u << 31); ++attempt) {
         fs::path candidate = base / (prefix + "." + random_suffix());
         if (::mkdir(candidate.c_str(), 0777) == 0) return candidate;
-        if (errno != EEXIST) return std::unexpected(os_error(errno));
+        if (errno != EEXIST) return std::unexpected(Error("can't create folder " + quoted(candidate), os_error(errno)));
     }
     return std::unexpected(Error("too many temporary directories already exist"));
 }
@@ -67,7 +67,8 @@ std::expected<cli::Injection, Error> prepare_injection(const fs::path& injection
     const fs::path assistant_dir = injections_root / *name;
     bool created_assistant_dir = false;
     if (!present(assistant_dir)) {
-        if (::mkdir(assistant_dir.c_str(), 0777) != 0) return std::unexpected(os_error(errno));
+        if (::mkdir(assistant_dir.c_str(), 0777) != 0)
+            return std::unexpected(Error("can't create folder " + quoted(assistant_dir), os_error(errno)));
         created_assistant_dir = true;
     }
 
@@ -103,8 +104,17 @@ std::expected<cli::Injection, Error> prepare_injection(const fs::path& injection
     log::info(kModule, "injection succeed");
 
     const fs::path final_dir = tmp->parent_path() / prefix;
+    if (auto flushed = flush_to_disk(*tmp); !flushed) {
+        std::error_code ignored;
+        fs::remove_all(*tmp, ignored);
+        return std::unexpected(flushed.error());
+    }
     log::debug(kModule, "renaming tmp dir {} to {}", quoted(*tmp), quoted(final_dir));
-    if (::rename(tmp->c_str(), final_dir.c_str()) != 0) return std::unexpected(os_error(errno));
+    if (::rename(tmp->c_str(), final_dir.c_str()) != 0)
+        return std::unexpected(Error("can't rename " + quoted(*tmp) + " to " + quoted(final_dir), os_error(errno)));
+    // The injection is in place: a folder that cannot be flushed only risks
+    // losing it to a power loss.
+    if (auto flushed = flush_to_disk(assistant_dir, false); !flushed) log::warn(kModule, "{}", flushed.error().display());
     return cli::Injection{final_dir, now};
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <set>
 
 #include "fixture.hpp"
@@ -183,6 +188,114 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().message(), std::error_code(ENOTDIR, std::system_category()).message());
     EXPECT_EQ(test::read_file(dir / "work" / "file-in-the-way.bk"), "a file");
+}
+
+// A disk that fills up while the backup is written: the command runs in a
+// child process whose files may not grow beyond 16 KiB.
+TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
+    vokra::testing::ScratchDir dir;
+    auto assistant = make_assistant(dir / "assistant");
+    write_file(dir / "assistant" / "asr" / "large.bin", std::string(64 * 1024, 'x'));
+    write_file(dir / "request.json", kRequest);
+    fs::create_directories(dir / "work");
+    const fs::path verdict = dir / "verdict.txt";
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG instead
+        const rlimit limit{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Recorder r;
+        InDir in(dir / "work");
+        auto done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
+        write_file(verdict, done ? "done" : done.error().display() + (r.calls ? " (injected)" : ""));
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << read_file(verdict);
+    const std::string message = read_file(verdict);
+    EXPECT_TRUE(message.starts_with("backup failed -> caused by: can't copy ")) << message;
+    EXPECT_NE(message.find("large.bin"), std::string::npos) << message;
+    EXPECT_EQ(message.find("(injected)"), std::string::npos) << message;
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr v0");
+    EXPECT_EQ(read_file(dir / "assistant" / "nlu_engine" / "engine.txt"), "nlu v0");
+}
+
+// The assistant folder's modification time, which names its injections folder.
+timespec mtime_of(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mtim;
+}
+
+std::vector<std::string> hidden_in(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(".")) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Runs the inject command in a child process that is killed while the models
+// are being injected, after their staging copies were made.
+void inject_and_get_killed(const cli::Assistant& assistant, const fs::path& request) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ModelInjector dies = [](const std::optional<fs::path>&, const std::optional<fs::path>&, const fs::path&,
+                                const tavrin::InjectionRequestMessage&) -> std::expected<void, Error> {
+            ::raise(SIGKILL);
+            return {};
+        };
+        (void)inject_command(assistant, "g2p", {"", request.string()}, dies);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST(InjectCommand, AKilledRunIsUndoneByTheNextRunOrByClean) {
+    vokra::testing::ScratchDir dir;
+    auto assistant = make_assistant(dir / "assistant");
+    write_file(dir / "request.json", kRequest);
+    const timespec dated{1546300800, 123456789};  // 2019-01-01, the assistant's stamp
+    const timespec times[2] = {dated, dated};
+    ASSERT_EQ(::utimensat(AT_FDCWD, assistant.root_path.c_str(), times, 0), 0);
+    auto stamp_kept = [&] {
+        const timespec now = mtime_of(assistant.root_path);
+        return now.tv_sec == dated.tv_sec && now.tv_nsec == dated.tv_nsec;
+    };
+    const std::vector<std::string> nothing;
+
+    // Recovered by the next run, which then injects.
+    inject_and_get_killed(assistant, dir / "request.json");
+    EXPECT_EQ(hidden_in(assistant.root_path).size(), 2u);  // the staging copies
+    Recorder r;
+    auto done = inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()}, r.injector());
+    ASSERT_TRUE(done) << done.error().display();
+    EXPECT_EQ(hidden_in(assistant.root_path), nothing);
+    EXPECT_TRUE(stamp_kept());
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
+
+    // Recovered by what clean runs first, which injects nothing.
+    inject_and_get_killed(assistant, dir / "request.json");
+    EXPECT_FALSE(stamp_kept());
+    ASSERT_TRUE(recover_interrupted_inject(assistant));
+    EXPECT_EQ(hidden_in(assistant.root_path), nothing);
+    EXPECT_TRUE(stamp_kept());
+
+    // Staging copies left without a record (by earlier versions) go too; the stamp stays as it is.
+    write_file(assistant.root_path / ".asr.inj.AbCdEf012345" / "model.txt", "stale");
+    write_file(assistant.root_path / ".nlu_engine.inj.AbCdEf012345" / "engine.txt", "stale");
+    ASSERT_EQ(::utimensat(AT_FDCWD, assistant.root_path.c_str(), times, 0), 0);
+    ASSERT_TRUE(recover_interrupted_inject(assistant));
+    EXPECT_EQ(hidden_in(assistant.root_path), nothing);
+    EXPECT_TRUE(stamp_kept());
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
 }
 
 TEST(InjectCommand, AnAssistantWithoutSpeechModelInjectsTheEngineOnly) {

@@ -134,5 +134,15 @@ TEST(Prepare, TemporaryFoldersAreFreshAndMadeOneLevelOnly) {
     ASSERT_FALSE(missing);
 }
 
+TEST_F(Prepared, AFolderThatCannotBeMadeIsNamed) {
+    // A file where the assistant's injections folder belongs: nothing can be made below it.
+    write_file(assistant_dir(), "not a folder");
+    auto prepared = prepare_injection(context.injections_root, context, appending("one"));
+    ASSERT_FALSE(prepared);
+    const std::string message = prepared.error().display();
+    EXPECT_TRUE(message.starts_with("can't create folder \"" + (assistant_dir() / "inj_").string())) << message;
+    EXPECT_NE(message.find(std::error_code(ENOTDIR, std::system_category()).message()), std::string::npos) << message;
+}
+
 }  // namespace
 }  // namespace vokra::injection

@@ -64,6 +64,12 @@ std::expected<void, Error> dispatch_command(const cli::Matches& matches, const v
     if (sub.clean != nullptr && sub.clean->parsed())
         return vokra::injection::run_clean_command(settings->context, settings->assistant, settings->keep_nfirst,
                                                    sub.delete_all);
+    // A service with neither model to copy would only fail every request.
+    if (!settings->assistant.asr && !settings->assistant.nlu_engine) {
+        Error none("no speech model nor language-understanding engine to inject into");
+        if (settings->assistant_error) none = Error(none.message(), *settings->assistant_error);
+        return std::unexpected(std::move(none));
+    }
     return std::unexpected(start_injection_service(settings->context, settings->assistant, settings->g2p_models,
                                                    settings->keep_nfirst, injectors.step));
 }

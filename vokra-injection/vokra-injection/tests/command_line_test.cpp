@@ -90,6 +90,18 @@ TEST_F(Program, HelpVersionAndCommandLineErrors) {
     }
 }
 
+TEST_F(Program, TheServiceDoesNotStartWithoutAnAssistant) {
+    const fs::path missing = dir / "no-assistant";
+    auto child = vokra::testing::ChildProcess::spawn({VOKRA_INJECTION_BINARY, "-c", (dir / "config.toml").string(),
+                                                      "-a", missing.string(), "-u", (dir / "user").string(), "--mqtt",
+                                                      "127.0.0.1:1"},
+                                                     dir / "out.txt", dir / "err.txt");
+    EXPECT_EQ(child.wait_for(std::chrono::seconds(60)), 1);
+    const std::string err = read_file(dir / "err.txt");
+    EXPECT_NE(err.find("no speech model nor language-understanding engine to inject into"), std::string::npos) << err;
+    EXPECT_NE(err.find(missing.string()), std::string::npos) << err;
+}
+
 TEST_F(Program, KeepCountFromTheCommandLineTheConfigurationOrTheDefault) {
     struct Case {
         const char* name;

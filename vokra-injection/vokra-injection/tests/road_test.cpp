@@ -96,12 +96,21 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
     EXPECT_EQ(road.broker.publish("tavrin/injection/perform",
                                   R"({"operations":[["add",{"room":["attic"]}]],"crossLanguage":"../en"})"),
               0);
+    // So are values the speech model could not use: no injection, no reload.
+    client.perform(room_request({{"attic", "a t x"}}));
+    client.perform(room_request({{"__root__", "t a"}}));
     EXPECT_EQ(client.status()->last_injection_date, status->last_injection_date);
     EXPECT_EQ(client.reloads.size(), 2u);
     EXPECT_TRUE(wait_for_text(road.dir / "injection.log", "invalid entity name \"../room\" in injection request"));
     std::size_t folders = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(injections)) ++folders;
     EXPECT_EQ(folders, 1u);
+    EXPECT_TRUE(wait_for_text(road.dir / "injection.log",
+                              "The pronunciation \"a t x\" of the word attic is empty or uses a phone the speech model "
+                              "does not have"));
+    EXPECT_TRUE(wait_for_text(road.dir / "injection.log",
+                              "Word __root__ of entity room is a reserved symbol of the speech model"));
+    EXPECT_EQ(hear("lights on in hall"), "lights on in hall");
 
     injection.stop(SIGTERM);
     asr.stop(SIGTERM);

@@ -30,10 +30,15 @@ public:
 
     // At most n pronunciations of the word (phoneme symbols separated by one
     // blank), cheapest first. The word is lower-cased and cut into grapheme
-    // clusters (empty separator) or at the separator. A grapheme the set does
-    // not know gives the empty list.
+    // clusters (empty separator) or at the separator; a grapheme the set does
+    // not know is read as its letter without accents when the set knows that.
+    // A grapheme the set does not know either way gives the empty list.
     Result<std::vector<std::string>> phonetize(std::string_view word, std::int32_t n, bool unique,
                                                std::string_view separator) const;
+
+    // The graphemes of the word (cut as phonetize cuts it) that the set
+    // does not know either way, each once, in order.
+    Result<std::vector<std::string>> unknown_units(std::string_view word, std::string_view separator) const;
 
     bool crossed() const noexcept { return mapping_.has_value(); }
 
@@ -43,6 +48,7 @@ private:
         : g2p_(std::move(g2p)), align_(std::move(align)), input_(std::move(in)), output_(std::move(out)),
           mapping_(std::move(mapping)) {}
 
+    Result<std::optional<std::int32_t>> unit_key(const std::string& unit) const;
     Result<std::optional<std::string>> label_to_phonemes(std::int32_t label) const;
 
     vokra::fst::Fst g2p_;

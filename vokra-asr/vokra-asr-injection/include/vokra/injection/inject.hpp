@@ -3,6 +3,8 @@
 // for every operation, in request order, the speech model (when resources are
 // given) then the language-understanding engine (when its directory is
 // given). The first error ends the request; files already rewritten stay.
+// A request that changed the speech model succeeds only once the model,
+// as it is left, has been loaded by the decoding library.
 
 #include <filesystem>
 #include <map>

@@ -27,17 +27,24 @@ using PronunciationPair = std::pair<std::string, std::string>;
 using WordSet = std::set<std::string>;
 
 // Symbols the graphs and the words table reserve: "<eps>", "<s>", "</s>",
-// "<unk>" and every disambiguation symbol ("#0", "#...").
+// "<unk>", the recogniser's silence "<sil>", every disambiguation symbol
+// ("#0", "#...") and every grammar name ("__root__", "__room__", ...).
 bool is_reserved_symbol(std::string_view word);
 
 // "Entity X doesn't exist. The entities available in the assistant are: [...]"
 // for the first entity the model cannot take.
 Result<void> check_entities_exist(const AsrInjectionResources& resources, const EntityValues& values);
 
-// Refuses, before anything is written, what would corrupt the model: a word
-// that is a reserved symbol or holds a control character, a value holding a
-// line break, and (version 2) a count beyond a signed 32-bit corpus count or
-// an n-gram entity of order 0. The error names the word, value or entity.
+// The longest word and value an injection takes, in characters.
+inline constexpr std::size_t kMaxWordCharacters = 100;
+inline constexpr std::size_t kMaxValueCharacters = 1000;
+
+// Refuses, before anything is written, what would corrupt the model or
+// exhaust memory: a word that is a reserved symbol, holds a control
+// character or is longer than kMaxWordCharacters, a value holding a line
+// break or longer than kMaxValueCharacters, and (version 2) a count beyond a
+// signed 32-bit corpus count or an n-gram entity of order 0. The error names
+// the word, value or entity.
 Result<void> check_values_injectable(const AsrInjectionResources& resources, const EntityValues& values);
 
 struct AllWords {

@@ -29,9 +29,12 @@ struct HandlerStartValues {
     std::function<void()> ready = [] {};
 };
 
-// Runs until the event channel closes ("Handler channel hang up"); a model
-// that cannot be loaded goes to `on_fatal`. A session's own failure (its
-// source, a bad frame, a publish) ends that session only.
+// Runs until the event channel closes ("Handler channel hang up"). The first
+// model is the newest injection, or the assistant's own model when that
+// injection cannot be loaded; no model at all goes to `on_fatal`. A reload
+// whose model cannot be loaded is logged and the current model stays. A
+// session's own failure (its source, a bad frame, a publish) ends that
+// session only.
 vokra::common::Error run_site_handler(HandlerStartValues values);
 
 // One session over `source` (a live source or a replay wrapper): starts it,

@@ -15,14 +15,15 @@ bool iequals_ascii(std::string_view a, std::string_view b);
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool is_valid_utf8(std::string_view s);
 
-// Escapes control characters (and DEL) as \n, \r, \t or \u00XX, and
-// backslashes as \\, so that outside text never writes raw terminal escapes
-// into a log line.
+// Escapes control characters (C0, DEL and C1) as \n, \r, \t or \u00XX, the
+// line and paragraph separators and the bidirectional controls as \uXXXX,
+// and backslashes as \\, so that outside text never writes raw terminal
+// escapes into a log line nor breaks or reorders it.
 std::string escape_control(std::string_view s);
 
 // The debug form of a text or path in messages: quotes, backslashes and
-// control characters escaped (\n, \r, \t, \0, \u{1b}); debug_quoted adds the
-// surrounding double quotes.
+// what escape_control escapes (\n, \r, \t, \0, \u{1b}, \u{202e}); debug_quoted
+// adds the surrounding double quotes.
 std::string debug_escaped(std::string_view s);
 std::string debug_quoted(std::string_view s);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
@@ -41,6 +42,7 @@ struct Settings {
     vokra::common::cli::Assistant assistant;
     std::filesystem::path g2p_models;
     std::uint32_t keep_nfirst = 3;
+    std::optional<vokra::common::Error> assistant_error;  // why the assistant could not be read
 };
 
 std::expected<Settings, vokra::common::Error> resolve_settings(const vokra::common::cli::Matches& matches);

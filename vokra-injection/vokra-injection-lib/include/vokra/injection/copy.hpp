@@ -21,6 +21,14 @@ namespace vokra::injection {
 // (both given as real paths).
 bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer);
 
+// Forces a file, or a folder (with everything below it when `below`; links
+// are not followed), to the disk. Called on what was written before the
+// rename that makes it current, and on the folder holding the renamed entry
+// after it (not `below`), so that a power loss never leaves a current name
+// on content the disk lacks. Fails with "can't flush <path> to disk" caused
+// by the system's error.
+std::expected<void, vokra::common::Error> flush_to_disk(const std::filesystem::path& path, bool below = true);
+
 std::expected<void, vokra::common::Error> copy_folder_tree(const std::filesystem::path& source,
                                                            const std::filesystem::path& target);
 

@@ -4,7 +4,9 @@
 // the assistant in the working directory. The models are injected in copies
 // beside them and each copy is swapped into place only when the whole
 // injection succeeded, so a failed or interrupted command leaves them as
-// they were.
+// they were. The folders' times are kept through a record in an extended
+// attribute of the assistant folder, present only while a run is under way
+// or after one was killed.
 
 #include <expected>
 #include <filesystem>
@@ -37,9 +39,18 @@ std::filesystem::path assistant_backup_path(const std::filesystem::path& cwd, co
 
 // Copies a directory tree as a backup: the target must not exist nor lie
 // inside the source. Folders are recreated, everything else is copied as a
-// file; errors on single entries are skipped.
+// file; the first entry that cannot be read or copied fails the backup,
+// naming its path.
 std::expected<void, vokra::common::Error> backup_copy(const std::filesystem::path& source,
                                                       const std::filesystem::path& target);
+
+// What an inject command killed before its end leaves is undone here: its
+// staging copies beside the models are removed and the times it recorded
+// of the assistant folder (which date the assistant's injections) and of
+// the models' folders are restored. The inject and clean commands run it
+// first; without a record, staging copies of earlier runs are removed and
+// the folders keep their times.
+std::expected<void, vokra::common::Error> recover_interrupted_inject(const vokra::common::cli::Assistant& assistant);
 
 std::expected<void, vokra::common::Error> inject_command(const vokra::common::cli::Assistant& assistant,
                                                          const std::filesystem::path& g2p_models_dir,
