@@ -150,12 +150,12 @@ GrammarResult<Dimension> BelowZero::operator()(const Temp& t, const Text&) const
 }
 
 GrammarResult<Dimension> SignedBelowZero::of(const TemperatureReading& t) const {
-    if (t.value >= 0.0f) return as_dimension(TemperatureReading{-t.value, t.unit, clears_latent ? false : t.latent});
+    if (t.value >= 0.0) return as_dimension(TemperatureReading{-t.value, t.unit, clears_latent ? false : t.latent});
     return as_dimension(t);
 }
 
 GrammarResult<Dimension> SignedAboveZero::of(const TemperatureReading& t) const {
-    if (t.value <= 0.0f) return as_dimension(TemperatureReading{-t.value, t.unit, false});
+    if (t.value <= 0.0) return as_dimension(TemperatureReading{-t.value, t.unit, false});
     return as_dimension(t);
 }
 
@@ -183,7 +183,7 @@ GrammarResult<Dimension> cents_after(const MoneyValue& amount, const IntegerValu
         next_word_starts_with(sentence, end, scale_words)) {
         return std::unexpected(rule_error());
     }
-    return as_dimension(amount_plus_cents(amount, static_cast<float>(n->value)));
+    return as_dimension(amount_plus_cents(amount, static_cast<double>(n->value)));
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ GrammarResult<Dimension> AmountInUnit::operator()(const Num& n, const Unit& u) c
 }
 
 GrammarResult<Dimension> AmountInUnit::operator()(const Int& n, const Text&, const Unit& u) const {
-    return as_dimension(MoneyValue{static_cast<float>(n->value), currency_of(*u), precision});
+    return as_dimension(MoneyValue{static_cast<double>(n->value), currency_of(*u), precision});
 }
 
 GrammarResult<Dimension> WithPrecision::of(const MoneyValue& m) const {
@@ -280,6 +280,18 @@ GrammarResult<Dimension> Introduced::operator()(const Text&, const Dur& d) const
 GrammarResult<Dimension> DurationSum::operator()(const Dur& a, const Dur& b) const {
     VOKRA_TRY_ASSIGN(auto value, duration_add(*a, *b));
     return as_dimension(std::move(value));
+}
+
+GrammarResult<void> add_duration_sums(RuleSetBuilder& b, std::string_view name, std::string_view joining_word) {
+    VOKRA_TRY(b.rule(name)
+                  .duration(pred::not_suffixed)
+                  .text(joining_word)
+                  .duration(pred::not_prefixed)
+                  .produce(duration_sum));
+    return b.rule("<duration> <duration>")
+        .duration(pred::not_suffixed)
+        .duration(pred::not_prefixed)
+        .produce(duration_sum);
 }
 
 GrammarResult<Dimension> DurationThenCount::operator()(const Dur& d, const Int& n) const {

@@ -33,21 +33,56 @@ std::optional<bool> combination_of(const NumberPayload& n) {
     return std::visit([](const auto& v) { return v.combination; }, n);
 }
 
+// The shortest text that reads back as a value, without an exponent (empty
+// when it does not fit: no finite double needs more than 330 characters).
+struct ShortestFixed {
+    char buf[340];
+    std::size_t size = 0;
+    std::string_view text() const { return {buf, size}; }
+};
+ShortestFixed shortest_fixed(double v) {
+    ShortestFixed s;
+    const auto r = std::to_chars(s.buf, s.buf + sizeof s.buf, v, std::chars_format::fixed);
+    if (r.ec == std::errc()) s.size = static_cast<std::size_t>(r.ptr - s.buf);
+    return s;
+}
+
+// Digits after the point in the shortest text of v.
+std::int64_t fraction_digits(double v) {
+    const ShortestFixed fixed = shortest_fixed(v);
+    const auto dot = fixed.text().find('.');
+    return dot == std::string_view::npos ? 0 : static_cast<std::int64_t>(fixed.size - dot - 1);
+}
+
+// The double nearest to x written with `places` decimals, x lying within far
+// less than half a unit of the last place of that decimal: the decimal's
+// digits, as a whole number below 2^53, divided by an exact power of ten
+// round once, to the nearest. None when either is out of reach.
+std::optional<double> nearest_decimal(double x, std::int64_t places) {
+    // 10^22 is the largest power of ten a double holds exactly.
+    if (places < 0 || places > 22) return std::nullopt;
+    double scale = 1.0;
+    for (std::int64_t k = 0; k < places; ++k) scale *= 10.0;
+    const double digits = std::round(x * scale);
+    if (!(std::fabs(digits) < 0x1p53)) return std::nullopt;
+    return digits / scale;
+}
+
 }  // namespace
 
-float number_as_float(const NumberPayload& n) noexcept {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return static_cast<float>(i->value);
+double number_as_float(const NumberPayload& n) noexcept {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return static_cast<double>(i->value);
     return std::get<FloatValue>(n).value;
 }
 
 GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const NumberPayload& b) {
     std::uint64_t g = 0;
     if (const auto* ai = std::get_if<IntegerValue>(&a); ai != nullptr && ai->grain) g = *ai->grain;
-    const auto limit = static_cast<float>(pow10_wrapping(g));
-    const float bv = number_as_float(b);
+    const auto limit = static_cast<double>(pow10_wrapping(g));
+    const double bv = number_as_float(b);
     if (!(bv < limit)) return std::unexpected(rule_error());
-    const float av = number_as_float(a);
-    if (!(av >= 0.0f && bv >= 0.0f)) return std::unexpected(rule_error());
+    const double av = number_as_float(a);
+    if (!(av >= 0.0 && bv >= 0.0)) return std::unexpected(rule_error());
     const auto* ai = std::get_if<IntegerValue>(&a);
     const auto* bi = std::get_if<IntegerValue>(&b);
     if (ai != nullptr && bi != nullptr) {
@@ -59,7 +94,7 @@ GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const Numbe
         return NumberPayload{r};
     }
     FloatValue r;
-    r.value = av + bv;
+    r.value = decimal_sum(av, bv);
     r.precision = Precision::Exact;
     return NumberPayload{r};
 }
@@ -148,7 +183,7 @@ GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char sep
     return read_integer(digits);
 }
 
-GrammarResult<float> read_decimal(std::string_view text, char decimal_separator) {
+GrammarResult<double> read_decimal(std::string_view text, char decimal_separator) {
     std::string normal(text);
     bool seen = false;
     for (char& c : normal) {
@@ -162,7 +197,7 @@ GrammarResult<float> read_decimal(std::string_view text, char decimal_separator)
     }
     std::string_view body = normal;
     if (!body.empty() && body.front() == '+') body.remove_prefix(1);
-    float value = 0.0f;
+    double value = 0.0;
     const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value)) {
         return std::unexpected(rule_error());
@@ -170,7 +205,7 @@ GrammarResult<float> read_decimal(std::string_view text, char decimal_separator)
     return value;
 }
 
-GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digits) {
+GrammarResult<double> spoken_decimal(std::int64_t integer, std::string_view digits) {
     if (digits.empty()) return std::unexpected(rule_error());
     for (char c : digits) {
         if (c < '0' || c > '9') return std::unexpected(rule_error());
@@ -210,33 +245,35 @@ GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n) {
 }
 
 GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std::string_view suffix) {
-    std::int64_t factor = 0;
+    std::uint8_t power = 0;
     if (suffix == "k" || suffix == "K") {
-        factor = 1000;
+        power = 3;
     } else if (suffix == "m" || suffix == "M") {
-        factor = 1000000;
+        power = 6;
     } else if (suffix == "g" || suffix == "G") {
-        factor = 1000000000;
+        power = 9;
     } else {
         return std::unexpected(rule_error());
     }
     if (const auto* i = std::get_if<IntegerValue>(&n)) {
         if (i->suffixed) return std::unexpected(rule_error());
         IntegerValue r = *i;
-        if (!checked_mul(i->value, factor, r.value)) return std::unexpected(rule_error());
+        if (!checked_mul(i->value, static_cast<std::int64_t>(pow10_wrapping(power)), r.value)) {
+            return std::unexpected(rule_error());
+        }
         r.suffixed = true;
         return NumberPayload{r};
     }
     const auto& f = std::get<FloatValue>(n);
     if (f.suffixed) return std::unexpected(rule_error());
-    const float product = f.value * static_cast<float>(factor);
+    const double product = decimal_shift(f.value, power);
     if (!std::isfinite(product)) return std::unexpected(rule_error());
     if (product == std::floor(product)) {
         // A whole product ("2.5k") is a fresh integer; the float's sign
         // prefix stays with the float it was applied to.
         IntegerValue i;
         // Saturating conversion: the product may lie beyond 64 bits.
-        constexpr float kLimit = 9223372036854775808.0f;  // 2^63
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
         if (product >= kLimit) {
             i.value = std::numeric_limits<std::int64_t>::max();
         } else if (product < -kLimit) {
@@ -253,14 +290,19 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
     return NumberPayload{r};
 }
 
-float point_value(float a, float b, std::int64_t zero_words) {
-    // The shortest text that reads back as b, without an exponent.
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, b, std::chars_format::fixed);
-    const std::int64_t digits = r.ec == std::errc() ? r.ptr - buf : 0;
-    const float scale = std::pow(10.0f, static_cast<float>(-(zero_words + digits)));
-    const float part = scale * b;
-    return a + part;
+double point_value(double a, double b, std::int64_t zero_words) {
+    const std::int64_t places = zero_words + static_cast<std::int64_t>(shortest_fixed(b).text().size());
+    return decimal_sum(a, b / std::pow(10.0, static_cast<double>(places)));
+}
+
+double decimal_sum(double a, double b) {
+    const double sum = a + b;
+    return nearest_decimal(sum, std::max(fraction_digits(a), fraction_digits(b))).value_or(sum);
+}
+
+double decimal_shift(double v, std::uint8_t power) {
+    const double product = v * std::pow(10.0, static_cast<double>(power));
+    return nearest_decimal(product, std::max<std::int64_t>(fraction_digits(v) - power, 0)).value_or(product);
 }
 
 std::int64_t word_count(std::string_view text) {
@@ -283,12 +325,11 @@ struct DecimalParts {
     std::int64_t numerator = 0;
     std::int64_t denominator = 1;
 };
-std::optional<DecimalParts> decimal_parts(float v) {
-    if (!std::isfinite(v) || v < 0.0f) return std::nullopt;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (r.ec != std::errc()) return std::nullopt;
-    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+std::optional<DecimalParts> decimal_parts(double v) {
+    if (!std::isfinite(v) || v < 0.0) return std::nullopt;
+    const ShortestFixed fixed = shortest_fixed(v);
+    const std::string_view text = fixed.text();
+    if (text.empty()) return std::nullopt;
     const auto dot = text.find('.');
     DecimalParts p;
     const auto whole = read_integer(text.substr(0, dot));
@@ -316,8 +357,8 @@ GrammarResult<NumberPayload> scale_number(const NumberPayload& n, std::uint8_t g
         r.grain = grain;
         return NumberPayload{r};
     }
-    const float v = std::get<FloatValue>(n).value;
-    if (!(v > 0.0f)) return std::unexpected(rule_error());
+    const double v = std::get<FloatValue>(n).value;
+    if (!(v > 0.0)) return std::unexpected(rule_error());
     if (const auto parts = decimal_parts(v); parts && scale % parts->denominator == 0) {
         IntegerValue r;
         std::int64_t whole = 0;
@@ -331,12 +372,12 @@ GrammarResult<NumberPayload> scale_number(const NumberPayload& n, std::uint8_t g
         return std::unexpected(rule_error());
     }
     FloatValue r;
-    r.value = v * static_cast<float>(scale);
+    r.value = decimal_shift(v, grain);
     if (!std::isfinite(r.value)) return std::unexpected(rule_error());
     return NumberPayload{r};
 }
 
-GrammarResult<DurationAmount> decimal_duration(float count, Grain unit) {
+GrammarResult<DurationAmount> decimal_duration(double count, Grain unit) {
     const auto parts = decimal_parts(count);
     if (!parts) return std::unexpected(rule_error());
     DurationAmount d;
@@ -412,9 +453,8 @@ GrammarResult<Dimension> as_time_value(GrammarResult<TimeValue> t) {
     return Dimension(std::move(*t));
 }
 
-MoneyValue amount_plus_cents(const MoneyValue& amount, float cents) {
-    const float fraction = cents / 100.0f;
-    return MoneyValue{amount.value + fraction, amount.unit, Precision::Exact};
+MoneyValue amount_plus_cents(const MoneyValue& amount, double cents) {
+    return MoneyValue{decimal_sum(amount.value, cents / 100.0), amount.unit, Precision::Exact};
 }
 
 bool whole_amount(const MoneyValue& amount) noexcept { return amount.value == std::floor(amount.value); }
@@ -444,7 +484,7 @@ IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain
     return i;
 }
 
-FloatValue plain_decimal(float value) {
+FloatValue plain_decimal(double value) {
     FloatValue f;
     f.value = value;
     return f;
@@ -459,8 +499,8 @@ OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grai
 
 bool scale_count(const NumberPayload& n) noexcept {
     if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const float f = std::get<FloatValue>(n).value;
-    return f > 0.0f && f < 1000.0f;
+    const double f = std::get<FloatValue>(n).value;
+    return f > 0.0 && f < 1000.0;
 }
 
 }  // namespace grammar

@@ -54,6 +54,8 @@ RuleSet kit_grammar() {
     add(b.rule("<duration> <integer>").duration(pred::not_prefixed).integer(pred::non_negative_integer).produce(
         produce::duration_then_count));
     add(b.rule("second").text("seconds?").produce(produce::unit_of(Grain::Second)));
+    add(b.rule("minute").text("minutes?").produce(produce::unit_of(Grain::Minute)));
+    add(produce::add_duration_sums(b, "<duration> and <duration>", "and"));
     add(b.rule("and a half").integer().unit_of_duration().text("and a half").produce(
         produce::unit_and_fraction(UnitFraction::Half)));
     add(b.rule("and half").integer().unit_of_duration().text("and half").produce(
@@ -133,6 +135,8 @@ TEST(SharedProductions, ReadWhatTheLanguagesShare) {
         {"2 and a half hours", {"2 and a half hours = Duration(Period { Minute: 150 }, Exact)"}, {}},
         {"2.5 h", {"2.5 h = Duration(Period { Minute: 150 }, Exact)"}, {}},
         {"2 h 15", {"2 h 15 = Duration(Period { Hour: 2, Minute: 15 }, Exact)"}, {}},
+        {"2 hours and 30 minutes", {"2 hours and 30 minutes = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+        {"2 hours 30 minutes", {"2 hours 30 minutes = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
         // A bare number is a latent temperature until a unit names it; a
         // unit may keep it latent ("20 degrees" may be an angle).
         {"20", {"20 = Temperature(20, None, latent: true)"}, {}},

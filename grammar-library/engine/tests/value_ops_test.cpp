@@ -15,7 +15,7 @@ NumberPayload integer(std::int64_t v, std::optional<std::uint8_t> grain = std::n
     i.combination = combination;
     return i;
 }
-NumberPayload real(float v) {
+NumberPayload real(double v) {
     FloatValue f;
     f.value = v;
     return f;
@@ -49,9 +49,9 @@ TEST(ComposeNumbers, MagnitudeLimitsAndSigns) {
         EXPECT_EQ(i.grain, c.grain) << c.name;
         EXPECT_FALSE(i.combination.has_value()) << c.name;
     }
-    auto mixed = compose_numbers(integer(20, 1), real(0.5f));
+    auto mixed = compose_numbers(integer(20, 1), real(0.5));
     ASSERT_TRUE(mixed);
-    EXPECT_FLOAT_EQ(std::get<FloatValue>(*mixed).value, 20.5f);
+    EXPECT_EQ(std::get<FloatValue>(*mixed).value, 20.5);
 }
 
 TEST(ComposeNumbers, GuardedFormRefusesSecondPartsAlreadyComposed) {
@@ -134,10 +134,10 @@ TEST(NumberReading, DigitsSeparatorsDecimalsSignsAndSuffixes) {
     EXPECT_EQ(read_grouped_integer("1,000,000", ',').value(), 1000000);
     EXPECT_FALSE(read_grouped_integer("1,,000", ','));
     EXPECT_FALSE(read_grouped_integer(",100", ','));
-    EXPECT_FLOAT_EQ(read_decimal("3,5", ',').value(), 3.5f);
-    EXPECT_FLOAT_EQ(read_decimal(".5", '.').value(), 0.5f);
+    EXPECT_EQ(read_decimal("3,5", ',').value(), 3.5);
+    EXPECT_EQ(read_decimal(".5", '.').value(), 0.5);
     EXPECT_FALSE(read_decimal("1.2.3", '.'));
-    EXPECT_FLOAT_EQ(spoken_decimal(3, "14").value(), 3.14f);
+    EXPECT_EQ(spoken_decimal(3, "14").value(), 3.14);
     EXPECT_FALSE(spoken_decimal(3, ""));
 
     auto negative = apply_negative_sign(integer(5));
@@ -161,14 +161,14 @@ TEST(ScaleNumber, DecimalsBeforeAScaleWordStayWhole) {
     auto with_grain = [](std::int64_t v, std::uint8_t g) { return integer(v, g); };
     const Case cases[] = {
         {integer(3), 6, with_grain(3'000'000, 6)},
-        {real(2.5f), 6, with_grain(2'500'000, 6)},
-        {real(1.1f), 6, with_grain(1'100'000, 6)},
-        {real(0.25f), 3, with_grain(250, 3)},
+        {real(2.5), 6, with_grain(2'500'000, 6)},
+        {real(1.1), 6, with_grain(1'100'000, 6)},
+        {real(0.25), 3, with_grain(250, 3)},
         // More decimals than the scale has zeros: the product stays a float.
-        {real(1.2345f), 3, real(1234.5f)},
+        {real(1.2345), 3, real(1234.5)},
         {integer(0), 3, std::nullopt},
         {integer(-2), 3, std::nullopt},
-        {real(-1.5f), 6, std::nullopt},
+        {real(-1.5), 6, std::nullopt},
         {integer(std::numeric_limits<std::int64_t>::max() / 10), 9, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -184,7 +184,7 @@ TEST(ScaleNumber, DecimalsBeforeAScaleWordStayWhole) {
 
 TEST(DecimalDuration, TheFractionGoesToTheFinerGrains) {
     struct Case {
-        float count;
+        double count;
         Grain unit;
         std::optional<Period> expected;
     };
@@ -194,15 +194,15 @@ TEST(DecimalDuration, TheFractionGoesToTheFinerGrains) {
         return p;
     };
     const Case cases[] = {
-        {2.5f, Grain::Day, period({{Grain::Day, 2}, {Grain::Hour, 12}})},
-        {1.5f, Grain::Hour, period({{Grain::Hour, 1}, {Grain::Minute, 30}})},
-        {1.1f, Grain::Hour, period({{Grain::Hour, 1}, {Grain::Minute, 6}})},
-        {0.5f, Grain::Hour, period({{Grain::Minute, 30}})},
-        {1.5f, Grain::Week, period({{Grain::Week, 1}, {Grain::Day, 3}, {Grain::Hour, 12}})},
-        {2.25f, Grain::Year, period({{Grain::Year, 2}, {Grain::Month, 3}})},
-        {3.0f, Grain::Minute, period({{Grain::Minute, 3}})},
-        {0.5f, Grain::Second, std::nullopt},
-        {-1.5f, Grain::Hour, std::nullopt},
+        {2.5, Grain::Day, period({{Grain::Day, 2}, {Grain::Hour, 12}})},
+        {1.5, Grain::Hour, period({{Grain::Hour, 1}, {Grain::Minute, 30}})},
+        {1.1, Grain::Hour, period({{Grain::Hour, 1}, {Grain::Minute, 6}})},
+        {0.5, Grain::Hour, period({{Grain::Minute, 30}})},
+        {1.5, Grain::Week, period({{Grain::Week, 1}, {Grain::Day, 3}, {Grain::Hour, 12}})},
+        {2.25, Grain::Year, period({{Grain::Year, 2}, {Grain::Month, 3}})},
+        {3.0, Grain::Minute, period({{Grain::Minute, 3}})},
+        {0.5, Grain::Second, std::nullopt},
+        {-1.5, Grain::Hour, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto r = decimal_duration(c.count, c.unit);
@@ -214,6 +214,40 @@ TEST(DecimalDuration, TheFractionGoesToTheFinerGrains) {
         EXPECT_EQ(r->period, *c.expected) << c.count << " gave " << debug_text(r->period);
         EXPECT_EQ(r->precision, Precision::Exact);
     }
+}
+
+// Sums, cents and points give the double nearest to the decimal the parts
+// spell, where plain binary arithmetic lands a unit of the last place away.
+TEST(DecimalArithmetic, ResultsKeepTheDigitsOfTheirParts) {
+    struct Case {
+        const char* name;
+        double got;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1 + 0.14", decimal_sum(1, 0.14), 1.14},
+        {"0.1 + 0.2", decimal_sum(0.1, 0.2), 0.3},
+        {"1234567 + 0.89", decimal_sum(1234567, 0.89), 1234567.89},
+        {"-3 + 0.2", decimal_sum(-3, 0.2), -2.8},
+        // Beyond 53 bits of digits the binary sum stands.
+        {"2^53 + 0.5", decimal_sum(0x1p53, 0.5), 0x1p53 + 0.5},
+        {"1 euro 14", amount_plus_cents(MoneyValue{.value = 1}, 14).value, 1.14},
+        {"10 euros 99", amount_plus_cents(MoneyValue{.value = 10}, 99).value, 10.99},
+        {"3 dollars 20", amount_plus_cents(MoneyValue{.value = 3}, 20).value, 3.2},
+        {"1234567 dollars 89", amount_plus_cents(MoneyValue{.value = 1234567}, 89).value, 1234567.89},
+        {"3 dollars 2.5 cents", amount_plus_cents(MoneyValue{.value = 3}, 2.5).value, 3.025},
+        {"zero point three", point_value(0, 3, 0), 0.3},
+        {"one point fourteen", point_value(1, 14, 0), 1.14},
+        {"three point oh oh seven", point_value(3, 7, 2), 3.007},
+        {"two point 0.5", point_value(2, 0.5, 0), 2.0005},
+        {"0.14 x 10", decimal_shift(0.14, 1), 1.4},
+        {"0.07 x 10", decimal_shift(0.07, 1), 0.7},
+        {"1.2345 x 1000", decimal_shift(1.2345, 3), 1234.5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+    // The cents keep the amount's currency and are exact.
+    const MoneyValue m = amount_plus_cents(MoneyValue{.value = 3, .unit = "EUR", .precision = Precision::Approximate}, 50);
+    EXPECT_EQ(m, (MoneyValue{.value = 3.5, .unit = "EUR", .precision = Precision::Exact}));
 }
 
 TEST(JoinedToLongerNumber, DigitsJoinedBySeparatorsToMoreDigits) {

@@ -132,6 +132,38 @@ TEST(Json, FloatsAreWrittenShortestWithFraction) {
     }
 }
 
+// A double keeps every digit it was read with: the shortest text that reads
+// back as the same double, not the 17 digits that describe its binary value.
+TEST(Json, DoublesAreWrittenShortestWithFraction) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {1234567.89, "1234567.89"},
+        {16777217.0, "16777217.0"},
+        {10.99, "10.99"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-4.5, "-4.5"},
+        {1e300, "1e300"},
+        {2.5e-8, "2.5e-8"},
+        {9007199254740993.0, "9007199254740992.0"},
+        {static_cast<double>(0.1f), "0.10000000149011612"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {std::nan(""), "null"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        json::write_f64(out, c.value);
+        EXPECT_EQ(out, c.text);
+        if (std::isfinite(c.value)) {
+            auto back = json::from_text<double>(out);
+            ASSERT_TRUE(back) << out;
+            EXPECT_EQ(*back, c.value) << out;
+        }
+    }
+}
+
 // A float is read when it rounds to a finite float; beyond that it would be
 // infinity, written as null, and the record could not be read back.
 TEST(Json, F32ReadsOnlyNumbersThatRoundToAFiniteFloat) {

@@ -106,14 +106,14 @@ json::Result<SlotValue::Payload> read_payload(SlotValueKind kind, const json::Re
         }
         case SlotValueKind::AmountOfMoney: {
             AmountOfMoneyValue p;
-            VOKRA_TRY_ASSIGN(p.value, r.required<float>(0));
+            VOKRA_TRY_ASSIGN(p.value, r.required<double>(0));
             VOKRA_TRY_ASSIGN(p.precision, r.required<SlotPrecision>(1));
             VOKRA_TRY_ASSIGN(p.unit, r.optional<std::string>(2));
             return p;
         }
         case SlotValueKind::Temperature: {
             TemperatureValue p;
-            VOKRA_TRY_ASSIGN(p.value, r.required<float>(0));
+            VOKRA_TRY_ASSIGN(p.value, r.required<double>(0));
             VOKRA_TRY_ASSIGN(p.unit, r.optional<std::string>(1));
             return p;
         }

@@ -10,10 +10,10 @@ namespace {
 using testing::contains;
 using testing::values_over;
 
-std::string temperature(float value, std::optional<std::string_view> unit, bool latent) {
+std::string temperature(double value, std::optional<std::string_view> unit, bool latent) {
     return debug_text(Dimension(TemperatureReading{value, unit, latent}));
 }
-std::string money(float value, std::optional<std::string_view> unit, Precision p = Precision::Exact) {
+std::string money(double value, std::optional<std::string_view> unit, Precision p = Precision::Exact) {
     return debug_text(Dimension(MoneyValue{value, unit, p}));
 }
 std::string unit(std::string_view code) { return debug_text(Dimension(MoneyUnit{code})); }
@@ -48,7 +48,7 @@ TEST(EnglishTemperatures, ScalesAndLatency) {
             {"20 centigrade", "", temperature(20, "celsius", false)},
             {"20 f", "", temperature(20, "fahrenheit", false)},
             {"20 k", "", temperature(20, "kelvin", false)},
-            {"98.6 fahrenheit", "", temperature(98.6f, "fahrenheit", false)},
+            {"98.6 fahrenheit", "", temperature(98.6, "fahrenheit", false)},
             // Kelvin also takes a temperature that has a scale already.
             {"300 celsius kelvin", "", temperature(300, "kelvin", false)},
         },
@@ -138,29 +138,29 @@ TEST(EnglishMoney, AmountsAndTheirCents) {
         {
             {"10 dollars", "", money(10, "$")},
             {"$10", "", money(10, "$")},
-            {"10 dollars 50 cents", "", money(10.5f, "$")},
-            {"10 dollars and 50 cents", "", money(10.5f, "$")},
-            {"10 dollars 50", "", money(10.5f, "$")},
-            {"10 dollars and 50", "", money(10.5f, "$")},
-            {"3 dollars 250 cents", "", money(5.5f, "$")},
-            {"3 dollars 5", "", money(3.0f + 5.0f / 100.0f, "$")},
+            {"10 dollars 50 cents", "", money(10.5, "$")},
+            {"10 dollars and 50 cents", "", money(10.5, "$")},
+            {"10 dollars 50", "", money(10.5, "$")},
+            {"10 dollars and 50", "", money(10.5, "$")},
+            {"3 dollars 250 cents", "", money(5.5, "$")},
+            {"3 dollars 5", "", money(3.05, "$")},
             // The first amount may itself be in cents.
-            {"5 cents 20 cents", "", money(5.2f, "cent")},
-            {"5 cents 3 cents", "", money(5.03f, "cent")},
+            {"5 cents 20 cents", "", money(5.2, "cent")},
+            {"5 cents 3 cents", "", money(5.03, "cent")},
             {"5 cents", "", money(5, "cent")},
             // A second unit that is not cents joins nothing, but the number
             // before it still does.
-            {"3 dollars 20 euros", "3 dollars 20", money(3.2f, "$")},
+            {"3 dollars 20 euros", "3 dollars 20", money(3.2, "$")},
             {"about 5 euros", "", money(5, "EUR", Precision::Approximate)},
             {"approx. 5 euros", "", money(5, "EUR", Precision::Approximate)},
             {"close to 5 euros", "", money(5, "EUR", Precision::Approximate)},
             {"exactly 5 euros", "", money(5, "EUR")},
             {"5 euros", "", money(5, "EUR")},
             // An approximate part does not make the sum approximate.
-            {"about 3 dollars 20 cents", "", money(3.2f, "$")},
+            {"about 3 dollars 20 cents", "", money(3.2, "$")},
         },
         DimensionKind::AmountOfMoney);
-    EXPECT_FALSE(contains(values_over(Language::EN, "3 dollars 20 euros", DimensionKind::AmountOfMoney), money(3.2f, "$")));
+    EXPECT_FALSE(contains(values_over(Language::EN, "3 dollars 20 euros", DimensionKind::AmountOfMoney), money(3.2, "$")));
     EXPECT_TRUE(values_over(Language::EN, "3 dollars plus 20 cents", DimensionKind::AmountOfMoney).empty());
     EXPECT_TRUE(values_over(Language::EN, "3 dollars, 20 cents", DimensionKind::AmountOfMoney).empty());
 }
@@ -171,7 +171,7 @@ TEST(EnglishPercentages, SignsAndWords) {
         EXPECT_TRUE(contains(values_over(Language::EN, sentence, DimensionKind::Percentage), five)) << sentence;
     }
     EXPECT_TRUE(contains(values_over(Language::EN, "-5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{-5}))));
-    EXPECT_TRUE(contains(values_over(Language::EN, "12.5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{12.5f}))));
+    EXPECT_TRUE(contains(values_over(Language::EN, "12.5%", DimensionKind::Percentage), debug_text(Dimension(Percentage{12.5}))));
     EXPECT_TRUE(values_over(Language::EN, "5 - %", DimensionKind::Percentage).empty());
 }
 

@@ -32,7 +32,7 @@ std::string text(const Int& i) {
     v.precision = i.precision;
     return debug_text(Dimension(v));
 }
-std::string text_float(float value, bool prefixed = false, bool suffixed = false) {
+std::string text_float(double value, bool prefixed = false, bool suffixed = false) {
     FloatValue f;
     f.value = value;
     f.prefixed = prefixed;
@@ -106,7 +106,9 @@ TEST(EnglishIntegers, CompositionKeepsTheSecondGrainAndDropsTheApproximation) {
     // sum is exact.
     expect_values({{"two hundred a few", text(Int{203, 1})}}, DimensionKind::Number);
     // A float second part makes a float.
-    expect_values({{"two hundred 3.5", text_float(203.5f)}}, DimensionKind::Number);
+    expect_values({{"two hundred 3.5", text_float(203.5)}}, DimensionKind::Number);
+    // A first part of grain 9 takes a second part up to 999,999,999.
+    expect_values({{"one billion 999999999", text(Int{1'999'999'999})}}, DimensionKind::Number);
 }
 
 TEST(EnglishIntegers, WhatDoesNotCompose) {
@@ -127,9 +129,6 @@ TEST(EnglishIntegers, WhatDoesNotCompose) {
          }) {
         EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Number).empty()) << sentence;
     }
-    // A first part of grain 9 and 999,999,999: as a 32-bit float the second
-    // part rounds up to the bound.
-    EXPECT_FALSE(contains(values_over(Language::EN, "one billion 999999999", DimensionKind::Number), text(Int{1'999'999'999})));
 }
 
 TEST(EnglishIntegers, MultipliersAndDozens) {
@@ -153,39 +152,39 @@ TEST(EnglishIntegers, MultipliersAndDozens) {
 TEST(EnglishDecimals, DigitsHalvesQuartersAndSpokenPoints) {
     expect_values(
         {
-            {"3.5", text_float(3.5f)},
-            {".75", text_float(0.75f)},
-            {"three and a half", text_float(3.5f)},
-            {"3 and a quarter", text_float(3.25f)},
-            // The integer is rounded to a float first.
-            {"16777217 and a half", text_float(16777216.0f)},
-            {"minus 3 and a half", text_float(-2.5f)},
-            {"two point five", text_float(2.5f)},
-            {"three point fourteen", text_float(3.0f + 14.0f * std::pow(10.0f, -2.0f))},
-            {"one point zero five", text_float(1.0f + 5.0f * std::pow(10.0f, -2.0f))},
-            {"three point oh oh seven", text_float(3.0f + 7.0f * std::pow(10.0f, -3.0f))},
-            {"one point twenty", text_float(1.2f)},
-            {"one point zero", text_float(1.0f)},
+            {"3.5", text_float(3.5)},
+            {".75", text_float(0.75)},
+            {"three and a half", text_float(3.5)},
+            {"3 and a quarter", text_float(3.25)},
+            // An integer beyond 24 bits keeps every digit.
+            {"16777217 and a half", text_float(16777217.5)},
+            {"minus 3 and a half", text_float(-2.5)},
+            {"two point five", text_float(2.5)},
+            {"three point fourteen", text_float(3.14)},
+            {"one point zero five", text_float(1.05)},
+            {"three point oh oh seven", text_float(3.007)},
+            {"one point twenty", text_float(1.2)},
+            {"one point zero", text_float(1.0)},
+            {"one point fourteen", text_float(1.14)},
             // A float after the point counts its whole text ("0.5": 3).
-            {"two point 0.5", text_float(2.0f + 0.5f * std::pow(10.0f, -3.0f))},
+            {"two point 0.5", text_float(2.0005)},
         },
         DimensionKind::Number);
     // The spoken decimal takes neither a signed first part (-2 + 0.5) nor a
     // suffixed last part (2 + 5000 x 10^-4); the sign and the suffix apply to
     // the whole decimal instead.
     const auto signed_decimal = values_over(Language::EN, "minus two point five", DimensionKind::Number);
-    EXPECT_FALSE(contains(signed_decimal, text_float(-1.5f)));
-    EXPECT_TRUE(contains(signed_decimal, text_float(-2.5f, true)));
+    EXPECT_FALSE(contains(signed_decimal, text_float(-1.5)));
+    EXPECT_TRUE(contains(signed_decimal, text_float(-2.5, true)));
     EXPECT_EQ(values_over(Language::EN, "two point 5k", DimensionKind::Number),
               (std::vector<std::string>{text(Int{2'500, std::nullopt, false, false, true})}));
 }
 
-TEST(EnglishDecimals, SeparatorsRoundToTheNearest32BitFloat) {
-    EXPECT_EQ(1234.56005859375f, 1234.56f);
+TEST(EnglishDecimals, SeparatorsKeepEveryDigit) {
     expect_values(
         {
-            {"1,234.56", text_float(1234.56005859375f)},
-            {"1,234,567.891", text_float(1234567.875f)},
+            {"1,234.56", text_float(1234.56)},
+            {"1,234,567.891", text_float(1234567.891)},
         },
         DimensionKind::Number);
     for (const char* sentence : {"1,23.4", "1,234."}) {
@@ -200,8 +199,8 @@ TEST(EnglishNumbers, SignsAndSuffixes) {
             {"- 5", text(Int{-5, std::nullopt, false, true})},
             {"minus 5", text(Int{-5, std::nullopt, false, true})},
             {"negative 5", text(Int{-5, std::nullopt, false, true})},
-            {"minus 3.5", text_float(-3.5f, true)},
-            {"minus 0.0", text_float(-0.0f, true)},
+            {"minus 3.5", text_float(-3.5, true)},
+            {"minus 0.0", text_float(-0.0, true)},
             {"3k", text(Int{3'000, std::nullopt, false, false, true})},
             {"3 k", text(Int{3'000, std::nullopt, false, false, true})},
             {"three k", text(Int{3'000, 1, false, false, true})},
@@ -210,8 +209,9 @@ TEST(EnglishNumbers, SignsAndSuffixes) {
             // A float whose product is whole becomes an integer.
             {"1.5k", text(Int{1'500, std::nullopt, false, false, true})},
             {"0.3k", text(Int{300, std::nullopt, false, false, true})},
-            {"3.14159k", text_float(3141.590087890625f, false, true)},
-            {"1.2345k", text_float(1234.5f, false, true)},
+            {"1.1k", text(Int{1'100, std::nullopt, false, false, true})},
+            {"3.14159k", text_float(3141.59, false, true)},
+            {"1.2345k", text_float(1234.5, false, true)},
             // Sign first: the float -2.5 becomes a fresh integer; suffix
             // first: 2500 is negated with both marks.
             {"-2.5k", text(Int{-2'500, std::nullopt, false, false, true})},

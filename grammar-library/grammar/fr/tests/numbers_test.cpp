@@ -98,7 +98,7 @@ TEST(FrenchNumbers, DigitsSeparatorsAndDecimals) {
         {"3,5", N, "Float(3.5)"},
         {",5", N, "Float(0.5)"},
         {"1.234,5", N, "Float(1234.5)"},
-        {"1.234.567,25", N, "Float(1234567.2)"},
+        {"1.234.567,25", N, "Float(1234567.25)"},
         {"1.00", N, "Integer(100)", "", true},
         // Digits joined by a separator to more digits are no number alone.
         {"3,50", N, "Integer(50)", "50", true},

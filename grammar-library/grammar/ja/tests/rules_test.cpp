@@ -23,8 +23,8 @@ TEST(JapaneseNumerals, ComposeOnlyASmallerNumberAfterAUnit) {
         {"百万", OutputKind::Number, {"百万 = Integer(1000000)"}},
         // 二千 is no unit for the second 二千; 二 still counts ones after it.
         {"二千二千", OutputKind::Number, {"二千二 = Integer(2002)", "千 = Integer(1000)"}},
-        // In single precision 99999999 is 10^8, not below the unit 億.
-        {"一億99999999", OutputKind::Number, {"一億 = Integer(100000000)", "99999999 = Integer(99999999)"}},
+        // 億 takes up to 99999999 after it.
+        {"一億99999999", OutputKind::Number, {"一億99999999 = Integer(199999999)"}},
         {"一億99999990", OutputKind::Number, {"一億99999990 = Integer(199999990)"}},
         // No rule reads 一千 as a thousand, and 万 takes at most 9999.
         {"一千万", OutputKind::Number, {"一 = Integer(1)", "千万 = Integer(10000000)"}},

@@ -39,7 +39,7 @@ TEST(KoreanNumbers, NumeralsAndTheirCompositions) {
         {"삼백 반", OutputKind::Number, {"삼백 반 = Float(300.5)"}, {}},
         {"일억 9999999", OutputKind::Number, {"일억 9999999 = Integer(109999999)"}, {}},
         {"삼백 이백", OutputKind::Number, {"삼백 = Integer(300)", "이백 = Integer(200)"}, {"삼백 이백"}},
-        {"일억 99999999", OutputKind::Number, {}, {"일억 99999999"}},
+        {"일억 99999999", OutputKind::Number, {"일억 99999999 = Integer(199999999)"}, {}},
         // Native numerals and the tens with their units.
         {"스물 열", OutputKind::Number, {}, {"스물 열"}},
         {"이십 오", OutputKind::Number, {"이십 오 = Integer(25)"}, {}},

@@ -87,7 +87,7 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
         {"007º", OutputKind::Ordinal, {"007º = Ordinal(7)"}, {}},
         {"primero", OutputKind::Ordinal, {"primero = Ordinal(1)"}, {}},
         {"as nonas", OutputKind::Ordinal, {"nonas = Ordinal(9)"}, {}},
-        {"16777217 euros", OutputKind::AmountOfMoney, {"16777217 euros = AmountOfMoney(16777216" + kEur}, {}},
+        {"16777217 euros", OutputKind::AmountOfMoney, {"16777217 euros = AmountOfMoney(16777217" + kEur}, {}},
         {"1 dólar e 5 centavos", OutputKind::AmountOfMoney,
          {"1 dólar e 5 centavos = AmountOfMoney(1.05, Exact, \"$\")"}, {}},
         {"10 euros 150 centavos", OutputKind::AmountOfMoney, {"10 euros 150 centavos = AmountOfMoney(11.5" + kEur}, {}},

@@ -235,6 +235,60 @@ TEST(Extraction, JsonLinesOfTheDebugCommand) {
               R"([{"kind":"vokra/number","range":{"start":4,"end":15},"text":"twenty  one","value":{"kind":"Number","value":21.0}}])");
 }
 
+// What the languages' own rules read is reported with every digit written,
+// and written in JSON in the shortest form that reads back the same.
+TEST(Extraction, ValuesKeepTheDigitsWritten) {
+    using vokra::common::AmountOfMoneyValue;
+    using vokra::common::PercentageValue;
+    using vokra::common::SlotPrecision;
+    using vokra::common::TemperatureValue;
+    auto money = [](double v, const char* unit) {
+        return SlotValue{SlotValueKind::AmountOfMoney, AmountOfMoneyValue{v, SlotPrecision::Exact, unit}};
+    };
+    struct Case {
+        const char* language;
+        const char* sentence;
+        SlotValue value;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"en", "$1,234,567.89", money(1234567.89, "$"),
+         R"({"kind":"AmountOfMoney","value":1234567.89,"precision":"Exact","unit":"$"})"},
+        {"en", "16777217 dollars", money(16777217, "$"),
+         R"({"kind":"AmountOfMoney","value":16777217.0,"precision":"Exact","unit":"$"})"},
+        {"en", "0.1", SlotValue::number(0.1), R"({"kind":"Number","value":0.1})"},
+        {"en", "1,234,567.891", SlotValue::number(1234567.891), R"({"kind":"Number","value":1234567.891})"},
+        // Cents added to an amount give the two-decimal value.
+        {"en", "3 dollars 20", money(3.2, "$"), R"({"kind":"AmountOfMoney","value":3.2,"precision":"Exact","unit":"$"})"},
+        {"en", "1 dollar 14", money(1.14, "$"), R"({"kind":"AmountOfMoney","value":1.14,"precision":"Exact","unit":"$"})"},
+        {"en", "10 euros 99", money(10.99, "EUR"),
+         R"({"kind":"AmountOfMoney","value":10.99,"precision":"Exact","unit":"EUR"})"},
+        {"en", "98.6 fahrenheit", SlotValue{SlotValueKind::Temperature, TemperatureValue{98.6, "fahrenheit"}},
+         R"({"kind":"Temperature","value":98.6,"unit":"fahrenheit"})"},
+        {"en", "12.7%", SlotValue{SlotValueKind::Percentage, PercentageValue{12.7}},
+         R"({"kind":"Percentage","value":12.7})"},
+        // Decimal commas.
+        {"fr", "1 234 567,89 €", money(1234567.89, "EUR"),
+         R"({"kind":"AmountOfMoney","value":1234567.89,"precision":"Exact","unit":"EUR"})"},
+        {"fr", "12 500,90 €", money(12500.9, "EUR"),
+         R"({"kind":"AmountOfMoney","value":12500.9,"precision":"Exact","unit":"EUR"})"},
+        {"de", "1.234.567,89 €", money(1234567.89, "EUR"),
+         R"({"kind":"AmountOfMoney","value":1234567.89,"precision":"Exact","unit":"EUR"})"},
+        {"es", "0,1", SlotValue::number(0.1), R"({"kind":"Number","value":0.1})"},
+    };
+    const LanguageRegistry languages = builtin_language_registry();
+    for (const Case& c : cases) {
+        const auto found = extract(load(c.language, languages), c.sentence);
+        ASSERT_EQ(found.size(), 1u) << c.sentence;
+        EXPECT_EQ(found[0].value, c.sentence);
+        EXPECT_EQ(found[0].entity, c.value) << c.sentence;
+        std::string json;
+        vokra::common::json::Writer w(json);
+        found[0].entity.write_json(w);
+        EXPECT_EQ(json, c.json) << c.sentence;
+    }
+}
+
 TEST(Extraction, JapaneseSentencesAreParsedWithoutWhiteSpace) {
     const BuiltinEntityParser p = load("ja");
     const auto spanning = extract(p, "twenty  one");

@@ -41,7 +41,7 @@ struct IntegerValue {
 };
 
 struct FloatValue {
-    float value = 0.0f;
+    double value = 0.0;
     bool prefixed = false;
     bool suffixed = false;
     std::optional<bool> combination{};
@@ -53,7 +53,7 @@ struct FloatValue {
 using NumberPayload = std::variant<IntegerValue, FloatValue>;
 
 struct MoneyValue {
-    float value = 0.0f;
+    double value = 0.0;
     // A currency code: a program-lifetime literal.
     std::optional<std::string_view> unit{};
     Precision precision = Precision::Exact;
@@ -70,7 +70,7 @@ struct OrdinalNumber {
 };
 
 struct TemperatureReading {
-    float value = 0.0f;
+    double value = 0.0;
     // The scale, a program-lifetime literal ("celsius", "degree", ...).
     std::optional<std::string_view> unit{};
     // A bare number read as a temperature.
@@ -94,7 +94,7 @@ struct DurationAmount {
 };
 
 struct Percentage {
-    float value = 0.0f;
+    double value = 0.0;
     friend bool operator==(const Percentage&, const Percentage&) = default;
 };
 

@@ -18,10 +18,10 @@ struct Integer {
     std::int64_t value;
 };
 struct Float {
-    float value;
+    double value;
 };
 struct Percentage {
-    float value;
+    double value;
 };
 struct Ordinal {
     std::int64_t value;
@@ -42,12 +42,12 @@ struct TimeInterval {
     bool latent;
 };
 struct AmountOfMoney {
-    float value;
+    double value;
     Precision precision;
     std::optional<std::string_view> unit;
 };
 struct Temperature {
-    float value;
+    double value;
     std::optional<std::string_view> unit;
     bool latent;
 };

@@ -97,7 +97,7 @@ struct IntegerMultipleOf {
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
 
 // A number not below zero (the count of a unit of duration).
-inline bool not_negative(const NumberPayload& n) noexcept { return number_as_float(n) >= 0.0f; }
+inline bool not_negative(const NumberPayload& n) noexcept { return number_as_float(n) >= 0.0; }
 // An integer not below zero.
 inline constexpr IntegerBetween non_negative_integer{0, std::numeric_limits<std::int64_t>::max()};
 

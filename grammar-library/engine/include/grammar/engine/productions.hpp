@@ -366,6 +366,12 @@ struct DurationSum {
 };
 inline constexpr DurationSum duration_sum{};
 
+// The two rules that add up adjacent durations: `name`, with the joining
+// word between them ("2 hours and 30 minutes"), then "<duration> <duration>"
+// without it. The first duration has no word after it, the second none
+// before it.
+GrammarResult<void> add_duration_sums(RuleSetBuilder& b, std::string_view name, std::string_view joining_word);
+
 // A duration and a bare count of its next finer grain ("2 horas 30").
 struct DurationThenCount {
     GrammarResult<Dimension> operator()(const Dur& d, const Int& n) const;

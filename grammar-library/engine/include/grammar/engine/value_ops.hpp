@@ -19,7 +19,8 @@
 namespace grammar {
 
 // a + b, when b lies below 10 to the power of a's grain (1 without grain) and
-// both are non-negative: an integer when both are, else a float.
+// both are non-negative: an integer when both are, else a float (summed as
+// decimal_sum does).
 GrammarResult<NumberPayload> compose_numbers(const NumberPayload& a, const NumberPayload& b);
 // As compose_numbers, refusing a second part whose combination is false and
 // marking the result (false when it carries a grain) so that it cannot be
@@ -51,10 +52,10 @@ GrammarResult<std::int32_t> read_int32(GrammarResult<std::string_view> text);
 // separator may only stand between groups of digits.
 GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator);
 // A decimal number with the given decimal separator ("3.5", "3,5", ".5").
-GrammarResult<float> read_decimal(std::string_view text, char decimal_separator);
+GrammarResult<double> read_decimal(std::string_view text, char decimal_separator);
 // integer + 0.<digits>: the spoken form "three point one four" read from its
 // two parts.
-GrammarResult<float> spoken_decimal(std::int64_t integer, std::string_view digits);
+GrammarResult<double> spoken_decimal(std::int64_t integer, std::string_view digits);
 
 // The number negated and marked prefixed; a number already prefixed is
 // refused.
@@ -75,7 +76,7 @@ GrammarResult<std::int64_t> lookup_number_word(std::span<const NumberWord> table
 // A plain integer (optionally with the decimal magnitude of a scale word)
 // and a plain decimal, as number words and digits produce them.
 IntegerValue plain_integer(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
-FloatValue plain_decimal(float value);
+FloatValue plain_decimal(double value);
 // A plain ordinal (with the decimal magnitude of a multiplier ordinal,
 // "hundredth").
 OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
@@ -83,12 +84,20 @@ OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grai
 // 1 to 999 or a decimal above 0 and below 1000.
 bool scale_count(const NumberPayload& n) noexcept;
 
-// A number's value as a float, the way compositions compare values.
-float number_as_float(const NumberPayload& n) noexcept;
+// A number's value as a 64-bit float, the way compositions compare values.
+double number_as_float(const NumberPayload& n) noexcept;
 
 // "<a> point <b>" with z zero words between: a + b x 10^-(z + d), d being the
-// length of b's shortest decimal text, in 32-bit arithmetic.
-float point_value(float a, float b, std::int64_t zero_words);
+// length of b's shortest decimal text, summed as decimal_sum does.
+double point_value(double a, double b, std::int64_t zero_words);
+// a + b as the decimal their shortest texts spell: the double nearest to that
+// decimal ("1" and "0.14" give 1.14, where binary addition gives
+// 1.1400000000000001), or the binary sum when the decimal has more digits
+// than a double holds.
+double decimal_sum(double a, double b);
+// v x 10^power as v's shortest text spells it with the point moved ("0.07"
+// times 10 is 0.7, where binary multiplication gives 0.7000000000000001).
+double decimal_shift(double v, std::uint8_t power);
 // Number of white-space-separated words of a text.
 std::int64_t word_count(std::string_view text);
 
@@ -102,7 +111,7 @@ GrammarResult<NumberPayload> scale_number(const NumberPayload& n, std::uint8_t g
 // fraction in the finer grains that count it whole ("2.5 days" = 2 days 12
 // hours, "1.1 hours" = 1 hour 6 minutes). A negative count, or a fraction
 // that seconds cannot count whole, is refused.
-GrammarResult<DurationAmount> decimal_duration(float count, Grain unit);
+GrammarResult<DurationAmount> decimal_duration(double count, Grain unit);
 
 // True when the character before `offset` is a letter or a digit: a sign
 // there is joined to the word before it ("10-12", "b-12") and is a hyphen,
@@ -121,9 +130,10 @@ bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std
 enum class UnitFraction : std::uint8_t { Half, Quarter, ThreeQuarters };
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction);
 
-// An amount and the cents after it: amount + cents / 100 in 32-bit
-// arithmetic, exact, in the amount's currency.
-MoneyValue amount_plus_cents(const MoneyValue& amount, float cents);
+// An amount and the cents after it: amount + cents / 100 as decimal_sum adds
+// them ("1 euro 14" is 1.14, not 1.1400000000000001), exact, in the amount's
+// currency.
+MoneyValue amount_plus_cents(const MoneyValue& amount, double cents);
 // An amount that counts whole units of its currency (no cents yet).
 bool whole_amount(const MoneyValue& amount) noexcept;
 

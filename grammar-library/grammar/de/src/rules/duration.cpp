@@ -124,15 +124,7 @@ GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b) {
                   .duration()
                   .produce(produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("exactly <duration>").text("genau|exakt").duration().produce(produce::with_precision(Precision::Exact)));
-    VOKRA_TRY(b.rule("<duration> and <duration>")
-                  .duration(pred::not_suffixed)
-                  .text("und")
-                  .duration(pred::not_prefixed)
-                  .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                  .duration(pred::not_suffixed)
-                  .duration(pred::not_prefixed)
-                  .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> and <duration>", "und"));
     return {};
 }
 

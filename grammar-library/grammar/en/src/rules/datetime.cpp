@@ -54,14 +54,14 @@ bool form_is_part_of_day_or_meal(const TimeValue& t) { return t.form.is<forms::P
 bool is_latent_meal(const TimeValue& t) { return form_is_meal(t) && t.latent; }
 
 // x - offset, in single precision, a whole hour from 1 to 23.
-bool number_is_hour_and(const NumberPayload& n, float offset) {
-    const float x = number_as_float(n) - offset;
-    if (!(x >= 1.0f && x <= 23.0f)) return false;
+bool number_is_hour_and(const NumberPayload& n, double offset) {
+    const double x = number_as_float(n) - offset;
+    if (!(x >= 1.0 && x <= 23.0)) return false;
     const auto whole = static_cast<std::uint32_t>(x);
-    return static_cast<float>(whole) == x;
+    return static_cast<double>(whole) == x;
 }
-bool number_is_hour_and_half(const NumberPayload& n) { return number_is_hour_and(n, 0.5f); }
-bool number_is_hour_and_quarter(const NumberPayload& n) { return number_is_hour_and(n, 0.25f); }
+bool number_is_hour_and_half(const NumberPayload& n) { return number_is_hour_and(n, 0.5); }
+bool number_is_hour_and_quarter(const NumberPayload& n) { return number_is_hour_and(n, 0.25); }
 
 // --- value helpers -------------------------------------------------------------------
 

@@ -16,7 +16,7 @@ namespace {
 
 bool is_decimal(const NumberPayload& n) {
     const auto* f = std::get_if<FloatValue>(&n);
-    return f != nullptr && !f->suffixed && f->value >= 0.0f;
+    return f != nullptr && !f->suffixed && f->value >= 0.0;
 }
 bool below_sixty(const IntegerValue& v) { return static_cast<std::uint64_t>(v.value) < 60; }
 
@@ -28,9 +28,9 @@ const auto kAndAQuarter = produce::unit_and_fraction(UnitFraction::Quarter).drop
 // A decimal count of a unit: whole units and the fraction in finer grains
 // (2.5 days are 2 days 12 hours), except hours, which count in minutes (2.5
 // hours are 150 minutes) as "2.5 hours" read from its digits does.
-GrammarResult<Dimension> decimal_count(float count, Grain unit) {
+GrammarResult<Dimension> decimal_count(double count, Grain unit) {
     if (unit == Grain::Hour) {
-        VOKRA_TRY_ASSIGN(const DurationAmount minutes, decimal_duration(count * 60.0f, Grain::Minute));
+        VOKRA_TRY_ASSIGN(const DurationAmount minutes, decimal_duration(count * 60.0, Grain::Minute));
         if (minutes.period.find(Grain::Second).value_or(0) != 0) return std::unexpected(rule_error());
         return Dimension(minutes);
     }
@@ -131,15 +131,7 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
             t.direction = BoundedDirection{Bound::Start, Direction::After};
             return Dimension(std::move(t));
         }));
-    VOKRA_TRY(b.rule("<duration> and <duration>")
-                    .duration(pred::not_suffixed)
-                    .text("and")
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                    .duration(pred::not_suffixed)
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> and <duration>", "and"));
     VOKRA_TRY(b.rule("<duration> from now").duration().text("from (?:today|now)").produce(produce::from_now));
     VOKRA_TRY(b.rule("for <duration> from now")
                     .text("for")

@@ -32,9 +32,9 @@ GrammarResult<Dimension> multiplied_integer(std::int64_t count, std::string_view
     return Dimension(plain_integer(v, s.grain));
 }
 
-GrammarResult<Dimension> float_plus(const IntegerValue& i, float fraction) {
+GrammarResult<Dimension> float_plus(const IntegerValue& i, double fraction) {
     FloatValue f;
-    f.value = static_cast<float>(i.value) + fraction;
+    f.value = static_cast<double>(i.value) + fraction;
     return Dimension(f);
 }
 
@@ -121,7 +121,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .text("half an? (hundred|thousand|million|billion|trillion)")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         FloatValue half;
-                        half.value = 0.5f;
+                        half.value = 0.5;
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return scaled(NumberPayload{half}, word);
                     }));
@@ -140,10 +140,10 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                 for (int e = 0; e < *a->grain; ++e) unit *= 10;
                 if (a->value % unit == 0) return Dimension(plain_integer(a->value + unit / 2));
             }
-            return float_plus(*a, 0.5f);
+            return float_plus(*a, 0.5);
         }));
     VOKRA_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
-        [](const Int& a, const Text&) { return float_plus(*a, 0.25f); }));
+        [](const Int& a, const Text&) { return float_plus(*a, 0.25); }));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("dot|point")

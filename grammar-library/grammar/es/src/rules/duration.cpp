@@ -41,15 +41,7 @@ GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b) {
                     .text("(?:en|dentro(?: de)?)(?: (?:el|la|los|las) pr[oóò]xim[oa]s)?")
                     .duration()
                     .produce(produce::from_now));
-    VOKRA_TRY(b.rule("<duration> y <duration>")
-                    .duration(pred::not_suffixed)
-                    .text("y")
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                    .duration(pred::not_suffixed)
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> y <duration>", "y"));
     VOKRA_TRY(b.rule("<duration> <integer>")
                     .duration(pred::not_prefixed)
                     .integer(pred::non_negative_integer)

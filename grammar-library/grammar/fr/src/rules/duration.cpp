@@ -66,15 +66,7 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
                     .unit_of_duration()
                     .text("et demie?")
                     .produce(produce::unit_and_fraction(UnitFraction::Half)));
-    VOKRA_TRY(b.rule("<duration> et <duration>")
-                    .duration(pred::not_suffixed)
-                    .text("et")
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                    .duration(pred::not_suffixed)
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> et <duration>", "et"));
     VOKRA_TRY(b.rule("<duration> <integer>")
                     .duration(pred::not_prefixed)
                     .integer(pred::non_negative_integer)

@@ -26,8 +26,8 @@ bool is_60_or_80(const IntegerValue& v) { return v.value == 60 || v.value == 80;
 // 999 ("2,5 millions").
 bool scale_count(const NumberPayload& n) {
     if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const float v = std::get<FloatValue>(n).value;
-    return v > 0.0f && v <= 999.0f;
+    const double v = std::get<FloatValue>(n).value;
+    return v > 0.0 && v <= 999.0;
 }
 
 // --- helpers ---------------------------------------------------------------------
@@ -233,7 +233,7 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
         [](const Int& a, const Text&) -> GrammarResult<Dimension> {
             FloatValue f;
-            f.value = static_cast<float>(a->value) + 0.5f;
+            f.value = static_cast<double>(a->value) + 0.5;
             return Dimension(f);
         }));
     VOKRA_TRY(b.rule("70, 80, 90 (Belgium and Switzerland)")

@@ -50,15 +50,7 @@ GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b) {
                     .unit_of_duration()
                     .text("e tre quarti")
                     .produce(produce::unit_and_fraction(UnitFraction::ThreeQuarters)));
-    VOKRA_TRY(b.rule("<duration> and <duration>")
-                    .duration(pred::not_suffixed)
-                    .text("e")
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                    .duration(pred::not_suffixed)
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> and <duration>", "e"));
     VOKRA_TRY(b.rule("<duration> <integer>")
                     .duration(pred::not_prefixed)
                     .integer(pred::non_negative_integer)

@@ -45,8 +45,8 @@ auto times(std::int64_t unit, std::optional<std::uint8_t> grain = std::nullopt) 
 // 9999, so that 1.5万 is 15000 and not 1.5 beside 10000.
 bool myriad_count(const NumberPayload& n) noexcept {
     if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 9999;
-    const float v = std::get<FloatValue>(n).value;
-    return v > 0.0f && v <= 9999.0f;
+    const double v = std::get<FloatValue>(n).value;
+    return v > 0.0 && v <= 9999.0;
 }
 
 // "3,000", "１，２００": digits grouped by thousands.
@@ -215,7 +215,7 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                           at += d.len;
                       }
                       VOKRA_TRY_ASSIGN(auto f, read_decimal(digits, '.'));
-                      return Dimension(plain_decimal(number_as_float(*a) + f));
+                      return Dimension(plain_decimal(decimal_sum(number_as_float(*a), f)));
                   }));
 
     // --- signs ------------------------------------------------------------------------------------------

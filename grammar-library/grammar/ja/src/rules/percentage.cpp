@@ -12,16 +12,16 @@ using namespace produce::matches;
 
 GrammarResult<void> build_rules_ja_percentage(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<number> per cent").number().text("パーセント|%|％").produce(produce::percentage));
-    const auto fixed = [](float v) {
+    const auto fixed = [](double v) {
         return [v](const Text&) -> GrammarResult<Dimension> { return Dimension(Percentage{v}); };
     };
-    VOKRA_TRY(b.rule("ten per cent").text("割").produce(fixed(10.0f)));
-    VOKRA_TRY(b.rule("one per cent").text("分").produce(fixed(1.0f)));
-    VOKRA_TRY(b.rule("zero dot one per cent").text("厘").produce(fixed(0.1f)));
+    VOKRA_TRY(b.rule("ten per cent").text("割").produce(fixed(10.0)));
+    VOKRA_TRY(b.rule("one per cent").text("分").produce(fixed(1.0)));
+    VOKRA_TRY(b.rule("zero dot one per cent").text("厘").produce(fixed(0.1)));
     // 3割 is thirty per cent: the count multiplies the tenth.
     VOKRA_TRY(b.rule("<number> tenths").number(pred::number_between(0.0, 10.0)).text("割").produce(
         [](const Num& n, const Text&) -> GrammarResult<Dimension> {
-            return Dimension(Percentage{number_as_float(*n) * 10.0f});
+            return Dimension(Percentage{decimal_shift(number_as_float(*n), 1)});
         }));
     return {};
 }

@@ -26,7 +26,7 @@ GrammarResult<void> build_rules_ja_temperature(RuleSetBuilder& b) {
     };
     const auto framed = [](std::string_view unit, bool below_zero) {
         return [unit, below_zero](const Text&, const Num& n, const Text&) -> GrammarResult<Dimension> {
-            const float v = number_as_float(*n);
+            const double v = number_as_float(*n);
             return Dimension(TemperatureReading{below_zero ? -v : v, unit, false});
         };
     };

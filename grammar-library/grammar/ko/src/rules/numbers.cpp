@@ -124,7 +124,7 @@ auto word_of(std::span<const NumberWord> table) {
     };
 }
 
-Dimension decimal(float value) { return Dimension(plain_decimal(value)); }
+Dimension decimal(double value) { return Dimension(plain_decimal(value)); }
 
 Dimension ordinal_of(std::int64_t value) {
     OrdinalNumber o;
@@ -140,8 +140,8 @@ GrammarResult<Dimension> product(const Int& a, const Int& b) {
 
 // A zero denominator gives no number: an infinite or undefined value would
 // be reported as a number that no one can use.
-GrammarResult<Dimension> quotient(float numerator, float denominator) {
-    const float q = numerator / denominator;
+GrammarResult<Dimension> quotient(double numerator, double denominator) {
+    const double q = numerator / denominator;
     if (!std::isfinite(q)) return std::unexpected(rule_error());
     return decimal(q);
 }
@@ -193,7 +193,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                   }));
     VOKRA_TRY(b.rule("integer 0").text("영|공|빵").produce(
         [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(0)); }));
-    VOKRA_TRY(b.rule("half - 반").text("반").produce([](const Text&) -> GrammarResult<Dimension> { return decimal(0.5f); }));
+    VOKRA_TRY(b.rule("half - 반").text("반").produce([](const Text&) -> GrammarResult<Dimension> { return decimal(0.5); }));
     VOKRA_TRY(b.rule("few 몇").text("몇").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue v = plain_integer(3);
         v.precision = Precision::Approximate;
@@ -249,11 +249,11 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                           digits += static_cast<char>('0' + d);
                           syllables.remove_prefix(kSyllable);
                       }
-                      float fraction = 0.0f;
+                      double fraction = 0.0;
                       if (digits.size() > 2) {
                           VOKRA_TRY_ASSIGN(fraction, read_decimal(digits, '.'));
                       }
-                      return decimal(number_as_float(*n) + fraction);
+                      return decimal(decimal_sum(number_as_float(*n), fraction));
                   }));
     VOKRA_TRY(b.rule("decimal with thousands separator")
                   .text(R"((\d+(,\d\d\d)+\.\d+))")

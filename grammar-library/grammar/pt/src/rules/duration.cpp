@@ -31,15 +31,7 @@ GrammarResult<void> build_rules_pt_duration(RuleSetBuilder& b) {
                   .text("e meia")
                   .produce(produce::unit_and_fraction(UnitFraction::Half)));
     VOKRA_TRY(b.rule("in <duration> (future moment)").text("em").duration().produce(produce::from_now));
-    VOKRA_TRY(b.rule("<duration> y <duration>")
-                  .duration(pred::not_suffixed)
-                  .text("e")
-                  .duration(pred::not_prefixed)
-                  .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                  .duration(pred::not_suffixed)
-                  .duration(pred::not_prefixed)
-                  .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> y <duration>", "e"));
     VOKRA_TRY(b.rule("<duration> <integer>")
                   .duration(pred::not_prefixed)
                   .integer(pred::non_negative_integer)

@@ -132,7 +132,7 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
                   .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
                       VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kScaleStems, stem));
-                      const NumberPayload with_half = plain_decimal(number_as_float(*n) + 0.5f);
+                      const NumberPayload with_half = plain_decimal(number_as_float(*n) + 0.5);
                       VOKRA_TRY_ASSIGN(auto v, scale_number(with_half, static_cast<std::uint8_t>(grain)));
                       return Dimension(v);
                   }));
@@ -140,7 +140,7 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
             VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kScaleStems, stem));
-            VOKRA_TRY_ASSIGN(auto v, scale_number(plain_decimal(0.5f), static_cast<std::uint8_t>(grain)));
+            VOKRA_TRY_ASSIGN(auto v, scale_number(plain_decimal(0.5), static_cast<std::uint8_t>(grain)));
             return Dimension(v);
         }));
     return {};

@@ -9,9 +9,9 @@
 //    order, unknown ones skipped, duplicates refused, the first missing
 //    required member in declared order reported) or from an array of every
 //    member in declared order;
-//  - writing: compact, members in the order written, 32-bit floats in the
-//    shortest form that reads back ("1.0" for whole values, null when not
-//    finite).
+//  - writing: compact, members in the order written, 32- and 64-bit floats
+//    each in the shortest form that reads back as the same value ("0.1",
+//    "1234567.89", "1.0" for whole values, null when not finite).
 
 #include <concepts>
 #include <cstdint>

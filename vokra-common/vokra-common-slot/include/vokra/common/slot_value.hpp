@@ -47,13 +47,13 @@ struct TimeIntervalValue {
     bool operator==(const TimeIntervalValue&) const = default;
 };
 struct AmountOfMoneyValue {
-    float value = 0;
+    double value = 0;
     SlotPrecision precision = SlotPrecision::Exact;
     std::optional<std::string> unit;
     bool operator==(const AmountOfMoneyValue&) const = default;
 };
 struct TemperatureValue {
-    float value = 0;
+    double value = 0;
     std::optional<std::string> unit;
     bool operator==(const TemperatureValue&) const = default;
 };
