@@ -9,6 +9,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/rule.hpp"
 #include "grammar/resolve.hpp"
+#include "grammar/testing/stash_readings.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -86,16 +87,7 @@ const RuleSet& grammar() {
 // of them depends on the moment).
 std::vector<std::string> readings(std::string_view sentence) {
     static const TimeContext context = *TimeContext::around(*Moment::from_instant(0, 0, TimeZone::utc()));
-    auto stash = apply_rules(grammar(), sentence);
-    EXPECT_TRUE(stash);
-    std::vector<std::string> out;
-    if (!stash) return out;
-    for (const auto& v : stash->values()) {
-        const ByteRange r = v.root_node->byte_range;
-        out.push_back(std::string(sentence.substr(r.start, r.size())) + " = " +
-                      debug_text(resolve_value(v.value, context)));
-    }
-    return out;
+    return testing::stash_readings(grammar(), sentence, context);
 }
 
 TEST(SharedProductions, ReadWhatTheLanguagesShare) {

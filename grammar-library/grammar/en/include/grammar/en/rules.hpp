@@ -16,6 +16,15 @@ GrammarResult<RuleSet> build_rules_en_main();
 // The family builders, each adding its rules to the English builder.
 GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_datetime(RuleSetBuilder& b);
+// The date-and-time families, in the order build_rules_en_datetime runs
+// them after its own intersections and named days and months.
+GrammarResult<void> build_rules_en_holidays(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_days(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_numeric_dates(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_clock_precision(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_temperature(RuleSetBuilder& b);

@@ -1,0 +1,612 @@
+#pragma once
+// The date-and-time kit: what the date rules of every language make of their
+// matches. A language's date rules are its word tables, its regular
+// expressions and calls of these:
+//   VOKRA_TRY(produce::add_named_days(b, kDays));
+//   b.rule("tomorrow").text("tomorrow").produce(produce::relative_cycle(Grain::Day, 1))
+//   b.rule("<hour> past").relative_minute().text("past").time(pred::is_hour).produce(produce::hour_plus_minutes)
+// The time values, their forms and constraints are those of time_values.hpp;
+// the computations below combine them the way the date rules of the
+// languages share.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "grammar/dimension.hpp"
+#include "grammar/engine/pattern.hpp"
+#include "grammar/engine/productions.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/value_ops.hpp"
+#include "grammar/time_values.hpp"
+
+namespace grammar {
+
+// --- flags of a time value -------------------------------------------------------------
+
+// Latent: only a plausible time until another rule confirms it.
+TimeValue latent(TimeValue t);
+TimeValue not_latent(TimeValue t);
+TimeValue with_form(TimeValue t, Form form);
+TimeValue with_precision(TimeValue t, Precision p);
+TimeValue with_direction(TimeValue t, Bound bound, Direction direction);
+
+// --- days of the year ----------------------------------------------------------------------
+
+// Weekdays count from Monday, 0, to Sunday, 6.
+inline constexpr std::uint8_t kMonday = 0;
+inline constexpr std::uint8_t kTuesday = 1;
+inline constexpr std::uint8_t kWednesday = 2;
+inline constexpr std::uint8_t kThursday = 3;
+inline constexpr std::uint8_t kFriday = 4;
+inline constexpr std::uint8_t kSaturday = 5;
+inline constexpr std::uint8_t kSunday = 6;
+
+// A day that comes back every year, reckoned from constants: a fixed date
+// (25 December), the n-th weekday of a month (from 0: the fourth Thursday of
+// November is n = 3), the last weekday of a month, or a day counted from
+// Easter Sunday (-2: Good Friday).
+struct YearlyDay {
+    enum class Kind : std::uint8_t { FixedDate, NthWeekday, LastWeekday, FromEaster };
+    Kind kind;
+    std::uint32_t month = 0;
+    std::uint32_t day = 0;
+    std::uint8_t weekday = 0;
+    std::int64_t n = 0;
+    // The value in the form its computation gives: MonthDay for a fixed
+    // date, Empty for a weekday of a month or Easter Sunday itself, Cycle for
+    // a day counted from Easter.
+    GrammarResult<TimeValue> value() const;
+};
+constexpr YearlyDay fixed_date(std::uint32_t month, std::uint32_t day) {
+    return {YearlyDay::Kind::FixedDate, month, day};
+}
+constexpr YearlyDay nth_weekday_of_month(std::uint8_t weekday, std::int64_t n, std::uint32_t month) {
+    return {YearlyDay::Kind::NthWeekday, month, 0, weekday, n};
+}
+constexpr YearlyDay last_weekday_of_month(std::uint8_t weekday, std::uint32_t month) {
+    return {YearlyDay::Kind::LastWeekday, month, 0, weekday};
+}
+constexpr YearlyDay days_from_easter(std::int64_t days) { return {YearlyDay::Kind::FromEaster, 0, 0, 0, days}; }
+
+// A long week-end: 18:00 three days before a holiday Monday up to 00:00 of
+// the day after it.
+GrammarResult<TimeValue> long_week_end(const TimeValue& monday);
+// The week-end: Friday 18:00 up to Monday 00:00.
+GrammarResult<TimeValue> week_end();
+// The hours from `start` up to `end` of every day (end 0: up to midnight).
+GrammarResult<TimeValue> hour_span(std::uint32_t start, std::uint32_t end);
+// One half of every day: 00:00 to 12:00, or 12:00 to 00:00.
+GrammarResult<TimeValue> half_of_day(bool morning);
+
+// --- which hours are read on the 12-hour clock -------------------------------------------
+
+// The hours below `twelve_hour_below` may be meant on either half of the day;
+// the others are read on the 24-hour clock.
+struct Clock {
+    std::uint32_t twelve_hour_below;
+    constexpr bool is_12_hour(std::uint32_t hour) const noexcept { return hour < twelve_hour_below; }
+};
+inline constexpr Clock kTwelveHourClock{25};
+inline constexpr Clock kTwentyFourHourClock{0};
+constexpr Clock twelve_hour_below(std::uint32_t hour) { return {hour}; }
+
+}  // namespace grammar
+
+namespace grammar::pred {
+
+// A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
+bool is_hour(const TimeValue& t) noexcept;
+
+// A number that is a whole hour from 1 to 23 plus a fraction ("3.5" as half
+// past three).
+struct HourAnd {
+    double fraction;
+    bool operator()(const NumberPayload& n) const noexcept;
+};
+inline constexpr HourAnd hour_and_half{0.5};
+inline constexpr HourAnd hour_and_quarter{0.25};
+
+}  // namespace grammar::pred
+
+namespace grammar::produce {
+
+using Time = FilterMatch<TimeValue>;
+using Cyc = FilterMatch<CycleValue>;
+using Rel = FilterMatch<RelativeMinute>;
+
+// --- names of days and months ------------------------------------------------------------
+
+// One "named-day" rule per weekday, Monday first, and one "named-month" rule
+// per month, January first, in the table's order.
+GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days);
+GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months);
+
+// --- the matched time, with its flags changed ------------------------------------------------
+
+// The time value beside the words, not latent ("at <time-of-day>",
+// "<time-of-day> o'clock", "at <time-of-day> hours").
+struct TimeNotLatent {
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(not_latent(*t)); }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(not_latent(*t)); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
+        return Dimension(not_latent(*t));
+    }
+};
+inline constexpr TimeNotLatent time_not_latent{};
+
+// The time value beside the words, latent ("the <part-of-day>").
+struct TimeLatent {
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(latent(*t)); }
+};
+inline constexpr TimeLatent time_latent{};
+
+// The time value unchanged (a comma after a weekday).
+struct SameTime {
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
+};
+inline constexpr SameTime same_time{};
+
+// The time value with a word that says how precise it is ("about noon",
+// "3 sharp"); made `not_latent`, the time is confirmed too.
+struct TimePrecision {
+    Precision precision;
+    bool confirms = false;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return of(*t); }
+    GrammarResult<Dimension> of(const TimeValue& t) const {
+        return Dimension(grammar::with_precision(confirms ? grammar::not_latent(t) : t, precision));
+    }
+    TimePrecision not_latent() const { return {precision, true}; }
+};
+inline TimePrecision time_precision(Precision p) { return {p}; }
+
+// The time value with an open end ("before <time>", "after <time>").
+struct OpenInterval {
+    Bound bound;
+    Direction direction;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
+        return Dimension(with_direction(*t, bound, direction));
+    }
+};
+inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
+
+// From the last occurrence of the time on ("since <time>").
+struct Since {
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+};
+inline constexpr Since since{};
+
+// --- intersections ----------------------------------------------------------------------------
+
+// Both times at once, the first value first ("monday 3pm", "3pm of monday").
+struct Intersect {
+    GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
+        return Dimension(time_intersect(*a, *b));
+    }
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
+};
+inline constexpr Intersect intersect{};
+
+// Both times at once, the second value first: the time a part of the day,
+// a weekday or a month-day qualifies ("morning monday", "morning of monday",
+// "monday, march 3").
+struct IntersectSwapped {
+    GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
+        return Dimension(time_intersect(*b, *a));
+    }
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
+};
+inline constexpr IntersectSwapped intersect_swapped{};
+
+// A part of the day of the current day, in the part's form ("this morning").
+struct OfToday {
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+};
+inline constexpr OfToday of_today{};
+
+// --- days relative to now ------------------------------------------------------------------
+
+// The unit of a grain n units from the one holding the reference moment
+// ("now": Second 0, "today": Day 0, "tomorrow": Day 1).
+struct RelativeCycle {
+    Grain grain;
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(cycle_nth(grain, n)); }
+};
+inline RelativeCycle relative_cycle(Grain grain, std::int64_t n) { return {grain, n}; }
+
+// The n-th occurrence of the time counted from now ("this <time>": 0,
+// "last <time>": -1, "<time> after next": 1 passing over the current one).
+struct NthOccurrence {
+    std::int64_t n;
+    bool not_immediate;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
+        return as_time_value(time_nth(*t, n, not_immediate));
+    }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
+        return as_time_value(time_nth(*t, n, not_immediate));
+    }
+};
+inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
+
+// The last weekday or cycle inside a time ("last monday of march", "last
+// day of march").
+struct LastOf {
+    GrammarResult<Dimension> operator()(const Text&, const Time& inner, const Text&, const Time& base) const {
+        return Dimension(grammar::last_of(*inner, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+};
+inline constexpr LastOf last_of{};
+
+// The ordinal-th time inside another ("third monday of march"), with or
+// without an article before the ordinal.
+struct NthOf {
+    GrammarResult<Dimension> operator()(const Ord& o, const Time& t, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Time& t, const Text& w,
+                                        const Time& base) const {
+        return (*this)(o, t, w, base);
+    }
+};
+inline constexpr NthOf nth_of{};
+
+// The ordinal-th time after another ("second monday after christmas").
+struct NthAfter {
+    GrammarResult<Dimension> operator()(const Ord& o, const Time& t, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Time& t, const Text& w,
+                                        const Time& base) const {
+        return (*this)(o, t, w, base);
+    }
+};
+inline constexpr NthAfter nth_after{};
+
+// --- days of the year and holidays ----------------------------------------------------------------
+
+// A yearly day in the form its computation gives ("christmas" as a month
+// and day, "thanksgiving").
+struct Yearly {
+    YearlyDay day;
+    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(day.value()); }
+};
+constexpr Yearly yearly(YearlyDay day) { return {day}; }
+
+// A yearly day in the Celebration form ("easter monday").
+struct Holiday {
+    YearlyDay day;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+constexpr Holiday holiday(YearlyDay day) { return {day}; }
+
+// The long week-end around a holiday Monday ("labor day weekend").
+struct LongWeekEnd {
+    YearlyDay monday;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+constexpr LongWeekEnd long_week_end_of(YearlyDay monday) { return {monday}; }
+
+// A day n days after a yearly day, in no form ("black friday": the day after
+// thanksgiving).
+struct DaysAfter {
+    YearlyDay day;
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+constexpr DaysAfter days_after(YearlyDay day, std::int64_t n) { return {day, n}; }
+
+// A weekday counted by an ordinal from a yearly day: the ordinal minus
+// `offset` is the count from it ("the 2nd sunday of advent" is the 2 - 5
+// = -3rd Sunday after Christmas).
+struct OrdinalWeekdayAfter {
+    std::uint8_t weekday;
+    std::int64_t offset;
+    YearlyDay day;
+    GrammarResult<Dimension> operator()(const Ord& o, const Text&) const;
+};
+constexpr OrdinalWeekdayAfter ordinal_weekday_after(std::uint8_t weekday, std::int64_t offset, YearlyDay day) {
+    return {weekday, offset, day};
+}
+
+// --- spans of the day, the week and the year --------------------------------------------------------
+
+// The hours from `start` up to `end` of every day, in a form ("morning",
+// "lunch"), latent or not.
+struct Hours {
+    std::uint32_t start;
+    std::uint32_t end;
+    Form form;
+    bool is_latent;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_latent) {
+    return {start, end, std::move(form), is_latent};
+}
+
+// The hours from `start` up to `end` of the current day ("tonight").
+struct HoursToday {
+    std::uint32_t start;
+    std::uint32_t end;
+    PartOfDayForm part;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part};
+}
+
+// Friday 18:00 up to Monday 00:00.
+struct WeekEnd {
+    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(week_end()); }
+};
+inline constexpr WeekEnd week_end_span{};
+
+// The ordinal-th or the last week-end of a time ("the 2nd week-end of
+// july", "the last week-end of july").
+struct NthWeekEndOf {
+    GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+};
+inline constexpr NthWeekEndOf nth_week_end_of{};
+struct LastWeekEndOf {
+    GrammarResult<Dimension> operator()(const Text&, const Time& base) const;
+};
+inline constexpr LastWeekEndOf last_week_end_of{};
+
+// From one month and day to another, every year ("summer": 21 June to 23
+// September).
+struct Season {
+    std::uint32_t start_month, start_day, end_month, end_day;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline Season season(std::uint32_t start_month, std::uint32_t start_day, std::uint32_t end_month,
+                     std::uint32_t end_day) {
+    return {start_month, start_day, end_month, end_day};
+}
+
+// The end of the current week (Thursday to Sunday), month (its last ten
+// days, latent) or year (October to December).
+struct EndOf {
+    Grain grain;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline EndOf end_of(Grain grain) { return {grain}; }
+
+// From now up to the end of the current week (its Sunday), month or year
+// (its December), end included.
+struct ByEndOf {
+    Grain grain;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline ByEndOf by_end_of(Grain grain) { return {grain}; }
+
+// --- years and days of the month ------------------------------------------------------------------------
+
+// A year written whole ("1984"), or in two parts ("nineteen eighty-four":
+// 19 and 84), latent or not.
+struct YearOf {
+    bool is_latent;
+    GrammarResult<Dimension> operator()(const Int& y) const { return of(y->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& y) const { return of(y->value); }
+    GrammarResult<Dimension> operator()(const Int& century, const Int& y) const {
+        return of(century->value * 100 + y->value);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Int& century, const Int& y) const {
+        return (*this)(century, y);
+    }
+    GrammarResult<Dimension> of(std::int64_t year) const;
+};
+inline constexpr YearOf year{false};
+inline constexpr YearOf latent_year{true};
+
+// A day of every month, latent ("the 3rd").
+struct LatentDayOfMonth {
+    GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
+    GrammarResult<Dimension> of(std::int64_t day) const;
+};
+inline constexpr LatentDayOfMonth latent_day_of_month{};
+
+// A weekday and a day of the month ("monday the 3rd").
+struct WeekdayAndDay {
+    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const;
+};
+inline constexpr WeekdayAndDay weekday_and_day{};
+
+// A named month and a day of it, in either order, with or without a word
+// between ("march 3", "the 3rd of march", "3 march"); form MonthDay.
+struct MonthAndDay {
+    GrammarResult<Dimension> operator()(const Time& m, const Ord& d) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Time& m, const Int& d) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Time& m, const Text&, const Int& d) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Ord& d, const Text&, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
+};
+inline constexpr MonthAndDay month_and_day{};
+
+// The ides of a named month: the 15th of March, May, July and October, the
+// 13th of the others.
+struct IdesOf {
+    GrammarResult<Dimension> operator()(const Text&, const Time& m) const;
+};
+inline constexpr IdesOf ides_of{};
+
+// --- dates in digits ----------------------------------------------------------------------------------
+
+// A date in digits, its year, month and day read from the given groups; a
+// two-digit year is completed as make_year_month_day does.
+struct NumericDate {
+    std::size_t year, month, day;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline NumericDate numeric_date(std::size_t year, std::size_t month, std::size_t day) { return {year, month, day}; }
+
+// A month and day in digits, read from the given groups.
+struct NumericMonthDay {
+    std::size_t month, day;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline NumericMonthDay numeric_month_day(std::size_t month, std::size_t day) { return {month, day}; }
+
+// --- clock times ------------------------------------------------------------------------------------
+
+// A whole hour at all times ("noon": 12, "midnight": 0), on the 24-hour clock.
+struct FixedHour {
+    std::uint32_t hour;
+    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(make_hour(hour, false)); }
+};
+inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
+
+// A bare integer as a latent hour ("at 3" before its confirmation).
+struct LatentHour {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Int& n) const;
+};
+inline LatentHour latent_hour(Clock clock) { return {clock}; }
+
+// A decimal number as a latent hour and minutes ("3.5" as 3:30); the
+// number's predicate says which fraction it carries.
+struct LatentHourAnd {
+    std::uint32_t minute;
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Num& n) const;
+};
+inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
+
+// Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
+// clock as `clock` says.
+struct HourMinute {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline HourMinute hour_minute(Clock clock) { return {clock}; }
+
+// Hours, minutes and seconds in digits, from groups 1 to 3.
+struct HourMinuteSecond {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline HourMinuteSecond hour_minute_second(Clock clock) { return {clock}; }
+
+// A time of day in one half of the day, its form kept: group 1 of the half's
+// text is `morning_word` for the morning, anything else for the afternoon
+// ("3 pm", "3 in the morning"; "0330 am" with hours and minutes in digits,
+// read on the 12-hour clock).
+struct InHalfOfDay {
+    std::string_view morning_word;
+    GrammarResult<Dimension> operator()(const Time& t, const Text& half) const;
+    GrammarResult<Dimension> operator()(const Text& hour_minute, const Text& half) const;
+};
+inline InHalfOfDay in_half_of_day(std::string_view morning_word) { return {morning_word}; }
+
+// An hour word of a table with a suffix, approximate ("threeish"): group 1
+// is the word, an hour from 1 to 12 on the 12-hour clock.
+struct ApproximateHour {
+    std::span<const NumberWord> table;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline ApproximateHour approximate_hour(std::span<const NumberWord> table) { return {table}; }
+
+// --- minutes relative to an hour ----------------------------------------------------------------------
+
+// A fixed count of relative minutes ("quarter": 15, "half": 30).
+struct RelativeMinutes {
+    std::int32_t minutes;
+    GrammarResult<Dimension> operator()(const Text&) const { return Dimension(RelativeMinute{minutes}); }
+};
+inline RelativeMinutes relative_minutes(std::int32_t minutes) { return {minutes}; }
+
+// An integer as relative minutes, with or without the word for minutes.
+struct MinutesCount {
+    GrammarResult<Dimension> operator()(const Int& n) const {
+        return Dimension(RelativeMinute{static_cast<std::int32_t>(n->value)});
+    }
+    GrammarResult<Dimension> operator()(const Int& n, const Text&) const { return (*this)(n); }
+};
+inline constexpr MinutesCount minutes_count{};
+
+// An hour and the minutes after it ("3 20", "20 past 3", "3 and 20", "at 3
+// hours 20 minutes"), or before it ("20 to 3", "3 minus 20"). The time is
+// read on the 12-hour clock, or made `on_hour_clock()` on the hour's; the
+// hour's precision is kept.
+struct HourPlusMinutes {
+    bool hour_clock = false;
+    GrammarResult<Dimension> operator()(const Time& h, const Rel& m) const;
+    GrammarResult<Dimension> operator()(const Rel& m, const Text&, const Time& h) const { return (*this)(h, m); }
+    GrammarResult<Dimension> operator()(const Time& h, const Text&, const Rel& m) const { return (*this)(h, m); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& h, const Text&, const Rel& m, const Text&) const {
+        return (*this)(h, m);
+    }
+    HourPlusMinutes on_hour_clock() const { return {true}; }
+};
+inline constexpr HourPlusMinutes hour_plus_minutes{};
+
+struct HourMinusMinutes {
+    bool hour_clock = false;
+    GrammarResult<Dimension> operator()(const Time& h, const Text&, const Rel& m) const;
+    GrammarResult<Dimension> operator()(const Rel& m, const Text& w, const Time& h) const { return (*this)(h, w, m); }
+    HourMinusMinutes on_hour_clock() const { return {true}; }
+};
+inline constexpr HourMinusMinutes hour_minus_minutes{};
+
+// An hour and a fixed count of minutes after it, on the 12-hour clock
+// ("half three": 3:30).
+struct HourAndFixedMinutes {
+    std::int32_t minutes;
+    GrammarResult<Dimension> operator()(const Text&, const Time& h) const;
+};
+inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return {minutes}; }
+
+// --- intervals and bounds ------------------------------------------------------------------------------
+
+// From one time to another, with or without a word before them ("monday to
+// friday", "between 3 and 5"); the end included when asked.
+struct Span {
+    bool inclusive;
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
+        return Dimension(time_span(*a, *b, inclusive));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
+        return Dimension(time_span(*a, *b, inclusive));
+    }
+};
+inline Span span(bool inclusive) { return {inclusive}; }
+
+// From one time of day to another ("from 3 to 17h"), a 12-hour time paired
+// with a 24-hour one read on the 24-hour clock first.
+struct TimeOfDaySpan {
+    bool inclusive;
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
+        return as_time_value(span_between_times_of_day(*a, *b, inclusive));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text& w, const Time& b) const {
+        return (*this)(a, w, b);
+    }
+};
+inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
+
+// From one day to another of a month, both read from group 1 of their text
+// ("july 13-15"), ends included.
+struct DaysOfMonthSpan {
+    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+};
+inline constexpr DaysOfMonthSpan days_of_month_span{};
+
+// From now on for a duration ("within 2 hours").
+struct WithinDuration {
+    GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+};
+inline constexpr WithinDuration within_duration{};
+
+// From now up to a time ("by monday"), the time included when asked ("by
+// the end of march").
+struct FromNowUntil {
+    bool inclusive;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+};
+inline FromNowUntil from_now_until(bool inclusive) { return {inclusive}; }
+
+}  // namespace grammar::produce

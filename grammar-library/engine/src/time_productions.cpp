@@ -1,0 +1,396 @@
+#include "grammar/engine/time_productions.hpp"
+
+#include <utility>
+
+#include "vokra/common/try.hpp"
+
+namespace grammar {
+
+TimeValue latent(TimeValue t) {
+    t.latent = true;
+    t.report_mode = ReportMode::Latent;
+    return t;
+}
+
+TimeValue not_latent(TimeValue t) {
+    t.latent = false;
+    t.report_mode = ReportMode::Normal;
+    return t;
+}
+
+TimeValue with_form(TimeValue t, Form form) {
+    t.form = std::move(form);
+    return t;
+}
+
+TimeValue with_precision(TimeValue t, Precision p) {
+    t.precision = p;
+    return t;
+}
+
+TimeValue with_direction(TimeValue t, Bound bound, Direction direction) {
+    t.direction = BoundedDirection{bound, direction};
+    return t;
+}
+
+GrammarResult<TimeValue> YearlyDay::value() const {
+    switch (kind) {
+        case Kind::FixedDate:
+            return make_month_day(month, day);
+        case Kind::NthWeekday: {
+            VOKRA_TRY_ASSIGN(const TimeValue first, make_month_day(month, 1));
+            VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_week(weekday));
+            return time_nth_after(d, n, first);
+        }
+        case Kind::LastWeekday: {
+            VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_week(weekday));
+            VOKRA_TRY_ASSIGN(const TimeValue m, make_month(month));
+            return last_of(d, m);
+        }
+        case Kind::FromEaster:
+            if (n == 0) return easter();
+            return cycle_nth_after(Grain::Day, n, easter());
+    }
+    return std::unexpected(rule_error());
+}
+
+namespace {
+
+// The day `days` after a base, at a whole hour.
+GrammarResult<TimeValue> day_at_hour(const TimeValue& base, std::int64_t days, std::uint32_t hour) {
+    VOKRA_TRY_ASSIGN(const TimeValue day, cycle_nth_after(Grain::Day, days, base));
+    VOKRA_TRY_ASSIGN(const TimeValue h, make_hour(hour, false));
+    return time_intersect(day, h);
+}
+
+// A weekday at a whole hour.
+GrammarResult<TimeValue> weekday_at_hour(std::uint8_t weekday, std::uint32_t hour) {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_week(weekday));
+    VOKRA_TRY_ASSIGN(const TimeValue h, make_hour(hour, false));
+    return time_intersect(day, h);
+}
+
+}  // namespace
+
+GrammarResult<TimeValue> long_week_end(const TimeValue& monday) {
+    VOKRA_TRY_ASSIGN(const TimeValue start, day_at_hour(monday, -3, 18));
+    VOKRA_TRY_ASSIGN(const TimeValue end, day_at_hour(monday, 1, 0));
+    return time_span(start, end, false);
+}
+
+GrammarResult<TimeValue> week_end() {
+    VOKRA_TRY_ASSIGN(const TimeValue friday, weekday_at_hour(kFriday, 18));
+    VOKRA_TRY_ASSIGN(const TimeValue monday, weekday_at_hour(kMonday, 0));
+    return time_span(friday, monday, false);
+}
+
+GrammarResult<TimeValue> hour_span(std::uint32_t start, std::uint32_t end) {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_hour(start, false));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_hour(end, false));
+    return time_span(from, to, false);
+}
+
+GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(0, 12) : hour_span(12, 0); }
+
+}  // namespace grammar
+
+namespace grammar::pred {
+
+bool is_hour(const TimeValue& t) noexcept {
+    const auto* tod = t.form.get_if<forms::TimeOfDay>();
+    return tod != nullptr && tod->value.kind == TimeOfDayForm::Kind::Hour;
+}
+
+bool HourAnd::operator()(const NumberPayload& n) const noexcept {
+    const double x = number_as_float(n) - fraction;
+    if (!(x >= 1.0 && x <= 23.0)) return false;
+    const auto whole = static_cast<std::uint32_t>(x);
+    return static_cast<double>(whole) == x;
+}
+
+}  // namespace grammar::pred
+
+namespace grammar::produce {
+
+namespace {
+
+// The ordinal as a count from 0: the first is 0. The subtraction wraps like
+// the unsigned arithmetic of the counts; the time operations refuse a count
+// beyond their bound.
+std::int64_t count_from_zero(std::int64_t ordinal) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(ordinal) - 1);
+}
+
+GrammarResult<TimeValue> now() { return cycle_nth(Grain::Second, 0); }
+
+// A month of the current year.
+GrammarResult<TimeValue> month_of_this_year(std::uint32_t month) {
+    VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
+    VOKRA_TRY_ASSIGN(const TimeValue m, make_month(month));
+    return time_intersect(year, m);
+}
+
+GrammarResult<Dimension> hour_and_minutes(const TimeValue& hour, std::int32_t minutes, bool hour_clock) {
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(hour));
+    VOKRA_TRY_ASSIGN(const TimeValue t,
+                     hour_relative_minutes(tod.full_hour, minutes, !hour_clock || tod.is_12_clock));
+    return Dimension(grammar::with_precision(t, hour.precision));
+}
+
+// A time of day limited to one half of the day, keeping its form.
+GrammarResult<Dimension> in_half(const TimeValue& t, bool morning) {
+    VOKRA_TRY_ASSIGN(const TimeValue half, half_of_day(morning));
+    return Dimension(with_form(time_intersect(t, half), t.form));
+}
+
+}  // namespace
+
+GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days) {
+    for (std::uint8_t d = 0; d < days.size(); ++d) {
+        VOKRA_TRY(b.rule("named-day").text(days[d]).produce(
+            [d](const Text&) { return as_time_value(make_day_of_week(d)); }));
+    }
+    return {};
+}
+
+GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months) {
+    for (std::uint32_t m = 1; m <= months.size(); ++m) {
+        VOKRA_TRY(b.rule("named-month").text(months[m - 1]).produce(
+            [m](const Text&) { return as_time_value(make_month(m)); }));
+    }
+    return {};
+}
+
+GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
+    VOKRA_TRY_ASSIGN(const TimeValue last, time_nth(*t, -1, false));
+    return Dimension(with_direction(not_latent(last), Bound::Start, Direction::After));
+}
+
+GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
+    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+    return Dimension(with_form(time_intersect(today, *t), t->form));
+}
+
+GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
+    return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
+}
+
+GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
+    return as_time_value(time_nth_after(*t, count_from_zero(o->value), *base));
+}
+
+GrammarResult<Dimension> Holiday::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(TimeValue v, day.value());
+    return Dimension(with_form(std::move(v), Form{forms::Celebration{}}));
+}
+
+GrammarResult<Dimension> LongWeekEnd::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue m, monday.value());
+    return as_time_value(long_week_end(m));
+}
+
+GrammarResult<Dimension> DaysAfter::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue base, day.value());
+    VOKRA_TRY_ASSIGN(TimeValue v, cycle_nth_after(Grain::Day, n, base));
+    return Dimension(with_form(std::move(v), Form::empty()));
+}
+
+GrammarResult<Dimension> OrdinalWeekdayAfter::operator()(const Ord& o, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue base, day.value());
+    std::int64_t n = 0;
+    if (__builtin_sub_overflow(o->value, offset, &n)) return std::unexpected(rule_error());
+    VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_week(weekday));
+    return as_time_value(time_nth_after(d, n, base));
+}
+
+GrammarResult<Dimension> Hours::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(TimeValue v, hour_span(start, end));
+    v = with_form(std::move(v), form);
+    return Dimension(is_latent ? latent(std::move(v)) : std::move(v));
+}
+
+GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
+    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+    return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
+}
+
+GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
+    VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
+    return as_time_value(time_nth(time_intersect(*base, w), count_from_zero(o->value), false));
+}
+
+GrammarResult<Dimension> LastWeekEndOf::operator()(const Text&, const Time& base) const {
+    VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
+    return Dimension(grammar::last_of(w, *base));
+}
+
+GrammarResult<Dimension> Season::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_month_day(start_month, start_day));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_month_day(end_month, end_day));
+    return Dimension(time_span(from, to, false));
+}
+
+GrammarResult<Dimension> EndOf::operator()(const Text&) const {
+    switch (grain) {
+        case Grain::Week: {
+            VOKRA_TRY_ASSIGN(const TimeValue thursday, make_day_of_week(kThursday));
+            VOKRA_TRY_ASSIGN(const TimeValue sunday, make_day_of_week(kSunday));
+            return Dimension(time_span(thursday, sunday, false));
+        }
+        case Grain::Month: {
+            VOKRA_TRY_ASSIGN(const TimeValue next_month, cycle_nth(Grain::Month, 1));
+            VOKRA_TRY_ASSIGN(const TimeValue start, cycle_nth_after(Grain::Day, -10, next_month));
+            return Dimension(latent(with_form(time_span(start, next_month, false), Form{forms::PartOfMonth{}})));
+        }
+        case Grain::Year: {
+            VOKRA_TRY_ASSIGN(const TimeValue october, month_of_this_year(10));
+            VOKRA_TRY_ASSIGN(const TimeValue december, month_of_this_year(12));
+            return Dimension(time_span(october, december, true));
+        }
+        default:
+            return std::unexpected(rule_error());
+    }
+}
+
+GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, now());
+    GrammarResult<TimeValue> end = std::unexpected(rule_error());
+    switch (grain) {
+        case Grain::Week:
+            end = make_day_of_week(kSunday);
+            break;
+        case Grain::Month:
+            end = cycle_nth(Grain::Month, 0);
+            break;
+        case Grain::Year:
+            end = month_of_this_year(12);
+            break;
+        default:
+            break;
+    }
+    VOKRA_TRY_ASSIGN(const TimeValue to, std::move(end));
+    return Dimension(time_span(from, to, true));
+}
+
+GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
+    const TimeValue v = make_year(static_cast<std::int32_t>(year));
+    return Dimension(is_latent ? latent(v) : v);
+}
+
+GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
+    return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
+    return Dimension(time_intersect(*weekday, day));
+}
+
+GrammarResult<Dimension> MonthAndDay::of(const TimeValue& month, std::int64_t day) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t m, form_month(month));
+    const auto d = static_cast<std::uint32_t>(day);
+    VOKRA_TRY_ASSIGN(const TimeValue dom, make_day_of_month(d));
+    return Dimension(with_form(time_intersect(month, dom), Form::month_day(MonthDayForm{m, d})));
+}
+
+GrammarResult<Dimension> IdesOf::operator()(const Text&, const Time& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t month, form_month(*m));
+    const std::uint32_t day = month == 3 || month == 5 || month == 7 || month == 10 ? 15 : 13;
+    VOKRA_TRY_ASSIGN(const TimeValue dom, make_day_of_month(day));
+    return Dimension(time_intersect(*m, dom));
+}
+
+GrammarResult<Dimension> NumericDate::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::int32_t y, read_int32(m.text(year)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
+    return as_time_value(make_year_month_day(y, mo, d));
+}
+
+GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
+    return as_time_value(make_month_day(mo, d));
+}
+
+GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
+    const auto h = static_cast<std::uint32_t>(n->value);
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
+    return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
+    const auto h = static_cast<std::uint32_t>(number_as_float(*n));
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, minute, clock.is_12_hour(h)));
+    return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
+    return as_time_value(make_hour_minute(h, min, clock.is_12_hour(h)));
+}
+
+GrammarResult<Dimension> HourMinuteSecond::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t s, read_uint32(m.text(3)));
+    return as_time_value(make_hour_minute_second(h, min, s, clock.is_12_hour(h)));
+}
+
+GrammarResult<Dimension> InHalfOfDay::operator()(const Time& t, const Text& half) const {
+    VOKRA_TRY_ASSIGN(const auto word, half.text(1));
+    return in_half(*t, word == morning_word);
+}
+
+GrammarResult<Dimension> InHalfOfDay::operator()(const Text& hour_minute, const Text& half) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(hour_minute.text(1)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(hour_minute.text(2)));
+    VOKRA_TRY_ASSIGN(const TimeValue t, make_hour_minute(h, min, true));
+    VOKRA_TRY_ASSIGN(const auto word, half.text(1));
+    return in_half(t, word == morning_word);
+}
+
+GrammarResult<Dimension> ApproximateHour::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+    VOKRA_TRY_ASSIGN(const std::int64_t h, lookup_number_word(table, word));
+    if (h < 1 || h > 12) return std::unexpected(rule_error());
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(static_cast<std::uint32_t>(h), true));
+    return Dimension(grammar::with_precision(v, Precision::Approximate));
+}
+
+GrammarResult<Dimension> HourPlusMinutes::operator()(const Time& h, const Rel& m) const {
+    return hour_and_minutes(*h, m->minutes, hour_clock);
+}
+
+GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&, const Rel& m) const {
+    return hour_and_minutes(*h, -m->minutes, hour_clock);
+}
+
+GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time& h) const {
+    return hour_and_minutes(*h, minutes, false);
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
+                                                     const Text& to) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+}
+
+GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue end, in_duration(*d));
+    VOKRA_TRY_ASSIGN(const TimeValue from, now());
+    return Dimension(time_span(from, end, false));
+}
+
+GrammarResult<Dimension> FromNowUntil::operator()(const Text&, const Time& t) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, now());
+    return Dimension(time_span(from, *t, inclusive));
+}
+
+}  // namespace grammar::produce

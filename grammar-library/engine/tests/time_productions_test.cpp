@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/resolve.hpp"
+#include "grammar/testing/stash_readings.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar {
+namespace {
+
+const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+
+// Wednesday 10 January 2024 and Friday 10 January 2025, 08:00 UTC; and
+// 13:00 on the first.
+constexpr std::int64_t k2024 = 1704873600;
+constexpr std::int64_t k2024_1pm = k2024 + 5 * 3600;
+constexpr std::int64_t k2025 = 1736496000;
+
+constexpr YearlyDay kThanksgiving = nth_weekday_of_month(kThursday, 3, 11);
+
+// A small grammar of the date-and-time kit alone.
+RuleSet kit_grammar() {
+    RuleSetBuilder b(kDetailed, {});
+    const auto add = [](GrammarResult<void> r) { EXPECT_TRUE(r) << (r ? "" : r.error().display()); };
+    add(b.rule("ordinal (digits)").text(R"((\d)(?:st|nd|rd|th))").produce(produce::digit_ordinal));
+    add(b.rule("christmas").text("christmas").produce(produce::yearly(fixed_date(12, 25))));
+    add(b.rule("nth sunday of advent").ordinal().text("sunday of advent").produce(
+        produce::ordinal_weekday_after(kSunday, 5, fixed_date(12, 25))));
+    add(b.rule("easter").text("easter").produce(produce::holiday(days_from_easter(0))));
+    add(b.rule("good friday").text("good friday").produce(produce::holiday(days_from_easter(-2))));
+    add(b.rule("pentecost").text("pentecost").produce(produce::holiday(days_from_easter(49))));
+    add(b.rule("thanksgiving").text("thanksgiving").produce(produce::yearly(kThanksgiving)));
+    add(b.rule("black friday").text("black friday").produce(produce::days_after(kThanksgiving, 1)));
+    add(b.rule("fathers day").text("fathers day").produce(produce::yearly(nth_weekday_of_month(kSunday, 2, 6))));
+    add(b.rule("memorial day").text("memorial day").produce(produce::yearly(last_weekday_of_month(kMonday, 5))));
+    add(b.rule("hour (12-hour up to 12)").text(R"((\d\d?) o'clock)").produce(
+        [](const produce::Text& m) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+            return as_time_value(make_hour(h, twelve_hour_below(13).is_12_hour(h)));
+        }));
+    add(b.rule("hh:mm (12-hour below 12)").text(R"((\d\d?):(\d\d))").produce(produce::hour_minute(twelve_hour_below(12))));
+    add(b.rule("hhhmm (24-hour)").text(R"((\d\d?)h(\d\d))").produce(produce::hour_minute(kTwentyFourHourClock)));
+    add(b.rule("hhmm am|pm").text(R"((\d\d?)(\d\d))").text("([ap])m").produce(produce::in_half_of_day("a")));
+    add(b.rule("<time-of-day> am|pm").time(pred::form_is(FormKind::TimeOfDay)).text("([ap])m").produce(
+        produce::in_half_of_day("a")));
+    add(b.rule("noon").text("noon").produce(produce::fixed_hour(12)));
+    add(b.rule("quarter").text("quarter").produce(produce::relative_minutes(15)));
+    add(b.rule("<minutes> to <hour>").relative_minute().text("to").time(pred::is_hour).produce(
+        produce::hour_minus_minutes));
+    add(b.rule("<minutes> past <hour>").relative_minute().text("past").time(pred::is_hour).produce(
+        produce::hour_plus_minutes));
+    add(b.rule("<hour> minus <minutes>").time(pred::is_hour).text("minus").relative_minute().produce(
+        produce::hour_minus_minutes.on_hour_clock()));
+    add(b.rule("from <time-of-day> to <time-of-day>")
+            .text("from")
+            .time(pred::form_is(FormKind::TimeOfDay))
+            .text("to")
+            .time(pred::form_is(FormKind::TimeOfDay))
+            .produce(produce::time_of_day_span(false)));
+    add(b.rule("july").text("july").produce([](const produce::Text&) { return as_time_value(make_month(7)); }));
+    add(b.rule("<ordinal> week-end of <month>").ordinal().text("week-end of").time().produce(produce::nth_week_end_of));
+    add(b.rule("last week-end of <month>").text("last week-end of").time().produce(produce::last_week_end_of));
+    add(b.rule("half <hour>").text("half").time(pred::is_hour).produce(produce::hour_and_fixed_minutes(30)));
+    return std::move(b).build();
+}
+
+const RuleSet& grammar() {
+    static const RuleSet rules = kit_grammar();
+    return rules;
+}
+
+// "span = value" texts of the stash values of a sentence, resolved at a
+// moment.
+std::vector<std::string> readings(std::string_view sentence, std::int64_t at) {
+    const TimeContext context = *TimeContext::around(*Moment::from_instant(at, 0, TimeZone::utc()));
+    return testing::stash_readings(grammar(), sentence, context);
+}
+
+std::string day(const char* date) { return std::string("Time(") + date + " 00:00:00 +00:00, Day, Exact, latent: false)"; }
+std::string minute(const char* date_time) {
+    return std::string("Time(") + date_time + ":00 +00:00, Minute, Exact, latent: false)";
+}
+
+struct Case {
+    const char* sentence;
+    std::int64_t at;
+    std::string wanted;
+};
+
+void expect_readings(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        const auto got = readings(c.sentence, c.at);
+        EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end())
+            << c.sentence << ": wanted " << c.wanted << "; got " << ::testing::PrintToString(got);
+    }
+}
+
+TEST(TimeProductions, YearlyDaysFallOnTheirDateOfEachYear) {
+    const Case cases[] = {
+        // Easter Sunday was 31 March 2024 and is 20 April 2025.
+        {"easter", k2024, "easter = " + day("2024-03-31")},
+        {"easter", k2025, "easter = " + day("2025-04-20")},
+        {"good friday", k2024, "good friday = " + day("2024-03-29")},
+        {"pentecost", k2025, "pentecost = " + day("2025-06-08")},
+        // The n-th weekday counts the month's first day when it is that
+        // weekday: 1 June 2025 is a Sunday.
+        {"fathers day", k2024, "fathers day = " + day("2024-06-16")},
+        {"fathers day", k2025, "fathers day = " + day("2025-06-15")},
+        {"thanksgiving", k2024, "thanksgiving = " + day("2024-11-28")},
+        {"black friday", k2025, "black friday = " + day("2025-11-28")},
+        {"memorial day", k2024, "memorial day = " + day("2024-05-27")},
+        // Sundays counted from Christmas: 25 December 2024 is a Wednesday.
+        {"1st sunday of advent", k2024, "1st sunday of advent = " + day("2024-12-01")},
+        {"4th sunday of advent", k2024, "4th sunday of advent = " + day("2024-12-22")},
+        {"christmas", k2025, "christmas = " + day("2025-12-25")},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, YearlyDaysKeepTheirFormUnlessMadeHolidays) {
+    const struct {
+        YearlyDay day;
+        FormKind form;
+    } cases[] = {
+        {fixed_date(12, 25), FormKind::MonthDay},
+        {kThanksgiving, FormKind::Empty},
+        {last_weekday_of_month(kMonday, 5), FormKind::Empty},
+        {days_from_easter(0), FormKind::Empty},
+        {days_from_easter(1), FormKind::Cycle},
+    };
+    for (const auto& c : cases) {
+        const auto v = c.day.value();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->form.kind(), c.form);
+    }
+    for (const char* sentence : {"easter", "good friday"}) {
+        auto stash = apply_rules(grammar(), sentence);
+        ASSERT_TRUE(stash);
+        ASSERT_EQ(stash->values().size(), 1u) << sentence;
+        const auto* t = stash->values()[0].value.get_if<TimeValue>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->form.kind(), FormKind::Celebration) << sentence;
+    }
+}
+
+TEST(TimeProductions, ClockReadsTheHoursItSaysOnTheTwelveHourClock) {
+    const Clock clock = twelve_hour_below(12);
+    EXPECT_TRUE(clock.is_12_hour(11));
+    EXPECT_FALSE(clock.is_12_hour(12));
+    EXPECT_TRUE(kTwelveHourClock.is_12_hour(24));
+    EXPECT_FALSE(kTwentyFourHourClock.is_12_hour(0));
+    // At 08:00, a 12-hour 7:15 is the coming evening; a 24-hour one the next
+    // morning.
+    const Case cases[] = {
+        {"7:15", k2024, "7:15 = " + minute("2024-01-10 19:15")},
+        {"7h15", k2024, "7h15 = " + minute("2024-01-11 07:15")},
+        {"12:30", k2024, "12:30 = " + minute("2024-01-10 12:30")},
+        // A half of the day fixes a 12-hour time, in digits or not.
+        {"0715 am", k2024, "0715 am = " + minute("2024-01-10 07:15")},
+        {"7:15 am", k2024, "7:15 am = " + minute("2024-01-10 07:15")},
+        {"7:15 pm", k2024, "7:15 pm = " + minute("2024-01-10 19:15")},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, MinutesCountFromTheirHour) {
+    const Case cases[] = {
+        {"quarter to noon", k2024, "quarter to noon = " + minute("2024-01-10 11:45")},
+        {"quarter past noon", k2024, "quarter past noon = " + minute("2024-01-10 12:15")},
+        {"half 9 o'clock", k2024, "half 9 o'clock = " + minute("2024-01-10 09:30")},
+        // Minutes read on the 12-hour clock, or on the hour's: noon is on
+        // the 24-hour clock.
+        {"quarter to noon", k2024_1pm, "quarter to noon = " + minute("2024-01-10 23:45")},
+        {"noon minus quarter", k2024_1pm, "noon minus quarter = " + minute("2024-01-11 11:45")},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, TimesOfDaySpanOnOneClock) {
+    // At 08:00 "3 o'clock" alone is 15:00; paired with "17h00" it is read on
+    // the 24-hour clock.
+    const Case cases[] = {
+        {"from 3 o'clock to 17h00", k2024,
+         "from 3 o'clock to 17h00 = Between(2024-01-10 03:00:00 +00:00, 2024-01-10 17:00:00 +00:00, Exact, "
+         "latent: false)"},
+        {"3 o'clock", k2024, "3 o'clock = Time(2024-01-10 15:00:00 +00:00, Hour, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, WeekEndsOfAMonthRunFromFridayEveningToMonday) {
+    // July 2024 starts on a Monday and ends on a Wednesday.
+    const Case cases[] = {
+        {"1st week-end of july", k2024,
+         "1st week-end of july = Between(2024-07-05 18:00:00 +00:00, 2024-07-08 00:00:00 +00:00, Exact, "
+         "latent: false)"},
+        {"last week-end of july", k2024,
+         "last week-end of july = Between(2024-07-26 18:00:00 +00:00, 2024-07-29 00:00:00 +00:00, Exact, "
+         "latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, HourFractionsAreWholeHoursPlusTheFraction) {
+    const NumberPayload cases_true[] = {FloatValue{3.5}, FloatValue{23.5}, FloatValue{1.5}};
+    const NumberPayload cases_false[] = {FloatValue{0.5}, FloatValue{24.5}, FloatValue{3.25}, IntegerValue{3}};
+    for (const auto& n : cases_true) EXPECT_TRUE(pred::hour_and_half(n)) << number_as_float(n);
+    for (const auto& n : cases_false) EXPECT_FALSE(pred::hour_and_half(n)) << number_as_float(n);
+    EXPECT_TRUE(pred::hour_and_quarter(FloatValue{3.25}));
+}
+
+}  // namespace
+}  // namespace grammar

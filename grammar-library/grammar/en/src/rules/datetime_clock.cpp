@@ -1,0 +1,112 @@
+// English clock times: latent hours, o'clock, times in digits, am and pm,
+// noon and midnight, minutes relative to an hour, and approximate and exact
+// times of day.
+
+#include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "vokra/common/try.hpp"
+#include "words.hpp"
+
+namespace grammar::en {
+
+GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    // A bare hour from 1 to 12 may be meant on either half of the day.
+    const Clock latent_clock = twelve_hour_below(13);
+
+    // --- latent hours and o'clock ---------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("time-of-day (latent) (1 to 23)").integer(pred::integer_between(1, 23)).produce(
+        produce::latent_hour(latent_clock)));
+    VOKRA_TRY(b.rule("time-of-day (latent) (0)").integer(pred::integer_between(0, 0)).produce(
+        produce::latent_hour(kTwentyFourHourClock)));
+    VOKRA_TRY(b.rule("time-of-day (latent) (half)").number(pred::hour_and_half).produce(
+        produce::latent_hour_and(30, latent_clock)));
+    VOKRA_TRY(b.rule("time-of-day (latent) (quarter)").number(pred::hour_and_quarter).produce(
+        produce::latent_hour_and(15, latent_clock)));
+    VOKRA_TRY(b.rule("at <time-of-day>").text("at|@").time(time_of_day).produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("<time-of-day> o'clock").time(time_of_day).text("o.?clock").produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("at <time-of-day> hours").text("at").time(time_of_day).text("hours").produce(
+        produce::time_not_latent));
+
+    // --- clock times ---------------------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("hh:mm").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))").produce(
+        produce::hour_minute(kTwelveHourClock)));
+    VOKRA_TRY(b.rule("hh:mm:ss").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))").produce(
+        produce::hour_minute_second(kTwelveHourClock)));
+    VOKRA_TRY(b.rule("hhmm (military) am|pm")
+                    .text(R"(((?:1[012]|0?\d))([0-5]\d))")
+                    .text(R"(([ap])\.?m?\.?)")
+                    .produce(produce::in_half_of_day("a")));
+    VOKRA_TRY(b.rule("<time-of-day> am|pm")
+                    .time(time_of_day)
+                    .text(R"((?:in the )?([ap])(?:\s|\.)?m?\.?)")
+                    .produce(produce::in_half_of_day("a")));
+    VOKRA_TRY(b.rule("<time-of-day> in the morning|afternoon")
+                    .time(time_of_day)
+                    .text("in the (morning|afternoon|evening)")
+                    .produce(produce::in_half_of_day("morning")));
+    VOKRA_TRY(b.rule("noon").text("noon|midday").produce(produce::fixed_hour(12)));
+    VOKRA_TRY(b.rule("midnight|EOD|end of day")
+                    .text("midni(?:ght|te)|(?:the )?(?:eod|end of (?:the )?day)")
+                    .produce(produce::fixed_hour(0)));
+
+    // --- relative minutes ---------------------------------------------------------------------------------------------
+    const auto minute_count = pred::integer_between(1, 59);
+    VOKRA_TRY(b.rule("quarter (relative minutes)").text("(?:a|one)? ?quarter").produce(produce::relative_minutes(15)));
+    VOKRA_TRY(b.rule("half (relative minutes)").text("half").produce(produce::relative_minutes(30)));
+    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
+    VOKRA_TRY(b.rule("number <minutes> (as relative minutes)").integer(minute_count).text("minutes?").produce(
+        produce::minutes_count));
+    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)").time(pred::is_hour).relative_minute().produce(
+        produce::hour_plus_minutes));
+
+    // --- hours with relative minutes --------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("at <hour-of-day> hours <integer> minutes")
+                    .text("at")
+                    .time(pred::is_hour)
+                    .text("hours?(?: and)?")
+                    .relative_minute()
+                    .text("minutes?")
+                    .produce(produce::hour_plus_minutes));
+    VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
+                    .relative_minute()
+                    .text("to|till|before|of")
+                    .time(pred::is_hour)
+                    .produce(produce::hour_minus_minutes));
+    VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
+                    .relative_minute()
+                    .text("after|past")
+                    .time(pred::is_hour)
+                    .produce(produce::hour_plus_minutes));
+    VOKRA_TRY(b.rule("half <integer> (UK style hour-of-day)").text("half").time(pred::is_hour).produce(
+        produce::hour_and_fixed_minutes(30)));
+    return {};
+}
+
+GrammarResult<void> build_rules_en_clock_precision(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    // --- approximate and exact times of day ------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("<hour>ish")
+                    .text("(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)ish")
+                    .produce(produce::approximate_hour(kZeroToNineteen)));
+    VOKRA_TRY(b.rule("<time-of-day> approximately")
+                    .time(time_of_day)
+                    .text("(?:-?ish|approximately)")
+                    .produce(produce::time_precision(Precision::Approximate).not_latent()));
+    VOKRA_TRY(b.rule("about <time-of-day>")
+                    .text("(?:about|around|approximately)")
+                    .time(time_of_day)
+                    .produce(produce::time_precision(Precision::Approximate).not_latent()));
+    VOKRA_TRY(b.rule("<time-of-day> sharp")
+                    .time(time_of_day)
+                    .text("(?:sharp|exactly|precisely)")
+                    .produce(produce::time_precision(Precision::Exact).not_latent()));
+    VOKRA_TRY(b.rule("exactly <time-of-day>")
+                    .text("(?:exactly|precisely)")
+                    .time(time_of_day)
+                    .produce(produce::time_precision(Precision::Exact).not_latent()));
+    return {};
+}
+
+}  // namespace grammar::en

@@ -1,0 +1,166 @@
+// English days: now and the days around it, the ends of periods, this, next
+// and last, the n-th and last of a time, years and days of the month; and
+// dates in digits.
+
+#include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::en {
+
+GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
+    // --- now and the days around it ------------------------------------------------------------------
+    VOKRA_TRY(b.rule("absorption of , after named day").time(pred::form_is(FormKind::DayOfWeek)).text(",").produce(
+        produce::same_time));
+    VOKRA_TRY(b.rule("now")
+                    .text("(?:just|right)? ?now|immediately|at this very moment|at the present time")
+                    .produce(produce::relative_cycle(Grain::Second, 0)));
+    VOKRA_TRY(b.rule("today").text("todays?|(?:at this time)").produce(produce::relative_cycle(Grain::Day, 0)));
+    VOKRA_TRY(b.rule("tomorrow").text("(?:tmrw?|tomm?or?rows?)").produce(produce::relative_cycle(Grain::Day, 1)));
+    VOKRA_TRY(b.rule("yesterday").text("yesterdays?").produce(produce::relative_cycle(Grain::Day, -1)));
+
+    // --- ends of periods ---------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("end of week").text("(?:the )?end of (?:the )?week").produce(produce::end_of(Grain::Week)));
+    VOKRA_TRY(b.rule("by the end of week").text("by (?:the )?end of (?:the )?week").produce(
+        produce::by_end_of(Grain::Week)));
+    VOKRA_TRY(b.rule("EOM|End of month").text("(?:the )?(?:eom|end of (?:the )?month)").produce(
+        produce::end_of(Grain::Month)));
+    VOKRA_TRY(b.rule("by the end of month").text("by (?:the )?(?:eom|end of (?:the )?month)").produce(
+        produce::by_end_of(Grain::Month)));
+    VOKRA_TRY(b.rule("EOY|End of year").text("(?:the )?(?:eoy|end of (?:the )?year)").produce(
+        produce::end_of(Grain::Year)));
+    VOKRA_TRY(b.rule("by the end of year").text("by (?:the )?(?:eoy|end of (?:the )?year)").produce(
+        produce::by_end_of(Grain::Year)));
+
+    // --- this, next, last ----------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("this|next <day-of-week>").text("this|(?:the )?next").time(pred::form_is(FormKind::DayOfWeek)).produce(
+        produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("this <time>").text("the|this|current|coming").time().produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time().produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("last <time>").text("(?:this past|(?:the |this )?last)").time().produce(
+        produce::nth_occurrence(-1, false)));
+
+    // --- n-th and last of a time ------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("<time> after next").time().text("after next").produce(produce::nth_occurrence(1, true)));
+    VOKRA_TRY(b.rule("<time> before last").time().text("before last").produce(produce::nth_occurrence(-2, false)));
+    VOKRA_TRY(b.rule("last <day-of-week> of <time>")
+                    .text("(?:the )?last")
+                    .time(pred::form_is(FormKind::DayOfWeek))
+                    .text("of")
+                    .time()
+                    .produce(produce::last_of));
+    VOKRA_TRY(b.rule("last <cycle> of <time>")
+                    .text("(?:the )?last")
+                    .cycle()
+                    .text("of|in")
+                    .time()
+                    .produce(produce::last_of));
+    VOKRA_TRY(b.rule("nth <time> of <time>").ordinal().time().text("of|in").time().produce(produce::nth_of));
+    VOKRA_TRY(b.rule("nth <time> of <time>")
+                    .text("the")
+                    .ordinal()
+                    .time()
+                    .text("of|in")
+                    .time()
+                    .produce(produce::nth_of));
+    VOKRA_TRY(b.rule("nth <time> after <time>").ordinal().time().text("after").time().produce(produce::nth_after));
+    VOKRA_TRY(b.rule("nth <time> after <time>")
+                    .text("the")
+                    .ordinal()
+                    .time()
+                    .text("after")
+                    .time()
+                    .produce(produce::nth_after));
+
+    // --- years ---------------------------------------------------------------------------------------------------
+    const auto four_digits = pred::integer_between(1000, 2100);
+    const auto century = pred::integer_between(19, 21);
+    const auto two_digits = pred::integer_between(10, 99);
+    VOKRA_TRY(b.rule("the year integer").text("(?:the )?year").integer(four_digits).produce(produce::year));
+    VOKRA_TRY(b.rule("the year composed").text("(?:the )?year").integer(century).integer(two_digits).produce(
+        produce::latent_year));
+    VOKRA_TRY(b.rule("year").integer(four_digits).produce(produce::year));
+    VOKRA_TRY(b.rule("year short").integer(pred::integer_between(1, 99)).produce(produce::latent_year));
+    VOKRA_TRY(b.rule("year composed").integer(century).integer(two_digits).produce(produce::latent_year));
+    VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(-1000, 999)).produce(produce::latent_year));
+    VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(2101, 2200)).produce(produce::latent_year));
+
+    // --- days of the month -----------------------------------------------------------------------------------------
+    const auto day_of_month = pred::integer_between(1, 31);
+    const auto month = pred::form_is(FormKind::Month);
+    VOKRA_TRY(b.rule("the <day-of-month> (ordinal)").text("the").ordinal(day_of_month).produce(
+        produce::latent_day_of_month));
+    VOKRA_TRY(b.rule("<day-of-month> (ordinal)").ordinal(day_of_month).produce(produce::latent_day_of_month));
+    VOKRA_TRY(b.rule("the <day-of-month> (non ordinal)").text("the").integer(day_of_month).produce(
+        produce::latent_day_of_month));
+    VOKRA_TRY(b.rule("<named-day> <day-of-month> (ordinal)")
+                    .time(pred::form_is(FormKind::DayOfWeek))
+                    .ordinal(day_of_month)
+                    .produce(produce::weekday_and_day));
+    VOKRA_TRY(b.rule("<named-day> <month-day>")
+                    .time(pred::form_is(FormKind::DayOfWeek))
+                    .time(pred::form_is(FormKind::MonthDay))
+                    .produce(produce::intersect_swapped));
+    VOKRA_TRY(b.rule("<month-day> <year>")
+                    .time(pred::form_is(FormKind::MonthDay))
+                    .time(pred::form_is(FormKind::Year))
+                    .produce(produce::intersect_swapped));
+    VOKRA_TRY(b.rule("<named-month> <day-of-month> (ordinal)").time(month).ordinal(day_of_month).produce(
+        produce::month_and_day));
+    VOKRA_TRY(b.rule("<named-month> <day-of-month> (non ordinal)").time(month).integer(day_of_month).produce(
+        produce::month_and_day));
+    VOKRA_TRY(b.rule("<named-month> the <day-of-month> (non ordinal)")
+                    .time(month)
+                    .text("the")
+                    .integer(day_of_month)
+                    .produce(produce::month_and_day));
+    VOKRA_TRY(b.rule("<day-of-month> (ordinal) of <named-month>")
+                    .ordinal(day_of_month)
+                    .text("of|in")
+                    .time(month)
+                    .produce(produce::month_and_day));
+    VOKRA_TRY(b.rule("<day-of-month> (non ordinal) of <named-month>")
+                    .integer(day_of_month)
+                    .text("of|in")
+                    .time(month)
+                    .produce(produce::month_and_day));
+    VOKRA_TRY(b.rule("<day-of-month> (non ordinal) <named-month>").integer(day_of_month).time(month).produce(
+        produce::month_and_day));
+    VOKRA_TRY(b.rule("<day-of-month>(ordinal) <named-month>").ordinal(day_of_month).time(month).produce(
+        produce::month_and_day));
+    VOKRA_TRY(b.rule("the ides of <named-month>").text("the ides? of").time(month).produce(produce::ides_of));
+    return {};
+}
+
+GrammarResult<void> build_rules_en_numeric_dates(RuleSetBuilder& b) {
+    // --- dates in digits ---------------------------------------------------------------------------------------------------
+    // Groups: year, month, day in the order each form writes them. A month or
+    // day that ends the expression tries 10..12 before one digit: the other
+    // order would stop inside "05/10" and the match would be dropped at the
+    // boundary check.
+    VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
+                    .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
+                    .produce(produce::numeric_date(1, 2, 3)));
+    VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy - Non ambiguous cases - Non US standard")
+                    .text(R"((1[3-9]|2\d|3[01])[-/\.](0?[1-9]|1[0-2])[-/\.](\d{2,4}))")
+                    .produce(produce::numeric_date(3, 2, 1)));
+    VOKRA_TRY(b.rule("mm/dd/yy or mm/dd/yyyy - Non ambiguous cases - US standard")
+                    .text(R"((0?[1-9]|1[0-2])[-/\.](1[3-9]|2\d|3[01])[-/\.](\d{2,4}))")
+                    .produce(produce::numeric_date(3, 1, 2)));
+    VOKRA_TRY(b.rule("mm/dd/yy or mm/dd/yyyy - Ambiguous cases - interpret as US standard")
+                    .text(R"((0?[1-9]|1[0-2])[-/\.](0?[1-9]|1[0-2])[-/\.](\d{2,4}))")
+                    .produce(produce::numeric_date(3, 1, 2)));
+    VOKRA_TRY(b.rule("dd/mm - Non ambiguous cases - Non US standard")
+                    .text(R"((1[3-9]|2\d|3[01])[/\.](1[0-2]|0?[1-9]))")
+                    .produce(produce::numeric_month_day(2, 1)));
+    VOKRA_TRY(b.rule("mm/dd - Non ambiguous cases - US standard")
+                    .text(R"((0?[1-9]|1[0-2])[/\.](3[01]|2\d|1[3-9]))")
+                    .produce(produce::numeric_month_day(1, 2)));
+    VOKRA_TRY(b.rule("mm/dd - Ambiguous cases - interpret as US standard")
+                    .text(R"((0?[1-9]|1[0-2])[/\.](1[0-2]|0?[1-9]))")
+                    .produce(produce::numeric_month_day(1, 2)));
+    return {};
+}
+
+}  // namespace grammar::en

@@ -1,0 +1,88 @@
+// English intervals between two times, and bounds: within, by, until,
+// before, after and since.
+
+#include <string_view>
+
+#include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::en {
+
+GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
+    // --- intervals ---------------------------------------------------------------------------------------------------------------
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    const auto not_time_of_day = pred::form_is_not(FormKind::TimeOfDay);
+    const std::string_view kTo = R"(\-|to|th?ru|through|(?:un)?til(?:l)?)";
+    VOKRA_TRY(b.rule("<month> dd-dd (interval)")
+                    .time(pred::form_is(FormKind::Month))
+                    .text(R"((3[01]|[12]\d|0?[1-9]))")
+                    .text(kTo)
+                    .text(R"((3[01]|[12]\d|0?[1-9]))")
+                    .produce(produce::days_of_month_span));
+    VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .text(kTo)
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("from <datetime> - <datetime> (interval)")
+                    .text("from")
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .text(R"((?:on )?(?:\-|to|th?ru|through|(?:un)?til(?:l)?))")
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .produce(produce::span(false)));
+    VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
+                    .text("between")
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .text("and")
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
+                    .time(time_of_day, pred::is_not_latent)
+                    .text(R"(\-|:|to|th?ru|through|(?:un)?til(?:l)?)")
+                    .time(time_of_day)
+                    .produce(produce::span(false)));
+    VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
+                    .text("(?:later than|from)")
+                    .time(time_of_day)
+                    .text(R"((?:(?:but )?before)|\-|to|th?ru|through|(?:un)?til(?:l)?)")
+                    .time(time_of_day)
+                    .produce(produce::span(false)));
+    VOKRA_TRY(b.rule("between <time-of-day> and <time-of-day> (interval)")
+                    .text("between")
+                    .time(time_of_day)
+                    .text("and")
+                    .time(time_of_day)
+                    .produce(produce::span(false)));
+    VOKRA_TRY(b.rule("<datetime> before <time-of-day> (interval)")
+                    .time(not_time_of_day, pred::is_not_latent)
+                    .text("until|before|not after")
+                    .time(time_of_day)
+                    .produce(produce::span(false)));
+
+    // --- bounds and approximate times ------------------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("within <duration>").text("within").duration().produce(produce::within_duration));
+    VOKRA_TRY(b.rule("by <time>").text("by").time(pred::is_not_latent).produce(produce::from_now_until(false)));
+    VOKRA_TRY(b.rule("by the end of <time>").text("by (?:the )?end of").time().produce(produce::from_now_until(true)));
+    VOKRA_TRY(b.rule("until <time>")
+                    .text("(?:anytime |sometimes? )?(?:(?:un)?til(?:l)?|through|up to)")
+                    .time()
+                    .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::Before)));
+    VOKRA_TRY(b.rule("before <time>")
+                    .text("(?:anytime |sometimes? )?before")
+                    .time()
+                    .produce(produce::open_interval(Bound::Start, Direction::Before)));
+    VOKRA_TRY(b.rule("after <time-of-day>")
+                    .text("(?:anytime |sometimes? )?after")
+                    .time()
+                    .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+    VOKRA_TRY(b.rule("since <time-of-day>").text("since").time().produce(produce::since));
+    VOKRA_TRY(b.rule("about <duration>").text("(?:about|around|approximately)").time(pred::is_not_latent).produce(
+        produce::time_precision(Precision::Approximate)));
+    VOKRA_TRY(b.rule("exactly <duration>").text("exactly|precisely").time(pred::is_not_latent).produce(
+        produce::time_precision(Precision::Exact)));
+    return {};
+}
+
+}  // namespace grammar::en

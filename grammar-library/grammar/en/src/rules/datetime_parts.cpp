@@ -1,0 +1,66 @@
+// English parts of the day and meals, the week-end and the seasons.
+
+#include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::en {
+
+GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
+    // --- parts of the day and meals ------------------------------------------------------------------------------------------
+    const Form meal{forms::Meal{}};
+    const Form morning = Form::part_of_day(PartOfDayForm::Morning);
+    const auto meal_form = pred::form_is(FormKind::Meal);
+    const auto part_or_meal = pred::form_is({FormKind::PartOfDay, FormKind::Meal});
+    const auto not_year_or_month = pred::form_is_not({FormKind::Year, FormKind::Month});
+    VOKRA_TRY(b.rule("morning").text("morning").produce(produce::hours(4, 12, morning, true)));
+    VOKRA_TRY(b.rule("breakfast").text("breakfast").produce(produce::hours(5, 10, meal, true)));
+    VOKRA_TRY(b.rule("early morning").text("early (?:(?:in|hours of) the )?morning").produce(
+        produce::hours(4, 9, morning, true)));
+    VOKRA_TRY(b.rule("before work").text("before work").produce(produce::hours_today(7, 10, PartOfDayForm::Morning)));
+    VOKRA_TRY(b.rule("work").text("during work(?: time)?").produce(produce::hours_today(9, 19, PartOfDayForm::None)));
+    VOKRA_TRY(b.rule("afternoon").text("after ?noo?n").produce(
+        produce::hours(12, 19, Form::part_of_day(PartOfDayForm::Afternoon), true)));
+    VOKRA_TRY(b.rule("evening").text("evening").produce(
+        produce::hours(18, 0, Form::part_of_day(PartOfDayForm::Evening), true)));
+    VOKRA_TRY(b.rule("night").text("night").produce(
+        produce::hours(0, 5, Form::part_of_day(PartOfDayForm::Evening), true)));
+    VOKRA_TRY(b.rule("brunch").text("brunch").produce(produce::hours(10, 15, meal, true)));
+    VOKRA_TRY(b.rule("lunch").text("lunch").produce(produce::hours(12, 14, meal, true)));
+    VOKRA_TRY(b.rule("dinner").text("dinner|supper").produce(produce::hours(18, 23, meal, true)));
+    VOKRA_TRY(b.rule("tea").text("(?:at )?tea time").produce(produce::hours(15, 17, meal, false)));
+    VOKRA_TRY(b.rule("at <meal>").text("at|for|during").time(meal_form).produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("around <meal>").text("(?:about|around|approximately)").time(meal_form).produce(
+        produce::time_precision(Precision::Approximate).not_latent()));
+    VOKRA_TRY(b.rule("<meal><time>").time(meal_form, pred::is_latent).text("time").produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("the <part-of-day>").text("the").time(part_or_meal).produce(produce::time_latent));
+    VOKRA_TRY(b.rule("in|during the <part-of-day>")
+                    .text("(?:in|during)(?: the)?")
+                    .time(part_or_meal)
+                    .produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("this <part-of-day>").text("this").time(part_or_meal).produce(produce::of_today));
+    VOKRA_TRY(b.rule("tonight").text("toni(?:ght|gth|te)").produce(produce::hours_today(18, 0, PartOfDayForm::Evening)));
+    VOKRA_TRY(b.rule("after lunch").text(R"(after(?:-|\s)?lunch)").produce(
+        produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
+    VOKRA_TRY(b.rule("after work").text(R"(after(?:-|\s)?work)").produce(
+        produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
+    VOKRA_TRY(b.rule("<time> <part-of-day>").time(not_year_or_month).time(part_or_meal).produce(produce::intersect));
+    VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal).time(not_year_or_month).produce(
+        produce::intersect_swapped));
+    VOKRA_TRY(b.rule("<part-of-day> of <time>")
+                    .time(part_or_meal)
+                    .text("of")
+                    .time(not_year_or_month)
+                    .produce(produce::intersect_swapped));
+
+    // --- week-end and seasons --------------------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("week-end").text(R"((?:the )?(?:week(?:\s|-)?end|wkend))").produce(produce::week_end_span));
+    VOKRA_TRY(b.rule("season").text("(?:the )?summer").produce(produce::season(6, 21, 9, 23)));
+    VOKRA_TRY(b.rule("season").text("(?:the )?(?:fall|autumn)").produce(produce::season(9, 23, 12, 21)));
+    VOKRA_TRY(b.rule("season").text("(?:the )?winter").produce(produce::season(12, 21, 3, 20)));
+    VOKRA_TRY(b.rule("season").text("(?:the )?spring").produce(produce::season(3, 20, 6, 21)));
+    return {};
+}
+
+}  // namespace grammar::en
