@@ -33,6 +33,7 @@ using DurUnit = FilterMatch<UnitOfDuration>;
 using Temp = FilterMatch<TemperatureReading>;
 using Cyc = FilterMatch<CycleValue>;
 using Time = FilterMatch<TimeValue>;
+using Rel = FilterMatch<RelativeMinute>;
 }  // namespace matches
 
 // --- numbers -----------------------------------------------------------------------------
