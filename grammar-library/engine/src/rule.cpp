@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "match_cache.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
 
@@ -130,36 +129,12 @@ GrammarResult<PatternMatches<RegexMatch>> match_regex_neg_lookahead_pattern(cons
     });
 }
 
-namespace detail {
+RuleSetBuilder::RuleSetBuilder(BoundaryList word_boundaries, BoundaryList match_boundaries)
+    : word_boundaries_(std::move(word_boundaries)),
+      match_boundaries_(std::move(match_boundaries)),
+      draft_(std::make_unique<detail::RuleDraft>(*this)) {}
 
-namespace {
-
-template <class P, class Search>
-const PatternMatches<RegexMatch>* cached(const P& p, std::string_view sentence, Search&& search) {
-    TextMatchCache* cache = TextMatchCache::active_for(sentence);
-    if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
-    bool taken = false;
-    if (const auto* hit = cache->find(p.match_slot(), &p, taken)) return hit;
-    // A slot another pattern holds (patterns of two builders in one rule
-    // set): this pattern is searched afresh.
-    if (taken) return nullptr;
-    auto found = search(p, sentence);
-    // An error is not kept: the caller searches again and reports it.
-    if (!found) return nullptr;
-    return cache->store(p.match_slot(), &p, std::move(*found));
-}
-
-}  // namespace
-
-const PatternMatches<RegexMatch>* cached_text_matches(const RegexPattern& p, std::string_view sentence) {
-    return cached(p, sentence, match_regex_pattern);
-}
-
-const PatternMatches<RegexMatch>* cached_text_matches(const RegexNegLookaheadPattern& p, std::string_view sentence) {
-    return cached(p, sentence, match_regex_neg_lookahead_pattern);
-}
-
-}  // namespace detail
+RuleSetBuilder::~RuleSetBuilder() = default;
 
 void RuleSetBuilder::add_rule(RulePtr rule, List list) {
     bool& busy = list == List::Terminal ? terminal_busy_ : composition_busy_;
@@ -172,13 +147,5 @@ void RuleSetBuilder::add_rule(RulePtr rule, List list) {
 RuleSet RuleSetBuilder::build() && {
     return RuleSet(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
 }
-
-namespace detail {
-
-bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence) {
-    return whitespace_only_between_offsets(earlier.end, later.start, sentence);
-}
-
-}  // namespace detail
 
 }  // namespace grammar

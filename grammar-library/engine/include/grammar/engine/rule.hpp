@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -169,10 +171,14 @@ private:
 template <class... Ps>
 class RuleDef;
 
+namespace detail {
+class RuleDraft;
+}
+
 class RuleSetBuilder {
 public:
-    RuleSetBuilder(BoundaryList word_boundaries, BoundaryList match_boundaries)
-        : word_boundaries_(std::move(word_boundaries)), match_boundaries_(std::move(match_boundaries)) {}
+    RuleSetBuilder(BoundaryList word_boundaries, BoundaryList match_boundaries);
+    ~RuleSetBuilder();
     RuleSetBuilder(const RuleSetBuilder&) = delete;
     RuleSetBuilder& operator=(const RuleSetBuilder&) = delete;
 
@@ -200,6 +206,8 @@ private:
     std::uint32_t match_slots_ = 0;
     bool composition_busy_ = false;
     bool terminal_busy_ = false;
+    // The rule under definition.
+    std::unique_ptr<detail::RuleDraft> draft_;
 };
 
 inline Sym intern_rule_name(RuleSetBuilder& b, std::string_view text) { return b.intern_rule_name(text); }
@@ -210,438 +218,144 @@ template <class P>
 inline constexpr bool is_text_pattern_v =
     std::is_same_v<P, RegexPattern> || std::is_same_v<P, RegexNegLookaheadPattern>;
 
-inline GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexPattern& p, const Stash&,
-                                                              std::string_view s) {
-    return match_regex_pattern(p, s);
-}
-inline GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLookaheadPattern& p, const Stash&,
-                                                              std::string_view s) {
-    return match_regex_neg_lookahead_pattern(p, s);
-}
+// One match of a run as the engine hands it to a production: a text
+// pattern's match, or the stash value that passed a filter (read in place).
+struct RunMatch {
+    const RegexMatch* text = nullptr;
+    const ParsedNode* value = nullptr;
+};
 
-bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence);
-
-// The matches of a text pattern that the running parse over this sentence
-// already holds (searching once and keeping them on first use); null
-// outside a parse, or when the search fails.
-const PatternMatches<RegexMatch>* cached_text_matches(const RegexPattern& p, std::string_view sentence);
-const PatternMatches<RegexMatch>* cached_text_matches(const RegexNegLookaheadPattern& p, std::string_view sentence);
-
-template <class Prod, class... Ps>
-class TypedRule final : public Rule {
+// A rule's production behind one indirect call, which unpacks the run's
+// matches into the production's typed arguments. The rest of applying a
+// rule (matching the patterns, walking the runs, the duplicate test, making
+// the node) is compiled once, in the engine, for every rule.
+class Production {
 public:
-    TypedRule(Sym sym, std::tuple<Ps...> patterns, Prod prod)
-        : Rule(sym), patterns_(std::move(patterns)), prod_(std::move(prod)) {}
+    using Call = GrammarResult<Dimension> (*)(const void* object, const RunMatch* run, std::string_view sentence);
+    using Destroy = void (*)(void* object);
 
-    std::size_t pattern_count() const noexcept override { return sizeof...(Ps); }
-    std::uint32_t stash_kinds_read() const noexcept override { return (kind_bit<Ps>() | ... | 0u); }
-    std::vector<const Regex*> text_regexes() const override {
-        std::vector<const Regex*> out;
-        std::apply(
-            [&](const auto&... p) {
-                (
-                    [&] {
-                        if constexpr (is_text_pattern_v<std::decay_t<decltype(p)>>) out.push_back(&text_regex(p));
-                    }(),
-                    ...);
-            },
-            patterns_);
-        return out;
-    }
+    // Takes the production object (made with new) and the functions that
+    // call it and delete it.
+    Production(void* object, Call call, Destroy destroy) noexcept : object_(object), call_(call), destroy_(destroy) {}
+    Production(Production&& o) noexcept;
+    Production& operator=(Production&&) = delete;
+    ~Production();
 
-    GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
-        RuleMemory fresh;
-        return apply(stash, sentence, fresh);
-    }
-
-    GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence,
-                                    RuleMemory& memory) const override {
-        std::vector<ParsedNode> made;
-        auto status = apply_into(stash, sentence, memory, made);
-        if (!status) return std::unexpected(std::move(status).error());
-        RuleOutput out;
-        out.status = *status;
-        for (auto& n : made) out.nodes.push_back(std::move(n));
-        return out;
-    }
-
-    GrammarResult<ParsingStatus> apply_into(const Stash& stash, std::string_view sentence, RuleMemory& memory,
-                                            std::vector<ParsedNode>& made) const override {
-        static_assert(sizeof...(Ps) <= RuleMemory::kPatterns);
-        const bool applied_before = memory.applied;
-        const std::uint32_t seen_until = memory.seen_until;
-        memory.applied = true;
-        memory.seen_until = static_cast<std::uint32_t>(stash.size());
-        Lists owned;
-        Views lists{};
-        ParsingStatus status = ParsingStatus::Continue;
-        std::optional<GrammarError> failure;
-        if (!match_all<0>(owned, lists, stash, sentence, memory, status, failure)) {
-            if (failure) return std::unexpected(std::move(*failure));
-            return status;
-        }
-        Walk w{stash, sentence, memory, made, made.size()};
-        if (applied_before) {
-            std::array<bool, sizeof...(Ps)> has_new{};
-            first_new<0>(lists, memory, seen_until, w.new_from, has_new);
-            bool any = false;
-            for (std::size_t i = sizeof...(Ps); i-- > 0;) {
-                w.new_after[i] = any;
-                any = any || has_new[i];
-            }
-            if (!any) return ParsingStatus::Continue;
-        } else {
-            w.new_after.fill(true);
-        }
-        index_by_start<1>(lists, w);
-        Run run{};
-        walk<0>(lists, w, run, false, failure);
-        if (failure) {
-            made.erase(made.begin() + static_cast<std::ptrdiff_t>(w.made_before), made.end());
-            return std::unexpected(std::move(*failure));
-        }
-        return ParsingStatus::Continue;
+    GrammarResult<Dimension> operator()(const RunMatch* run, std::string_view sentence) const {
+        return call_(object_, run, sentence);
     }
 
 private:
-    // What a pattern's match list holds: a text pattern's matches, or the
-    // stash positions of the values that passed a filter (read in place
-    // when a run is offered).
-    template <class P>
-    using Entry = std::conditional_t<is_text_pattern_v<P>, RegexMatch, std::uint32_t>;
-    using Lists = std::tuple<std::vector<Entry<Ps>>...>;
-    // The match list of each pattern: its own search in `Lists`, the matches
-    // the running parse already holds for a text pattern, or the rule
-    // memory's list of a filter's passed values.
-    using Views = std::tuple<const std::vector<Entry<Ps>>*...>;
-    using Run = std::tuple<const Entry<Ps>*...>;
-    // For each long match list after the first, its positions by start (an
-    // empty list for short ones), so that the walk finds the matches adjacent
-    // to the previous one without reading them all: the work of a rule grows
-    // with the number of adjacent pairs, not with the product of the lists.
-    static constexpr std::size_t kIndexedFrom = 16;
-
-    // What the walk needs besides the lists: the start index (start << 32 |
-    // list position, ascending), where each list's matches unseen by the
-    // rule begin (the seen ones come first in every list), and whether any
-    // later list holds unseen matches.
-    struct Walk {
-        const Stash& stash;
-        std::string_view sentence;
-        RuleMemory& memory;
-        std::vector<ParsedNode>& made;
-        std::size_t made_before;
-        std::array<std::uint32_t, sizeof...(Ps)> new_from{};
-        std::array<bool, sizeof...(Ps)> new_after{};
-        std::array<bool, sizeof...(Ps)> indexed{};
-    };
-
-    template <class P>
-    static ByteRange range_of(const Entry<P>& e, const Stash& stash) {
-        if constexpr (is_text_pattern_v<P>) {
-            return e.byte_range;
-        } else {
-            return stash.at(e).root_node->byte_range;
-        }
-    }
-
-    // The match a production takes: the text match itself, or the stash
-    // value as the filter's type with its node.
-    template <class P>
-    static decltype(auto) match_of(const Entry<P>& e, const Stash& stash) {
-        if constexpr (is_text_pattern_v<P>) {
-            return static_cast<const RegexMatch&>(e);
-        } else {
-            const ParsedNode& pn = stash.at(e);
-            return typename P::Match{*P::Traits::find(pn.value), pn.root_node};
-        }
-    }
-
-    template <class P>
-    static NodeRef node_of(const Entry<P>& e, const Stash& stash) {
-        if constexpr (is_text_pattern_v<P>) {
-            return e.node();
-        } else {
-            return stash.at(e).root_node;
-        }
-    }
-
-    // A text pattern's matches were all offered at the first application;
-    // a filter pattern's unseen matches are those of the values the stash
-    // gained since.
-    template <std::size_t I>
-    static void first_new(const Views& lists, const RuleMemory& memory, std::uint32_t seen_until,
-                          std::array<std::uint32_t, sizeof...(Ps)>& new_from,
-                          std::array<bool, sizeof...(Ps)>& has_new) {
-        if constexpr (I < sizeof...(Ps)) {
-            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
-            const auto size = static_cast<std::uint32_t>(std::get<I>(lists)->size());
-            if constexpr (is_text_pattern_v<P>) {
-                new_from[I] = size;
-            } else {
-                const auto& passed = memory.passed[I];
-                new_from[I] = static_cast<std::uint32_t>(
-                    std::lower_bound(passed.begin(), passed.end(), seen_until) - passed.begin());
-            }
-            has_new[I] = new_from[I] < size;
-            first_new<I + 1>(lists, memory, seen_until, new_from, has_new);
-        }
-    }
-
-    template <std::size_t I>
-    static void index_by_start(const Views& lists, Walk& w) {
-        if constexpr (I < sizeof...(Ps)) {
-            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
-            const auto& list = *std::get<I>(lists);
-            if (list.size() >= kIndexedFrom) {
-                // Equal starts stay in list order: the position breaks the tie.
-                auto& keys = w.memory.by_start[I];
-                const auto key = [&](std::uint32_t i) {
-                    return (std::uint64_t{range_of<P>(list[i], w.stash).start} << 32) | i;
-                };
-                if constexpr (is_text_pattern_v<P>) {
-                    keys.resize(list.size());
-                    for (std::uint32_t i = 0; i < list.size(); ++i) keys[i] = key(i);
-                    std::sort(keys.begin(), keys.end());
-                } else {
-                    w.memory.filled |= std::uint8_t{1} << I;
-                    auto& done = w.memory.indexed[I];
-                    const std::size_t old = keys.size();
-                    for (std::uint32_t i = done; i < list.size(); ++i) keys.push_back(key(i));
-                    done = static_cast<std::uint32_t>(list.size());
-                    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
-                    merge_tail(keys, old);
-                }
-                w.indexed[I] = true;
-            }
-            index_by_start<I + 1>(lists, w);
-        }
-    }
-
-    // Merges the sorted keys[from..] into the sorted keys[..from].
-    static void merge_tail(std::vector<std::uint64_t>& keys, std::size_t from) {
-        if (from == 0 || from == keys.size() || keys[from - 1] < keys[from]) return;
-        SmallVec<std::uint64_t, 16> tail;
-        tail.reserve(keys.size() - from);
-        for (std::size_t i = from; i < keys.size(); ++i) tail.push_back(keys[i]);
-        std::size_t a = from;
-        std::size_t b = tail.size();
-        std::size_t out = keys.size();
-        while (b > 0) {
-            if (a > 0 && keys[a - 1] > tail[b - 1]) {
-                keys[--out] = keys[--a];
-            } else {
-                keys[--out] = tail[--b];
-            }
-        }
-    }
-
-    template <class P>
-    static constexpr std::uint32_t kind_bit() noexcept {
-        if constexpr (is_text_pattern_v<P>) {
-            return 0;
-        } else {
-            return std::uint32_t{1} << P::kStashKind;
-        }
-    }
-
-    // Matches patterns I.. in order; false (with `status` set, or a pending
-    // error) when one of them has no match or fails.
-    template <std::size_t I>
-    bool match_all(Lists& owned, Views& lists, const Stash& stash, std::string_view sentence, RuleMemory& memory,
-                   ParsingStatus& status, std::optional<GrammarError>& failure) const {
-        if constexpr (I == sizeof...(Ps)) {
-            return true;
-        } else {
-            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
-            const P& pattern = std::get<I>(patterns_);
-            if constexpr (is_text_pattern_v<P>) {
-                if (const auto* cached = cached_text_matches(pattern, sentence)) {
-                    if (cached->matches.empty()) {
-                        status = cached->status;
-                        return false;
-                    }
-                    std::get<I>(lists) = &cached->matches;
-                    return match_all<I + 1>(owned, lists, stash, sentence, memory, status, failure);
-                }
-                // A sentence without the texts every match holds: the
-                // search would find nothing.
-                if (!text_regex(pattern).may_match(sentence)) {
-                    status = ParsingStatus::Exhausted;
-                    return false;
-                }
-                auto found = find_matches(pattern, stash, sentence);
-                if (!found) {
-                    failure.emplace(std::move(found).error());
-                    return false;
-                }
-                if (found->matches.empty()) {
-                    status = found->status;
-                    return false;
-                }
-                std::get<I>(owned) = std::move(found->matches);
-                std::get<I>(lists) = &std::get<I>(owned);
-            } else {
-                // Only the values added since the last application are
-                // tested; the ones that passed before pass again.
-                auto& passed = memory.passed[I];
-                if (const auto* positions = stash.positions(P::kStashKind)) {
-                    const std::uint32_t count = static_cast<std::uint32_t>(positions->size());
-                    for (std::uint32_t t = memory.tested[I]; t < count; ++t) {
-                        const std::uint32_t pos = (*positions)[t];
-                        if (filter_accepts(pattern, stash.at(pos)) != nullptr) passed.push_back(pos);
-                    }
-                    memory.tested[I] = count;
-                    memory.filled |= std::uint8_t{1} << I;
-                }
-                if (passed.empty()) {
-                    status = ParsingStatus::Continue;
-                    return false;
-                }
-                std::get<I>(lists) = &passed;
-            }
-            return match_all<I + 1>(owned, lists, stash, sentence, memory, status, failure);
-        }
-    }
-
-    static const Regex& text_regex(const RegexPattern& p) noexcept { return p.regex(); }
-    static const Regex& text_regex(const RegexNegLookaheadPattern& p) noexcept { return p.main(); }
-
-    // Walks the runs of adjacent matches in list order. `any_new` tells
-    // whether the run so far holds a match the rule has not seen; where it
-    // does not and no later list holds one, only this list's unseen matches
-    // can make a new combination.
-    template <std::size_t I>
-    void walk(const Views& lists, Walk& w, Run& run, bool any_new, std::optional<GrammarError>& failure) const {
-        if (failure) return;
-        if constexpr (I == sizeof...(Ps)) {
-            produce(run, w, failure);
-        } else {
-            using P = std::tuple_element_t<I, std::tuple<Ps...>>;
-            const auto& list = *std::get<I>(lists);
-            const std::uint32_t from = any_new || w.new_after[I] ? 0 : w.new_from[I];
-            if constexpr (I > 0) {
-                using Before = std::tuple_element_t<I - 1, std::tuple<Ps...>>;
-                const ByteRange previous = range_of<Before>(*std::get<I - 1>(run), w.stash);
-                if (w.indexed[I]) {
-                    // The adjacent matches start at or after the previous
-                    // end, before the first non-white-space character; they
-                    // are taken in list order, as the plain walk takes them.
-                    const auto& by_start = w.memory.by_start[I];
-                    auto it = std::lower_bound(by_start.begin(), by_start.end(),
-                                               std::uint64_t{previous.end} << 32);
-                    SmallVec<std::uint32_t, 8> picked;
-                    for (; it != by_start.end(); ++it) {
-                        const auto pos = static_cast<std::uint32_t>(*it);
-                        if (!adjacent(previous, range_of<P>(list[pos], w.stash), w.sentence)) break;
-                        if (pos >= from) picked.push_back(pos);
-                    }
-                    std::sort(picked.begin(), picked.end());
-                    for (std::uint32_t pos : picked) {
-                        std::get<I>(run) = &list[pos];
-                        walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], failure);
-                        if (failure) return;
-                    }
-                    return;
-                }
-                for (std::uint32_t pos = from; pos < list.size(); ++pos) {
-                    if (!adjacent(previous, range_of<P>(list[pos], w.stash), w.sentence)) continue;
-                    std::get<I>(run) = &list[pos];
-                    walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], failure);
-                    if (failure) return;
-                }
-            } else {
-                for (std::uint32_t pos = from; pos < list.size(); ++pos) {
-                    std::get<I>(run) = &list[pos];
-                    walk<I + 1>(lists, w, run, any_new || pos >= w.new_from[I], failure);
-                    if (failure) return;
-                }
-            }
-        }
-    }
-
-    // The duplicate test reads the run in place, so that a run the stash
-    // already holds makes no node: equal to a child means the same node, or
-    // an equal one (for a text match: its symbol over the same range, no
-    // payload, no children, as the leaf it would make).
-    template <std::size_t... Is>
-    static bool same_children(const Run& run, const Children& children, const Stash& stash,
-                              std::index_sequence<Is...>) {
-        if (children.size() != sizeof...(Ps)) return false;
-        return (same_child<std::tuple_element_t<Is, std::tuple<Ps...>>>(*std::get<Is>(run), *children[Is], stash) &&
-                ...);
-    }
-    template <class P>
-    static bool same_child(const Entry<P>& e, const Node& child, const Stash& stash) {
-        if constexpr (is_text_pattern_v<P>) {
-            return child.rule_sym == e.sym && child.byte_range == e.byte_range && child.payload == kNoGrain &&
-                   child.children.empty();
-        } else {
-            const Node& node = *stash.at(e).root_node;
-            return &node == &child || node_eq(node, child);
-        }
-    }
-
-    void produce(const Run& run, Walk& w, std::optional<GrammarError>& failure) const {
-        const Stash& stash = w.stash;
-        const ByteRange range{range_of<std::tuple_element_t<0, std::tuple<Ps...>>>(*std::get<0>(run), stash).start,
-                              range_of<std::tuple_element_t<sizeof...(Ps) - 1, std::tuple<Ps...>>>(
-                                  *std::get<sizeof...(Ps) - 1>(run), stash)
-                                  .end};
-        if (stash.holds_any(rule_sym(), range, [&](const Children& children) {
-                return same_children(run, children, stash, std::index_sequence_for<Ps...>{});
-            })) {
-            return;
-        }
-        GrammarResult<Dimension> value = std::apply(
-            [&](const auto*... m) {
-                if constexpr (std::is_invocable_v<const Prod&, const typename Ps::Match&..., std::string_view>) {
-                    return prod_(match_of<Ps>(*m, stash)..., w.sentence);
-                } else {
-                    return prod_(match_of<Ps>(*m, stash)...);
-                }
-            },
-            run);
-        if (!value) {
-            if (value.error().is_rule_error()) return;
-            failure.emplace(std::move(value).error());
-            return;
-        }
-        Children children;
-        std::apply([&](const auto*... m) { (children.push_back(node_of<Ps>(*m, stash)), ...); }, run);
-        const std::uint8_t payload = node_payload(*value);
-        w.made.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
-    }
-
-    std::tuple<Ps...> patterns_;
-    Prod prod_;
+    void* object_;
+    Call call_;
+    Destroy destroy_;
 };
+
+// The argument a production takes for a pattern of type P.
+template <class P>
+decltype(auto) production_argument(const RunMatch& m) {
+    if constexpr (is_text_pattern_v<P>) {
+        return static_cast<const RegexMatch&>(*m.text);
+    } else {
+        return typename P::Match{*P::Traits::find(m.value->value), m.value->root_node};
+    }
+}
+
+template <class Prod, class... Ps, std::size_t... Is>
+GrammarResult<Dimension> call_production(const Prod& prod, const RunMatch* run, std::string_view sentence,
+                                         std::index_sequence<Is...>) {
+    if constexpr (std::is_invocable_v<const Prod&, const typename Ps::Match&..., std::string_view>) {
+        return prod(production_argument<Ps>(run[Is])..., sentence);
+    } else {
+        (void)sentence;
+        return prod(production_argument<Ps>(run[Is])...);
+    }
+}
+
+template <class Prod, class... Ps>
+GrammarResult<Dimension> call_production(const void* object, const RunMatch* run, std::string_view sentence) {
+    return call_production<Prod, Ps...>(*static_cast<const Prod*>(object), run, sentence,
+                                        std::index_sequence_for<Ps...>{});
+}
+
+template <class Prod>
+void delete_production(void* object) {
+    delete static_cast<Prod*>(object);
+}
+
+// A rule pattern of any kind; defined in the engine.
+struct AnyPattern;
+
+// The rule a builder has under definition, whatever the types of its
+// patterns: RuleDef only adds the types, so that a rule file compiles none
+// of this. Each rule started gets a new serial number; a RuleDef of an
+// earlier rule that goes on after a later one started breaks an invariant.
+class RuleDraft {
+public:
+    explicit RuleDraft(RuleSetBuilder& b);
+    ~RuleDraft();
+    RuleDraft(const RuleDraft&) = delete;
+    RuleDraft& operator=(const RuleDraft&) = delete;
+
+    // Starts a rule; returns its serial number.
+    std::uint32_t start(std::string_view name);
+    void add_text(std::uint32_t serial, std::string_view source, RefusedEnd refused_end);
+    void add_text_not_followed_by(std::uint32_t serial, std::string_view source, std::string_view lookahead);
+    // Instantiated in the engine for every filter kind.
+    template <FilterKind K>
+    void add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates);
+    void place_in_passes(std::uint32_t serial);
+    // Interns the rule name and appends the rule to its list, or returns the
+    // first error of the patterns.
+    GrammarResult<void> finish(std::uint32_t serial, Production production);
+
+private:
+    void check(std::uint32_t serial) const;
+
+    RuleSetBuilder* b_;
+    std::uint32_t serial_ = 0;
+    bool open_ = false;
+    std::string name_;
+    std::vector<AnyPattern> patterns_;
+    std::optional<GrammarError> error_;
+    bool in_passes_ = false;
+};
+
+// The out-of-line ends of RuleDef's calls. Each rule would otherwise add
+// their code to the one function that registers a language's rules, whose
+// size the optimiser pays for more than linearly.
+template <FilterKind K, class... Preds>
+[[gnu::noinline]] void add_filter(RuleDraft& draft, std::uint32_t serial, Preds&&... preds) {
+    using Predicate = typename FilterPattern<K>::Predicate;
+    Predicate list[] = {Predicate(std::forward<Preds>(preds))...};
+    draft.add_filter<K>(serial, list);
+}
+
+template <class... Ps, class Prod>
+[[gnu::noinline]] GrammarResult<void> finish_rule(RuleDraft& draft, std::uint32_t serial, Prod&& prod) {
+    using P = std::decay_t<Prod>;
+    return draft.finish(serial, Production(new P(std::forward<Prod>(prod)), &call_production<P, Ps...>,
+                                           &delete_production<P>));
+}
 
 }  // namespace detail
 
 // One rule under definition. Each pattern call compiles (and interns) its
-// pattern at once; the first failure is kept and returned by produce().
+// pattern at once; the first failure is kept and returned by produce(). The
+// definition itself is kept by the builder (detail::RuleDraft); the pattern
+// types Ps only serve the checks of the production.
 template <class... Ps>
 class RuleDef {
 public:
-    RuleDef(RuleSetBuilder& b, std::string name, std::tuple<std::optional<Ps>...> patterns,
-            std::optional<GrammarError> error,
-            bool in_passes)
-        : b_(&b), name_(std::move(name)), patterns_(std::move(patterns)), error_(std::move(error)),
-          in_passes_(in_passes) {}
+    RuleDef(detail::RuleDraft& draft, std::uint32_t serial) : draft_(&draft), serial_(serial) {}
 
     // A regular expression over the sentence; with RefusedEnd::TakeLongestAtBoundary
     // a match that ends inside a word takes another end where it can (see
     // RefusedEnd).
     RuleDef<Ps..., RegexPattern> text(std::string_view source, RefusedEnd refused_end = RefusedEnd::Refuse) && {
         static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
-        if (error_) return next<RegexPattern>(std::nullopt);
-        auto p = compile_rule_regex(*b_, source, refused_end);
-        if (!p) {
-            error_.emplace(std::move(p).error());
-            return next<RegexPattern>(std::nullopt);
-        }
-        return next<RegexPattern>(std::move(*p));
+        draft_->add_text(serial_, source, refused_end);
+        return {*draft_, serial_};
     }
 
     // A regular expression whose matches are dropped when `lookahead`
@@ -649,22 +363,20 @@ public:
     RuleDef<Ps..., RegexNegLookaheadPattern> text_not_followed_by(std::string_view source,
                                                                   std::string_view lookahead) && {
         static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
-        if (error_) return next<RegexNegLookaheadPattern>(std::nullopt);
-        auto p = compile_regex_neg_lookahead_pattern(*b_, source, lookahead);
-        if (!p) {
-            error_.emplace(std::move(p).error());
-            return next<RegexNegLookaheadPattern>(std::nullopt);
-        }
-        return next<RegexNegLookaheadPattern>(std::move(*p));
+        draft_->add_text_not_followed_by(serial_, source, lookahead);
+        return {*draft_, serial_};
     }
 
     // The stash values of kind K that pass every predicate.
     template <FilterKind K, class... Preds>
     RuleDef<Ps..., FilterPattern<K>> filter(Preds&&... preds) && {
         static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
-        std::vector<typename FilterPattern<K>::Predicate> list;
-        (list.emplace_back(std::forward<Preds>(preds)), ...);
-        return next<FilterPattern<K>>(FilterPattern<K>(std::move(list)));
+        if constexpr (sizeof...(Preds) == 0) {
+            draft_->add_filter<K>(serial_, {});
+        } else {
+            detail::add_filter<K>(*draft_, serial_, std::forward<Preds>(preds)...);
+        }
+        return {*draft_, serial_};
     }
     template <class... P> auto number(P&&... p) && { return std::move(*this).template filter<FilterKind::Number>(std::forward<P>(p)...); }
     template <class... P> auto integer(P&&... p) && { return std::move(*this).template filter<FilterKind::Integer>(std::forward<P>(p)...); }
@@ -680,8 +392,8 @@ public:
 
     // Places a text-only rule in the composition list.
     RuleDef in_passes() && {
-        in_passes_ = true;
-        return std::move(*this);
+        draft_->place_in_passes(serial_);
+        return *this;
     }
 
     // Finishes the rule: interns its name and appends it to its list. The
@@ -697,34 +409,14 @@ public:
                                                 std::string_view>,
                       "the production must take one match per pattern (and optionally the sentence) and return "
                       "GrammarResult<Dimension>");
-        if (error_) return std::unexpected(std::move(*error_));
-        const Sym sym = b_->intern_rule_name(name_);
-        constexpr bool all_text = (detail::is_text_pattern_v<Ps> && ...);
-        auto patterns = std::apply([](auto&&... p) { return std::tuple<Ps...>(std::move(*p)...); }, std::move(patterns_));
-        b_->add_rule(std::make_unique<detail::TypedRule<Prod, Ps...>>(sym, std::move(patterns), std::move(prod)),
-                     all_text && !in_passes_ ? RuleSetBuilder::List::Terminal : RuleSetBuilder::List::Composition);
-        return {};
+        return detail::finish_rule<Ps...>(*draft_, serial_, std::move(prod));
     }
 
 private:
-    template <class... Qs>
-    friend class RuleDef;
-
-    template <class P>
-    RuleDef<Ps..., P> next(std::optional<P> p) {
-        return RuleDef<Ps..., P>(*b_, std::move(name_), std::tuple_cat(std::move(patterns_), std::make_tuple(std::move(p))),
-                                 std::move(error_), in_passes_);
-    }
-
-    RuleSetBuilder* b_;
-    std::string name_;
-    std::tuple<std::optional<Ps>...> patterns_;
-    std::optional<GrammarError> error_;
-    bool in_passes_ = false;
+    detail::RuleDraft* draft_;
+    std::uint32_t serial_;
 };
 
-inline RuleDef<> RuleSetBuilder::rule(std::string_view name) {
-    return RuleDef<>(*this, std::string(name), {}, std::nullopt, false);
-}
+inline RuleDef<> RuleSetBuilder::rule(std::string_view name) { return {*draft_, draft_->start(name)}; }
 
 }  // namespace grammar

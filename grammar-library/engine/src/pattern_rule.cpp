@@ -1,0 +1,555 @@
+// The one rule class of the builder: its patterns in a small list of a
+// variant type, its production behind a typed adapter (RuleDef::produce).
+// Applying a rule - matching the patterns, walking the runs of adjacent
+// matches, the duplicate test and making the nodes - is compiled here once
+// for every rule of every language.
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <utility>
+#include <variant>
+
+#include "grammar/engine/rule.hpp"
+#include "match_cache.hpp"
+#include "vokra/common/check.hpp"
+
+namespace grammar::detail {
+
+struct AnyPattern {
+    std::variant<RegexPattern, RegexNegLookaheadPattern, FilterPattern<FilterKind::Number>,
+                 FilterPattern<FilterKind::Integer>, FilterPattern<FilterKind::AmountOfMoney>,
+                 FilterPattern<FilterKind::Ordinal>, FilterPattern<FilterKind::Temperature>,
+                 FilterPattern<FilterKind::MoneyUnit>, FilterPattern<FilterKind::Time>,
+                 FilterPattern<FilterKind::Duration>, FilterPattern<FilterKind::Cycle>,
+                 FilterPattern<FilterKind::UnitOfDuration>, FilterPattern<FilterKind::RelativeMinute>>
+        pattern;
+
+    bool is_text() const noexcept { return pattern.index() < 2; }
+};
+
+Production::Production(Production&& o) noexcept
+    : object_(std::exchange(o.object_, nullptr)), call_(o.call_), destroy_(o.destroy_) {}
+
+Production::~Production() {
+    if (object_ != nullptr) destroy_(object_);
+}
+
+namespace {
+
+bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence) {
+    return whitespace_only_between_offsets(earlier.end, later.start, sentence);
+}
+
+GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexPattern& p, std::string_view s) {
+    return match_regex_pattern(p, s);
+}
+GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLookaheadPattern& p, std::string_view s) {
+    return match_regex_neg_lookahead_pattern(p, s);
+}
+
+const Regex& text_regex(const RegexPattern& p) noexcept { return p.regex(); }
+const Regex& text_regex(const RegexNegLookaheadPattern& p) noexcept { return p.main(); }
+
+// The matches of a text pattern that the running parse over this sentence
+// already holds (searching once and keeping them on first use); null
+// outside a parse, or when the search fails.
+template <class P>
+const PatternMatches<RegexMatch>* cached_text_matches(const P& p, std::string_view sentence) {
+    TextMatchCache* cache = TextMatchCache::active_for(sentence);
+    if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
+    bool taken = false;
+    if (const auto* hit = cache->find(p.match_slot(), &p, taken)) return hit;
+    // A slot another pattern holds (patterns of two builders in one rule
+    // set): this pattern is searched afresh.
+    if (taken) return nullptr;
+    auto found = find_matches(p, sentence);
+    // An error is not kept: the caller searches again and reports it.
+    if (!found) return nullptr;
+    return cache->store(p.match_slot(), &p, std::move(*found));
+}
+
+// Merges the sorted keys[from..] into the sorted keys[..from].
+void merge_tail(std::vector<std::uint64_t>& keys, std::size_t from) {
+    if (from == 0 || from == keys.size() || keys[from - 1] < keys[from]) return;
+    SmallVec<std::uint64_t, 16> tail;
+    tail.reserve(keys.size() - from);
+    for (std::size_t i = from; i < keys.size(); ++i) tail.push_back(keys[i]);
+    std::size_t a = from;
+    std::size_t b = tail.size();
+    std::size_t out = keys.size();
+    while (b > 0) {
+        if (a > 0 && keys[a - 1] > tail[b - 1]) {
+            keys[--out] = keys[--a];
+        } else {
+            keys[--out] = tail[--b];
+        }
+    }
+}
+
+constexpr std::size_t kMaxPatterns = RuleMemory::kPatterns;
+
+// A pattern's match list in one application: a text pattern's matches, or
+// the stash positions of the values that passed a filter (read in place
+// when a run is offered).
+struct MatchList {
+    const RegexMatch* texts;
+    const std::uint32_t* positions;
+    std::uint32_t size;
+};
+
+// The matches a text pattern's own search found (outside a parse, or for a
+// terminal rule), made only where one is needed.
+using OwnedMatches = std::unique_ptr<std::array<std::vector<RegexMatch>, kMaxPatterns>>;
+
+class PatternRule final : public Rule {
+public:
+    PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production)
+        : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)) {
+        vokra::common::check_invariant(!patterns_.empty() && patterns_.size() <= kMaxPatterns,
+                                       "rule: one to six patterns");
+        for (std::size_t i = 0; i < patterns_.size(); ++i) {
+            text_[i] = patterns_[i].is_text();
+            std::visit(
+                [&](const auto& p) {
+                    using P = std::decay_t<decltype(p)>;
+                    if constexpr (is_text_pattern_v<P>) {
+                        regexes_.push_back(&text_regex(p));
+                    } else {
+                        kinds_ |= std::uint32_t{1} << P::kStashKind;
+                    }
+                },
+                patterns_[i].pattern);
+        }
+    }
+
+    std::size_t pattern_count() const noexcept override { return patterns_.size(); }
+    std::uint32_t stash_kinds_read() const noexcept override { return kinds_; }
+    std::vector<const Regex*> text_regexes() const override { return regexes_; }
+
+    GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
+        RuleMemory fresh;
+        return apply(stash, sentence, fresh);
+    }
+
+    GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence,
+                                    RuleMemory& memory) const override {
+        std::vector<ParsedNode> made;
+        auto status = apply_into(stash, sentence, memory, made);
+        if (!status) return std::unexpected(std::move(status).error());
+        RuleOutput out;
+        out.status = *status;
+        for (auto& n : made) out.nodes.push_back(std::move(n));
+        return out;
+    }
+
+    GrammarResult<ParsingStatus> apply_into(const Stash& stash, std::string_view sentence, RuleMemory& memory,
+                                            std::vector<ParsedNode>& made) const override;
+
+private:
+    // One application: the match lists, the run being walked (a position
+    // in each list), where each list's matches unseen by the rule begin
+    // (the seen ones come first in every list), whether any later list
+    // holds unseen matches, and which lists have an index by start. Only
+    // the entries of the rule's patterns are set: an application that stops
+    // at a pattern without matches clears nothing.
+    struct Walk {
+        Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out)
+            : stash(s), sentence(text), memory(m), made(out), made_before(out.size()) {}
+
+        const Stash& stash;
+        std::string_view sentence;
+        RuleMemory& memory;
+        std::vector<ParsedNode>& made;
+        std::size_t made_before;
+        std::array<MatchList, kMaxPatterns> lists;
+        std::array<std::uint32_t, kMaxPatterns> run;
+        std::array<std::uint32_t, kMaxPatterns> new_from;
+        std::array<bool, kMaxPatterns> new_after;
+        std::array<bool, kMaxPatterns> indexed;
+        std::optional<GrammarError> failure;
+
+        ByteRange range(std::size_t i, std::uint32_t pos) const {
+            const MatchList& l = lists[i];
+            return l.texts != nullptr ? l.texts[pos].byte_range : stash.at(l.positions[pos]).root_node->byte_range;
+        }
+    };
+
+    // For each long match list after the first, its positions by start, so
+    // that the walk finds the matches adjacent to the previous one without
+    // reading them all: the work of a rule grows with the number of adjacent
+    // pairs, not with the product of the lists.
+    static constexpr std::size_t kIndexedFrom = 16;
+
+    bool match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
+    template <class P>
+    bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
+    template <FilterKind K>
+    bool match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w, ParsingStatus& status) const;
+    void first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const;
+    void index_by_start(Walk& w) const;
+    void walk(std::size_t i, Walk& w, bool any_new) const;
+    bool same_children(const Walk& w, const Children& children) const;
+    void produce(Walk& w) const;
+
+    std::vector<AnyPattern> patterns_;
+    Production production_;
+    // Per pattern: a text pattern or a filter.
+    std::array<bool, kMaxPatterns> text_{};
+    std::uint32_t kinds_ = 0;
+    std::vector<const Regex*> regexes_;
+};
+
+GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
+                                                     RuleMemory& memory, std::vector<ParsedNode>& made) const {
+    const bool applied_before = memory.applied;
+    const std::uint32_t seen_until = memory.seen_until;
+    memory.applied = true;
+    memory.seen_until = static_cast<std::uint32_t>(stash.size());
+    OwnedMatches owned;
+    Walk w(stash, sentence, memory, made);
+    ParsingStatus status = ParsingStatus::Continue;
+    if (!match_all(owned, w, status)) {
+        if (w.failure) return std::unexpected(std::move(*w.failure));
+        return status;
+    }
+    const std::size_t n = patterns_.size();
+    if (applied_before) {
+        std::array<bool, kMaxPatterns> has_new;
+        first_new(w, seen_until, has_new);
+        bool any = false;
+        for (std::size_t i = n; i-- > 0;) {
+            w.new_after[i] = any;
+            any = any || has_new[i];
+        }
+        if (!any) return ParsingStatus::Continue;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            w.new_from[i] = 0;
+            w.new_after[i] = true;
+        }
+    }
+    index_by_start(w);
+    walk(0, w, false);
+    if (w.failure) {
+        made.erase(made.begin() + static_cast<std::ptrdiff_t>(w.made_before), made.end());
+        return std::unexpected(std::move(*w.failure));
+    }
+    return ParsingStatus::Continue;
+}
+
+// Matches the patterns in order; false (with `status` set, or a pending
+// error) when one of them has no match or fails.
+bool PatternRule::match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const {
+    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+        const bool matched = std::visit(
+            [&](const auto& p) {
+                using P = std::decay_t<decltype(p)>;
+                if constexpr (is_text_pattern_v<P>) {
+                    return match_text(p, i, owned, w, status);
+                } else {
+                    return match_filter(p, i, w, status);
+                }
+            },
+            patterns_[i].pattern);
+        if (!matched) return false;
+    }
+    return true;
+}
+
+template <class P>
+bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w,
+                             ParsingStatus& status) const {
+    if (const auto* cached = cached_text_matches(pattern, w.sentence)) {
+        if (cached->matches.empty()) {
+            status = cached->status;
+            return false;
+        }
+        w.lists[i] = {cached->matches.data(), nullptr, static_cast<std::uint32_t>(cached->matches.size())};
+        return true;
+    }
+    // A sentence without the texts every match holds: the search would
+    // find nothing.
+    if (!text_regex(pattern).may_match(w.sentence)) {
+        status = ParsingStatus::Exhausted;
+        return false;
+    }
+    auto found = find_matches(pattern, w.sentence);
+    if (!found) {
+        w.failure.emplace(std::move(found).error());
+        return false;
+    }
+    if (found->matches.empty()) {
+        status = found->status;
+        return false;
+    }
+    if (!owned) owned = std::make_unique<std::array<std::vector<RegexMatch>, kMaxPatterns>>();
+    auto& mine = (*owned)[i];
+    mine = std::move(found->matches);
+    w.lists[i] = {mine.data(), nullptr, static_cast<std::uint32_t>(mine.size())};
+    return true;
+}
+
+// Only the values added since the last application are tested; the ones
+// that passed before pass again.
+template <FilterKind K>
+bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w,
+                               ParsingStatus& status) const {
+    RuleMemory& memory = w.memory;
+    auto& passed = memory.passed[i];
+    if (const auto* positions = w.stash.positions(FilterPattern<K>::kStashKind)) {
+        const auto count = static_cast<std::uint32_t>(positions->size());
+        for (std::uint32_t t = memory.tested[i]; t < count; ++t) {
+            const std::uint32_t pos = (*positions)[t];
+            if (filter_accepts(pattern, w.stash.at(pos)) != nullptr) passed.push_back(pos);
+        }
+        memory.tested[i] = count;
+        memory.filled |= static_cast<std::uint8_t>(1u << i);
+    }
+    if (passed.empty()) {
+        status = ParsingStatus::Continue;
+        return false;
+    }
+    w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size())};
+    return true;
+}
+
+// A text pattern's matches were all offered at the first application; a
+// filter pattern's unseen matches are those of the values the stash gained
+// since.
+void PatternRule::first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const {
+    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+        const std::uint32_t size = w.lists[i].size;
+        if (text_[i]) {
+            w.new_from[i] = size;
+        } else {
+            const auto& passed = w.memory.passed[i];
+            w.new_from[i] = static_cast<std::uint32_t>(std::lower_bound(passed.begin(), passed.end(), seen_until) -
+                                                       passed.begin());
+        }
+        has_new[i] = w.new_from[i] < size;
+    }
+}
+
+// The start index (start << 32 | list position, ascending) of each long
+// list after the first. A filter's list only grows, so its index is kept in
+// the rule memory and the entries added since are merged in.
+void PatternRule::index_by_start(Walk& w) const {
+    w.indexed[0] = false;
+    for (std::size_t i = 1; i < patterns_.size(); ++i) {
+        const std::uint32_t size = w.lists[i].size;
+        w.indexed[i] = false;
+        if (size < kIndexedFrom) continue;
+        // Equal starts stay in list order: the position breaks the tie.
+        auto& keys = w.memory.by_start[i];
+        const auto key = [&](std::uint32_t pos) { return (std::uint64_t{w.range(i, pos).start} << 32) | pos; };
+        if (text_[i]) {
+            keys.resize(size);
+            for (std::uint32_t pos = 0; pos < size; ++pos) keys[pos] = key(pos);
+            std::sort(keys.begin(), keys.end());
+        } else {
+            w.memory.filled |= static_cast<std::uint8_t>(1u << i);
+            auto& done = w.memory.indexed[i];
+            const std::size_t old = keys.size();
+            for (std::uint32_t pos = done; pos < size; ++pos) keys.push_back(key(pos));
+            done = size;
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
+            merge_tail(keys, old);
+        }
+        w.indexed[i] = true;
+    }
+}
+
+// Walks the runs of adjacent matches in list order. `any_new` tells whether
+// the run so far holds a match the rule has not seen; where it does not and
+// no later list holds one, only this list's unseen matches can make a new
+// combination.
+void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
+    if (i == patterns_.size()) {
+        produce(w);
+        return;
+    }
+    const std::uint32_t size = w.lists[i].size;
+    const std::uint32_t new_from = w.new_from[i];
+    const std::uint32_t from = any_new || w.new_after[i] ? 0 : new_from;
+    if (i == 0) {
+        for (std::uint32_t pos = from; pos < size; ++pos) {
+            w.run[0] = pos;
+            walk(1, w, any_new || pos >= new_from);
+            if (w.failure) return;
+        }
+        return;
+    }
+    const ByteRange previous = w.range(i - 1, w.run[i - 1]);
+    if (w.indexed[i]) {
+        // The adjacent matches start at or after the previous end, before
+        // the first non-white-space character; they are taken in list
+        // order, as the plain walk takes them.
+        const auto& by_start = w.memory.by_start[i];
+        auto it = std::lower_bound(by_start.begin(), by_start.end(), std::uint64_t{previous.end} << 32);
+        SmallVec<std::uint32_t, 8> picked;
+        for (; it != by_start.end(); ++it) {
+            const auto pos = static_cast<std::uint32_t>(*it);
+            if (!adjacent(previous, w.range(i, pos), w.sentence)) break;
+            if (pos >= from) picked.push_back(pos);
+        }
+        std::sort(picked.begin(), picked.end());
+        for (std::uint32_t pos : picked) {
+            w.run[i] = pos;
+            walk(i + 1, w, any_new || pos >= new_from);
+            if (w.failure) return;
+        }
+        return;
+    }
+    for (std::uint32_t pos = from; pos < size; ++pos) {
+        if (!adjacent(previous, w.range(i, pos), w.sentence)) continue;
+        w.run[i] = pos;
+        walk(i + 1, w, any_new || pos >= new_from);
+        if (w.failure) return;
+    }
+}
+
+// The duplicate test reads the run in place, so that a run the stash
+// already holds makes no node: equal to a child means the same node, or an
+// equal one (for a text match: its symbol over the same range, no payload,
+// no children, as the leaf it would make).
+bool PatternRule::same_children(const Walk& w, const Children& children) const {
+    if (children.size() != patterns_.size()) return false;
+    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+        const Node& child = *children[i];
+        const MatchList& l = w.lists[i];
+        if (l.texts != nullptr) {
+            const RegexMatch& e = l.texts[w.run[i]];
+            if (!(child.rule_sym == e.sym && child.byte_range == e.byte_range && child.payload == kNoGrain &&
+                  child.children.empty())) {
+                return false;
+            }
+        } else {
+            const Node& node = *w.stash.at(l.positions[w.run[i]]).root_node;
+            if (!(&node == &child || node_eq(node, child))) return false;
+        }
+    }
+    return true;
+}
+
+void PatternRule::produce(Walk& w) const {
+    const std::size_t n = patterns_.size();
+    const ByteRange range{w.range(0, w.run[0]).start, w.range(n - 1, w.run[n - 1]).end};
+    if (w.stash.holds_any(rule_sym(), range,
+                          [&](const Children& children) { return same_children(w, children); })) {
+        return;
+    }
+    std::array<RunMatch, kMaxPatterns> run;
+    for (std::size_t i = 0; i < n; ++i) {
+        const MatchList& l = w.lists[i];
+        if (l.texts != nullptr) {
+            run[i] = {&l.texts[w.run[i]], nullptr};
+        } else {
+            run[i] = {nullptr, &w.stash.at(l.positions[w.run[i]])};
+        }
+    }
+    GrammarResult<Dimension> value = production_(run.data(), w.sentence);
+    if (!value) {
+        if (value.error().is_rule_error()) return;
+        w.failure.emplace(std::move(value).error());
+        return;
+    }
+    Children children;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (run[i].text != nullptr) {
+            children.push_back(run[i].text->node());
+        } else {
+            children.push_back(run[i].value->root_node);
+        }
+    }
+    const std::uint8_t payload = node_payload(*value);
+    w.made.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
+}
+
+}  // namespace
+
+// --- the rule under definition ------------------------------------------------------------
+
+RuleDraft::RuleDraft(RuleSetBuilder& b) : b_(&b) {}
+RuleDraft::~RuleDraft() = default;
+
+void RuleDraft::check(std::uint32_t serial) const {
+    vokra::common::check_invariant(open_ && serial == serial_,
+                                   "rule builder: a rule goes on after another one was started");
+}
+
+std::uint32_t RuleDraft::start(std::string_view name) {
+    ++serial_;
+    open_ = true;
+    name_ = name;
+    patterns_.clear();
+    error_.reset();
+    in_passes_ = false;
+    return serial_;
+}
+
+void RuleDraft::add_text(std::uint32_t serial, std::string_view source, RefusedEnd refused_end) {
+    check(serial);
+    if (error_) return;
+    auto p = compile_rule_regex(*b_, source, refused_end);
+    if (!p) {
+        error_.emplace(std::move(p).error());
+        return;
+    }
+    patterns_.push_back(AnyPattern{std::move(*p)});
+}
+
+void RuleDraft::add_text_not_followed_by(std::uint32_t serial, std::string_view source,
+                                         std::string_view lookahead) {
+    check(serial);
+    if (error_) return;
+    auto p = compile_regex_neg_lookahead_pattern(*b_, source, lookahead);
+    if (!p) {
+        error_.emplace(std::move(p).error());
+        return;
+    }
+    patterns_.push_back(AnyPattern{std::move(*p)});
+}
+
+template <FilterKind K>
+void RuleDraft::add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates) {
+    check(serial);
+    std::vector<typename FilterPattern<K>::Predicate> list(std::make_move_iterator(predicates.begin()),
+                                                           std::make_move_iterator(predicates.end()));
+    patterns_.push_back(AnyPattern{FilterPattern<K>(std::move(list))});
+}
+
+#define GRAMMAR_ADD_FILTER(K) \
+    template void RuleDraft::add_filter<K>(std::uint32_t, std::span<typename FilterPattern<K>::Predicate>);
+GRAMMAR_ADD_FILTER(FilterKind::Number)
+GRAMMAR_ADD_FILTER(FilterKind::Integer)
+GRAMMAR_ADD_FILTER(FilterKind::AmountOfMoney)
+GRAMMAR_ADD_FILTER(FilterKind::Ordinal)
+GRAMMAR_ADD_FILTER(FilterKind::Temperature)
+GRAMMAR_ADD_FILTER(FilterKind::MoneyUnit)
+GRAMMAR_ADD_FILTER(FilterKind::Time)
+GRAMMAR_ADD_FILTER(FilterKind::Duration)
+GRAMMAR_ADD_FILTER(FilterKind::Cycle)
+GRAMMAR_ADD_FILTER(FilterKind::UnitOfDuration)
+GRAMMAR_ADD_FILTER(FilterKind::RelativeMinute)
+#undef GRAMMAR_ADD_FILTER
+
+void RuleDraft::place_in_passes(std::uint32_t serial) {
+    check(serial);
+    in_passes_ = true;
+}
+
+GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production production) {
+    check(serial);
+    open_ = false;
+    if (error_) return std::unexpected(std::move(*error_));
+    const Sym sym = b_->intern_rule_name(name_);
+    bool all_text = true;
+    for (const AnyPattern& p : patterns_) all_text = all_text && p.is_text();
+    const auto list = all_text && !in_passes_ ? RuleSetBuilder::List::Terminal : RuleSetBuilder::List::Composition;
+    b_->add_rule(std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production)), list);
+    patterns_.clear();
+    return {};
+}
+
+}  // namespace grammar::detail
