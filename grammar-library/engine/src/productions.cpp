@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
@@ -20,6 +21,10 @@ Dimension as_dimension(T value) {
 Dimension number(NumberPayload n) { return Dimension(std::move(n)); }
 
 }  // namespace
+
+GrammarResult<Dimension> ScaleWord::operator()(const Text& m) const {
+    return as_dimension(plain_integer(m.has(1) ? value / 2 : value, grain));
+}
 
 GrammarResult<Dimension> TableInteger::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const auto word, m.text(1));
@@ -57,9 +62,61 @@ GrammarResult<Dimension> Composed::operator()(const Num& a, const Num& b) const 
     return number(std::move(value));
 }
 
-GrammarResult<Dimension> Scaled::operator()(const Num& n, const Text&) const {
+namespace {
+
+// Digits, with their group and decimal separators ("48.000", "1 318").
+bool written_in_digits(std::string_view text) {
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        const bool digit = d.cp >= U'0' && d.cp <= U'9';
+        if (!digit && d.cp != U'.' && d.cp != U',' && !is_white_space(d.cp)) return false;
+        at += d.len;
+    }
+    return true;
+}
+
+bool counts_a_scale(double value, ByteRange where, std::string_view sentence) {
+    return value < 1000.0 || written_in_digits(sentence.substr(where.start, where.size()));
+}
+
+// The value plus half of the scale 10^grain: "3 milioni e mezzo" is
+// 3,500,000 exactly.
+GrammarResult<NumberPayload> and_half_a_scale(NumberPayload n, std::uint8_t grain) {
+    if (grain == 0) return std::unexpected(rule_error());
+    std::int64_t half = 5;
+    for (std::uint8_t e = 1; e < grain; ++e) half *= 10;
+    if (auto* i = std::get_if<IntegerValue>(&n)) {
+        if (__builtin_add_overflow(i->value, half, &i->value)) return std::unexpected(rule_error());
+        return n;
+    }
+    std::get<FloatValue>(n).value += static_cast<double>(half);
+    return n;
+}
+
+}  // namespace
+
+bool counts_a_scale(const Num& n, std::string_view sentence) {
+    return counts_a_scale(number_as_float(*n), n.byte_range(), sentence);
+}
+
+bool counts_a_scale(const Int& n, std::string_view sentence) {
+    return counts_a_scale(static_cast<double>(n->value), n.byte_range(), sentence);
+}
+
+GrammarResult<Dimension> AndAHalf::operator()(const Int& a, const Text&) const {
+    if (pred::whole_large_scale(*a)) {
+        VOKRA_TRY_ASSIGN(auto value, and_half_a_scale(NumberPayload{plain_integer(a->value)}, *a->grain));
+        return number(std::move(value));
+    }
+    return as_dimension(plain_decimal(static_cast<double>(a->value) + 0.5));
+}
+
+GrammarResult<Dimension> Scaled::operator()(const Num& n, const Text& scale, std::string_view sentence) const {
+    if (!counts_a_scale(n, sentence)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(auto value, scale_number(*n, grain));
-    return number(std::move(value));
+    if (!scale.has(1)) return number(std::move(value));
+    VOKRA_TRY_ASSIGN(auto with_half, and_half_a_scale(std::move(value), grain));
+    return number(std::move(with_half));
 }
 
 namespace {
@@ -76,10 +133,27 @@ GrammarResult<Dimension> Digits::operator()(const Text& m, std::string_view sent
     return as_dimension(plain_integer(value));
 }
 
+namespace {
+
+// The text with its white space (no-break spaces included) left out: the
+// groups of "300 000" joined.
+std::string without_white_space(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        if (!is_white_space(d.cp)) out.append(text.substr(at, d.len));
+        at += d.len;
+    }
+    return out;
+}
+
+}  // namespace
+
 GrammarResult<Dimension> GroupedDigits::operator()(const Text& m, std::string_view sentence) const {
     if (joined(only_alone, m, sentence)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto text, m.text(1));
-    VOKRA_TRY_ASSIGN(const auto value, read_grouped_integer(text, separator));
+    VOKRA_TRY_ASSIGN(const auto value, read_grouped_integer(without_white_space(text), separator));
     return as_dimension(plain_integer(value));
 }
 
@@ -90,7 +164,7 @@ GrammarResult<Dimension> DecimalDigits::operator()(const Text& m, std::string_vi
         VOKRA_TRY_ASSIGN(const auto value, read_decimal(text, decimal_separator));
         return as_dimension(plain_decimal(value));
     }
-    std::string ungrouped(text);
+    std::string ungrouped = without_white_space(text);
     std::erase(ungrouped, *group_separator);
     VOKRA_TRY_ASSIGN(const auto value, read_decimal(ungrouped, decimal_separator));
     return as_dimension(plain_decimal(value));
@@ -163,10 +237,52 @@ GrammarResult<Dimension> PercentOf::operator()(const Num& n, const Text&) const 
     return as_dimension(Percentage{number_as_float(*n)});
 }
 
+namespace {
+
+// The prefixes of the dollar signs of other countries, as the lower-cased
+// sentence has them, and the code of their amounts.
+struct DollarPrefix {
+    std::string_view prefix;
+    std::string_view code;
+};
+constexpr DollarPrefix kDollarPrefixes[] = {
+    {"c", "CAD"},  {"ca", "CAD"},  {"can", "CAD"}, {"cad", "CAD"}, {"a", "AUD"},   {"aud", "AUD"},
+    {"hk", "HKD"}, {"hkd", "HKD"}, {"mx", "MXN"},  {"mxn", "MXN"}, {"nz", "NZD"},  {"nzd", "NZD"},
+};
+
+std::string prefixed_dollar_signs() {
+    std::string alternatives;
+    for (const DollarPrefix& p : kDollarPrefixes) {
+        if (!alternatives.empty()) alternatives += '|';
+        alternatives += p.prefix;
+    }
+    return "(" + alternatives + R"()\$)";
+}
+
+}  // namespace
+
+GrammarResult<void> add_currency_unit(RuleSetBuilder& b, const Currency& c) {
+    if (c.code != "$") {
+        return b.rule(c.name).text(c.regex).produce(
+            [code = c.code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); });
+    }
+    // Group 1 is the prefix of a prefixed sign; the language's own words
+    // and signs come after it.
+    const std::string regex = prefixed_dollar_signs() + "|" + std::string(c.regex);
+    return b.rule(c.name).text(regex).produce([code = c.code](const Text& m) -> GrammarResult<Dimension> {
+        if (const auto prefix = m.group(1)) {
+            for (const DollarPrefix& p : kDollarPrefixes) {
+                if (p.prefix == *prefix) return Dimension(MoneyUnit{p.code});
+            }
+            return std::unexpected(rule_error());
+        }
+        return Dimension(MoneyUnit{code});
+    });
+}
+
 GrammarResult<void> add_currency_units(RuleSetBuilder& b, std::span<const Currency> table) {
     for (const Currency& c : table) {
-        VOKRA_TRY(b.rule(c.name).text(c.regex).produce(
-            [code = c.code](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{code}); }));
+        VOKRA_TRY(add_currency_unit(b, c));
     }
     return {};
 }

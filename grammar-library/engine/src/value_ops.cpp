@@ -497,10 +497,9 @@ OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grai
     return o;
 }
 
-bool scale_count(const NumberPayload& n) noexcept {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const double f = std::get<FloatValue>(n).value;
-    return f > 0.0 && f < 1000.0;
+bool ScaleCount::operator()(const NumberPayload& n) const noexcept {
+    if (const auto* i = std::get_if<IntegerValue>(&n)) return (*this)(*i);
+    return std::get<FloatValue>(n).value > 0.0;
 }
 
 }  // namespace grammar

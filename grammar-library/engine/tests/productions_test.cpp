@@ -21,6 +21,7 @@ constexpr produce::Currency kCurrencies[] = {
     {"EUR", "euros?|€", "EUR"},
     {"cent", "cents?", "cent"},
     {"unnamed", "bucks?", ""},
+    {"$", R"(\$|dollars?)", "$"},
 };
 constexpr NumberWord kOrdinals[] = {{"first", 1}, {"second", 2}, {"hundredth", 100}};
 
@@ -38,6 +39,9 @@ RuleSet kit_grammar() {
     add(b.rule("minus").text("-|minus").number(pred::not_prefixed).produce(produce::negative));
     add(b.rule("thousand").text("thousand").produce(produce::constant(1000, 3)));
     add(b.rule("number thousands").number(scale_count).text("thousand").produce(produce::scaled(3)));
+    add(b.rule("million").text("(?:(half) a )?million").produce(produce::scale_word(1000000, 6)));
+    add(b.rule("number millions").number(scale_count).text("million( and a half)?").produce(produce::scaled(6)));
+    add(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     add(b.rule("ordinal words").text("(first|second|hundredth)").produce(produce::table_ordinal(kOrdinals)));
     add(b.rule("thousands ordinal").integer(pred::integer_between(1000, 999999)).ordinal().produce(
         produce::thousands_then_ordinal));
@@ -104,6 +108,19 @@ TEST(SharedProductions, ReadWhatTheLanguagesShare) {
         {"10-12", {"10 = Integer(10)", "12 = Integer(12)"}, {"-12 = Integer(-12)"}},
         {"minus 4", {"minus 4 = Integer(-4)"}, {}},
         {"2,5 thousand", {"2,5 thousand = Integer(2500)"}, {}},
+        // Digits of any size count a scale word; a number word of a
+        // thousand or more ("thousand 5") holds a scale of its own and
+        // counts none.
+        {"1318 million", {"1318 million = Integer(1318000000)"}, {}},
+        {"1.318 thousand", {"1.318 thousand = Integer(1318000)"}, {}},
+        {"999 thousand", {"999 thousand = Integer(999000)"}, {}},
+        {"thousand 5 thousand", {"5 thousand = Integer(5000)"}, {"thousand 5 thousand = Integer(1005000)"}},
+        // "and a half" after a scale word is half of that scale.
+        {"3 million and a half", {"3 million and a half = Integer(3500000)"}, {}},
+        {"2,5 million and a half", {"2,5 million and a half = Integer(3000000)"}, {}},
+        {"1318 million and a half", {"1318 million and a half = Integer(1318500000)"}, {}},
+        {"half a million", {"half a million = Integer(500000)"}, {"million = Integer(1000000)"}},
+        {"million", {"million = Integer(1000000)"}, {}},
         // The integer before a multiplier ordinal leaves room for it.
         {"2000 hundredth", {"2000 hundredth = Ordinal(2100)"}, {}},
         {"2500 hundredth", {}, {"2500 hundredth = Ordinal(2600)"}},
@@ -113,6 +130,15 @@ TEST(SharedProductions, ReadWhatTheLanguagesShare) {
         {"3 euros 20 thousand", {}, {"3 euros 20 = AmountOfMoney(3.2, Exact, \"EUR\")"}},
         {"3,5 euros 2", {"3,5 euros = AmountOfMoney(3.5, Exact, \"EUR\")"}, {"3,5 euros 2 = AmountOfMoney(3.52, Exact, \"EUR\")"}},
         {"3 euros 150", {}, {"3 euros 150 = AmountOfMoney(4.5, Exact, \"EUR\")"}},
+        // Other countries' dollar signs keep their currency; the plain sign
+        // is the language's own dollar.
+        {"5 c$", {"5 c$ = AmountOfMoney(5, Exact, \"CAD\")"}, {"5 c$ = AmountOfMoney(5, Exact, \"$\")"}},
+        {"5 cad$", {"5 cad$ = AmountOfMoney(5, Exact, \"CAD\")"}, {}},
+        {"5 hk$", {"5 hk$ = AmountOfMoney(5, Exact, \"HKD\")"}, {}},
+        {"5 mxn$", {"5 mxn$ = AmountOfMoney(5, Exact, \"MXN\")"}, {}},
+        {"5 nzd$", {"5 nzd$ = AmountOfMoney(5, Exact, \"NZD\")"}, {}},
+        {"5 $", {"5 $ = AmountOfMoney(5, Exact, \"$\")"}, {}},
+        {"5 dollars", {"5 dollars = AmountOfMoney(5, Exact, \"$\")"}, {}},
         // An empty currency code names no currency.
         {"about 5 bucks", {"about 5 bucks = AmountOfMoney(5, Approximate, None)"}, {}},
         // A decimal count of a unit keeps its whole part; a bare count after

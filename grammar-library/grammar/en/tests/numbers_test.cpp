@@ -123,7 +123,7 @@ TEST(EnglishIntegers, WhatDoesNotCompose) {
              "1234567890123456789",  // more than 18 digits
              "minus minus 5",        // one sign only
              "zero hundred",         // a multiplier counts from 1
-             "1000 thousand",        // to 999
+             "one thousand five thousand",  // to 999 in words (digits count any)
              "100 dozen",            // dozens count up to 99
              "5.",                   // a decimal needs a digit after the point
          }) {

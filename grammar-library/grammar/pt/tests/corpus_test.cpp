@@ -66,7 +66,7 @@ TEST(PortugueseSymbols, MatchTheGoldenDumpAndTheFixedNumbering) {
     const std::pair<std::uint32_t, const char*> after_dates[] = {
         {0, "segundos?"},   {14, "seconde (unit-of-duration)"}, {22, "quarter of an hour"},
         {32, "e"},          {33, "<duration> y <duration>"},    {52, "<latent temp> below zero"},
-        {55, R"(\$|d[oó]lar(?:es)?)"}, {62, "GBP"}, {74, "¥"}, {82, "cent"},
+        {55, R"((c|ca|can|cad|a|aud|hk|hkd|mx|mxn|nz|nzd)\$|\$|d[oó]lar(?:es)?)"}, {62, "GBP"}, {74, "¥"}, {82, "cent"},
     };
     for (const auto& [offset, text] : after_dates) {
         EXPECT_EQ(symbols.text(Sym{first->id + offset}), text) << offset;

@@ -119,6 +119,15 @@ inline bool ordinal_scale_starts_block(const OrdinalNumber& o) noexcept {
 // whole number of hundreds.
 inline bool hundreds_or_more(const IntegerValue& v) noexcept { return v.value >= 100 || v.value % 100 == 0; }
 
+// A whole number of a scale word of a million or more ("un million",
+// "3 milioni"): "and a half" after it is half of that scale.
+inline bool whole_large_scale(const IntegerValue& v) noexcept {
+    if (!v.grain || *v.grain < 6 || *v.grain > 18) return false;
+    std::int64_t unit = 1;
+    for (std::uint8_t e = 0; e < *v.grain; ++e) unit *= 10;
+    return v.value > 0 && v.value % unit == 0;
+}
+
 // A word that counts groups ("dozen"), or a number that is not one.
 inline bool is_group(const IntegerValue& v) noexcept { return v.group; }
 inline bool is_not_group(const IntegerValue& v) noexcept { return !v.group; }

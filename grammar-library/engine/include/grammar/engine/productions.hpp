@@ -46,6 +46,16 @@ struct Constant {
 };
 inline Constant constant(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) { return {value, grain}; }
 
+// A scale word ("million" = 1,000,000, grain 6), or half of it when its
+// pattern has a group 1 for "half" and it matched ("medio millón",
+// "eine halbe Million" = 500,000, as "half a million").
+struct ScaleWord {
+    std::int64_t value;
+    std::uint8_t grain;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline ScaleWord scale_word(std::int64_t value, std::uint8_t grain) { return {value, grain}; }
+
 // The integer a word table gives the text of group 1.
 struct TableInteger {
     std::span<const NumberWord> table;
@@ -96,12 +106,30 @@ struct Composed {
 };
 inline constexpr Composed composed{};
 
-// A count times a scale word of the given grain ("3 millones", "2,5 mila").
+// A number and a half: after a whole number of a scale word of a million
+// or more (pred::whole_large_scale) half of that scale, "a million and a
+// half" being 1,500,000; else the number plus 0.5.
+struct AndAHalf {
+    GrammarResult<Dimension> operator()(const Int& a, const Text&) const;
+};
+inline constexpr AndAHalf and_a_half{};
+
+// A count times a scale word of the given grain ("3 millones", "2,5 mila",
+// "1318 millions"), a half of the scale more when the scale word's pattern
+// has a group 1 for "and a half" and it matched ("3 milioni e mezzo",
+// "un million et demi"). A count is refused where counts_a_scale refuses it.
 struct Scaled {
     std::uint8_t grain;
-    GrammarResult<Dimension> operator()(const Num& n, const Text&) const;
+    GrammarResult<Dimension> operator()(const Num& n, const Text& scale, std::string_view sentence) const;
 };
 inline Scaled scaled(std::uint8_t grain) { return {grain}; }
+
+// True when a number can count a scale word: below a thousand, or written in
+// digits ("1318 millions", "48.000 millones", "1 318 millions"). A number
+// word of a thousand or more already holds a scale of its own: "un million
+// deux" before "mille" is no count of thousands.
+bool counts_a_scale(const Num& n, std::string_view sentence);
+bool counts_a_scale(const Int& n, std::string_view sentence);
 
 // Digits read from group 1. Made `alone()`, digits joined by a "." or ","
 // to more digits ("5" in "1,5", "000" in "1.000") are refused: they are part
@@ -116,7 +144,10 @@ struct Digits {
 inline constexpr Digits digits{};
 inline constexpr Digits digits_alone{true};
 
-// An integer written with a group separator ("1.000.000").
+// An integer written with a group separator ("1.000.000"), or with its
+// groups apart by a space, a no-break one included ("300 000"), as the
+// languages that separate thousands by a space write them; the rule's
+// pattern says which shapes it takes.
 struct GroupedDigits {
     char separator;
     bool only_alone = false;
@@ -125,8 +156,16 @@ struct GroupedDigits {
 };
 inline GroupedDigits grouped_digits(char separator) { return {separator}; }
 
+// The patterns of digits in groups of three after a first group of one to
+// three, apart by a "." or by a space (a no-break one included), one kind
+// per number ("1.000.000", "300 000"), as an integer and as a decimal with a
+// "," ("1 000,50"): the languages with a decimal comma write both.
+inline constexpr std::string_view kGroupedInteger = R"((\d{1,3}(?:(?:\.\d\d\d){1,5}|(?:[ \x{a0}\x{202f}]\d\d\d){1,5})))";
+inline constexpr std::string_view kGroupedDecimal = R"(((?:\d+(?:\.\d\d\d)+|\d{1,3}(?:[ \x{a0}\x{202f}]\d\d\d)+),\d+))";
+
 // A decimal with the given decimal separator ("3,5"), its group separators
-// (if any) left out first ("1.234,5").
+// (if any) and the spaces between its groups left out first ("1.234,5",
+// "1 234,5").
 struct DecimalDigits {
     char decimal_separator;
     std::optional<char> group_separator;
@@ -244,8 +283,13 @@ struct Currency {
     std::string_view regex;
     std::string_view code;
 };
-// One rule a currency, in the table's order.
+// One rule a currency, in the table's order (add_currency_unit each).
 GrammarResult<void> add_currency_units(RuleSetBuilder& b, std::span<const Currency> table);
+// The rule of one currency. The language's own dollar (code "$") also reads
+// the dollar signs that other countries write with a prefix ("C$", "CAD$",
+// "HK$", "MXN$", "NZD$", "A$"), and those amounts keep that country's code:
+// a Canadian amount is no plain dollar amount.
+GrammarResult<void> add_currency_unit(RuleSetBuilder& b, const Currency& c);
 
 // An amount with the cents after it ("3 euros 50 centimes", "... and 50 cents").
 struct PlusCents {

@@ -80,9 +80,15 @@ FloatValue plain_decimal(double value);
 // A plain ordinal (with the decimal magnitude of a multiplier ordinal,
 // "hundredth").
 OrdinalNumber plain_ordinal(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt);
-// A count before a scale word ("3 millones", "3,5 milioni"): an integer from
-// 1 to 999 or a decimal above 0 and below 1000.
-bool scale_count(const NumberPayload& n) noexcept;
+// A count before a scale word ("3 millones", "3,5 milioni", "1318 millions"):
+// an integer from 1 or a decimal above 0. A count of a thousand or more must
+// be written in digits; the production checks that (produce::scaled), since
+// only the sentence tells "48.000" from "un million deux" before "mille".
+struct ScaleCount {
+    bool operator()(const IntegerValue& v) const noexcept { return v.value >= 1; }
+    bool operator()(const NumberPayload& n) const noexcept;
+};
+inline constexpr ScaleCount scale_count{};
 
 // A number's value as a 64-bit float, the way compositions compare values.
 double number_as_float(const NumberPayload& n) noexcept;

@@ -68,8 +68,15 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer one").text("ein(?:e(?:n|r|s|m)?|s)?").produce(produce::constant(1, std::nullopt)));
     VOKRA_TRY(b.rule("integer (2..19)")
                     .text("(zwei|drei(?:zehn)?|vier(?:zehn)?|f[üu]nf(?:zehn)?|sech(?:s|zehn)|sieb(?:en|zehn)|"
-                          "acht(?:zehn)?|neun(?:zehn)?|elf|zw[öo]lf)")
-                    .produce(produce::table_integer(kTwoToNineteen)));
+                          "acht(?:zehn)?|neun(?:zehn)?|elf|zw[öo]lf)(einhalb)?")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        // "dreieinhalb" is three and a half, and counts a
+                        // scale word as well ("dreieinhalb Millionen").
+                        VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+                        VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(kTwoToNineteen, word));
+                        if (!m.has(2)) return Dimension(plain_integer(value));
+                        return Dimension(plain_decimal(static_cast<double>(value) + 0.5));
+                    }));
     VOKRA_TRY(b.rule("ten").text("zehn").produce(produce::constant(10, 1)));
     VOKRA_TRY(b.rule("dozen").text("dutzend").produce(produce::group_word(12, 1)));
     VOKRA_TRY(b.rule("hundred").text("hundert").produce(produce::constant(100, 2)));
@@ -98,7 +105,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                     .text(R"((\d{1,18}))")
                     .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                    .text(produce::kGroupedInteger)
                     .produce(produce::grouped_digits('.')));
     VOKRA_TRY(b.rule("number hundreds")
                     .integer(pred::integer_between(1, 99))
@@ -122,7 +129,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                     .number(pred::not_suffixed)
                     .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(R"((\d+(\.\d\d\d)+,\d+))")
+                    .text(produce::kGroupedDecimal)
                     .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("seiten 10-12") is no
     // minus sign.

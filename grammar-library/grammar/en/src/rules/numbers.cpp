@@ -102,9 +102,10 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         return multiplied_integer(1, word);
                     }));
     VOKRA_TRY(b.rule("200..900, 2_000..9_000, 2_000_000..9_000_000_000")
-                    .integer(pred::integer_between(1, 999))
+                    .integer(scale_count)
                     .text("(hundred|thousand|million|billion|trillion)s?")
-                    .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
+                    .produce([](const Int& a, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (!produce::counts_a_scale(a, sentence)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return multiplied_integer(a->value, word);
                     }));
@@ -133,15 +134,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*\.\d+))").in_passes().produce(produce::decimal_digits('.')));
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.
-    VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(
-        [](const Int& a, const Text&) -> GrammarResult<Dimension> {
-            if (a->grain && *a->grain >= 6) {
-                std::int64_t unit = 1;
-                for (int e = 0; e < *a->grain; ++e) unit *= 10;
-                if (a->value % unit == 0) return Dimension(plain_integer(a->value + unit / 2));
-            }
-            return float_plus(*a, 0.5);
-        }));
+    VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(produce::and_a_half));
     VOKRA_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
         [](const Int& a, const Text&) { return float_plus(*a, 0.25); }));
     VOKRA_TRY(b.rule("number dot number")

@@ -85,7 +85,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .produce(produce::table_integer(kHundreds)));
     VOKRA_TRY(b.rule("500").text("quinient[oa]s").produce(produce::constant(500, std::nullopt)));
     VOKRA_TRY(b.rule("thousand").text("mil|un millar").produce(produce::constant(1000, 3)));
-    VOKRA_TRY(b.rule("million").text("(?:un )?mill[oóò]n(?:es)?").produce(produce::constant(1000000, 6)));
+    VOKRA_TRY(b.rule("million").text("(?:un |(medio) )?mill[oóò]n(?:es)?").produce(produce::scale_word(1000000, 6)));
     VOKRA_TRY(b.rule("billion").text("mil mill[oóò]n(?:es)?").produce(produce::constant(1000000000, 9)));
 
     // --- composition -------------------------------------------------------------------
@@ -102,7 +102,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                         return Dimension(plain_integer(h->value + n->value, 2));
                     }));
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
-    VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?( y medio)?").produce(produce::scaled(6)));
     VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(produce::scaled(9)));
 
     // --- digits ------------------------------------------------------------------------
@@ -110,7 +110,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     // "1.500") are part of that longer number, not a number of their own.
     VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                    .text(produce::kGroupedInteger)
                     .produce(produce::grouped_digits('.')));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
@@ -125,7 +125,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .number(pred::not_suffixed)
                     .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(R"((\d+(\.\d\d\d)+,\d+))")
+                    .text(produce::kGroupedDecimal)
                     .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("páginas 10-12") is no
     // minus sign.

@@ -22,30 +22,13 @@ namespace {
 
 bool is_1_or_11(const IntegerValue& v) { return v.value == 1 || v.value == 11; }
 bool is_60_or_80(const IntegerValue& v) { return v.value == 60 || v.value == 80; }
-// The count of a scale word: an integer from 1 to 999, or a decimal up to
-// 999 ("2,5 millions").
-bool scale_count(const NumberPayload& n) {
-    if (const auto* i = std::get_if<IntegerValue>(&n)) return i->value >= 1 && i->value <= 999;
-    const double v = std::get<FloatValue>(n).value;
-    return v > 0.0 && v <= 999.0;
-}
+// A number before "et demi": below one hundred, or a whole number of
+// millions or more.
+bool takes_a_half(const IntegerValue& v) { return (v.value >= 0 && v.value <= 99) || pred::whole_large_scale(v); }
 
 // --- helpers ---------------------------------------------------------------------
 
 GrammarResult<Dimension> sum(std::int64_t a, std::int64_t b) { return Dimension(plain_integer(a + b)); }
-
-// The digits of a number written in groups of three: French separates its
-// thousands with a "." or a space, a no-break one included ("1 000 000").
-std::string without_group_separators(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::uint32_t at = 0; at < text.size();) {
-        const Decoded d = decode_at(text, at);
-        if (d.cp != U'.' && !is_white_space(d.cp)) out.append(text.substr(at, d.len));
-        at += d.len;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -130,15 +113,8 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .text(R"((\d{1,18}))")
                     .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(R"((\d{1,3}(?:(?:\.\d\d\d){1,5}|(?:[ \x{a0}\x{202f}]\d\d\d){1,5})))")
-                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
-                            return std::unexpected(rule_error());
-                        }
-                        VOKRA_TRY_ASSIGN(auto text, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_integer(without_group_separators(text)));
-                        return Dimension(plain_integer(value));
-                    }));
+                    .text(produce::kGroupedInteger)
+                    .produce(produce::grouped_digits('.').alone()));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',').alone()));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
@@ -154,12 +130,8 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
 
     // --- separators, signs, suffixes -------------------------------------------------------
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(R"(((?:\d+(?:\.\d\d\d)+|\d{1,3}(?:[ \x{a0}\x{202f}]\d\d\d)+),\d+))")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto text, m.text(1));
-                        VOKRA_TRY_ASSIGN(auto value, read_decimal(without_group_separators(text), ','));
-                        return Dimension(plain_decimal(value));
-                    }));
+                    .text(produce::kGroupedDecimal)
+                    .produce(produce::grouped_decimal_digits('.', ',')));
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                     .text("-|moins")
                     .number(pred::not_prefixed)
@@ -230,12 +202,8 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
         [](const Int& a, const Text&) { return produce::ordinal_sum(a->value, 11); }));
 
     // --- halves, Belgian and Swiss tens ----------------------------------------------------
-    VOKRA_TRY(b.rule("<number> et demi").integer(pred::integer_between(0, 99)).text("et demie?").produce(
-        [](const Int& a, const Text&) -> GrammarResult<Dimension> {
-            FloatValue f;
-            f.value = static_cast<double>(a->value) + 0.5;
-            return Dimension(f);
-        }));
+    // "un million et demi" is 1,500,000.
+    VOKRA_TRY(b.rule("<number> et demi").integer(takes_a_half).text("et demie?").produce(produce::and_a_half));
     VOKRA_TRY(b.rule("70, 80, 90 (Belgium and Switzerland)")
                     .text("(sept|huit|non)ante")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {

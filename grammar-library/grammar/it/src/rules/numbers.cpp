@@ -94,10 +94,10 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     }));
     VOKRA_TRY(b.rule("thousand").text("mil(?:le|a)").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil(?:le|a)").produce(produce::scaled(3)));
-    VOKRA_TRY(b.rule("million").text("milione?").produce(produce::constant(1000000, 6)));
-    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e)?").produce(produce::scaled(6)));
-    VOKRA_TRY(b.rule("billion").text("miliardo").produce(produce::constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("N billions").number(scale_count).text("miliard[oi]").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("million").text("(?:(mezzo) )?milione?").produce(produce::scale_word(1000000, 6)));
+    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milion[ei]?(?: e( mezzo)?)?").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("billion").text("(?:(mezzo) )?miliardo").produce(produce::scale_word(1000000000, 9)));
+    VOKRA_TRY(b.rule("N billions").number(scale_count).text("miliard[oi](?: e( mezzo)?)?").produce(produce::scaled(9)));
 
     // --- digits ---------------------------------------------------------------------------
     // Digits joined by a separator to more digits ("25" in "4,25") are part
@@ -106,7 +106,7 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     .text(R"((\d{1,18}))")
                     .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                    .text(produce::kGroupedInteger)
                     .produce(produce::grouped_digits('.')));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
@@ -121,7 +121,7 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
                     .number(pred::not_suffixed)
                     .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(R"((\d+(\.\d\d\d)+,\d+))")
+                    .text(produce::kGroupedDecimal)
                     .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("pagine 10-12") is no
     // minus sign.

@@ -49,6 +49,15 @@ bool myriad_count(const NumberPayload& n) noexcept {
     return v > 0.0 && v <= 9999.0;
 }
 
+// A count times 万 or 億. The count may itself be a number word of a
+// thousand or more (千万 is ten million), which the kit's scaled refuses.
+auto myriads(std::uint8_t grain) {
+    return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(auto v, scale_number(*n, grain));
+        return Dimension(v);
+    };
+}
+
 // "3,000", "１，２００": digits grouped by thousands.
 constexpr std::string_view kDigits = "(\\d{1,3}(?:[,，]\\d{3})+(?!\\d)|\\d+|〇)";
 
@@ -140,9 +149,9 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("1_000").text("千").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(2, 9)).text("千").produce(times(1000, 3)));
     VOKRA_TRY(b.rule("10_000").text("万").produce(produce::constant(10000, 4)));
-    VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(produce::scaled(4)));
+    VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
     VOKRA_TRY(b.rule("100_000_000").text("億").produce(produce::constant(100000000, 8)));
-    VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(produce::scaled(8)));
+    VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(myriads(8)));
 
     // --- counters and ordinals ----------------------------------------------------------------------
     const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());

@@ -60,7 +60,7 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                   .text(R"((\d{1,18}))")
                   .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
-                  .text(R"((\d{1,3}(\.\d\d\d){1,5}))")
+                  .text(produce::kGroupedInteger)
                   .produce(produce::grouped_digits('.')));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
@@ -75,7 +75,7 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                   .number(pred::not_suffixed)
                   .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
-                  .text(R"((\d+(\.\d\d\d)+,\d+))")
+                  .text(produce::kGroupedDecimal)
                   .produce(produce::grouped_decimal_digits('.', ',')));
     // A hyphen joined to the word or digit before it ("páginas 10-12",
     // "vinte-e-um") is no minus sign.
@@ -129,7 +129,8 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("N scale and a half")
                   .number(scale_count)
                   .text("(milh|bilh|bili|trilh)(?:ão|ões) e meio")
-                  .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                  .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (!produce::counts_a_scale(n, sentence)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
                       VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kScaleStems, stem));
                       const NumberPayload with_half = plain_decimal(number_as_float(*n) + 0.5);

@@ -184,6 +184,27 @@ inline void expect_exact_readings(Language language, std::span<const ExactReadin
     }
 }
 
+// Amounts written with the dollar sign of another country ("C$", "CAD$",
+// "HK$", "MXN$", "NZD$") keep that country's currency; the plain "$" stays
+// the language's own dollar, of code `plain_dollar`. `shape` places the
+// amount and the sign the way the language writes them, with "{sign}" for
+// the sign ("10 {sign}", "{sign}10"); the amount is 10.
+inline void expect_prefixed_dollars(Language language, std::string_view shape, std::string_view plain_dollar = "$") {
+    struct Sign {
+        const char* sign;
+        const char* code;
+    };
+    constexpr Sign kSigns[] = {{"C$", "CAD"},   {"CAD$", "CAD"}, {"HK$", "HKD"},
+                               {"MXN$", "MXN"}, {"NZD$", "NZD"}, {"$", ""}};
+    for (const Sign& s : kSigns) {
+        std::string sentence(shape);
+        sentence.replace(sentence.find("{sign}"), 6, s.sign);
+        const std::string code = *s.code == '\0' ? std::string(plain_dollar) : s.code;
+        const std::string wanted = sentence + " = AmountOfMoney(10, Exact, \"" + code + "\")";
+        EXPECT_EQ(extracted(language, sentence, OutputKind::AmountOfMoney), std::vector<std::string>{wanted});
+    }
+}
+
 // The values of one kind that a parse leaves in the stash, as "span = value"
 // with the value as the rules made it (not resolved): for the kinds the parser
 // does not report (cycles, units of duration) and for readings that the
