@@ -14,6 +14,9 @@
 //       grammar-library/grammar/en/tests/data/en_heldout.tsv
 //       prints how many examples of a corpus the parser reports as expected
 //       with the model, and with no model (every tree scored alike).
+//   grammar-model symbols en > grammar-library/grammar/en/tests/data/en_symbols.txt
+//       prints the symbol table of a language's current rule set, the golden
+//       dump its tests compare with.
 
 #include <CLI/CLI.hpp>
 
@@ -167,6 +170,21 @@ int evaluate(const std::string& language_text, const std::string& model_path, co
     return 0;
 }
 
+int symbols(const std::string& name) {
+    const auto language = language_of_model(name);
+    if (!language) {
+        fmt::print(stderr, "unknown model name: {}\n", name);
+        return 1;
+    }
+    auto rules = grammar::build_language_rules(*language);
+    if (!rules) {
+        fmt::print(stderr, "{}\n", rules.error().display());
+        return 1;
+    }
+    fmt::print("{}", grammar::dump_symbol_table(rules->symbols()));
+    return 0;
+}
+
 int embed(const std::string& name, const std::string& model_path, const std::string& fingerprint_path,
           const std::string& output) {
     const auto language = language_of_model(name);
@@ -244,9 +262,12 @@ int main(int argc, char** argv) {
         ->required();
     evaluate_cmd->add_option("--model", evaluated_model, "model file")->required();
     evaluate_cmd->add_option("corpus", corpus_path, "corpus file (tab-separated)")->required();
+    auto* symbols_cmd = app.add_subcommand("symbols", "print the symbol table of a language's rule set");
+    symbols_cmd->add_option("name", name, "model name: de, en, es, fr, it, pt, ja, ko")->required();
     CLI11_PARSE(app, argc, argv);
 
     if (train_cmd->parsed()) return train(language, corpus_paths, out_dir);
     if (evaluate_cmd->parsed()) return evaluate(language, evaluated_model, corpus_path);
+    if (symbols_cmd->parsed()) return symbols(name);
     return embed(name, model_path, fingerprint_path, output);
 }

@@ -38,6 +38,25 @@ GrammarResult<Dimension> TableOrdinal::operator()(const Text& m) const {
     return as_dimension(plain_ordinal(offset + value));
 }
 
+GrammarResult<Dimension> GroupWord::operator()(const Text&) const {
+    IntegerValue i = plain_integer(value, grain);
+    i.group = true;
+    return as_dimension(i);
+}
+
+GrammarResult<Dimension> CountOfGroups::operator()(const Int& count, const Int& group) const {
+    IntegerValue i = plain_integer(0, group->grain);
+    if (__builtin_mul_overflow(count->value, group->value, &i.value)) return std::unexpected(rule_error());
+    i.group = true;
+    return as_dimension(i);
+}
+
+GrammarResult<Dimension> RoughCount::operator()(const Text&) const {
+    IntegerValue i = plain_integer(value, grain);
+    i.precision = Precision::Approximate;
+    return as_dimension(i);
+}
+
 GrammarResult<Dimension> Composed::operator()(const Num& a, const Num& b) const {
     VOKRA_TRY_ASSIGN(auto value, compose_numbers(*a, *b));
     return number(std::move(value));
@@ -192,6 +211,32 @@ GrammarResult<Dimension> ThousandsThenOrdinal::operator()(const Int& a, const Or
     return ordinal_sum(a->value, o->value);
 }
 
+GrammarResult<Dimension> NumberAsTemperature::operator()(const Num& n) const {
+    return as_dimension(TemperatureReading{number_as_float(*n), std::nullopt, true});
+}
+
+GrammarResult<Dimension> TemperatureUnit::of(const TemperatureReading& t) const {
+    return as_dimension(TemperatureReading{t.value, unit, latent});
+}
+
+GrammarResult<Dimension> BelowZero::operator()(const Temp& t, const Text&) const {
+    return as_dimension(TemperatureReading{-t->value, t->unit, false});
+}
+
+GrammarResult<Dimension> SignedBelowZero::of(const TemperatureReading& t) const {
+    if (t.value >= 0.0) return as_dimension(TemperatureReading{-t.value, t.unit, clears_latent ? false : t.latent});
+    return as_dimension(t);
+}
+
+GrammarResult<Dimension> SignedAboveZero::of(const TemperatureReading& t) const {
+    if (t.value <= 0.0) return as_dimension(TemperatureReading{-t.value, t.unit, false});
+    return as_dimension(t);
+}
+
+GrammarResult<Dimension> PercentOf::operator()(const Num& n, const Text&) const {
+    return as_dimension(Percentage{number_as_float(*n)});
+}
+
 namespace {
 
 // The prefixes of the dollar signs of other countries, as the lower-cased
@@ -292,25 +337,60 @@ GrammarResult<Dimension> WithPrecision::of(const DurationAmount& d) const {
     return as_dimension(std::move(r));
 }
 
-GrammarResult<Dimension> FixedMinutes::operator()(const Text&) const {
+namespace {
+
+Dimension duration_of(Grain grain, std::int64_t count) {
     DurationAmount d;
-    d.period = Period(Grain::Minute, minutes);
-    return as_dimension(std::move(d));
+    d.period = Period(grain, count);
+    return Dimension(std::move(d));
 }
 
+}  // namespace
+
+GrammarResult<Dimension> FixedDuration::operator()(const Text&) const { return duration_of(grain, count); }
+
 GrammarResult<Dimension> CountOfUnit::operator()(const Num& n, const DurUnit& u) const {
-    if (const auto* i = std::get_if<IntegerValue>(&*n)) {
-        DurationAmount d;
-        d.period = Period(u->grain, i->value);
-        return as_dimension(std::move(d));
-    }
+    if (const auto* i = std::get_if<IntegerValue>(&*n)) return duration_of(u->grain, i->value);
     VOKRA_TRY_ASSIGN(auto value, decimal_duration(number_as_float(*n), u->grain));
     return as_dimension(std::move(value));
 }
 
-GrammarResult<Dimension> UnitAndFraction::operator()(const Int& n, const DurUnit& u, const Text&) const {
-    VOKRA_TRY_ASSIGN(auto value, duration_with_fraction(n->value, u->grain, fraction));
+GrammarResult<Dimension> CountOfUnit::operator()(const Int& n, const DurUnit& u) const {
+    return duration_of(u->grain, n->value);
+}
+
+GrammarResult<Dimension> UnitAndFraction::of(std::int64_t count, Grain unit) const {
+    if (unit == Grain::Second && whole_seconds) return duration_of(Grain::Second, count);
+    VOKRA_TRY_ASSIGN(auto value, duration_with_fraction(count, unit, fraction));
     return as_dimension(std::move(value));
+}
+
+GrammarResult<Dimension> HoursAndAHalf::operator()(const Int& n, const Text&) const {
+    std::int64_t minutes = 0;
+    if (__builtin_mul_overflow(n->value, std::int64_t{60}, &minutes) ||
+        __builtin_add_overflow(minutes, std::int64_t{30}, &minutes)) {
+        return std::unexpected(rule_error());
+    }
+    return duration_of(Grain::Minute, minutes);
+}
+
+GrammarResult<Dimension> DecimalHours::of(const Text& digits) const {
+    VOKRA_TRY_ASSIGN(const auto whole, digits.text(1));
+    VOKRA_TRY_ASSIGN(const auto fraction, digits.text(2));
+    VOKRA_TRY_ASSIGN(const auto minutes, decimal_hours_to_minutes(whole, fraction));
+    return duration_of(Grain::Minute, minutes);
+}
+
+GrammarResult<Dimension> HoursAndMinutes::operator()(const Int& h, const Text&, const Int& m) const {
+    DurationAmount d;
+    VOKRA_TRY_ASSIGN(d.period, period_add(Period(Grain::Hour, h->value), Period(Grain::Minute, m->value)));
+    return as_dimension(std::move(d));
+}
+
+GrammarResult<Dimension> Introduced::operator()(const Text&, const Dur& d) const {
+    DurationAmount r = *d;
+    r.prefixed = true;
+    return as_dimension(std::move(r));
 }
 
 GrammarResult<Dimension> DurationSum::operator()(const Dur& a, const Dur& b) const {
@@ -318,9 +398,83 @@ GrammarResult<Dimension> DurationSum::operator()(const Dur& a, const Dur& b) con
     return as_dimension(std::move(value));
 }
 
+GrammarResult<void> add_duration_sums(RuleSetBuilder& b, std::string_view name, std::string_view joining_word) {
+    VOKRA_TRY(b.rule(name)
+                  .duration(pred::not_suffixed)
+                  .text(joining_word)
+                  .duration(pred::not_prefixed)
+                  .produce(duration_sum));
+    return b.rule("<duration> <duration>")
+        .duration(pred::not_suffixed)
+        .duration(pred::not_prefixed)
+        .produce(duration_sum);
+}
+
 GrammarResult<Dimension> DurationThenCount::operator()(const Dur& d, const Int& n) const {
     VOKRA_TRY_ASSIGN(auto value, period_add_in_finer_grain(*d, n->value));
     return as_dimension(std::move(value));
+}
+
+GrammarResult<Dimension> FromNow::operator()(const Text&, const Dur& d) const { return as_time_value(in_duration(*d)); }
+
+GrammarResult<Dimension> Ago::operator()(const Dur& d, const Text&) const { return as_time_value(duration_ago(*d)); }
+
+GrammarResult<Dimension> SpanFromNow::operator()(const Text&, const Dur& d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue now, cycle_nth(Grain::Second, 0));
+    VOKRA_TRY_ASSIGN(const TimeValue end, in_duration(*d));
+    return as_dimension(time_span(now, end, false));
+}
+
+GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
+    return as_time_value(duration_after(*d, *t));
+}
+
+GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
+    return as_time_value(duration_before(*d, *t));
+}
+
+namespace {
+
+// count - 1 and -count, wrapping, so that no count is undefined behaviour;
+// the time operations refuse counts beyond their range.
+std::int64_t minus_one(std::int64_t count) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(count) - 1);
+}
+std::int64_t times_sign(std::int64_t count, std::int64_t sign) {
+    return sign < 0 ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(count)) : count;
+}
+
+}  // namespace
+
+GrammarResult<Dimension> CycleOf::operator()(const Text&) const { return as_dimension(CycleValue{false, grain}); }
+
+GrammarResult<Dimension> CycleFromNow::operator()(const Int& count, const Cyc& c, const Text&) const {
+    std::int64_t v = 0;
+    if (__builtin_mul_overflow(n, count->value, &v)) return std::unexpected(rule_error());
+    return of(c->grain, v);
+}
+
+GrammarResult<Dimension> CycleFromNow::of(Grain grain, std::int64_t n) { return as_time_value(cycle_nth(grain, n)); }
+
+GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, const Time& t) const {
+    return as_time_value(cycle_nth_after(c->grain, n, *t));
+}
+
+GrammarResult<Dimension> CycleRun::of(const Int& n, const Cyc& c) const {
+    return as_time_value(cycle_span_of_n(c->grain, times_sign(n->value, sign), true));
+}
+
+GrammarResult<Dimension> NthCycleOf::of(const OrdinalNumber& o, const CycleValue& c, const TimeValue& t) {
+    return as_time_value(cycle_nth_after_not_immediate(c.grain, minus_one(o.value), t));
+}
+
+GrammarResult<Dimension> NumberedQuarter::of_this_year(std::int64_t number) {
+    VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
+    return of(number, year);
+}
+
+GrammarResult<Dimension> NumberedQuarter::of(std::int64_t number, const TimeValue& year) {
+    return as_time_value(cycle_nth_after(Grain::Quarter, minus_one(number), year));
 }
 
 }  // namespace grammar::produce

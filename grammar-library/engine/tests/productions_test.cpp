@@ -58,6 +58,27 @@ RuleSet kit_grammar() {
     add(b.rule("<number> <unit>").number(pred::not_negative).unit_of_duration().produce(produce::count_of_unit));
     add(b.rule("<duration> <integer>").duration(pred::not_prefixed).integer(pred::non_negative_integer).produce(
         produce::duration_then_count));
+    add(b.rule("second").text("seconds?").produce(produce::unit_of(Grain::Second)));
+    add(b.rule("minute").text("minutes?").produce(produce::unit_of(Grain::Minute)));
+    add(produce::add_duration_sums(b, "<duration> and <duration>", "and"));
+    add(b.rule("and a half").integer().unit_of_duration().text("and a half").produce(
+        produce::unit_and_fraction(UnitFraction::Half)));
+    add(b.rule("and half").integer().unit_of_duration().text("and half").produce(
+        produce::unit_and_fraction(UnitFraction::Half).dropping_second_fractions()));
+    add(b.rule("hours and a half").integer().text("and a half hours").produce(produce::hours_and_a_half));
+    add(b.rule("decimal hours").text(R"((\d+)\.(\d+))").text("h").produce(produce::decimal_hours));
+    add(b.rule("h and minutes").integer().text("h").integer(pred::integer_between(0, 59)).produce(
+        produce::hours_and_minutes));
+    add(b.rule("number as temp").number().produce(produce::number_as_temperature));
+    add(b.rule("<temp> celsius").temperature().text("celsius").produce(produce::temperature_unit("celsius")));
+    add(b.rule("<temp> degrees").temperature(pred::temperature_is_latent).text("degrees").produce(
+        produce::TemperatureUnit{"degree", true}));
+    add(b.rule("<temp> below zero").temperature().text("below zero").produce(produce::below_zero));
+    add(b.rule("below <temp>").text("below").temperature(pred::temperature_is_not_latent).produce(
+        produce::signed_below_zero(true)));
+    add(b.rule("above <temp>").text("above").temperature(pred::temperature_is_not_latent).produce(
+        produce::signed_above_zero));
+    add(b.rule("<number> percent").number().text("percent").produce(produce::percentage));
     return std::move(b).build();
 }
 
@@ -124,6 +145,30 @@ TEST(SharedProductions, ReadWhatTheLanguagesShare) {
         // a duration is in its next finer grain.
         {"2,5 hours", {"2,5 hours = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
         {"2 hours 30", {"2 hours 30 = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+        // A half of a unit counts in its next finer grain; seconds have none,
+        // so their half is refused, or dropped where the language says so.
+        {"2 hours and a half", {"2 hours and a half = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+        {"2 seconds and a half", {}, {"2 seconds and a half = Duration(Period { Second: 2 }, Exact)"}},
+        {"2 seconds and half", {"2 seconds and half = Duration(Period { Second: 2 }, Exact)"}, {}},
+        {"2 and a half hours", {"2 and a half hours = Duration(Period { Minute: 150 }, Exact)"}, {}},
+        {"2.5 h", {"2.5 h = Duration(Period { Minute: 150 }, Exact)"}, {}},
+        {"2 h 15", {"2 h 15 = Duration(Period { Hour: 2, Minute: 15 }, Exact)"}, {}},
+        {"2 hours and 30 minutes", {"2 hours and 30 minutes = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+        {"2 hours 30 minutes", {"2 hours 30 minutes = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}, {}},
+        // A bare number is a latent temperature until a unit names it; a
+        // unit may keep it latent ("20 degrees" may be an angle).
+        {"20", {"20 = Temperature(20, None, latent: true)"}, {}},
+        {"20 celsius", {"20 celsius = Temperature(20, \"celsius\", latent: false)"}, {}},
+        {"20 degrees", {"20 degrees = Temperature(20, \"degree\", latent: true)"}, {}},
+        {"5 celsius below zero", {"5 celsius below zero = Temperature(-5, \"celsius\", latent: false)"}, {}},
+        // A word that places a reading below or above zero leaves one
+        // already there as it is.
+        {"below 5 celsius", {"below 5 celsius = Temperature(-5, \"celsius\", latent: false)"}, {}},
+        {"below -5 celsius", {"below -5 celsius = Temperature(-5, \"celsius\", latent: false)"},
+         {"below -5 celsius = Temperature(5, \"celsius\", latent: false)"}},
+        {"above -5 celsius", {"above -5 celsius = Temperature(5, \"celsius\", latent: false)"}, {}},
+        {"above 5 celsius", {"above 5 celsius = Temperature(5, \"celsius\", latent: false)"}, {}},
+        {"12,5 percent", {"12,5 percent = Percentage(12.5)"}, {}},
     };
     for (const Case& c : cases) {
         const auto got = readings(c.sentence);

@@ -121,6 +121,13 @@ std::string debug_escaped(std::string_view s) {
     return out;
 }
 
-std::string debug_quoted(std::string_view s) { return "\"" + debug_escaped(s) + "\""; }
+// Built by appending: g++ 12 reports a false overlap (-Wrestrict) for
+// "\"" + std::string&& at -O3.
+std::string debug_quoted(std::string_view s) {
+    std::string out = "\"";
+    out += debug_escaped(s);
+    out += '"';
+    return out;
+}
 
 }  // namespace vokra::common

@@ -67,18 +67,22 @@ std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std:
 class JoinedText {
 public:
     explicit JoinedText(std::string_view sentence) : sentence_(sentence) {
-        std::optional<std::size_t> open;
+        // The start of the open token, or none. A plain flag and offset:
+        // g++ 12 at -O3 takes an optional's value here for uninitialized.
+        bool in_token = false;
+        std::size_t open = 0;
         for (std::uint32_t i = 0; i < sentence.size();) {
             const Decoded d = decode_at(sentence, i);
             if (is_white_space(d.cp)) {
-                if (open) tokens_.push_back({*open, i});
-                open.reset();
-            } else if (!open) {
+                if (in_token) tokens_.push_back({open, i});
+                in_token = false;
+            } else if (!in_token) {
+                in_token = true;
                 open = i;
             }
             i += d.len;
         }
-        if (open) tokens_.push_back({*open, sentence.size()});
+        if (in_token) tokens_.push_back({open, sentence.size()});
         for (std::size_t k = 0; k < tokens_.size(); ++k) {
             text_ += sentence.substr(tokens_[k].start, tokens_[k].end - tokens_[k].start);
             token_ending_at_[text_.size()] = k;

@@ -1,5 +1,7 @@
 #include "grammar/parser/languages.hpp"
 
+#include <span>
+
 #include "grammar/de/rules.hpp"
 #include "grammar/en/rules.hpp"
 #include "grammar/es/rules.hpp"
@@ -11,52 +13,60 @@
 
 namespace grammar {
 
-GrammarResult<RuleSet> build_language_rules(Language language) {
-    switch (language) {
-    case Language::DE: return de::build_rules_de_main();
-    case Language::EN: return en::build_rules_en_main();
-    case Language::ES: return es::build_rules_es_main();
-    case Language::FR: return fr::build_rules_fr_main();
-    case Language::IT: return it::build_rules_it_main();
+namespace {
+
+using enum DimensionKind;
+constexpr DimensionKind kEveryKind[] = {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
+constexpr DimensionKind kNoPercentages[] = {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature};
+
+struct LanguageRow {
+    Language language;
+    // The stem of the model's file names, and the language's directory.
+    std::string_view model_name;
+    GrammarResult<RuleSet> (*build_rules)();
+    // The kinds of value the rules extract today.
+    std::span<const DimensionKind> kinds;
+};
+
+// The one table of the languages.
+constexpr LanguageRow kLanguages[] = {
+    {Language::DE, "de", de::build_rules_de_main, kEveryKind},
+    {Language::EN, "en", en::build_rules_en_main, kEveryKind},
+    {Language::ES, "es", es::build_rules_es_main, kEveryKind},
+    {Language::FR, "fr", fr::build_rules_fr_main, kEveryKind},
+    {Language::IT, "it", it::build_rules_it_main, kEveryKind},
     // Both Portuguese variants share one rule set and one ranking model.
-    case Language::PT_PT:
-    case Language::PT_BR: return pt::build_rules_pt_main();
-    case Language::JA: return ja::build_rules_ja_main();
-    case Language::KO: return ko::build_rules_ko_main();
+    {Language::PT_PT, "pt", pt::build_rules_pt_main, kEveryKind},
+    {Language::PT_BR, "pt", pt::build_rules_pt_main, kEveryKind},
+    {Language::JA, "ja", ja::build_rules_ja_main, kEveryKind},
+    // Korean reads no percentages.
+    {Language::KO, "ko", ko::build_rules_ko_main, kNoPercentages},
+};
+
+const LanguageRow* row_of(Language language) {
+    for (const LanguageRow& row : kLanguages) {
+        if (row.language == language) return &row;
     }
-    return make_rule_set_builder(language).build();
+    return nullptr;
+}
+
+}  // namespace
+
+GrammarResult<RuleSet> build_language_rules(Language language) {
+    const LanguageRow* row = row_of(language);
+    if (row == nullptr) return make_rule_set_builder(language).build();
+    return row->build_rules();
 }
 
 std::vector<DimensionKind> extracted_kinds(Language language) {
-    using enum DimensionKind;
-    switch (language) {
-    case Language::EN:
-    case Language::ES:
-    case Language::FR:
-    case Language::DE:
-    case Language::IT:
-    case Language::JA:
-    case Language::PT_PT:
-    case Language::PT_BR: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature, Percentage};
-    // Korean reads no percentages.
-    case Language::KO: return {Number, Ordinal, Duration, Time, AmountOfMoney, Temperature};
-    }
-    return {};
+    const LanguageRow* row = row_of(language);
+    if (row == nullptr) return {};
+    return {row->kinds.begin(), row->kinds.end()};
 }
 
 std::string_view model_name(Language language) {
-    switch (language) {
-    case Language::DE: return "de";
-    case Language::EN: return "en";
-    case Language::ES: return "es";
-    case Language::FR: return "fr";
-    case Language::IT: return "it";
-    case Language::PT_PT:
-    case Language::PT_BR: return "pt";
-    case Language::JA: return "ja";
-    case Language::KO: return "ko";
-    }
-    return "";
+    const LanguageRow* row = row_of(language);
+    return row == nullptr ? std::string_view() : row->model_name;
 }
 
 }  // namespace grammar

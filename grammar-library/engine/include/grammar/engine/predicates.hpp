@@ -154,6 +154,7 @@ inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
+inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { return !t.latent; }
 
 // The time value's constraint grain, finer than or equal to / coarser than
 // or equal to a grain.

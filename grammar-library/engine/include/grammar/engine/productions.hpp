@@ -19,6 +19,9 @@
 
 namespace grammar::produce {
 
+// The matches a production takes, one per pattern of its rule. A rule file
+// names them with `using namespace produce::matches;`.
+inline namespace matches {
 using Text = RegexMatch;
 using Num = FilterMatch<NumberPayload>;
 using Int = FilterMatch<IntegerValue>;
@@ -27,6 +30,11 @@ using Money = FilterMatch<MoneyValue>;
 using Unit = FilterMatch<MoneyUnit>;
 using Dur = FilterMatch<DurationAmount>;
 using DurUnit = FilterMatch<UnitOfDuration>;
+using Temp = FilterMatch<TemperatureReading>;
+using Cyc = FilterMatch<CycleValue>;
+using Time = FilterMatch<TimeValue>;
+using Rel = FilterMatch<RelativeMinute>;
+}  // namespace matches
 
 // --- numbers -----------------------------------------------------------------------------
 
@@ -66,6 +74,29 @@ struct TableOrdinal {
     GrammarResult<Dimension> operator()(const Text& m) const;
 };
 inline TableOrdinal table_ordinal(std::span<const NumberWord> table, std::int64_t offset = 0) { return {table, offset}; }
+
+// A word that counts groups ("dozen" = 12): an integer marked as a group.
+struct GroupWord {
+    std::int64_t value;
+    std::optional<std::uint8_t> grain;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline GroupWord group_word(std::int64_t value, std::optional<std::uint8_t> grain) { return {value, grain}; }
+
+// A count of groups ("3 dozen" = 36), itself a group; an overflowing
+// product is refused.
+struct CountOfGroups {
+    GrammarResult<Dimension> operator()(const Int& count, const Int& group) const;
+};
+inline constexpr CountOfGroups count_of_groups{};
+
+// A rough count ("a few" = 3): an approximate integer.
+struct RoughCount {
+    std::int64_t value;
+    std::optional<std::uint8_t> grain;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline RoughCount rough_count(std::int64_t value, std::optional<std::uint8_t> grain) { return {value, grain}; }
 
 // A composed number: a number with a grain and the smaller one after it,
 // with or without a joining word ("mil doscientos", "cento e tre").
@@ -187,6 +218,61 @@ struct ThousandsThenOrdinal {
 };
 inline constexpr ThousandsThenOrdinal thousands_then_ordinal{};
 
+// --- temperatures --------------------------------------------------------------------------
+
+// A bare number read as a temperature, latent until a unit or a word makes
+// it one ("20" in "20 degrees").
+struct NumberAsTemperature {
+    GrammarResult<Dimension> operator()(const Num& n) const;
+};
+inline constexpr NumberAsTemperature number_as_temperature{};
+
+// A temperature in the unit named after it ("20 celsius") or before it
+// ("섭씨 20"); the reading is no longer latent unless `latent` says it stays
+// so ("20 degrees" alone may be an angle).
+struct TemperatureUnit {
+    std::string_view unit;
+    bool latent = false;
+    GrammarResult<Dimension> operator()(const Temp& t, const Text&) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Temp& t) const { return of(*t); }
+    GrammarResult<Dimension> of(const TemperatureReading& t) const;
+};
+inline TemperatureUnit temperature_unit(std::string_view unit) { return {unit}; }
+
+// "10 below zero": the reading negated, no longer latent.
+struct BelowZero {
+    GrammarResult<Dimension> operator()(const Temp& t, const Text&) const;
+};
+inline constexpr BelowZero below_zero{};
+
+// "minus 10", "영하 10도": a reading made to lie below zero; one already below
+// stays as it is. `clears_latent`: the word makes a latent reading a
+// temperature.
+struct SignedBelowZero {
+    bool clears_latent;
+    GrammarResult<Dimension> operator()(const Text&, const Temp& t) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Temp& t, const Text&) const { return of(*t); }
+    GrammarResult<Dimension> of(const TemperatureReading& t) const;
+};
+inline SignedBelowZero signed_below_zero(bool clears_latent) { return {clears_latent}; }
+
+// "plus 10", "영상 10도": a reading made to lie above zero; one at or below
+// zero is negated and no longer latent.
+struct SignedAboveZero {
+    GrammarResult<Dimension> operator()(const Text&, const Temp& t) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Temp& t, const Text&) const { return of(*t); }
+    GrammarResult<Dimension> of(const TemperatureReading& t) const;
+};
+inline constexpr SignedAboveZero signed_above_zero{};
+
+// --- percentages ---------------------------------------------------------------------------
+
+// A number and the per-cent word or sign after it ("12 %").
+struct PercentOf {
+    GrammarResult<Dimension> operator()(const Num& n, const Text&) const;
+};
+inline constexpr PercentOf percentage{};
+
 // --- money ---------------------------------------------------------------------------------
 
 // A currency of a language's table: the rule name, the words and signs that
@@ -256,26 +342,67 @@ struct UnitOf {
 };
 inline UnitOf unit_of(Grain grain) { return {grain}; }
 
-// A fixed count of minutes ("a quarter of an hour").
-struct FixedMinutes {
-    std::int64_t minutes;
+// A fixed duration ("a fortnight", "半日"), in minutes ("a quarter of an hour").
+struct FixedDuration {
+    Grain grain;
+    std::int64_t count;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
-inline FixedMinutes fixed_minutes(std::int64_t minutes) { return {minutes}; }
+inline FixedDuration fixed_duration(Grain grain, std::int64_t count) { return {grain, count}; }
+inline FixedDuration fixed_minutes(std::int64_t minutes) { return {Grain::Minute, minutes}; }
 
 // A count of a unit: a whole count gives that many units; a decimal count
 // ("2,5 horas") keeps its whole part and counts the fraction in finer grains.
 struct CountOfUnit {
     GrammarResult<Dimension> operator()(const Num& n, const DurUnit& u) const;
+    GrammarResult<Dimension> operator()(const Int& n, const DurUnit& u) const;
+    GrammarResult<Dimension> operator()(const Int& n, const Text&, const DurUnit& u) const { return (*this)(n, u); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n, const DurUnit& u) const { return (*this)(n, u); }
+    GrammarResult<Dimension> operator()(const Int& n, const DurUnit& u, const Text&) const { return (*this)(n, u); }
 };
 inline constexpr CountOfUnit count_of_unit{};
 
-// A count of a unit and a half, a quarter or three quarters of it.
+// A count of a unit and a half, a quarter or three quarters of it ("2 horas
+// y media", "2 and a half hours"). Seconds have no finer grain: a fraction
+// of them is refused, or dropped where `whole_seconds` says so.
 struct UnitAndFraction {
     UnitFraction fraction;
-    GrammarResult<Dimension> operator()(const Int& n, const DurUnit& u, const Text&) const;
+    bool whole_seconds = false;
+    GrammarResult<Dimension> operator()(const Int& n, const DurUnit& u, const Text&) const { return of(n->value, u->grain); }
+    GrammarResult<Dimension> operator()(const Int& n, const Text&, const DurUnit& u) const { return of(n->value, u->grain); }
+    GrammarResult<Dimension> of(std::int64_t count, Grain unit) const;
+    UnitAndFraction dropping_second_fractions() const { return {fraction, true}; }
 };
 inline UnitAndFraction unit_and_fraction(UnitFraction f) { return {f}; }
+
+// Hours and a half counted in minutes ("2 and a half hours" = 150 minutes).
+struct HoursAndAHalf {
+    GrammarResult<Dimension> operator()(const Int& n, const Text&) const;
+    GrammarResult<Dimension> operator()(const Int& n, const Text& m, const DurUnit&) const { return (*this)(n, m); }
+};
+inline constexpr HoursAndAHalf hours_and_a_half{};
+
+// Decimal hours written with a point, in minutes ("2.5 hours" = 150), from
+// groups 1 and 2 of the digits.
+struct DecimalHours {
+    GrammarResult<Dimension> operator()(const Text& digits, const Text&) const { return of(digits); }
+    GrammarResult<Dimension> operator()(const Text& digits, const DurUnit&) const { return of(digits); }
+    GrammarResult<Dimension> of(const Text& digits) const;
+};
+inline constexpr DecimalHours decimal_hours{};
+
+// Hours and minutes with the hour word between ("2 h 30").
+struct HoursAndMinutes {
+    GrammarResult<Dimension> operator()(const Int& h, const Text&, const Int& m) const;
+};
+inline constexpr HoursAndMinutes hours_and_minutes{};
+
+// A duration with a word before it that makes it the length of something
+// ("for 2 hours", "pendant 2 heures"): marked prefixed.
+struct Introduced {
+    GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+};
+inline constexpr Introduced introduced{};
 
 // Two durations, with or without a joining word ("2 horas y 30 minutos").
 struct DurationSum {
@@ -284,10 +411,128 @@ struct DurationSum {
 };
 inline constexpr DurationSum duration_sum{};
 
+// The two rules that add up adjacent durations: `name`, with the joining
+// word between them ("2 hours and 30 minutes"), then "<duration> <duration>"
+// without it. The first duration has no word after it, the second none
+// before it.
+GrammarResult<void> add_duration_sums(RuleSetBuilder& b, std::string_view name, std::string_view joining_word);
+
 // A duration and a bare count of its next finer grain ("2 horas 30").
 struct DurationThenCount {
     GrammarResult<Dimension> operator()(const Dur& d, const Int& n) const;
 };
 inline constexpr DurationThenCount duration_then_count{};
+
+// The time a duration after now ("in 2 hours", "2 hours later").
+struct FromNow {
+    GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+    GrammarResult<Dimension> operator()(const Dur& d, const Text& m) const { return (*this)(m, d); }
+    GrammarResult<Dimension> operator()(const Text& m, const Dur& d, const Text&) const { return (*this)(m, d); }
+};
+inline constexpr FromNow from_now{};
+
+// The time a duration before now ("2 hours ago", "hace 2 horas").
+struct Ago {
+    GrammarResult<Dimension> operator()(const Dur& d, const Text&) const;
+    GrammarResult<Dimension> operator()(const Text& m, const Dur& d) const { return (*this)(d, m); }
+};
+inline constexpr Ago ago{};
+
+// The span from now to a duration ahead ("for 2 hours from now").
+struct SpanFromNow {
+    GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+    GrammarResult<Dimension> operator()(const Text& m, const Dur& d, const Text&) const { return (*this)(m, d); }
+};
+inline constexpr SpanFromNow span_from_now{};
+
+// A duration after or before a time ("3 days after christmas").
+struct AfterTime {
+    GrammarResult<Dimension> operator()(const Dur& d, const Text&, const Time& t) const;
+};
+inline constexpr AfterTime after_time{};
+struct BeforeTime {
+    GrammarResult<Dimension> operator()(const Dur& d, const Text&, const Time& t) const;
+};
+inline constexpr BeforeTime before_time{};
+
+// --- cycles --------------------------------------------------------------------------------
+
+// A calendar unit as a cycle ("week", "semaine").
+struct CycleOf {
+    Grain grain;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline CycleOf cycle_of(Grain grain) { return {grain}; }
+
+// The cycle n from the current one ("this week": 0, "last month": -1), with
+// its words before or after it; with a count, n times the count ("3 jours
+// avant": -3).
+struct CycleFromNow {
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c) const { return of(c->grain, n); }
+    GrammarResult<Dimension> operator()(const Cyc& c, const Text&) const { return of(c->grain, n); }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&) const { return of(c->grain, n); }
+    GrammarResult<Dimension> operator()(const Int& count, const Cyc& c, const Text&) const;
+    static GrammarResult<Dimension> of(Grain grain, std::int64_t n);
+};
+inline CycleFromNow cycle_from_now(std::int64_t n) { return {n}; }
+
+// The cycle n from the one holding a time ("the week after christmas": 1).
+struct CycleAfterTime {
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Cyc& c, const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text& m, const Time& t) const {
+        return (*this)(c, m, t);
+    }
+};
+inline CycleAfterTime cycle_after_time(std::int64_t n) { return {n}; }
+
+// A run of whole cycles after now (sign 1) or before it (sign -1), the
+// current one left out ("the last 3 days", "les 3 prochaines semaines").
+struct CycleRun {
+    std::int64_t sign;
+    GrammarResult<Dimension> operator()(const Text&, const Int& n, const Cyc& c) const { return of(n, c); }
+    GrammarResult<Dimension> operator()(const Int& n, const Text&, const Cyc& c) const { return of(n, c); }
+    GrammarResult<Dimension> operator()(const Int& n, const Cyc& c, const Text&) const { return of(n, c); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n, const Text&, const Cyc& c) const { return of(n, c); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n, const Cyc& c, const Text&) const { return of(n, c); }
+    GrammarResult<Dimension> of(const Int& n, const Cyc& c) const;
+};
+inline CycleRun cycle_run(std::int64_t sign) { return {sign}; }
+
+// The n-th cycle counted from the start of a time ("the second week of
+// march", "3월 둘째 주").
+struct NthCycleOf {
+    GrammarResult<Dimension> operator()(const Ord& o, const Cyc& c, const Text&, const Time& t) const {
+        return of(*o, *c, *t);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Cyc& c, const Text&, const Time& t) const {
+        return of(*o, *c, *t);
+    }
+    GrammarResult<Dimension> operator()(const Ord& o, const Time& t, const Cyc& c) const { return of(*o, *c, *t); }
+    GrammarResult<Dimension> operator()(const Time& t, const Ord& o, const Cyc& c) const { return of(*o, *c, *t); }
+    static GrammarResult<Dimension> of(const OrdinalNumber& o, const CycleValue& c, const TimeValue& t);
+};
+inline constexpr NthCycleOf nth_cycle_of{};
+
+// A numbered quarter of the current year ("the 2nd quarter", "第2四半期") or
+// of a year ("2nd quarter 2019").
+struct NumberedQuarter {
+    GrammarResult<Dimension> operator()(const Ord& o, const Cyc&) const { return of_this_year(o->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Cyc&) const { return of_this_year(o->value); }
+    GrammarResult<Dimension> operator()(const Int& n, const Cyc&) const { return of_this_year(n->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n, const Cyc&) const { return of_this_year(n->value); }
+    GrammarResult<Dimension> operator()(const Ord& o, const Cyc&, const Time& t) const { return of(o->value, *t); }
+    GrammarResult<Dimension> operator()(const Ord& o, const Cyc&, const Text&, const Time& t) const {
+        return of(o->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Time& t, const Int& n, const Cyc&) const { return of(n->value, *t); }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Int& n, const Cyc&) const {
+        return of(n->value, *t);
+    }
+    static GrammarResult<Dimension> of_this_year(std::int64_t number);
+    static GrammarResult<Dimension> of(std::int64_t number, const TimeValue& year);
+};
+inline constexpr NumberedQuarter numbered_quarter{};
 
 }  // namespace grammar::produce

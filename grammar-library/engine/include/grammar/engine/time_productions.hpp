@@ -111,10 +111,6 @@ inline constexpr HourAnd hour_and_quarter{0.25};
 
 namespace grammar::produce {
 
-using Time = FilterMatch<TimeValue>;
-using Cyc = FilterMatch<CycleValue>;
-using Rel = FilterMatch<RelativeMinute>;
-
 // --- names of days and months ------------------------------------------------------------
 
 // One "named-day" rule per weekday, Monday first, and one "named-month" rule

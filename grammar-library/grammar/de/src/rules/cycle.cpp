@@ -8,19 +8,16 @@
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::de {
 
-namespace {
+using namespace produce::matches;
 
-using Int = FilterMatch<IntegerValue>;
-using Ord = FilterMatch<OrdinalNumber>;
-using Cyc = FilterMatch<CycleValue>;
-using Time = FilterMatch<TimeValue>;
-using Text = RegexMatch;
+namespace {
 
 // A cycle noun's number: the cycle value's marker holds whether the noun was
 // plural ("Tage", "Wochen"), which decides between the one-cycle and the
@@ -30,13 +27,6 @@ bool is_plural_cycle(const CycleValue& c) { return c.marker; }
 bool is_quarter_cycle(const CycleValue& c) { return c.grain == Grain::Quarter; }
 // 1..9999 as one unsigned comparison: 0 and negative counts wrap above.
 bool is_count_1_to_9999(const IntegerValue& v) { return static_cast<std::uint64_t>(v.value) - 1 < 9999; }
-
-// The offset of an ordinal cycle: the first is offset 0. Wrapping, so that
-// no ordinal is undefined behaviour; the time operations refuse counts
-// beyond their range.
-std::int64_t offset_of(std::int64_t ordinal) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(ordinal) - 1);
-}
 
 // The inflection endings of one cycle noun: the regex captures the ending,
 // and the ending tells singular from plural.
@@ -70,11 +60,6 @@ auto cycle_noun(Grain grain, Endings endings) {
         if (listed(endings.singular, ending)) return Dimension(CycleValue{false, grain});
         return std::unexpected(rule_error());
     };
-}
-
-// One cycle n from the current one ("letzten Monat": n = -1).
-auto one_cycle(std::int64_t n) {
-    return [n](const Text&, const Cyc& c) { return as_time_value(cycle_nth(c->grain, n)); };
 }
 
 // A rough span of cycles, both ends included ("die nächsten Tage": from
@@ -111,12 +96,12 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     // --- this, last, before last, next and after next --------------------------------------
     // The singular words also take the -n forms ("letzten Monat"): the noun
     // decides which rule of a pair yields.
-    VOKRA_TRY(b.rule("this <cycle>").text("(?:in )?diese(?:r|n|s|m)?|de[sr]").cycle(is_singular_cycle).produce(one_cycle(0)));
+    VOKRA_TRY(b.rule("this <cycle>").text("(?:in )?diese(?:r|n|s|m)?|de[sr]").cycle(is_singular_cycle).produce(produce::cycle_from_now(0)));
     VOKRA_TRY(b.rule("this <cycle>").text("(?:in )?diesen").cycle(is_plural_cycle).produce(cycle_span(-1, 2)));
     VOKRA_TRY(b.rule("last <cycle>")
                   .text("(?:die )?(?:letzte(?:r|n|s)?|vergangene(?:r|n|s)?|vor(?:her)?ige(?:r|n|s)?)")
                   .cycle(is_singular_cycle)
-                  .produce(one_cycle(-1)));
+                  .produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("last <cycle>")
                   .text("(?:die )?(?:letzten|vergangenen|vor(?:her)?igen)")
                   .cycle(is_plural_cycle)
@@ -124,7 +109,7 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("before last <cycle>")
                   .text("(?:die )?(?:vorvergangene[rnm]?|vorletzte[srnm]?)")
                   .cycle(is_singular_cycle)
-                  .produce(one_cycle(-2)));
+                  .produce(produce::cycle_from_now(-2)));
     VOKRA_TRY(b.rule("before last <cycle>")
                   .text("(?:die )?(?:vorvergangenen|vorletzten)")
                   .cycle(is_plural_cycle)
@@ -132,7 +117,7 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("next <cycle>")
                   .text("(?:die )?(?:n[äa]chste[rns]?|kommende[rns]?|folgende[rns]?)")
                   .cycle(is_singular_cycle)
-                  .produce(one_cycle(1)));
+                  .produce(produce::cycle_from_now(1)));
     VOKRA_TRY(b.rule("next <cycle>")
                   .text("(?:die )?(?:n[äa]chsten|kommenden|folgenden)")
                   .cycle(is_plural_cycle)
@@ -140,7 +125,7 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after next <cycle>")
                   .text("(?:die )?[üu]bern[äa]chste[rnms]?")
                   .cycle(is_singular_cycle)
-                  .produce(one_cycle(2)));
+                  .produce(produce::cycle_from_now(2)));
     VOKRA_TRY(b.rule("after next <cycle>")
                   .text("(?:die )?[üu]bern[äa]chsten")
                   .cycle(is_plural_cycle)
@@ -149,22 +134,12 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     // --- the cycle right after or before a time ------------------------------------------------
     constexpr std::string_view kArticle =
         "(?:i[nm]s?|a[nm]) (?:de(?:r|m|s|n)|die|das)|(?:i[nm]s?|a[nm])|(?:de(?:r|m|s|n)|die|das)";
-    const auto next_to_time = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c, const Text&, const Time& t) {
-            return as_time_value(cycle_nth_after(c->grain, n, *t));
-        };
-    };
-    VOKRA_TRY(b.rule("the <cycle> after <time>").text(kArticle).cycle().text("nach").time().produce(next_to_time(1)));
-    VOKRA_TRY(b.rule("the <cycle> before <time>").text(kArticle).cycle().text("vor").time().produce(next_to_time(-1)));
+    VOKRA_TRY(b.rule("the <cycle> after <time>").text(kArticle).cycle().text("nach").time().produce(produce::cycle_after_time(1)));
+    VOKRA_TRY(b.rule("the <cycle> before <time>").text(kArticle).cycle().text("vor").time().produce(produce::cycle_after_time(-1)));
 
     // --- the last or next n whole cycles, the current one not counted ---------------------------
-    const auto counted = [](std::int64_t sign) {
-        return [sign](const Text&, const Int& n, const Cyc& c) {
-            return as_time_value(cycle_span_of_n(c->grain, sign * n->value, true));
-        };
-    };
-    VOKRA_TRY(b.rule("last n <cycle>").text("letzten?|vergangenen?").integer(is_count_1_to_9999).cycle().produce(counted(-1)));
-    VOKRA_TRY(b.rule("next n <cycle>").text("n[äa]chsten?|kommenden?").integer(is_count_1_to_9999).cycle().produce(counted(1)));
+    VOKRA_TRY(b.rule("last n <cycle>").text("letzten?|vergangenen?").integer(is_count_1_to_9999).cycle().produce(produce::cycle_run(-1)));
+    VOKRA_TRY(b.rule("next n <cycle>").text("n[äa]chsten?|kommenden?").integer(is_count_1_to_9999).cycle().produce(produce::cycle_run(1)));
 
     // --- ordinal cycles, counted from the start of a time -----------------------------------------
     VOKRA_TRY(b.rule("<ordinal> <cycle> of/nach <time>")
@@ -172,9 +147,7 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
                   .cycle()
                   .text("im|in(?: de[mr])?|von|nach|de[sr]")
                   .time()
-                  .produce([](const Ord& o, const Cyc& c, const Text&, const Time& t) {
-                      return as_time_value(cycle_nth_after_not_immediate(c->grain, offset_of(o->value), *t));
-                  }));
+                  .produce(produce::nth_cycle_of));
     // "der erste Tag des Monats": counted from the start of the current month.
     VOKRA_TRY(b.rule("<ordinal> <cycle> of/nach <time>")
                   .ordinal()
@@ -183,23 +156,14 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
                   .cycle()
                   .produce([](const Ord& o, const Cyc& c, const Text&, const Cyc& of) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(of->grain, 0));
-                      return as_time_value(cycle_nth_after_not_immediate(c->grain, offset_of(o->value), base));
+                      return produce::NthCycleOf::of(*o, *c, base);
                   }));
-    VOKRA_TRY(b.rule("<ordinal> <time> <cycle>").ordinal().time().cycle().produce(
-        [](const Ord& o, const Time& t, const Cyc& c) {
-            return as_time_value(cycle_nth_after_not_immediate(c->grain, offset_of(o->value), *t));
-        }));
+    VOKRA_TRY(b.rule("<ordinal> <time> <cycle>").ordinal().time().cycle().produce(produce::nth_cycle_of));
 
     // --- ordinal quarters: of the current year, or of a time ---------------------------------------
-    VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(is_quarter_cycle).produce(
-        [](const Ord& o, const Cyc&) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
-            return as_time_value(cycle_nth_after(Grain::Quarter, offset_of(o->value), year));
-        }));
+    VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(is_quarter_cycle).produce(produce::numbered_quarter));
     VOKRA_TRY(b.rule("<ordinal> quarter <year>").ordinal().cycle(is_quarter_cycle).time().produce(
-        [](const Ord& o, const Cyc&, const Time& t) {
-            return as_time_value(cycle_nth_after(Grain::Quarter, offset_of(o->value), *t));
-        }));
+        produce::numbered_quarter));
     return {};
 }
 

@@ -1,8 +1,9 @@
+// German dates and times are not written yet: the family adds nothing.
+
 #include "grammar/de/rules.hpp"
 
 namespace grammar::de {
 
-// German dates and times are not written yet: the family adds nothing.
 GrammarResult<void> build_rules_de_datetime(RuleSetBuilder&) { return {}; }
 
 }  // namespace grammar::de

@@ -9,12 +9,9 @@
 
 namespace grammar::de {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Money = FilterMatch<MoneyValue>;
-using Unit = FilterMatch<MoneyUnit>;
-using Text = RegexMatch;
+namespace {
 
 using produce::Currency;
 

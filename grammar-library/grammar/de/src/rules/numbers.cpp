@@ -12,12 +12,9 @@
 
 namespace grammar::de {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Ord = FilterMatch<OrdinalNumber>;
-using Text = RegexMatch;
+namespace {
 
 using Word = NumberWord;
 
@@ -81,21 +78,13 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                         return Dimension(plain_decimal(static_cast<double>(value) + 0.5));
                     }));
     VOKRA_TRY(b.rule("ten").text("zehn").produce(produce::constant(10, 1)));
-    VOKRA_TRY(b.rule("dozen").text("dutzend").produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = plain_integer(12, 1);
-        i.group = true;
-        return Dimension(i);
-    }));
+    VOKRA_TRY(b.rule("dozen").text("dutzend").produce(produce::group_word(12, 1)));
     VOKRA_TRY(b.rule("hundred").text("hundert").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("thousand").text("tausend").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("million").text("million(?:en)?").produce(produce::constant(1000000, 6)));
     VOKRA_TRY(b.rule("billion").text("milliarden?").produce(produce::constant(1000000000, 9)));
     VOKRA_TRY(b.rule("couple").text("(?:ein )?paar").produce(produce::constant(2, std::nullopt)));
-    VOKRA_TRY(b.rule("few").text("mehrere").produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = plain_integer(3, 1);
-        i.precision = Precision::Approximate;
-        return Dimension(i);
-    }));
+    VOKRA_TRY(b.rule("few").text("mehrere").produce(produce::rough_count(3, 1)));
     VOKRA_TRY(b.rule("integer (20..90)")
                     .text("(zwanzig|drei(?:ss|β|ß)ig|vierzig|f[üu]nfzig|sechzig|siebzig|achtzig|neunzig)")
                     .produce(produce::table_integer(kTens, 1)));

@@ -15,12 +15,9 @@
 
 namespace grammar::en {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Ord = FilterMatch<OrdinalNumber>;
-using Text = RegexMatch;
+namespace {
 
 // --- predicates ----------------------------------------------------------------
 
@@ -73,11 +70,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("some").text("some").produce(produce::constant(3, 1)));
     VOKRA_TRY(b.rule("several").text("several").produce(produce::constant(4, 1)));
     VOKRA_TRY(b.rule("bunch").text("a bunch of").produce(produce::constant(10, 1)));
-    VOKRA_TRY(b.rule("few").text("(?:a )?few").in_passes().produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = plain_integer(3, 1);
-        i.precision = Precision::Approximate;
-        return Dimension(i);
-    }));
+    VOKRA_TRY(b.rule("few").text("(?:a )?few").in_passes().produce(produce::rough_count(3, 1)));
     VOKRA_TRY(b.rule("integer (20..90)")
                     .text("(twenty|thirty|fou?rty|fifty|sixty|seventy|eighty|ninety)")
                     .produce(produce::table_integer(kTens, 1)));
@@ -133,20 +126,11 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return scaled(NumberPayload{half}, word);
                     }));
-    VOKRA_TRY(b.rule("dozen").text("dozen").produce([](const Text&) -> GrammarResult<Dimension> {
-        IntegerValue i = plain_integer(12, 1);
-        i.group = true;
-        return Dimension(i);
-    }));
+    VOKRA_TRY(b.rule("dozen").text("dozen").produce(produce::group_word(12, 1)));
     VOKRA_TRY(b.rule("number dozen")
                     .integer(pred::integer_between(1, 99))
                     .integer(pred::is_group)
-                    .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
-                        IntegerValue i = plain_integer(0, c->grain);
-                        if (__builtin_mul_overflow(a->value, c->value, &i.value)) return std::unexpected(rule_error());
-                        i.group = true;
-                        return Dimension(i);
-                    }));
+                    .produce(produce::count_of_groups));
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*\.\d+))").in_passes().produce(produce::decimal_digits('.')));
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.

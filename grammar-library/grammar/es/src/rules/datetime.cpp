@@ -1,8 +1,9 @@
+// Spanish dates and times are not written yet: the family adds nothing.
+
 #include "grammar/es/rules.hpp"
 
 namespace grammar::es {
 
-// Spanish dates and times are not written yet: the family adds nothing.
 GrammarResult<void> build_rules_es_datetime(RuleSetBuilder&) { return {}; }
 
 }  // namespace grammar::es

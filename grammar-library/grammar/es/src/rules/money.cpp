@@ -9,13 +9,9 @@
 
 namespace grammar::es {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Money = FilterMatch<MoneyValue>;
-using Unit = FilterMatch<MoneyUnit>;
-using Text = RegexMatch;
+namespace {
 
 using produce::Currency;
 

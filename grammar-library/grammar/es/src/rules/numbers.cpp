@@ -11,11 +11,9 @@
 
 namespace grammar::es {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Text = RegexMatch;
+namespace {
 
 using Word = NumberWord;
 

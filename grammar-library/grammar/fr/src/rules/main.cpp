@@ -1,10 +1,9 @@
-#include "vokra/common/try.hpp"
+// The French rule set: the family builders in their fixed order.
+
 #include "grammar/fr/rules.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar::fr {
-
-// French dates and times are not written yet: their builder adds nothing.
-GrammarResult<void> build_rules_fr_datetime(RuleSetBuilder&) { return {}; }
 
 GrammarResult<RuleSet> build_rules_fr_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::FR);

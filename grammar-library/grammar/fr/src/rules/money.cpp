@@ -9,13 +9,9 @@
 
 namespace grammar::fr {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Money = FilterMatch<MoneyValue>;
-using Unit = FilterMatch<MoneyUnit>;
-using Text = RegexMatch;
+namespace {
 
 // The currency units: rule name, the words and signs that name the
 // currency, and the code its amounts carry (none for "balles").

@@ -14,12 +14,9 @@
 
 namespace grammar::fr {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Ord = FilterMatch<OrdinalNumber>;
-using Text = RegexMatch;
+namespace {
 
 // --- predicates ----------------------------------------------------------------
 
@@ -157,11 +154,7 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number dozen")
                     .integer(pred::integer_between(1, 9))
                     .integer(pred::is_group)
-                    .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
-                        IntegerValue i = plain_integer(a->value * c->value, c->grain);
-                        i.group = true;
-                        return Dimension(i);
-                    }));
+                    .produce(produce::count_of_groups));
 
     // --- ordinals in words -----------------------------------------------------------------
     const auto fixed_ordinal = [](std::int64_t v) {

@@ -1,8 +1,6 @@
 // Italian durations: units of time, fixed durations, counts with fractions,
 // sums, and durations placed in time.
 
-#include <limits>
-
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
@@ -12,16 +10,7 @@
 
 namespace grammar::it {
 
-namespace {
-
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Unit = FilterMatch<UnitOfDuration>;
-using Dur = FilterMatch<DurationAmount>;
-using Time = FilterMatch<TimeValue>;
-using Text = RegexMatch;
-
-}  // namespace
+using namespace produce::matches;
 
 GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("second (unit-of-duration)").text("sec(?:ond[oi])?").produce(produce::unit_of(Grain::Second)));
@@ -45,11 +34,7 @@ GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b) {
                     .integer(pred::non_negative_integer)
                     .text("or[ae] e|h")
                     .integer(pred::integer_between(0, 59))
-                    .produce([](const Int& h, const Text&, const Int& m) -> GrammarResult<Dimension> {
-                        DurationAmount d;
-                        VOKRA_TRY_ASSIGN(d.period, period_add(Period(Grain::Hour, h->value), Period(Grain::Minute, m->value)));
-                        return Dimension(std::move(d));
-                    }));
+                    .produce(produce::hours_and_minutes));
     VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
                     .integer(pred::non_negative_integer)
                     .unit_of_duration()
@@ -65,39 +50,23 @@ GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b) {
                     .unit_of_duration()
                     .text("e tre quarti")
                     .produce(produce::unit_and_fraction(UnitFraction::ThreeQuarters)));
-    VOKRA_TRY(b.rule("<duration> and <duration>")
-                    .duration(pred::not_suffixed)
-                    .text("e")
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
-    VOKRA_TRY(b.rule("<duration> <duration>")
-                    .duration(pred::not_suffixed)
-                    .duration(pred::not_prefixed)
-                    .produce(produce::duration_sum));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> and <duration>", "e"));
     VOKRA_TRY(b.rule("<duration> <integer>")
                     .duration(pred::not_prefixed)
                     .integer(pred::non_negative_integer)
                     .produce(produce::duration_then_count));
 
     // --- durations in time -----------------------------------------------------------------
-    VOKRA_TRY(b.rule("in-future <duration> (French 'dans 2 mois')").text("[tf]ra").duration().produce(
-        [](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); }));
-    VOKRA_TRY(b.rule("<duration> later").duration().text("(dopo|più tardi)").produce(
-        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
+    VOKRA_TRY(b.rule("in-future <duration> (French 'dans 2 mois')").text("[tf]ra").duration().produce(produce::from_now));
+    VOKRA_TRY(b.rule("<duration> later").duration().text("(dopo|più tardi)").produce(produce::from_now));
     const auto approx = "verso|interno a|(?:approssim|indic|orient)ativamente|(?:all'in)?circa|quasi|più o meno|"
                         "pressappoco|suppergiù|grosso modo";
     VOKRA_TRY(b.rule("approx <duration>").text(approx).duration().produce(
         produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("<duration> approx").duration().text("(?:all'in)?circa|più o meno").produce(
         produce::with_precision(Precision::Approximate)));
-    VOKRA_TRY(b.rule("during <duration>").text("(?:durante|per)").duration().produce(
-        [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
-            DurationAmount r = *d;
-            r.prefixed = true;
-            return Dimension(std::move(r));
-        }));
-    VOKRA_TRY(b.rule("<duration> ago").duration().text("fa").produce(
-        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
+    VOKRA_TRY(b.rule("during <duration>").text("(?:durante|per)").duration().produce(produce::introduced));
+    VOKRA_TRY(b.rule("<duration> ago").duration().text("fa").produce(produce::ago));
     VOKRA_TRY(b.rule("since <duration>").text("da(?: |l(?:l['oaie])?)").duration().produce(
         [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const TimeValue start, duration_ago(*d));
@@ -106,10 +75,8 @@ GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b) {
             span.precision = d->precision;
             return Dimension(std::move(span));
         }));
-    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("dopo").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_after(*d, *t)); }));
-    VOKRA_TRY(b.rule("<duration> before <time>").duration().text("prima").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_before(*d, *t)); }));
+    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("dopo").time().produce(produce::after_time));
+    VOKRA_TRY(b.rule("<duration> before <time>").duration().text("prima").time().produce(produce::before_time));
     return {};
 }
 

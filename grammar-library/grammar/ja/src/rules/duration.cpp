@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -14,29 +15,11 @@
 
 namespace grammar::ja {
 
+using namespace produce::matches;
+
 namespace {
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Unit = FilterMatch<UnitOfDuration>;
-using Dur = FilterMatch<DurationAmount>;
-using Time = FilterMatch<TimeValue>;
-using Cyc = FilterMatch<CycleValue>;
-using Text = RegexMatch;
-
 constexpr std::string_view kExactly = "きっちり|ぴったり|ちょうど|丁度";
-
-DurationAmount counted(std::int64_t n, Grain g) {
-    DurationAmount d;
-    d.period = Period(g, n);
-    return d;
-}
-
-DurationAmount with_precision(const DurationAmount& d, Precision p) {
-    DurationAmount r = d;
-    r.precision = p;
-    return r;
-}
 
 // Who may take part in a sum: the first duration is never itself a sum, so
 // that a chain A B C is read one way only, A + (B + C).
@@ -47,31 +30,20 @@ bool plain_sum_tail(const DurationAmount& d) { return !d.prefixed && !d.combinat
 bool is_celebration(const TimeValue& t) { return t.form.kind() == FormKind::Celebration; }
 bool is_not_celebration(const TimeValue& t) { return !is_celebration(t); }
 
-GrammarResult<Dimension> sum(const DurationAmount& a, const DurationAmount& c) {
-    VOKRA_TRY_ASSIGN(auto d, duration_add(a, c));
-    return Dimension(std::move(d));
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     // --- unit words and halves ------------------------------------------------------------------------
-    const auto unit = [](Grain g) {
-        return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(UnitOfDuration{g}); };
-    };
-    VOKRA_TRY(b.rule("second (unit-of-duration)").text("秒間?").produce(unit(Grain::Second)));
-    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("分間?").produce(unit(Grain::Minute)));
-    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("時間").produce(unit(Grain::Hour)));
-    VOKRA_TRY(b.rule("day (unit-of-duration)").text("日間?").produce(unit(Grain::Day)));
-    VOKRA_TRY(b.rule("week (unit-of-duration)").text("週間").produce(unit(Grain::Week)));
-    VOKRA_TRY(b.rule("month (unit-of-duration)").text("(?:カ|ヶ|か)月間?").produce(unit(Grain::Month)));
-    VOKRA_TRY(b.rule("year (unit-of-duration)").text("年間?").produce(unit(Grain::Year)));
-    const auto half = [](Grain g, std::int64_t n) {
-        return [g, n](const Text&) -> GrammarResult<Dimension> { return Dimension(counted(n, g)); };
-    };
-    VOKRA_TRY(b.rule("half a year").text("半年").produce(half(Grain::Month, 6)));
-    VOKRA_TRY(b.rule("half a month").text("半月").produce(half(Grain::Day, 15)));
-    VOKRA_TRY(b.rule("half a day").text("半日").produce(half(Grain::Hour, 12)));
+    VOKRA_TRY(b.rule("second (unit-of-duration)").text("秒間?").produce(produce::unit_of(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("分間?").produce(produce::unit_of(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("時間").produce(produce::unit_of(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (unit-of-duration)").text("日間?").produce(produce::unit_of(Grain::Day)));
+    VOKRA_TRY(b.rule("week (unit-of-duration)").text("週間").produce(produce::unit_of(Grain::Week)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("(?:カ|ヶ|か)月間?").produce(produce::unit_of(Grain::Month)));
+    VOKRA_TRY(b.rule("year (unit-of-duration)").text("年間?").produce(produce::unit_of(Grain::Year)));
+    VOKRA_TRY(b.rule("half a year").text("半年").produce(produce::fixed_duration(Grain::Month, 6)));
+    VOKRA_TRY(b.rule("half a month").text("半月").produce(produce::fixed_duration(Grain::Day, 15)));
+    VOKRA_TRY(b.rule("half a day").text("半日").produce(produce::fixed_duration(Grain::Hour, 12)));
 
     // --- counted durations ----------------------------------------------------------------------------
     const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
@@ -80,39 +52,26 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>")
                   .number(pred::number_between(0.0, std::numeric_limits<double>::infinity()))
                   .unit_of_duration()
-                  .produce([](const Num& n, const Unit& u) -> GrammarResult<Dimension> {
-                      if (const auto* i = std::get_if<IntegerValue>(&*n)) return Dimension(counted(i->value, u->grain));
-                      VOKRA_TRY_ASSIGN(auto d, decimal_duration(number_as_float(*n), u->grain));
-                      return Dimension(std::move(d));
-                  }));
+                  .produce(produce::count_of_unit));
     VOKRA_TRY(b.rule("<integer> more <unit-of-duration>")
                   .text("もう|後|あと")
                   .integer(non_negative)
                   .unit_of_duration()
-                  .produce([](const Text&, const Int& n, const Unit& u) -> GrammarResult<Dimension> {
-                      return Dimension(counted(n->value, u->grain));
-                  }));
+                  .produce(produce::count_of_unit));
     VOKRA_TRY(b.rule("<integer> less <unit-of-duration>")
                   .integer(non_negative)
                   .unit_of_duration()
                   .text("短く")
-                  .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
-                      return Dimension(counted(n->value, u->grain));
-                  }));
+                  .produce(produce::count_of_unit));
     VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
                   .integer(non_negative)
                   .unit_of_duration()
                   .text("半")
-                  .produce([](const Int& n, const Unit& u, const Text&) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(auto d, duration_with_fraction(n->value, u->grain, UnitFraction::Half));
-                      return Dimension(std::move(d));
-                  }));
+                  .produce(produce::unit_and_fraction(UnitFraction::Half)));
 
     // --- durations as times ---------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("in <duration>").duration().text("で|後").produce(
-        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
-    VOKRA_TRY(b.rule("before <duration>").duration().text("前").time().produce(
-        [](const Dur& d, const Text&, const Time& t) { return as_time_value(duration_before(*d, *t)); }));
+    VOKRA_TRY(b.rule("in <duration>").duration().text("で|後").produce(produce::from_now));
+    VOKRA_TRY(b.rule("before <duration>").duration().text("前").time().produce(produce::before_time));
     VOKRA_TRY(b.rule("in <duration> <part-of-day>")
                   .duration()
                   .text("後の?")
@@ -123,25 +82,21 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                   }));
 
     // --- sums -----------------------------------------------------------------------------------------
-    const auto sum_and = [](const Dur& a, const Text&, const Dur& c) { return sum(*a, *c); };
-    const auto sum_plain = [](const Dur& a, const Dur& c) { return sum(*a, *c); };
     VOKRA_TRY(b.rule("<duration> and <duration-after-addition>")
                   .duration(sum_head)
                   .text("と")
                   .duration(sum_tail_after_addition)
-                  .produce(sum_and));
+                  .produce(produce::duration_sum));
     VOKRA_TRY(b.rule("<duration> <duration-after-addition>")
                   .duration(sum_head)
                   .duration(sum_tail_after_addition)
-                  .produce(sum_plain));
-    VOKRA_TRY(b.rule("<duration> and <duration>").duration(sum_head).text("と").duration(plain_sum_tail).produce(sum_and));
-    VOKRA_TRY(b.rule("<duration> <duration>").duration(sum_head).duration(plain_sum_tail).produce(sum_plain));
+                  .produce(produce::duration_sum));
+    VOKRA_TRY(b.rule("<duration> and <duration>").duration(sum_head).text("と").duration(plain_sum_tail).produce(produce::duration_sum));
+    VOKRA_TRY(b.rule("<duration> <duration>").duration(sum_head).duration(plain_sum_tail).produce(produce::duration_sum));
 
     // --- times counted from now or from another time ---------------------------------------------------
-    VOKRA_TRY(b.rule("<duration> from now").text("今から").duration().produce(
-        [](const Text&, const Dur& d) { return as_time_value(in_duration(*d)); }));
-    VOKRA_TRY(b.rule("<duration> ago").duration().text("前(?:の|に)?").produce(
-        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
+    VOKRA_TRY(b.rule("<duration> from now").text("今から").duration().produce(produce::from_now));
+    VOKRA_TRY(b.rule("<duration> ago").duration().text("前(?:の|に)?").produce(produce::ago));
     const auto after = [](const Time& t, const Text&, const Dur& d, const Text&) {
         return as_time_value(duration_after(*d, *t));
     };
@@ -163,31 +118,24 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("for <duration>").duration().text("の間に?").produce(
         [](const Dur& d, const Text&) -> GrammarResult<Dimension> { return Dimension(*d); }));
     VOKRA_TRY(b.rule("about <duration>").text("だいたい|約|およそ").duration().produce(
-        [](const Text&, const Dur& d) -> GrammarResult<Dimension> {
-            return Dimension(with_precision(*d, Precision::Approximate));
-        }));
+        produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("<duration> about").duration().text("くらい|ぐらい|ほど|位|程").produce(
-        [](const Dur& d, const Text&) -> GrammarResult<Dimension> {
-            return Dimension(with_precision(*d, Precision::Approximate));
-        }));
+        produce::with_precision(Precision::Approximate)));
     // 数日: a few days, read as three.
     VOKRA_TRY(b.rule("<duration> (approximate)").text("数").cycle().produce(
         [](const Text&, const Cyc& c) -> GrammarResult<Dimension> {
-            return Dimension(with_precision(counted(3, c->grain), Precision::Approximate));
+            DurationAmount d;
+            d.period = Period(c->grain, 3);
+            return produce::with_precision(Precision::Approximate).of(d);
         }));
-    const auto exact = [](const DurationAmount& d) -> GrammarResult<Dimension> {
-        return Dimension(with_precision(d, Precision::Exact));
-    };
-    VOKRA_TRY(b.rule("exactly <duration>").text(kExactly).duration().produce(
-        [exact](const Text&, const Dur& d) { return exact(*d); }));
-    VOKRA_TRY(b.rule("exactly <duration>").duration().text(kExactly).produce(
-        [exact](const Dur& d, const Text&) { return exact(*d); }));
+    const auto exact = produce::with_precision(Precision::Exact);
+    VOKRA_TRY(b.rule("exactly <duration>").text(kExactly).duration().produce(exact));
+    VOKRA_TRY(b.rule("exactly <duration>").duration().text(kExactly).produce(exact));
     VOKRA_TRY(b.rule("exactly <duration>").text(kExactly).duration().text("に").produce(
-        [exact](const Text&, const Dur& d, const Text&) { return exact(*d); }));
+        [exact](const Text&, const Dur& d, const Text&) { return exact.of(*d); }));
     VOKRA_TRY(b.rule("exactly <duration>").duration().text(kExactly).text("に").produce(
-        [exact](const Dur& d, const Text&, const Text&) { return exact(*d); }));
-    VOKRA_TRY(b.rule("exactly <duration>").duration().text("まるまる").produce(
-        [exact](const Dur& d, const Text&) { return exact(*d); }));
+        [exact](const Dur& d, const Text&, const Text&) { return exact.of(*d); }));
+    VOKRA_TRY(b.rule("exactly <duration>").duration().text("まるまる").produce(exact));
     return {};
 }
 

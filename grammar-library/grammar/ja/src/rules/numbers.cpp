@@ -9,6 +9,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
 #include "rules/japanese.hpp"
@@ -16,11 +17,9 @@
 
 namespace grammar::ja {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Text = RegexMatch;
+namespace {
 
 constexpr NumberWord kKanjiDigits[] = {
     {"零", 0}, {"一", 1}, {"二", 2}, {"三", 3}, {"四", 4}, {"五", 5}, {"六", 6}, {"七", 7}, {"八", 8}, {"九", 9},
@@ -34,10 +33,6 @@ constexpr std::string_view kCounterWords =
     "社|票|組|艦|行|通り|通|隻|首|客|戸|着|箱|脚|軒|切れ|品|斤|粒|貫|句|巻|画|稿|筆|言|級)";
 
 constexpr std::string_view kDecimalPoint = "てん|テン|[、,，\\.]|点";
-
-auto constant(std::int64_t value, std::optional<std::uint8_t> grain = std::nullopt) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
-}
 
 // n times a unit kanji; the range of n is the filter's.
 auto times(std::int64_t unit, std::optional<std::uint8_t> grain = std::nullopt) {
@@ -54,7 +49,9 @@ bool myriad_count(const NumberPayload& n) noexcept {
     return v > 0.0 && v <= 9999.0;
 }
 
-auto scaled(std::uint8_t grain) {
+// A count times 万 or 億. The count may itself be a number word of a
+// thousand or more (千万 is ten million), which the kit's scaled refuses.
+auto myriads(std::uint8_t grain) {
     return [grain](const Num& n, const Text&) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto v, scale_number(*n, grain));
         return Dimension(v);
@@ -63,12 +60,6 @@ auto scaled(std::uint8_t grain) {
 
 // "3,000", "１，２００": digits grouped by thousands.
 constexpr std::string_view kDigits = "(\\d{1,3}(?:[,，]\\d{3})+(?!\\d)|\\d+|〇)";
-
-Dimension ordinal_of(std::int64_t value) {
-    OrdinalNumber o;
-    o.value = value;
-    return Dimension(o);
-}
 
 // A decimal point between two written digits belongs to a decimal written
 // in digits ("3.05"), which the float rule reads whole.
@@ -142,7 +133,7 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
         VOKRA_TRY_ASSIGN(auto v, lookup_number_word(kKanjiDigits, text));
         return Dimension(plain_integer(v));
     }));
-    VOKRA_TRY(b.rule("10").text("十").produce(constant(10)));
+    VOKRA_TRY(b.rule("10").text("十").produce(produce::constant(10)));
     VOKRA_TRY(b.rule("10..19").text("十").integer(pred::integer_between(1, 9)).produce(
         [](const Text&, const Int& n) -> GrammarResult<Dimension> { return Dimension(plain_integer(10 + n->value)); }));
     VOKRA_TRY(b.rule("20..90").integer(pred::integer_between(2, 9)).text("十").produce(times(10)));
@@ -153,14 +144,14 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                   .produce([](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
                       return Dimension(plain_integer(10 * a->value + c->value));
                   }));
-    VOKRA_TRY(b.rule("100").text("百").produce(constant(100, 2)));
+    VOKRA_TRY(b.rule("100").text("百").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("200..900").integer(pred::integer_between(2, 9)).text("百").produce(times(100, 2)));
-    VOKRA_TRY(b.rule("1_000").text("千").produce(constant(1000, 3)));
+    VOKRA_TRY(b.rule("1_000").text("千").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(2, 9)).text("千").produce(times(1000, 3)));
-    VOKRA_TRY(b.rule("10_000").text("万").produce(constant(10000, 4)));
-    VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(scaled(4)));
-    VOKRA_TRY(b.rule("100_000_000").text("億").produce(constant(100000000, 8)));
-    VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(scaled(8)));
+    VOKRA_TRY(b.rule("10_000").text("万").produce(produce::constant(10000, 4)));
+    VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
+    VOKRA_TRY(b.rule("100_000_000").text("億").produce(produce::constant(100000000, 8)));
+    VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(myriads(8)));
 
     // --- counters and ordinals ----------------------------------------------------------------------
     const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
@@ -173,10 +164,10 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                   .text(kCounterWords)
                   .text("目")
                   .produce([](const Int& n, const Text&, const Text&) -> GrammarResult<Dimension> {
-                      return ordinal_of(n->value);
+                      return Dimension(plain_ordinal(n->value));
                   }));
     VOKRA_TRY(b.rule("ordinal number special first").text("最初").in_passes().produce(
-        [](const Text&) -> GrammarResult<Dimension> { return ordinal_of(1); }));
+        [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_ordinal(1)); }));
 
     // --- decimals ---------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("float number")
@@ -197,7 +188,11 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                       // part (".5"); after a comma the digits begin the next
                       // item of a list ("1時間、30分").
                       if (point == 0 && sep != ".") return std::unexpected(rule_error());
-                      digits.replace(point, point_len, ".");
+                      // The separator becomes a full stop; erased and
+                      // assigned rather than replaced, which g++ 12 at -O3
+                      // reports as an overlapping copy.
+                      digits.erase(point + 1, point_len - 1);
+                      digits[point] = '.';
                       VOKRA_TRY_ASSIGN(auto v, read_decimal(digits, '.'));
                       return Dimension(plain_decimal(v));
                   }));

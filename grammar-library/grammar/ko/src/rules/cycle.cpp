@@ -3,6 +3,7 @@
 // after now, numbered quarters, and cycles placed inside a time.
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -10,13 +11,9 @@
 
 namespace grammar::ko {
 
-namespace {
+using namespace produce::matches;
 
-using Int = FilterMatch<IntegerValue>;
-using Ord = FilterMatch<OrdinalNumber>;
-using Cyc = FilterMatch<CycleValue>;
-using Time = FilterMatch<TimeValue>;
-using Text = RegexMatch;
+namespace {
 
 bool is_quarter(const CycleValue& c) { return c.grain == Grain::Quarter; }
 
@@ -26,31 +23,21 @@ GrammarResult<Dimension> two_days(std::int64_t sign) {
     return as_time_value(cycle_nth_after(Grain::Day, sign, base));
 }
 
-GrammarResult<Dimension> quarter_of(std::int64_t n, const TimeValue& base) {
-    return as_time_value(cycle_nth_after(Grain::Quarter, n - 1, base));
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
-    const auto unit = [](Grain g) {
-        return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, g}); };
-    };
-    VOKRA_TRY(b.rule("second (cycle)").text("초").produce(unit(Grain::Second)));
-    VOKRA_TRY(b.rule("minute (cycle)").text("분").produce(unit(Grain::Minute)));
-    VOKRA_TRY(b.rule("hour (cycle)").text("시간?").produce(unit(Grain::Hour)));
-    VOKRA_TRY(b.rule("day (cycle)").text("날|일간?").produce(unit(Grain::Day)));
-    VOKRA_TRY(b.rule("week (cycle)").text("주(?:간|일)?").produce(unit(Grain::Week)));
-    VOKRA_TRY(b.rule("month (cycle)").text("(?:달|개?월)").produce(unit(Grain::Month)));
-    VOKRA_TRY(b.rule("quarter (cycle)").text("분기").produce(unit(Grain::Quarter)));
-    VOKRA_TRY(b.rule("year (cycle)").text("해|(?:연|년)간?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("second (cycle)").text("초").produce(produce::cycle_of(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (cycle)").text("분").produce(produce::cycle_of(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (cycle)").text("시간?").produce(produce::cycle_of(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (cycle)").text("날|일간?").produce(produce::cycle_of(Grain::Day)));
+    VOKRA_TRY(b.rule("week (cycle)").text("주(?:간|일)?").produce(produce::cycle_of(Grain::Week)));
+    VOKRA_TRY(b.rule("month (cycle)").text("(?:달|개?월)").produce(produce::cycle_of(Grain::Month)));
+    VOKRA_TRY(b.rule("quarter (cycle)").text("분기").produce(produce::cycle_of(Grain::Quarter)));
+    VOKRA_TRY(b.rule("year (cycle)").text("해|(?:연|년)간?").produce(produce::cycle_of(Grain::Year)));
 
-    const auto relative = [](std::int64_t n) {
-        return [n](const Text&, const Cyc& c) { return as_time_value(cycle_nth(c->grain, n)); };
-    };
-    VOKRA_TRY(b.rule("this <cycle>").text("이번?|금|올|돌아오는").cycle().produce(relative(0)));
-    VOKRA_TRY(b.rule("last <cycle>").text("지난|작|전|저번|거").cycle().produce(relative(-1)));
-    VOKRA_TRY(b.rule("next <cycle>").text("다음|차|오는|내|새|훗").cycle().produce(relative(1)));
+    VOKRA_TRY(b.rule("this <cycle>").text("이번?|금|올|돌아오는").cycle().produce(produce::cycle_from_now(0)));
+    VOKRA_TRY(b.rule("last <cycle>").text("지난|작|전|저번|거").cycle().produce(produce::cycle_from_now(-1)));
+    VOKRA_TRY(b.rule("next <cycle>").text("다음|차|오는|내|새|훗").cycle().produce(produce::cycle_from_now(1)));
     // The last cycle inside a time is asked for with the word 마지막 ("3월
     // 마지막 주"); the words for "next" read there would turn "3월 다음 주"
     // into the last week of March.
@@ -58,31 +45,20 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
         [](const Time& t, const Text&, const Cyc& c) -> GrammarResult<Dimension> {
             return Dimension(cycle_last_of(c->grain, *t));
         }));
-    VOKRA_TRY(b.rule("<time> <ordinal> <cycle>").time().ordinal().cycle().produce(
-        [](const Time& t, const Ord& o, const Cyc& c) {
-            return as_time_value(cycle_nth_after_not_immediate(c->grain, o->value - 1, *t));
-        }));
+    VOKRA_TRY(b.rule("<time> <ordinal> <cycle>").time().ordinal().cycle().produce(produce::nth_cycle_of));
     VOKRA_TRY(b.rule("the day after tomorrow - 내일모래").text("(?:내일)?모레|명후일|다음다음 ?날").produce(
         [](const Text&) { return two_days(1); }));
     VOKRA_TRY(b.rule("the day before yesterday - 엊그제").text("그(?:제|재)|그저께|전전 ?날|재작일").produce(
         [](const Text&) { return two_days(-1); }));
 
     const auto count = pred::integer_between(1, 9999);
-    const auto run = [](std::int64_t sign) {
-        return [sign](const Text&, const Int& n, const Cyc& c) {
-            return as_time_value(cycle_span_of_n(c->grain, sign * n->value, true));
-        };
-    };
-    VOKRA_TRY(b.rule("last n <cycle>").text("지난").integer(count).cycle().produce(run(-1)));
-    VOKRA_TRY(b.rule("next n <cycle>").text("다음").integer(count).cycle().produce(run(1)));
+    VOKRA_TRY(b.rule("last n <cycle>").text("지난").integer(count).cycle().produce(produce::cycle_run(-1)));
+    VOKRA_TRY(b.rule("next n <cycle>").text("다음").integer(count).cycle().produce(produce::cycle_run(1)));
 
     VOKRA_TRY(b.rule("<1..4> quarter").integer(pred::integer_between(1, 4)).cycle(is_quarter).produce(
-        [](const Int& n, const Cyc&) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
-            return quarter_of(n->value, year);
-        }));
+        produce::numbered_quarter));
     VOKRA_TRY(b.rule("<year> <1..4>quarter").time().integer(pred::integer_between(1, 4)).cycle(is_quarter).produce(
-        [](const Time& t, const Int& n, const Cyc&) { return quarter_of(n->value, *t); }));
+        produce::numbered_quarter));
     return {};
 }
 

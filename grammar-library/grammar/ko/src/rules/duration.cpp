@@ -2,9 +2,8 @@
 // decimal hours, hours and a half, durations placed before or after now,
 // approximate and exact durations, and the native words for a number of days.
 
-#include <limits>
-
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -12,20 +11,14 @@
 
 namespace grammar::ko {
 
-namespace {
+using namespace produce::matches;
 
-using Int = FilterMatch<IntegerValue>;
-using Unit = FilterMatch<UnitOfDuration>;
-using Dur = FilterMatch<DurationAmount>;
-using Cyc = FilterMatch<CycleValue>;
-using Text = RegexMatch;
+namespace {
 
 constexpr NumberWord kDayWords[] = {
     {"하루", 1}, {"이틀", 2}, {"양일", 2},   {"사흘", 3},   {"나흘", 4},  {"닷새", 5},
     {"엿새", 6}, {"이레", 7}, {"여드레", 8}, {"아흐레", 9}, {"열흘", 10}, {"열하루", 11},
 };
-
-const auto kNotNegative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
 
 bool is_hour(const CycleValue& c) { return c.grain == Grain::Hour; }
 
@@ -35,71 +28,44 @@ Dimension one_grain(Grain g, std::int64_t n) {
     return Dimension(std::move(d));
 }
 
-Dimension with_precision(const DurationAmount& d, Precision p) {
-    DurationAmount r = d;
-    r.precision = p;
-    return Dimension(std::move(r));
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
-    const auto unit = [](Grain g) {
-        return [g](const Text&) -> GrammarResult<Dimension> { return Dimension(UnitOfDuration{g}); };
-    };
-    VOKRA_TRY(b.rule("second (unit-of-duration)").text("초").produce(unit(Grain::Second)));
-    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("분").produce(unit(Grain::Minute)));
-    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("시간?").produce(unit(Grain::Hour)));
-    VOKRA_TRY(b.rule("day (unit-of-duration)").text("날|일간?").produce(unit(Grain::Day)));
-    VOKRA_TRY(b.rule("week (unit-of-duration)").text("주(?:일|간)?").produce(unit(Grain::Week)));
-    VOKRA_TRY(b.rule("month (unit-of-duration)").text("달간?|개월").produce(unit(Grain::Month)));
-    VOKRA_TRY(b.rule("year (unit-of-duration)").text("해|연간?|년간?").produce(unit(Grain::Year)));
+    VOKRA_TRY(b.rule("second (unit-of-duration)").text("초").produce(produce::unit_of(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("분").produce(produce::unit_of(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("시간?").produce(produce::unit_of(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (unit-of-duration)").text("날|일간?").produce(produce::unit_of(Grain::Day)));
+    VOKRA_TRY(b.rule("week (unit-of-duration)").text("주(?:일|간)?").produce(produce::unit_of(Grain::Week)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("달간?|개월").produce(produce::unit_of(Grain::Month)));
+    VOKRA_TRY(b.rule("year (unit-of-duration)").text("해|연간?|년간?").produce(produce::unit_of(Grain::Year)));
 
     VOKRA_TRY(b.rule("<duration>동안").duration().text("동안|사이에").produce(
         [](const Dur& d, const Text&) -> GrammarResult<Dimension> { return Dimension(*d); }));
     VOKRA_TRY(b.rule("half an hour").cycle(is_hour).text("반").produce(
         [](const Cyc&, const Text&) -> GrammarResult<Dimension> { return one_grain(Grain::Minute, 30); }));
-    VOKRA_TRY(b.rule("a day - 하루").text("하루").produce(
-        [](const Text&) -> GrammarResult<Dimension> { return one_grain(Grain::Day, 1); }));
-    VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(kNotNegative).unit_of_duration().produce(
-        [](const Int& n, const Unit& u) -> GrammarResult<Dimension> { return one_grain(u->grain, n->value); }));
+    VOKRA_TRY(b.rule("a day - 하루").text("하루").produce(produce::fixed_duration(Grain::Day, 1)));
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
+        produce::count_of_unit));
     VOKRA_TRY(b.rule("number.number hours")
                   .text(R"((\d+)\.(\d+))")
                   .text("시간")
-                  .produce([](const Text& m, const Text&) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const auto whole, m.text(1));
-                      VOKRA_TRY_ASSIGN(const auto fraction, m.text(2));
-                      VOKRA_TRY_ASSIGN(const auto minutes, decimal_hours_to_minutes(whole, fraction));
-                      return one_grain(Grain::Minute, minutes);
-                  }));
+                  .produce(produce::decimal_hours));
     // People write the half apart as often as together: "두 시간 반" is two
     // and a half hours, not two hours.
-    VOKRA_TRY(b.rule("<integer> and an half hours").integer(kNotNegative).text(R"(시간\s?반)").produce(
-        [](const Int& n, const Text&) -> GrammarResult<Dimension> {
-            std::int64_t minutes = 0;
-            if (__builtin_mul_overflow(n->value, std::int64_t{60}, &minutes) ||
-                __builtin_add_overflow(minutes, std::int64_t{30}, &minutes)) {
-                return std::unexpected(rule_error());
-            }
-            return one_grain(Grain::Minute, minutes);
-        }));
+    VOKRA_TRY(b.rule("<integer> and an half hours").integer(pred::non_negative_integer).text(R"(시간\s?반)").produce(
+        produce::hours_and_a_half));
 
-    VOKRA_TRY(b.rule("in <duration>").duration().text("후|뒤|되면|지나(?:고|서|면)|있다가").produce(
-        [](const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
+    VOKRA_TRY(b.rule("in <duration>").duration().text("후|뒤|되면|지나(?:고|서|면)|있다가").produce(produce::from_now));
     VOKRA_TRY(b.rule("after <duration>").duration().text("(?:이 ?)후|부터").produce(
         [](const Dur& d, const Text&) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(TimeValue t, in_duration(*d));
             t.direction = BoundedDirection{Bound::Start, Direction::After};
             return Dimension(std::move(t));
         }));
-    VOKRA_TRY(b.rule("<duration> from now").text("지금부터|현시간부터").duration().text("후|뒤").produce(
-        [](const Text&, const Dur& d, const Text&) { return as_time_value(in_duration(*d)); }));
-    VOKRA_TRY(b.rule("<duration> ago").duration().text("이?전").produce(
-        [](const Dur& d, const Text&) { return as_time_value(duration_ago(*d)); }));
-    VOKRA_TRY(b.rule("about <duration>").text("대충|약").duration().produce(
-        [](const Text&, const Dur& d) -> GrammarResult<Dimension> { return with_precision(*d, Precision::Approximate); }));
-    VOKRA_TRY(b.rule("exactly <duration>").text("정확히|딱").duration().produce(
-        [](const Text&, const Dur& d) -> GrammarResult<Dimension> { return with_precision(*d, Precision::Exact); }));
+    VOKRA_TRY(b.rule("<duration> from now").text("지금부터|현시간부터").duration().text("후|뒤").produce(produce::from_now));
+    VOKRA_TRY(b.rule("<duration> ago").duration().text("이?전").produce(produce::ago));
+    VOKRA_TRY(b.rule("about <duration>").text("대충|약").duration().produce(produce::with_precision(Precision::Approximate)));
+    VOKRA_TRY(b.rule("exactly <duration>").text("정확히|딱").duration().produce(produce::with_precision(Precision::Exact)));
     VOKRA_TRY(b.rule("Specific number of days")
                   .text("(하루|이틀|양일|(?:사|나)흘|(?:닷|엿)새|(?:이|여드|아흐)레|열흘|열하루)")
                   .produce([](const Text& m) -> GrammarResult<Dimension> {

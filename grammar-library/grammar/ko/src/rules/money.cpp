@@ -2,8 +2,8 @@
 // unit before or after the number, cents added to an amount, and
 // approximate or exact amounts.
 
+#include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
-#include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -11,14 +11,8 @@ namespace grammar::ko {
 
 namespace {
 
-using Num = FilterMatch<NumberPayload>;
-using Money = FilterMatch<MoneyValue>;
-using Unit = FilterMatch<MoneyUnit>;
-using Text = RegexMatch;
-
-bool is_cent(const MoneyValue& m) { return m.unit && *m.unit == "cent"; }
-
 using produce::Currency;
+
 // The code is the rule's own: "달러" gives "$" and "usd" gives "USD".
 constexpr Currency kCurrencies[] = {
     {"KRW", "₩|원|krw", "KRW"},
@@ -34,31 +28,20 @@ constexpr Currency kCurrencies[] = {
     {"AED", "디르함|aed|dirhams?", "AED"},
 };
 
-Dimension amount(const NumberPayload& n, std::string_view code) {
-    return Dimension(MoneyValue{number_as_float(n), code, Precision::Exact});
-}
-
-Dimension with_precision(const MoneyValue& m, Precision p) { return Dimension(MoneyValue{m.value, m.unit, p}); }
-
 }  // namespace
 
 GrammarResult<void> build_rules_ko_money(RuleSetBuilder& b) {
     // Only an amount in cents is added as cents: "3달러 50센트".
-    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(is_cent).produce(
-        [](const Money& a, const Money& c) -> GrammarResult<Dimension> {
-            return Dimension(amount_plus_cents(*a, c->value));
-        }));
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(produce::plus_cents));
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
-    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(
-        [](const Unit& u, const Num& n) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
-    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(
-        [](const Num& n, const Unit& u) -> GrammarResult<Dimension> { return amount(*n, u->code); }));
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
     VOKRA_TRY(b.rule("about <amount-of-money>").text("대략|약|대충|얼추").amount_of_money().produce(
-        [](const Text&, const Money& m) -> GrammarResult<Dimension> { return with_precision(*m, Precision::Approximate); }));
+        produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("<amount-of-money> about").amount_of_money().text("정도|쯤").produce(
-        [](const Money& m, const Text&) -> GrammarResult<Dimension> { return with_precision(*m, Precision::Approximate); }));
+        produce::with_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("exactly <amount-of-money>").text("딱|정확히").amount_of_money().produce(
-        [](const Text&, const Money& m) -> GrammarResult<Dimension> { return with_precision(*m, Precision::Exact); }));
+        produce::with_precision(Precision::Exact)));
     return {};
 }
 

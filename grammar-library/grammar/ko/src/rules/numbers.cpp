@@ -6,17 +6,16 @@
 #include <string>
 
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Int = FilterMatch<IntegerValue>;
-using Text = RegexMatch;
+namespace {
 
 // Native numerals, one table per rule: each rule reads only its own words.
 constexpr NumberWord kNativeUnits[] = {
@@ -147,6 +146,21 @@ GrammarResult<Dimension> quotient(double numerator, double denominator) {
     return decimal(q);
 }
 
+// A lone unit word of 만 and above ("만", "억", "천만"): a power of ten.
+bool large_unit(const IntegerValue& v) {
+    if (!v.grain || v.value < 10'000) return false;
+    for (std::int64_t p = v.value; p > 1; p /= 10) {
+        if (p % 10 != 0) return false;
+    }
+    return true;
+}
+
+std::uint8_t exponent_of(std::int64_t power_of_ten) {
+    std::uint8_t e = 0;
+    for (; power_of_ten > 1; power_of_ten /= 10) ++e;
+    return e;
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
@@ -271,5 +285,21 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
         [](const Num& a, const Text&, const Num& c) { return quotient(number_as_float(*a), number_as_float(*c)); }));
     return {};
 }
+
+// Digits and decimals count the large units written after them ("3만",
+// "1.5억", "5천만"); the numerals written in syllables already hold theirs
+// ("삼만"), and a number read apart from its unit would be a wrong value.
+GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b) {
+    return b.rule("<number> 만|억|조")
+        .number(pred::has_no_grain, pred::not_prefixed, pred::number_between(0, 9999))
+        .integer(large_unit)
+        .produce([](const Num& n, const Int& unit) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(NumberPayload v, scale_number(*n, exponent_of(unit->value)));
+            // What may follow is what may follow the unit word itself.
+            if (auto* i = std::get_if<IntegerValue>(&v)) i->grain = unit->grain;
+            return Dimension(std::move(v));
+        });
+}
+
 
 }  // namespace grammar::ko

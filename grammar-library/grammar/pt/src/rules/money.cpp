@@ -9,12 +9,9 @@
 
 namespace grammar::pt {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Money = FilterMatch<MoneyValue>;
-using Unit = FilterMatch<MoneyUnit>;
-using Text = RegexMatch;
+namespace {
 
 using produce::Currency;
 
@@ -81,13 +78,13 @@ GrammarResult<void> build_rules_pt_money(RuleSetBuilder& b) {
 
 GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b) {
     // The Brazilian real ("R$ 12,50", "50 reais"), which would otherwise read
-    // as dollars from the "$" in its sign.
-    VOKRA_TRY(b.rule("BRL").text(R"(r\$|reais|real)").produce(
-        [](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{"BRL"}); }));
-    // Cents of the euro as Portugal names them.
-    VOKRA_TRY(b.rule("cent").text("c[eê]ntimos?").produce(
-        [](const Text&) -> GrammarResult<Dimension> { return Dimension(MoneyUnit{"cent"}); }));
-    return {};
+    // as dollars from the "$" in its sign, and the cents of the euro as
+    // Portugal names them.
+    static constexpr Currency kLaterCurrencies[] = {
+        {"BRL", R"(r\$|reais|real)", "BRL"},
+        {"cent", "c[eê]ntimos?", "cent"},
+    };
+    return produce::add_currency_units(b, kLaterCurrencies);
 }
 
 }  // namespace grammar::pt

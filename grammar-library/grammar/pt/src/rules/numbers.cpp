@@ -3,10 +3,6 @@
 // numbered rules, the number words above ten of both variants and their
 // composition ("duzentos e trinta e cinco", "dois mil milhões").
 
-#include <algorithm>
-#include <limits>
-#include <string>
-
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -15,10 +11,9 @@
 
 namespace grammar::pt {
 
-namespace {
+using namespace produce::matches;
 
-using Num = FilterMatch<NumberPayload>;
-using Text = RegexMatch;
+namespace {
 
 constexpr NumberWord kZeroToTen[] = {
     {"cero", 0}, {"um", 1},     {"uma", 1},  {"dois", 2},   {"duas", 2}, {"tres", 3}, {"trés", 3}, {"três", 3},
@@ -52,81 +47,33 @@ constexpr NumberWord kOrdinalStems[] = {
 // millions, "bilhão" Brazil's thousand millions).
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
-Dimension decimal(double value) { return Dimension(plain_decimal(value)); }
-
-Dimension ordinal_of(std::int64_t value) {
-    OrdinalNumber o;
-    o.value = value;
-    return Dimension(o);
-}
-
-GrammarResult<Dimension> composed(const NumberPayload& a, const NumberPayload& c) {
-    VOKRA_TRY_ASSIGN(auto n, compose_numbers(a, c));
-    return Dimension(n);
-}
-
-auto word_of(std::span<const NumberWord> table, std::optional<std::uint8_t> grain = std::nullopt) {
-    return [table, grain](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(const auto word, m.text(1));
-        VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(table, word));
-        return Dimension(plain_integer(value, grain));
-    };
-}
-
-auto ordinal_word() {
-    return [](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
-        VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(kOrdinalStems, stem));
-        return ordinal_of(value);
-    };
-}
-
-auto constant(std::int64_t value, std::uint8_t grain) {
-    return [value, grain](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(value, grain)); };
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
-    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(
-        [](const Num& a, const Num& c) { return composed(*a, *c); }));
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     VOKRA_TRY(b.rule("number (0..10)")
                   .text("(cero|uma?|dois|duas|tr[eéê]s|quatro|cinco|s[eé]is|sete|oito|nove|dez)")
-                  .produce(word_of(kZeroToTen)));
+                  .produce(produce::table_integer(kZeroToTen)));
     // Digits joined by a separator to more digits ("5" in "2,5") are part of
     // a longer number, no integer of their own: "2,5 horas" is no 5 hours.
     VOKRA_TRY(b.rule("integer (numeric)")
                   .text(R"((\d{1,18}))")
-                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
-                          return std::unexpected(rule_error());
-                      }
-                      VOKRA_TRY_ASSIGN(const auto value, read_integer(m.text(1)));
-                      return Dimension(plain_integer(value));
-                  }));
+                  .produce(produce::digits_alone));
     VOKRA_TRY(b.rule("integer with thousands separator .")
                   .text(produce::kGroupedInteger)
                   .produce(produce::grouped_digits('.')));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(const auto digits, m.text(1));
-        VOKRA_TRY_ASSIGN(const auto value, read_decimal(digits, ','));
-        return decimal(value);
-    }));
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
     VOKRA_TRY(b.rule("number dot number")
                   .number(pred::not_prefixed)
                   .text("v[íi]rgula")
                   .number(pred::not_suffixed)
-                  .produce([](const Num& a, const Text&, const Num& c) -> GrammarResult<Dimension> {
-                      return decimal(point_value(number_as_float(*a), number_as_float(*c), 0));
-                  }));
+                  .produce(produce::point_number));
     VOKRA_TRY(b.rule("number dot zero ... number")
                   .number(pred::not_prefixed)
                   .text("v[íi]rgula")
                   .text("(?:(?:zero )*(?:zero))")
                   .number(pred::not_suffixed)
-                  .produce([](const Num& a, const Text&, const Text& zeros, const Num& c) -> GrammarResult<Dimension> {
-                      return decimal(point_value(number_as_float(*a), number_as_float(*c), word_count(zeros.whole())));
-                  }));
+                  .produce(produce::point_number));
     VOKRA_TRY(b.rule("decimal with thousands separator")
                   .text(produce::kGroupedDecimal)
                   .produce(produce::grouped_decimal_digits('.', ',')));
@@ -135,55 +82,45 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
                   .text("-|menos")
                   .number(pred::not_prefixed)
-                  .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
-                          return std::unexpected(rule_error());
-                      }
-                      VOKRA_TRY_ASSIGN(auto v, apply_negative_sign(*n));
-                      return Dimension(v);
-                  }));
+                  .produce(produce::negative));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
-                  .produce(ordinal_word()));
-    VOKRA_TRY(b.rule("ordinal (digits)").text("0*(\\d+)[ºªoa]").produce([](const Text& m) -> GrammarResult<Dimension> {
-        VOKRA_TRY_ASSIGN(const auto value, read_integer(m.text(1)));
-        return ordinal_of(value);
-    }));
+                  .produce(produce::table_ordinal(kOrdinalStems)));
+    VOKRA_TRY(b.rule("ordinal (digits)").text("0*(\\d+)[ºªoa]").produce(produce::digit_ordinal));
     return {};
 }
 
 GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
     // The Portuguese spellings of zero and first, under the names of the rules
     // that read the other small numbers and ordinals.
-    VOKRA_TRY(b.rule("number (0..10)").text("(zero)").produce(
-        [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(0)); }));
-    VOKRA_TRY(b.rule("ordinals (primero..10)").text("(primeir)(?:[oa]s?)?").produce(ordinal_word()));
+    VOKRA_TRY(b.rule("number (0..10)").text("(zero)").produce(produce::constant(0)));
+    VOKRA_TRY(b.rule("ordinals (primero..10)").text("(primeir)(?:[oa]s?)?").produce(produce::table_ordinal(kOrdinalStems)));
 
     VOKRA_TRY(b.rule("number (11..19)")
                   .text("(onze|doze|treze|(?:c|qu)atorze|quinze|dez[ae]sse(?:is|te)|dezoito|dez[ae]nove)")
-                  .produce(word_of(kElevenToNineteen)));
+                  .produce(produce::table_integer(kElevenToNineteen)));
     // Tens and hundreds carry their magnitude, so that a smaller number joined
     // by "e" completes them ("vinte e um", "cento e três").
     VOKRA_TRY(b.rule("number (20..90)")
                   .text("(vinte|trinta|quarenta|cinquenta|sessenta|setenta|oitenta|noventa)")
-                  .produce(word_of(kTens, 1)));
+                  .produce(produce::table_integer(kTens, 1)));
     // "cento" is a hundred only before "e": alone it is the "cento" of
     // "por cento".
     VOKRA_TRY(b.rule("number (100..900)")
                   .text("(cem|cento(?= e )|(?:duz|trez|quatroc|quinh|seisc|setec|oitoc|novec)ent[oa]s)")
-                  .produce(word_of(kHundreds, 2)));
+                  .produce(produce::table_integer(kHundreds, 2)));
     VOKRA_TRY(b.rule("intersect by e")
                   .number(pred::integer_grain_above(0))
                   .text("e")
                   .number()
-                  .produce([](const Num& a, const Text&, const Num& c) { return composed(*a, *c); }));
+                  .produce(produce::composed));
 
-    VOKRA_TRY(b.rule("thousand").text("mil").produce(constant(1000, 3)));
+    VOKRA_TRY(b.rule("thousand").text("mil").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
     VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:ão|ões)").produce(produce::scaled(6)));
     // A thousand millions in Portugal, a "bilhão" in Brazil; the Portuguese
     // "bilião" is a million millions, the Brazilian "trilhão".
-    VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:ão|ões)").produce(constant(1000000000, 9)));
+    VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:ão|ões)").produce(produce::constant(1000000000, 9)));
     VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:ão|ões)").produce(produce::scaled(9)));
     VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:ão|ões)").produce(produce::scaled(9)));
     VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:ão|ões)|trilh(?:ão|ões)").produce(produce::scaled(12)));

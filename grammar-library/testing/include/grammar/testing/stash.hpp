@@ -96,9 +96,11 @@ struct ValueCase {
 inline void check_cases(Language language, std::initializer_list<ValueCase> cases) {
     for (const ValueCase& c : cases) {
         const auto found = resolved_over(language, c.sentence, c.kind, c.span);
-        const std::string where = "'" + std::string(c.sentence) + "' over '" +
-                                  std::string(c.span.empty() ? c.sentence : c.span) + "': " +
-                                  ::testing::PrintToString(found);
+        // Appended, not "'" + std::string&&: g++ 12 at -O3 reports that as an
+        // overlapping copy.
+        std::string where = "'";
+        where.append(c.sentence).append("' over '").append(c.span.empty() ? c.sentence : c.span).append("': ");
+        where += ::testing::PrintToString(found);
         if (c.absent) {
             EXPECT_FALSE(contains(found, c.value)) << where;
         } else {

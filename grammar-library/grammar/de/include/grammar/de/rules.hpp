@@ -1,8 +1,9 @@
 #pragma once
 // The German rule set of the built-in entity parser.
 //
-// The order in which the builders run, and the order of the rules inside
-// each, fixes the symbol numbers that the German ranking model refers to.
+// build_rules_de_main calls the family builders in the order below; that
+// order, and the order of the rules inside each builder, fixes the symbol
+// numbers the German ranking model refers to.
 
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
@@ -17,7 +18,8 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_datetime(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b);
-// The amounts of money, registered among the rule set's own rules.
+GrammarResult<void> build_rules_de_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_percentage(RuleSetBuilder& b);
 
 }  // namespace grammar::de

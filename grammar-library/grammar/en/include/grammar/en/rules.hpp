@@ -1,11 +1,9 @@
 #pragma once
 // The English rule set of the built-in entity parser.
 //
-// The order in which the builders run, and the order of the rules inside
-// each, fixes the symbol numbers that the English ranking model refers to:
-// build_rules_en_main runs the numbers, date-and-time, cycle and duration
-// builders, in that order, then adds its own temperature, money and
-// percentage rules.
+// build_rules_en_main calls the family builders in the order below; that
+// order, and the order of the rules inside each builder, fixes the symbol
+// numbers the English ranking model refers to.
 
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
@@ -29,5 +27,8 @@ GrammarResult<void> build_rules_en_clock_precision(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_temperature(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_money(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_percentage(RuleSetBuilder& b);
 
 }  // namespace grammar::en

@@ -1,8 +1,9 @@
 #pragma once
 // The Spanish rule set of the built-in entity parser.
 //
-// The order in which the builders run, and the order of the rules inside
-// each, fixes the symbol numbers that the Spanish ranking model refers to.
+// build_rules_es_main calls the family builders in the order below; that
+// order, and the order of the rules inside each builder, fixes the symbol
+// numbers the Spanish ranking model refers to.
 
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
@@ -16,6 +17,9 @@ GrammarResult<RuleSet> build_rules_es_main();
 GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_datetime(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b);
+GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b);
+GrammarResult<void> build_rules_es_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_money(RuleSetBuilder& b);
+GrammarResult<void> build_rules_es_percentage(RuleSetBuilder& b);
 
 }  // namespace grammar::es

@@ -1,9 +1,9 @@
 #pragma once
 // The French rule set of the built-in entity parser.
 //
-// The order in which the builders run, and the order of the rules inside
-// each, fixes the symbol numbers that the French ranking model refers to:
-// numbers, dates and times, cycles, durations, temperatures, money, per cent.
+// build_rules_fr_main calls the family builders in the order below; that
+// order, and the order of the rules inside each builder, fixes the symbol
+// numbers the French ranking model refers to.
 
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
@@ -18,11 +18,8 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_datetime(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b);
-// The six temperature rules: a number as a latent temperature, its units and
-// "en dessous de zéro".
 GrammarResult<void> build_rules_fr_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b);
-// The one percentage rule, registered last.
 GrammarResult<void> build_rules_fr_percentage(RuleSetBuilder& b);
 
 }  // namespace grammar::fr

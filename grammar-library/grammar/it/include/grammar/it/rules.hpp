@@ -1,8 +1,9 @@
 #pragma once
 // The Italian rule set of the built-in entity parser.
 //
-// The order in which the builders run, and the order of the rules inside
-// each, fixes the symbol numbers that the Italian ranking model refers to.
+// build_rules_it_main calls the family builders in the order below; that
+// order, and the order of the rules inside each builder, fixes the symbol
+// numbers the Italian ranking model refers to.
 
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
@@ -15,7 +16,10 @@ GrammarResult<RuleSet> build_rules_it_main();
 // The family builders, each adding its rules to the Italian builder.
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_datetime(RuleSetBuilder& b);
+GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b);
+GrammarResult<void> build_rules_it_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_money(RuleSetBuilder& b);
+GrammarResult<void> build_rules_it_percentage(RuleSetBuilder& b);
 
 }  // namespace grammar::it

@@ -1,8 +1,10 @@
 #pragma once
-// The Korean rule set of the built-in entity parser.
+// The Korean rule set of the built-in entity parser (Korean reads no
+// percentages: its percentage builder adds nothing).
 //
-// The order in which the builders run, and the order of the rules inside
-// each, fixes the symbol numbers that the Korean ranking model refers to.
+// build_rules_ko_main calls the family builders in the order below; that
+// order, and the order of the rules inside each builder, fixes the symbol
+// numbers the Korean ranking model refers to.
 
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
@@ -17,6 +19,12 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_datetime(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_money(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_percentage(RuleSetBuilder& b);
+
+// Registered after the seven families: digits counting the large units 만, 억
+// and 조 ("3만"), a second part of the numbers.
+GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b);
 
 }  // namespace grammar::ko

@@ -1,9 +1,9 @@
 #pragma once
-// The rule set of each of the nine language variants: the one place where a
-// language's rule builder is registered. Each language's rules live in its
-// own directory (grammar/<lang>/); a language whose rules are not written yet
-// has an empty rule set with its boundary settings, so the parser can be
-// built for every language.
+// The rule set, model name and extracted kinds of each of the nine language
+// variants, read from one table (languages.cpp): the one place where a
+// language is registered. Each language's rules live in its own directory
+// (grammar/<lang>/); a language without a row has an empty rule set with its
+// boundary settings, so the parser can be built for every language.
 
 #include <string_view>
 #include <vector>

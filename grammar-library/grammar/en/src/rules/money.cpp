@@ -1,0 +1,88 @@
+// English amounts of money: amounts joined with their cents, currency words,
+// codes and signs, amounts with their unit, and approximate or exact amounts.
+
+#include "grammar/en/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::en {
+
+using namespace produce::matches;
+
+namespace {
+
+using produce::Currency;
+
+constexpr Currency kCurrencies[] = {
+    {"$", R"(\$|dollars?)", "$"},
+    {"USD", R"(us[d\$]|(?:us|american) dollars?|bucks?)", "USD"},
+    {"AUD", R"(au[d\$]|australian dollars?)", "AUD"},
+    {"CAD", R"(cad|canadian dollars?)", "CAD"},
+    {"HKD", R"(hkd|hk dollars?|hong[- ]?kong dollars?)", "HKD"},
+    {"EUR", R"(€|(?:[e€]uro?s?))", "EUR"},
+    {"£", R"(£|pounds?)", "£"},
+    {"GBP", R"(gbp|(?:sterling|british) pounds?|sterlings?|quids?)", "GBP"},
+    {"CHF", R"(chf|swiss francs?)", "CHF"},
+    {"KR", R"(kroner?|crowns?|kr)", "KR"},
+    {"DKK", R"(dkk|danish (?:kroner?|crowns?))", "DKK"},
+    {"NOK", R"(nok|norwegian (?:kroner?|crowns?))", "NOK"},
+    {"SEK", R"(sek|swedish (?:krona|kronor|crowns?))", "SEK"},
+    {"RUB", R"((?:russian )?rubles?|rub)", "RUB"},
+    {"INR", R"(inr|rs\.?|(?:indian )?rupees?)", "INR"},
+    {"JPY", R"(jpy|yens?)", "JPY"},
+    {"CNY", R"(cny|cnh|rmb|yuans?|renmimbis?)", "CNY"},
+    {"¥", R"(¥)", "¥"},
+    {"KRW", R"(₩|krw|(?:south[- ]?)?korean wons?|wons?)", "KRW"},
+    {"฿", R"(฿|bitcoins?)", "฿"},
+    {"cent", R"(cents?|penn(?:y|ies)|c|¢)", "cent"},
+};
+
+// A bare number after an amount as its cents; before a scale word it counts
+// that scale ("$3,000 two hundred times") and is no number of cents.
+GrammarResult<Dimension> cents_after(const Money& a, const Int& n, std::string_view sentence) {
+    return produce::bare_cents(*a, n, sentence, {"hundred", "thousand", "million", "billion", "trillion", "dozen"});
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_en_money(RuleSetBuilder& b) {
+    // --- amounts joined with their cents ------------------------------------------------
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(produce::plus_cents));
+    VOKRA_TRY(b.rule("intersect (and X cents)")
+                    .amount_of_money()
+                    .text("and")
+                    .amount_of_money(pred::in_cents)
+                    .produce(produce::plus_cents));
+    // A bare number after an amount is its cents only when the amount is
+    // whole and the number is a whole 1..99 that no scale word follows:
+    // "3 dollars 20", but not "$22.5 million" nor "$4.25 and 32 people".
+    const auto cents = pred::integer_between(1, 99);
+    VOKRA_TRY(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).integer(cents).produce(
+        [](const Money& a, const Int& n, std::string_view sentence) { return cents_after(a, n, sentence); }));
+    VOKRA_TRY(b.rule("intersect (and number)")
+                    .amount_of_money(pred::whole_not_in_cents)
+                    .text("and")
+                    .integer(cents)
+                    .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
+                        return cents_after(a, n, sentence);
+                    }));
+
+    // --- currency units -----------------------------------------------------------------
+    VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
+
+    // --- amounts, precision ---------------------------------------------------------------
+    VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("about <amount-of-money>")
+                    .text(R"((?:about|approx(?:\.|imately)?|close to|near(?: to)?|around|almost))")
+                    .amount_of_money()
+                    .produce(produce::with_precision(Precision::Approximate)));
+    VOKRA_TRY(b.rule("exactly <amount-of-money>")
+                    .text("exactly|precisely")
+                    .amount_of_money()
+                    .produce(produce::with_precision(Precision::Exact)));
+    return {};
+}
+
+}  // namespace grammar::en

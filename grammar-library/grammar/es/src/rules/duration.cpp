@@ -1,0 +1,54 @@
+// Spanish durations: units of time, fixed durations, counts with fractions,
+// sums, and durations placed in time.
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
+#include "grammar/es/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::es {
+
+GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b) {
+    VOKRA_TRY(b.rule("seconde (unit-of-duration)").text("seg(?:undo)?s?").produce(produce::unit_of(Grain::Second)));
+    VOKRA_TRY(b.rule("minute (unit-of-duration)").text("min(?:uto)?s?").produce(produce::unit_of(Grain::Minute)));
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("h(?:ora)?s?").produce(produce::unit_of(Grain::Hour)));
+    VOKRA_TRY(b.rule("day (unit-of-duration)").text("d[iíì]as?").produce(produce::unit_of(Grain::Day)));
+    VOKRA_TRY(b.rule("week (unit-of-duration)").text("semanas?").produce(produce::unit_of(Grain::Week)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("mes(?:es)?").produce(produce::unit_of(Grain::Month)));
+    VOKRA_TRY(b.rule("year (unit-of-duration)").text("a[nñ]os?").produce(produce::unit_of(Grain::Year)));
+    VOKRA_TRY(b.rule("quarter of an hour").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(produce::fixed_minutes(15)));
+    VOKRA_TRY(b.rule("half an hour").text("(?:media|1/2) hora").produce(produce::fixed_minutes(30)));
+    VOKRA_TRY(
+        b.rule("three-quarters of an hour").text("(?:(?:3|tres) cuartos?|3/4)(?: de hora)?").produce(produce::fixed_minutes(45)));
+
+    // A whole count gives that many units; a decimal count ("2,5 horas")
+    // keeps its whole part and counts the fraction in finer grains.
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration>")
+                    .number(pred::not_negative)
+                    .unit_of_duration()
+                    .produce(produce::count_of_unit));
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
+                    .integer(pred::non_negative_integer)
+                    .unit_of_duration()
+                    .text("y media")
+                    .produce(produce::unit_and_fraction(UnitFraction::Half)));
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
+                    .integer(pred::non_negative_integer)
+                    .unit_of_duration()
+                    .text("y cuarto")
+                    .produce(produce::unit_and_fraction(UnitFraction::Quarter)));
+    VOKRA_TRY(b.rule("in <duration> (future moment)")
+                    .text("(?:en|dentro(?: de)?)(?: (?:el|la|los|las) pr[oóò]xim[oa]s)?")
+                    .duration()
+                    .produce(produce::from_now));
+    VOKRA_TRY(produce::add_duration_sums(b, "<duration> y <duration>", "y"));
+    VOKRA_TRY(b.rule("<duration> <integer>")
+                    .duration(pred::not_prefixed)
+                    .integer(pred::non_negative_integer)
+                    .produce(produce::duration_then_count));
+    VOKRA_TRY(b.rule("<duration> ago").text("hace").duration().produce(produce::ago));
+    VOKRA_TRY(b.rule("<duration> later").duration().text("m[aáà]s tarde|despu[eéè]s").produce(produce::from_now));
+    return {};
+}
+
+}  // namespace grammar::es

@@ -1,0 +1,12 @@
+// Spanish percentages.
+
+#include "grammar/engine/productions.hpp"
+#include "grammar/es/rules.hpp"
+
+namespace grammar::es {
+
+GrammarResult<void> build_rules_es_percentage(RuleSetBuilder& b) {
+    return b.rule("<number> per cent").number().text(R"((?:%|p\.c\.|por ?cien(?:tos?))?)").produce(produce::percentage);
+}
+
+}  // namespace grammar::es

@@ -1,0 +1,29 @@
+// Italian temperatures: a number as a latent temperature, its units and
+// "sotto zero".
+
+#include "grammar/engine/productions.hpp"
+#include "grammar/it/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::it {
+
+GrammarResult<void> build_rules_it_temperature(RuleSetBuilder& b) {
+    VOKRA_TRY(b.rule("number as temp").number().produce(produce::number_as_temperature));
+    VOKRA_TRY(b.rule("<latent temp> degrees").temperature().text("(?:grad[oi]?)|°").produce(produce::temperature_unit("degree")));
+    VOKRA_TRY(b.rule("<temp> Celsius")
+                    .temperature()
+                    .text(R"(c(?:entigrad[oi]|el[cs]ius|\.)?)")
+                    .produce(produce::temperature_unit("celsius")));
+    VOKRA_TRY(b.rule("<temp> Fahrenheit")
+                    .temperature()
+                    .text(R"(f(?:ah?reh?n(?:h?eit)?)?\.?)")
+                    .produce(produce::temperature_unit("fahrenheit")));
+    VOKRA_TRY(b.rule("<temp> Kelvin").temperature().text(R"(k(?:elvin|\.)?)").produce(produce::temperature_unit("kelvin")));
+    VOKRA_TRY(b.rule("<latent temp> temp below zero")
+                    .temperature()
+                    .text("(?:grad[oi] |° )?(?:sotto (?:lo )?zero)")
+                    .produce(produce::below_zero));
+    return {};
+}
+
+}  // namespace grammar::it

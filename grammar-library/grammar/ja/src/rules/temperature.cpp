@@ -1,0 +1,62 @@
+// Japanese temperatures: a number and its unit after it (20度, 20℃) or
+// framed by the scale (摂氏20度), below zero (マイナス5度).
+
+#include <string_view>
+
+#include "grammar/engine/productions.hpp"
+#include "grammar/ja/rules.hpp"
+#include "rules/japanese.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::ja {
+
+using namespace produce::matches;
+
+namespace {
+
+constexpr std::string_view kDegree = "度|ど|°";
+
+}  // namespace
+
+GrammarResult<void> build_rules_ja_temperature(RuleSetBuilder& b) {
+    const auto number_then_unit = [](std::string_view unit) {
+        return [unit](const Num& n, const Text&) -> GrammarResult<Dimension> {
+            return Dimension(TemperatureReading{number_as_float(*n), unit, false});
+        };
+    };
+    const auto framed = [](std::string_view unit, bool below_zero) {
+        return [unit, below_zero](const Text&, const Num& n, const Text&) -> GrammarResult<Dimension> {
+            const double v = number_as_float(*n);
+            return Dimension(TemperatureReading{below_zero ? -v : v, unit, false});
+        };
+    };
+    VOKRA_TRY(b.rule("<temp> degree").number().text(kDegree).produce(number_then_unit("degree")));
+    VOKRA_TRY(b.rule("<temp> Celsius").number().text("°c|℃").produce(number_then_unit("celsius")));
+    VOKRA_TRY(b.rule("<temp> Fahrenheit").number().text("°f|℉").produce(number_then_unit("fahrenheit")));
+    VOKRA_TRY(b.rule("<temp> Kelvin").number().text("°k|ケルビン").produce(number_then_unit("kelvin")));
+    VOKRA_TRY(b.rule("<temp> Celsius").text("摂氏").number().text(kDegree).produce(framed("celsius", false)));
+    VOKRA_TRY(b.rule("<temp> Celsius below zero")
+                  .text("摂氏(?:マイナス|零下|れいか|-)")
+                  .number()
+                  .text(kDegree)
+                  .produce(framed("celsius", true)));
+    VOKRA_TRY(b.rule("<temp> Fahrenheit").text("華氏|カ氏").number().text(kDegree).produce(framed("fahrenheit", false)));
+    VOKRA_TRY(b.rule("<temp> Fahrenheit below zero")
+                  .text("(?:華氏|カ氏)(?:マイナス|零下|れいか|-)")
+                  .number()
+                  .text(kDegree)
+                  .produce(framed("fahrenheit", true)));
+    VOKRA_TRY(b.rule("<latent temp> below zero")
+                  .text("マイナス|零下|れいか|-")
+                  .temperature()
+                  .produce([](const Text& sign, const Temp& t) -> GrammarResult<Dimension> {
+                      // "10-25度" is a range, not minus twenty-five degrees.
+                      if (sign.whole() == "-" && sign_is_hyphen(sign.sentence, sign.byte_range.start)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::below_zero(t, sign);
+                  }));
+    return {};
+}
+
+}  // namespace grammar::ja
