@@ -39,25 +39,16 @@ GrammarResult<TimeValue> last_days_of(const TimeValue& month, std::int64_t days)
     return last_days(next, days);
 }
 
-// Days 1 to `days` of the month `k` months from the current one.
-struct FirstDaysOfRelativeMonth {
+// Days `from` to `to`, both included, of the month `k` months from the
+// current one.
+struct DaysOfRelativeMonth {
     std::int64_t k;
-    std::int64_t days;
+    std::uint32_t from, to;
     GrammarResult<Dimension> operator()(const Text&) const {
         VOKRA_TRY_ASSIGN(const TimeValue month, cycle_nth(Grain::Month, k));
-        VOKRA_TRY_ASSIGN(const TimeValue end, cycle_nth_after(Grain::Day, days, month));
-        return Dimension(part_of_month(time_span(month, end, false)));
-    }
-};
-
-// Days 10 to 20 of the month `k` months from the current one.
-struct MiddleDaysOfRelativeMonth {
-    std::int64_t k;
-    GrammarResult<Dimension> operator()(const Text&) const {
-        VOKRA_TRY_ASSIGN(const TimeValue month, cycle_nth(Grain::Month, k));
-        VOKRA_TRY_ASSIGN(const TimeValue tenth, cycle_nth_after(Grain::Day, 9, month));
-        VOKRA_TRY_ASSIGN(const TimeValue twentieth, cycle_nth_after(Grain::Day, 19, month));
-        return Dimension(part_of_month(time_span(tenth, twentieth, true)));
+        VOKRA_TRY_ASSIGN(const TimeValue first, make_day_of_month(from));
+        VOKRA_TRY_ASSIGN(const TimeValue last, make_day_of_month(to));
+        return Dimension(part_of_month(time_intersect(month, time_span(first, last, true))));
     }
 };
 
@@ -141,20 +132,20 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
     // --- thirds, first and last days of a month -------------------------------------------------------------
     VOKRA_TRY(b.rule("first ten days of <month>").time(month).text("の?上旬").produce(
         [](const Time& m, const Text&) { return days_of_named_month(*m, 1, 10); }));
-    VOKRA_TRY(b.rule("first ten days of last month").text("先月の?上旬").produce(FirstDaysOfRelativeMonth{-1, 10}));
-    VOKRA_TRY(b.rule("first ten days of next month").text("来月の?上旬").produce(FirstDaysOfRelativeMonth{1, 10}));
-    VOKRA_TRY(b.rule("first ten days of current month").text("月の?上旬").produce(FirstDaysOfRelativeMonth{0, 10}));
+    VOKRA_TRY(b.rule("first ten days of last month").text("先月の?上旬").produce(DaysOfRelativeMonth{-1, 1, 10}));
+    VOKRA_TRY(b.rule("first ten days of next month").text("来月の?上旬").produce(DaysOfRelativeMonth{1, 1, 10}));
+    VOKRA_TRY(b.rule("first ten days of current month").text("月の?上旬").produce(DaysOfRelativeMonth{0, 1, 10}));
     VOKRA_TRY(b.rule("first three days of <month>").time(month).text("の?(?:頭|初め|始め)").produce(
         [](const Time& m, const Text&) { return days_of_named_month(*m, 1, 3); }));
     VOKRA_TRY(b.rule("first three days of next month").text("来月の?(?:頭|初め|始め)").produce(
-        FirstDaysOfRelativeMonth{1, 3}));
-    VOKRA_TRY(b.rule("beginning of the month").text("月の?(?:頭|初め|始め)").produce(FirstDaysOfRelativeMonth{0, 3}));
+        DaysOfRelativeMonth{1, 1, 3}));
+    VOKRA_TRY(b.rule("beginning of the month").text("月の?(?:頭|初め|始め)").produce(DaysOfRelativeMonth{0, 1, 3}));
     VOKRA_TRY(b.rule("first three days of last month").text("先月の?(?:頭|初め|始め)").produce(
-        FirstDaysOfRelativeMonth{-1, 3}));
+        DaysOfRelativeMonth{-1, 1, 3}));
     VOKRA_TRY(b.rule("middle ten days of <month>").time(month).text("中旬|の?半ば").produce(
         [](const Time& m, const Text&) { return days_of_named_month(*m, 10, 20); }));
-    VOKRA_TRY(b.rule("middle ten days of last month").text("先月(?:中旬|の?半ば)").produce(MiddleDaysOfRelativeMonth{-1}));
-    VOKRA_TRY(b.rule("middle ten days of next month").text("来月(?:中旬|の?半ば)").produce(MiddleDaysOfRelativeMonth{1}));
+    VOKRA_TRY(b.rule("middle ten days of last month").text("先月(?:中旬|の?半ば)").produce(DaysOfRelativeMonth{-1, 10, 20}));
+    VOKRA_TRY(b.rule("middle ten days of next month").text("来月(?:中旬|の?半ば)").produce(DaysOfRelativeMonth{1, 10, 20}));
     VOKRA_TRY(b.rule("by the end of <time>").time().text("の終わりまでに|末の前に").produce(produce::from_now_until(true)));
     VOKRA_TRY(b.rule("last ten days of the month").time(month).text("下旬|の終わりに").produce(
         [](const Time& m, const Text&) -> GrammarResult<Dimension> {
@@ -210,13 +201,12 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
         produce::nth_occurrence(0, false)));
     VOKRA_TRY(b.rule("next <month>").text(next).time(month).produce(produce::nth_occurrence(1, false)));
     VOKRA_TRY(b.rule("next <year>").text(next).time(year).produce(produce::nth_occurrence(1, false)));
-    // From the day after tomorrow for eight days: tomorrow is not "the next"
+    // The first one from the day after tomorrow: tomorrow is not "the next"
     // of its weekday.
     VOKRA_TRY(b.rule("next <day-of-week>").text("次の").time(day_of_week).produce(
         [](const Text&, const Time& d) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const TimeValue from, cycle_nth(Grain::Day, 2));
-            VOKRA_TRY_ASSIGN(const TimeValue to, cycle_nth(Grain::Day, 9));
-            return Dimension(time_intersect(time_span(from, to, true), *d));
+            VOKRA_TRY_ASSIGN(const TimeValue after_tomorrow, cycle_nth(Grain::Day, 2));
+            return as_time_value(time_nth_after(*d, 0, after_tomorrow));
         }));
     VOKRA_TRY(b.rule("<day-of-week> of next week").text("来週の").time(day_of_week).produce(WeekdayOfRelativeWeek{1}));
 

@@ -80,10 +80,9 @@ struct InHalf {
 // The night of a day: 18:00 of it up to 3:00 of the day after.
 struct NightOf {
     GrammarResult<Dimension> of(const TimeValue& day) const {
-        VOKRA_TRY_ASSIGN(const TimeValue next, cycle_nth_after(Grain::Day, 1, day));
         VOKRA_TRY_ASSIGN(const TimeValue evening, make_hour(18, false));
         VOKRA_TRY_ASSIGN(const TimeValue small_hours, make_hour(3, false));
-        return Dimension(time_span(time_intersect(day, evening), time_intersect(next, small_hours), false));
+        return Dimension(time_span(time_intersect(day, evening), small_hours, false));
     }
     GrammarResult<Dimension> operator()(const Time& t, const Time&) const { return of(*t); }
     GrammarResult<Dimension> operator()(const Time& t, const Text&, const Time&) const { return of(*t); }
