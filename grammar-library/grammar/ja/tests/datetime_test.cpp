@@ -227,6 +227,22 @@ TEST(JapaneseClock, MinutesBeforeAndAfterAnHour) {
                                          });
 }
 
+TEST(JapaneseClock, ZeroOClockIsMidnightNotNoon) {
+    // 10:00 on Wednesday 15 May 2024.
+    const std::string midnight = at("2024-05-16 00:00:00");
+    const std::string half_past = at("2024-05-16 00:30:00", "Minute");
+    const std::string ten_past = at("2024-05-16 00:10:00", "Minute");
+    const std::string noon = at("2024-05-15 12:00:00");
+    const std::string half_past_noon = at("2024-05-15 12:30:00", "Minute");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"0時", midnight.c_str()},
+                                             {"0時半", half_past.c_str()},
+                                             {"0時10分", ten_past.c_str()},
+                                             {"12時", noon.c_str()},
+                                         });
+    expect_absent("2024-05-15 10:00:00", {{"0時", noon.c_str()}, {"0時半", half_past_noon.c_str()}});
+}
+
 TEST(JapaneseClock, TwentyFourOClockTakesNoMinutesAndKeepsTheSentence) {
     // Minutes counted from 24時 would make no time and used to end the
     // whole parse; the rest of the sentence is still read.

@@ -95,13 +95,16 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     const auto hour = pred::integer_between(0, 23);
     const auto minute = pred::integer_between(0, 59);
     const auto hour_of = [](std::int64_t n) { return static_cast<std::uint32_t>(n); };
+    // 1時 to 12時 may be meant on either half of the day; 0時 is midnight, not
+    // noon, and 13時 and later are on the 24-hour clock.
+    const auto twelve_hour = [](std::int64_t h) { return h >= 1 && h <= 12; };
 
     // --- clock times --------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("hour").integer(pred::integer_between(0, 24)).text("時").produce(
-        [hour_of](const Int& h, const Text&) { return as_time_value(make_hour(hour_of(h->value), true)); }));
+        [=](const Int& h, const Text&) { return as_time_value(make_hour(hour_of(h->value), twelve_hour(h->value))); }));
     VOKRA_TRY(b.rule("hour and minutes").integer(hour).text("時").integer(minute).text("分").produce(
-        [hour_of](const Int& h, const Text&, const Int& m, const Text&) {
-            return as_time_value(make_hour_minute(hour_of(h->value), hour_of(m->value), true));
+        [=](const Int& h, const Text&, const Int& m, const Text&) {
+            return as_time_value(make_hour_minute(hour_of(h->value), hour_of(m->value), twelve_hour(h->value)));
         }));
     VOKRA_TRY(b.rule("hour and minutes and seconds")
                   .integer(hour)
@@ -110,9 +113,9 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                   .text("分")
                   .integer(minute)
                   .text("秒")
-                  .produce([hour_of](const Int& h, const Text&, const Int& m, const Text&, const Int& s, const Text&) {
-                      return as_time_value(
-                          make_hour_minute_second(hour_of(h->value), hour_of(m->value), hour_of(s->value), true));
+                  .produce([=](const Int& h, const Text&, const Int& m, const Text&, const Int& s, const Text&) {
+                      return as_time_value(make_hour_minute_second(hour_of(h->value), hour_of(m->value),
+                                                                   hour_of(s->value), twelve_hour(h->value)));
                   }));
     VOKRA_TRY(b.rule("specific pm <time-of-day>").text("午後").time(HourIn{8, 12}).produce(InHalf{false}));
     VOKRA_TRY(b.rule("<time-of-day> am").text("夜中の?").time(time_of_day).produce(InHalf{true}));
@@ -127,7 +130,9 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
 
     // --- half hours and minutes around an hour -----------------------------------------------------------------
     VOKRA_TRY(b.rule("<hour> and a half").integer(hour).text("時半").produce(
-        [hour_of](const Int& h, const Text&) { return as_time_value(make_hour_minute(hour_of(h->value), 30, true)); }));
+        [=](const Int& h, const Text&) {
+            return as_time_value(make_hour_minute(hour_of(h->value), 30, twelve_hour(h->value)));
+        }));
     const auto minutes = pred::integer_between(1, 59);
     VOKRA_TRY(b.rule("number (as relative minutes)").integer(minutes).produce(produce::minutes_count));
     VOKRA_TRY(b.rule("number <minutes> (as relative minutes)").integer(minutes).text("分").produce(produce::minutes_count));
@@ -135,11 +140,13 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                   .time(whole_hour_below_24)
                   .relative_minute()
                   .text("前")
-                  .produce([](const Time& h, const Rel& m, const Text& w) { return produce::hour_minus_minutes(h, w, m); }));
+                  .produce([](const Time& h, const Rel& m, const Text& w) {
+                      return produce::hour_minus_minutes.on_hour_clock()(h, w, m);
+                  }));
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                   .time(whole_hour_below_24)
                   .relative_minute()
-                  .produce(produce::hour_plus_minutes));
+                  .produce(produce::hour_plus_minutes.on_hour_clock()));
 
     // --- dates in digits ------------------------------------------------------------------------------------------
     // Full-width digits are read as their ASCII twins.
