@@ -95,6 +95,7 @@ TEST(JapaneseDates, DaysAroundTodayCrossTheMonthAndTheYearEnd) {
                                              {"来週の月曜日", first_monday.c_str()},
                                              {"先週の金曜日", last_week_friday.c_str()},
                                              {"来月", next_january.c_str()},
+                                             {"年始", next_january.c_str()},
                                          });
 }
 

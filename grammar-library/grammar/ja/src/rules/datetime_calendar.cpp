@@ -164,7 +164,12 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
         produce::by_end_of(Grain::Month)));
 
     // --- start and end of a year, end of a month ----------------------------------------------------------
-    VOKRA_TRY(b.rule("start of year").text("年?始|年の初め").produce(MonthsOfThisYear{1, 1}));
+    // The start of the year is the coming January: said in December it is
+    // not the January that has passed.
+    VOKRA_TRY(b.rule("start of year").text("年?始|年の初め").produce([](const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const TimeValue january, make_month(1));
+        return as_time_value(time_nth(january, 0, false));
+    }));
     VOKRA_TRY(b.rule("end of year").text("年の終わりに?").produce(produce::end_of(Grain::Year)));
     VOKRA_TRY(b.rule("end of year").integer().text("年の終わりに?").produce(
         [](const Int& y, const Text&) { return months_of(make_year(static_cast<std::int32_t>(y->value)), 10, 12); }));
