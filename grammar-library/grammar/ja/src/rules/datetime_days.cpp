@@ -110,7 +110,7 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
                   .produce(produce::intersect));
     VOKRA_TRY(b.rule("intersect <time>")
                   .time(not_latent_nor_part_of_day)
-                  .text("の|と")
+                  .text("の")
                   .time(not_latent_nor_part_of_day)
                   .produce(produce::intersect));
     // A particle after a time confirms it.
