@@ -270,6 +270,17 @@ TEST(JapaneseDates, NightsAndWeekEnds) {
                                          });
 }
 
+TEST(JapaneseDates, ToJoinsTwoTimesAsAndNotIntoOne) {
+    // と lists two times: Monday and Tuesday are two days, not their
+    // intersection; の makes one time of two.
+    const TimeContext at = tokyo("2024-05-15 10:00:00");
+    for (const char* s : {"月曜日と火曜日", "明日の朝7時と来週の金曜日", "3時と5時"}) {
+        EXPECT_TRUE(resolved(s, at).empty()) << s << ": " << ::testing::PrintToString(resolved(s, at));
+    }
+    const std::string monday_ten = "Time(2024-05-20 10:00:00 +09:00, Hour, Exact, latent: false)";
+    expect_values("2024-05-15 10:00:00", {{"月曜日の10時", monday_ten.c_str()}});
+}
+
 TEST(JapaneseDates, DigitsEraYearsAndIntervals) {
     const std::string date = day("2019-03-04");
     const std::string heisei = day("2019-04-30");
