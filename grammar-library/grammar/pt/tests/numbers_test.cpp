@@ -113,6 +113,32 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
     expect_readings(Language::PT_PT, cases);
 }
 
+// "segunda", "quarta", "quinta" and "sexta" name weekdays too: after "na",
+// "até", ... with no noun after them they are the weekday and no ordinal,
+// which would take the weekday's place among the values of the sentence.
+TEST(PortugueseReadings, WeekdayNamesAreNoOrdinalsWhereTheyNameTheDay) {
+    constexpr auto O = OutputKind::Ordinal;
+    const testing::ExactReading cases[] = {
+        {"na sexta", O, {}},
+        {"nesta quinta", O, {}},
+        {"até sexta, às 10h", O, {}},
+        {"na segunda às 9h", O, {}},
+        {"na quarta de manhã", O, {}},
+        {"na sexta 25/12", O, {}},
+        {"na sexta vez", O, {"sexta = Ordinal(6)"}},
+        {"na segunda tentativa", O, {"segunda = Ordinal(2)"}},
+        {"quero a segunda", O, {"segunda = Ordinal(2)"}},
+        {"a quinta porta", O, {"quinta = Ordinal(5)"}},
+        {"na terceira", O, {"terceira = Ordinal(3)"}},
+        {"no sexto andar", O, {"sexto = Ordinal(6)"}},
+        {"na sexta", OutputKind::Time, {"sexta = Time(2013-02-15 00:00:00 +00:00, Day, Exact, latent: false)"}},
+    };
+    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
+        SCOPED_TRACE(language_code(language));
+        testing::expect_exact_readings(language, cases);
+    }
+}
+
 // Values the parser does not report, read in the stash.
 TEST(PortugueseStash, HoldsCyclesUnitsAndFarMoments) {
     using testing::stash_values;

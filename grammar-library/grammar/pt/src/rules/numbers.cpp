@@ -3,6 +3,11 @@
 // numbered rules, the number words above ten of both variants and their
 // composition ("duzentos e trinta e cinco", "dois mil milhões").
 
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -47,6 +52,38 @@ constexpr NumberWord kOrdinalStems[] = {
 // millions, "bilhão" Brazil's thousand millions).
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
+// The words before a weekday's name ("na sexta", "até sexta"), and those
+// that go on with a time after it ("sexta às 10h", "sexta que vem").
+constexpr std::string_view kBeforeWeekday[] = {"na",     "nesta", "nessa", "esta", "essa", "próxima",
+                                               "proxima", "toda",  "cada",  "até",  "ate",  "de"};
+constexpr std::string_view kAfterWeekday[] = {"à",  "às",  "as",    "a",      "de",    "do",  "da",  "que",
+                                              "e",  "ou",  "ao",    "pela",   "pelas", "por", "depois", "antes",
+                                              "dia", "agora", "cedo", "tarde", "logo"};
+
+bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// "segunda", "quarta", "quinta" and "sexta" name weekdays as well as
+// ordinals: after "na", "até", ... with no noun after them ("na sexta",
+// "até sexta, às 10h") they are the weekday, and no ordinal.
+bool names_a_weekday(const Text& m, std::string_view sentence) {
+    const std::string_view word = m.whole();
+    if (word != "segunda" && word != "quarta" && word != "quinta" && word != "sexta") return false;
+    const std::string_view before = sentence.substr(0, m.byte_range.start);
+    const std::size_t before_end = before.find_last_not_of(" \t");
+    if (before_end == std::string_view::npos) return false;
+    const std::string_view head = before.substr(0, before_end + 1);
+    const std::size_t space = head.find_last_of(" \t");
+    if (!is_one_of(space == std::string_view::npos ? head : head.substr(space + 1), kBeforeWeekday)) return false;
+    std::string_view after = sentence.substr(m.byte_range.end);
+    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+    if (after.empty()) return true;
+    const auto first = static_cast<unsigned char>(after.front());
+    if (first < 0x80 && !std::isalpha(first)) return true;  // a punctuation mark or a digit
+    return is_one_of(after.substr(0, after.find_first_of(" \t,.;:!?")), kAfterWeekday);
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
@@ -85,7 +122,10 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                   .produce(produce::negative));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
-                  .produce(produce::table_ordinal(kOrdinalStems)));
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (names_a_weekday(m, sentence)) return std::unexpected(rule_error());
+                      return produce::table_ordinal(kOrdinalStems)(m);
+                  }));
     VOKRA_TRY(b.rule("ordinal (digits)").text("0*(\\d+)[ºªoa]").produce(produce::digit_ordinal));
     return {};
 }
