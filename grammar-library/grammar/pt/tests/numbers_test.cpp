@@ -31,6 +31,7 @@ TEST(PortugueseNumberWords, TheGeneratedTableOfBrazilReadsBack) {
 }
 
 using Case = testing::ReadingCase;
+constexpr auto N = OutputKind::Number;
 using testing::expect_readings;
 
 const std::string kEur = ", Exact, \"EUR\")";
@@ -111,6 +112,27 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
          {"2 horas e por 30 minutos = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}},
     };
     expect_readings(Language::PT_PT, cases);
+}
+
+// Scale words typed without their accents read as the accented ones, never
+// in pieces.
+TEST(PortugueseReadings, ScaleWordsWithoutAccentsAreReadWhole) {
+    const testing::ExactReading cases[] = {
+        {"tres milhoes e sete", N, {"tres milhoes e sete = Integer(3000007)"}},
+        {"três milhões e sete", N, {"três milhões e sete = Integer(3000007)"}},
+        {"dois bilhoes", N, {"dois bilhoes = Integer(2000000000)"}},
+        {"um bilhao", N, {"um bilhao = Integer(1000000000)"}},
+        {"um biliao", N, {"um biliao = Integer(1000000000000)"}},
+        {"dois trilhoes", N, {"dois trilhoes = Integer(2000000000000)"}},
+        {"dois mil milhoes", N, {"dois mil milhoes = Integer(2000000000)"}},
+        {"um milhao e meio", N, {"um milhao e meio = Integer(1500000)"}},
+        {"meio milhao", N, {"meio milhao = Integer(500000)"}},
+        {"3 milhoes de pessoas", N, {"3 milhoes = Integer(3000000)"}},
+    };
+    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
+        SCOPED_TRACE(language_code(language));
+        testing::expect_exact_readings(language, cases);
+    }
 }
 
 // "segunda", "quarta", "quinta" and "sexta" name weekdays too: after "na",

@@ -157,18 +157,20 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
 
     VOKRA_TRY(b.rule("thousand").text("mil").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
-    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:ão|ões)").produce(produce::scaled(6)));
+    // The scale words are read with or without their accents ("milhoes",
+    // "bilhao"), as people type them and recognisers often write them.
+    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:[aã]o|[oõ]es)").produce(produce::scaled(6)));
     // A thousand millions in Portugal, a "bilhão" in Brazil; the Portuguese
     // "bilião" is a million millions, the Brazilian "trilhão".
-    VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:ão|ões)").produce(produce::constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:ão|ões)").produce(produce::scaled(9)));
-    VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:ão|ões)").produce(produce::scaled(9)));
-    VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:ão|ões)|trilh(?:ão|ões)").produce(produce::scaled(12)));
+    VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:[aã]o|[oõ]es)").produce(produce::constant(1000000000, 9)));
+    VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:[aã]o|[oõ]es)").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:[aã]o|[oõ]es)").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:[aã]o|[oõ]es)|trilh(?:[aã]o|[oõ]es)").produce(produce::scaled(12)));
     // Half of a scale, read whole: "um milhão e meio" is 1,500,000, never a
     // million with the half dropped; "meio milhão" is 500,000.
     VOKRA_TRY(b.rule("N scale and a half")
                   .number(scale_count)
-                  .text("(milh|bilh|bili|trilh)(?:ão|ões) e meio")
+                  .text("(milh|bilh|bili|trilh)(?:[aã]o|[oõ]es) e meio")
                   .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       if (!produce::counts_a_scale(n, sentence)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
@@ -177,7 +179,7 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(auto v, scale_number(with_half, static_cast<std::uint8_t>(grain)));
                       return Dimension(v);
                   }));
-    VOKRA_TRY(b.rule("half a scale").text("meio (milh|bilh|bili|trilh)ão").produce(
+    VOKRA_TRY(b.rule("half a scale").text("meio (milh|bilh|bili|trilh)[aã]o").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
             VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kScaleStems, stem));
