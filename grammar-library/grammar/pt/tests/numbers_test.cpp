@@ -13,12 +13,13 @@ namespace {
 
 std::string data(const std::string& file) { return std::string(GRAMMAR_PT_TEST_DATA) + "/" + file; }
 
-// Limits of the Portuguese rules: their ordinal words go from first to tenth.
-// Numbers of a million millions and more written with all their parts take
-// more composition passes than a parse makes, and are left out (the round
-// ones, "dois biliões", "um trilhão", are read).
+// Limits of the Portuguese rules: the ordinals of a million and more
+// ("milionésimo", "bilionésimo") are not read. Numbers of a million millions
+// and more written with all their parts take more composition passes than a
+// parse makes, and are left out (the round ones, "dois biliões", "um
+// trilhão", are read).
 bool beyond_the_rules(bool ordinal, std::int64_t value, const std::string& words) {
-    if (ordinal) return value > 10;
+    if (ordinal) return words.find("ionésim") != std::string::npos;
     return value >= 1000000000000 && words.find(' ') != words.rfind(' ');
 }
 
@@ -128,6 +129,28 @@ TEST(PortugueseReadings, ScaleWordsWithoutAccentsAreReadWhole) {
         {"um milhao e meio", N, {"um milhao e meio = Integer(1500000)"}},
         {"meio milhao", N, {"meio milhao = Integer(500000)"}},
         {"3 milhoes de pessoas", N, {"3 milhoes = Integer(3000000)"}},
+    };
+    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
+        SCOPED_TRACE(language_code(language));
+        testing::expect_exact_readings(language, cases);
+    }
+}
+
+TEST(PortugueseReadings, CompoundOrdinalsAreReadWhole) {
+    constexpr auto O = OutputKind::Ordinal;
+    const testing::ExactReading cases[] = {
+        {"décimo primeiro", O, {"décimo primeiro = Ordinal(11)"}},
+        {"a décima primeira vez", O, {"décima primeira = Ordinal(11)"}},
+        {"decimo nono", O, {"decimo nono = Ordinal(19)"}},
+        {"o vigésimo segundo andar", O, {"vigésimo segundo = Ordinal(22)"}},
+        {"centésimo vigésimo primeiro", O, {"centésimo vigésimo primeiro = Ordinal(121)"}},
+        {"milésimo primeiro", O, {"milésimo primeiro = Ordinal(1001)"}},
+        {"dois mil centésimo", O, {"dois mil centésimo = Ordinal(2100)"}},
+        {"décimo", O, {"décimo = Ordinal(10)"}},
+        {"vigésimas", O, {"vigésimas = Ordinal(20)"}},
+        // A count in digits, or before a plural, counts the ordinals.
+        {"os 2000 primeiros", O, {"primeiros = Ordinal(1)"}},
+        {"dois mil primeiros", O, {"primeiros = Ordinal(1)"}},
     };
     for (const Language language : {Language::PT_PT, Language::PT_BR}) {
         SCOPED_TRACE(language_code(language));

@@ -48,6 +48,16 @@ constexpr NumberWord kOrdinalStems[] = {
     {"decim", 10}, {"décim", 10},  {"dècim", 10},
 };
 
+// The ordinals of the tens, hundreds and the thousand, by the stem before
+// "ésimo" ("vigésimo", "septuagésimo" or "setuagésimo", "milésimo").
+constexpr NumberWord kOrdinalTensStems[] = {
+    {"vig", 20},         {"trig", 30},       {"quadrag", 40},     {"quinquag", 50},   {"qüinquag", 50},
+    {"sexag", 60},       {"septuag", 70},    {"setuag", 70},      {"octog", 80},      {"nonag", 90},
+    {"cent", 100},       {"ducent", 200},    {"trecent", 300},    {"tricent", 300},   {"quadringent", 400},
+    {"quingent", 500},   {"sexcent", 600},   {"seiscent", 600},   {"septingent", 700}, {"setingent", 700},
+    {"octingent", 800},  {"nongent", 900},   {"noningent", 900},  {"mil", 1000},
+};
+
 // The power of ten of each scale word ("bilião" is Portugal's million
 // millions, "bilhão" Brazil's thousand millions).
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
@@ -186,6 +196,38 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
             VOKRA_TRY_ASSIGN(auto v, scale_number(plain_decimal(0.5), static_cast<std::uint8_t>(grain)));
             return Dimension(v);
         }));
+
+    // Ordinals are read whole or not at all: "décimo primeiro" is the 11th,
+    // never the 10th and the 1st.
+    VOKRA_TRY(b.rule("ordinals (20..1000)")
+                  .text("(vig|trig|quadrag|q[uü]inquag|sexag|se(?:p)?tuag|octog|nonag|cent|ducent|tr[ei]cent|"
+                        "quadringent|quingent|sexcent|seiscent|se(?:p)?tingent|octingent|non(?:in)?gent|mil)"
+                        "[eé]sim(?:[oa]s?)?")
+                  .produce(produce::table_ordinal(kOrdinalTensStems)));
+    // The larger part first, ending in zeros enough to hold the smaller:
+    // "centésimo vigésimo" is the 120th, "vigésimo décimo" nothing.
+    VOKRA_TRY(b.rule("compound ordinal").ordinal().ordinal().produce(
+        [](const Ord& larger, const Ord& smaller) -> GrammarResult<Dimension> {
+            std::int64_t room = 10;
+            while (room <= smaller->value) room *= 10;
+            if (smaller->value < 1 || larger->value % room != 0) return std::unexpected(rule_error());
+            return produce::ordinal_sum(larger->value, smaller->value);
+        }));
+    // Thousands in words before an ordinal below a thousand: "dois mil
+    // centésimo" is the 2100th. Digits or a plural ordinal count something
+    // else: "os 2000 primeiros" are the first two thousand.
+    VOKRA_TRY(b.rule("thousands then ordinal")
+                  .integer(pred::integer_between(1000, 999'999'999'000))
+                  .ordinal(pred::ordinal_between(1, 999))
+                  .produce([](const Int& thousands, const Ord& o, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const ByteRange count = thousands.node->byte_range;
+                      const std::string_view count_text = sentence.substr(count.start, count.size());
+                      const bool in_digits = count_text.find_first_of("0123456789") != std::string_view::npos;
+                      const ByteRange ordinal = o.node->byte_range;
+                      const bool plural = ordinal.end > ordinal.start && sentence[ordinal.end - 1] == 's';
+                      if (in_digits || plural) return std::unexpected(rule_error());
+                      return produce::thousands_then_ordinal(thousands, o);
+                  }));
     return {};
 }
 
