@@ -318,6 +318,10 @@ TEST(PortugueseReadings, DaysNamedFromTodayAndTheLastWeekday) {
         {"domingo", {at("domingo", "2026-03-29 00:00:00", "Day")}},
         // The last Sunday inside March, not the Sunday before now.
         {"o último domingo de março", {at("último domingo de março", "2026-03-29 00:00:00", "Day")}},
+        // The last one of the current month or year.
+        {"o último sábado do mês", {at("último sábado do mês", "2026-03-28 00:00:00", "Day")}},
+        {"o último domingo do ano", {at("último domingo do ano", "2026-12-27 00:00:00", "Day")}},
+        {"de segunda a sexta", {at("segunda", "2026-03-30 00:00:00", "Day"), at("sexta", "2026-03-27 00:00:00", "Day")}},
         {"última", {}},
     };
     expect_times(cases);

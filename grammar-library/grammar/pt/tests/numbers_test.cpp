@@ -170,6 +170,8 @@ TEST(PortugueseReadings, WeekdayNamesAreNoOrdinalsWhereTheyNameTheDay) {
         {"na segunda às 9h", O, {}},
         {"na quarta de manhã", O, {}},
         {"na sexta 25/12", O, {}},
+        {"de segunda a sexta", O, {}},
+        {"quarta ou quinta", O, {}},
         {"na sexta vez", O, {"sexta = Ordinal(6)"}},
         {"na segunda tentativa", O, {"segunda = Ordinal(2)"}},
         {"quero a segunda", O, {"segunda = Ordinal(2)"}},
@@ -177,6 +179,27 @@ TEST(PortugueseReadings, WeekdayNamesAreNoOrdinalsWhereTheyNameTheDay) {
         {"na terceira", O, {"terceira = Ordinal(3)"}},
         {"no sexto andar", O, {"sexto = Ordinal(6)"}},
         {"na sexta", OutputKind::Time, {"sexta = Time(2013-02-15 00:00:00 +00:00, Day, Exact, latent: false)"}},
+    };
+    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
+        SCOPED_TRACE(language_code(language));
+        testing::expect_exact_readings(language, cases);
+    }
+}
+
+TEST(PortugueseReadings, CentsAfterEAndDegreesBelowZero) {
+    constexpr auto M = OutputKind::AmountOfMoney;
+    constexpr auto T = OutputKind::Temperature;
+    const testing::ExactReading cases[] = {
+        {"custa dois euros e cinquenta", M, {"dois euros e cinquenta = AmountOfMoney(2.5" + kEur}},
+        {"dois reais e cinquenta", M, {"dois reais e cinquenta = AmountOfMoney(2.5, Exact, \"BRL\")"}},
+        {"10 euros e 50 cêntimos", M, {"10 euros e 50 cêntimos = AmountOfMoney(10.5" + kEur}},
+        {"10 euros e 2020", M, {"10 euros = AmountOfMoney(10" + kEur}},
+        {"3 euros e 20 mil vezes", M, {"3 euros = AmountOfMoney(3" + kEur}},
+        {"4,25 euros e 32", M, {"4,25 euros = AmountOfMoney(4.25" + kEur}},
+        {"5 graus negativos", T, {"5 graus negativos = Temperature(-5, \"degree\", latent: false)"}},
+        {"vai descer para dois graus negativos", T,
+         {"dois graus negativos = Temperature(-2, \"degree\", latent: false)"}},
+        {"5 graus", T, {"5 graus = Temperature(5, \"degree\", latent: false)"}},
     };
     for (const Language language : {Language::PT_PT, Language::PT_BR}) {
         SCOPED_TRACE(language_code(language));

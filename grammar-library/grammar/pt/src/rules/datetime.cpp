@@ -94,7 +94,8 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
 
     // --- the last weekday --------------------------------------------------------------------
     // "último domingo" and "domingo passado" are the Sunday before now; "o
-    // último domingo de março" is the last Sunday inside March.
+    // último domingo de março" is the last Sunday inside March, "o último
+    // domingo do mês" the last one of the current month.
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
     VOKRA_TRY(b.rule("last <day-of-week> of <time>")
                   .text("[úu]ltim[oa]")
@@ -102,6 +103,16 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
                   .text("d[eoa]")
                   .time(pred::is_not_latent)
                   .produce(produce::last_of));
+    VOKRA_TRY(b.rule("last <day-of-week> of this month|year")
+                  .text("[úu]ltim[oa]")
+                  .time(weekday)
+                  .text("d(?:o|este|esse) (m[eê]s|ano)")
+                  .produce([](const Text&, const Time& day, const Text& m) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const auto period, m.text(1));
+                      VOKRA_TRY_ASSIGN(const TimeValue base,
+                                       cycle_nth(period == "ano" ? Grain::Year : Grain::Month, 0));
+                      return Dimension(last_of(*day, base));
+                  }));
     VOKRA_TRY(b.rule("last <day-of-week>").text("[úu]ltim[oa]").time(weekday).produce(
         produce::nth_occurrence(-1, false)));
     VOKRA_TRY(b.rule("<day-of-week> last").time(weekday).text("passad[oa]").produce(

@@ -62,10 +62,14 @@ constexpr NumberWord kOrdinalTensStems[] = {
 // millions, "bilhão" Brazil's thousand millions).
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
-// The words before a weekday's name ("na sexta", "até sexta"), and those
+// The words before a weekday's name ("na sexta", "até sexta"), those that
+// join two weekdays ("de segunda a sexta", "quarta ou quinta"), and those
 // that go on with a time after it ("sexta às 10h", "sexta que vem").
 constexpr std::string_view kBeforeWeekday[] = {"na",     "nesta", "nessa", "esta", "essa", "próxima",
                                                "proxima", "toda",  "cada",  "até",  "ate",  "de"};
+constexpr std::string_view kBetweenWeekdays[] = {"a", "à", "e", "ou"};
+constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quarta", "quinta",
+                                          "sexta",   "sábado", "sabado", "domingo"};
 constexpr std::string_view kAfterWeekday[] = {"à",  "às",  "as",    "a",      "de",    "do",  "da",  "que",
                                               "e",  "ou",  "ao",    "pela",   "pelas", "por", "depois", "antes",
                                               "dia", "agora", "cedo", "tarde", "logo"};
@@ -74,24 +78,56 @@ bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// The word that ends before `offset`, past spaces and tabs; empty when none.
+std::string_view word_before(std::string_view sentence, std::size_t offset) {
+    const std::string_view before = sentence.substr(0, offset);
+    const std::size_t end = before.find_last_not_of(" \t");
+    if (end == std::string_view::npos) return {};
+    const std::string_view head = before.substr(0, end + 1);
+    const std::size_t space = head.find_last_of(" \t");
+    return space == std::string_view::npos ? head : head.substr(space + 1);
+}
+
+// The word that starts after `offset`, past spaces and tabs, up to the next
+// space or punctuation mark; empty when none.
+std::string_view word_after(std::string_view sentence, std::size_t offset) {
+    std::string_view after = sentence.substr(std::min(offset, sentence.size()));
+    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+    return after.substr(0, after.find_first_of(" \t,.;:!?"));
+}
+
+std::size_t end_of(std::string_view word, std::string_view sentence) {
+    return static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
+}
+
+bool is_weekday_name(std::string_view word) {
+    for (std::string_view feira : {"-feira", "feira"}) {
+        if (word.ends_with(feira)) word.remove_suffix(feira.size());
+    }
+    return is_one_of(word, kWeekdays);
+}
+
 // "segunda", "quarta", "quinta" and "sexta" name weekdays as well as
-// ordinals: after "na", "até", ... with no noun after them ("na sexta",
-// "até sexta, às 10h") they are the weekday, and no ordinal.
+// ordinals: after "na", "até", ..., or joined to another weekday, with no
+// noun after them ("na sexta", "até sexta, às 10h", "de segunda a sexta",
+// "quarta ou quinta") they are the weekday, and no ordinal.
 bool names_a_weekday(const Text& m, std::string_view sentence) {
     const std::string_view word = m.whole();
     if (word != "segunda" && word != "quarta" && word != "quinta" && word != "sexta") return false;
-    const std::string_view before = sentence.substr(0, m.byte_range.start);
-    const std::size_t before_end = before.find_last_not_of(" \t");
-    if (before_end == std::string_view::npos) return false;
-    const std::string_view head = before.substr(0, before_end + 1);
-    const std::size_t space = head.find_last_of(" \t");
-    if (!is_one_of(space == std::string_view::npos ? head : head.substr(space + 1), kBeforeWeekday)) return false;
+    const std::string_view before = word_before(sentence, m.byte_range.start);
+    const bool after_a_weekday =
+        is_one_of(before, kBetweenWeekdays) &&
+        is_weekday_name(word_before(sentence, static_cast<std::size_t>(before.data() - sentence.data())));
+    const std::string_view next = word_after(sentence, m.byte_range.end);
+    const bool before_a_weekday =
+        is_one_of(next, kBetweenWeekdays) && is_weekday_name(word_after(sentence, end_of(next, sentence)));
+    if (!is_one_of(before, kBeforeWeekday) && !after_a_weekday && !before_a_weekday) return false;
     std::string_view after = sentence.substr(m.byte_range.end);
     after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
     if (after.empty()) return true;
     const auto first = static_cast<unsigned char>(after.front());
     if (first < 0x80 && !std::isalpha(first)) return true;  // a punctuation mark or a digit
-    return is_one_of(after.substr(0, after.find_first_of(" \t,.;:!?")), kAfterWeekday);
+    return is_one_of(next, kAfterWeekday);
 }
 
 }  // namespace
