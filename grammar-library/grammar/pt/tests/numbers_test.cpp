@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "grammar/testing/corpus.hpp"
 
@@ -115,6 +116,14 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
     expect_readings(Language::PT_PT, cases);
 }
 
+// Exactly what both variants report for each sentence.
+void expect_in_both_variants(std::span<const testing::ExactReading> cases) {
+    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
+        SCOPED_TRACE(language_code(language));
+        testing::expect_exact_readings(language, cases);
+    }
+}
+
 // Scale words typed without their accents read as the accented ones, never
 // in pieces.
 TEST(PortugueseReadings, ScaleWordsWithoutAccentsAreReadWhole) {
@@ -130,10 +139,7 @@ TEST(PortugueseReadings, ScaleWordsWithoutAccentsAreReadWhole) {
         {"meio milhao", N, {"meio milhao = Integer(500000)"}},
         {"3 milhoes de pessoas", N, {"3 milhoes = Integer(3000000)"}},
     };
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        SCOPED_TRACE(language_code(language));
-        testing::expect_exact_readings(language, cases);
-    }
+    expect_in_both_variants(cases);
 }
 
 TEST(PortugueseReadings, CompoundOrdinalsAreReadWhole) {
@@ -152,10 +158,7 @@ TEST(PortugueseReadings, CompoundOrdinalsAreReadWhole) {
         {"os 2000 primeiros", O, {"primeiros = Ordinal(1)"}},
         {"dois mil primeiros", O, {"primeiros = Ordinal(1)"}},
     };
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        SCOPED_TRACE(language_code(language));
-        testing::expect_exact_readings(language, cases);
-    }
+    expect_in_both_variants(cases);
 }
 
 // "segunda", "quarta", "quinta" and "sexta" name weekdays too: after "na",
@@ -180,10 +183,7 @@ TEST(PortugueseReadings, WeekdayNamesAreNoOrdinalsWhereTheyNameTheDay) {
         {"no sexto andar", O, {"sexto = Ordinal(6)"}},
         {"na sexta", OutputKind::Time, {"sexta = Time(2013-02-15 00:00:00 +00:00, Day, Exact, latent: false)"}},
     };
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        SCOPED_TRACE(language_code(language));
-        testing::expect_exact_readings(language, cases);
-    }
+    expect_in_both_variants(cases);
 }
 
 TEST(PortugueseReadings, CentsAfterEAndDegreesBelowZero) {
@@ -201,10 +201,7 @@ TEST(PortugueseReadings, CentsAfterEAndDegreesBelowZero) {
          {"dois graus negativos = Temperature(-2, \"degree\", latent: false)"}},
         {"5 graus", T, {"5 graus = Temperature(5, \"degree\", latent: false)"}},
     };
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        SCOPED_TRACE(language_code(language));
-        testing::expect_exact_readings(language, cases);
-    }
+    expect_in_both_variants(cases);
 }
 
 // Values the parser does not report, read in the stash.
