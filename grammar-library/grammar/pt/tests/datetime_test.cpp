@@ -370,6 +370,14 @@ TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
         {"às 7:30", {at("7:30", "2026-03-23 19:30:00", "Minute")}},
         {"24h", {}},
         {"7h3", {}},
+        {"das 9h às 18h", {at("9h", "2026-03-24 09:00:00", "Hour"), at("18h", "2026-03-23 18:00:00", "Hour")}},
+        {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
+        // After these words hours and minutes count a duration.
+        {"daqui a 2h", {}},
+        {"em 2h", {}},
+        {"há 3h", {}},
+        {"o filme dura 1h30", {}},
+        {"demora 0:45", {}},
     };
     expect_times(cases);
 }

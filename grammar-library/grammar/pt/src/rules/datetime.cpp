@@ -11,6 +11,7 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/pt/rules.hpp"
+#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -27,6 +28,18 @@ constexpr std::array<std::string_view, 12> kMonths = {
     "janeiro", "fevereiro", "mar[cç]o", "abril",   "maio",     "junho",
     "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro",
 };
+
+// Words after which hours and minutes in digits count a duration ("daqui a
+// 2h", "o filme dura 1h30"): no clock time.
+constexpr std::string_view kBeforeDuration[] = {
+    "daqui a", "dentro de", "depois de", "cerca de", "mais de", "menos de", "há",     "ha",
+    "em",      "por",       "durante",   "após",     "apos",    "dura",     "duram", "durou",
+    "demora",  "demoram",   "demorou",   "leva",     "levam",   "levou",    "quase", "faltam",
+};
+
+bool counts_a_duration(const Text& m, std::string_view sentence) {
+    return follows_one_of(sentence, m.byte_range.start, kBeforeDuration);
+}
 
 }  // namespace
 
@@ -62,7 +75,8 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     const Clock clock = twelve_hour_below(12);
     VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:h\.]([0-5]\d))")
-                  .produce([clock](const Text& m) {
+                  .produce([clock](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (counts_a_duration(m, sentence)) return std::unexpected(rule_error());
                       const bool with_h = m.whole().find('h') != std::string_view::npos;
                       return produce::hour_minute(with_h ? kTwentyFourHourClock : clock)(m);
                   }));
@@ -140,7 +154,10 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
     // --- clock times in digits ---------------------------------------------------------------
     VOKRA_TRY(b.rule("hh h (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))h(?!\d))")
-                  .produce(produce::hour_digits(kTwentyFourHourClock)));
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (counts_a_duration(m, sentence)) return std::unexpected(rule_error());
+                      return produce::hour_digits(kTwentyFourHourClock)(m);
+                  }));
     return {};
 }
 

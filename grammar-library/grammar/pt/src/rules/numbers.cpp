@@ -3,15 +3,14 @@
 // numbered rules, the number words above ten of both variants and their
 // composition ("duzentos e trinta e cinco", "dois mil milhões").
 
-#include <algorithm>
 #include <cctype>
-#include <span>
 #include <string_view>
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
+#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -73,28 +72,6 @@ constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quart
 constexpr std::string_view kAfterWeekday[] = {"à",  "às",  "as",    "a",      "de",    "do",  "da",  "que",
                                               "e",  "ou",  "ao",    "pela",   "pelas", "por", "depois", "antes",
                                               "dia", "agora", "cedo", "tarde", "logo"};
-
-bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-// The word that ends before `offset`, past spaces and tabs; empty when none.
-std::string_view word_before(std::string_view sentence, std::size_t offset) {
-    const std::string_view before = sentence.substr(0, offset);
-    const std::size_t end = before.find_last_not_of(" \t");
-    if (end == std::string_view::npos) return {};
-    const std::string_view head = before.substr(0, end + 1);
-    const std::size_t space = head.find_last_of(" \t");
-    return space == std::string_view::npos ? head : head.substr(space + 1);
-}
-
-// The word that starts after `offset`, past spaces and tabs, up to the next
-// space or punctuation mark; empty when none.
-std::string_view word_after(std::string_view sentence, std::size_t offset) {
-    std::string_view after = sentence.substr(std::min(offset, sentence.size()));
-    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
-    return after.substr(0, after.find_first_of(" \t,.;:!?"));
-}
 
 std::size_t end_of(std::string_view word, std::string_view sentence) {
     return static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
