@@ -61,11 +61,13 @@ constexpr NumberWord kOrdinalTensStems[] = {
 // millions, "bilhão" Brazil's thousand millions).
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
-// The words before a weekday's name ("na sexta", "até sexta"), those that
-// join two weekdays ("de segunda a sexta", "quarta ou quinta"), and those
-// that go on with a time after it ("sexta às 10h", "sexta que vem").
-constexpr std::string_view kBeforeWeekday[] = {"na",     "nesta", "nessa", "esta", "essa", "próxima",
-                                               "proxima", "toda",  "cada",  "até",  "ate",  "de"};
+// The words before a weekday's name ("na sexta", "até sexta"; none at the
+// start of the sentence), those that join two weekdays ("de segunda a
+// sexta", "quarta ou quinta"), and those that go on with a time after it
+// ("sexta às 10h", "sexta que vem").
+constexpr std::string_view kBeforeWeekday[] = {"",     "na",   "nesta", "nessa", "esta", "essa", "próxima",
+                                               "proxima", "toda", "cada", "até",  "ate",  "de",   "desde",
+                                               "para",  "pra",  "é"};
 constexpr std::string_view kBetweenWeekdays[] = {"a", "à", "e", "ou"};
 constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quarta", "quinta",
                                           "sexta",   "sábado", "sabado", "domingo"};
@@ -85,8 +87,8 @@ bool is_weekday_name(std::string_view word) {
 }
 
 // "segunda", "quarta", "quinta" and "sexta" name weekdays as well as
-// ordinals: after "na", "até", ..., or joined to another weekday, with no
-// noun after them ("na sexta", "até sexta, às 10h", "de segunda a sexta",
+// ordinals: first in the sentence, after "na", "até", ..., or joined to
+// another weekday, with no noun after them ("na sexta", "até sexta, às 10h", "de segunda a sexta",
 // "quarta ou quinta") they are the weekday, and no ordinal.
 bool names_a_weekday(const Text& m, std::string_view sentence) {
     const std::string_view word = m.whole();
