@@ -327,6 +327,17 @@ TEST(PortugueseReadings, DaysNamedFromTodayAndTheLastWeekday) {
     expect_times(cases);
 }
 
+TEST(PortugueseReadings, WeekdaysByTheirNumber) {
+    const Reported cases[] = {
+        {"6ª feira", {at("6ª feira", "2026-03-27 00:00:00", "Day")}},
+        {"na 2ª-feira", {at("2ª-feira", "2026-03-30 00:00:00", "Day")}},
+        {"3a feira", {at("3a feira", "2026-03-24 00:00:00", "Day")}},
+        {"7ª feira", {}},
+        {"a 6ª vez", {}},
+    };
+    expect_times(cases);
+}
+
 TEST(PortugueseReadings, DaysOfTheMonthAndYears) {
     const Reported cases[] = {
         {"2 de outubro de 1992", {at("2 de outubro de 1992", "1992-10-02 00:00:00", "Day")}},

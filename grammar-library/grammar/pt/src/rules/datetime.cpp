@@ -106,6 +106,12 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("day before yesterday").text("anteontem|antes de ontem").produce(
         produce::relative_cycle(Grain::Day, -2)));
 
+    // --- weekdays by their number, Sunday the first ("2ª feira" is Monday) ----------------------
+    VOKRA_TRY(b.rule("named-day").text("([2-6])[ªa][- ]?feira").produce([](const Text& m) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const auto number, m.text(1));
+        return as_time_value(make_day_of_week(static_cast<std::uint8_t>(number[0] - '2')));
+    }));
+
     // --- the last weekday --------------------------------------------------------------------
     // "último domingo" and "domingo passado" are the Sunday before now; "o
     // último domingo de março" is the last Sunday inside March, "o último
