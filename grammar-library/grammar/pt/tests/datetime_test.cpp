@@ -383,6 +383,11 @@ TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
         {"7h3", {}},
         {"das 9h às 18h", {at("9h", "2026-03-24 09:00:00", "Hour"), at("18h", "2026-03-23 18:00:00", "Hour")}},
         {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
+        // An hour in words or digits with "horas" after "às" is a clock time.
+        {"às sete horas", {at("às sete horas", "2026-03-23 19:00:00", "Hour")}},
+        {"à uma hora", {at("à uma hora", "2026-03-24 01:00:00", "Hour")}},
+        {"às 15 horas", {at("às 15 horas", "2026-03-24 15:00:00", "Hour")}},
+        {"as duas horas de viagem", {}},
         // After these words hours and minutes count a duration.
         {"daqui a 2h", {}},
         {"em 2h", {}},

@@ -41,6 +41,10 @@ bool counts_a_duration(const Text& m, std::string_view sentence) {
     return follows_one_of(sentence, m.byte_range.start, kBeforeDuration);
 }
 
+// An hour below 12 written with ":" or "." or in words may be meant on
+// either half of the day; from 12 on it is read on the 24-hour clock.
+constexpr Clock kClock = twelve_hour_below(12);
+
 }  // namespace
 
 GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
@@ -69,20 +73,17 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("yesterday").text("ontem").produce(produce::relative_cycle(Grain::Day, -1)));
 
     // --- clock times and dates in digits --------------------------------------------------------
-    // An hour below 12 written with ":" or "." may be meant on either half of
-    // the day; from 12 on it is read on the 24-hour clock, seconds or not.
     // Written with "h" ("7h30"), the time is on the 24-hour clock.
-    const Clock clock = twelve_hour_below(12);
     VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:h\.]([0-5]\d))")
-                  .produce([clock](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       if (counts_a_duration(m, sentence)) return std::unexpected(rule_error());
                       const bool with_h = m.whole().find('h') != std::string_view::npos;
-                      return produce::hour_minute(with_h ? kTwentyFourHourClock : clock)(m);
+                      return produce::hour_minute(with_h ? kTwentyFourHourClock : kClock)(m);
                   }));
     VOKRA_TRY(b.rule("hh:mm:ss")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
-                  .produce(produce::hour_minute_second(clock)));
+                  .produce(produce::hour_minute_second(kClock)));
     // Day, month and year is the written order: a date whose first group has
     // two digits is never read year first ("25-12-20" is 25 December 2020).
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")
@@ -157,7 +158,16 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
                   .integer(pred::integer_between(1000, 2100))
                   .produce(produce::in_year));
 
-    // --- clock times in digits ---------------------------------------------------------------
+    // --- clock times ------------------------------------------------------------------------
+    // "às sete horas" is an hour of the clock, no duration of seven hours.
+    VOKRA_TRY(b.rule("at <hour> o'clock")
+                  .text("às|à")
+                  .integer(pred::integer_between(0, 23))
+                  .text("horas?")
+                  .produce([](const Text&, const Int& h, const Text&) -> GrammarResult<Dimension> {
+                      const auto hour = static_cast<std::uint32_t>(h->value);
+                      return as_time_value(make_hour(hour, kClock.is_12_hour(hour)));
+                  }));
     VOKRA_TRY(b.rule("hh h (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))h(?!\d))")
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
