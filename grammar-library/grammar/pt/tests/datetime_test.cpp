@@ -383,6 +383,11 @@ TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
         {"7h3", {}},
         {"das 9h às 18h", {at("9h", "2026-03-24 09:00:00", "Hour"), at("18h", "2026-03-23 18:00:00", "Hour")}},
         {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
+        // A day and the clock time after "às" are one time.
+        {"amanhã às 7h", {at("amanhã às 7h", "2026-03-24 07:00:00", "Hour")}},
+        {"depois de amanhã às 10:30", {at("depois de amanhã às 10:30", "2026-03-25 10:30:00", "Minute")}},
+        {"sexta as 18h", {at("sexta as 18h", "2026-03-27 18:00:00", "Hour")}},
+        {"amanhã às sete horas", {at("amanhã às sete horas", "2026-03-24 07:00:00", "Hour")}},
         // An hour in words or digits with "horas" after "às" is a clock time.
         {"às sete horas", {at("às sete horas", "2026-03-23 19:00:00", "Hour")}},
         {"à uma hora", {at("à uma hora", "2026-03-24 01:00:00", "Hour")}},
@@ -429,7 +434,7 @@ TEST(PortugueseDateResolution, MonthEndsAndClockChanges) {
          "ontem = Time(2024-02-29 00:00:00 +00:00, Day, Exact, latent: false)"},
         // Lisbon moves its clocks forward on 29 March 2026 and back on 25 October.
         {"amanhã às 8h30", "2026-03-28 21:00:00", "Europe/Lisbon",
-         "amanhã = Time(2026-03-29 00:00:00 +00:00, Day, Exact, latent: false)"},
+         "amanhã às 8h30 = Time(2026-03-29 08:30:00 +01:00, Minute, Exact, latent: false)"},
         {"amanhã 8h30", "2026-03-28 21:00:00", "Europe/Lisbon",
          "amanhã 8h30 = Time(2026-03-29 08:30:00 +01:00, Minute, Exact, latent: false)"},
         {"amanhã 8h30", "2026-10-24 21:00:00", "Europe/Lisbon",

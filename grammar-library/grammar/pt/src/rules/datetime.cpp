@@ -168,6 +168,12 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
                       const auto hour = static_cast<std::uint32_t>(h->value);
                       return as_time_value(make_hour(hour, kClock.is_12_hour(hour)));
                   }));
+    // "amanhã às 8h30": a time and the clock time said after "às".
+    VOKRA_TRY(b.rule("intersect by `às`")
+                  .time(pred::is_not_latent)
+                  .text("às|à|as")
+                  .time(pred::form_is(FormKind::TimeOfDay))
+                  .produce(produce::intersect));
     VOKRA_TRY(b.rule("hh h (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))h(?!\d))")
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
