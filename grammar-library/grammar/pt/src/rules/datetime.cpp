@@ -1,9 +1,9 @@
 // Portuguese dates and times: intersections of adjacent time values, weekday
 // and month names, the moment and the days named from it, clock times and
 // dates written in digits; then, after the numbered rules, the days two days
-// from today, the last weekday, days of the month and years, and whole hours
-// in digits. The registration order fixes the symbol numbers the Portuguese
-// ranking model refers to.
+// from today, weekdays by their number, the last weekday, days of the month
+// and years, hours after "às" and whole hours in digits. The registration
+// order fixes the symbol numbers the Portuguese ranking model refers to.
 
 #include <array>
 #include <string_view>
