@@ -22,4 +22,11 @@ GrammarResult<void> build_rules_de_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_percentage(RuleSetBuilder& b);
 
+// The parts of build_rules_de_datetime, which calls them in this order.
+GrammarResult<void> build_rules_de_holidays(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_days(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b);
+
 }  // namespace grammar::de
