@@ -21,7 +21,9 @@ const Corpus& held_back() {
 }
 
 TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
-    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration",
+                                                  "cycle", "alarm", "reminder", "calendar", "clock", "holiday", "period",
+                                                  "monthend", "yearend", "dst"});
 }
 
 TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
@@ -29,7 +31,8 @@ TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
 }
 
 TEST(GermanCorpus, TheHeldBackPartIsReadThroughExtraction) {
-    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage", "duration",
+                                                     "cycle", "alarm", "reminder", "calendar", "clock", "yearend", "dst"});
     testing::expect_extraction_reports_corpus(held_back());
 }
 

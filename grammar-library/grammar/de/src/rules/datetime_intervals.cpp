@@ -59,8 +59,11 @@ struct PartOfCurrent {
 GrammarResult<Dimension> middle_of_week(const Text&, const Time& week) {
     VOKRA_TRY_ASSIGN(const TimeValue tuesday, make_day_of_week(kTuesday));
     VOKRA_TRY_ASSIGN(const TimeValue thursday, make_day_of_week(kThursday));
-    const TimeValue span = time_span(time_intersect(*week, tuesday), time_intersect(*week, thursday), true);
-    return Dimension(part_of(span, Form{forms::PartOfWeek{}}, Position::Middle));
+    // The days are spanned first and then placed in the week: a span of two
+    // days of a week that is not the current one would look for its end from
+    // its start, a week further on.
+    const TimeValue days = time_intersect(*week, time_span(tuesday, thursday, true));
+    return Dimension(part_of(days, Form{forms::PartOfWeek{}}, Position::Middle));
 }
 
 // Thursday to the end of Sunday.
