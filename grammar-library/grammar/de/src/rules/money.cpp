@@ -42,33 +42,15 @@ constexpr Currency kCurrencies[] = {
     {"cent", "cents?|penn(?:y|ies)|pence|cts?|c|¢", "cent"},
 };
 
-GrammarResult<Dimension> cents_after(const Money& a, const Int& n, std::string_view sentence) {
-    return produce::bare_cents(*a, n, sentence, {"hundert", "tausend", "million", "milliard", "mio", "mrd", "dutzend"});
-}
+// Before a scale word a number counts that scale ("3 euro 20 millionen")
+// and is no number of cents.
+constexpr std::string_view kScaleWords[] = {"hundert", "tausend", "million", "milliard", "mio", "mrd", "dutzend"};
 
 }  // namespace
 
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b) {
-    // --- amounts joined with their cents ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(produce::plus_cents));
-    VOKRA_TRY(b.rule("intersect (and X cents)")
-                    .amount_of_money()
-                    .text("und")
-                    .amount_of_money(pred::in_cents)
-                    .produce(produce::plus_cents));
-    // A bare number after a whole amount is its cents ("zwei euro fünfzig",
-    // "15 dollar und 15"), unless a scale word follows it ("3 euro 20
-    // millionen").
-    const auto cents = pred::integer_between(1, 99);
-    VOKRA_TRY(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).integer(cents).produce(
-        [](const Money& a, const Int& n, std::string_view sentence) { return cents_after(a, n, sentence); }));
-    VOKRA_TRY(b.rule("intersect (and number)")
-                    .amount_of_money(pred::whole_not_in_cents)
-                    .text("und")
-                    .integer(cents)
-                    .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
-                        return cents_after(a, n, sentence);
-                    }));
+    // --- amounts joined with their cents ("zwei euro fünfzig", "15 dollar und 15") -------
+    VOKRA_TRY(produce::add_amounts_with_cents(b, "und", kScaleWords));
 
     // --- currency units and amounts -----------------------------------------------------------
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
