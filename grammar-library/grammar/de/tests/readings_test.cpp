@@ -79,5 +79,20 @@ TEST(GermanReadings, PercentagePointsAndTemperaturesEndWithTheirUnit) {
     testing::expect_readings(Language::DE, cases);
 }
 
+TEST(GermanReadings, APrepositionBeforeANumberMakesAClockTimeNotAYear) {
+    const testing::ReadingCase cases[] = {
+        {"montag um 8", OutputKind::Time, {"montag um 8 = Time(2013-02-18 08:00:00 +00:00, Hour, Exact, latent: false)"},
+         {"montag um 8 = Time(2008-01-07 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        {"in drei tagen um 8 uhr", OutputKind::Time, {},
+         {"in drei tagen um 8 = Time(2008-01-04 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        {"um zehn nach sechs", OutputKind::Time,
+         {"um zehn nach sechs = Time(2013-02-12 06:10:00 +00:00, Minute, Exact, latent: false)"},
+         {"um zehn nach sechs = After(2010-01-01 06:00:00 +00:00, Exact, latent: false)"}},
+        {"im jahr 2008", OutputKind::Time, {"im jahr 2008 = Time(2008-01-01 00:00:00 +00:00, Year, Exact, latent: false)"},
+         {}},
+    };
+    testing::expect_readings(Language::DE, cases);
+}
+
 }  // namespace
 }  // namespace grammar::de

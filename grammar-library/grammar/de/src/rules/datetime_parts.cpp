@@ -110,9 +110,11 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
     const auto not_year_or_month = pred::form_is_not({FormKind::Year, FormKind::Month});
     const auto not_year_month_or_clock = pred::form_is_not({FormKind::Year, FormKind::Month, FormKind::TimeOfDay});
+    // A preposition confirms a latent time, but not a bare number as a year:
+    // "um 8" is a clock time, never the year 2008 ("im Jahr 2008" is).
     VOKRA_TRY(b.rule("<article> <time>")
                     .text("(?:i[nm]s?|zu[rm]?|beim?|um|w[äa]h?rend|f[uü]r) ?(?:de(?:r|m|s|n)|die|das)?")
-                    .time()
+                    .time([](const TimeValue& t) { return !(t.latent && t.form.kind() == FormKind::Year); })
                     .produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("around <meal/celebration>").text("um die").time(part_or_meal, pred::not_never_alone).produce(
         produce::time_precision(Precision::Approximate)));
