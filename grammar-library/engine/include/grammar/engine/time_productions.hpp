@@ -27,6 +27,9 @@ namespace grammar {
 // Latent: only a plausible time until another rule confirms it.
 TimeValue latent(TimeValue t);
 TimeValue not_latent(TimeValue t);
+// Latent, and never reported on its own: only another rule that takes it
+// makes it a result ("coffee", a solstice).
+TimeValue never_alone(TimeValue t);
 TimeValue with_form(TimeValue t, Form form);
 TimeValue with_precision(TimeValue t, Precision p);
 TimeValue with_direction(TimeValue t, Bound bound, Direction direction);
@@ -140,9 +143,11 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday).
+// The time value unchanged (a comma after a weekday, a preposition before a
+// month).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
 };
 inline constexpr SameTime same_time{};
 
@@ -160,19 +165,24 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
-// The time value with an open end ("before <time>", "after <time>").
+// The time value with an open end ("before <time>", "after <time>"); made
+// `not_latent()`, the time is confirmed too ("at the latest <time>").
 struct OpenInterval {
     Bound bound;
     Direction direction;
+    bool confirms = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
-        return Dimension(with_direction(*t, bound, direction));
+        return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
+    OpenInterval not_latent() const { return {bound, direction, true}; }
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
-// From the last occurrence of the time on ("since <time>").
+// From the last occurrence of the time on ("since <time>", "from <time>
+// on" with a word after the time).
 struct Since {
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline constexpr Since since{};
 
@@ -231,6 +241,9 @@ inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return
 
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
+// The base may follow the cycle directly or be named before it ("last
+// march week"), or be the current cycle of a grain ("last week of the
+// month").
 struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& inner, const Text&, const Time& base) const {
         return Dimension(grammar::last_of(*inner, *base));
@@ -238,6 +251,17 @@ struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
         return Dimension(cycle_last_of(c->grain, *base));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Text&, const Cyc& c, const Text& w,
+                                        const Time& base) const {
+        return (*this)(w, c, w, base);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Time& base) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& base, const Cyc& c) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const;
 };
 inline constexpr LastOf last_of{};
 
@@ -273,9 +297,12 @@ struct Yearly {
 constexpr Yearly yearly(YearlyDay day) { return {day}; }
 
 // A yearly day in the Celebration form ("easter monday").
+// Made `never_alone()`, a day only named beside another time.
 struct Holiday {
     YearlyDay day;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    constexpr Holiday never_alone() const { return {day, false}; }
 };
 constexpr Holiday holiday(YearlyDay day) { return {day}; }
 
@@ -312,12 +339,15 @@ constexpr OrdinalWeekdayAfter ordinal_weekday_after(std::uint8_t weekday, std::i
 
 // The hours from `start` up to `end` of every day, in a form ("morning",
 // "lunch"), latent or not.
+// Made `never_alone()`, a span only named beside another time ("coffee").
 struct Hours {
     std::uint32_t start;
     std::uint32_t end;
     Form form;
     bool is_latent;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Hours never_alone() const { return {start, end, form, true, false}; }
 };
 inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_latent) {
     return {start, end, std::move(form), is_latent};
@@ -352,10 +382,13 @@ struct LastWeekEndOf {
 inline constexpr LastWeekEndOf last_week_end_of{};
 
 // From one month and day to another, every year ("summer": 21 June to 23
-// September).
+// September); made `as_part_of_year()`, in the form PartOfYear, which rules
+// of a part of the year take.
 struct Season {
     std::uint32_t start_month, start_day, end_month, end_day;
+    bool part_of_year = false;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Season as_part_of_year() const { return {start_month, start_day, end_month, end_day, true}; }
 };
 inline Season season(std::uint32_t start_month, std::uint32_t start_day, std::uint32_t end_month,
                      std::uint32_t end_day) {
@@ -397,14 +430,17 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd").
+// A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
+// an article confirms an ordinal).
 struct LatentDayOfMonth {
+    bool is_latent = true;
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
 inline constexpr LatentDayOfMonth latent_day_of_month{};
+inline constexpr LatentDayOfMonth day_of_month{false};
 
 // A weekday and a day of the month ("monday the 3rd").
 struct WeekdayAndDay {
@@ -422,6 +458,10 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
 };
 inline constexpr MonthAndDay month_and_day{};
@@ -567,9 +607,12 @@ inline constexpr HourMinusMinutes hour_minus_minutes{};
 
 // An hour and a fixed count of minutes after it, on the 12-hour clock
 // ("half three": 3:30).
+// Made `on_hour_clock()`, the time keeps the hour's clock ("halb drei").
 struct HourAndFixedMinutes {
     std::int32_t minutes;
+    bool hour_clock = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& h) const;
+    HourAndFixedMinutes on_hour_clock() const { return {minutes, true}; }
 };
 inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return {minutes}; }
 
@@ -602,9 +645,19 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15"), ends included.
+// ("july 13-15", "13.-15. juli", "vom 13. bis 15. juli") or given as
+// ordinals, ends included.
 struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+    GrammarResult<Dimension> operator()(const Text& from, const Text& w, const Text& to, const Time& month) const {
+        return (*this)(month, from, w, to);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text& w, const Text& to,
+                                        const Time& month) const {
+        return (*this)(month, from, w, to);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                        const Time& month) const;
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
 
