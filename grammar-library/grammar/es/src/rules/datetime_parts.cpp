@@ -145,7 +145,14 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
 
     // --- intervals between two times ----------------------------------------------------------------------
     const auto span = produce::span(false);
-    VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)").text("del").time().text(R"(\-|al?)").time().produce(span));
+    // A bare number after "del" is no time of its own: "del 10 al 15 de
+    // enero" is a range of days, not the year 2010 up to 15 January.
+    VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
+                    .text("del")
+                    .time(pred::is_not_latent)
+                    .text(R"(\-|al?)")
+                    .time(pred::is_not_latent)
+                    .produce(span));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)").text("entre").time().text("y").time().produce(span));
     VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
                     .text("de(?: las?)?")

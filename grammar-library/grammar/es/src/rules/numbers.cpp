@@ -151,14 +151,21 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
         return Dimension(plain_ordinal(word == "un" ? 11 : 12));
     }));
-    VOKRA_TRY(b.rule("ordinals 20 and 30").text("(vi|tri)g[eé]simo").produce([](const Text& m) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("ordinals 20 and 30").text("(vi|tri)g[eéè]sim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
         return Dimension(plain_ordinal(word == "vi" ? 20 : 30));
     }));
     VOKRA_TRY(b.rule("ordinals 11-19")
-                    .text("d[eé]cimo? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
+                    .text("d[eéè]cim[oa]? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
                     .produce(produce::table_ordinal(kOrdinalStems, 10)));
     VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce(produce::digit_ordinal));
+    // "vigésimo quinto" is one ordinal, 25th, not the 20th and the 5th.
+    VOKRA_TRY(b.rule("ordinals 21..39")
+                    .ordinal(pred::ordinal_between(20, 30), pred::integer_multiple_of(10))
+                    .ordinal(pred::ordinal_between(1, 9))
+                    .produce([](const Ord& tens, const Ord& unit) -> GrammarResult<Dimension> {
+                        return Dimension(plain_ordinal(tens->value + unit->value));
+                    }));
     return {};
 }
 
