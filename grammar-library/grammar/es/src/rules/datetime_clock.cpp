@@ -105,7 +105,13 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     // The time keeps the hour's clock: "las 3 y cuarto" on the 12-hour one,
     // "las 15 y cuarto" on the 24-hour one.
     const auto plus = produce::hour_plus_minutes.on_hour_clock();
-    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)").time(pred::is_hour).relative_minute().produce(plus));
+    // Two bare numbers side by side are no clock time ("un 3%", "2 3"): the
+    // hour before bare minutes is one that a word has confirmed ("las tres
+    // veinte").
+    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
+                    .time(pred::is_hour, pred::is_not_latent)
+                    .relative_minute()
+                    .produce(plus));
     VOKRA_TRY(b.rule("<hour-of-day> minus <integer> (as relative minutes)")
                     .time(pred::is_hour)
                     .text(R"(menos\s?)")
