@@ -104,6 +104,19 @@ TEST(SpanishReadings, ClockTimesAreTimes) {
     });
 }
 
+// A bare number before a part of the day is an hour, never a latent year
+// ("9 de la tarde" is not the afternoons of 2009).
+TEST(SpanishReadings, ANumberBeforeAPartOfTheDayIsNoYear) {
+    const testing::ReadingCase cases[] = {
+        {"9 de la tarde", OutputKind::Time, {}, {"9 de la tarde"}},
+        {"las 12 de la noche", OutputKind::Time, {}, {"12 de la noche"}},
+        {"3 de la tarde", OutputKind::Time, {"3 de la tarde = Time(2013-02-12 15:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
+        {"las 10 de la noche", OutputKind::Time,
+         {"las 10 de la noche = Time(2013-02-12 22:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
+    };
+    testing::expect_readings(Language::ES, cases);
+}
+
 TEST(SpanishReadings, FractionsAreReadWhole) {
     expect_entities({
         {"tres cuartos", {"tres cuartos = Float(0.75)"}},

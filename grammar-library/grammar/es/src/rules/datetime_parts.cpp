@@ -61,8 +61,10 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("del mediodía").text("del mediod[ií]a").produce(produce::hours(12, 17, afternoon, true)));
 
     // --- times within a part of the day ----------------------------------------------------------
+    // A year is no time of a part of the day: "9 de la tarde" is not the
+    // afternoons of 2009.
     VOKRA_TRY(b.rule("<time-of-day> <part-of-day>")
-                    .time(pred::form_is_not(FormKind::PartOfDay))
+                    .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}))
                     .time(part_or_meal)
                     .produce(produce::intersect));
     VOKRA_TRY(b.rule("<time-of-day> prep <part-of-day>")
