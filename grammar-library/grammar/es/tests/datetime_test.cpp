@@ -52,7 +52,6 @@ TEST(SpanishDateTimeSymbols, TheBuilderRegistersItsRulesInTwoListsInOrder) {
     // takes the same symbol.
     const Sym intersect = b.intern_rule_name("intersect");
     ASSERT_TRUE(build_rules_es_datetime(b));
-    const SymbolTable& symbols = b.symbols();
     const RuleSet set = std::move(b).build();
     // The rules of one text pattern each are applied once per sentence; the
     // others in passes.
@@ -71,7 +70,14 @@ TEST(SpanishDateTimeSymbols, TheBuilderRegistersItsRulesInTwoListsInOrder) {
     for (std::size_t i = 7; i < 19; ++i) EXPECT_EQ(name(set.terminal_rules()[i]), "named-month") << i;
     EXPECT_EQ(name(set.composition_rules()[6]), "beginning <named-month>(interval)");
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[8]->rule_sym());
-    (void)symbols;
+
+    // In the whole rule set the date-time texts follow the 58 of the numbers
+    // and come before the cycles'.
+    const SymbolTable& all = spanish().symbols();
+    EXPECT_EQ(all.text(Sym{57}), "ordinal (digits)");
+    EXPECT_EQ(all.text(Sym{58}), "del?");
+    EXPECT_EQ(all.text(Sym{304}), "(from) <datetime> on");
+    EXPECT_EQ(all.text(Sym{305}), "segundos?");
 }
 
 // --- values and the marks that resolution does not show ---------------------------------------

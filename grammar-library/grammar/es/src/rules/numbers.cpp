@@ -164,6 +164,10 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .text("d[eéè]cim[oa]? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
                     .produce(produce::table_ordinal(kOrdinalStems, 10)));
     VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce(produce::digit_ordinal));
+    return {};
+}
+
+GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
     // "vigésimo quinto" is one ordinal, 25th, not the 20th and the 5th.
     VOKRA_TRY(b.rule("ordinals 21..39")
                     .ordinal(pred::ordinal_between(20, 30), pred::integer_multiple_of(10))

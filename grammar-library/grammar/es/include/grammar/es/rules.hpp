@@ -26,4 +26,9 @@ GrammarResult<void> build_rules_es_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_percentage(RuleSetBuilder& b);
 
+// Registered after the seven families (see build_rules_es_main): compound
+// ordinals and fractions, so that their texts take the symbols after the
+// last numbered one and move none.
+GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b);
+
 }  // namespace grammar::es
