@@ -12,29 +12,20 @@
 
 #include "grammar/engine/parse.hpp"
 #include "grammar/es/rules.hpp"
-#include "grammar/testing/corpus.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::es {
 namespace {
 
-const RuleSet& spanish() {
-    static const RuleSet rules = testing::language_rules(Language::ES);
-    return rules;
-}
-
 // The time values the stash holds over exactly `span` (the whole sentence
 // when empty), in stash order.
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
-    auto p = parse_sentence(spanish(), sentence);
-    if (!p) {
-        ADD_FAILURE() << "parse of '" << sentence << "' failed: " << p.error().display();
-        return {};
-    }
+    const SentenceParse p = testing::parse(Language::ES, sentence);
     if (span.empty()) span = sentence;
     std::vector<TimeValue> out;
-    for (const auto& v : p->stash.values()) {
+    for (const auto& v : p.stash.values()) {
         const auto* t = v.value.get_if<TimeValue>();
-        if (t != nullptr && p->original_text(*v.root_node) == span) out.push_back(*t);
+        if (t != nullptr && p.original_text(*v.root_node) == span) out.push_back(*t);
     }
     return out;
 }
@@ -73,7 +64,7 @@ TEST(SpanishDateTimeSymbols, TheBuilderRegistersItsRulesInTwoListsInOrder) {
 
     // In the whole rule set the date-time texts follow the 58 of the numbers
     // and come before the cycles'.
-    const SymbolTable& all = spanish().symbols();
+    const SymbolTable& all = testing::rules_of(Language::ES).symbols();
     EXPECT_EQ(all.text(Sym{57}), "ordinal (digits)");
     EXPECT_EQ(all.text(Sym{58}), "del?");
     EXPECT_EQ(all.text(Sym{304}), "(from) <datetime> on");

@@ -9,53 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "grammar/es/rules.hpp"
-#include "grammar/parser/builtin_entity_parser.hpp"
-#include "grammar/parser/grammar_parser.hpp"
 #include "grammar/testing/corpus.hpp"
 
 namespace grammar::es {
 namespace {
-
-const GrammarParser& parser() {
-    static const GrammarParser p = [] {
-        auto rules = build_rules_es_main();
-        auto model = load_ranking_model(embedded_ranking_model(Language::ES));
-        if (!rules || !model) {
-            ADD_FAILURE() << "the Spanish rules or model do not load";
-            std::abort();
-        }
-        return GrammarParser{std::move(*rules), std::move(*model)};
-    }();
-    return p;
-}
-
-// Every entity of the sentence as "span = value", in sentence order, on a
-// Wednesday morning in Madrid.
-std::vector<std::string> extracted(std::string_view sentence) {
-    static const TimeContext context =
-        *TimeContext::around(*Moment::from_local({2026, 3, 18, 10, 0, 0}, *TimeZone::locate("Europe/Madrid")));
-    const auto matches = parser().parse(sentence, context, kAllOutputKinds);
-    EXPECT_TRUE(matches) << matches.error().display();
-    std::vector<std::string> out;
-    if (!matches) return out;
-    std::vector<ParserMatch> sorted = *matches;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const ParserMatch& a, const ParserMatch& b) { return a.byte_range.start < b.byte_range.start; });
-    for (const auto& m : sorted) {
-        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
-                      debug_text(m.value));
-    }
-    return out;
-}
 
 struct Case {
     const char* sentence;
     std::vector<std::string> entities;
 };
 
+// Every entity of each sentence as "span = value", in any order, on a
+// Wednesday morning in Madrid.
 void expect_entities(const std::vector<Case>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(extracted(c.sentence), c.entities) << "'" << c.sentence << "'";
+    for (const auto& c : cases) {
+        auto got = testing::extracted(Language::ES, c.sentence, kAllOutputKinds, "2026-03-18 10:00:00", "Europe/Madrid");
+        auto wanted = c.entities;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << "'" << c.sentence << "'";
+    }
 }
 
 TEST(SpanishReadings, APercentageNeedsItsMarker) {
