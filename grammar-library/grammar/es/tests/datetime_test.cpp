@@ -168,6 +168,31 @@ TEST(SpanishTimeValues, ExpressionsThatGiveNoTime) {
     for (const Case& c : cases) EXPECT_TRUE(times_over(c.sentence, c.span).empty()) << c.sentence;
 }
 
+// A day written last in its pattern is read with both its digits, so that
+// the ranges of days take the days 10 to 31 too.
+TEST(SpanishDayRanges, ReadTwoDigitDaysWhole) {
+    struct Case {
+        std::string_view sentence;
+        std::string_view rule;
+    };
+    const Case cases[] = {
+        {"entre el 10 y el 15 de mayo", "dd-dd <month>(interval)"},
+        {"entre 3 y 25 de mayo", "dd-dd <month>(interval)"},
+        {"10-12 de mayo", "dd-dd <month>(interval)"},
+        {"10 al 31 mayo", "dd-dd <month>(interval)"},
+        {"10 mayo - 25 junio", "dd <month> - dd <month>(interval)"},
+        {"3 mayo-12 junio", "dd <month> - dd <month>(interval)"},
+    };
+    const RuleSet& rules = testing::rules_of(Language::ES);
+    for (const Case& c : cases) {
+        const SentenceParse p = testing::parse(Language::ES, c.sentence);
+        const bool found = std::any_of(p.stash.values().begin(), p.stash.values().end(), [&](const auto& v) {
+            return p.original_text(*v.root_node) == c.sentence && rules.symbols().text(v.root_node->rule_sym) == c.rule;
+        });
+        EXPECT_TRUE(found) << c.sentence;
+    }
+}
+
 // --- resolution at fixed moments in Madrid -------------------------------------------------------------
 
 TEST(SpanishTimeResolution, AcrossMonthEndYearEndAndTheClockChanges) {
