@@ -179,6 +179,11 @@ GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     return Dimension(with_form(time_intersect(today, *t), t->form));
 }
 
+GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue cycle, cycle_nth(grain, n));
+    return Dimension(time_intersect(cycle, *t));
+}
+
 GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
     return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
 }
@@ -225,6 +230,17 @@ GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
 }
 
+GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
+    return Dimension(time_intersect(*t, span));
+}
+
+GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));
+    return Dimension(time_span(from, to, false));
+}
+
 GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
     VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
     return as_time_value(time_nth(time_intersect(*base, w), count_from_zero(o->value), false));
@@ -264,6 +280,14 @@ GrammarResult<Dimension> EndOf::operator()(const Text&) const {
     }
 }
 
+GrammarResult<Dimension> DaysOfMonth::operator()(const Text&, const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    const TimeValue from = time_intersect(*month, first_day);
+    if (last == kLastDay) return Dimension(time_span(from, cycle_last_of(Grain::Day, *month), true));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    return Dimension(time_span(from, time_intersect(*month, last_day), true));
+}
+
 GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     GrammarResult<TimeValue> end = std::unexpected(rule_error());
@@ -289,14 +313,19 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
+GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
+GrammarResult<Dimension> DayOfMonthAt::operator()(const Text&, const Int& d, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
-    return Dimension(time_intersect(*weekday, day));
+    return Dimension(time_intersect(day, *t));
+}
+
+GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_t d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(weekday, day));
 }
 
 GrammarResult<Dimension> MonthAndDay::of(const TimeValue& month, std::int64_t day) const {
@@ -393,13 +422,13 @@ GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time
     return hour_and_minutes(*h, minutes, hour_clock);
 }
 
-GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
-                                                     const Text& to) const {
+GrammarResult<Dimension> DaysOfMonthSpan::of(const Text& from, const TimeValue& from_month, const Text& to,
+                                             const TimeValue& to_month) {
     VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
     VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
     VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
     VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
-    return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+    return Dimension(time_span(time_intersect(from_month, first_day), time_intersect(to_month, last_day), true));
 }
 
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Ord& from, const Text&, const Ord& to,

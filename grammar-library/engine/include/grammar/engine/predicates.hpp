@@ -94,6 +94,7 @@ inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
 struct IntegerMultipleOf {
     std::int64_t m;
     bool operator()(const IntegerValue& v) const noexcept { return v.value % m == 0; }
+    bool operator()(const OrdinalNumber& v) const noexcept { return v.value % m == 0; }
 };
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
 
