@@ -123,6 +123,12 @@ std::int64_t count_from_zero(std::int64_t ordinal) {
 
 GrammarResult<TimeValue> now() { return cycle_nth(Grain::Second, 0); }
 
+// The day of the month written in group 1 of a match.
+GrammarResult<TimeValue> day_of_month_in_group(const Text& m) {
+    VOKRA_TRY_ASSIGN(const std::uint32_t day, read_uint32(m.text(1)));
+    return make_day_of_month(day);
+}
+
 // A month of the current year.
 GrammarResult<TimeValue> month_of_this_year(std::uint32_t month) {
     VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
@@ -280,7 +286,7 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
 
 GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
-    return Dimension(latent(v));
+    return Dimension(is_latent ? latent(v) : v);
 }
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
@@ -375,11 +381,51 @@ GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time
 
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
                                                      const Text& to) const {
-    VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
-    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
-    VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
-    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
-    return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+    return days(from, to, *month);
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::days(const Text& from, const Text& to, const TimeValue& month) {
+    VOKRA_TRY_ASSIGN(const TimeValue first, day_of_month_in_group(from));
+    return from_time(first, to, month);
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::from_time(const TimeValue& from, const Text& to, const TimeValue& month) {
+    VOKRA_TRY_ASSIGN(const TimeValue last, day_of_month_in_group(to));
+    return Dimension(time_span(time_intersect(month, from), time_intersect(month, last), true));
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time&, const Text&, const Text&, const Time&,
+                                                     const Text& to, const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first, make_day_of_month(1));
+    return from_time(first, to, *month);
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Text& from, const Text&,
+                                                     const Text& to) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first, day_of_month_in_group(from));
+    VOKRA_TRY_ASSIGN(const TimeValue last, day_of_month_in_group(to));
+    return Dimension(time_span(first, last, true));
+}
+
+GrammarResult<Dimension> MonthPart::operator()(const Text&, const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_month(first));
+    TimeValue to = cycle_last_of(Grain::Day, *month);
+    if (last != 0) {
+        VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(last));
+        to = time_intersect(*month, day);
+    }
+    return Dimension(time_span(time_intersect(*month, from), to, true));
+}
+
+GrammarResult<Dimension> WeekdaySpan::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));
+    return Dimension(time_span(from, to, true));
+}
+
+GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day->value)));
+    return Dimension(with_direction(d, bound, direction));
 }
 
 GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {

@@ -74,14 +74,18 @@ TEST(FrenchSymbols, TheNumbersBuilderTakesSymbolsZeroTo86) {
 TEST(FrenchSymbols, TheFamiliesFollowTheNumbersInTheirOrder) {
     const RuleSet& set = testing::rules_of(Language::FR);
     const SymbolTable& t = set.symbols();
-    // Cycles first after the numbers: "secondes?" is the first new text.
-    EXPECT_EQ(t.text(Sym{87}), "secondes?");
-    EXPECT_EQ(t.text(Sym{88}), "seconde (cycle)");
-    // "mois" and "année" cycle words are applied in the passes.
+    // Dates and times first after the numbers, then the cycles: "secondes?"
+    // is the first new text after the 279 of the dates.
+    EXPECT_EQ(t.text(Sym{87}), "de|,");
+    EXPECT_EQ(t.text(Sym{365}), "(?:a|à) partir du");
+    EXPECT_EQ(t.text(Sym{366}), "secondes?");
+    EXPECT_EQ(t.text(Sym{367}), "seconde (cycle)");
+    // "mois" and "année" cycle words are applied in the passes, after the
+    // 74 composition rules of the dates.
     const auto composed = rule_names(set.composition_rules(), t);
-    ASSERT_GE(composed.size(), 38u);
-    EXPECT_EQ(composed[36], "mois (cycle)");
-    EXPECT_EQ(composed[37], "année (cycle)");
+    ASSERT_GE(composed.size(), 112u);
+    EXPECT_EQ(composed[110], "mois (cycle)");
+    EXPECT_EQ(composed[111], "année (cycle)");
     // The money "intersect" shares the numbers' symbol 0, and the last text
     // of the set is the per-cent rule's name.
     const auto money = std::find(composed.begin(), composed.end(), "intersect (and X cents)");
@@ -95,7 +99,7 @@ TEST(FrenchSymbols, TheFamiliesFollowTheNumbersInTheirOrder) {
     ASSERT_NE(yen, terminal.end());
     EXPECT_EQ(set.terminal_rules()[yen - terminal.begin()]->rule_sym(), *t.find("¥"));
     EXPECT_EQ(terminal.back(), "unnamed currency");
-    EXPECT_EQ(set.terminal_rules().size() + set.composition_rules().size(), 58u + 30u + 26u + 6u + 31u + 1u);
+    EXPECT_EQ(set.terminal_rules().size() + set.composition_rules().size(), 58u + 167u + 30u + 26u + 6u + 31u + 1u);
 }
 
 TEST(FrenchSymbols, TheWholeTableMatchesItsGoldenDump) {

@@ -137,9 +137,11 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday).
+// The time value unchanged (a comma after a weekday; a word before a time
+// that adds nothing to it, such as "the" or "in" before a year).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
 };
 inline constexpr SameTime same_time{};
 
@@ -164,6 +166,8 @@ struct OpenInterval {
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
         return Dimension(with_direction(*t, bound, direction));
     }
+    // A day of every month with the open end ("after the 15th").
+    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -394,14 +398,20 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd").
+// A day of every month, latent ("the 3rd"), or made `day_of_month` not
+// latent ("le 3"); a word for the first day alone ("premier") is day 1, and
+// a weekday before the day ("mardi 3") is read but does not enter the value.
 struct LatentDayOfMonth {
+    bool is_latent = true;
+    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
 inline constexpr LatentDayOfMonth latent_day_of_month{};
+inline constexpr LatentDayOfMonth day_of_month{false};
 
 // A weekday and a day of the month ("monday the 3rd").
 struct WeekdayAndDay {
@@ -568,6 +578,12 @@ struct Span {
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
         return Dimension(time_span(*a, *b, inclusive));
     }
+    // The interval inside a year written after it ("from monday to friday
+    // 2019"): the whole span is held to the year once.
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
+    }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
 
@@ -585,10 +601,58 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15"), ends included.
+// ("july 13-15"), ends included. Where the month is written once after the
+// second day ("3-5 mars", "du 3 au mardi 5 mars"), it holds both ends; the
+// first end may be a time value instead of a day ("le 3 au 5 mars", with
+// "le 3" a day of the month); a weekday before a day is read but does not
+// enter the value; a word for the first day ("1er") stands for day 1. Without
+// a month ("du 3 au 5") both ends are days of every month.
 struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
+        return days(from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Text& to, const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Text&, const Time&, const Text& to,
+                                        const Time& month) const;
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return days(from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to,
+                                        const Time& month) const {
+        return days(from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to) const;
+
+    static GrammarResult<Dimension> days(const Text& from, const Text& to, const TimeValue& month);
+    static GrammarResult<Dimension> from_time(const TimeValue& from, const Text& to, const TimeValue& month);
 };
+
+// Days `first` to `last` of a month, both included; `last` 0 is the month's
+// last day, whatever its length ("end of march": 25 to 0).
+struct MonthPart {
+    std::uint32_t first, last;
+    GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
+};
+inline MonthPart month_part(std::uint32_t first, std::uint32_t last) { return {first, last}; }
+
+// From one weekday to another, whole days ("weekdays": Monday to Friday).
+struct WeekdaySpan {
+    std::uint8_t first, last;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline WeekdaySpan weekday_span(std::uint8_t first, std::uint8_t last) { return {first, last}; }
 inline constexpr DaysOfMonthSpan days_of_month_span{};
 
 // From now on for a duration ("within 2 hours").
