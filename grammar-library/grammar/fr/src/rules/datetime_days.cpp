@@ -36,7 +36,9 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ce <time>").text("ce").time().produce(produce::nth_occurrence(0, false)));
     VOKRA_TRY(b.rule("<day-of-week> prochain").time(weekday).text("prochain").produce(
         produce::nth_occurrence(0, true)));
-    VOKRA_TRY(b.rule("<named-month> prochain").time().text("prochain").produce(produce::nth_occurrence(1, false)));
+    // The next one that has not begun: "mars prochain" said in December is
+    // the coming March, not the one a year later.
+    VOKRA_TRY(b.rule("<named-month> prochain").time().text("prochain").produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("<named-month|named-day> suivant|d'après")
                   .time()
                   .text("suivante?s?|d'apr[eéè]s")
