@@ -123,12 +123,6 @@ std::int64_t count_from_zero(std::int64_t ordinal) {
 
 GrammarResult<TimeValue> now() { return cycle_nth(Grain::Second, 0); }
 
-// The day of the month written in group 1 of a match.
-GrammarResult<TimeValue> day_of_month_in_group(const Text& m) {
-    VOKRA_TRY_ASSIGN(const std::uint32_t day, read_uint32(m.text(1)));
-    return make_day_of_month(day);
-}
-
 // A month of the current year.
 GrammarResult<TimeValue> month_of_this_year(std::uint32_t month) {
     VOKRA_TRY_ASSIGN(const TimeValue year, cycle_nth(Grain::Year, 0));
@@ -177,6 +171,11 @@ GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     return Dimension(with_form(time_intersect(today, *t), t->form));
 }
 
+GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue cycle, cycle_nth(grain, n));
+    return Dimension(time_intersect(cycle, *t));
+}
+
 GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
     return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
 }
@@ -221,6 +220,17 @@ GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
 }
 
+GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
+    return Dimension(time_intersect(*t, span));
+}
+
+GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));
+    return Dimension(time_span(from, to, false));
+}
+
 GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
     VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
     return as_time_value(time_nth(time_intersect(*base, w), count_from_zero(o->value), false));
@@ -259,6 +269,14 @@ GrammarResult<Dimension> EndOf::operator()(const Text&) const {
     }
 }
 
+GrammarResult<Dimension> DaysOfMonth::operator()(const Text&, const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    const TimeValue from = time_intersect(*month, first_day);
+    if (last == kLastDay) return Dimension(time_span(from, cycle_last_of(Grain::Day, *month), true));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    return Dimension(time_span(from, time_intersect(*month, last_day), true));
+}
+
 GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     GrammarResult<TimeValue> end = std::unexpected(rule_error());
@@ -284,14 +302,19 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
+GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
+GrammarResult<Dimension> DayOfMonthAt::operator()(const Text&, const Int& d, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
-    return Dimension(time_intersect(*weekday, day));
+    return Dimension(time_intersect(day, *t));
+}
+
+GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_t d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(weekday, day));
 }
 
 GrammarResult<Dimension> MonthAndDay::of(const TimeValue& month, std::int64_t day) const {
@@ -379,53 +402,13 @@ GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time
     return hour_and_minutes(*h, minutes, false);
 }
 
-GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
-                                                     const Text& to) const {
-    return days(from, to, *month);
-}
-
-GrammarResult<Dimension> DaysOfMonthSpan::days(const Text& from, const Text& to, const TimeValue& month) {
-    VOKRA_TRY_ASSIGN(const TimeValue first, day_of_month_in_group(from));
-    return from_time(first, to, month);
-}
-
-GrammarResult<Dimension> DaysOfMonthSpan::from_time(const TimeValue& from, const Text& to, const TimeValue& month) {
-    VOKRA_TRY_ASSIGN(const TimeValue last, day_of_month_in_group(to));
-    return Dimension(time_span(time_intersect(month, from), time_intersect(month, last), true));
-}
-
-GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time&, const Text&, const Text&, const Time&,
-                                                     const Text& to, const Time& month) const {
-    VOKRA_TRY_ASSIGN(const TimeValue first, make_day_of_month(1));
-    return from_time(first, to, *month);
-}
-
-GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Text& from, const Text&,
-                                                     const Text& to) const {
-    VOKRA_TRY_ASSIGN(const TimeValue first, day_of_month_in_group(from));
-    VOKRA_TRY_ASSIGN(const TimeValue last, day_of_month_in_group(to));
-    return Dimension(time_span(first, last, true));
-}
-
-GrammarResult<Dimension> MonthPart::operator()(const Text&, const Time& month) const {
-    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_month(first));
-    TimeValue to = cycle_last_of(Grain::Day, *month);
-    if (last != 0) {
-        VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(last));
-        to = time_intersect(*month, day);
-    }
-    return Dimension(time_span(time_intersect(*month, from), to, true));
-}
-
-GrammarResult<Dimension> WeekdaySpan::operator()(const Text&) const {
-    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
-    VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));
-    return Dimension(time_span(from, to, true));
-}
-
-GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {
-    VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day->value)));
-    return Dimension(with_direction(d, bound, direction));
+GrammarResult<Dimension> DaysOfMonthSpan::of(const Text& from, const TimeValue& from_month, const Text& to,
+                                             const TimeValue& to_month) {
+    VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    return Dimension(time_span(time_intersect(from_month, first_day), time_intersect(to_month, last_day), true));
 }
 
 GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {

@@ -137,8 +137,8 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday; a word before a time
-// that adds nothing to it, such as "the" or "in" before a year).
+// The time value unchanged (a comma after a weekday, an article before a
+// time).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
@@ -159,15 +159,16 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
-// The time value with an open end ("before <time>", "after <time>").
+// The time value with an open end ("before <time>", "after <time>", "<time>
+// onwards", "from <time> onwards").
 struct OpenInterval {
     Bound bound;
     Direction direction;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
         return Dimension(with_direction(*t, bound, direction));
     }
-    // A day of every month with the open end ("after the 15th").
-    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -227,8 +228,21 @@ struct NthOccurrence {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
         return as_time_value(time_nth(*t, n, not_immediate));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
+        return as_time_value(time_nth(*t, n, not_immediate));
+    }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
+
+// The time within the cycle n from the one holding the reference moment
+// ("monday of next week": a weekday in the week 1).
+struct InCycleFromNow {
+    Grain grain;
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text& w) const { return (*this)(t, w); }
+};
+inline InCycleFromNow in_cycle_from_now(Grain grain, std::int64_t n) { return {grain, n}; }
 
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
@@ -335,6 +349,24 @@ inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayF
     return {start, end, part};
 }
 
+// A time of day within the hours from `start` up to `end` of the day ("3 in
+// the afternoon"), in no form.
+struct WithinHours {
+    std::uint32_t start;
+    std::uint32_t end;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+};
+inline WithinHours within_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
+
+// From one weekday to another, every week, the last day whole ("during the
+// week": Monday to Friday).
+struct Weekdays {
+    std::uint8_t first;
+    std::uint8_t last;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline Weekdays weekdays(std::uint8_t first, std::uint8_t last) { return {first, last}; }
+
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {
     GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(week_end()); }
@@ -371,6 +403,17 @@ struct EndOf {
 };
 inline EndOf end_of(Grain grain) { return {grain}; }
 
+// Days of a named month, both ends included ("the beginning of march": 1 to
+// 5); kLastDay as the last one is the month's last day ("the end of march":
+// 25 to 31).
+struct DaysOfMonth {
+    static constexpr std::uint32_t kLastDay = 0;
+    std::uint32_t first;
+    std::uint32_t last;
+    GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
+};
+inline DaysOfMonth days_of_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
+
 // From now up to the end of the current week (its Sunday), month or year
 // (its December), end included.
 struct ByEndOf {
@@ -398,24 +441,31 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd"), or made `day_of_month` not
-// latent ("le 3"); a word for the first day alone ("premier") is day 1, and
-// a weekday before the day ("mardi 3") is read but does not enter the value.
-struct LatentDayOfMonth {
-    bool is_latent = true;
-    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
+// A day of every month, latent ("the 3rd") or not ("el día 3").
+struct DayOfMonth {
+    bool is_latent;
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
-inline constexpr LatentDayOfMonth latent_day_of_month{};
-inline constexpr LatentDayOfMonth day_of_month{false};
+inline constexpr DayOfMonth latent_day_of_month{true};
+inline constexpr DayOfMonth day_of_month{false};
 
-// A weekday and a day of the month ("monday the 3rd").
+// A day of the month and the time after it ("el 3 a las 5").
+struct DayOfMonthAt {
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const;
+};
+inline constexpr DayOfMonthAt day_of_month_at{};
+
+// A weekday and a day of the month ("monday the 3rd", "el lunes 3").
 struct WeekdayAndDay {
-    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const;
+    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
+        return of(*weekday, d->value);
+    }
+    GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day) const;
 };
 inline constexpr WeekdayAndDay weekday_and_day{};
 
@@ -429,6 +479,14 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
+    // With an article before the day ("el 3 de marzo"), or a weekday, which
+    // is not compared with the date's ("lunes 3 de marzo").
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
 };
 inline constexpr MonthAndDay month_and_day{};
@@ -531,6 +589,7 @@ struct MinutesCount {
         return Dimension(RelativeMinute{static_cast<std::int32_t>(n->value)});
     }
     GrammarResult<Dimension> operator()(const Int& n, const Text&) const { return (*this)(n); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const { return (*this)(n); }
 };
 inline constexpr MinutesCount minutes_count{};
 
@@ -578,12 +637,6 @@ struct Span {
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
         return Dimension(time_span(*a, *b, inclusive));
     }
-    // The interval inside a year written after it ("from monday to friday
-    // 2019"): the whole span is held to the year once.
-    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
-                                        const Time& year) const {
-        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
-    }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
 
@@ -601,58 +654,30 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15"), ends included. Where the month is written once after the
-// second day ("3-5 mars", "du 3 au mardi 5 mars"), it holds both ends; the
-// first end may be a time value instead of a day ("le 3 au 5 mars", with
-// "le 3" a day of the month); a weekday before a day is read but does not
-// enter the value; a word for the first day ("1er") stands for day 1. Without
-// a month ("du 3 au 5") both ends are days of every month.
+// ("july 13-15", "13-15 de julio", "entre el 13 y el 15 de julio"), or each
+// with its own month ("13 julio - 15 agosto"), ends included.
 struct DaysOfMonthSpan {
-    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
+        return of(from, *month, to, *month);
+    }
     GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
-        return days(from, to, *month);
+        return of(from, *month, to, *month);
     }
-    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Text& to, const Time& month) const {
-        return from_time(*from, to, *month);
-    }
-    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Time&, const Text& to,
+    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Text&,
                                         const Time& month) const {
-        return from_time(*from, to, *month);
+        return of(from, *month, to, *month);
     }
-    GrammarResult<Dimension> operator()(const Time&, const Text&, const Text&, const Time&, const Text& to,
-                                        const Time& month) const;
-    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to, const Text&,
                                         const Time& month) const {
-        return days(from, to, *month);
+        return of(from, *month, to, *month);
     }
-    GrammarResult<Dimension> operator()(const Text&, const Time& from, const Text&, const Time&, const Text& to,
-                                        const Time& month) const {
-        return from_time(*from, to, *month);
+    GrammarResult<Dimension> operator()(const Text& from, const Time& from_month, const Text& to,
+                                        const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
     }
-    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to,
-                                        const Time& month) const {
-        return days(from, to, *month);
-    }
-    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to) const;
-
-    static GrammarResult<Dimension> days(const Text& from, const Text& to, const TimeValue& month);
-    static GrammarResult<Dimension> from_time(const TimeValue& from, const Text& to, const TimeValue& month);
+    static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,
+                                       const TimeValue& to_month);
 };
-
-// Days `first` to `last` of a month, both included; `last` 0 is the month's
-// last day, whatever its length ("end of march": 25 to 0).
-struct MonthPart {
-    std::uint32_t first, last;
-    GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
-};
-inline MonthPart month_part(std::uint32_t first, std::uint32_t last) { return {first, last}; }
-
-// From one weekday to another, whole days ("weekdays": Monday to Friday).
-struct WeekdaySpan {
-    std::uint8_t first, last;
-    GrammarResult<Dimension> operator()(const Text&) const;
-};
-inline WeekdaySpan weekday_span(std::uint8_t first, std::uint8_t last) { return {first, last}; }
 inline constexpr DaysOfMonthSpan days_of_month_span{};
 
 // From now on for a duration ("within 2 hours").
