@@ -169,6 +169,8 @@ struct OpenInterval {
     }
     GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
     GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
+    // A day of every month with the open end ("after the 15th").
+    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -441,9 +443,13 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd") or not ("el día 3").
+// A day of every month, latent ("the 3rd") or not ("el día 3"); a word for
+// the first day alone ("premier") is day 1, and a weekday before the day
+// ("mardi 3") is read but does not enter the value.
 struct DayOfMonth {
     bool is_latent;
+    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
@@ -452,9 +458,16 @@ struct DayOfMonth {
 inline constexpr DayOfMonth latent_day_of_month{true};
 inline constexpr DayOfMonth day_of_month{false};
 
-// A day of the month and the time after it ("el 3 a las 5").
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
+// a weekday before the day ("mardi 3 15h") is read but does not enter the
+// value.
 struct DayOfMonthAt {
-    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
+        return of(d->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
 };
 inline constexpr DayOfMonthAt day_of_month_at{};
 
@@ -636,6 +649,12 @@ struct Span {
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
         return Dimension(time_span(*a, *b, inclusive));
+    }
+    // The interval inside a year written after it ("from monday 15 to
+    // wednesday 17 2024"): the whole span is held to the year once.
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }

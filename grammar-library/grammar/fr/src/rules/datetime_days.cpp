@@ -8,25 +8,6 @@
 
 namespace grammar::fr {
 
-namespace {
-
-using namespace produce::matches;
-
-// A day of the month at a time ("le 3 à 15h"), or, after a weekday that
-// does not enter the value, at a time of day ("mardi 3 à 15h").
-struct DayOfMonthAt {
-    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
-        return at(d->value, *t);
-    }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return at(d->value, *t); }
-    static GrammarResult<Dimension> at(std::int64_t day, const TimeValue& t) {
-        VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day)));
-        return Dimension(time_intersect(d, t));
-    }
-};
-
-}  // namespace
-
 GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
     const auto month = pred::form_is(FormKind::Month);
@@ -94,14 +75,14 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
                   .integer(day_number)
                   .text("[aà]")
                   .time()
-                  .produce(DayOfMonthAt{}));
+                  .produce(produce::day_of_month_at));
     VOKRA_TRY(b.rule("<day-of-month> <named-month>").integer(day_number).time(month).produce(produce::month_and_day));
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month>").time(weekday).integer(day_number).produce(produce::day_of_month));
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month> à <time-of-day>)")
                   .time(weekday)
                   .integer(day_number)
                   .time(pred::form_is(FormKind::TimeOfDay))
-                  .produce(DayOfMonthAt{}));
+                  .produce(produce::day_of_month_at));
     // A bare hour below 12 may be meant on either half of the day.
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(
         produce::latent_hour(twelve_hour_below(12))));

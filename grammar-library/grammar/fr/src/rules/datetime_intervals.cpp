@@ -24,6 +24,53 @@ struct NightBetween {
     }
 };
 
+// Days of a month written once, after the last day, with the first end
+// a day ("du 3 au mardi 5 mars"), a time value ("le 3 au 5 mars", "le 3"
+// being a day of the month) or a weekday and the word for the first day
+// ("lundi 1er au mercredi 3 mars"); a weekday before the last day is read
+// but does not enter the value. Without a month ("du 3 au 5") both ends are
+// days of every month.
+struct DaysInMonth {
+    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Text& to, const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Text&, const Time&, const Text& to,
+                                         const Time& month) const {
+        VOKRA_TRY_ASSIGN(const TimeValue first, make_day_of_month(1));
+        return from_time(first, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return produce::DaysOfMonthSpan::of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to,
+                                        const Time& month) const {
+        return produce::DaysOfMonthSpan::of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to) const {
+        VOKRA_TRY_ASSIGN(const TimeValue first, day_in(from));
+        VOKRA_TRY_ASSIGN(const TimeValue last, day_in(to));
+        return Dimension(time_span(first, last, true));
+    }
+
+    static GrammarResult<TimeValue> day_in(const Text& m) {
+        VOKRA_TRY_ASSIGN(const std::uint32_t day, read_uint32(m.text(1)));
+        return make_day_of_month(day);
+    }
+    static GrammarResult<Dimension> from_time(const TimeValue& from, const Text& to, const TimeValue& month) {
+        VOKRA_TRY_ASSIGN(const TimeValue last, day_in(to));
+        return Dimension(time_span(time_intersect(month, from), time_intersect(month, last), true));
+    }
+};
+
 }  // namespace
 
 GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
@@ -39,14 +86,14 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("dd-dd <month>(interval)").text(kDay).text(kTo).text(kDay).time(month).produce(
         produce::days_of_month_span));
     VOKRA_TRY(b.rule("<datetime>-dd <month>(interval)").time().text(kTo).text(kDay).time(month).produce(
-        produce::days_of_month_span));
+        DaysInMonth{}));
     VOKRA_TRY(b.rule("<datetime>-<day-of-week> dd <month>(interval)")
                   .time()
                   .text(kTo)
                   .time(weekday)
                   .text(kDay)
                   .time(month)
-                  .produce(produce::days_of_month_span));
+                  .produce(DaysInMonth{}));
     VOKRA_TRY(b.rule("<day-of-week> 1er-<day-of-week> dd <month>(interval)")
                   .time(weekday)
                   .text(R"(premier|prem\.?|1er|1 er)")
@@ -54,7 +101,7 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(weekday)
                   .text(kDay)
                   .time(month)
-                  .produce(produce::days_of_month_span));
+                  .produce(DaysInMonth{}));
     VOKRA_TRY(b.rule("du dd-<day-of-week> dd <month>(interval)")
                   .text("du")
                   .text(kDay)
@@ -62,7 +109,7 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(weekday)
                   .text(kDay)
                   .time(month)
-                  .produce(produce::days_of_month_span));
+                  .produce(DaysInMonth{}));
     VOKRA_TRY(b.rule("du dd-<day-of-week> dd <month>(interval)")
                   .text("du")
                   .time()
@@ -70,7 +117,7 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(weekday)
                   .text(kDay)
                   .time(month)
-                  .produce(produce::days_of_month_span));
+                  .produce(DaysInMonth{}));
     VOKRA_TRY(b.rule("la nuit <day-of-week> <day-of-week>")
                   .text("(dans|pendant|durant) la nuit (?:du|de)")
                   .time(weekday)
@@ -83,24 +130,24 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .text("et(?: le)?")
                   .text(kDay)
                   .time(month)
-                  .produce(produce::days_of_month_span));
+                  .produce(DaysInMonth{}));
     VOKRA_TRY(b.rule("du dd au dd(interval)").text("du").text(kDay).text("au|jusqu'au").text(kDay).produce(
-        produce::days_of_month_span));
+        DaysInMonth{}));
 
     // --- parts of a month ---------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("fin <named-month>(interval)").text("fin(?: du mois d[e']? ?)?").time(month).produce(
-        produce::month_part(25, 0)));
+        produce::days_of_month(25, produce::DaysOfMonth::kLastDay)));
     VOKRA_TRY(b.rule("début <named-month>(interval)").text("d[ée]but(?: du mois d[e'] ?)?").time(month).produce(
-        produce::month_part(1, 5)));
+        produce::days_of_month(1, 5)));
     VOKRA_TRY(b.rule("première quinzaine de <named-month>(interval)")
                   .text("(?:premi[èe]re|1 ?[èe]re) (?:quinzaine|15 ?aine) d[e']")
                   .time(month)
-                  .produce(produce::month_part(1, 14)));
+                  .produce(produce::days_of_month(1, 14)));
     VOKRA_TRY(b.rule("deuxième quinzaine de <named-month>(interval)")
                   .text("(?:deuxi[èe]me|2 ?[èe]me) (?:quinzaine|15 ?aine) d[e']")
                   .time(month)
-                  .produce(produce::month_part(15, 0)));
-    VOKRA_TRY(b.rule("<named-month>").text("mi[- ]").time(month).produce(produce::month_part(10, 19)));
+                  .produce(produce::days_of_month(15, produce::DaysOfMonth::kLastDay)));
+    VOKRA_TRY(b.rule("<named-month>").text("mi[- ]").time(month).produce(produce::days_of_month(10, 19)));
 
     // --- spans between dates and between times of day ------------------------------------------------------
     const std::string_view kDateTo = R"(\-|au|[aà]|jusqu'(?:au|[aà]))";
