@@ -30,5 +30,8 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_percentage(RuleSetBuilder& b);
+// Fractions, registered after every other family so that no earlier symbol
+// moves.
+GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b);
 
 }  // namespace grammar::fr
