@@ -307,7 +307,10 @@ TEST(FrenchDateResolution, MonthEndYearEndAndClockChanges) {
 
 // Every holiday the rules name, on its date of each year from 2000 to 2040
 // in the table written from an outside calendar: the phrase, said on
-// 1 January of the year, names that year's date.
+// 1 January of the year, names that year's date. One deviation: where the
+// last Sunday of May is Pentecost (eight years of the table, 2020 among
+// them), the outside calendar keeps Mother's Day there, while French law
+// moves it to the first Sunday of June.
 TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
     const std::map<std::string, std::string_view> phrases = {
         {"New Year’s Day", "le jour de l'an"},   {"Good Friday", "le vendredi saint"},
@@ -321,7 +324,8 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
     };
     std::ifstream in(std::string(GRAMMAR_FR_TEST_DATA) + "/holidays_fr.tsv");
     ASSERT_TRUE(in) << "missing holiday table";
-    std::map<std::string, int> checked;
+    std::vector<std::vector<std::string>> rows;
+    std::map<std::string, std::string> pentecost;  // by year
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -329,9 +333,21 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
         std::stringstream ss(line);
         for (std::string f; std::getline(ss, f, '\t');) fields.push_back(f);
         ASSERT_GE(fields.size(), 4u) << line;
+        if (fields[3] == "Pentecost") pentecost[fields[0].substr(0, 4)] = fields[0];
+        rows.push_back(std::move(fields));
+    }
+    std::map<std::string, int> checked;
+    std::vector<std::string> moved;
+    for (const auto& fields : rows) {
         const auto phrase = phrases.find(fields[3]);
         if (phrase == phrases.end()) continue;
-        const std::string& date = fields[0];
+        std::string date = fields[0];
+        if (fields[3] == "Mother’s Day" && pentecost[date.substr(0, 4)] == date) {
+            // A week later: from the last days of May into June.
+            const int day = std::stoi(date.substr(8, 2)) + 7 - 31;
+            date = date.substr(0, 5) + "06-0" + std::to_string(day);
+            moved.push_back(date);
+        }
         const std::string reference = date.substr(0, 4) + "-01-01 00:00:00";
         const auto values = resolved_over(phrase->second, reference);
         const auto on_date = std::find_if(values.begin(), values.end(), [&](const std::string& v) {
@@ -342,6 +358,8 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
         ++checked[fields[3]];
     }
     for (const auto& [name, phrase] : phrases) EXPECT_EQ(checked[name], 41) << name;
+    EXPECT_EQ(moved, (std::vector<std::string>{"2004-06-06", "2007-06-03", "2009-06-07", "2012-06-03", "2020-06-07",
+                                               "2023-06-04", "2034-06-04", "2039-06-05"}));
 }
 
 }  // namespace

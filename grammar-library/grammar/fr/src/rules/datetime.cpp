@@ -3,6 +3,8 @@
 // families of datetime_*.cpp follow. The registration order fixes the symbol
 // numbers the ranking model refers to.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "grammar/engine/predicates.hpp"
@@ -32,6 +34,29 @@ struct Pentecost {
         return produce::holiday(days_from_easter(m.has(1) ? 50 : 49))(m);
     }
 };
+
+// Days from 1 January 1970 to a date of the Gregorian calendar.
+std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t year_of_era = y - era * 400;
+    const std::int64_t day_of_year = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;
+}
+
+// Mother's Day in France: the last Sunday of May, or the first Sunday of
+// June when that Sunday is Pentecost.
+std::optional<grammar::MonthAndDay> mothers_day(std::int64_t year) {
+    const std::int64_t may_31 = days_from_civil(year, 5, 31);
+    // 1 January 1970 was a Thursday; weekdays count from Monday, 0.
+    const std::int64_t weekday = ((may_31 + 3) % 7 + 7) % 7;
+    std::int64_t sunday = may_31 - (weekday + 1) % 7;
+    const grammar::MonthAndDay easter = easter_date(year);
+    if (sunday == days_from_civil(year, easter.month, easter.day) + 49) sunday += 7;
+    if (sunday > may_31) return grammar::MonthAndDay{6, static_cast<int>(sunday - may_31)};
+    return grammar::MonthAndDay{5, static_cast<int>(31 - (may_31 - sunday))};
+}
 
 // Christmas Eve in the evening: 24 December 18:00 up to midnight.
 struct ChristmasEveEvening {
@@ -105,7 +130,7 @@ GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("fêtes des pères").text("(?:la )?f[eê]te des p[eè]res").produce(
         produce::holiday(nth_weekday_of_month(kSunday, 2, 6))));
     VOKRA_TRY(b.rule("fêtes des mères").text("(?:la )?f[eê]te des m[eè]res").produce(
-        produce::holiday(last_weekday_of_month(kSunday, 5))));
+        produce::holiday(date_by_year(mothers_day))));
     VOKRA_TRY(b.rule("fête nationale")
                   .text("(?:la )?f[eê]te (?:nationale|du (?:14|quatorze) juillet)")
                   .produce(produce::holiday(fixed_date(7, 14))));
