@@ -18,8 +18,12 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<day-of-week> prochain").time(weekday).text("prochain").produce(
         produce::nth_occurrence(0, true)));
     // The next one that has not begun: "mars prochain" said in December is
-    // the coming March, not the one a year later.
-    VOKRA_TRY(b.rule("<named-month> prochain").time().text("prochain").produce(produce::nth_occurrence(0, true)));
+    // the coming March, not the one a year later. A weekday is the rule
+    // above's, which reads it the same.
+    VOKRA_TRY(b.rule("<named-month> prochain")
+                  .time(pred::form_is_not(FormKind::DayOfWeek))
+                  .text("prochain")
+                  .produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("<named-month|named-day> suivant|d'après")
                   .time()
                   .text("suivante?s?|d'apr[eéè]s")
