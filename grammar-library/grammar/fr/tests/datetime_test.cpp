@@ -228,6 +228,27 @@ TEST(FrenchRelative, NextMonthOrDayIsTheComingOne) {
     }
 }
 
+// Words before a year or a month take it in whole; a latent year is no
+// year to introduce.
+TEST(FrenchPrefixes, WordsBeforeAYearOrAMonth) {
+    const std::string_view reference = "2026-12-17 10:00:00";
+    struct Case {
+        std::string_view sentence;
+        std::string wanted;
+    };
+    const Case cases[] = {
+        {"en 2028", "Time(2028-01-01 00:00:00 +01:00, Year, Exact, latent: false)"},
+        {"en l'an 2000", "Time(2000-01-01 00:00:00 +01:00, Year, Exact, latent: false)"},
+        {"de l'année 2030", "Time(2030-01-01 00:00:00 +01:00, Year, Exact, latent: false)"},
+        {"de l'annee 2030", "Time(2030-01-01 00:00:00 +01:00, Year, Exact, latent: false)"},
+        {"au mois d'avril", "Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"},
+        {"du mois de mai", "Time(2027-05-01 00:00:00 +02:00, Month, Exact, latent: false)"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(holds(resolved_over(c.sentence, reference), c.wanted)) << c.sentence;
+    EXPECT_TRUE(times_over("en 99").empty());
+    EXPECT_TRUE(times_over("de l'ann 2030").empty());
+}
+
 // Intervals of days and of a month, and the forms that are no interval.
 TEST(FrenchIntervals, DaysOfAMonthAndTheirRefusals) {
     const std::string_view reference = "2024-01-10 10:00:00";

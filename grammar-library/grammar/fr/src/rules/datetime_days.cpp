@@ -66,8 +66,9 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
     // --- years, days of the month, latent hours ----------------------------------------------------------
     VOKRA_TRY(b.rule("year").integer(pred::integer_between(1000, 2100)).produce(produce::year));
     VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(-1000, 999)).produce(produce::latent_year));
+    // "de l'année" whole: a match ending inside the word would be no word.
     VOKRA_TRY(b.rule("en <year>")
-                  .text("(?:en(?: l'an)?|de l'ann[eé])")
+                  .text("(?:en(?: l'an)?|de l'ann[eé]e)")
                   .time(pred::is_not_latent, pred::form_is(FormKind::Year))
                   .produce(produce::same_time));
     VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(2101, 3000)).produce(produce::latent_year));
