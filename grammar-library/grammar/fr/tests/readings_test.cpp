@@ -10,27 +10,6 @@ namespace {
 
 using testing::ReadingCase;
 
-// What the parser reports when asked for every kind at once, as "span =
-// value" texts: a piece of a longer reading must not come back beside it.
-std::vector<std::string> every_kind(std::string_view sentence) {
-    auto model = load_ranking_model(embedded_ranking_model(Language::FR));
-    EXPECT_TRUE(model) << model.error().detail();
-    if (!model) return {};
-    const GrammarParser parser{testing::language_rules(Language::FR), std::move(*model)};
-    CorpusExample e;
-    e.reference = *parse_reference("2026-12-17 10:00:00");
-    e.zone = "Europe/Paris";
-    const auto matches = parser.parse(sentence, *testing::context_of(e), kAllOutputKinds);
-    EXPECT_TRUE(matches) << matches.error().display();
-    std::vector<std::string> out;
-    if (!matches) return out;
-    for (const auto& m : *matches) {
-        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
-                      debug_text(m.value));
-    }
-    return out;
-}
-
 // Asked for every kind, the sentence reports exactly these readings.
 TEST(FrenchReadings, EveryKindAtOnceReportsNoPieces) {
     const std::pair<std::string_view, std::vector<std::string>> cases[] = {
@@ -41,7 +20,9 @@ TEST(FrenchReadings, EveryKindAtOnceReportsNoPieces) {
         {"50 cents", {R"(50 cents = AmountOfMoney(50, Exact, "cent"))"}},
         {"négatif quatre", {"négatif quatre = Integer(-4)"}},
     };
-    for (const auto& [sentence, wanted] : cases) EXPECT_EQ(every_kind(sentence), wanted) << sentence;
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, kAllOutputKinds), wanted) << sentence;
+    }
 }
 
 // A fraction is its value, never its count and its denominator apart.
