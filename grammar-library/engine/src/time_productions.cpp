@@ -338,6 +338,10 @@ GrammarResult<Dimension> IdesOf::operator()(const Text&, const Time& m) const {
     return Dimension(time_intersect(*m, dom));
 }
 
+GrammarResult<Dimension> InYear::operator()(const Time& t, const Text&, const Int& y) const {
+    return Dimension(time_intersect(make_year(static_cast<std::int32_t>(y->value)), *t));
+}
+
 GrammarResult<Dimension> NumericDate::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const std::int32_t y, read_int32(m.text(year)));
     VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
@@ -361,6 +365,11 @@ GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
     const auto h = static_cast<std::uint32_t>(number_as_float(*n));
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, minute, clock.is_12_hour(h)));
     return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> HourDigits::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
 }
 
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {

@@ -514,6 +514,12 @@ struct IdesOf {
 };
 inline constexpr IdesOf ides_of{};
 
+// A time in the year an integer names ("march of 2026", "3 march of 2026").
+struct InYear {
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Int& y) const;
+};
+inline constexpr InYear in_year{};
+
 // --- dates in digits ----------------------------------------------------------------------------------
 
 // A date in digits, its year, month and day read from the given groups; a
@@ -555,6 +561,14 @@ struct LatentHourAnd {
     GrammarResult<Dimension> operator()(const Num& n) const;
 };
 inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
+
+// A whole hour in digits, from group 1 ("20h"); the hour's clock as `clock`
+// says.
+struct HourDigits {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline HourDigits hour_digits(Clock clock) { return {clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
 // clock as `clock` says.
