@@ -63,6 +63,19 @@ TEST(FrenchReadings, SuffixedThousandsAndCents) {
     testing::expect_readings(Language::FR, cases);
 }
 
+// Right after a number, "seconde" is the unit, not the ordinal; a decimal
+// count of seconds is no duration, the number stays.
+TEST(FrenchReadings, SecondsAfterANumberAreNoOrdinal) {
+    const ReadingCase cases[] = {
+        {"3,5 seconde", OutputKind::Ordinal, {}, {"seconde"}},
+        {"attends 3,5 secondes", OutputKind::Number, {"3,5 = Float(3.5)"}, {}},
+        {"attends 3 secondes", OutputKind::Duration, {"3 secondes = Duration(Period { Second: 3 }, Exact)"}, {}},
+        {"la seconde fois", OutputKind::Ordinal, {"la seconde = Ordinal(2)"}, {}},
+        {"le deuxième étage", OutputKind::Ordinal, {"le deuxième = Ordinal(2)"}, {}},
+    };
+    testing::expect_readings(Language::FR, cases);
+}
+
 // A spoken minus word keeps the sign of the number after it.
 TEST(FrenchReadings, MinusWordsKeepTheSign) {
     const ReadingCase cases[] = {

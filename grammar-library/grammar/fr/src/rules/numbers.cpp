@@ -177,7 +177,15 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     };
     VOKRA_TRY(b.rule("ordinal 0").text("z[eé]rot?i[eè]me").produce(fixed_ordinal(0)));
     VOKRA_TRY(b.rule("ordinal 1").text("premi[eè]re?").produce(fixed_ordinal(1)));
-    VOKRA_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(fixed_ordinal(2)));
+    // Right after digits, "seconde" is the unit ("3,5 seconde"), not the
+    // second one.
+    VOKRA_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(
+        [](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+            std::size_t i = m.byte_range.start;
+            while (i > 0 && sentence[i - 1] == ' ') --i;
+            if (i > 0 && sentence[i - 1] >= '0' && sentence[i - 1] <= '9') return std::unexpected(rule_error());
+            return Dimension(plain_ordinal(2));
+        }));
     VOKRA_TRY(b.rule("ordinals (premier..seizieme)")
                     .text("(trois|quatr|cinqu|six|sept|huit|neuv|dix|onz|douz|treiz|quatorz|quinz|seiz)i[eè]me")
                     .produce(produce::table_ordinal(kOrdinalStems)));
