@@ -319,6 +319,11 @@ GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
     return Dimension(time_intersect(day, t));
 }
 
+GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, const Time& t) const {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
+    return Dimension(time_intersect(time_intersect(*weekday, day), *t));
+}
+
 GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_t d) const {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
     return Dimension(time_intersect(weekday, day));

@@ -447,12 +447,10 @@ inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
 // A day of every month, latent ("the 3rd") or not ("el día 3"); a word for
-// the first day alone ("premier") is day 1, and a weekday before the day
-// ("mardi 3") is read but does not enter the value.
+// the first day alone ("premier") is day 1.
 struct DayOfMonth {
     bool is_latent;
     GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
@@ -461,15 +459,12 @@ struct DayOfMonth {
 inline constexpr DayOfMonth latent_day_of_month{true};
 inline constexpr DayOfMonth day_of_month{false};
 
-// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
-// a weekday before the day ("mardi 3 15h") is read but does not enter the
-// value.
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h").
 struct DayOfMonthAt {
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
         return of(d->value, *t);
     }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
     static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
 };
 inline constexpr DayOfMonthAt day_of_month_at{};
@@ -481,6 +476,8 @@ struct WeekdayAndDay {
     GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
         return of(*weekday, d->value);
     }
+    // At a time of day after them ("mardi 3 15h").
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Time& t) const;
     GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day) const;
 };
 inline constexpr WeekdayAndDay weekday_and_day{};
