@@ -40,6 +40,7 @@ const Sentence kSentences[] = {
 
     {Language::FR, "TenWordsPlain", "Dis-moi quel temps il fait dehors en ce moment précis"},
     {Language::FR, "TenWordsNumbersMoneyDurations", "Paie vingt-deux euros et 50 centimes dans 3 jours stp"},
+    {Language::FR, "TenWordsDatesTimes", "Rappelle-moi vendredi prochain à 19h30 d'appeler maman pour son anniversaire"},
     {Language::FR, "TwentyWordsPlain",
      "Je voudrais que tu mettes une musique douce et relaxante dans le salon pendant que je prépare le dîner"},
     {Language::FR, "TwentyWordsNumbersMoneyDurations",

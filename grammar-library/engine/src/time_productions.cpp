@@ -179,6 +179,11 @@ GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     return Dimension(with_form(time_intersect(today, *t), t->form));
 }
 
+GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day->value)));
+    return Dimension(with_direction(d, bound, direction));
+}
+
 GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue cycle, cycle_nth(grain, n));
     return Dimension(time_intersect(cycle, *t));
@@ -318,9 +323,14 @@ GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> DayOfMonthAt::operator()(const Text&, const Int& d, const Time& t) const {
+GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(day, t));
+}
+
+GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
-    return Dimension(time_intersect(day, *t));
+    return Dimension(time_intersect(time_intersect(*weekday, day), *t));
 }
 
 GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_t d) const {

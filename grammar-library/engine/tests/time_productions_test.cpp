@@ -110,6 +110,23 @@ RuleSet kit_grammar() {
             .produce(produce::days_of_month_span));
     static constexpr NumberWord kParts[] = {{"third", 3}, {"quarter", 4}};
     add(b.rule("fraction").integer().text("(third|quarter)s?").produce(produce::fraction(kParts)));
+    // Days of the month: open after a day, at a time, and spans held to a
+    // year written after them.
+    const auto day_number = pred::integer_between(1, 31);
+    add(b.rule("integer").text(R"((\d{1,4}))").produce(produce::digits_alone));
+    add(b.rule("year").integer(pred::integer_between(1000, 2100)).produce(produce::year));
+    add(b.rule("the <day>").text("the").integer(day_number).produce(produce::day_of_month));
+    add(b.rule("after the <day>").text("after the").integer(day_number).produce(
+        produce::open_interval(Bound::Start, Direction::After)));
+    add(b.rule("the <day> at <time>").text("the").integer(day_number).text("at").time().produce(
+        produce::day_of_month_at));
+    add(b.rule("from <date> to <date> <year>")
+            .text("from")
+            .time(pred::form_is_not(FormKind::TimeOfDay))
+            .text("to")
+            .time(pred::period_finer_than(Grain::Year))
+            .time(pred::form_is(FormKind::Year))
+            .produce(produce::span(true)));
     return std::move(b).build();
 }
 
@@ -189,6 +206,22 @@ TEST(TimeProductions, YearlyDaysKeepTheirFormUnlessMadeHolidays) {
         const auto* t = stash->values()[0].value.get_if<TimeValue>();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->form.kind(), FormKind::Celebration) << sentence;
+    }
+}
+
+TEST(TimeProductions, DaysOfTheMonthOpenAtATimeAndHeldToAYear) {
+    const Case cases[] = {
+        {"after the 15", k2024, "after the 15 = After(2024-01-15 00:00:00 +00:00, Exact, latent: false)"},
+        {"the 15 at 9 o'clock", k2024, "the 15 at 9 o'clock = Time(2024-01-15 09:00:00 +00:00, Hour, Exact, latent: false)"},
+        // The span of two days of the month is held to the year once.
+        {"from the 15 to the 17 2025", k2024,
+         "from the 15 to the 17 2025 = Between(2025-01-15 00:00:00 +00:00, 2025-01-18 00:00:00 +00:00, Exact, latent: "
+         "false)"},
+    };
+    expect_readings(cases);
+    // A month comes back once a year: no second end of a span held to a year.
+    for (const auto& r : readings("from the 15 to july 2025", k2024)) {
+        EXPECT_FALSE(r.starts_with("from the 15 to july 2025 = ")) << r;
     }
 }
 

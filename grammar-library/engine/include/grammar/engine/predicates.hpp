@@ -191,4 +191,12 @@ struct GrainAtMostAsFine {
 };
 inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
 
+// The time value comes back within a period finer than a grain: with Year, a
+// weekday or a day of the month, not a month, a date or a year.
+struct PeriodFinerThan {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->period_grain() > g; }
+};
+inline PeriodFinerThan period_finer_than(Grain g) { return {g}; }
+
 }  // namespace grammar::pred

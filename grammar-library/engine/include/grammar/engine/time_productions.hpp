@@ -178,6 +178,8 @@ struct OpenInterval {
     OpenInterval not_latent() const { return {bound, direction, true}; }
     GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
     GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
+    // A day of every month with the open end ("after the 15th").
+    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -476,9 +478,11 @@ inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
 // A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
-// an article confirms it: "el día 3").
+// an article confirms it: "el día 3"); a word for the first day alone
+// ("premier") is day 1.
 struct DayOfMonth {
     bool is_latent;
+    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
@@ -487,9 +491,13 @@ struct DayOfMonth {
 inline constexpr DayOfMonth latent_day_of_month{true};
 inline constexpr DayOfMonth day_of_month{false};
 
-// A day of the month and the time after it ("el 3 a las 5").
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h").
 struct DayOfMonthAt {
-    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
+        return of(d->value, *t);
+    }
+    static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
 };
 inline constexpr DayOfMonthAt day_of_month_at{};
 
@@ -500,6 +508,8 @@ struct WeekdayAndDay {
     GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
         return of(*weekday, d->value);
     }
+    // At a time of day after them ("mardi 3 15h").
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Time& t) const;
     GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day) const;
 };
 inline constexpr WeekdayAndDay weekday_and_day{};
@@ -690,6 +700,12 @@ struct Span {
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
         return Dimension(time_span(*a, *b, inclusive));
+    }
+    // The interval inside a year written after it ("from monday 15 to
+    // wednesday 17 2024"): the whole span is held to the year once.
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }

@@ -147,7 +147,7 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
                                           std::string_view reference = "2013-02-12 04:30:00",
                                           std::string_view zone = "UTC") {
     const OutputKind kinds[] = {kind};
-    return extracted(language, sentence, kinds, reference, zone);
+    return extracted(language, sentence, std::span<const OutputKind>(kinds), reference, zone);
 }
 
 // What one sentence must and must not report for one kind, as "span = value"
