@@ -203,6 +203,13 @@ GrammarResult<Dimension> ordinal_sum(std::int64_t a, std::int64_t b) {
     return as_dimension(plain_ordinal(v));
 }
 
+GrammarResult<Dimension> CountOfParts::operator()(const Int& n, const Text& part) const {
+    VOKRA_TRY_ASSIGN(const auto word, part.text(1));
+    VOKRA_TRY_ASSIGN(const std::int64_t d, lookup_number_word(table, word));
+    if (d <= 0) return std::unexpected(rule_error());
+    return Dimension(NumberPayload(plain_decimal(static_cast<double>(n->value) / static_cast<double>(d))));
+}
+
 GrammarResult<Dimension> ThousandsThenOrdinal::operator()(const Int& a, const Ord& o) const {
     const int g = o->grain ? *o->grain : 0;
     std::int64_t block = 1;

@@ -211,8 +211,19 @@ GrammarResult<Dimension> Hours::operator()(const Text&) const {
 
 GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
-    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
-    return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
+    VOKRA_TRY_ASSIGN(const TimeValue that_day, cycle_nth(Grain::Day, day));
+    return Dimension(with_form(time_intersect(that_day, span), Form::part_of_day(part)));
+}
+
+GrammarResult<Dimension> TimeInHours::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
+    return Dimension(time_intersect(*t, span));
+}
+
+GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue a, make_day_of_week(from));
+    VOKRA_TRY_ASSIGN(const TimeValue b, make_day_of_week(to));
+    return Dimension(time_span(a, b, false));
 }
 
 GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
@@ -253,6 +264,14 @@ GrammarResult<Dimension> EndOf::operator()(const Text&) const {
     }
 }
 
+GrammarResult<Dimension> PartOfNamedMonth::operator()(const Text&, const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue a, make_day_of_month(first));
+    const TimeValue from = time_intersect(*month, a);
+    if (last == 0) return Dimension(time_span(from, cycle_last_of(Grain::Day, *month), true));
+    VOKRA_TRY_ASSIGN(const TimeValue b, make_day_of_month(last));
+    return Dimension(time_span(from, time_intersect(*month, b), true));
+}
+
 GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     GrammarResult<TimeValue> end = std::unexpected(rule_error());
@@ -281,6 +300,15 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
 GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
     return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
+    return as_time_value(make_day_of_month(static_cast<std::uint32_t>(day)));
+}
+
+GrammarResult<Dimension> OpenDayOfMonth::operator()(const Text&, const Int& d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(d->value)));
+    return Dimension(with_direction(v, bound, direction));
 }
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
@@ -315,6 +343,11 @@ GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
     return as_time_value(make_month_day(mo, d));
 }
 
+GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n) const {
+    const auto h = static_cast<std::uint32_t>(n->value);
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
+}
+
 GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
     const auto h = static_cast<std::uint32_t>(n->value);
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
@@ -330,7 +363,8 @@ GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
     VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
-    return as_time_value(make_hour_minute(h, min, clock.is_12_hour(h)));
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, min, clock.is_12_hour(h)));
+    return Dimension(is_latent ? grammar::latent(v) : v);
 }
 
 GrammarResult<Dimension> HourMinuteSecond::operator()(const Text& m) const {

@@ -15,7 +15,8 @@ const Corpus& corpus() {
 
 TEST(ItalianCorpus, EveryFamilyLeavesItsValueInTheStash) {
     testing::expect_stash_holds_corpus(
-        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "relative day", "named day",
+                   "named month", "clock", "part of day", "date", "interval", "bound"});
 }
 
 TEST(ItalianCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {

@@ -209,6 +209,15 @@ inline constexpr DigitOrdinal digit_ordinal{};
 // sum is refused.
 GrammarResult<Dimension> ordinal_sum(std::int64_t a, std::int64_t b);
 
+// A count of equal parts named by a word of a table ("tre quarti": 3 of
+// the parts that 4 make up): the count over the part's number, as a
+// decimal; group 1 of the text is the word.
+struct CountOfParts {
+    std::span<const NumberWord> table;
+    GrammarResult<Dimension> operator()(const Int& n, const Text& part) const;
+};
+inline CountOfParts count_of_parts(std::span<const NumberWord> table) { return {table}; }
+
 // A whole number of thousands before a multiplier ordinal ("two thousand
 // three hundredth" = 2300th): the integer must end in as many zeros as the
 // block of thousands above the ordinal's own scale (2500 before "three

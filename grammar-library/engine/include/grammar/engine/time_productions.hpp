@@ -223,6 +223,9 @@ struct NthOccurrence {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
         return as_time_value(time_nth(*t, n, not_immediate));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
+        return as_time_value(time_nth(*t, n, not_immediate));
+    }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
 
@@ -320,16 +323,39 @@ inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_la
     return {start, end, std::move(form), is_latent};
 }
 
-// The hours from `start` up to `end` of the current day ("tonight").
+// The hours from `start` up to `end` of the current day ("tonight"), or of
+// the day `day` days from it ("tomorrow morning": 1).
 struct HoursToday {
     std::uint32_t start;
     std::uint32_t end;
     PartOfDayForm part;
+    std::int64_t day = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
 }
+inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part, day};
+}
+
+// A time limited to the hours from `start` up to `end` of its day, in no
+// form ("8 di sera": 8 between 16:00 and midnight).
+struct TimeInHours {
+    std::uint32_t start;
+    std::uint32_t end;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+};
+inline TimeInHours time_in_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
+
+// From one weekday to another of every week, both included ("during the
+// week": Monday to Friday).
+struct Weekdays {
+    std::uint8_t from;
+    std::uint8_t to;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline Weekdays weekdays(std::uint8_t from, std::uint8_t to) { return {from, to}; }
 
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {
@@ -341,6 +367,9 @@ inline constexpr WeekEnd week_end_span{};
 // july", "the last week-end of july").
 struct NthWeekEndOf {
     GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Text& w, const Time& base) const {
+        return (*this)(o, w, base);
+    }
 };
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
@@ -366,6 +395,15 @@ struct EndOf {
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline EndOf end_of(Grain grain) { return {grain}; }
+
+// The days from `first` to `last` of a named month, both included; a `last`
+// of 0 is the month's last day ("end of march": 25 to 0).
+struct PartOfNamedMonth {
+    std::uint32_t first;
+    std::uint32_t last;
+    GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
+};
+inline PartOfNamedMonth part_of_named_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
 
 // From now up to the end of the current week (its Sunday), month or year
 // (its December), end included.
@@ -403,6 +441,27 @@ struct LatentDayOfMonth {
 };
 inline constexpr LatentDayOfMonth latent_day_of_month{};
 
+// A day of every month, not latent ("the 3rd" after an article), or a fixed
+// one ("the first").
+struct DayOfMonth {
+    GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
+    GrammarResult<Dimension> of(std::int64_t day) const;
+};
+inline constexpr DayOfMonth day_of_month{};
+struct FixedDayOfMonth {
+    std::uint32_t day;
+    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(make_day_of_month(day)); }
+};
+inline FixedDayOfMonth fixed_day_of_month(std::uint32_t day) { return {day}; }
+
+// A day of every month with an open end ("from the 3rd on").
+struct OpenDayOfMonth {
+    Bound bound;
+    Direction direction;
+    GrammarResult<Dimension> operator()(const Text&, const Int& d) const;
+};
+inline OpenDayOfMonth open_day_of_month(Bound bound, Direction direction) { return {bound, direction}; }
+
 // A weekday and a day of the month ("monday the 3rd").
 struct WeekdayAndDay {
     GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const;
@@ -419,6 +478,10 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
 };
 inline constexpr MonthAndDay month_and_day{};
@@ -456,6 +519,13 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
+// An integer after a word that makes it an hour ("at 3"), not latent.
+struct HourOf {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
+};
+inline HourOf hour_of(Clock clock) { return {clock}; }
+
 // A bare integer as a latent hour ("at 3" before its confirmation).
 struct LatentHour {
     Clock clock;
@@ -473,10 +543,13 @@ struct LatentHourAnd {
 inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
-// clock as `clock` says.
+// clock as `clock` says; latent() for digits without a separator ("1530"),
+// which may be any number.
 struct HourMinute {
     Clock clock;
+    bool is_latent = false;
     GrammarResult<Dimension> operator()(const Text& m) const;
+    HourMinute latent() const { return {clock, true}; }
 };
 inline HourMinute hour_minute(Clock clock) { return {clock}; }
 
@@ -590,6 +663,16 @@ struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
+
+// From one time to another, ends included, within a year ("from march to
+// may 2027").
+struct SpanInYear {
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(time_span(*a, *b, true), *year));
+    }
+};
+inline constexpr SpanInYear span_in_year{};
 
 // From now on for a duration ("within 2 hours").
 struct WithinDuration {
