@@ -28,7 +28,8 @@ TEST(ItalianCorpus, TheHeldBackPartIsReportedToo) {
     const Corpus held =
         testing::read_corpus_file(std::string(GRAMMAR_IT_TEST_DATA) + "/it_heldout.tsv", Language::IT);
     ASSERT_FALSE(held.examples.empty());
-    testing::expect_stash_holds_corpus(held, {});
+    testing::expect_stash_holds_corpus(held, {"relative day", "named day", "named month", "clock", "part of day",
+                                              "date", "interval", "bound"});
     testing::expect_extraction_reports_corpus(held);
 }
 
