@@ -137,9 +137,11 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday).
+// The time value unchanged (a comma after a weekday, an article before a
+// time).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
 };
 inline constexpr SameTime same_time{};
 
@@ -157,13 +159,16 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
-// The time value with an open end ("before <time>", "after <time>").
+// The time value with an open end ("before <time>", "after <time>", "<time>
+// onwards", "from <time> onwards").
 struct OpenInterval {
     Bound bound;
     Direction direction;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
         return Dimension(with_direction(*t, bound, direction));
     }
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -228,6 +233,16 @@ struct NthOccurrence {
     }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
+
+// The time within the cycle n from the one holding the reference moment
+// ("monday of next week": a weekday in the week 1).
+struct InCycleFromNow {
+    Grain grain;
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text& w) const { return (*this)(t, w); }
+};
+inline InCycleFromNow in_cycle_from_now(Grain grain, std::int64_t n) { return {grain, n}; }
 
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
@@ -323,39 +338,34 @@ inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_la
     return {start, end, std::move(form), is_latent};
 }
 
-// The hours from `start` up to `end` of the current day ("tonight"), or of
-// the day `day` days from it ("tomorrow morning": 1).
+// The hours from `start` up to `end` of the current day ("tonight").
 struct HoursToday {
     std::uint32_t start;
     std::uint32_t end;
     PartOfDayForm part;
-    std::int64_t day = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
 }
-inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
-    return {start, end, part, day};
-}
 
-// A time limited to the hours from `start` up to `end` of its day, in no
-// form ("8 di sera": 8 between 16:00 and midnight).
-struct TimeInHours {
+// A time of day within the hours from `start` up to `end` of the day ("3 in
+// the afternoon"), in no form.
+struct WithinHours {
     std::uint32_t start;
     std::uint32_t end;
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
 };
-inline TimeInHours time_in_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
+inline WithinHours within_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
 
-// From one weekday to another of every week, both included ("during the
+// From one weekday to another, every week, the last day whole ("during the
 // week": Monday to Friday).
 struct Weekdays {
-    std::uint8_t from;
-    std::uint8_t to;
+    std::uint8_t first;
+    std::uint8_t last;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
-inline Weekdays weekdays(std::uint8_t from, std::uint8_t to) { return {from, to}; }
+inline Weekdays weekdays(std::uint8_t first, std::uint8_t last) { return {first, last}; }
 
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {
@@ -367,9 +377,6 @@ inline constexpr WeekEnd week_end_span{};
 // july", "the last week-end of july").
 struct NthWeekEndOf {
     GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
-    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Text& w, const Time& base) const {
-        return (*this)(o, w, base);
-    }
 };
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
@@ -396,14 +403,16 @@ struct EndOf {
 };
 inline EndOf end_of(Grain grain) { return {grain}; }
 
-// The days from `first` to `last` of a named month, both included; a `last`
-// of 0 is the month's last day ("end of march": 25 to 0).
-struct PartOfNamedMonth {
+// Days of a named month, both ends included ("the beginning of march": 1 to
+// 5); kLastDay as the last one is the month's last day ("the end of march":
+// 25 to 31).
+struct DaysOfMonth {
+    static constexpr std::uint32_t kLastDay = 0;
     std::uint32_t first;
     std::uint32_t last;
     GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
 };
-inline PartOfNamedMonth part_of_named_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
+inline DaysOfMonth days_of_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
 
 // From now up to the end of the current week (its Sunday), month or year
 // (its December), end included.
@@ -432,39 +441,31 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd").
-struct LatentDayOfMonth {
+// A day of every month, latent ("the 3rd") or not ("el día 3").
+struct DayOfMonth {
+    bool is_latent;
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
-inline constexpr LatentDayOfMonth latent_day_of_month{};
+inline constexpr DayOfMonth latent_day_of_month{true};
+inline constexpr DayOfMonth day_of_month{false};
 
-// A day of every month, not latent ("the 3rd" after an article), or a fixed
-// one ("the first").
-struct DayOfMonth {
-    GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
-    GrammarResult<Dimension> of(std::int64_t day) const;
+// A day of the month and the time after it ("el 3 a las 5").
+struct DayOfMonthAt {
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const;
 };
-inline constexpr DayOfMonth day_of_month{};
-struct FixedDayOfMonth {
-    std::uint32_t day;
-    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(make_day_of_month(day)); }
-};
-inline FixedDayOfMonth fixed_day_of_month(std::uint32_t day) { return {day}; }
+inline constexpr DayOfMonthAt day_of_month_at{};
 
-// A day of every month with an open end ("from the 3rd on").
-struct OpenDayOfMonth {
-    Bound bound;
-    Direction direction;
-    GrammarResult<Dimension> operator()(const Text&, const Int& d) const;
-};
-inline OpenDayOfMonth open_day_of_month(Bound bound, Direction direction) { return {bound, direction}; }
-
-// A weekday and a day of the month ("monday the 3rd").
+// A weekday and a day of the month ("monday the 3rd", "el lunes 3").
 struct WeekdayAndDay {
-    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const;
+    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
+        return of(*weekday, d->value);
+    }
+    GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day) const;
 };
 inline constexpr WeekdayAndDay weekday_and_day{};
 
@@ -478,8 +479,12 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
-    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
+    // With an article before the day ("el 3 de marzo"), or a weekday, which
+    // is not compared with the date's ("lunes 3 de marzo").
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Text&, const Time& m) const {
         return of(*m, d->value);
     }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
@@ -519,13 +524,6 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
-// An integer after a word that makes it an hour ("at 3"), not latent.
-struct HourOf {
-    Clock clock;
-    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
-};
-inline HourOf hour_of(Clock clock) { return {clock}; }
-
 // A bare integer as a latent hour ("at 3" before its confirmation).
 struct LatentHour {
     Clock clock;
@@ -543,13 +541,10 @@ struct LatentHourAnd {
 inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
-// clock as `clock` says; latent() for digits without a separator ("1530"),
-// which may be any number.
+// clock as `clock` says.
 struct HourMinute {
     Clock clock;
-    bool is_latent = false;
     GrammarResult<Dimension> operator()(const Text& m) const;
-    HourMinute latent() const { return {clock, true}; }
 };
 inline HourMinute hour_minute(Clock clock) { return {clock}; }
 
@@ -594,6 +589,7 @@ struct MinutesCount {
         return Dimension(RelativeMinute{static_cast<std::int32_t>(n->value)});
     }
     GrammarResult<Dimension> operator()(const Int& n, const Text&) const { return (*this)(n); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const { return (*this)(n); }
 };
 inline constexpr MinutesCount minutes_count{};
 
@@ -658,21 +654,31 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15"), ends included.
+// ("july 13-15", "13-15 de julio", "entre el 13 y el 15 de julio"), or each
+// with its own month ("13 julio - 15 agosto"), ends included.
 struct DaysOfMonthSpan {
-    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Text&,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to, const Text&,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& from, const Time& from_month, const Text& to,
+                                        const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
+    }
+    static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,
+                                       const TimeValue& to_month);
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
-
-// From one time to another, ends included, within a year ("from march to
-// may 2027").
-struct SpanInYear {
-    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
-                                        const Time& year) const {
-        return Dimension(time_intersect(time_span(*a, *b, true), *year));
-    }
-};
-inline constexpr SpanInYear span_in_year{};
 
 // From now on for a duration ("within 2 hours").
 struct WithinDuration {
