@@ -38,6 +38,13 @@ GrammarResult<Dimension> TableOrdinal::operator()(const Text& m) const {
     return as_dimension(plain_ordinal(offset + value));
 }
 
+GrammarResult<Dimension> Fraction::operator()(const Int& n, const Text& m) const {
+    VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+    VOKRA_TRY_ASSIGN(const auto denominator, lookup_number_word(denominators, word));
+    if (denominator == 0) return std::unexpected(rule_error());
+    return as_dimension(plain_decimal(static_cast<double>(n->value) / static_cast<double>(denominator)));
+}
+
 GrammarResult<Dimension> GroupWord::operator()(const Text&) const {
     IntegerValue i = plain_integer(value, grain);
     i.group = true;
@@ -201,13 +208,6 @@ GrammarResult<Dimension> ordinal_sum(std::int64_t a, std::int64_t b) {
     std::int64_t v = 0;
     if (__builtin_add_overflow(a, b, &v)) return std::unexpected(rule_error());
     return as_dimension(plain_ordinal(v));
-}
-
-GrammarResult<Dimension> CountOfParts::operator()(const Int& n, const Text& part) const {
-    VOKRA_TRY_ASSIGN(const auto word, part.text(1));
-    VOKRA_TRY_ASSIGN(const std::int64_t d, lookup_number_word(table, word));
-    if (d <= 0) return std::unexpected(rule_error());
-    return Dimension(NumberPayload(plain_decimal(static_cast<double>(n->value) / static_cast<double>(d))));
 }
 
 GrammarResult<Dimension> ThousandsThenOrdinal::operator()(const Int& a, const Ord& o) const {

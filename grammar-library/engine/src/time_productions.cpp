@@ -171,6 +171,11 @@ GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     return Dimension(with_form(time_intersect(today, *t), t->form));
 }
 
+GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day->value)));
+    return Dimension(with_direction(d, bound, direction));
+}
+
 GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue cycle, cycle_nth(grain, n));
     return Dimension(time_intersect(cycle, *t));
@@ -216,8 +221,8 @@ GrammarResult<Dimension> Hours::operator()(const Text&) const {
 
 GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
-    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
-    return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
+    VOKRA_TRY_ASSIGN(const TimeValue that_day, cycle_nth(Grain::Day, day));
+    return Dimension(with_form(time_intersect(that_day, span), Form::part_of_day(part)));
 }
 
 GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
@@ -307,9 +312,9 @@ GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> DayOfMonthAt::operator()(const Text&, const Int& d, const Time& t) const {
-    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
-    return Dimension(time_intersect(day, *t));
+GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(day, t));
 }
 
 GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_t d) const {
@@ -344,6 +349,11 @@ GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
     return as_time_value(make_month_day(mo, d));
 }
 
+GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n) const {
+    const auto h = static_cast<std::uint32_t>(n->value);
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
+}
+
 GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
     const auto h = static_cast<std::uint32_t>(n->value);
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
@@ -359,7 +369,8 @@ GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
     VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
-    return as_time_value(make_hour_minute(h, min, clock.is_12_hour(h)));
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, min, clock.is_12_hour(h)));
+    return Dimension(is_latent ? grammar::latent(v) : v);
 }
 
 GrammarResult<Dimension> HourMinuteSecond::operator()(const Text& m) const {

@@ -238,6 +238,32 @@ TEST(ItalianDates, WhatIsNoTime) {
 
 // --- resolution in Rome -----------------------------------------------------------------
 
+// Every written shape of a range of days in a month gives the same days,
+// the last one included; a weekday said with a day is not checked.
+TEST(ItalianDateResolution, RangesOfDaysInAMonth) {
+    const std::string march = "Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)";
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"dal 3 al 5 marzo", march},
+        {"dal 03 al 05 marzo", march},
+        {"dal 3 fino al 5 marzo", march},
+        {"tra il 3 e il 5 marzo", march},
+        {"3-5 marzo", march},
+        {"il 3 al 5 marzo", march},
+        {"dal 3 - lunedì 5 marzo", march},
+        {"dal 3 - martedì 5 marzo", march},
+        {"lunedì primo - venerdì 5 marzo",
+         "Between(2027-03-01 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"},
+        {"dal 3 marzo al 5 aprile",
+         "Between(2027-03-03 00:00:00 +01:00, 2027-04-06 00:00:00 +02:00, Exact, latent: false)"},
+        {"dal 3 all'8", "Between(2027-01-03 00:00:00 +01:00, 2027-01-09 00:00:00 +01:00, Exact, latent: false)"},
+    };
+    for (const auto& [sentence, value] : cases) {
+        const auto got = testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-17 10:00:00", "Europe/Rome");
+        const std::string wanted = std::string(sentence) + " = " + value;
+        EXPECT_NE(std::find(got.begin(), got.end(), wanted), got.end()) << sentence << "; reported " << ::testing::PrintToString(got);
+    }
+}
+
 struct Resolution {
     std::string_view sentence;
     std::string_view reference;

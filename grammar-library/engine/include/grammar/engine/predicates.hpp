@@ -169,12 +169,12 @@ struct GrainAtMostAsFine {
 };
 inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
 
-// The time value's period grain (the cycle it repeats in) is not g: a
-// time that does not come back every year, for g = Year.
-struct PeriodGrainIsNot {
+// The time value comes back within a period finer than a grain: with Year, a
+// weekday or a day of the month, not a month, a date or a year.
+struct PeriodFinerThan {
     Grain g;
-    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->period_grain() != g; }
+    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->period_grain() > g; }
 };
-inline PeriodGrainIsNot period_grain_is_not(Grain g) { return {g}; }
+inline PeriodFinerThan period_finer_than(Grain g) { return {g}; }
 
 }  // namespace grammar::pred

@@ -75,6 +75,14 @@ struct TableOrdinal {
 };
 inline TableOrdinal table_ordinal(std::span<const NumberWord> table, std::int64_t offset = 0) { return {table, offset}; }
 
+// A fraction: a count of the part a word of the table names ("tres cuartos":
+// 3 / 4), group 1 of the text being the word.
+struct Fraction {
+    std::span<const NumberWord> denominators;
+    GrammarResult<Dimension> operator()(const Int& n, const Text& m) const;
+};
+inline Fraction fraction(std::span<const NumberWord> denominators) { return {denominators}; }
+
 // A word that counts groups ("dozen" = 12): an integer marked as a group.
 struct GroupWord {
     std::int64_t value;
@@ -208,15 +216,6 @@ inline constexpr DigitOrdinal digit_ordinal{};
 // The ordinal a + b ("vingt-deuxième" = 20 + the second); an overflowing
 // sum is refused.
 GrammarResult<Dimension> ordinal_sum(std::int64_t a, std::int64_t b);
-
-// A count of equal parts named by a word of a table ("tre quarti": 3 of
-// the parts that 4 make up): the count over the part's number, as a
-// decimal; group 1 of the text is the word.
-struct CountOfParts {
-    std::span<const NumberWord> table;
-    GrammarResult<Dimension> operator()(const Int& n, const Text& part) const;
-};
-inline CountOfParts count_of_parts(std::span<const NumberWord> table) { return {table}; }
 
 // A whole number of thousands before a multiplier ordinal ("two thousand
 // three hundredth" = 2300th): the integer must end in as many zeros as the

@@ -169,6 +169,8 @@ struct OpenInterval {
     }
     GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
     GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
+    // A day of every month with the open end ("after the 15th").
+    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -338,15 +340,20 @@ inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_la
     return {start, end, std::move(form), is_latent};
 }
 
-// The hours from `start` up to `end` of the current day ("tonight").
+// The hours from `start` up to `end` of the current day ("tonight"), or of
+// the day `day` days from it ("tomorrow morning": 1).
 struct HoursToday {
     std::uint32_t start;
     std::uint32_t end;
     PartOfDayForm part;
+    std::int64_t day = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
+}
+inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part, day};
 }
 
 // A time of day within the hours from `start` up to `end` of the day ("3 in
@@ -377,6 +384,9 @@ inline constexpr WeekEnd week_end_span{};
 // july", "the last week-end of july").
 struct NthWeekEndOf {
     GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Text& w, const Time& base) const {
+        return (*this)(o, w, base);
+    }
 };
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
@@ -441,9 +451,13 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd") or not ("el día 3").
+// A day of every month, latent ("the 3rd") or not ("el día 3"); a word for
+// the first day alone ("premier") is day 1, and a weekday before the day
+// ("mardi 3") is read but does not enter the value.
 struct DayOfMonth {
     bool is_latent;
+    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
@@ -452,9 +466,19 @@ struct DayOfMonth {
 inline constexpr DayOfMonth latent_day_of_month{true};
 inline constexpr DayOfMonth day_of_month{false};
 
-// A day of the month and the time after it ("el 3 a las 5").
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
+// a weekday before the day ("mardi 3 15h") is read but does not enter the
+// value.
 struct DayOfMonthAt {
-    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
+        return of(d->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&, const Int& d, const Time& t) const {
+        return of(d->value, *t);
+    }
+    static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
 };
 inline constexpr DayOfMonthAt day_of_month_at{};
 
@@ -479,8 +503,9 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
-    // With an article before the day ("el 3 de marzo"), or a weekday, which
-    // is not compared with the date's ("lunes 3 de marzo").
+    // With an article before the day ("el 3 de marzo", "il 3 marzo"), or a
+    // weekday, which is not compared with the date's ("lunes 3 de marzo").
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
         return of(*m, d->value);
     }
@@ -524,6 +549,13 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
+// An integer after a word that makes it an hour ("at 3"), not latent.
+struct HourOf {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
+};
+inline HourOf hour_of(Clock clock) { return {clock}; }
+
 // A bare integer as a latent hour ("at 3" before its confirmation).
 struct LatentHour {
     Clock clock;
@@ -541,10 +573,13 @@ struct LatentHourAnd {
 inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
-// clock as `clock` says.
+// clock as `clock` says; latent() for digits without a separator ("1530"),
+// which may be any number.
 struct HourMinute {
     Clock clock;
+    bool is_latent = false;
     GrammarResult<Dimension> operator()(const Text& m) const;
+    HourMinute latent() const { return {clock, true}; }
 };
 inline HourMinute hour_minute(Clock clock) { return {clock}; }
 
@@ -637,6 +672,12 @@ struct Span {
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
         return Dimension(time_span(*a, *b, inclusive));
     }
+    // The interval inside a year written after it ("from monday 15 to
+    // wednesday 17 2024"): the whole span is held to the year once.
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
+    }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
 
@@ -673,6 +714,17 @@ struct DaysOfMonthSpan {
     }
     GrammarResult<Dimension> operator()(const Text& from, const Time& from_month, const Text& to,
                                         const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
+    }
+    // With a word before the first day and a weekday before the second
+    // ("dal 3 - lunedì 5 marzo"), or each day with its own month ("dal 3
+    // marzo al 5 aprile").
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Time& from_month, const Text&,
+                                        const Text& to, const Time& to_month) const {
         return of(from, *from_month, to, *to_month);
     }
     static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,

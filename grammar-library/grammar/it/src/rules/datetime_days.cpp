@@ -24,19 +24,10 @@ constexpr std::string_view kWeekEndOf = R"((?:week(?:\s|-)?end|fine[- ]?settiman
 GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_cast<std::uint32_t>(d->value)); }
 
 // A weekday before a date is said with it, never checked against it: the
-// date alone is the value ("lunedì 5": the 5th).
+// date alone is the value ("lunedì 3 marzo": the 3rd of March).
 struct DateAfterWeekday {
     GrammarResult<Dimension> operator()(const Time&, const Time& t) const { return Dimension(*t); }
     GrammarResult<Dimension> operator()(const Text&, const Time&, const Time& t) const { return Dimension(*t); }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return as_time_value(day_of(d)); }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& at) const { return at_time(d, at); }
-    GrammarResult<Dimension> operator()(const Text&, const Time&, const Int& d, const Time& at) const {
-        return at_time(d, at);
-    }
-    static GrammarResult<Dimension> at_time(const Int& d, const Time& at) {
-        VOKRA_TRY_ASSIGN(const TimeValue day, day_of(d));
-        return Dimension(time_intersect(day, *at));
-    }
 };
 constexpr DateAfterWeekday date_after_weekday{};
 
@@ -112,7 +103,7 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(2101, 3000)).produce(produce::latent_year));
 
     // --- days of the month -------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(produce::fixed_day_of_month(1)));
+    VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(produce::day_of_month));
     VOKRA_TRY(b.rule("the <day-of-month> (non ordinal)").text("il|l['ao]").integer(day_number).produce(
         produce::day_of_month));
     VOKRA_TRY(b.rule("the <day-of-month> at <datetime>")
@@ -120,10 +111,7 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
                   .integer(day_number)
                   .text("a(?:ll['e])?")
                   .time()
-                  .produce([](const Text&, const Int& d, const Text&, const Time& t) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const TimeValue day, day_of(d));
-                      return Dimension(time_intersect(day, *t));
-                  }));
+                  .produce(produce::day_of_month_at));
     VOKRA_TRY(b.rule("<day-of-month> <named-month>").integer(day_number).time(month).produce(produce::month_and_day));
     VOKRA_TRY(b.rule("the <day-of-month> <named-month>").text("il|l[oa']").integer(day_number).time(month).produce(
         produce::month_and_day));
@@ -140,12 +128,13 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<day-of-week> <datetime>").time(day_of_week).time().produce(date_after_weekday));
     VOKRA_TRY(b.rule("the <day-of-week> <datetime>").text("il|l['oa]").time(day_of_week).time().produce(
         date_after_weekday));
-    VOKRA_TRY(b.rule("<day-of-week> <day-of-month>)").time(day_of_week).integer(day_number).produce(date_after_weekday));
+    VOKRA_TRY(b.rule("<day-of-week> <day-of-month>)").time(day_of_week).integer(day_number).produce(
+        produce::day_of_month));
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month> at <time-of-day>)")
                   .time(day_of_week)
                   .integer(day_number)
                   .time(time_of_day)
-                  .produce(date_after_weekday));
+                  .produce(produce::day_of_month_at));
     VOKRA_TRY(b.rule("the <day-of-month> <named-month> at <time-of-day>)")
                   .text("il|l['oa]")
                   .integer(day_number)
@@ -160,7 +149,7 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
                   .time(day_of_week)
                   .integer(day_number)
                   .time(time_of_day)
-                  .produce(date_after_weekday));
+                  .produce(produce::day_of_month_at));
     return {};
 }
 

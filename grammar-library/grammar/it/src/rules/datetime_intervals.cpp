@@ -25,9 +25,9 @@ GrammarResult<TimeValue> day_in(const Text& m, std::size_t group) {
     return make_day_of_month(d);
 }
 
-// From a first day to a last one of a month, both included: each end is
-// placed in its month, the month first. The weekdays said with the days are
-// not checked against them.
+// From a first time or day to a last day of a month, both included: each
+// end is placed in the month, the month first. The weekdays said with the
+// days are not checked against them.
 struct DaysInMonth {
     static Dimension of(const TimeValue& first_month, const TimeValue& first, const TimeValue& last_month,
                         const TimeValue& last) {
@@ -60,24 +60,10 @@ struct DaysInMonth {
         VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
         return of(*m, first, *m, z);
     }
-    // "dal 3 - lunedì 5 marzo", "dal 3 al 5 marzo", "dal 3 marzo al 5 aprile".
-    GrammarResult<Dimension> operator()(const Text&, const Text& first, const Text&, const Time&, const Text& last,
-                                        const Time& m) const {
-        return (*this)(first, m, last, m);
-    }
+    // "dal 3 al 5 marzo", "tra il 3 e il 5 marzo": a word before each day.
     GrammarResult<Dimension> operator()(const Text&, const Text& first, const Text&, const Text& last,
                                         const Time& m) const {
-        return (*this)(first, m, last, m);
-    }
-    GrammarResult<Dimension> operator()(const Text&, const Text& first, const Time& first_month, const Text&,
-                                        const Text& last, const Time& last_month) const {
-        return (*this)(first, first_month, last, last_month);
-    }
-    GrammarResult<Dimension> operator()(const Text& first, const Time& first_month, const Text& last,
-                                        const Time& last_month) const {
-        VOKRA_TRY_ASSIGN(const TimeValue a, day_in(first, 1));
-        VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
-        return of(*first_month, a, *last_month, z);
+        return produce::days_of_month_span.of(first, *m, last, *m);
     }
 };
 constexpr DaysInMonth days_in_month{};
@@ -133,7 +119,7 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
             .time(day_of_week)
             .text(kDay)
             .time(month)
-            .produce(days_in_month);
+            .produce(produce::days_of_month_span);
     };
     VOKRA_TRY(from_day_to_weekday_day());
     VOKRA_TRY(b.rule("from dd to dd <month> (interval)")
@@ -150,7 +136,7 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .text(kTo)
                   .text(kDay)
                   .time(month)
-                  .produce(days_in_month));
+                  .produce(produce::days_of_month_span));
     VOKRA_TRY(from_day_to_weekday_day());
     VOKRA_TRY(b.rule("between dd and dd <month>(interval)")
                   .text("tra(?: il|l')?")
@@ -174,21 +160,21 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("end (of) <named-month>(interval) (French: 'fin janvier')")
                   .text("fine (?:(?:del mese )?d[i'])?")
                   .time(month)
-                  .produce(produce::part_of_named_month(25, 0)));
+                  .produce(produce::days_of_month(25, produce::DaysOfMonth::kLastDay)));
     VOKRA_TRY(b.rule("beginning (of) <named-month>(interval) (French: 'début janvier')")
                   .text("inizio (?:(?:del mese )?d[i'])?")
                   .time(month)
-                  .produce(produce::part_of_named_month(1, 5)));
+                  .produce(produce::days_of_month(1, 5)));
     VOKRA_TRY(b.rule("first half of <named-month>(interval) (French: 'quinzaine')")
                   .text("prima (met[a|à]|parte|quindicina|15ina) d[i']")
                   .time(month)
-                  .produce(produce::part_of_named_month(1, 14)));
+                  .produce(produce::days_of_month(1, 14)));
     VOKRA_TRY(b.rule("second half of <named-month>(interval) (French: 'quinzaine')")
                   .text("seconda (met[a|à]|parte|quindicina|15ina) d[i']")
                   .time(month)
-                  .produce(produce::part_of_named_month(15, 0)));
+                  .produce(produce::days_of_month(15, produce::DaysOfMonth::kLastDay)));
     VOKRA_TRY(b.rule("mid - <named-month>").text("met[àa] (?:d[i'])?").time(month).produce(
-        produce::part_of_named_month(10, 19)));
+        produce::days_of_month(10, 19)));
     VOKRA_TRY(b.rule("end of the month").text("(?:a |alla )?fine (?:del )?mese").produce(produce::end_of(Grain::Month)));
 
     // --- spans between dates and between times of day ----------------------------------------------------------
@@ -217,21 +203,21 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .produce(produce::span(true)));
     // The second end must not come back every year, or the year after it
     // would be read into it.
-    const auto not_yearly = pred::period_grain_is_not(Grain::Year);
+    const auto not_yearly = pred::period_finer_than(Grain::Year);
     VOKRA_TRY(b.rule("from <datetime> - <datetime> <year> (interval)")
                   .text(kFrom)
                   .time(not_latent, date)
                   .text(kTo)
                   .time(not_latent, date, not_yearly)
                   .time(pred::form_is(FormKind::Year))
-                  .produce(produce::span_in_year));
+                  .produce(produce::span(true)));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> <year> (interval)")
                   .text("tra")
                   .time(not_latent, date)
                   .text("e")
                   .time(not_latent, date, not_yearly)
                   .time(pred::form_is(FormKind::Year))
-                  .produce(produce::span_in_year));
+                  .produce(produce::span(true)));
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
                   .time(not_latent, time_of_day)
                   .text(kTo)
@@ -263,9 +249,9 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after <time-of-day>").text(kFromOn).time().produce(
         produce::open_interval(Bound::Start, Direction::After)));
     VOKRA_TRY(b.rule("after the <day-of-month>").text(kFromOn).integer(pred::integer_between(1, 31)).produce(
-        produce::open_day_of_month(Bound::EndOnlyInterval, Direction::After)));
+        produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
     VOKRA_TRY(b.rule("after le <day-of-month>").text(kFromOn).integer(pred::integer_between(1, 31)).produce(
-        produce::open_day_of_month(Bound::Start, Direction::After)));
+        produce::open_interval(Bound::Start, Direction::After)));
     return {};
 }
 

@@ -105,11 +105,11 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<dim time> in the morning")
                   .time(time_of_day)
                   .text("(?:(?:il|la)|di|in|[dn](?:el(?:la)?)) mattin(?:o|a(?:ta)?)")
-                  .produce(produce::time_in_hours(0, 12)));
+                  .produce(produce::within_hours(0, 12)));
     VOKRA_TRY(b.rule("<dim time> in the evening")
                   .time(time_of_day)
                   .text("(?:d(?:i|ella)|la) (?:sera|stasera)|(?:nella|in) serata")
-                  .produce(produce::time_in_hours(16, 0)));
+                  .produce(produce::within_hours(16, 0)));
     VOKRA_TRY(b.rule("<part-of-day> of <dim time>")
                   .time(part_or_meal)
                   .text("di|del|della|dello|dell'")

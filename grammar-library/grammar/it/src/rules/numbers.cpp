@@ -159,7 +159,7 @@ GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
     return b.rule("fraction")
         .integer(pred::integer_between(1, 999))
         .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
-        .produce(produce::count_of_parts(kParts));
+        .produce(produce::fraction(kParts));
 }
 
 }  // namespace grammar::it
