@@ -50,6 +50,8 @@ GrammarResult<TimeValue> YearlyDay::value() const {
         case Kind::FromEaster:
             if (n == 0) return easter();
             return cycle_nth_after(Grain::Day, n, easter());
+        case Kind::ByYear:
+            return yearly_date(date);
     }
     return std::unexpected(rule_error());
 }

@@ -44,18 +44,20 @@ inline constexpr std::uint8_t kSunday = 6;
 
 // A day that comes back every year, reckoned from constants: a fixed date
 // (25 December), the n-th weekday of a month (from 0: the fourth Thursday of
-// November is n = 3), the last weekday of a month, or a day counted from
-// Easter Sunday (-2: Good Friday).
+// November is n = 3), the last weekday of a month, a day counted from
+// Easter Sunday (-2: Good Friday), or a day a function computes from the
+// year (a holiday whose date the law moved).
 struct YearlyDay {
-    enum class Kind : std::uint8_t { FixedDate, NthWeekday, LastWeekday, FromEaster };
+    enum class Kind : std::uint8_t { FixedDate, NthWeekday, LastWeekday, FromEaster, ByYear };
     Kind kind;
     std::uint32_t month = 0;
     std::uint32_t day = 0;
     std::uint8_t weekday = 0;
     std::int64_t n = 0;
+    DateOfYear date = nullptr;
     // The value in the form its computation gives: MonthDay for a fixed
-    // date, Empty for a weekday of a month or Easter Sunday itself, Cycle for
-    // a day counted from Easter.
+    // date, Empty for a weekday of a month, Easter Sunday itself or a
+    // computed day, Cycle for a day counted from Easter.
     GrammarResult<TimeValue> value() const;
 };
 constexpr YearlyDay fixed_date(std::uint32_t month, std::uint32_t day) {
@@ -68,6 +70,7 @@ constexpr YearlyDay last_weekday_of_month(std::uint8_t weekday, std::uint32_t mo
     return {YearlyDay::Kind::LastWeekday, month, 0, weekday};
 }
 constexpr YearlyDay days_from_easter(std::int64_t days) { return {YearlyDay::Kind::FromEaster, 0, 0, 0, days}; }
+constexpr YearlyDay date_by_year(DateOfYear date) { return {YearlyDay::Kind::ByYear, 0, 0, 0, 0, date}; }
 
 // A long week-end: 18:00 three days before a holiday Monday up to 00:00 of
 // the day after it.
@@ -735,6 +738,7 @@ inline constexpr DaysOfMonthSpan days_of_month_span{};
 // From now on for a duration ("within 2 hours").
 struct WithinDuration {
     GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+    GrammarResult<Dimension> operator()(const Dur& d, const Text& w) const { return (*this)(w, d); }
 };
 inline constexpr WithinDuration within_duration{};
 
@@ -743,6 +747,8 @@ inline constexpr WithinDuration within_duration{};
 struct FromNowUntil {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline FromNowUntil from_now_until(bool inclusive) { return {inclusive}; }
 
