@@ -18,27 +18,10 @@ namespace {
 constexpr const char* kRef = "2026-12-17 10:00:00";  // a Thursday
 
 // What the parser reports when asked for several kinds at once, earlier
-// kinds first over the same words (as the entity parser asks), as "span =
-// value" texts.
+// kinds first over the same words (as the entity parser asks).
 std::vector<std::string> reported(std::string_view sentence, std::initializer_list<OutputKind> kinds) {
-    static const GrammarParser parser = [] {
-        auto model = load_ranking_model(embedded_ranking_model(Language::IT));
-        EXPECT_TRUE(model) << model.error().detail();
-        return GrammarParser{testing::language_rules(Language::IT), std::move(*model)};
-    }();
-    CorpusExample e;
-    e.reference = *parse_reference(kRef);
-    e.zone = "Europe/Rome";
     const std::vector<OutputKind> asked(kinds);
-    const auto matches = parser.parse(sentence, *testing::context_of(e), asked);
-    EXPECT_TRUE(matches) << matches.error().display();
-    std::vector<std::string> out;
-    if (!matches) return out;
-    for (const auto& m : *matches) {
-        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
-                      debug_text(m.value));
-    }
-    return out;
+    return testing::extracted(Language::IT, sentence, asked, kRef, "Europe/Rome");
 }
 
 // Asked for numbers and ordinals, a count before a part gives the fraction
