@@ -50,6 +50,7 @@ const Sentence kSentences[] = {
     {Language::DE, "TenWordsLongNumbersAndMoney",
      "Überweise dreihundertfünfundzwanzig Euro 50 Cent und ungefähr 3,5 Millionen Dollar heute"},
     {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
+    {Language::DE, "TenWordsDatesTimes", "Erinnere mich nächsten Freitag um halb acht an den Termin"},
 
     {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
     {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},

@@ -27,6 +27,9 @@ namespace grammar {
 // Latent: only a plausible time until another rule confirms it.
 TimeValue latent(TimeValue t);
 TimeValue not_latent(TimeValue t);
+// Latent, and never reported on its own: only another rule that takes it
+// makes it a result ("coffee", a solstice).
+TimeValue never_alone(TimeValue t);
 TimeValue with_form(TimeValue t, Form form);
 TimeValue with_precision(TimeValue t, Precision p);
 TimeValue with_direction(TimeValue t, Bound bound, Direction direction);
@@ -140,8 +143,8 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday, an article before a
-// time).
+// The time value unchanged (a comma after a weekday, an article or a
+// preposition before a time).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
@@ -163,23 +166,28 @@ struct TimePrecision {
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
 // The time value with an open end ("before <time>", "after <time>", "<time>
-// onwards", "from <time> onwards").
+// onwards", "from <time> onwards"); made `not_latent()`, the time is
+// confirmed too ("at the latest <time>").
 struct OpenInterval {
     Bound bound;
     Direction direction;
+    bool confirms = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
-        return Dimension(with_direction(*t, bound, direction));
+        return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
     GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
     GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
     // A day of every month with the open end ("after the 15th").
     GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
+    OpenInterval not_latent() const { return {bound, direction, true}; }
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
-// From the last occurrence of the time on ("since <time>").
+// From the last occurrence of the time on ("since <time>", "from <time>
+// on" with a word after the time).
 struct Since {
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline constexpr Since since{};
 
@@ -251,6 +259,9 @@ inline InCycleFromNow in_cycle_from_now(Grain grain, std::int64_t n) { return {g
 
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
+// The base may follow the cycle directly or be named before it ("last
+// march week"), or be the current cycle of a grain ("last week of the
+// month").
 struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& inner, const Text&, const Time& base) const {
         return Dimension(grammar::last_of(*inner, *base));
@@ -258,6 +269,17 @@ struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
         return Dimension(cycle_last_of(c->grain, *base));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Text&, const Cyc& c, const Text& w,
+                                        const Time& base) const {
+        return (*this)(w, c, w, base);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Time& base) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& base, const Cyc& c) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const;
 };
 inline constexpr LastOf last_of{};
 
@@ -293,9 +315,12 @@ struct Yearly {
 constexpr Yearly yearly(YearlyDay day) { return {day}; }
 
 // A yearly day in the Celebration form ("easter monday").
+// Made `never_alone()`, a day only named beside another time.
 struct Holiday {
     YearlyDay day;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    constexpr Holiday never_alone() const { return {day, false}; }
 };
 constexpr Holiday holiday(YearlyDay day) { return {day}; }
 
@@ -332,12 +357,15 @@ constexpr OrdinalWeekdayAfter ordinal_weekday_after(std::uint8_t weekday, std::i
 
 // The hours from `start` up to `end` of every day, in a form ("morning",
 // "lunch"), latent or not.
+// Made `never_alone()`, a span only named beside another time ("coffee").
 struct Hours {
     std::uint32_t start;
     std::uint32_t end;
     Form form;
     bool is_latent;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Hours never_alone() const { return {start, end, form, true, false}; }
 };
 inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_latent) {
     return {start, end, std::move(form), is_latent};
@@ -398,10 +426,13 @@ struct LastWeekEndOf {
 inline constexpr LastWeekEndOf last_week_end_of{};
 
 // From one month and day to another, every year ("summer": 21 June to 23
-// September).
+// September); made `as_part_of_year()`, in the form PartOfYear, which rules
+// of a part of the year take.
 struct Season {
     std::uint32_t start_month, start_day, end_month, end_day;
+    bool part_of_year = false;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Season as_part_of_year() const { return {start_month, start_day, end_month, end_day, true}; }
 };
 inline Season season(std::uint32_t start_month, std::uint32_t start_day, std::uint32_t end_month,
                      std::uint32_t end_day) {
@@ -454,11 +485,12 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd") or not ("el día 3"); a word for
-// the first day alone ("premier") is day 1, and a weekday before the day
-// ("mardi 3") is read but does not enter the value.
+// A day of every month, latent ("the 3rd") or not ("el día 3", or where an
+// article confirms an ordinal); a word for the first day alone ("premier")
+// is day 1, and a weekday before the day ("mardi 3") is read but does not
+// enter the value.
 struct DayOfMonth {
-    bool is_latent;
+    bool is_latent = true;
     GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
     GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
@@ -526,6 +558,12 @@ struct IdesOf {
 };
 inline constexpr IdesOf ides_of{};
 
+// A time in the year an integer names ("march of 2026", "3 march of 2026").
+struct InYear {
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Int& y) const;
+};
+inline constexpr InYear in_year{};
+
 // --- dates in digits ----------------------------------------------------------------------------------
 
 // A date in digits, its year, month and day read from the given groups; a
@@ -574,6 +612,14 @@ struct LatentHourAnd {
     GrammarResult<Dimension> operator()(const Num& n) const;
 };
 inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
+
+// A whole hour in digits, from group 1 ("20h"); the hour's clock as `clock`
+// says.
+struct HourDigits {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline HourDigits hour_digits(Clock clock) { return {clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
 // clock as `clock` says; latent() for digits without a separator ("1530"),
@@ -657,9 +703,12 @@ inline constexpr HourMinusMinutes hour_minus_minutes{};
 
 // An hour and a fixed count of minutes after it, on the 12-hour clock
 // ("half three": 3:30).
+// Made `on_hour_clock()`, the time keeps the hour's clock ("halb drei").
 struct HourAndFixedMinutes {
     std::int32_t minutes;
+    bool hour_clock = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& h) const;
+    HourAndFixedMinutes on_hour_clock() const { return {minutes, true}; }
 };
 inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return {minutes}; }
 
@@ -698,8 +747,9 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15", "13-15 de julio", "entre el 13 y el 15 de julio"), or each
-// with its own month ("13 julio - 15 agosto"), ends included.
+// ("july 13-15", "13-15 de julio", "13.-15. juli", "vom 13. bis 15. juli",
+// "dal 3 al 5 marzo") or given as ordinals, or each with its own month ("13
+// julio - 15 agosto"), ends included.
 struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
         return of(from, *month, to, *month);
@@ -707,7 +757,7 @@ struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
         return of(from, *month, to, *month);
     }
-    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Text&,
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to,
                                         const Time& month) const {
         return of(from, *month, to, *month);
     }
@@ -719,6 +769,8 @@ struct DaysOfMonthSpan {
                                         const Time& to_month) const {
         return of(from, *from_month, to, *to_month);
     }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                        const Time& month) const;
     // With a word before the first day and a weekday before the second
     // ("dal 3 - lunedì 5 marzo"), or each day with its own month ("dal 3
     // marzo al 5 aprile").

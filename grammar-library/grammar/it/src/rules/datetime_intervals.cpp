@@ -60,11 +60,6 @@ struct DaysInMonth {
         VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
         return of(*m, first, *m, z);
     }
-    // "dal 3 al 5 marzo", "tra il 3 e il 5 marzo": a word before each day.
-    GrammarResult<Dimension> operator()(const Text&, const Text& first, const Text&, const Text& last,
-                                        const Time& m) const {
-        return produce::days_of_month_span.of(first, *m, last, *m);
-    }
 };
 constexpr DaysInMonth days_in_month{};
 
@@ -128,7 +123,7 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .text(R"(\-|(?:fino )?a(?:l(?:l['o])?)?)")
                   .text(kDay)
                   .time(month)
-                  .produce(days_in_month));
+                  .produce(produce::days_of_month_span));
     VOKRA_TRY(b.rule("from dd <month> to dd <month> (interval)")
                   .text(kFrom)
                   .text(kDay)
@@ -144,7 +139,7 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .text("e(?: il|l')?")
                   .text(kDay)
                   .time(month)
-                  .produce(days_in_month));
+                  .produce(produce::days_of_month_span));
     // The closing day follows its connector in the same text, so that every
     // match carries it (a lone hyphen would carry none).
     VOKRA_TRY(b.rule("from dd to dd(interval)")
