@@ -231,8 +231,8 @@ GrammarResult<Dimension> Hours::operator()(const Text&) const {
 
 GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
-    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
-    return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
+    VOKRA_TRY_ASSIGN(const TimeValue that_day, cycle_nth(Grain::Day, day));
+    return Dimension(with_form(time_intersect(that_day, span), Form::part_of_day(part)));
 }
 
 GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
@@ -369,6 +369,11 @@ GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
     return as_time_value(make_month_day(mo, d));
 }
 
+GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n) const {
+    const auto h = static_cast<std::uint32_t>(n->value);
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
+}
+
 GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
     const auto h = static_cast<std::uint32_t>(n->value);
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
@@ -389,7 +394,8 @@ GrammarResult<Dimension> HourDigits::operator()(const Text& m) const {
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
     VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
-    return as_time_value(make_hour_minute(h, min, clock.is_12_hour(h)));
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, min, clock.is_12_hour(h)));
+    return Dimension(is_latent ? grammar::latent(v) : v);
 }
 
 GrammarResult<Dimension> HourMinuteSecond::operator()(const Text& m) const {

@@ -70,6 +70,10 @@ RuleSet kit_grammar() {
     add(b.rule("<ordinal> week-end of <month>").ordinal().text("week-end of").time().produce(produce::nth_week_end_of));
     add(b.rule("last week-end of <month>").text("last week-end of").time().produce(produce::last_week_end_of));
     add(b.rule("half <hour>").text("half").time(pred::is_hour).produce(produce::hour_and_fixed_minutes(30)));
+    add(b.rule("tomorrow morning").text("tomorrow morning").produce(
+        produce::hours_on_day(1, 4, 12, PartOfDayForm::Morning)));
+    add(b.rule("military hhmm").text(R"(military (\d\d)(\d\d))").produce(
+        produce::hour_minute(kTwentyFourHourClock).latent()));
     add(b.rule("halb <hour>").text("halb").time(pred::is_hour).produce(
         produce::hour_and_fixed_minutes(-30).on_hour_clock()));
     add(b.rule("week (cycle)").text("week").produce(
@@ -304,6 +308,16 @@ TEST(TimeProductions, PartsOfMonthsAndWeeksKeepTheirLastDayWhole) {
          "3 o'clock in the afternoon = Time(2024-01-10 15:00:00 +00:00, Hour, Exact, latent: false)"},
         {"3 quarters", k2024, "3 quarters = Float(0.75)"},
         {"2 thirds", k2024, "2 thirds = Float(0.6666666666666666)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, HoursOfAnotherDayAndLatentDigits) {
+    const Case cases[] = {
+        {"tomorrow morning", k2024,
+         "tomorrow morning = Between(2024-01-11 04:00:00 +00:00, 2024-01-11 12:00:00 +00:00, Exact, latent: false)"},
+        // Four digits on the 24-hour clock: 07:15 has passed at 08:00.
+        {"military 0715", k2024, "military 0715 = Time(2024-01-11 07:15:00 +00:00, Minute, Exact, latent: true)"},
     };
     expect_readings(cases);
 }

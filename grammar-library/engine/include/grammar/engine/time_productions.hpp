@@ -144,7 +144,7 @@ struct TimeLatent {
 inline constexpr TimeLatent time_latent{};
 
 // The time value unchanged (a comma after a weekday, a preposition before a
-// month, an article before a time).
+// month, an article or a preposition before a time).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
@@ -371,15 +371,20 @@ inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_la
     return {start, end, std::move(form), is_latent};
 }
 
-// The hours from `start` up to `end` of the current day ("tonight").
+// The hours from `start` up to `end` of the current day ("tonight"), or of
+// the day `day` days from it ("tomorrow morning": 1).
 struct HoursToday {
     std::uint32_t start;
     std::uint32_t end;
     PartOfDayForm part;
+    std::int64_t day = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
+}
+inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part, day};
 }
 
 // A time of day within the hours from `start` up to `end` of the day ("3 in
@@ -410,6 +415,9 @@ inline constexpr WeekEnd week_end_span{};
 // july", "the last week-end of july").
 struct NthWeekEndOf {
     GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Text& w, const Time& base) const {
+        return (*this)(o, w, base);
+    }
 };
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
@@ -479,10 +487,12 @@ inline constexpr YearOf latent_year{true};
 
 // A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
 // an article confirms it: "el día 3"); a word for the first day alone
-// ("premier") is day 1.
+// ("premier") is day 1, and a weekday before the day ("mardi 3") is read but
+// does not enter the value.
 struct DayOfMonth {
-    bool is_latent;
+    bool is_latent = true;
     GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
@@ -491,10 +501,16 @@ struct DayOfMonth {
 inline constexpr DayOfMonth latent_day_of_month{true};
 inline constexpr DayOfMonth day_of_month{false};
 
-// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h").
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
+// a weekday before the day ("mardi 3 15h") is read but does not enter the
+// value.
 struct DayOfMonthAt {
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
+        return of(d->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&, const Int& d, const Time& t) const {
         return of(d->value, *t);
     }
     static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
@@ -525,9 +541,9 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
-    // With an article or preposition before the day ("el 3 de marzo", "am 3.
-    // März"), or a weekday, which is not compared with the date's ("lunes 3
-    // de marzo").
+    // With an article or preposition before the day ("el 3 de marzo", "il 3
+    // marzo", "am 3. März"), or a weekday, which is not compared with the
+    // date's ("lunes 3 de marzo").
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
         return of(*m, d->value);
     }
@@ -577,6 +593,13 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
+// An integer after a word that makes it an hour ("at 3"), not latent.
+struct HourOf {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
+};
+inline HourOf hour_of(Clock clock) { return {clock}; }
+
 // A bare integer as a latent hour ("at 3" before its confirmation).
 struct LatentHour {
     Clock clock;
@@ -602,10 +625,13 @@ struct HourDigits {
 inline HourDigits hour_digits(Clock clock) { return {clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
-// clock as `clock` says.
+// clock as `clock` says; latent() for digits without a separator ("1530"),
+// which may be any number.
 struct HourMinute {
     Clock clock;
+    bool is_latent = false;
     GrammarResult<Dimension> operator()(const Text& m) const;
+    HourMinute latent() const { return {clock, true}; }
 };
 inline HourMinute hour_minute(Clock clock) { return {clock}; }
 
@@ -725,10 +751,10 @@ inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
 // ("july 13-15", "13.-15. juli", "13-15 de julio", "entre el 13 y el 15 de
-// julio"), or each with its own month ("13 julio - 15 agosto"), or given as
-// ordinals, ends included. Where a word comes before the first day ("vom
-// 13. bis 15. juli"), `days_of_month_span_after_word` reads the days from the
-// second and fourth texts.
+// julio", "dal 3 al 5 marzo"), or each with its own month ("13 julio - 15
+// agosto"), or given as ordinals, ends included. Where a word comes before
+// the first day ("vom 13. bis 15. juli"), `days_of_month_span_after_word`
+// reads the days from the second and fourth texts.
 struct DaysOfMonthSpan {
     bool word_first = false;
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
@@ -751,6 +777,17 @@ struct DaysOfMonthSpan {
     }
     GrammarResult<Dimension> operator()(const Text&, const Ord& from, const Text&, const Ord& to,
                                         const Time& month) const;
+    // With a word before the first day and a weekday before the second
+    // ("dal 3 - lunedì 5 marzo"), or each day with its own month ("dal 3
+    // marzo al 5 aprile").
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Time& from_month, const Text&,
+                                        const Text& to, const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
+    }
     static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,
                                        const TimeValue& to_month);
 };
