@@ -44,13 +44,5 @@ inline void dispatch_site_message(const SubscriptionCallback<MessageHandler<Site
                                   const ReceivedMessage& message) {
     dispatch_json_message<SiteMessage>(callback, message);
 }
-inline void dispatch_version_message(const SubscriptionCallback<MessageHandler<VersionMessage>>& callback,
-                                     const ReceivedMessage& message) {
-    dispatch_json_message<VersionMessage>(callback, message);
-}
-inline void dispatch_error_message(const SubscriptionCallback<MessageHandler<ErrorMessage>>& callback,
-                                   const ReceivedMessage& message) {
-    dispatch_json_message<ErrorMessage>(callback, message);
-}
 
 }  // namespace tavrin
