@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tavrin/mqtt_client.hpp"
+#include "tavrin/mqtt_settings.hpp"
 
 namespace tavrin {
 namespace {
