@@ -89,6 +89,10 @@ struct IntegerGrainAbove {
 };
 inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
 
+// An integer said exactly, not a rough count ("몇": a few): a clock hour or
+// a day of the month is never a rough count.
+inline bool exact_integer(const IntegerValue& v) noexcept { return v.precision == Precision::Exact; }
+
 // An integer that is a multiple of m (tens: m = 10).
 struct IntegerMultipleOf {
     std::int64_t m;
@@ -150,6 +154,19 @@ struct FormIsNot {
 };
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
+
+// A time value naming one whole week, month or year: a cycle of that grain
+// ("이번 주", "다음 달") or, for months and years, a month or a year ("3월",
+// "2019년").
+struct NamesPeriod {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept {
+        if (const auto* c = t.form.get_if<forms::Cycle>()) return c->grain == g;
+        return (g == Grain::Month && t.form.kind() == FormKind::Month) ||
+               (g == Grain::Year && t.form.kind() == FormKind::Year);
+    }
+};
+inline NamesPeriod names_period(Grain g) { return {g}; }
 
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
