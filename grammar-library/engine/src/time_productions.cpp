@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "grammar/time_constraints.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -95,6 +96,10 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 }  // namespace grammar
 
 namespace grammar::pred {
+
+bool is_plain_hour(const TimeValue& t) noexcept {
+    return is_hour(t) && dynamic_cast<const HourConstraint*>(t.constraint.get()) != nullptr;
+}
 
 bool is_hour(const TimeValue& t) noexcept {
     const auto* tod = t.form.get_if<forms::TimeOfDay>();

@@ -98,6 +98,10 @@ namespace grammar::pred {
 // A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
 bool is_hour(const TimeValue& t) noexcept;
 
+// A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
+// of the day ("3 pm") nor day limits it.
+bool is_plain_hour(const TimeValue& t) noexcept;
+
 // A number that is a whole hour from 1 to 23 plus a fraction ("3.5" as half
 // past three).
 struct HourAnd {

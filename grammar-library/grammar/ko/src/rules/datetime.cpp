@@ -71,15 +71,25 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     // now, not from the start of a time before it: "올해 다음 주" is no week
     // of January.
     const auto not_latent = pred::is_not_latent;
-    const auto placed = pred::form_is_not(FormKind::Cycle);
-    VOKRA_TRY(b.rule("intersect").time(not_latent).time(not_latent, placed).produce(intersection));
+    // A part of the day or a meal after a time narrows it through its own
+    // rule ("금요일 오후").
+    const auto placed = pred::form_is_not({FormKind::Cycle, FormKind::PartOfDay, FormKind::Meal});
+    // Adjacent times intersect from the right ("다음 주 (금요일 (오후 3시))"):
+    // a first time that is itself an intersection would make the same value
+    // once for every way of grouping the times. A part of the day before a
+    // time of day is read by the rules of the halves of the day ("오후 3시").
+    const auto not_composed = pred::form_is_not({FormKind::Empty, FormKind::PartOfDay});
+    VOKRA_TRY(b.rule("intersect").time(not_latent, not_composed).time(not_latent, placed).produce(intersection));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(not_latent).text(",").time(not_latent, placed).produce(
         produce::intersect));
     VOKRA_TRY(b.rule(R"(intersect by "의")").time(not_latent).text("의").time(not_latent, placed).produce(
         produce::intersect));
-    // A latent time takes its particle through the rules that confirm it
-    // ("7시에", "점심때"); kept latent here it would only compete with them.
-    VOKRA_TRY(b.rule("<date>에").time(not_latent).text("에|때").produce(produce::same_time));
+    // The times whose particle a rule of their own takes ("금요일에", "3월에",
+    // "7시에", "점심때") are left to it: read twice, each would be a second
+    // value for every time built on it.
+    const auto other_dates = pred::form_is_not(
+        {FormKind::DayOfWeek, FormKind::Month, FormKind::TimeOfDay, FormKind::PartOfDay, FormKind::Meal});
+    VOKRA_TRY(b.rule("<date>에").time(not_latent, other_dates).text("에|때").produce(produce::same_time));
     VOKRA_TRY(b.rule("<date>동안").time().text("동안").produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("<named-day>에").time(pred::form_is(FormKind::DayOfWeek)).text("에").produce(produce::same_time));
     VOKRA_TRY(b.rule("<named-month>에").time(pred::form_is(FormKind::Month)).text("에").produce(produce::same_time));
