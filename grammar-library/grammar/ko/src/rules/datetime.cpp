@@ -60,8 +60,10 @@ GrammarResult<Dimension> one_digit_day(const Text& m) {
     return as_time_value(make_day_of_month(static_cast<std::uint32_t>(*d)));
 }
 
+// The particle of a chain of times is taken once, by the whole chain
+// ("금요일 3시에"), not by its last time first.
 GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_view sentence) {
-    if (took_its_particle(a, sentence)) return std::unexpected(rule_error());
+    if (took_its_particle(a, sentence) || took_its_particle(b, sentence)) return std::unexpected(rule_error());
     return produce::intersect(a, b);
 }
 

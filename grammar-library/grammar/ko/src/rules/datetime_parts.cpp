@@ -14,7 +14,7 @@ using namespace produce::matches;
 namespace {
 
 GrammarResult<Dimension> narrowed_by_part_of_day(const Time& t, const Time& part, std::string_view sentence) {
-    if (took_its_particle(t, sentence)) return std::unexpected(rule_error());
+    if (took_its_particle(t, sentence) || took_its_particle(part, sentence)) return std::unexpected(rule_error());
     return produce::intersect_swapped(t, part);
 }
 
