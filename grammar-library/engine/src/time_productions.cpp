@@ -19,6 +19,12 @@ TimeValue not_latent(TimeValue t) {
     return t;
 }
 
+TimeValue never_alone(TimeValue t) {
+    t.latent = true;
+    t.report_mode = ReportMode::NeverAlone;
+    return t;
+}
+
 TimeValue with_form(TimeValue t, Form form) {
     t.form = std::move(form);
     return t;
@@ -51,6 +57,8 @@ GrammarResult<TimeValue> YearlyDay::value() const {
         case Kind::FromEaster:
             if (n == 0) return easter();
             return cycle_nth_after(Grain::Day, n, easter());
+        case Kind::ByYear:
+            return yearly_date(date);
     }
     return std::unexpected(rule_error());
 }
@@ -190,7 +198,8 @@ GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const
 
 GrammarResult<Dimension> Holiday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(TimeValue v, day.value());
-    return Dimension(with_form(std::move(v), Form{forms::Celebration{}}));
+    v = with_form(std::move(v), Form{forms::Celebration{}});
+    return Dimension(alone ? std::move(v) : grammar::never_alone(std::move(v)));
 }
 
 GrammarResult<Dimension> LongWeekEnd::operator()(const Text&) const {
@@ -222,6 +231,7 @@ GrammarResult<Dimension> Hours::operator()(const Text&) const {
         v = time_span(from, to, false);
     }
     v = with_form(std::move(v), form);
+    if (!alone) return Dimension(grammar::never_alone(std::move(v)));
     return Dimension(is_latent ? latent(std::move(v)) : std::move(v));
 }
 
@@ -244,7 +254,8 @@ GrammarResult<Dimension> LastWeekEndOf::operator()(const Text&, const Time& base
 GrammarResult<Dimension> Season::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, make_month_day(start_month, start_day));
     VOKRA_TRY_ASSIGN(const TimeValue to, make_month_day(end_month, end_day));
-    return Dimension(time_span(from, to, false));
+    const TimeValue span = time_span(from, to, false);
+    return Dimension(part_of_year ? with_form(span, Form{forms::PartOfYear{}}) : span);
 }
 
 GrammarResult<Dimension> EndOf::operator()(const Text&) const {
@@ -336,10 +347,6 @@ GrammarResult<Dimension> CountedMonth::operator()(const Int& m, const Text&) con
     return as_time_value(make_month(static_cast<std::uint32_t>(m->value)));
 }
 
-GrammarResult<Dimension> CountedDayOfMonth::operator()(const Int& d, const Text&) const {
-    return as_time_value(make_day_of_month(static_cast<std::uint32_t>(d->value)));
-}
-
 GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
     const TimeValue v = make_year(static_cast<std::int32_t>(year));
     return Dimension(is_latent ? latent(v) : v);
@@ -347,7 +354,7 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
 
 GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
-    return Dimension(latent(v));
+    return Dimension(is_latent ? latent(v) : v);
 }
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
@@ -367,6 +374,10 @@ GrammarResult<Dimension> IdesOf::operator()(const Text&, const Time& m) const {
     const std::uint32_t day = month == 3 || month == 5 || month == 7 || month == 10 ? 15 : 13;
     VOKRA_TRY_ASSIGN(const TimeValue dom, make_day_of_month(day));
     return Dimension(time_intersect(*m, dom));
+}
+
+GrammarResult<Dimension> InYear::operator()(const Time& t, const Text&, const Int& y) const {
+    return Dimension(time_intersect(make_year(static_cast<std::int32_t>(y->value)), *t));
 }
 
 GrammarResult<Dimension> NumericDate::operator()(const Text& m) const {
@@ -401,6 +412,11 @@ GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
     const auto h = static_cast<std::uint32_t>(number_as_float(*n));
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, minute, clock.is_12_hour(h)));
     return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> HourDigits::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
 }
 
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
@@ -452,7 +468,7 @@ GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&
 }
 
 GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time& h) const {
-    return hour_and_minutes(*h, minutes, false);
+    return hour_and_minutes(*h, minutes, hour_clock);
 }
 
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
@@ -462,6 +478,18 @@ GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Te
     VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
     VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
     return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                                     const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(static_cast<std::uint32_t>(from->value)));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(static_cast<std::uint32_t>(to->value)));
+    return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+}
+
+GrammarResult<Dimension> LastOf::operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const {
+    VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(current->grain, 0));
+    return Dimension(cycle_last_of(c->grain, base));
 }
 
 GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {

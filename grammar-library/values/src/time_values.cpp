@@ -279,6 +279,8 @@ TimeValue cycle_last_of(Grain grain, const TimeValue& base) {
 
 TimeValue easter() { return value_of(easter_constraint(), Form::empty()); }
 
+TimeValue yearly_date(DateOfYear date) { return value_of(yearly_date_constraint(date), Form::empty()); }
+
 // --- Durations -------------------------------------------------------------------------
 
 GrammarResult<TimeValue> in_duration(const DurationAmount& duration) {

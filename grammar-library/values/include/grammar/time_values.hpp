@@ -9,6 +9,7 @@
 
 #include "grammar/dimension.hpp"
 #include "grammar/grammar_error.hpp"
+#include "grammar/time_constraints.hpp"
 
 namespace grammar {
 
@@ -108,6 +109,9 @@ GrammarResult<TimeValue> cycle_nth_after_not_immediate(Grain grain, std::int64_t
 TimeValue cycle_last_of(Grain grain, const TimeValue& base);
 // Easter Sunday of each year; form Empty.
 TimeValue easter();
+// The day each year holds as the function computes it (none in a year it
+// gives none for); form Empty.
+TimeValue yearly_date(DateOfYear date);
 
 // --- Durations -------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // function object; pass it to a filter pattern of a rule:
 //   b.rule("<day> <month>").integer(pred::integer_between(1, 31)).time(pred::form_is(FormKind::Month))
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -155,20 +156,38 @@ struct FormIsNot {
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 
+inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
+// A time that may be reported or qualified on its own ("this <time>"), not
+// one of the values marked never to stand alone.
+inline bool not_never_alone(const TimeValue& t) noexcept { return t.report_mode != ReportMode::NeverAlone; }
+// A cycle of the given grain as a time ("next week" for Week).
+struct CycleFormOf {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept {
+        const auto* c = t.form.get_if<forms::Cycle>();
+        return c != nullptr && c->grain == g;
+    }
+};
+inline CycleFormOf cycle_form_of(Grain g) { return {g}; }
 // A time value naming one whole week, month or year: a cycle of that grain
 // ("이번 주", "다음 달") or, for months and years, a month or a year ("3월",
 // "2019년").
 struct NamesPeriod {
     Grain g;
     bool operator()(const TimeValue& t) const noexcept {
-        if (const auto* c = t.form.get_if<forms::Cycle>()) return c->grain == g;
-        return (g == Grain::Month && t.form.kind() == FormKind::Month) ||
+        return CycleFormOf{g}(t) || (g == Grain::Month && t.form.kind() == FormKind::Month) ||
                (g == Grain::Year && t.form.kind() == FormKind::Year);
     }
 };
 inline NamesPeriod names_period(Grain g) { return {g}; }
-
-inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
+// A cycle value whose grain is one of the given ones.
+struct CycleGrainIs {
+    std::vector<Grain> grains;
+    bool operator()(const CycleValue& c) const noexcept {
+        return std::find(grains.begin(), grains.end(), c.grain) != grains.end();
+    }
+};
+inline CycleGrainIs cycle_grain_is(std::initializer_list<Grain> grains) { return {std::vector<Grain>(grains)}; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
 inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { return !t.latent; }

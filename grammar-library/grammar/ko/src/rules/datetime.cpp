@@ -101,8 +101,7 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     // "몇 월 며칠" asks for a date: a rough count names no month or day.
     const auto exact = pred::exact_integer;
     VOKRA_TRY(b.rule("month").integer(pred::integer_between(1, 12), exact).text("월").produce(produce::counted_month));
-    VOKRA_TRY(b.rule("day").integer(pred::integer_between(1, 31), exact).text("일").produce(
-        produce::counted_day_of_month));
+    VOKRA_TRY(b.rule("day").integer(pred::integer_between(1, 31), exact).text("일").produce(produce::day_of_month));
     VOKRA_TRY(b.rule("day with korean number - 십일..삼십일일")
                   .text("([이|삼]?십[일|이|삼|사|오|육|칠|팔|구]?)일")
                   .produce(sino_korean_day));
