@@ -78,6 +78,7 @@ const Sentence kSentences[] = {
     {Language::KO, "TenWordsPlain", "혹시 지금 바깥 날씨가 어떤지 좀 알려 줄 수 있어요"},
     {Language::KO, "TenWordsNumbersMoneyDurations", "삼만 오천 원 보내고 두 시간 반 후에 알려 줘"},
     {Language::KO, "TenWordsTemperaturesCycles", "다음 주부터 난방을 섭씨 이십삼 도 정도로 약 3일 맞춰 줘"},
+    {Language::KO, "TenWordsDatesTimes", "다음 주 금요일 오후 3시 30분에 회의 있다고 꼭 알려 줘"},
 };
 
 void parse(benchmark::State& state, Language language, std::string_view sentence) {

@@ -75,7 +75,12 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         auto status = terminal[i]->apply_into(stash, sentence, terminal_memory, fresh);
         if (!status) return std::unexpected(std::move(status).error());
     }
-    for (auto& n : fresh) stash.push(std::move(n));
+    // The kinds the stash holds values of.
+    std::uint32_t present = 0;
+    for (auto& n : fresh) {
+        present |= std::uint32_t{1} << value_kind(n.value);
+        stash.push(std::move(n));
+    }
     std::size_t previous = stash.size();
 
     // The text patterns of the composition rules are searched once per
@@ -105,6 +110,13 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
                 live[kept++] = i;
                 continue;
             }
+            // Every filter of a rule must match: while the stash holds no
+            // value of one of its kinds, the rule makes nothing. It is applied
+            // in the pass after such a value arrives, as its kind then gained.
+            if (kinds[i] != Rule::kEveryKind && (kinds[i] & ~present) != 0) {
+                live[kept++] = i;
+                continue;
+            }
             auto status = composition[i]->apply_into(stash, sentence, memory[i], fresh);
             if (!status) return std::unexpected(std::move(status).error());
             if (*status != ParsingStatus::Exhausted) live[kept++] = i;
@@ -112,6 +124,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         live.resize(kept);
         gained = 0;
         for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
+        present |= gained;
         for (auto& n : fresh) stash.push(std::move(n));
         if (stash.size() <= previous) break;
         previous = stash.size();

@@ -144,8 +144,28 @@ void RuleSetBuilder::add_rule(RulePtr rule, List list) {
     busy = false;
 }
 
+GrammarResult<void> RuleSetBuilder::set_value_endings(std::string_view source) {
+    auto re = Regex::compile(source);
+    if (!re) return std::unexpected(std::move(re).error());
+    value_endings_ = std::make_shared<const Regex>(std::move(*re));
+    return {};
+}
+
 RuleSet RuleSetBuilder::build() && {
-    return RuleSet(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
+    RuleSet set(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
+    set.set_value_endings(std::move(value_endings_));
+    return set;
+}
+
+bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (match_has_valid_boundaries(match_boundaries_, text, start, end)) return true;
+    if (!value_endings_ || end <= start || end >= text.size()) return false;
+    const Decoded first = decode_at(text, start);
+    if (start + first.len == end && is_alphabetic(first.cp)) return false;
+    for (const std::uint32_t e : value_endings_->match_ends_at(text, end)) {
+        if (e > end && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
+    }
+    return false;
 }
 
 }  // namespace grammar

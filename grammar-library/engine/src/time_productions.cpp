@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "grammar/time_constraints.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -104,6 +105,10 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 
 namespace grammar::pred {
 
+bool is_plain_hour(const TimeValue& t) noexcept {
+    return is_hour(t) && dynamic_cast<const HourConstraint*>(t.constraint.get()) != nullptr;
+}
+
 bool is_hour(const TimeValue& t) noexcept {
     const auto* tod = t.form.get_if<forms::TimeOfDay>();
     return tod != nullptr && tod->value.kind == TimeOfDayForm::Kind::Hour;
@@ -193,6 +198,10 @@ GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Te
     return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
 }
 
+GrammarResult<Dimension> NthOf::operator()(const Time& base, const Ord& o, const Time& t) const {
+    return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
+}
+
 GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
     return as_time_value(time_nth_after(*t, count_from_zero(o->value), *base));
 }
@@ -223,7 +232,14 @@ GrammarResult<Dimension> OrdinalWeekdayAfter::operator()(const Ord& o, const Tex
 }
 
 GrammarResult<Dimension> Hours::operator()(const Text&) const {
-    VOKRA_TRY_ASSIGN(TimeValue v, hour_span(start, end));
+    TimeValue v;
+    if (start_minute == 0) {
+        VOKRA_TRY_ASSIGN(v, hour_span(start, end));
+    } else {
+        VOKRA_TRY_ASSIGN(const TimeValue from, make_hour_minute(start, start_minute, false));
+        VOKRA_TRY_ASSIGN(const TimeValue to, make_hour(end, false));
+        v = time_span(from, to, false);
+    }
     v = with_form(std::move(v), form);
     if (!alone) return Dimension(grammar::never_alone(std::move(v)));
     return Dimension(is_latent ? latent(std::move(v)) : std::move(v));
@@ -313,6 +329,53 @@ GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
     return Dimension(time_span(from, to, true));
 }
 
+// The stretch recurs in every week, month or year and is intersected with
+// the time as a whole: a time counted from now ("내년", "다음 주") is then
+// placed once, from now, and not again from the start of the stretch.
+GrammarResult<Dimension> PartOfPeriod::operator()(const Time& t, const Text&) const {
+    GrammarResult<TimeValue> first = std::unexpected(rule_error());
+    GrammarResult<TimeValue> last = std::unexpected(rule_error());
+    switch (part) {
+        case PeriodPart::WeekStart:
+            first = make_day_of_week(kMonday);
+            last = make_day_of_week(kTuesday);
+            break;
+        case PeriodPart::WeekEnd:
+            first = make_day_of_week(kFriday);
+            last = make_day_of_week(kSunday);
+            break;
+        case PeriodPart::YearStart:
+            first = make_month(1);
+            last = make_month(3);
+            break;
+        case PeriodPart::YearEnd:
+            first = make_month(10);
+            last = make_month(12);
+            break;
+        case PeriodPart::MonthStart:
+            first = make_day_of_month(1);
+            last = make_day_of_month(5);
+            break;
+        case PeriodPart::MonthEnd:
+            first = make_day_of_month(25);
+            last = cycle_last_of(Grain::Day, make_cycle(Grain::Month));
+            break;
+    }
+    VOKRA_TRY_ASSIGN(const TimeValue a, std::move(first));
+    VOKRA_TRY_ASSIGN(const TimeValue b, std::move(last));
+    return Dimension(time_intersect(*t, time_span(a, b, true)));
+}
+
+GrammarResult<Dimension> CountedYear::operator()(const Int& y, const Text&) const {
+    auto year = static_cast<std::int32_t>(y->value);
+    if (year >= 0 && year <= 99) year = (year + 50) % 100 + 1950;
+    return Dimension(make_year(year));
+}
+
+GrammarResult<Dimension> CountedMonth::operator()(const Int& m, const Text&) const {
+    return as_time_value(make_month(static_cast<std::uint32_t>(m->value)));
+}
+
 GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
     const TimeValue v = make_year(static_cast<std::int32_t>(year));
     return Dimension(is_latent ? latent(v) : v);
@@ -380,6 +443,15 @@ GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
     return Dimension(latent(v));
 }
 
+GrammarResult<Dimension> CountedHour::operator()(const Int& n, const Text&) const {
+    const auto h = static_cast<std::uint32_t>(n->value);
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
+}
+
+GrammarResult<Dimension> CountedSecond::operator()(const Int& n, const Text&) const {
+    return as_time_value(make_second(static_cast<std::uint32_t>(n->value)));
+}
+
 GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
     const auto h = static_cast<std::uint32_t>(number_as_float(*n));
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, minute, clock.is_12_hour(h)));
@@ -418,6 +490,8 @@ GrammarResult<Dimension> InHalfOfDay::operator()(const Text& hour_minute, const 
     return in_half(t, word == morning_word);
 }
 
+GrammarResult<Dimension> InNamedHalf::operator()(const Text&, const Time& t) const { return in_half(*t, morning); }
+
 GrammarResult<Dimension> ApproximateHour::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const auto word, m.text(1));
     VOKRA_TRY_ASSIGN(const std::int64_t h, lookup_number_word(table, word));
@@ -428,6 +502,10 @@ GrammarResult<Dimension> ApproximateHour::operator()(const Text& m) const {
 
 GrammarResult<Dimension> HourPlusMinutes::operator()(const Time& h, const Rel& m) const {
     return hour_and_minutes(*h, m->minutes, hour_clock);
+}
+
+GrammarResult<Dimension> HourPlusMinutes::operator()(const Time& h, const Int& m) const {
+    return hour_and_minutes(*h, static_cast<std::int32_t>(m->value), hour_clock);
 }
 
 GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&, const Rel& m) const {
@@ -463,6 +541,22 @@ GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) c
     VOKRA_TRY_ASSIGN(const TimeValue end, in_duration(*d));
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     return Dimension(time_span(from, end, false));
+}
+
+namespace {
+
+// A day, or a stretch of days or longer.
+bool lasts_a_day_or_more(const TimeValue& t) { return t.constraint->grain() <= Grain::Day; }
+
+}  // namespace
+
+GrammarResult<Dimension> SpanThroughDays::operator()(const Time& a, const Text&, const Time& b) const {
+    return Dimension(time_span(*a, *b, lasts_a_day_or_more(*b)));
+}
+
+GrammarResult<Dimension> FromNowThroughDays::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, now());
+    return Dimension(time_span(from, *t, lasts_a_day_or_more(*t)));
 }
 
 GrammarResult<Dimension> FromNowUntil::operator()(const Text&, const Time& t) const {

@@ -220,5 +220,36 @@ TEST(RuleBuilder, InternsPatternTextsThenTheNameAndSortsRulesIntoLists) {
     EXPECT_TRUE(dump_symbol_table(set.symbols()).starts_with("0\tsingle\n1\tx\n2\ty\n"));
 }
 
+// Values whose word goes on with an ending of the language's list (a counter,
+// particles) are reported up to the value; other words keep the value inside.
+TEST(RuleSet, AValueMayEndBeforeAWordEndingOfItsList) {
+    const BoundaryList alnum = {{BoundaryClass::Alphanumeric, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(kDetailed, alnum);
+    ASSERT_TRUE(b.set_value_endings("(?:개|명)?(?:을|를|이|입니다)*"));
+    ASSERT_FALSE(b.set_value_endings("("));
+    const RuleSet with = std::move(b).build();
+    const RuleSet without = RuleSetBuilder(kDetailed, alnum).build();
+    struct Case {
+        std::string_view text;
+        std::uint32_t start, end;
+        bool reportable;
+    };
+    const Case cases[] = {
+        {"3 개", 0, 1, true},              // a boundary already
+        {"3개를 샀다", 0, 1, true},        // counter and particle
+        {"3명입니다", 0, 1, true},         // counter and copula
+        {"삼십을", 0, 6, true},            // a particle alone
+        {"3개들이", 0, 1, false},          // 들 is on no list
+        {"3층", 0, 1, false},              // nor is 층 on this one
+        {"일을", 0, 3, false},             // a value of one letter keeps its word
+        {"x3개를", 1, 2, false},           // the start still needs its boundary
+        {"3개", 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(with.value_range_is_reportable(c.text, c.start, c.end), c.reportable) << c.text;
+        EXPECT_EQ(without.value_range_is_reportable(c.text, c.start, c.end), c.text == "3 개") << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace grammar

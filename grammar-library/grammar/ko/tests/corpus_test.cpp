@@ -15,7 +15,8 @@ const Corpus& corpus() {
 
 TEST(KoreanCorpus, EveryFamilyLeavesItsValueInTheStash) {
     testing::expect_stash_holds_corpus(
-        corpus(), {"number", "ordinal", "money", "temperature", "duration", "cycle"});
+        corpus(), {"number", "ordinal", "money", "temperature", "duration", "cycle", "clock", "date", "relative",
+                   "part of day", "season", "holiday", "bound", "approximate", "interval", "position", "resolution"});
 }
 
 TEST(KoreanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {

@@ -88,7 +88,9 @@ TEST(KoreanNumbers, AreReadOnlyAtTheirEdges) {
         {"abc반", OutputKind::Number, {}},
         {"반abc", OutputKind::Number, {}},
         {"12345678901234567890", OutputKind::Number, {}},
-        {"스물다섯으로", OutputKind::Number, {}},
+        // Words that merely start with a number word, before a particle.
+        {"사과를", OutputKind::Number, {}},
+        {"일을", OutputKind::Number, {}},
     };
     testing::expect_exact_readings(Language::KO, nothing);
 }
@@ -170,8 +172,9 @@ TEST(KoreanCycles, WordsGiveTheirGrains) {
         const char* cycle;  // the grain of the cycle, or none
         const char* unit;   // the grain of the unit of duration, or none
     };
+    // 시 alone is the hour of the clock ("3시"), neither a cycle nor a unit.
     const Word words[] = {
-        {"초", "Second", "Second"}, {"분", "Minute", "Minute"}, {"시", "Hour", "Hour"},   {"시간", "Hour", "Hour"},
+        {"초", "Second", "Second"}, {"분", "Minute", "Minute"}, {"시", nullptr, nullptr},   {"시간", "Hour", "Hour"},
         {"날", "Day", "Day"},       {"일간", "Day", "Day"},     {"주일", "Week", "Week"}, {"주간", "Week", "Week"},
         {"달", "Month", "Month"},   {"개월", "Month", "Month"}, {"달간", nullptr, "Month"},
         // 월 names a month of the calendar, no length of time.

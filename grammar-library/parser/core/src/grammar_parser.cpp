@@ -103,7 +103,7 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
     std::vector<Candidate> out;
     for (const ParsedNode& value : parse.stash.values()) {
         const Node& root = *value.root_node;
-        if (!match_has_valid_boundaries(rules.match_boundaries(), text, root.byte_range.start, root.byte_range.end)) {
+        if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end)) {
             continue;
         }
         Candidate c;

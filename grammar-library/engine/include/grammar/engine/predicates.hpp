@@ -90,6 +90,10 @@ struct IntegerGrainAbove {
 };
 inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
 
+// An integer said exactly, not a rough count ("몇": a few): a clock hour or
+// a day of the month is never a rough count.
+inline bool exact_integer(const IntegerValue& v) noexcept { return v.precision == Precision::Exact; }
+
 // An integer that is a multiple of m (tens: m = 10).
 struct IntegerMultipleOf {
     std::int64_t m;
@@ -166,6 +170,17 @@ struct CycleFormOf {
     }
 };
 inline CycleFormOf cycle_form_of(Grain g) { return {g}; }
+// A time value naming one whole week, month or year: a cycle of that grain
+// ("이번 주", "다음 달") or, for months and years, a month or a year ("3월",
+// "2019년").
+struct NamesPeriod {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept {
+        return CycleFormOf{g}(t) || (g == Grain::Month && t.form.kind() == FormKind::Month) ||
+               (g == Grain::Year && t.form.kind() == FormKind::Year);
+    }
+};
+inline NamesPeriod names_period(Grain g) { return {g}; }
 // A cycle value whose grain is one of the given ones.
 struct CycleGrainIs {
     std::vector<Grain> grains;

@@ -471,6 +471,10 @@ inline constexpr SpanFromNow span_from_now{};
 // A duration after or before a time ("3 days after christmas").
 struct AfterTime {
     GrammarResult<Dimension> operator()(const Dur& d, const Text&, const Time& t) const;
+    // The time first, a word after the duration ("금요일보다 3일 후에").
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w, const Dur& d, const Text&) const {
+        return (*this)(d, w, t);
+    }
 };
 inline constexpr AfterTime after_time{};
 struct BeforeTime {
@@ -534,6 +538,9 @@ struct NthCycleOf {
     }
     GrammarResult<Dimension> operator()(const Ord& o, const Time& t, const Cyc& c) const { return of(*o, *c, *t); }
     GrammarResult<Dimension> operator()(const Time& t, const Ord& o, const Cyc& c) const { return of(*o, *c, *t); }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Ord& o, const Cyc& c) const {
+        return of(*o, *c, *t);
+    }
     static GrammarResult<Dimension> of(const OrdinalNumber& o, const CycleValue& c, const TimeValue& t);
 };
 inline constexpr NthCycleOf nth_cycle_of{};

@@ -157,12 +157,20 @@ public:
     const std::vector<std::vector<const Regex*>>& terminal_texts() const noexcept { return terminal_texts_; }
     // The boundaries the candidate selection applies to stash values.
     const BoundaryList& match_boundaries() const noexcept { return match_boundaries_; }
+    // Whether a value over text[start, end) may be reported: its ends lie on
+    // the match boundaries, or the word goes on after it with an ending the
+    // language writes on its values (a particle, a counter: "3개를",
+    // "25도로") up to a boundary. A value of one letter takes no ending:
+    // such a word is more often a word of its own than the value ("일을").
+    bool value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    void set_value_endings(std::shared_ptr<const Regex> endings) noexcept { value_endings_ = std::move(endings); }
 
 private:
     SymbolTable symbols_;
     std::vector<RulePtr> composition_;
     std::vector<RulePtr> terminal_;
     BoundaryList match_boundaries_;
+    std::shared_ptr<const Regex> value_endings_;
     std::vector<std::uint32_t> composition_kinds_;
     std::vector<std::vector<const Regex*>> composition_texts_;
     std::vector<std::vector<const Regex*>> terminal_texts_;
@@ -196,6 +204,9 @@ public:
         return boundaries;
     }
     const SymbolTable& symbols() const noexcept { return symbols_; }
+    // The endings a language writes on the word of a value (see
+    // RuleSet::value_range_is_reportable); the expression adds no symbol.
+    GrammarResult<void> set_value_endings(std::string_view source);
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
@@ -209,6 +220,7 @@ private:
     std::vector<RulePtr> terminal_;
     BoundaryList word_boundaries_;
     BoundaryList match_boundaries_;
+    std::shared_ptr<const Regex> value_endings_;
     std::uint32_t match_slots_ = 0;
     bool composition_busy_ = false;
     bool terminal_busy_ = false;

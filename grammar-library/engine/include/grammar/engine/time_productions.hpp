@@ -104,6 +104,10 @@ namespace grammar::pred {
 // A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
 bool is_hour(const TimeValue& t) noexcept;
 
+// A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
+// of the day ("3 pm") nor day limits it.
+bool is_plain_hour(const TimeValue& t) noexcept;
+
 // A number that is a whole hour from 1 to 23 plus a fraction ("3.5" as half
 // past three).
 struct HourAnd {
@@ -269,6 +273,13 @@ struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
         return Dimension(cycle_last_of(c->grain, *base));
     }
+    // The base first ("3월 마지막 금요일", "3월 마지막 주").
+    GrammarResult<Dimension> operator()(const Time& base, const Text&, const Time& inner) const {
+        return Dimension(grammar::last_of(*inner, *base));
+    }
+    GrammarResult<Dimension> operator()(const Time& base, const Text&, const Cyc& c) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
     GrammarResult<Dimension> operator()(const Text&, const Text&, const Cyc& c, const Text& w,
                                         const Time& base) const {
         return (*this)(w, c, w, base);
@@ -290,6 +301,12 @@ struct NthOf {
     GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Time& t, const Text& w,
                                         const Time& base) const {
         return (*this)(o, t, w, base);
+    }
+    // The base first, with or without a word after it ("3월 첫째 화요일",
+    // "3월의 첫째 화요일").
+    GrammarResult<Dimension> operator()(const Time& base, const Ord& o, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Time& base, const Text&, const Ord& o, const Time& t) const {
+        return (*this)(base, o, t);
     }
 };
 inline constexpr NthOf nth_of{};
@@ -364,11 +381,17 @@ struct Hours {
     Form form;
     bool is_latent;
     bool alone = true;
+    // Minutes past the start hour ("dinner" from 17:30).
+    std::uint32_t start_minute = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
-    Hours never_alone() const { return {start, end, form, true, false}; }
+    Hours never_alone() const { return {start, end, form, true, false, start_minute}; }
 };
 inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_latent) {
     return {start, end, std::move(form), is_latent};
+}
+inline Hours hours_from_minute(std::uint32_t start, std::uint32_t start_minute, std::uint32_t end, Form form,
+                               bool is_latent) {
+    return {start, end, std::move(form), is_latent, true, start_minute};
 }
 
 // The hours from `start` up to `end` of the current day ("tonight"), or of
@@ -466,6 +489,23 @@ struct ByEndOf {
 };
 inline ByEndOf by_end_of(Grain grain) { return {grain}; }
 
+// A stretch at the start or the end of the week, month or year a time value
+// names ("3월 초": the 1st to the 5th of March, "3월 말": the 25th to its
+// last day), the last day included.
+enum class PeriodPart : std::uint8_t {
+    WeekStart,   // Monday and Tuesday
+    WeekEnd,     // Friday to Sunday
+    YearStart,   // January to March
+    YearEnd,     // October to December
+    MonthStart,  // the 1st to the 5th
+    MonthEnd,    // the 25th to the last day
+};
+struct PartOfPeriod {
+    PeriodPart part;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+};
+inline PartOfPeriod part_of_period(PeriodPart part) { return {part}; }
+
 // --- years and days of the month ------------------------------------------------------------------------
 
 // A year written whole ("1984"), or in two parts ("nineteen eighty-four":
@@ -485,6 +525,19 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
+// A year counted with its word ("2019년"); a year below 100 is completed as
+// make_year_month_day completes it ("19년": 2019).
+struct CountedYear {
+    GrammarResult<Dimension> operator()(const Int& y, const Text&) const;
+};
+inline constexpr CountedYear counted_year{};
+
+// A month counted with its word ("3월").
+struct CountedMonth {
+    GrammarResult<Dimension> operator()(const Int& m, const Text&) const;
+};
+inline constexpr CountedMonth counted_month{};
+
 // A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
 // an article confirms it: "el día 3"); a word for the first day alone
 // ("premier") is day 1, and a weekday before the day ("mardi 3") is read but
@@ -496,6 +549,8 @@ struct DayOfMonth {
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
+    // Counted with its word after it ("15일").
+    GrammarResult<Dimension> operator()(const Int& d, const Text&) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
 inline constexpr DayOfMonth latent_day_of_month{true};
@@ -607,6 +662,19 @@ struct LatentHour {
 };
 inline LatentHour latent_hour(Clock clock) { return {clock}; }
 
+// An hour counted with its word ("3시"), not latent.
+struct CountedHour {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Int& n, const Text&) const;
+};
+inline CountedHour counted_hour(Clock clock) { return {clock}; }
+
+// A second of the minute counted with its word ("30초").
+struct CountedSecond {
+    GrammarResult<Dimension> operator()(const Int& n, const Text&) const;
+};
+inline constexpr CountedSecond counted_second{};
+
 // A decimal number as a latent hour and minutes ("3.5" as 3:30); the
 // number's predicate says which fraction it carries.
 struct LatentHourAnd {
@@ -653,6 +721,15 @@ struct InHalfOfDay {
 };
 inline InHalfOfDay in_half_of_day(std::string_view morning_word) { return {morning_word}; }
 
+// A time of day in the half of the day its word names, the word before the
+// time ("오전 3시"); the time's form is kept.
+struct InNamedHalf {
+    bool morning;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+};
+inline constexpr InNamedHalf in_morning_half{true};
+inline constexpr InNamedHalf in_afternoon_half{false};
+
 // An hour word of a table with a suffix, approximate ("threeish"): group 1
 // is the word, an hour from 1 to 12 on the 12-hour clock.
 struct ApproximateHour {
@@ -692,6 +769,8 @@ struct HourPlusMinutes {
     GrammarResult<Dimension> operator()(const Text&, const Time& h, const Text&, const Rel& m, const Text&) const {
         return (*this)(h, m);
     }
+    // An integer after the hour as its minutes ("3시 20").
+    GrammarResult<Dimension> operator()(const Time& h, const Int& m) const;
     HourPlusMinutes on_hour_clock() const { return {true}; }
 };
 inline constexpr HourPlusMinutes hour_plus_minutes{};
@@ -700,6 +779,7 @@ struct HourMinusMinutes {
     bool hour_clock = false;
     GrammarResult<Dimension> operator()(const Time& h, const Text&, const Rel& m) const;
     GrammarResult<Dimension> operator()(const Rel& m, const Text& w, const Time& h) const { return (*this)(h, w, m); }
+    GrammarResult<Dimension> operator()(const Time& h, const Rel& m, const Text& w) const { return (*this)(h, w, m); }
     HourMinusMinutes on_hour_clock() const { return {true}; }
 };
 inline constexpr HourMinusMinutes hour_minus_minutes{};
@@ -733,8 +813,23 @@ struct Span {
                                         const Time& year) const {
         return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
     }
+    // A word after each time ("3일부터 5일까지").
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, const Text&) const {
+        return Dimension(time_span(*a, *b, inclusive));
+    }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
+
+// From one time to another, the end included when it is a day or longer
+// ("3월부터 5월까지" runs through May) and excluded when it is a time of day
+// ("3시부터 5시까지" ends at 5).
+struct SpanThroughDays {
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const;
+    GrammarResult<Dimension> operator()(const Time& a, const Text& w, const Time& b, const Text&) const {
+        return (*this)(a, w, b);
+    }
+};
+inline constexpr SpanThroughDays span_through_days{};
 
 // From one time of day to another ("from 3 to 17h"), a 12-hour time paired
 // with a 24-hour one read on the 24-hour clock first.
@@ -810,5 +905,13 @@ struct FromNowUntil {
     GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline FromNowUntil from_now_until(bool inclusive) { return {inclusive}; }
+
+// From now up to a time, the time included when it is a day or longer
+// ("금요일까지": through Friday) and excluded when it is a time of day
+// ("3시까지": up to 3).
+struct FromNowThroughDays {
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+};
+inline constexpr FromNowThroughDays from_now_through_days{};
 
 }  // namespace grammar::produce

@@ -4,6 +4,7 @@
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
+#include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "grammar/time_values.hpp"
@@ -28,7 +29,8 @@ GrammarResult<Dimension> two_days(std::int64_t sign) {
 GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("second (cycle)").text("초").produce(produce::cycle_of(Grain::Second)));
     VOKRA_TRY(b.rule("minute (cycle)").text("분").produce(produce::cycle_of(Grain::Minute)));
-    VOKRA_TRY(b.rule("hour (cycle)").text("시간?").produce(produce::cycle_of(Grain::Hour)));
+    // 시 alone is the hour of the clock ("3시"), never a stretch of hours.
+    VOKRA_TRY(b.rule("hour (cycle)").text("시간").produce(produce::cycle_of(Grain::Hour)));
     VOKRA_TRY(b.rule("day (cycle)").text("날|일간?").produce(produce::cycle_of(Grain::Day)));
     VOKRA_TRY(b.rule("week (cycle)").text("주(?:간|일)?").produce(produce::cycle_of(Grain::Week)));
     VOKRA_TRY(b.rule("month (cycle)").text("(?:달|개?월)").produce(produce::cycle_of(Grain::Month)));
@@ -41,10 +43,7 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
     // The last cycle inside a time is asked for with the word 마지막 ("3월
     // 마지막 주"); the words for "next" read there would turn "3월 다음 주"
     // into the last week of March.
-    VOKRA_TRY(b.rule("<time> 마지막 <cycle>").time().text("마지막").cycle().produce(
-        [](const Time& t, const Text&, const Cyc& c) -> GrammarResult<Dimension> {
-            return Dimension(cycle_last_of(c->grain, *t));
-        }));
+    VOKRA_TRY(b.rule("<time> 마지막 <cycle>").time().text("마지막").cycle().produce(produce::last_of));
     VOKRA_TRY(b.rule("<time> <ordinal> <cycle>").time().ordinal().cycle().produce(produce::nth_cycle_of));
     VOKRA_TRY(b.rule("the day after tomorrow - 내일모래").text("(?:내일)?모레|명후일|다음다음 ?날").produce(
         [](const Text&) { return two_days(1); }));

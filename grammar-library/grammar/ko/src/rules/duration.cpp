@@ -33,7 +33,8 @@ Dimension one_grain(Grain g, std::int64_t n) {
 GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("second (unit-of-duration)").text("초").produce(produce::unit_of(Grain::Second)));
     VOKRA_TRY(b.rule("minute (unit-of-duration)").text("분").produce(produce::unit_of(Grain::Minute)));
-    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("시간?").produce(produce::unit_of(Grain::Hour)));
+    // 시 alone is the hour of the clock: "3시" is three o'clock, not three hours.
+    VOKRA_TRY(b.rule("hour (unit-of-duration)").text("시간").produce(produce::unit_of(Grain::Hour)));
     VOKRA_TRY(b.rule("day (unit-of-duration)").text("날|일간?").produce(produce::unit_of(Grain::Day)));
     VOKRA_TRY(b.rule("week (unit-of-duration)").text("주(?:일|간)?").produce(produce::unit_of(Grain::Week)));
     VOKRA_TRY(b.rule("month (unit-of-duration)").text("달간?|개월").produce(produce::unit_of(Grain::Month)));

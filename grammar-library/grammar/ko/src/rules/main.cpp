@@ -1,5 +1,5 @@
 // The Korean rule set: the family builders in their fixed order, then the
-// digits counted in 만, 억 and 조.
+// digits counted in 만, 억 and 조, and the endings written on a value's word.
 
 #include "grammar/ko/rules.hpp"
 #include "vokra/common/try.hpp"
@@ -16,6 +16,13 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     VOKRA_TRY(build_rules_ko_money(b));
     VOKRA_TRY(build_rules_ko_percentage(b));
     VOKRA_TRY(build_rules_ko_counted_large_units(b));
+    // Korean writes particles, copulas and counters on the word of a value:
+    // "3개를", "25도로", "5천 원을", "40도입니다" end at the value. A closed
+    // list, so that a word merely starting with a number word stays a word.
+    VOKRA_TRY(b.set_value_endings(
+        "(?:개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽)?"
+        "(?:을|를|이|가|은|는|에|에서|에게|한테|로|으로|도|만|까지|부터|와|과|의|랑|이랑|하고|보다|처럼|쯤|정도"
+        "|입니다|이다|이에요|예요|이야|야|이고|이며|이라고|라고|인데|요)*"));
     return std::move(b).build();
 }
 

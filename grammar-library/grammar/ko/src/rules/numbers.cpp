@@ -2,7 +2,10 @@
 // syllables ("이천이십사"), native numerals ("다섯", "스물"), their
 // compositions, decimals read with 점, signs, fractions and ordinals.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 
 #include "grammar/engine/predicates.hpp"
@@ -155,17 +158,92 @@ bool large_unit(const IntegerValue& v) {
     return true;
 }
 
+// Whether the text at `at` goes on with a unit syllable of a numeral.
+bool counts_a_unit_word(std::string_view sentence, std::size_t at) {
+    constexpr std::string_view kUnits[] = {"십", "백", "천", "만", "억", "조"};
+    const std::string_view rest = sentence.substr(std::min(at, sentence.size()));
+    return std::any_of(std::begin(kUnits), std::end(kUnits), [&](std::string_view u) { return rest.starts_with(u); });
+}
+
 std::uint8_t exponent_of(std::int64_t power_of_ten) {
     std::uint8_t e = 0;
     for (; power_of_ten > 1; power_of_ten /= 10) ++e;
     return e;
 }
 
+// "3천 5백만": each run of digits counts the small unit after it (십, 백,
+// 천), the counts add up to a section below 10,000, and a large unit (만,
+// 억, 조) multiplies the section written since the last one. A unit without
+// a count before it, or a section of 10,000 or more, is no numeral.
+GrammarResult<IntegerValue> digits_counting_units(std::string_view text) {
+    struct Unit {
+        std::string_view word;
+        std::int64_t value;
+        std::uint8_t exponent;
+    };
+    constexpr Unit kSmall[] = {{"십", 10, 1}, {"백", 100, 2}, {"천", 1000, 3}};
+    constexpr Unit kLarge[] = {{"만", 10'000, 4}, {"억", 100'000'000, 8}, {"조", 1'000'000'000'000, 12}};
+    constexpr std::int64_t kNone = -1;
+    std::int64_t total = 0;
+    std::int64_t section = 0;
+    // The digits read and not yet counted, and the exponent of the last unit.
+    std::int64_t count = kNone;
+    int exponent = -1;
+    std::int64_t last_large = std::numeric_limits<std::int64_t>::max();
+    // The unit the text starts with, or none.
+    const auto starting = [&](std::span<const Unit> units) -> const Unit* {
+        for (const Unit& u : units) {
+            if (text.starts_with(u.word)) return &u;
+        }
+        return nullptr;
+    };
+    while (!text.empty()) {
+        if (text.front() == ' ') {
+            text.remove_prefix(1);
+            continue;
+        }
+        if (text.front() >= '0' && text.front() <= '9') {
+            std::size_t n = 0;
+            while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+            VOKRA_TRY_ASSIGN(const std::int64_t v, read_integer(text.substr(0, n)));
+            if (count != kNone) section += count;
+            count = v;
+            exponent = -1;
+            text.remove_prefix(n);
+            continue;
+        }
+        if (const Unit* u = starting(kSmall)) {
+            if (count == kNone || count > 9) return std::unexpected(rule_error());
+            section += count * u->value;
+            count = kNone;
+            exponent = u->exponent;
+            text.remove_prefix(u->word.size());
+            continue;
+        }
+        const Unit* l = starting(kLarge);
+        if (l == nullptr) return std::unexpected(rule_error());
+        if (count != kNone) section += count;
+        count = kNone;
+        if (section == 0 || section >= 10'000 || l->value >= last_large) return std::unexpected(rule_error());
+        total += section * l->value;
+        section = 0;
+        last_large = l->value;
+        exponent = l->exponent;
+        text.remove_prefix(l->word.size());
+    }
+    IntegerValue v = plain_integer(total + section + (count == kNone ? 0 : count));
+    if (count == kNone && exponent >= 0) v.grain = static_cast<std::uint8_t>(exponent);
+    return v;
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
+    // Digits joined to a unit word count that unit ("3천 5백만": the 5 counts
+    // the 백 of 5백만), so they are no units digit of the number before.
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(
-        [](const Num& a, const Num& c) -> GrammarResult<Dimension> {
+        [](const Num& a, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (counts_a_unit_word(sentence, c.node->byte_range.end)) return std::unexpected(rule_error());
             VOKRA_TRY_ASSIGN(auto n, compose_numbers(*a, *c));
             return Dimension(std::move(n));
         }));
@@ -290,7 +368,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
 // "1.5억", "5천만"); the numerals written in syllables already hold theirs
 // ("삼만"), and a number read apart from its unit would be a wrong value.
 GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b) {
-    return b.rule("<number> 만|억|조")
+    VOKRA_TRY(b.rule("<number> 만|억|조")
         .number(pred::has_no_grain, pred::not_prefixed, pred::number_between(0, 9999))
         .integer(large_unit)
         .produce([](const Num& n, const Int& unit) -> GrammarResult<Dimension> {
@@ -298,6 +376,17 @@ GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b) {
             // What may follow is what may follow the unit word itself.
             if (auto* i = std::get_if<IntegerValue>(&v)) i->grain = unit->grain;
             return Dimension(std::move(v));
+        }));
+    // Digits counting units in turn, as Korean groups them by 만: "3천 5백만"
+    // is 3천5백 만, 35,000,000; "2억 4천 7백만" is 247,000,000.
+    return b.rule("digits counting unit words")
+        .text(R"(\d{1,4} ?[십백천만억조]+(?: ?\d{1,4} ?[십백천만억조]+)*(?: ?\d{1,4})?)")
+        .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
+                return std::unexpected(rule_error());
+            }
+            VOKRA_TRY_ASSIGN(const auto v, digits_counting_units(m.whole()));
+            return Dimension(v);
         });
 }
 

@@ -17,6 +17,12 @@ GrammarResult<RuleSet> build_rules_ko_main();
 // The family builders, each adding its rules to the Korean builder.
 GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_datetime(RuleSetBuilder& b);
+// The date-and-time families after the calendar words, holidays and days
+// named from today, in the order build_rules_ko_datetime runs them.
+GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_parts_of_day(RuleSetBuilder& b);
+GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_ko_temperature(RuleSetBuilder& b);

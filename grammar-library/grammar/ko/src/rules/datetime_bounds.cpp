@@ -1,0 +1,52 @@
+// Korean approximate and exact times, intervals between two times, and the
+// bounds a time or a duration puts on a stretch of time: within, until,
+// before, after, since, from one time to another, the last or next n cycles
+// and a duration after a time. A stretch up to a day ends with that day
+// ("금요일까지", "3일부터 5일까지"); one up to a time of day ends at it.
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/ko/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::ko {
+
+GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    const auto approximate = produce::time_precision(Precision::Approximate);
+    VOKRA_TRY(b.rule("<time> approximately").time().text("경").produce(approximate));
+    VOKRA_TRY(b.rule("<time-of-day> approximately").time(time_of_day).text("정도|쯤").produce(approximate.not_latent()));
+    VOKRA_TRY(b.rule("about <time-of-day>").text("대충|약").time(time_of_day).produce(approximate.not_latent()));
+    // 정각 says the time is exact: "3시 정각" is three o'clock sharp.
+    VOKRA_TRY(b.rule("exactly <time-of-day>").time(time_of_day).text("정각").produce(
+        produce::time_precision(Precision::Exact).not_latent()));
+    VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
+                  .time(pred::is_not_latent)
+                  .text(R"(\-|\~)")
+                  .time(pred::is_not_latent)
+                  .produce(produce::span_through_days));
+    VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
+                  .time(time_of_day, pred::is_not_latent)
+                  .text(R"(\-|\~)")
+                  .time(time_of_day)
+                  .produce(produce::span_through_days));
+
+    VOKRA_TRY(b.rule("within <duration>").duration().text("이내에?").produce(produce::within_duration));
+    VOKRA_TRY(b.rule("within <duration>").duration().text("(?:안|내)에?").produce(produce::within_duration));
+    VOKRA_TRY(b.rule("by <time> - 까지").time().text("까지").produce(produce::from_now_through_days));
+    VOKRA_TRY(b.rule("<time-of-day>이전").time().text("이?전").produce(
+        produce::open_interval(Bound::Start, Direction::Before)));
+    VOKRA_TRY(b.rule("after <time>").time().text("지나(?:서|고)|되면|이?후에?|뒤에?").produce(
+        produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+    VOKRA_TRY(b.rule("since <time>").time().text("이래로?|이후로").produce(
+        produce::open_interval(Bound::Start, Direction::After)));
+    VOKRA_TRY(b.rule("from <time> to <time>").time().text("부터").time().text("까지").produce(produce::span_through_days));
+    const auto count = pred::integer_between(1, 9999);
+    VOKRA_TRY(b.rule("during the last n cycle").text("과거").integer(count).cycle().produce(produce::cycle_run(-1)));
+    VOKRA_TRY(b.rule("during the next n cycle").text("앞으로").integer(count).cycle().produce(produce::cycle_run(1)));
+    return b.rule("<duration> from <time>").time().text("보다").duration().text("후에|뒤에").produce(
+        produce::after_time);
+}
+
+}  // namespace grammar::ko

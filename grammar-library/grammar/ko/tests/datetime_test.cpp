@@ -1,0 +1,351 @@
+// Korean dates and times beyond the corpus: the symbols the date-time builder
+// takes, values resolved in Seoul across a month end and a year end, the
+// marks of values that resolved results do not show, the holidays against
+// forty-one years of real dates, and the shapes that must give nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/ko/rules.hpp"
+#include "grammar/testing/stash.hpp"
+
+namespace grammar::ko {
+namespace {
+
+std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const SymbolTable& t) {
+    std::vector<std::string> out;
+    for (const auto& r : rules) out.emplace_back(t.text(r->rule_sym()));
+    return out;
+}
+
+// --- registration -----------------------------------------------------------------------
+
+TEST(KoreanDateTimeSymbols, TheDateTimeBuilderTakesTheNumbersAfterTheNumbersRules) {
+    RuleSetBuilder b = make_rule_set_builder(Language::KO);
+    ASSERT_TRUE(build_rules_ko_numbers(b));
+    ASSERT_EQ(b.symbols().size(), 38u);
+    ASSERT_TRUE(build_rules_ko_datetime(b));
+    const SymbolTable& t = b.symbols();
+    ASSERT_EQ(t.size(), 263u);
+    EXPECT_EQ(t.text(Sym{38}), ",");
+    EXPECT_EQ(t.text(Sym{39}), R"(intersect by ",")");
+    EXPECT_EQ(t.text(Sym{43}), "<date>에");
+    EXPECT_EQ(t.text(Sym{262}), "<duration> from <time>");
+
+    const RuleSet set = std::move(b).build();
+    const auto terminal = rule_names(set.terminal_rules(), set.symbols());
+    const auto composed = rule_names(set.composition_rules(), set.symbols());
+    // The numbers put 12 rules in the terminal list and 10 in the other.
+    ASSERT_EQ(terminal.size(), 12u + 69u);
+    ASSERT_EQ(composed.size(), 10u + 56u);
+    EXPECT_EQ(terminal[12], "day-of-week");
+    EXPECT_EQ(composed[10], "intersect");
+    EXPECT_EQ(composed.back(), "<duration> from <time>");
+    // The date-time intersection is the numbers' "intersect", symbol 0; the
+    // four seasons, last of the terminal rules, share their name.
+    EXPECT_EQ(set.composition_rules()[10]->rule_sym(), Sym{0});
+    for (std::size_t i = terminal.size() - 4; i < terminal.size(); ++i) EXPECT_EQ(terminal[i], "season");
+    EXPECT_EQ(set.terminal_rules()[terminal.size() - 4]->rule_sym(), set.terminal_rules().back()->rule_sym());
+}
+
+// --- resolution in Seoul --------------------------------------------------------------------
+
+TimeContext seoul(std::string_view local) {
+    const auto zone = TimeZone::locate("Asia/Seoul");
+    EXPECT_TRUE(zone);
+    const auto m = Moment::from_local(*parse_reference(local), *zone);
+    EXPECT_TRUE(m);
+    return *TimeContext::around(*m);
+}
+
+// The resolved values of the time values over the whole sentence.
+std::vector<std::string> resolved(std::string_view sentence, const TimeContext& context) {
+    const SentenceParse p = testing::parse(Language::KO, sentence);
+    std::vector<std::string> out;
+    for (const auto& v : p.stash.values()) {
+        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
+        out.push_back(debug_text(resolve_value(v.value, context)));
+    }
+    return out;
+}
+
+struct Resolution {
+    const char* reference;
+    const char* sentence;
+    const char* value;
+};
+
+void expect_resolutions(std::initializer_list<Resolution> cases) {
+    for (const Resolution& c : cases) {
+        const auto values = resolved(c.sentence, seoul(c.reference));
+        EXPECT_TRUE(testing::contains(values, c.value))
+            << c.sentence << " at " << c.reference << ": " << ::testing::PrintToString(values);
+    }
+}
+
+TEST(KoreanDateTimeResolution, AcrossAMonthEndAndAYearEnd) {
+    expect_resolutions({
+        // The last evening of January.
+        {"2013-01-31 22:00:00", "내일", "Time(2013-02-01 00:00:00 +09:00, Day, Exact, latent: false)"},
+        {"2013-01-31 22:00:00", "모레 아침", "Between(2013-02-02 04:00:00 +09:00, 2013-02-02 12:00:00 +09:00, Exact, latent: false)"},
+        {"2013-01-31 22:00:00", "이번 달 말", "Between(2013-01-25 00:00:00 +09:00, 2013-02-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2013-01-31 22:00:00", "다음 달 말", "Between(2013-02-25 00:00:00 +09:00, 2013-03-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2013-01-31 22:00:00", "2월 말", "Between(2013-02-25 00:00:00 +09:00, 2013-03-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2012-01-31 22:00:00", "2월 말", "Between(2012-02-25 00:00:00 +09:00, 2012-03-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2013-01-31 22:00:00", "1시간 이내에", "Between(2013-01-31 22:00:00 +09:00, 2013-01-31 23:00:00 +09:00, Exact, latent: false)"},
+        // The last hour of the year.
+        {"2013-12-31 23:00:00", "내일 아침 9시", "Time(2014-01-01 09:00:00 +09:00, Hour, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "오늘 밤", "Between(2013-12-31 19:00:00 +09:00, 2014-01-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "신정", "Time(2014-01-01 00:00:00 +09:00, Day, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "내년 초", "Between(2014-01-01 00:00:00 +09:00, 2014-04-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "올해 말", "Between(2013-10-01 00:00:00 +09:00, 2014-01-01 00:00:00 +09:00, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "다음 주 월요일", "Time(2014-01-06 00:00:00 +09:00, Day, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "30분 후", "Time(2013-12-31 23:30:00 +09:00, Second, Exact, latent: false)"},
+        {"2013-12-31 23:00:00", "2시간 후", "Time(2014-01-01 01:00:00 +09:00, Minute, Exact, latent: false)"},
+        // Seoul keeps one offset all year: the nights on which other zones
+        // change their clocks are ordinary nights there.
+        {"2013-03-09 12:00:00", "내일 새벽 2시 30분", "Time(2013-03-10 02:30:00 +09:00, Minute, Exact, latent: false)"},
+        {"2013-03-30 12:00:00", "내일 새벽 2시 30분", "Time(2013-03-31 02:30:00 +09:00, Minute, Exact, latent: false)"},
+        {"2013-11-02 12:00:00", "내일 새벽 1시 30분", "Time(2013-11-03 01:30:00 +09:00, Minute, Exact, latent: false)"},
+    });
+}
+
+TEST(KoreanDateTimeResolution, ClockTimesAndTheHalvesOfTheDay) {
+    // Tuesday 2013-02-12, 13:30 in Seoul.
+    constexpr const char* kNow = "2013-02-12 13:30:00";
+    expect_resolutions({
+        // An hour said without its half of the day is the next one to come.
+        {kNow, "3시", "Time(2013-02-12 15:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "오전 3시", "Time(2013-02-13 03:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "새벽 3시", "Time(2013-02-13 03:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "오후 3시 반", "Time(2013-02-12 15:30:00 +09:00, Minute, Exact, latent: false)"},
+        {kNow, "밤 12시", "Time(2013-02-13 00:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "오후 12시", "Time(2013-02-13 12:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "1시 10분 전", "Time(2013-02-13 00:50:00 +09:00, Minute, Exact, latent: false)"},
+        {kNow, "자정 10분 전", "Time(2013-02-12 23:50:00 +09:00, Minute, Exact, latent: false)"},
+        {kNow, "정오", "Time(2013-02-13 12:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "9.05", "Time(2013-02-12 21:05:00 +09:00, Minute, Exact, latent: false)"},
+        {kNow, "30초", "Time(2013-02-12 13:30:30 +09:00, Second, Exact, latent: false)"},
+        {kNow, "24시", "Time(2013-02-13 00:00:00 +09:00, Hour, Exact, latent: false)"},
+        // Days, weeks and months.
+        {kNow, "금주 금요일", "Time(2013-02-15 00:00:00 +09:00, Day, Exact, latent: false)"},
+        {kNow, "다음 금요일", "Time(2013-02-22 00:00:00 +09:00, Day, Exact, latent: false)"},
+        {kNow, "지난 3월", "Time(2012-03-01 00:00:00 +09:00, Month, Exact, latent: false)"},
+        {kNow, "3월 마지막 주", "Time(2013-03-25 00:00:00 +09:00, Week, Exact, latent: false)"},
+        {kNow, "3월의 둘째 주", "Time(2013-03-11 00:00:00 +09:00, Week, Exact, latent: false)"},
+        {kNow, "삼십일일", "Time(2013-03-31 00:00:00 +09:00, Day, Exact, latent: false)"},
+        {kNow, "이번 주 초", "Between(2013-02-11 00:00:00 +09:00, 2013-02-13 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "주말", "Between(2013-02-15 18:00:00 +09:00, 2013-02-18 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "봄", "Between(2013-03-20 00:00:00 +09:00, 2013-06-22 00:00:00 +09:00, Exact, latent: false)"},
+        // Stretches up to a day include that day; up to a time of day, not.
+        {kNow, "3일부터 5일까지", "Between(2013-03-03 00:00:00 +09:00, 2013-03-06 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "3월부터 5월까지", "Between(2013-03-01 00:00:00 +09:00, 2013-06-01 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "2시~4시", "Between(2013-02-12 14:00:00 +09:00, 2013-02-12 16:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "내일까지", "Between(2013-02-12 13:30:00 +09:00, 2013-02-14 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "5시까지", "Between(2013-02-12 13:30:00 +09:00, 2013-02-12 17:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "금요일 이후로", "After(2013-02-15 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "5시 정각", "Time(2013-02-12 17:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "5시 경", "Time(2013-02-12 17:00:00 +09:00, Hour, Approximate, latent: false)"},
+    });
+}
+
+// Shapes that must give no time over the whole sentence.
+TEST(KoreanDateTimeResolution, ShapesThatNameNoTime) {
+    for (const char* s : {"13월", "0월", "32일", "0년", "25시", "60초", "삼십구일", "2019-02-30", "4/31", "12/32",
+                          "24시 반", "3시 60", "몇 시", "몇 월", "앞으로 0주", "1000년 후"}) {
+        const auto got = testing::extracted(Language::KO, s, OutputKind::Time);
+        const std::string whole = std::string(s) + " = ";
+        EXPECT_TRUE(std::none_of(got.begin(), got.end(), [&](const std::string& g) { return g.starts_with(whole); }))
+            << s << ": " << ::testing::PrintToString(got);
+    }
+    // A sentence holding one of them still reads the rest.
+    EXPECT_TRUE(testing::contains(testing::extracted(Language::KO, "24시 반에 내일 보자", OutputKind::Time),
+                                  "내일 = Time(2013-02-13 00:00:00 +00:00, Day, Exact, latent: false)"));
+}
+
+// --- marks the resolved values do not show -------------------------------------------------------
+
+std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span) {
+    const SentenceParse p = testing::parse(Language::KO, sentence);
+    std::vector<TimeValue> out;
+    for (const auto& v : p.stash.values()) {
+        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != span) continue;
+        out.push_back(*v.value.get_if<TimeValue>());
+    }
+    return out;
+}
+
+TEST(KoreanDateTimeValues, FormsAndLatentMarks) {
+    struct Case {
+        std::string_view sentence, span;
+        FormKind form;
+        bool latent;
+    };
+    const Case cases[] = {
+        {"3", "3", FormKind::TimeOfDay, true},
+        {"3시", "3시", FormKind::TimeOfDay, false},
+        {"3에", "3에", FormKind::TimeOfDay, false},
+        {"정각 3시", "정각 3시", FormKind::TimeOfDay, false},
+        {"오전 3시", "오전 3시", FormKind::TimeOfDay, false},
+        {"오전", "오전", FormKind::PartOfDay, true},
+        {"아침", "아침", FormKind::PartOfDay, false},
+        {"아침", "아침", FormKind::Meal, true},
+        {"저녁 식사", "저녁 식사", FormKind::Meal, true},
+        {"점심때", "점심때", FormKind::Meal, false},
+        {"늦은 아침", "늦은 아침", FormKind::PartOfDay, true},
+        {"크리스마스", "크리스마스", FormKind::MonthDay, false},
+        {"어머니 날", "어머니 날", FormKind::Empty, false},
+        {"2019년", "2019년", FormKind::Year, false},
+        {"3월", "3월", FormKind::Month, false},
+        {"15일", "15일", FormKind::DayOfMonth, false},
+        {"화욜", "화욜", FormKind::DayOfWeek, false},
+        {"재작년", "재작년", FormKind::Cycle, false},
+        {"여름", "여름", FormKind::Empty, false},
+        {"3시쯤", "3시쯤", FormKind::TimeOfDay, false},
+        {"3 쯤", "3 쯤", FormKind::TimeOfDay, false},
+        {"3 경", "3 경", FormKind::TimeOfDay, true},
+        {"3 이전", "3 이전", FormKind::TimeOfDay, true},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const auto& v : times_over(c.sentence, c.span)) {
+            if (v.form.kind() == c.form && v.latent == c.latent) found = true;
+        }
+        EXPECT_TRUE(found) << c.sentence << " over " << c.span;
+    }
+    // 오전 3시 keeps the hour as said, 3 on the 12-hour clock.
+    for (const auto& v : times_over("오전 3시", "오전 3시")) {
+        EXPECT_EQ(v.form.get_if<forms::TimeOfDay>()->value, TimeOfDayForm::hour(3, true));
+    }
+}
+
+TEST(KoreanDateTimeValues, TheWordsOfPrecisionAndDirection) {
+    struct Case {
+        std::string_view sentence;
+        Precision precision;
+        std::optional<BoundedDirection> direction;
+    };
+    const Case cases[] = {
+        {"3시쯤", Precision::Approximate, std::nullopt},
+        {"대충 3시", Precision::Approximate, std::nullopt},
+        {"3시 정도", Precision::Approximate, std::nullopt},
+        {"3시 정각", Precision::Exact, std::nullopt},
+        {"3시 이전", Precision::Exact, BoundedDirection{Bound::Start, Direction::Before}},
+        {"3시 이후", Precision::Exact, BoundedDirection{Bound::EndOnlyInterval, Direction::After}},
+        {"3시 이래로", Precision::Exact, BoundedDirection{Bound::Start, Direction::After}},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const auto& v : times_over(c.sentence, c.sentence)) {
+            if (v.precision == c.precision && v.direction == c.direction) found = true;
+        }
+        EXPECT_TRUE(found) << c.sentence;
+    }
+}
+
+// --- holidays ----------------------------------------------------------------------------------
+
+std::string iso(std::chrono::year_month_day d) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                  static_cast<unsigned>(d.day()));
+    return out;
+}
+
+// The date every value over a holiday's name resolves to, said at noon of the
+// day before `day` in Seoul; "ok" when that is `day`.
+std::string said_the_day_before(std::string_view holiday, std::chrono::year_month_day day) {
+    const auto before = std::chrono::year_month_day{std::chrono::sys_days{day} - std::chrono::days{1}};
+    std::string reference = iso(before);
+    reference.append(" 12:00:00");
+    const auto values = resolved(holiday, seoul(reference));
+    if (values.empty()) return "no value";
+    // Appended: g++ 12 at -O3 reports "(" + std::string&& as an overlapping copy.
+    std::string at = "(";
+    at.append(iso(day)).append(" ");
+    for (const auto& v : values) {
+        if (v.find(at) == std::string::npos) return "values: " + ::testing::PrintToString(values);
+    }
+    return "ok";
+}
+
+std::chrono::year_month_day parse_date(const std::string& iso_date) {
+    using namespace std::chrono;
+    return year_month_day{year{std::stoi(iso_date.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(iso_date.substr(5, 2)))},
+                          day{static_cast<unsigned>(std::stoi(iso_date.substr(8, 2)))}};
+}
+
+TEST(KoreanHolidays, PublicHolidaysFallOnTheirRealDates2000To2040) {
+    // The names of the table, as people say them. 설날, 추석 and 석가탄신일
+    // follow the lunar calendar, which the rules do not read.
+    const std::map<std::string, std::vector<std::string>> said = {
+        {"신정", {"신정", "새해 첫 날"}},
+        {"3·1절", {"삼일절"}},
+        {"어린이날", {"어린이날"}},
+        {"현충일", {"현충일"}},
+        {"제헌절", {"제헌절"}},
+        {"광복절", {"광복절"}},
+        {"개천절", {"개천절"}},
+        {"한글날", {"한글날"}},
+        {"기독탄신일", {"크리스마스", "성탄절"}},
+    };
+    const std::vector<std::string> lunar = {"설날", "추석", "석가탄신일"};
+    std::ifstream in(std::string(GRAMMAR_KO_TEST_DATA) + "/holidays_kr.tsv");
+    ASSERT_TRUE(in) << "missing holiday table";
+    std::string line;
+    std::map<std::string, int> checked;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
+        ASSERT_GE(fields.size(), 4u) << line;
+        // A substitute day off is no day the holiday's name denotes.
+        if (fields.size() > 4 && !fields[4].empty()) continue;
+        const std::string& date = fields[0];
+        const std::string& name = fields[2];
+        if (std::find(lunar.begin(), lunar.end(), name) != lunar.end()) continue;
+        const auto it = said.find(name);
+        ASSERT_NE(it, said.end()) << "a holiday no rule reads: " << line;
+        for (const auto& phrase : it->second) EXPECT_EQ(said_the_day_before(phrase, parse_date(date)), "ok") << phrase << " " << date;
+        ++checked[name];
+    }
+    for (const auto& [name, phrases] : said) EXPECT_EQ(checked[name], 41) << name;
+}
+
+TEST(KoreanHolidays, DaysOnAWeekdayOfTheirMonth2000To2040) {
+    using namespace std::chrono;
+    for (int y = 2000; y <= 2040; ++y) {
+        const year yr{y};
+        EXPECT_EQ(said_the_day_before("성년의 날", year_month_day{yr / May / Monday[3]}), "ok") << y;
+        EXPECT_EQ(said_the_day_before("어머니날", year_month_day{yr / May / Sunday[2]}), "ok") << y;
+        EXPECT_EQ(said_the_day_before("아버지 날", year_month_day{yr / June / Sunday[3]}), "ok") << y;
+    }
+}
+
+TEST(KoreanHolidays, ObservancesOnAFixedDay) {
+    struct Case {
+        const char* phrase;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"크리스마스이브", "2013-12-24"}, {"크리스마스 이브", "2013-12-24"}, {"어버이 날", "2013-05-08"},
+        {"스승의날", "2013-05-15"},        {"근로자의 날", "2013-05-01"},      {"노동절", "2013-05-01"},
+        {"발렌타인 데이", "2013-02-14"},  {"화이트데이", "2013-03-14"},       {"초복", "2013-07-13"},
+        {"중복", "2013-07-23"},           {"말복", "2013-08-12"},             {"핼러윈 데이", "2013-10-31"},
+        {"국군의 날", "2013-10-01"},      {"부부의날", "2013-05-21"},         {"노인의 날", "2013-10-02"},
+        {"독도의 날", "2013-10-25"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(said_the_day_before(c.phrase, parse_date(c.date)), "ok") << c.phrase;
+}
+
+}  // namespace
+}  // namespace grammar::ko
