@@ -19,13 +19,20 @@ class ScratchDir {
 public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        // Appended piece by piece: g++ 12 at -O3 warns falsely about a
+        // literal plus a temporary string.
+        std::string name = info->test_suite_name();
+        name += '.';
+        name += info->name();
         for (char& c : name)
             if (c == '/') c = '_';
         // A test may hold more than one: each gets a number of its own.
         static std::atomic<unsigned> made{0};
-        name += "." + std::to_string(made++);
-        path_ = std::filesystem::temp_directory_path() / ("vokra-test-" + std::to_string(::getpid())) / name;
+        name += '.';
+        name += std::to_string(made++);
+        std::string process = "vokra-test-";
+        process += std::to_string(::getpid());
+        path_ = std::filesystem::temp_directory_path() / process / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
