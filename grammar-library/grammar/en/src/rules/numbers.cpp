@@ -109,23 +109,6 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return multiplied_integer(a->value, word);
                     }));
-    // "1.5 million", "two point five billion": the decimal is the count of
-    // the scale, not a number of its own before it.
-    VOKRA_TRY(b.rule("<decimal> hundred, thousand, million, billion, trillion")
-                    .number(is_float, pred::not_suffixed)
-                    .text("(hundred|thousand|million|billion|trillion)s?")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        return scaled(*n, word);
-                    }));
-    VOKRA_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
-                    .text("half an? (hundred|thousand|million|billion|trillion)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        FloatValue half;
-                        half.value = 0.5;
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        return scaled(NumberPayload{half}, word);
-                    }));
     VOKRA_TRY(b.rule("dozen").text("dozen").produce(produce::group_word(12, 1)));
     VOKRA_TRY(b.rule("number dozen")
                     .integer(pred::integer_between(1, 99))
@@ -216,6 +199,27 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
             r.prefixed = true;
             return Dimension(r);
         }));
+    return {};
+}
+
+GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
+    // "1.5 million", "two point five billion": the decimal is the count of
+    // the scale, not a number of its own before it.
+    VOKRA_TRY(b.rule("<decimal> hundred, thousand, million, billion, trillion")
+                    .number(is_float, pred::not_suffixed)
+                    .text("(hundred|thousand|million|billion|trillion)s?")
+                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        return scaled(*n, word);
+                    }));
+    VOKRA_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
+                    .text("half an? (hundred|thousand|million|billion|trillion)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        FloatValue half;
+                        half.value = 0.5;
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        return scaled(NumberPayload{half}, word);
+                    }));
     return {};
 }
 

@@ -31,4 +31,8 @@ GrammarResult<void> build_rules_en_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_percentage(RuleSetBuilder& b);
 
+// Registered after every numbered rule, so that their texts take the symbols
+// after the last one and the numbered symbols stay as they are.
+GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b);
+
 }  // namespace grammar::en
