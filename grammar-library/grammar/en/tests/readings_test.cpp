@@ -1,6 +1,6 @@
-// What English extraction reports for numbers, money and durations as people
-// write them: every entity of a sentence, as "span = value", with the
-// embedded English model and every kind asked for.
+// What English extraction reports for numbers, money, durations, dates and
+// times as people write them: every entity of a sentence, as "span = value",
+// with the embedded English model and every kind asked for.
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,11 @@ const GrammarParser& parser() {
     return p;
 }
 
-std::vector<std::string> extracted(std::string_view sentence) {
-    static const TimeContext context =
-        *TimeContext::around(*Moment::from_local({2013, 2, 12, 4, 30, 0}, TimeZone::utc()));
+// Tuesday 12 February 2013, 04:30 UTC, unless a test says another moment.
+constexpr LocalDateTime kReference{2013, 2, 12, 4, 30, 0};
+
+std::vector<std::string> extracted(std::string_view sentence, LocalDateTime reference = kReference) {
+    const TimeContext context = *TimeContext::around(*Moment::from_local(reference, TimeZone::utc()));
     const auto matches = parser().parse(sentence, context, kAllOutputKinds);
     EXPECT_TRUE(matches) << matches.error().display();
     std::vector<std::string> out;
@@ -51,9 +53,9 @@ struct Case {
     std::vector<std::string> entities;
 };
 
-void expect_entities(const std::vector<Case>& cases) {
+void expect_entities(const std::vector<Case>& cases, LocalDateTime reference = kReference) {
     for (const auto& c : cases) {
-        EXPECT_EQ(extracted(c.sentence), c.entities) << "'" << c.sentence << "'";
+        EXPECT_EQ(extracted(c.sentence, reference), c.entities) << "'" << c.sentence << "'";
     }
 }
 
@@ -118,6 +120,35 @@ TEST(EnglishReadings, ADecimalCountOfAUnitKeepsItsWholePart) {
         {"one hour and a half", {"one hour and a half = " + duration("Hour: 1, Minute: 30")}},
         {"a day and a half", {"a day and a half = " + duration("Day: 1, Hour: 12")}},
     });
+}
+
+// --- dates and times ---------------------------------------------------------------------
+
+// Wednesday 13 March 2019, 13:00 UTC.
+constexpr LocalDateTime kAfternoon{2019, 3, 13, 13, 0, 0};
+
+// Resolved times in UTC, as "YYYY-MM-DD HH:MM:SS".
+std::string instant(const std::string& when, const std::string& grain) {
+    return "Time(" + when + " +00:00, " + grain + ", Exact, latent: false)";
+}
+std::string between(const std::string& from, const std::string& to) {
+    return "Between(" + from + " +00:00, " + to + " +00:00, Exact, latent: false)";
+}
+
+TEST(EnglishReadings, AClockTimeWrittenWithAColonIsOneTime) {
+    expect_entities(
+        {
+            {"at 7:15", {"at 7:15 = " + instant("2019-03-13 19:15:00", "Minute")}},
+            {"at 9:05", {"at 9:05 = " + instant("2019-03-13 21:05:00", "Minute")}},
+            {"at 7:00", {"at 7:00 = " + instant("2019-03-13 19:00:00", "Minute")}},
+            {"at 7:00 am", {"at 7:00 am = " + instant("2019-03-14 07:00:00", "Minute")}},
+            {"at 6:00 tomorrow", {"at 6:00 tomorrow = " + instant("2019-03-14 06:00:00", "Minute")}},
+            {"wake me at 19:45", {"at 19:45 = " + instant("2019-03-13 19:45:00", "Minute")}},
+            // Two clock times joined by a word or a dash are still a range.
+            {"from 7:00 to 9:30", {"from 7:00 to 9:30 = " + between("2019-03-13 19:00:00", "2019-03-13 21:30:00")}},
+            {"9:00-17:00", {"9:00-17:00 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
+        },
+        kAfternoon);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 namespace grammar::en {
 
+using namespace produce::matches;
+
 GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     // --- intervals ---------------------------------------------------------------------------------------------------------------
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -38,11 +40,16 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text("and")
                     .time(not_time_of_day, pred::is_not_latent)
                     .produce(produce::span(true)));
+    // The colon stays in the expression, whose text is a numbered symbol,
+    // but joins no range: "7:15" is a clock time, not 7 to 15.
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
                     .time(time_of_day, pred::is_not_latent)
                     .text(R"(\-|:|to|th?ru|through|(?:un)?til(?:l)?)")
                     .time(time_of_day)
-                    .produce(produce::span(false)));
+                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                        if (to.whole() == ":") return std::unexpected(rule_error());
+                        return produce::span(false)(a, to, c);
+                    }));
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                     .text("(?:later than|from)")
                     .time(time_of_day)
