@@ -96,6 +96,11 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 
 namespace grammar::pred {
 
+bool is_night(const TimeValue& t) noexcept {
+    const auto* part = t.form.get_if<forms::PartOfDay>();
+    return part != nullptr && part->value == PartOfDayForm::Night;
+}
+
 bool is_hour(const TimeValue& t) noexcept {
     const auto* tod = t.form.get_if<forms::TimeOfDay>();
     return tod != nullptr && tod->value.kind == TimeOfDayForm::Kind::Hour;
@@ -169,6 +174,17 @@ GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
 GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
     return Dimension(with_form(time_intersect(today, *t), t->form));
+}
+
+GrammarResult<Dimension> NightOf::operator()(const Text&, const Time&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+    return of(today);
+}
+
+GrammarResult<Dimension> NightOf::of(const TimeValue& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_hour(start, false));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_hour(end, false));
+    return Dimension(with_form(time_span(time_intersect(day, from), to, false), Form::part_of_day(PartOfDayForm::Night)));
 }
 
 GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "grammar/testing/stash.hpp"
 
 namespace grammar::en {
@@ -110,10 +112,11 @@ TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
 TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
     const RuleSet& set = testing::rules_of(Language::EN);
     const auto& terminal = set.terminal_rules();
-    // The currency rules are the last numbered terminal rules; one rule
-    // added after the numbered ones follows them.
-    ASSERT_GE(terminal.size(), 22u);
-    const auto currencies = terminal.end() - 22;
+    // The currency rules, "$" first and "cent" last.
+    ASSERT_NE(set.symbols().find("$"), nullptr);
+    const auto currencies = std::find_if(terminal.begin(), terminal.end(),
+                                         [&](const RulePtr& r) { return r->rule_sym() == *set.symbols().find("$"); });
+    ASSERT_GE(terminal.end() - currencies, 21);
     for (auto it = currencies; it != currencies + 21; ++it) {
         const Rule& rule = **it;
         const auto none = rule.apply(Stash{}, "hello world");

@@ -151,5 +151,29 @@ TEST(EnglishReadings, AClockTimeWrittenWithAColonIsOneTime) {
         kAfternoon);
 }
 
+TEST(EnglishReadings, TheNightOfADayRunsFromItsEveningIntoTheNextMorning) {
+    expect_entities(
+        {
+            {"tomorrow night", {"tomorrow night = " + between("2019-03-14 18:00:00", "2019-03-15 05:00:00")}},
+            {"friday night", {"friday night = " + between("2019-03-15 18:00:00", "2019-03-16 05:00:00")}},
+            {"last night", {"last night = " + between("2019-03-12 18:00:00", "2019-03-13 05:00:00")}},
+            {"this night", {"this night = " + between("2019-03-13 18:00:00", "2019-03-14 05:00:00")}},
+            {"the night of march 20", {"the night of march 20 = " + between("2019-03-20 18:00:00", "2019-03-21 05:00:00")}},
+            // An hour in the night is on the evening of the day, or in the
+            // small hours after it.
+            {"remind me tomorrow night at 9", {"tomorrow night at 9 = " + instant("2019-03-14 21:00:00", "Hour")}},
+            {"tomorrow night at 2", {"tomorrow night at 2 = " + instant("2019-03-15 02:00:00", "Hour")}},
+            // The neighbours: the evening keeps its hours, "tonight" ends at
+            // midnight.
+            {"tomorrow evening", {"tomorrow evening = " + between("2019-03-14 18:00:00", "2019-03-15 00:00:00")}},
+            {"tonight", {"tonight = " + between("2019-03-13 18:00:00", "2019-03-14 00:00:00")}},
+            // A count of nights is no hour of the night.
+            {"book a room for 1 night",
+             {"1 = Integer(1)",
+              "night = Between(2019-03-13 18:00:00 +00:00, 2019-03-14 05:00:00 +00:00, Exact, latent: true)"}},
+        },
+        kAfternoon);
+}
+
 }  // namespace
 }  // namespace grammar::en

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -131,11 +132,10 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
     const std::vector<std::string> currencies = {"$",   "USD", "AUD", "CAD", "HKD", "EUR", "£",
                                                  "GBP", "CHF", "KR",  "DKK", "NOK", "SEK", "RUB",
                                                  "INR", "JPY", "CNY", "¥",   "KRW", "฿",   "cent"};
-    // The currency rules are the last numbered terminal rules; the scaled
-    // half comes after them.
-    ASSERT_GE(terminal.size(), currencies.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(terminal.end() - 22, terminal.end() - 1), currencies);
-    EXPECT_EQ(terminal.back(), "half a hundred, thousand, million, billion, trillion");
+    // The currency rules are the last numbered terminal rules.
+    const auto cent = std::find(terminal.begin(), terminal.end(), "cent");
+    ASSERT_GE(cent - terminal.begin(), 20);
+    EXPECT_EQ(std::vector<std::string>(cent - 20, cent + 1), currencies);
 
     const auto composed = rule_names(set.composition_rules(), t);
     const std::vector<std::string> own = {"number as temp",
@@ -152,16 +152,17 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
                                           "about <amount-of-money>",
                                           "exactly <amount-of-money>",
                                           "<number> per cent"};
-    ASSERT_GE(composed.size(), own.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(composed.end() - 15, composed.end() - 1), own);
-    EXPECT_EQ(composed.back(), "<decimal> hundred, thousand, million, billion, trillion");
+    // They are the last numbered composed rules.
+    const auto per_cent = std::find(composed.begin(), composed.end(), "<number> per cent");
+    ASSERT_GE(per_cent - composed.begin(), 13);
+    EXPECT_EQ(std::vector<std::string>(per_cent - 13, per_cent + 1), own);
 
     // The money "intersect" is the numbers' symbol 2, its "and" symbol 0.
-    EXPECT_EQ(set.composition_rules()[composed.size() - 8]->rule_sym(), Sym{2});
+    EXPECT_EQ(set.composition_rules()[static_cast<std::size_t>(per_cent - composed.begin()) - 6]->rule_sym(), Sym{2});
     EXPECT_EQ(*t.find("and"), Sym{0});
     // The sign "¥" is one text for the rule and its expression.
     ASSERT_NE(t.find("¥"), nullptr);
-    EXPECT_EQ(set.terminal_rules()[terminal.size() - 5]->rule_sym(), *t.find("¥"));
+    EXPECT_EQ(set.terminal_rules()[static_cast<std::size_t>(cent - terminal.begin()) - 3]->rule_sym(), *t.find("¥"));
     // The per-cent rule's name is the last numbered text; the rules added
     // after the numbered ones take the symbols after it.
     ASSERT_NE(t.find("<number> per cent"), nullptr);

@@ -98,6 +98,10 @@ namespace grammar::pred {
 // A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
 bool is_hour(const TimeValue& t) noexcept;
 
+// The night, the one part of the day that runs from one day into the next.
+bool is_night(const TimeValue& t) noexcept;
+inline bool is_not_night(const TimeValue& t) noexcept { return !is_night(t); }
+
 // A number that is a whole hour from 1 to 23 plus a fraction ("3.5" as half
 // past three).
 struct HourAnd {
@@ -330,6 +334,20 @@ struct HoursToday {
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
 }
+
+// The night of a day: from the start hour of that day up to the end hour
+// of the next morning, in the Night form ("friday night", "the night of the
+// 5th", "this night"). Intersected with the day instead, the night would be
+// the small hours that end it.
+struct NightOf {
+    std::uint32_t start;
+    std::uint32_t end;
+    GrammarResult<Dimension> operator()(const Time& day, const Time&) const { return of(*day); }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Time& day) const { return of(*day); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&) const;
+    GrammarResult<Dimension> of(const TimeValue& day) const;
+};
+inline NightOf night_of(std::uint32_t start, std::uint32_t end) { return {start, end}; }
 
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {

@@ -18,6 +18,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     // After every numbered rule: their texts take the symbols after the last
     // one, and the numbered symbols stay as they are.
     VOKRA_TRY(build_rules_en_scaled_numbers(b));
+    VOKRA_TRY(build_rules_en_nights(b));
     return std::move(b).build();
 }
 

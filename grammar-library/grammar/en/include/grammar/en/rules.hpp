@@ -34,5 +34,6 @@ GrammarResult<void> build_rules_en_percentage(RuleSetBuilder& b);
 // Registered after every numbered rule, so that their texts take the symbols
 // after the last one and the numbered symbols stay as they are.
 GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_nights(RuleSetBuilder& b);
 
 }  // namespace grammar::en
