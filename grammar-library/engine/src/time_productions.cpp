@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "grammar/time_constraints.hpp"
+
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -99,6 +101,10 @@ namespace grammar::pred {
 bool is_night(const TimeValue& t) noexcept {
     const auto* part = t.form.get_if<forms::PartOfDay>();
     return part != nullptr && part->value == PartOfDayForm::Night;
+}
+
+bool is_plain_hour(const TimeValue& t) noexcept {
+    return is_hour(t) && dynamic_cast<const HourConstraint*>(t.constraint.get()) != nullptr;
 }
 
 bool is_hour(const TimeValue& t) noexcept {
@@ -387,6 +393,11 @@ GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&
 
 GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time& h) const {
     return hour_and_minutes(*h, minutes, false);
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text& from, const Text& w, const Text& to,
+                                                     const Time& month) const {
+    return (*this)(month, from, w, to);
 }
 
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,

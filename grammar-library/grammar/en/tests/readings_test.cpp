@@ -175,5 +175,29 @@ TEST(EnglishReadings, TheNightOfADayRunsFromItsEveningIntoTheNextMorning) {
         kAfternoon);
 }
 
+TEST(EnglishReadings, ARangeIsReadWhereARangeIsWrittenAndMinutesToKeepTheirHalfOfTheDay) {
+    expect_entities(
+        {
+            {"5 to 6pm", {"5 to 6pm = " + between("2019-03-13 17:00:00", "2019-03-13 18:00:00")}},
+            {"7 to 9 pm", {"7 to 9 pm = " + between("2019-03-13 19:00:00", "2019-03-13 21:00:00")}},
+            {"3pm to 5", {"3pm to 5 = " + between("2019-03-13 15:00:00", "2019-03-13 17:00:00")}},
+            {"9pm to 2", {"9pm to 2 = " + between("2019-03-13 21:00:00", "2019-03-14 02:00:00")}},
+            {"5 to seven in the morning",
+             {"5 to seven in the morning = " + between("2019-03-14 05:00:00", "2019-03-14 07:00:00")}},
+            {"10 to 22 August 2012", {"10 to 22 August 2012 = " + between("2012-08-10 00:00:00", "2012-08-23 00:00:00")}},
+            // No range can start at ten and end at seven in the morning.
+            {"ten to seven in the morning",
+             {"ten to seven in the morning = " + instant("2019-03-14 06:50:00", "Minute")}},
+            {"at ten to seven in the morning",
+             {"at ten to seven in the morning = " + instant("2019-03-14 06:50:00", "Minute")}},
+            {"twenty past seven in the evening",
+             {"twenty past seven in the evening = " + instant("2019-03-13 19:20:00", "Minute")}},
+            {"quarter to 8 am", {"quarter to 8 am = " + instant("2019-03-14 07:45:00", "Minute")}},
+            // Two bare numbers are minutes to the hour.
+            {"10 to 4", {"10 to 4 = " + instant("2019-03-13 15:50:00", "Minute")}},
+        },
+        kAfternoon);
+}
+
 }  // namespace
 }  // namespace grammar::en

@@ -97,6 +97,9 @@ namespace grammar::pred {
 
 // A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
 bool is_hour(const TimeValue& t) noexcept;
+// A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
+// of the day ("3 pm") nor day limits it.
+bool is_plain_hour(const TimeValue& t) noexcept;
 
 // The night, the one part of the day that runs from one day into the next.
 bool is_night(const TimeValue& t) noexcept;
@@ -603,9 +606,10 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15"), ends included.
+// ("july 13-15", "13 to 15 july"), ends included.
 struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+    GrammarResult<Dimension> operator()(const Text& from, const Text& w, const Text& to, const Time& month) const;
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
 

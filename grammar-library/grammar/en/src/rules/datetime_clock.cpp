@@ -62,6 +62,9 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         produce::hour_plus_minutes));
 
     // --- hours with relative minutes --------------------------------------------------------------------------------------
+    // Minutes count from an hour said alone: the half of the day said after
+    // it is the half of the whole ("5 to seven in the morning" is 6:55 am).
+    const auto plain_hour = pred::is_plain_hour;
     VOKRA_TRY(b.rule("at <hour-of-day> hours <integer> minutes")
                     .text("at")
                     .time(pred::is_hour)
@@ -72,12 +75,12 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
                     .relative_minute()
                     .text("to|till|before|of")
-                    .time(pred::is_hour)
+                    .time(plain_hour)
                     .produce(produce::hour_minus_minutes));
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                     .relative_minute()
                     .text("after|past")
-                    .time(pred::is_hour)
+                    .time(plain_hour)
                     .produce(produce::hour_plus_minutes));
     VOKRA_TRY(b.rule("half <integer> (UK style hour-of-day)").text("half").time(pred::is_hour).produce(
         produce::hour_and_fixed_minutes(30)));

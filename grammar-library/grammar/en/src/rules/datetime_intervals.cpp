@@ -12,6 +12,25 @@ namespace grammar::en {
 
 using namespace produce::matches;
 
+namespace {
+
+// From one time of day to another. One end must be more than a bare number:
+// "10 to 4" is minutes to the hour. An hour said alone before an hour said
+// with its half is in that half, before it: "5 to 6pm" is 17:00 to 18:00;
+// one that cannot come before the end in the same half makes no range ("at
+// ten to seven in the morning" is 6:50, not 22:00 to 7:00).
+GrammarResult<Dimension> range_of_times_of_day(const TimeValue& a, const TimeValue& c) {
+    if (a.latent && c.latent) return std::unexpected(rule_error());
+    if (pred::is_plain_hour(a) && pred::is_hour(c) && !pred::is_plain_hour(c)) {
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm start, form_time_of_day(a));
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm end, form_time_of_day(c));
+        if (start.full_hour % 12 >= end.full_hour % 12) return std::unexpected(rule_error());
+    }
+    return Dimension(time_span(a, c, false));
+}
+
+}  // namespace
+
 GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     // --- intervals ---------------------------------------------------------------------------------------------------------------
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -43,12 +62,12 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     // The colon stays in the expression, whose text is a numbered symbol,
     // but joins no range: "7:15" is a clock time, not 7 to 15.
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
-                    .time(time_of_day, pred::is_not_latent)
+                    .time(time_of_day)
                     .text(R"(\-|:|to|th?ru|through|(?:un)?til(?:l)?)")
                     .time(time_of_day)
                     .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
                         if (to.whole() == ":") return std::unexpected(rule_error());
-                        return produce::span(false)(a, to, c);
+                        return range_of_times_of_day(*a, *c);
                     }));
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                     .text("(?:later than|from)")
@@ -90,6 +109,19 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("exactly <duration>").text("exactly|precisely").time(pred::is_not_latent).produce(
         produce::time_precision(Precision::Exact)));
     return {};
+}
+
+GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b) {
+    // "10 to 22 august 2012": the days of the month named after them.
+    const auto month = [](const TimeValue& t) {
+        return pred::grain_at_least_as_fine_as(Grain::Month)(t) && pred::grain_at_most_as_fine_as(Grain::Month)(t);
+    };
+    return b.rule("dd-dd <month> (interval)")
+        .text(R"((3[01]|[12]\d|0?[1-9]))")
+        .text(R"(\-|to|th?ru|through|(?:un)?til(?:l)?)")
+        .text(R"((3[01]|[12]\d|0?[1-9]))")
+        .time(month)
+        .produce(produce::days_of_month_span);
 }
 
 }  // namespace grammar::en

@@ -19,6 +19,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     // one, and the numbered symbols stay as they are.
     VOKRA_TRY(build_rules_en_scaled_numbers(b));
     VOKRA_TRY(build_rules_en_nights(b));
+    VOKRA_TRY(build_rules_en_day_spans(b));
     return std::move(b).build();
 }
 

@@ -35,5 +35,6 @@ GrammarResult<void> build_rules_en_percentage(RuleSetBuilder& b);
 // after the last one and the numbered symbols stay as they are.
 GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_nights(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b);
 
 }  // namespace grammar::en
