@@ -20,6 +20,11 @@ TimeValue not_latent(TimeValue t) {
     return t;
 }
 
+TimeValue never_alone(TimeValue t) {
+    t.report_mode = ReportMode::NeverAlone;
+    return t;
+}
+
 TimeValue with_form(TimeValue t, Form form) {
     t.form = std::move(form);
     return t;
@@ -156,18 +161,34 @@ GrammarResult<Dimension> in_half(const TimeValue& t, bool morning) {
 
 }  // namespace
 
-GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days) {
+namespace {
+
+// The value of a name, `never_alone` when the name is one of the common words.
+GrammarResult<Dimension> named(GrammarResult<TimeValue> value, const Text& m,
+                               std::span<const std::string_view> common_words) {
+    if (!value) return std::unexpected(std::move(value).error());
+    for (const std::string_view word : common_words) {
+        if (m.whole() == word) return Dimension(never_alone(std::move(*value)));
+    }
+    return Dimension(std::move(*value));
+}
+
+}  // namespace
+
+GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days,
+                                   std::span<const std::string_view> common_words) {
     for (std::uint8_t d = 0; d < days.size(); ++d) {
         VOKRA_TRY(b.rule("named-day").text(days[d]).produce(
-            [d](const Text&) { return as_time_value(make_day_of_week(d)); }));
+            [d, common_words](const Text& m) { return named(make_day_of_week(d), m, common_words); }));
     }
     return {};
 }
 
-GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months) {
+GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months,
+                                     std::span<const std::string_view> common_words) {
     for (std::uint32_t m = 1; m <= months.size(); ++m) {
         VOKRA_TRY(b.rule("named-month").text(months[m - 1]).produce(
-            [m](const Text&) { return as_time_value(make_month(m)); }));
+            [m, common_words](const Text& t) { return named(make_month(m), t, common_words); }));
     }
     return {};
 }

@@ -199,5 +199,32 @@ TEST(EnglishReadings, ARangeIsReadWhereARangeIsWrittenAndMinutesToKeepTheirHalfO
         kAfternoon);
 }
 
+TEST(EnglishReadings, CommonWordsAndCountsNeedATimeContextToBeATime) {
+    const std::string kMonth = ", Month, Exact, latent: false)";
+    expect_entities(
+        {
+            {"I may be late", {}},
+            {"the sun is shining", {}},
+            {"march on", {}},
+            {"I want the next 3 books", {"3 = Integer(3)"}},
+            {"the last two books", {"two = Integer(2)"}},
+            {"$ 1.40 a share", {"$ 1.40 = AmountOfMoney(1.4" + kDollars}},
+            {"5 a share", {"5 = Integer(5)"}},
+            {"worth 6.25 BTC", {"6.25 = Float(6.25)"}},
+            // With a time context the same words are times.
+            {"in may", {"in may = Time(2019-05-01 00:00:00 +00:00" + kMonth}},
+            {"may 5", {"may 5 = " + instant("2019-05-05 00:00:00", "Day")}},
+            {"last may", {"last may = Time(2018-05-01 00:00:00 +00:00" + kMonth}},
+            {"march 2020", {"march 2020 = Time(2020-03-01 00:00:00 +00:00" + kMonth}},
+            {"sun 3pm", {"sun 3pm = " + instant("2019-03-17 15:00:00", "Hour")}},
+            {"the sunday", {"the sunday = " + instant("2019-03-17 00:00:00", "Day")}},
+            {"the next 3 days", {"the next 3 days = " + between("2019-03-14 00:00:00", "2019-03-17 00:00:00")}},
+            {"at 1.40", {"at 1.40 = " + instant("2019-03-13 13:40:00", "Minute")}},
+            {"on 6.25", {"on 6.25 = " + instant("2019-06-25 00:00:00", "Day")}},
+            {"at 7 a.m.", {"at 7 a.m. = " + instant("2019-03-14 07:00:00", "Hour")}},
+        },
+        kAfternoon);
+}
+
 }  // namespace
 }  // namespace grammar::en

@@ -151,6 +151,12 @@ struct FormIsNot {
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 
+// A time that is more than a bare number: a number is a latent hour or year
+// until a word makes it a time ("the next 3 books" holds no hour, "the last
+// two books" no year).
+inline bool is_not_bare_number(const TimeValue& t) noexcept {
+    return !t.latent || (t.form.kind() != FormKind::TimeOfDay && t.form.kind() != FormKind::Year);
+}
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }

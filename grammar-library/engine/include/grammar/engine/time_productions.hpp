@@ -27,6 +27,10 @@ namespace grammar {
 // Latent: only a plausible time until another rule confirms it.
 TimeValue latent(TimeValue t);
 TimeValue not_latent(TimeValue t);
+// A time only beside another time or a word that makes it one: never
+// reported alone, but taken by every rule ("may" in "may 5", "1.40" in "at
+// 1.40").
+TimeValue never_alone(TimeValue t);
 TimeValue with_form(TimeValue t, Form form);
 TimeValue with_precision(TimeValue t, Precision p);
 TimeValue with_direction(TimeValue t, Bound bound, Direction direction);
@@ -121,9 +125,12 @@ namespace grammar::produce {
 // --- names of days and months ------------------------------------------------------------
 
 // One "named-day" rule per weekday, Monday first, and one "named-month" rule
-// per month, January first, in the table's order.
-GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days);
-GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months);
+// per month, January first, in the table's order. A name that is also a
+// common word ("may", "sun") is `never_alone`.
+GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days,
+                                   std::span<const std::string_view> common_words = {});
+GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months,
+                                     std::span<const std::string_view> common_words = {});
 
 // --- the matched time, with its flags changed ------------------------------------------------
 
