@@ -193,6 +193,13 @@ GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::str
     return {};
 }
 
+GrammarResult<Dimension> After::operator()(const Text&, const Time& t) const {
+    const Grain grain = t->constraint->grain();
+    if (grain > Grain::Day) return Dimension(with_direction(*t, Bound::EndOnlyInterval, Direction::After));
+    VOKRA_TRY_ASSIGN(const TimeValue next, cycle_nth_after(grain, 1, *t));
+    return Dimension(with_direction(next, Bound::EndOnlyInterval, Direction::After));
+}
+
 GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue last, time_nth(*t, -1, false));
     return Dimension(with_direction(not_latent(last), Bound::Start, Direction::After));

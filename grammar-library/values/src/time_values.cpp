@@ -202,10 +202,12 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
 }
 
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive) {
-    const bool both_days =
-        a.constraint->grain() == Grain::Day && b.constraint->grain() == Grain::Day;
+    // A closed range of days, weeks, months, quarters or years holds its
+    // last one: "from january to march" ends with March.
+    const bool whole_units =
+        a.constraint->grain() <= Grain::Day && b.constraint->grain() <= Grain::Day;
     return value_of(
-        std::make_shared<const SpanConstraint>(a.constraint, b.constraint, inclusive || both_days),
+        std::make_shared<const SpanConstraint>(a.constraint, b.constraint, inclusive || whole_units),
         Form::empty(), combine_precision(a.precision, b.precision));
 }
 

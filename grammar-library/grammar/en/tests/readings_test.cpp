@@ -226,5 +226,31 @@ TEST(EnglishReadings, CommonWordsAndCountsNeedATimeContextToBeATime) {
         kAfternoon);
 }
 
+TEST(EnglishReadings, AClosedRangeOfDaysMonthsOrYearsHoldsItsLastOne) {
+    const auto after = [](const std::string& from) { return "After(" + from + " +00:00, Exact, latent: false)"; };
+    expect_entities(
+        {
+            {"from monday to wednesday",
+             {"from monday to wednesday = " + between("2019-03-11 00:00:00", "2019-03-14 00:00:00")}},
+            {"from january to march",
+             {"from january to march = " + between("2019-01-01 00:00:00", "2019-04-01 00:00:00")}},
+            {"from 2019 to 2020", {"from 2019 to 2020 = " + between("2019-01-01 00:00:00", "2021-01-01 00:00:00")}},
+            {"between 2019 and 2020",
+             {"between 2019 and 2020 = " + between("2019-01-01 00:00:00", "2021-01-01 00:00:00")}},
+            // A day of the month said alone ends a range in the start's month.
+            {"from april the ninth till the seventeenth",
+             {"from april the ninth till the seventeenth = " + between("2019-04-09 00:00:00", "2019-04-18 00:00:00")}},
+            // Hours keep an open end.
+            {"from 9 to 11", {"from 9 to 11 = " + between("2019-03-13 21:00:00", "2019-03-13 23:00:00")}},
+            // After a day, month or year is after its end; after an hour is
+            // from that hour.
+            {"after this year", {"after this year = " + after("2020-01-01 00:00:00")}},
+            {"after march", {"after march = " + after("2019-04-01 00:00:00")}},
+            {"after tomorrow", {"after tomorrow = " + after("2019-03-15 00:00:00")}},
+            {"after 5pm", {"after 5pm = " + after("2019-03-13 17:00:00")}},
+        },
+        kAfternoon);
+}
+
 }  // namespace
 }  // namespace grammar::en

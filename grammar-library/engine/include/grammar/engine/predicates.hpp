@@ -151,11 +151,13 @@ struct FormIsNot {
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 
-// A time that is more than a bare number: a number is a latent hour or year
-// until a word makes it a time ("the next 3 books" holds no hour, "the last
-// two books" no year).
+// A time that is more than a bare number: a number is a latent hour, year or
+// day of the month until a word makes it a time ("the next 3 books" holds no
+// hour, "the last two books" no year, and "the 17th" is counted from the
+// time it ends a range from, not from now).
 inline bool is_not_bare_number(const TimeValue& t) noexcept {
-    return !t.latent || (t.form.kind() != FormKind::TimeOfDay && t.form.kind() != FormKind::Year);
+    const FormKind kind = t.form.kind();
+    return !t.latent || (kind != FormKind::TimeOfDay && kind != FormKind::Year && kind != FormKind::DayOfMonth);
 }
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }

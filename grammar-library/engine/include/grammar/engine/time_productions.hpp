@@ -181,6 +181,14 @@ struct OpenInterval {
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
+// Open after a time ("after <time>"): from a time of day on ("after 5pm"),
+// from the end of a day, week, month or year on ("after this year" starts
+// with the next one).
+struct After {
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+};
+inline constexpr After after{};
+
 // From the last occurrence of the time on ("since <time>").
 struct Since {
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;

@@ -42,22 +42,25 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text(kTo)
                     .text(R"((3[01]|[12]\d|0?[1-9]))")
                     .produce(produce::days_of_month_span));
+    // The end may be a day of the month said alone, read in the start's month:
+    // "from april the ninth till the seventeenth".
+    const auto end = [](const TimeValue& t) { return !t.latent || t.form.kind() == FormKind::DayOfMonth; };
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(kTo)
-                    .time(not_time_of_day, pred::is_not_latent)
+                    .time(not_time_of_day, end)
                     .produce(produce::span(true)));
     VOKRA_TRY(b.rule("from <datetime> - <datetime> (interval)")
                     .text("from")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(R"((?:on )?(?:\-|to|th?ru|through|(?:un)?til(?:l)?))")
-                    .time(not_time_of_day, pred::is_not_latent)
+                    .time(not_time_of_day, end)
                     .produce(produce::span(false)));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
                     .text("between")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text("and")
-                    .time(not_time_of_day, pred::is_not_latent)
+                    .time(not_time_of_day, end)
                     .produce(produce::span(true)));
     // The colon stays in the expression, whose text is a numbered symbol,
     // but joins no range: "7:15" is a clock time, not 7 to 15.
@@ -99,10 +102,7 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text("(?:anytime |sometimes? )?before")
                     .time()
                     .produce(produce::open_interval(Bound::Start, Direction::Before)));
-    VOKRA_TRY(b.rule("after <time-of-day>")
-                    .text("(?:anytime |sometimes? )?after")
-                    .time()
-                    .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+    VOKRA_TRY(b.rule("after <time-of-day>").text("(?:anytime |sometimes? )?after").time().produce(produce::after));
     VOKRA_TRY(b.rule("since <time-of-day>").text("since").time().produce(produce::since));
     VOKRA_TRY(b.rule("about <duration>").text("(?:about|around|approximately)").time(pred::is_not_latent).produce(
         produce::time_precision(Precision::Approximate)));
