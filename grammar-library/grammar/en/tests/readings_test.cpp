@@ -252,5 +252,25 @@ TEST(EnglishReadings, AClosedRangeOfDaysMonthsOrYearsHoldsItsLastOne) {
         kAfternoon);
 }
 
+TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
+    expect_entities(
+        {
+            {"past Wednesday", {"past Wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            {"previous Wednesday", {"previous Wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            {"last wednesday", {"last wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            {"three weeks from tomorrow", {"three weeks from tomorrow = " + instant("2019-04-04 00:00:00", "Day")}},
+            {"3 weeks from now", {"3 weeks from now = " + instant("2019-04-03 00:00:00", "Day")}},
+            {"5 minutes later", {"5 minutes later = " + instant("2019-03-13 13:05:00", "Second")}},
+            // A month and a year joined by a dash are that month.
+            {"Dec-2018", {"Dec-2018 = Time(2018-12-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+            {"August-2012", {"August-2012 = Time(2012-08-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+            // The weekday said with a date does not move it to another year.
+            {"friday 5/12", {"friday 5/12 = " + instant("2019-05-12 00:00:00", "Day")}},
+            {"friday may 17th", {"friday may 17th = " + instant("2019-05-17 00:00:00", "Day")}},
+            {"half past 3", {"half past 3 = " + instant("2019-03-13 15:30:00", "Minute")}},
+        },
+        kAfternoon);
+}
+
 }  // namespace
 }  // namespace grammar::en

@@ -459,6 +459,14 @@ struct MonthAndDay {
 };
 inline constexpr MonthAndDay month_and_day{};
 
+// A weekday and a date ("friday 5/12"): the date, which the weekday only
+// confirms; a weekday that does not fit it does not send the date to a year
+// where it would.
+struct DateWithWeekday {
+    GrammarResult<Dimension> operator()(const Time&, const Time& date) const { return Dimension(not_latent(*date)); }
+};
+inline constexpr DateWithWeekday date_with_weekday{};
+
 // The ides of a named month: the 15th of March, May, July and October, the
 // 13th of the others.
 struct IdesOf {

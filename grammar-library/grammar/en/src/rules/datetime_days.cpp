@@ -112,7 +112,7 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<named-day> <month-day>")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .time(pred::form_is(FormKind::MonthDay))
-                    .produce(produce::intersect_swapped));
+                    .produce(produce::date_with_weekday));
     VOKRA_TRY(b.rule("<month-day> <year>")
                     .time(pred::form_is(FormKind::MonthDay))
                     .time(pred::form_is(FormKind::Year))

@@ -45,11 +45,17 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     // The end may be a day of the month said alone, read in the start's month:
     // "from april the ninth till the seventeenth".
     const auto end = [](const TimeValue& t) { return !t.latent || t.form.kind() == FormKind::DayOfMonth; };
+    // A month and a year joined by a dash are one month: "Dec-2018".
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(kTo)
                     .time(not_time_of_day, end)
-                    .produce(produce::span(true)));
+                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                        if (a->form.kind() == FormKind::Month && c->form.kind() == FormKind::Year) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::span(true)(a, to, c);
+                    }));
     VOKRA_TRY(b.rule("from <datetime> - <datetime> (interval)")
                     .text("from")
                     .time(not_time_of_day, pred::is_not_latent)
@@ -109,6 +115,26 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("exactly <duration>").text("exactly|precisely").time(pred::is_not_latent).produce(
         produce::time_precision(Precision::Exact)));
     return {};
+}
+
+GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b) {
+    // "past wednesday", "previous wednesday": the one before now.
+    VOKRA_TRY(b.rule("last <time>").text("(?:the )?(?:past|previous)").time(pred::is_not_bare_number).produce(
+        produce::nth_occurrence(-1, false)));
+    // "three weeks from tomorrow", "5 minutes later" ("from now" and "from
+    // today" have their rule).
+    VOKRA_TRY(b.rule("<duration> after <time>")
+                    .duration()
+                    .text(R"(from(?! (?:today|now)\b))")
+                    .time()
+                    .produce(produce::after_time));
+    VOKRA_TRY(b.rule("<duration> hence").duration().text("later").produce(produce::from_now));
+    // "Dec-2018": the month of that year.
+    return b.rule("intersect <time>")
+        .time(pred::form_is(FormKind::Month))
+        .text("-")
+        .time(pred::form_is(FormKind::Year))
+        .produce(produce::intersect);
 }
 
 GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b) {
