@@ -33,6 +33,14 @@ inline constexpr Word kOrdinalWords[] = {
     {"fifteenth", 15},  {"sixteenth", 16},   {"seventeenth", 17}, {"eighteenth", 18}, {"nineteenth", 19},
 };
 
+// The parts a fraction word counts: "thirds" are parts of 3.
+inline constexpr Word kFractionWords[] = {
+    {"half", 2},     {"halves", 2},    {"third", 3},   {"thirds", 3},   {"quarter", 4},  {"quarters", 4},
+    {"fourth", 4},   {"fourths", 4},   {"fifth", 5},   {"fifths", 5},   {"sixth", 6},    {"sixths", 6},
+    {"seventh", 7},  {"sevenths", 7},  {"eighth", 8},  {"eighths", 8},  {"ninth", 9},    {"ninths", 9},
+    {"tenth", 10},   {"tenths", 10},
+};
+
 // Stems of the ordinal tens before "tieth".
 inline constexpr Word kOrdinalTenStems[] = {
     {"twen", 20}, {"thir", 30}, {"for", 40},   {"fif", 50},

@@ -272,5 +272,34 @@ TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
         kAfternoon);
 }
 
+TEST(EnglishReadings, AFractionIsReadAsItsValueOrNotAtAll) {
+    expect_entities({
+        {"two thirds", {"two thirds = Float(0.6666666666666666)"}},
+        {"one fifth", {"one fifth = Float(0.2)"}},
+        {"three quarters", {"three quarters = Float(0.75)"}},
+        {"one half", {"one half = Float(0.5)"}},
+        {"a quarter million", {"a quarter million = Integer(250000)"}},
+        {"one billion and a quarter million", {"one billion and a quarter million = Integer(1000250000)"}},
+        {"3 dozens", {"3 dozens = Integer(36)"}},
+        {"3.5 seconds", {"3.5 = Float(3.5)"}},
+        // The neighbours: ordinals, durations and a number and a quarter.
+        {"twenty third", {"twenty third = Ordinal(23)"}},
+        {"three and a quarter", {"three and a quarter = Float(3.25)"}},
+        {"three quarters of an hour", {"three quarters of an hour = Duration(Period { Minute: 45 }, Exact)"}},
+        {"1,500 days", {"1,500 days = Duration(Period { Day: 1500 }, Exact)"}},
+    });
+}
+
+TEST(EnglishReadings, HalfAUnitIsADuration) {
+    const auto duration = [](std::string period) { return "Duration(Period { " + period + " }, Exact)"; };
+    expect_entities({
+        {"half hour", {"half hour = " + duration("Minute: 30")}},
+        {"half an hour", {"half an hour = " + duration("Minute: 30")}},
+        {"½ hour", {"½ hour = " + duration("Minute: 30")}},
+        {"half a year", {"half a year = " + duration("Month: 6")}},
+        {"half a day", {"half a day = " + duration("Hour: 12")}},
+    });
+}
+
 }  // namespace
 }  // namespace grammar::en

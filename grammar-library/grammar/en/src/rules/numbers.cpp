@@ -118,8 +118,15 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.
     VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(produce::and_a_half));
+    // Before a scale word the quarter counts that scale: "one billion and a
+    // quarter million" is a billion and 250,000.
     VOKRA_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
-        [](const Int& a, const Text&) { return float_plus(*a, 0.25); }));
+        [](const Int& a, const Text& q, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (next_word_starts_with(sentence, q.byte_range.end, {"hundred", "thousand", "million", "billion", "trillion"})) {
+                return std::unexpected(rule_error());
+            }
+            return float_plus(*a, 0.25);
+        }));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("dot|point")
@@ -220,6 +227,31 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return scaled(NumberPayload{half}, word);
                     }));
+    VOKRA_TRY(b.rule("quarter of a hundred, thousand, million, billion, trillion")
+                    .text("(?:a )?quarter(?: of an?)? (hundred|thousand|million|billion|trillion)")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        FloatValue quarter;
+                        quarter.value = 0.25;
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        return scaled(NumberPayload{quarter}, word);
+                    }));
+    // "two thirds", "one fifth", "three quarters": a count of parts said in
+    // words is the value of the fraction. One part is singular, more are
+    // plural: "twenty third" is the ordinal.
+    VOKRA_TRY(b.rule("<integer> <fraction>")
+                    .integer(pred::integer_between(1, 99), pred::has_grain)
+                    .text("(halves|half|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|ninths?|tenths?)")
+                    .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        const bool plural = word.back() == 's';
+                        if (plural != (n->value > 1)) return std::unexpected(rule_error());
+                        VOKRA_TRY_ASSIGN(const std::int64_t parts, lookup_number_word(kFractionWords, word));
+                        FloatValue f;
+                        f.value = static_cast<double>(n->value) / static_cast<double>(parts);
+                        return Dimension(f);
+                    }));
+    // A dozen written in the plural: "3 dozens".
+    VOKRA_TRY(b.rule("dozen").text("dozens").produce(produce::group_word(12, 1)));
     return {};
 }
 

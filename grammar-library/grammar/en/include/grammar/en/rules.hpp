@@ -37,5 +37,6 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_nights(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b);
 
 }  // namespace grammar::en
