@@ -282,6 +282,10 @@ TEST(EnglishReadings, AFractionIsReadAsItsValueOrNotAtAll) {
         {"one billion and a quarter million", {"one billion and a quarter million = Integer(1000250000)"}},
         {"3 dozens", {"3 dozens = Integer(36)"}},
         {"3.5 seconds", {"3.5 = Float(3.5)"}},
+        {"3/4 of the cake", {"3/4 = Float(0.75)"}},
+        // With a word before them, or more digits, digits over digits are a date.
+        {"on 3/4", {"on 3/4 = Time(2013-03-04 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        {"12/25", {"12/25 = Time(2013-12-25 00:00:00 +00:00, Day, Exact, latent: false)"}},
         // The neighbours: ordinals, durations and a number and a quarter.
         {"twenty third", {"twenty third = Ordinal(23)"}},
         {"three and a quarter", {"three and a quarter = Float(3.25)"}},
