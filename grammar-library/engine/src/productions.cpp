@@ -38,6 +38,13 @@ GrammarResult<Dimension> TableOrdinal::operator()(const Text& m) const {
     return as_dimension(plain_ordinal(offset + value));
 }
 
+GrammarResult<Dimension> Fraction::operator()(const Int& n, const Text& m) const {
+    VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+    VOKRA_TRY_ASSIGN(const auto denominator, lookup_number_word(denominators, word));
+    if (denominator == 0) return std::unexpected(rule_error());
+    return as_dimension(plain_decimal(static_cast<double>(n->value) / static_cast<double>(denominator)));
+}
+
 GrammarResult<Dimension> GroupWord::operator()(const Text&) const {
     IntegerValue i = plain_integer(value, grain);
     i.group = true;

@@ -21,6 +21,7 @@ TimeValue not_latent(TimeValue t) {
 }
 
 TimeValue never_alone(TimeValue t) {
+    t.latent = true;
     t.report_mode = ReportMode::NeverAlone;
     return t;
 }
@@ -163,12 +164,13 @@ GrammarResult<Dimension> in_half(const TimeValue& t, bool morning) {
 
 namespace {
 
-// The value of a name, `never_alone` when the name is one of the common words.
+// The value of a name, never reported on its own when the name is one of the
+// common words.
 GrammarResult<Dimension> named(GrammarResult<TimeValue> value, const Text& m,
                                std::span<const std::string_view> common_words) {
     if (!value) return std::unexpected(std::move(value).error());
     for (const std::string_view word : common_words) {
-        if (m.whole() == word) return Dimension(never_alone(std::move(*value)));
+        if (m.whole() == word) value->report_mode = ReportMode::NeverAlone;
     }
     return Dimension(std::move(*value));
 }

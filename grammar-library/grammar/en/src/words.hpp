@@ -58,7 +58,7 @@ auto dotted_alone(Production production) {
         if (!value || m.whole().find('.') == std::string_view::npos) return value;
         const TimeValue* t = value->template get_if<TimeValue>();
         if (t == nullptr) return value;
-        return Dimension(never_alone(latent(*t)));
+        return Dimension(never_alone(*t));
     };
 }
 

@@ -75,6 +75,14 @@ struct TableOrdinal {
 };
 inline TableOrdinal table_ordinal(std::span<const NumberWord> table, std::int64_t offset = 0) { return {table, offset}; }
 
+// A fraction: a count of the part a word of the table names ("tres cuartos":
+// 3 / 4), group 1 of the text being the word.
+struct Fraction {
+    std::span<const NumberWord> denominators;
+    GrammarResult<Dimension> operator()(const Int& n, const Text& m) const;
+};
+inline Fraction fraction(std::span<const NumberWord> denominators) { return {denominators}; }
+
 // A word that counts groups ("dozen" = 12): an integer marked as a group.
 struct GroupWord {
     std::int64_t value;

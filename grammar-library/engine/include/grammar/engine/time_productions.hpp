@@ -27,9 +27,8 @@ namespace grammar {
 // Latent: only a plausible time until another rule confirms it.
 TimeValue latent(TimeValue t);
 TimeValue not_latent(TimeValue t);
-// A time only beside another time or a word that makes it one: never
-// reported alone, but taken by every rule ("may" in "may 5", "1.40" in "at
-// 1.40").
+// Latent, and never reported on its own: only another rule that takes it
+// makes it a result ("coffee", a solstice).
 TimeValue never_alone(TimeValue t);
 TimeValue with_form(TimeValue t, Form form);
 TimeValue with_precision(TimeValue t, Precision p);
@@ -126,7 +125,8 @@ namespace grammar::produce {
 
 // One "named-day" rule per weekday, Monday first, and one "named-month" rule
 // per month, January first, in the table's order. A name that is also a
-// common word ("may", "sun") is `never_alone`.
+// common word ("may", "sun") is never reported on its own, but is no latent
+// time: every rule that takes a name takes it ("may 2019", "sun 3pm").
 GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days,
                                    std::span<const std::string_view> common_words = {});
 GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months,

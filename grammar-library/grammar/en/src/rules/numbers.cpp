@@ -47,6 +47,16 @@ GrammarResult<Dimension> scaled(const NumberPayload& n, std::string_view word) {
     return std::visit([](auto& v) { return Dimension(std::move(v)); }, product);
 }
 
+// A part of the scale word of group 1: "half a million", "a quarter million".
+auto part_of_scale(double part) {
+    return [part](const Text& m) -> GrammarResult<Dimension> {
+        FloatValue f;
+        f.value = part;
+        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+        return scaled(NumberPayload{f}, word);
+    };
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
@@ -221,20 +231,10 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                     }));
     VOKRA_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
                     .text("half an? (hundred|thousand|million|billion|trillion)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        FloatValue half;
-                        half.value = 0.5;
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        return scaled(NumberPayload{half}, word);
-                    }));
+                    .produce(part_of_scale(0.5)));
     VOKRA_TRY(b.rule("quarter of a hundred, thousand, million, billion, trillion")
                     .text("(?:a )?quarter(?: of an?)? (hundred|thousand|million|billion|trillion)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        FloatValue quarter;
-                        quarter.value = 0.25;
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        return scaled(NumberPayload{quarter}, word);
-                    }));
+                    .produce(part_of_scale(0.25)));
     // "two thirds", "one fifth", "three quarters": a count of parts said in
     // words is the value of the fraction. One part is singular, more are
     // plural: "twenty third" is the ordinal.
@@ -245,10 +245,7 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         const bool plural = word.back() == 's';
                         if (plural != (n->value > 1)) return std::unexpected(rule_error());
-                        VOKRA_TRY_ASSIGN(const std::int64_t parts, lookup_number_word(kFractionWords, word));
-                        FloatValue f;
-                        f.value = static_cast<double>(n->value) / static_cast<double>(parts);
-                        return Dimension(f);
+                        return produce::fraction(kFractionWords)(n, m);
                     }));
     // One digit over a larger one is a fraction, "3/4" and "1/2"; with a word
     // before it ("on 3/4") or more digits ("12/25") it is a date.
