@@ -258,6 +258,10 @@ TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
             {"past Wednesday", {"past Wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
             {"previous Wednesday", {"previous Wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
             {"last wednesday", {"last wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            // "next" passes over the one that holds now.
+            {"next march", {"next march = Time(2020-03-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+            {"next wednesday", {"next wednesday = " + instant("2019-03-20 00:00:00", "Day")}},
+            {"next friday", {"next friday = " + instant("2019-03-15 00:00:00", "Day")}},
             {"three weeks from tomorrow", {"three weeks from tomorrow = " + instant("2019-04-04 00:00:00", "Day")}},
             {"3 weeks from now", {"3 weeks from now = " + instant("2019-04-03 00:00:00", "Day")}},
             {"5 minutes later", {"5 minutes later = " + instant("2019-03-13 13:05:00", "Second")}},

@@ -47,7 +47,7 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
             if (w.whole() == "the" && t->report_mode == ReportMode::NeverAlone) return std::unexpected(rule_error());
             return produce::nth_occurrence(0, false)(w, t);
         }));
-    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time(counted).produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time(counted).produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("last <time>").text("(?:this past|(?:the |this )?last)").time(counted).produce(
         produce::nth_occurrence(-1, false)));
 
