@@ -50,6 +50,7 @@ const Sentence kSentences[] = {
     {Language::DE, "TenWordsLongNumbersAndMoney",
      "Überweise dreihundertfünfundzwanzig Euro 50 Cent und ungefähr 3,5 Millionen Dollar heute"},
     {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
+    {Language::DE, "TenWordsDatesTimes", "Erinnere mich nächsten Freitag um halb acht an den Termin"},
 
     {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
     {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},
@@ -68,6 +69,8 @@ const Sentence kSentences[] = {
     {Language::JA, "TwentyFiveCharsPlain", "明日の天気と今の気温を教えてくれるとうれしいです"},
     {Language::JA, "TwentyFiveCharsNumbersMoneyDurations", "二千五百円を送って3時間半後に25度に設定してね"},
     {Language::JA, "TwentyFiveCharsDigitsMoneyDurations", "約1.5万円で30分ほど充電して、音量は50%にして"},
+    {Language::JA, "TenWordsDatesTimes", "来週の金曜日の午後7時半に母に電話するようリマインドして"},
+    {Language::JA, "TenWordsTwoDatesTimes", "明日の朝7時と来週の金曜日の15時30分にリマインドして"},
 
     {Language::KO, "TenWordsPlain", "혹시 지금 바깥 날씨가 어떤지 좀 알려 줄 수 있어요"},
     {Language::KO, "TenWordsNumbersMoneyDurations", "삼만 오천 원 보내고 두 시간 반 후에 알려 줘"},

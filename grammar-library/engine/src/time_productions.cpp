@@ -58,6 +58,8 @@ GrammarResult<TimeValue> YearlyDay::value() const {
         case Kind::FromEaster:
             if (n == 0) return easter();
             return cycle_nth_after(Grain::Day, n, easter());
+        case Kind::ByYear:
+            return yearly_date(date);
     }
     return std::unexpected(rule_error());
 }
@@ -233,7 +235,8 @@ GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const
 
 GrammarResult<Dimension> Holiday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(TimeValue v, day.value());
-    return Dimension(with_form(std::move(v), Form{forms::Celebration{}}));
+    v = with_form(std::move(v), Form{forms::Celebration{}});
+    return Dimension(alone ? std::move(v) : grammar::never_alone(std::move(v)));
 }
 
 GrammarResult<Dimension> LongWeekEnd::operator()(const Text&) const {
@@ -258,6 +261,7 @@ GrammarResult<Dimension> OrdinalWeekdayAfter::operator()(const Ord& o, const Tex
 GrammarResult<Dimension> Hours::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(TimeValue v, hour_span(start, end));
     v = with_form(std::move(v), form);
+    if (!alone) return Dimension(grammar::never_alone(std::move(v)));
     return Dimension(is_latent ? latent(std::move(v)) : std::move(v));
 }
 
@@ -280,7 +284,8 @@ GrammarResult<Dimension> LastWeekEndOf::operator()(const Text&, const Time& base
 GrammarResult<Dimension> Season::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, make_month_day(start_month, start_day));
     VOKRA_TRY_ASSIGN(const TimeValue to, make_month_day(end_month, end_day));
-    return Dimension(time_span(from, to, false));
+    const TimeValue span = time_span(from, to, false);
+    return Dimension(part_of_year ? with_form(span, Form{forms::PartOfYear{}}) : span);
 }
 
 GrammarResult<Dimension> EndOf::operator()(const Text&) const {
@@ -332,7 +337,7 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
 
 GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
-    return Dimension(latent(v));
+    return Dimension(is_latent ? latent(v) : v);
 }
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
@@ -352,6 +357,10 @@ GrammarResult<Dimension> IdesOf::operator()(const Text&, const Time& m) const {
     const std::uint32_t day = month == 3 || month == 5 || month == 7 || month == 10 ? 15 : 13;
     VOKRA_TRY_ASSIGN(const TimeValue dom, make_day_of_month(day));
     return Dimension(time_intersect(*m, dom));
+}
+
+GrammarResult<Dimension> InYear::operator()(const Time& t, const Text&, const Int& y) const {
+    return Dimension(time_intersect(make_year(static_cast<std::int32_t>(y->value)), *t));
 }
 
 GrammarResult<Dimension> NumericDate::operator()(const Text& m) const {
@@ -377,6 +386,11 @@ GrammarResult<Dimension> LatentHourAnd::operator()(const Num& n) const {
     const auto h = static_cast<std::uint32_t>(number_as_float(*n));
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, minute, clock.is_12_hour(h)));
     return Dimension(latent(v));
+}
+
+GrammarResult<Dimension> HourDigits::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
 }
 
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
@@ -422,12 +436,7 @@ GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&
 }
 
 GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time& h) const {
-    return hour_and_minutes(*h, minutes, false);
-}
-
-GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text& from, const Text& w, const Text& to,
-                                                     const Time& month) const {
-    return (*this)(month, from, w, to);
+    return hour_and_minutes(*h, minutes, hour_clock);
 }
 
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
@@ -437,6 +446,18 @@ GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Te
     VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
     VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
     return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                                     const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(static_cast<std::uint32_t>(from->value)));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(static_cast<std::uint32_t>(to->value)));
+    return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+}
+
+GrammarResult<Dimension> LastOf::operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const {
+    VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(current->grain, 0));
+    return Dimension(cycle_last_of(c->grain, base));
 }
 
 GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {

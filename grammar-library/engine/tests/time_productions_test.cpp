@@ -76,6 +76,24 @@ RuleSet kit_grammar() {
     add(b.rule("<day> night").time(pred::is_not_night).time(pred::is_night).produce(produce::night_of(18, 5)));
     add(b.rule("after <time>").text("after").time().produce(produce::after));
     add(b.rule("<month> until <month>").time().text("until").time().produce(produce::span(false)));
+    add(b.rule("halb <hour>").text("halb").time(pred::is_hour).produce(
+        produce::hour_and_fixed_minutes(-30).on_hour_clock()));
+    add(b.rule("week (cycle)").text("week").produce(
+        [](const produce::Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, Grain::Week}); }));
+    add(b.rule("day (cycle)").text("day").produce(
+        [](const produce::Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, Grain::Day}); }));
+    add(b.rule("last <cycle> of the <cycle>").text("last").cycle().text("of the").cycle().produce(produce::last_of));
+    add(b.rule("from <ordinal> to <ordinal> <month>")
+            .text("from")
+            .ordinal()
+            .text("to")
+            .ordinal()
+            .time(pred::form_is(FormKind::Month))
+            .produce(produce::days_of_month_span));
+    add(b.rule("from <time> on").text("from").time().text("on").produce(produce::since));
+    add(b.rule("summer").text("summer").produce(produce::season(6, 21, 9, 23).as_part_of_year()));
+    add(b.rule("coffee").text("coffee").produce(produce::hours(15, 17, Form{forms::Meal{}}, true).never_alone()));
+    add(b.rule("solstice").text("solstice").produce(produce::holiday(fixed_date(6, 21)).never_alone()));
     return std::move(b).build();
 }
 
@@ -252,6 +270,45 @@ TEST(TimeProductions, HourFractionsAreWholeHoursPlusTheFraction) {
     for (const auto& n : cases_true) EXPECT_TRUE(pred::hour_and_half(n)) << number_as_float(n);
     for (const auto& n : cases_false) EXPECT_FALSE(pred::hour_and_half(n)) << number_as_float(n);
     EXPECT_TRUE(pred::hour_and_quarter(FloatValue{3.25}));
+}
+
+TEST(TimeProductions, ArgumentOrdersOfTheDayAndCycleProductions) {
+    const Case cases[] = {
+        // The minutes before an hour keep the hour's clock: at 13:00 noon's
+        // half hour before is the next morning's 11:30, not tonight's.
+        {"halb noon", k2024_1pm, "halb noon = " + minute("2024-01-11 11:30")},
+        // The last day of the current week, Wednesday 10 January 2024.
+        {"last day of the week", k2024, "last day of the week = " + day("2024-01-14")},
+        {"from 3rd to 5th july", k2024,
+         "from 3rd to 5th july = Between(2024-07-03 00:00:00 +00:00, 2024-07-06 00:00:00 +00:00, Exact, latent: false)"},
+        {"from easter on", k2025, "from easter on = After(2024-03-31 00:00:00 +00:00, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, PartsOfTheYearAndValuesNeverReportedAlone) {
+    const auto only_value = [](std::string_view sentence) {
+        auto stash = apply_rules(grammar(), sentence);
+        EXPECT_TRUE(stash);
+        EXPECT_EQ(stash->values().size(), 1u) << sentence;
+        return *stash->values()[0].value.get_if<TimeValue>();
+    };
+    EXPECT_EQ(only_value("summer").form.kind(), FormKind::PartOfYear);
+    for (const char* s : {"coffee", "solstice"}) {
+        const TimeValue v = only_value(s);
+        EXPECT_TRUE(v.latent) << s;
+        EXPECT_EQ(v.report_mode, ReportMode::NeverAlone) << s;
+        EXPECT_FALSE(pred::not_never_alone(v)) << s;
+    }
+    EXPECT_TRUE(pred::not_never_alone(only_value("summer")));
+    EXPECT_EQ(only_value("solstice").form.kind(), FormKind::Celebration);
+
+    EXPECT_TRUE(pred::cycle_form_of(Grain::Week)(make_cycle(Grain::Week)));
+    EXPECT_FALSE(pred::cycle_form_of(Grain::Week)(make_cycle(Grain::Day)));
+    EXPECT_FALSE(pred::cycle_form_of(Grain::Month)(*make_month(3)));
+    const auto week_or_day = pred::cycle_grain_is({Grain::Week, Grain::Day});
+    EXPECT_TRUE(week_or_day(CycleValue{false, Grain::Day}));
+    EXPECT_FALSE(week_or_day(CycleValue{false, Grain::Month}));
 }
 
 }  // namespace

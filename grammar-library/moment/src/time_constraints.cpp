@@ -451,16 +451,21 @@ MonthAndDay easter_date(std::int64_t year) noexcept {
     return {static_cast<int>(x / 31), static_cast<int>(x % 31 + 1)};
 }
 
-ConstraintPtr easter_constraint() {
-    static const ConstraintPtr march = std::make_shared<const MonthConstraint>(3);
+ConstraintPtr yearly_date_constraint(DateOfYear date) {
+    static const ConstraintPtr january = std::make_shared<const MonthConstraint>(1);
     return std::make_shared<const TranslateConstraint>(
-        march, [](const Interval& i, const TimeContext&) -> std::optional<Interval> {
+        january, [date](const Interval& i, const TimeContext&) -> std::optional<Interval> {
             const std::int64_t year = i.start.local().year;
-            const MonthAndDay date = easter_date(year);
-            auto start = local_midnight(year, date.month, date.day, i.start.zone());
+            const std::optional<MonthAndDay> day = date(year);
+            if (!day) return std::nullopt;
+            auto start = local_midnight(year, day->month, day->day, i.start.zone());
             if (!start) return std::nullopt;
             return open_interval(*start, Grain::Day);
         });
+}
+
+ConstraintPtr easter_constraint() {
+    return yearly_date_constraint([](std::int64_t year) -> std::optional<MonthAndDay> { return easter_date(year); });
 }
 
 }  // namespace grammar

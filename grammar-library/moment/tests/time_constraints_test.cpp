@@ -234,6 +234,20 @@ TEST(Translate, EasterOnePerYear) {
             {"2024-03-31 00:00:00 +01:00 Day"}, {"2023-04-09 00:00:00 +02:00 Day"}}});
 }
 
+TEST(Translate, AYearlyDateSkipsTheYearsWithoutIt) {
+    // A day late in even years only, as a holiday that some years lack.
+    const DateOfYear even_years = [](std::int64_t year) -> std::optional<MonthAndDay> {
+        if (year % 2 != 0) return std::nullopt;
+        return MonthAndDay{12, 30};
+    };
+    check({{"30 December of even years, from its last day", yearly_date_constraint(even_years), "Asia/Tokyo",
+            "2024-12-31 10:00",
+            {"2026-12-30 00:00:00 +09:00 Day", "2028-12-30 00:00:00 +09:00 Day"},
+            {"2024-12-30 00:00:00 +09:00 Day", "2022-12-30 00:00:00 +09:00 Day"}},
+           {"30 December of even years, from an odd year", yearly_date_constraint(even_years), "Asia/Tokyo",
+            "2025-06-01 10:00", {"2026-12-30 00:00:00 +09:00 Day"}, {"2024-12-30 00:00:00 +09:00 Day"}}});
+}
+
 TEST(NthFromOrigin, NextMondayOnAMonday) {
     auto monday = make<DayOfWeekConstraint>(std::uint8_t{0});
     auto next_monday = *NthFromOriginConstraint::make(0, monday, true);

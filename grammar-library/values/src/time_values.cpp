@@ -202,12 +202,10 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
 }
 
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive) {
-    // A closed range of days, weeks, months, quarters or years holds its
-    // last one: "from january to march" ends with March.
-    const bool whole_units =
-        a.constraint->grain() <= Grain::Day && b.constraint->grain() <= Grain::Day;
+    const bool both_days =
+        a.constraint->grain() == Grain::Day && b.constraint->grain() == Grain::Day;
     return value_of(
-        std::make_shared<const SpanConstraint>(a.constraint, b.constraint, inclusive || whole_units),
+        std::make_shared<const SpanConstraint>(a.constraint, b.constraint, inclusive || both_days),
         Form::empty(), combine_precision(a.precision, b.precision));
 }
 
@@ -280,6 +278,8 @@ TimeValue cycle_last_of(Grain grain, const TimeValue& base) {
 }
 
 TimeValue easter() { return value_of(easter_constraint(), Form::empty()); }
+
+TimeValue yearly_date(DateOfYear date) { return value_of(yearly_date_constraint(date), Form::empty()); }
 
 // --- Durations -------------------------------------------------------------------------
 

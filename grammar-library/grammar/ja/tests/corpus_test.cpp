@@ -15,8 +15,9 @@ const Corpus& corpus() {
 }
 
 TEST(JapaneseCorpus, EveryFamilyLeavesItsValueInTheStash) {
-    testing::expect_stash_holds_corpus(
-        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration",
+                                                  "cycle", "clock", "relative day", "named day", "date", "part of day",
+                                                  "month part", "nth of", "interval", "bound", "holiday", "season"});
 }
 
 TEST(JapaneseCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
 #include "grammar/testing/corpus.hpp"
@@ -37,6 +40,56 @@ TEST(JapaneseExtraction, MapsEntitiesBackOverTheSpacesBetweenWords) {
         EXPECT_EQ(found->front().value, c.value) << c.sentence;
         EXPECT_EQ(found->front().range, c.range) << c.sentence;
     }
+}
+
+// "span = value" for each match the parser reports in a sentence as the
+// recogniser writes it, split into words.
+std::vector<std::string> reported(const BuiltinEntityParser& parser, std::string_view sentence) {
+    const auto reference = *Moment::from_instant(1360643400, 0, TimeZone::utc());
+    const auto found = extract_grammar_matches(parser, sentence, std::nullopt, reference);
+    EXPECT_TRUE(found) << sentence;
+    std::vector<std::string> out;
+    if (!found) return out;
+    for (const auto& m : *found) {
+        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
+                      debug_text(m.value));
+    }
+    return out;
+}
+
+TEST(JapaneseExtraction, FractionsAndFullWidthDecimalsOfWordSplitSentences) {
+    const BuiltinEntityParser parser = japanese_parser();
+    const struct {
+        const char* sentence;
+        std::vector<std::string> wanted;
+    } cases[] = {
+        // The denominator comes first: 4分の3 is three quarters, not 3.
+        {"ケーキ の 4 分 の 3 を 食べた", {"4 分 の 3 = Float(0.75)"}},
+        {"三 分 の 一", {"三 分 の 一 = Float(0.3333333333333333)"}},
+        {"十 分 の 一 に して", {"十 分 の 一 = Float(0.1)"}},
+        // Minutes stay minutes where no number follows の.
+        {"30 分 の 休憩", {"30 分 = Duration(Period { Minute: 30 }, Exact)"}},
+        {"4 分 待って", {"4 分 = Duration(Period { Minute: 4 }, Exact)"}},
+        // A full-width full stop between full-width digits is their decimal
+        // point, as the ASCII one and the full-width comma are.
+        {"１．５ 万 円", {"１．５ 万 円 = AmountOfMoney(15000, Exact, \"JPY\")"}},
+        {"１.５ 万 円", {"１.５ 万 円 = AmountOfMoney(15000, Exact, \"JPY\")"}},
+        {"２．５", {"２．５ = Float(2.5)"}},
+        {"３，１４", {"３，１４ = Float(3.14)"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reported(parser, c.sentence), c.wanted) << c.sentence;
+    }
+}
+
+// An entity starts and ends at a word edge: a sentence written without
+// spaces is one word, and what lies inside it is not reported.
+TEST(JapaneseExtraction, EntitiesStartAndEndAtWordEdges) {
+    const BuiltinEntityParser parser = japanese_parser();
+    EXPECT_TRUE(reported(parser, "明日の7時に起こして").empty());
+    EXPECT_TRUE(reported(parser, "ケーキの4分の3を食べた").empty());
+    EXPECT_EQ(reported(parser, "明日 の 7 時 に 起こして"),
+              std::vector<std::string>{"明日 の 7 時 に = Time(2013-02-13 07:00:00 +00:00, Hour, Exact, latent: false)"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,7 +89,7 @@ TEST(PortugueseDateTimeSymbols, TheBuilderTakesItsFortyFiveTextsInOrder) {
         {35, R"(((?:[01]?\d)|(?:2[0-3]))[:h\.]([0-5]\d))"},
         {36, "hh(:|h)mm (time-of-day)"},
         {42, "yyyy-mm-dd"},
-        {43, R"((3[01]|[12]\d|0?[1-9])[-/](0?[1-9]|1[0-2]))"},
+        {43, R"((3[01]|[12]\d|0?[1-9])[-/](0?[1-9]|1[0-2])(?![-/.]?\d))"},
         {44, "dd[/-]mm"},
     };
     for (const auto& [offset, text] : expected) EXPECT_EQ(t.text(Sym{n + offset}), text) << offset;
@@ -154,7 +155,10 @@ TEST(PortugueseClock, TwelveHourFlagsAndSeconds) {
         TimeOfDayForm form;
     };
     const Case cases[] = {
-        {"8h30", TimeOfDayForm::hour_minute(8, 30, true)},
+        // Written with "h", a time is on the 24-hour clock.
+        {"8h30", TimeOfDayForm::hour_minute(8, 30, false)},
+        {"8:30", TimeOfDayForm::hour_minute(8, 30, true)},
+        {"8.30", TimeOfDayForm::hour_minute(8, 30, true)},
         {"20.15", TimeOfDayForm::hour_minute(20, 15, false)},
         {"12:30", TimeOfDayForm::hour_minute(12, 30, false)},
         {"00:30", TimeOfDayForm::hour_minute(0, 30, true)},
@@ -190,8 +194,9 @@ TEST(PortugueseDates, DigitsAndTheirRefusals) {
         {"1.2.50", {ymd(1950, 2, 1)}},
         {"31/12/201", {ymd(201, 12, 31)}},
         {"31/12-2019", {ymd(2019, 12, 31)}},
-        // Read both ways over the same bytes: day first, and year first.
-        {"31-12-19", {ymd(2019, 12, 31), ymd(2031, 12, 19)}},
+        // Day first whatever the separator: a two-digit last group is the year.
+        {"31-12-19", {ymd(2019, 12, 31)}},
+        {"25-12-20", {ymd(2020, 12, 25)}},
         {"2019-12-25", {ymd(2019, 12, 25)}},
         {"15/10", {md(10, 15)}},
         {"5-11", {md(11, 5)}},
@@ -208,8 +213,9 @@ TEST(PortugueseDates, DigitsAndTheirRefusals) {
         for (const auto& t : times_over(c.sentence)) got.push_back(debug_text(Dimension(t)));
         EXPECT_EQ(got, c.forms) << c.sentence;
     }
-    // A date holds its day and month without the year too.
-    EXPECT_EQ(times_over("31/12/2019", "31/12").size(), 1u);
+    // The day and month of a date with its year are no date of their own.
+    EXPECT_TRUE(times_over("31/12/2019", "31/12").empty());
+    EXPECT_TRUE(times_over("31-12-2019", "31-12").empty());
 }
 
 // Digits of another script in a date give no date, and the rest of the
@@ -219,7 +225,7 @@ TEST(PortugueseDates, DigitsOfAnotherScriptRefuseOnlyTheirMatch) {
     auto p = parse_sentence(portuguese(), sentence);
     ASSERT_TRUE(p) << p.error().display();
     EXPECT_TRUE(times_over(sentence, "31/12/２０１９").empty());
-    EXPECT_EQ(times_over(sentence, "31/12").size(), 1u);
+    EXPECT_TRUE(times_over(sentence, "31/12").empty());
     EXPECT_EQ(times_over(sentence, "5/11").size(), 1u);
 }
 
@@ -258,8 +264,8 @@ TEST(PortugueseIntersections, AdjacentValuesAndConnectives) {
         {"terça ; 14:00", 0},
         {"terça de março", 1},
         {"amanhã 8h30", 1},
-        // No Portuguese rule makes a time of the bare number.
-        {"10 de março", 0},
+        // A day of the month before its month is one date, no intersection.
+        {"10 de março", 1},
         // "de" inside a word is no connective.
         {"hoje desde segunda", 0},
     };
@@ -269,6 +275,144 @@ TEST(PortugueseIntersections, AdjacentValuesAndConnectives) {
 }
 
 // --- resolution at fixed moments ------------------------------------------------------
+
+// Exactly the times both variants report for a sentence said on Monday
+// 23 March 2026 at 16:12 (UTC): the whole expression, or only the part the
+// rules read, never another date.
+struct Reported {
+    std::string_view sentence;
+    std::vector<std::string> times;  // "span = value", in any order
+};
+
+std::string at(std::string_view span, std::string_view moment, std::string_view grain) {
+    return std::string(span) + " = Time(" + std::string(moment) + " +00:00, " + std::string(grain) +
+           ", Exact, latent: false)";
+}
+
+void expect_times(std::span<const Reported> cases) {
+    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
+        for (const auto& c : cases) {
+            auto got = testing::extracted(language, c.sentence, OutputKind::Time, "2026-03-23 16:12:00", "UTC");
+            auto wanted = c.times;
+            std::sort(got.begin(), got.end());
+            std::sort(wanted.begin(), wanted.end());
+            EXPECT_EQ(got, wanted) << c.sentence << " (" << language_code(language) << ")";
+        }
+    }
+}
+
+TEST(PortugueseReadings, DaysNamedFromTodayAndTheLastWeekday) {
+    const Reported cases[] = {
+        {"depois de amanhã", {at("depois de amanhã", "2026-03-25 00:00:00", "Day")}},
+        {"depois de amanha", {at("depois de amanha", "2026-03-25 00:00:00", "Day")}},
+        {"amanhã", {at("amanhã", "2026-03-24 00:00:00", "Day")}},
+        {"anteontem", {at("anteontem", "2026-03-21 00:00:00", "Day")}},
+        {"antes de ontem", {at("antes de ontem", "2026-03-21 00:00:00", "Day")}},
+        {"ontem", {at("ontem", "2026-03-22 00:00:00", "Day")}},
+        // "último" and "passado" count back; the weekday alone is the next one.
+        {"último domingo", {at("último domingo", "2026-03-22 00:00:00", "Day")}},
+        {"ultimo domingo", {at("ultimo domingo", "2026-03-22 00:00:00", "Day")}},
+        {"domingo passado", {at("domingo passado", "2026-03-22 00:00:00", "Day")}},
+        {"na última sexta-feira", {at("última sexta-feira", "2026-03-20 00:00:00", "Day")}},
+        {"sexta passada", {at("sexta passada", "2026-03-20 00:00:00", "Day")}},
+        {"domingo", {at("domingo", "2026-03-29 00:00:00", "Day")}},
+        // The last Sunday inside March, not the Sunday before now.
+        {"o último domingo de março", {at("último domingo de março", "2026-03-29 00:00:00", "Day")}},
+        // The last one of the current month or year.
+        {"o último sábado do mês", {at("último sábado do mês", "2026-03-28 00:00:00", "Day")}},
+        {"o último domingo do ano", {at("último domingo do ano", "2026-12-27 00:00:00", "Day")}},
+        {"de segunda a sexta", {at("segunda", "2026-03-30 00:00:00", "Day"), at("sexta", "2026-03-27 00:00:00", "Day")}},
+        {"última", {}},
+    };
+    expect_times(cases);
+}
+
+TEST(PortugueseReadings, WeekdaysByTheirNumber) {
+    const Reported cases[] = {
+        {"6ª feira", {at("6ª feira", "2026-03-27 00:00:00", "Day")}},
+        {"na 2ª-feira", {at("2ª-feira", "2026-03-30 00:00:00", "Day")}},
+        {"3a feira", {at("3a feira", "2026-03-24 00:00:00", "Day")}},
+        {"7ª feira", {}},
+        {"a 6ª vez", {}},
+    };
+    expect_times(cases);
+}
+
+TEST(PortugueseReadings, DaysOfTheMonthAndYears) {
+    const Reported cases[] = {
+        {"2 de outubro de 1992", {at("2 de outubro de 1992", "1992-10-02 00:00:00", "Day")}},
+        {"dois de outubro", {at("dois de outubro", "2026-10-02 00:00:00", "Day")}},
+        {"primeiro de maio", {at("primeiro de maio", "2026-05-01 00:00:00", "Day")}},
+        {"1º de maio", {at("1º de maio", "2026-05-01 00:00:00", "Day")}},
+        {"outubro de 1992", {at("outubro de 1992", "1992-10-01 00:00:00", "Month")}},
+        {"outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
+        {"nasci em 1992", {}},
+        // No 32nd day: only the month is read.
+        {"32 de outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
+        {"31 de fevereiro", {at("fevereiro", "2027-02-01 00:00:00", "Month")}},
+        // A weekday and a date that do not meet give each their own day.
+        {"segunda-feira 12/01/2016",
+         {at("segunda-feira", "2026-03-30 00:00:00", "Day"), at("12/01/2016", "2016-01-12 00:00:00", "Day")}},
+        {"segunda-feira 11/01/2016", {at("segunda-feira 11/01/2016", "2016-01-11 00:00:00", "Day")}},
+        {"segunda-feira, 12 de janeiro de 2026",
+         {at("segunda-feira, 12 de janeiro de 2026", "2026-01-12 00:00:00", "Day")}},
+    };
+    expect_times(cases);
+}
+
+TEST(PortugueseReadings, DatesInDigitsAreWrittenDayFirst) {
+    const Reported cases[] = {
+        {"25-12-20", {at("25-12-20", "2020-12-25 00:00:00", "Day")}},
+        {"31-12-19", {at("31-12-19", "2019-12-31 00:00:00", "Day")}},
+        {"25/12/20", {at("25/12/20", "2020-12-25 00:00:00", "Day")}},
+        {"2020-12-25", {at("2020-12-25", "2020-12-25 00:00:00", "Day")}},
+        {"25-12", {at("25-12", "2026-12-25 00:00:00", "Day")}},
+    };
+    expect_times(cases);
+}
+
+TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
+    const Reported cases[] = {
+        {"me acorda às 7h30", {at("7h30", "2026-03-24 07:30:00", "Minute")}},
+        {"às 7h", {at("7h", "2026-03-24 07:00:00", "Hour")}},
+        {"20h", {at("20h", "2026-03-23 20:00:00", "Hour")}},
+        {"às 0h", {at("0h", "2026-03-24 00:00:00", "Hour")}},
+        // With ":" a morning hour may be meant in the evening.
+        {"às 7:30", {at("7:30", "2026-03-23 19:30:00", "Minute")}},
+        {"24h", {}},
+        {"7h3", {}},
+        {"das 9h às 18h", {at("9h", "2026-03-24 09:00:00", "Hour"), at("18h", "2026-03-23 18:00:00", "Hour")}},
+        {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
+        // A day and the clock time after "às" are one time.
+        {"amanhã às 7h", {at("amanhã às 7h", "2026-03-24 07:00:00", "Hour")}},
+        {"depois de amanhã às 10:30", {at("depois de amanhã às 10:30", "2026-03-25 10:30:00", "Minute")}},
+        {"sexta as 18h", {at("sexta as 18h", "2026-03-27 18:00:00", "Hour")}},
+        {"amanhã às sete horas", {at("amanhã às sete horas", "2026-03-24 07:00:00", "Hour")}},
+        // An hour in words or digits with "horas" after "às" is a clock time.
+        {"às sete horas", {at("às sete horas", "2026-03-23 19:00:00", "Hour")}},
+        {"à uma hora", {at("à uma hora", "2026-03-24 01:00:00", "Hour")}},
+        {"às 15 horas", {at("às 15 horas", "2026-03-24 15:00:00", "Hour")}},
+        {"as duas horas de viagem", {}},
+        // After these words hours and minutes count a duration.
+        {"daqui a 2h", {}},
+        {"em 2h", {}},
+        {"há 3h", {}},
+        {"o filme dura 1h30", {}},
+        {"demora 0:45", {}},
+    };
+    expect_times(cases);
+}
+
+TEST(PortugueseReadings, NowIsThePresentSecond) {
+    const Reported cases[] = {
+        {"agora", {at("agora", "2026-03-23 16:12:00", "Second")}},
+        {"liga a luz agora", {at("agora", "2026-03-23 16:12:00", "Second")}},
+        {"agora mesmo", {at("agora mesmo", "2026-03-23 16:12:00", "Second")}},
+        {"hoje", {at("hoje", "2026-03-23 00:00:00", "Day")}},
+    };
+    expect_times(cases);
+}
+
 
 struct Resolution {
     std::string_view sentence;
@@ -290,7 +434,7 @@ TEST(PortugueseDateResolution, MonthEndsAndClockChanges) {
          "ontem = Time(2024-02-29 00:00:00 +00:00, Day, Exact, latent: false)"},
         // Lisbon moves its clocks forward on 29 March 2026 and back on 25 October.
         {"amanhã às 8h30", "2026-03-28 21:00:00", "Europe/Lisbon",
-         "amanhã = Time(2026-03-29 00:00:00 +00:00, Day, Exact, latent: false)"},
+         "amanhã às 8h30 = Time(2026-03-29 08:30:00 +01:00, Minute, Exact, latent: false)"},
         {"amanhã 8h30", "2026-03-28 21:00:00", "Europe/Lisbon",
          "amanhã 8h30 = Time(2026-03-29 08:30:00 +01:00, Minute, Exact, latent: false)"},
         {"amanhã 8h30", "2026-10-24 21:00:00", "Europe/Lisbon",

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "grammar/grammar_error.hpp"
 #include "grammar/period.hpp"
@@ -257,15 +258,23 @@ struct ShiftConstraint final : TimeConstraint {
     bool counted_from_origin() const override { return generator->counted_from_origin(); }
 };
 
-// Easter Sunday of each year (the Gregorian computus), as a translate over
-// the Marches of the years.
-ConstraintPtr easter_constraint();
-// The date of Easter Sunday in a year: {month, day}.
+// A month and a day of it.
 struct MonthAndDay {
     int month;
     int day;
     friend bool operator==(const MonthAndDay&, const MonthAndDay&) = default;
 };
+
+// The day a year holds, computed from the year; none in a year without it
+// (a holiday before its law, or in a year it was moved out of).
+using DateOfYear = std::optional<MonthAndDay> (*)(std::int64_t year);
+// One day per year, as the function gives it: a translate over the
+// Januaries of the years.
+ConstraintPtr yearly_date_constraint(DateOfYear date);
+
+// Easter Sunday of each year (the Gregorian computus).
+ConstraintPtr easter_constraint();
+// The date of Easter Sunday in a year: {month, day}.
 MonthAndDay easter_date(std::int64_t year) noexcept;
 
 }  // namespace grammar

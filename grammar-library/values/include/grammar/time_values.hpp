@@ -9,6 +9,7 @@
 
 #include "grammar/dimension.hpp"
 #include "grammar/grammar_error.hpp"
+#include "grammar/time_constraints.hpp"
 
 namespace grammar {
 
@@ -66,9 +67,8 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time);
 // Both at once: form Empty; the direction of a, else of b; precision Exact
 // only when both are Exact.
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
-// From a to b; inclusive when asked or when both have grain Day or a coarser
-// one (a closed range of days, months or years holds its last one). Form
-// Empty, no direction.
+// From a to b; inclusive when asked or when both have grain Day. Form Empty,
+// no direction.
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);
 // From one time of day to another ("from 3 to 17h"): a 12-hour time paired
 // with a 24-hour one is read on the 24-hour clock first.
@@ -109,6 +109,9 @@ GrammarResult<TimeValue> cycle_nth_after_not_immediate(Grain grain, std::int64_t
 TimeValue cycle_last_of(Grain grain, const TimeValue& base);
 // Easter Sunday of each year; form Empty.
 TimeValue easter();
+// The day each year holds as the function computes it (none in a year it
+// gives none for); form Empty.
+TimeValue yearly_date(DateOfYear date);
 
 // --- Durations -------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // function object; pass it to a filter pattern of a rule:
 //   b.rule("<day> <month>").integer(pred::integer_between(1, 31)).time(pred::form_is(FormKind::Month))
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -160,6 +161,26 @@ inline bool is_not_bare_number(const TimeValue& t) noexcept {
     return !t.latent || (kind != FormKind::TimeOfDay && kind != FormKind::Year && kind != FormKind::DayOfMonth);
 }
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
+// A time that may be reported or qualified on its own ("this <time>"), not
+// one of the values marked never to stand alone.
+inline bool not_never_alone(const TimeValue& t) noexcept { return t.report_mode != ReportMode::NeverAlone; }
+// A cycle of the given grain as a time ("next week" for Week).
+struct CycleFormOf {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept {
+        const auto* c = t.form.get_if<forms::Cycle>();
+        return c != nullptr && c->grain == g;
+    }
+};
+inline CycleFormOf cycle_form_of(Grain g) { return {g}; }
+// A cycle value whose grain is one of the given ones.
+struct CycleGrainIs {
+    std::vector<Grain> grains;
+    bool operator()(const CycleValue& c) const noexcept {
+        return std::find(grains.begin(), grains.end(), c.grain) != grains.end();
+    }
+};
+inline CycleGrainIs cycle_grain_is(std::initializer_list<Grain> grains) { return {std::vector<Grain>(grains)}; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
 inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { return !t.latent; }

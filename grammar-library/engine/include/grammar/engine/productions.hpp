@@ -314,6 +314,15 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Num& n, std:
 GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                     std::initializer_list<std::string_view> scale_words);
 
+// The rules of amounts joined with their cents, the same in the languages
+// that write the cents after the amount, in this order: an amount in cents
+// after an amount ("3 euros 50 cents"), the same joined by `joining_word`,
+// a bare number as the cents (`bare_cents`: "3 dollars 20") and the same
+// joined by `joining_word` ("15 dollars and 15"). `scale_words` (program
+// lifetime) are the words after which a number counts a scale, not cents.
+GrammarResult<void> add_amounts_with_cents(RuleSetBuilder& b, std::string_view joining_word,
+                                           std::span<const std::string_view> scale_words);
+
 // A number and the currency before or after it ("10 euros", "€ 10",
 // "10 de euros"), of the given precision ("une dizaine d'euros" is an
 // approximate amount).

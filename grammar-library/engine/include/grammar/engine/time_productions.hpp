@@ -47,18 +47,20 @@ inline constexpr std::uint8_t kSunday = 6;
 
 // A day that comes back every year, reckoned from constants: a fixed date
 // (25 December), the n-th weekday of a month (from 0: the fourth Thursday of
-// November is n = 3), the last weekday of a month, or a day counted from
-// Easter Sunday (-2: Good Friday).
+// November is n = 3), the last weekday of a month, a day counted from
+// Easter Sunday (-2: Good Friday), or a day a function computes from the
+// year (a holiday whose date the law moved).
 struct YearlyDay {
-    enum class Kind : std::uint8_t { FixedDate, NthWeekday, LastWeekday, FromEaster };
+    enum class Kind : std::uint8_t { FixedDate, NthWeekday, LastWeekday, FromEaster, ByYear };
     Kind kind;
     std::uint32_t month = 0;
     std::uint32_t day = 0;
     std::uint8_t weekday = 0;
     std::int64_t n = 0;
+    DateOfYear date = nullptr;
     // The value in the form its computation gives: MonthDay for a fixed
-    // date, Empty for a weekday of a month or Easter Sunday itself, Cycle for
-    // a day counted from Easter.
+    // date, Empty for a weekday of a month, Easter Sunday itself or a
+    // computed day, Cycle for a day counted from Easter.
     GrammarResult<TimeValue> value() const;
 };
 constexpr YearlyDay fixed_date(std::uint32_t month, std::uint32_t day) {
@@ -71,6 +73,7 @@ constexpr YearlyDay last_weekday_of_month(std::uint8_t weekday, std::uint32_t mo
     return {YearlyDay::Kind::LastWeekday, month, 0, weekday};
 }
 constexpr YearlyDay days_from_easter(std::int64_t days) { return {YearlyDay::Kind::FromEaster, 0, 0, 0, days}; }
+constexpr YearlyDay date_by_year(DateOfYear date) { return {YearlyDay::Kind::ByYear, 0, 0, 0, 0, date}; }
 
 // A long week-end: 18:00 three days before a holiday Monday up to 00:00 of
 // the day after it.
@@ -151,9 +154,11 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday).
+// The time value unchanged (a comma after a weekday, a preposition before a
+// month).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
 };
 inline constexpr SameTime same_time{};
 
@@ -171,13 +176,16 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
-// The time value with an open end ("before <time>", "after <time>").
+// The time value with an open end ("before <time>", "after <time>"); made
+// `not_latent()`, the time is confirmed too ("at the latest <time>").
 struct OpenInterval {
     Bound bound;
     Direction direction;
+    bool confirms = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
-        return Dimension(with_direction(*t, bound, direction));
+        return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
+    OpenInterval not_latent() const { return {bound, direction, true}; }
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -189,9 +197,11 @@ struct After {
 };
 inline constexpr After after{};
 
-// From the last occurrence of the time on ("since <time>").
+// From the last occurrence of the time on ("since <time>", "from <time>
+// on" with a word after the time).
 struct Since {
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline constexpr Since since{};
 
@@ -250,6 +260,9 @@ inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return
 
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
+// The base may follow the cycle directly or be named before it ("last
+// march week"), or be the current cycle of a grain ("last week of the
+// month").
 struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& inner, const Text&, const Time& base) const {
         return Dimension(grammar::last_of(*inner, *base));
@@ -257,6 +270,17 @@ struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
         return Dimension(cycle_last_of(c->grain, *base));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Text&, const Cyc& c, const Text& w,
+                                        const Time& base) const {
+        return (*this)(w, c, w, base);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Time& base) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& base, const Cyc& c) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const;
 };
 inline constexpr LastOf last_of{};
 
@@ -292,9 +316,12 @@ struct Yearly {
 constexpr Yearly yearly(YearlyDay day) { return {day}; }
 
 // A yearly day in the Celebration form ("easter monday").
+// Made `never_alone()`, a day only named beside another time.
 struct Holiday {
     YearlyDay day;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    constexpr Holiday never_alone() const { return {day, false}; }
 };
 constexpr Holiday holiday(YearlyDay day) { return {day}; }
 
@@ -331,12 +358,15 @@ constexpr OrdinalWeekdayAfter ordinal_weekday_after(std::uint8_t weekday, std::i
 
 // The hours from `start` up to `end` of every day, in a form ("morning",
 // "lunch"), latent or not.
+// Made `never_alone()`, a span only named beside another time ("coffee").
 struct Hours {
     std::uint32_t start;
     std::uint32_t end;
     Form form;
     bool is_latent;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Hours never_alone() const { return {start, end, form, true, false}; }
 };
 inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_latent) {
     return {start, end, std::move(form), is_latent};
@@ -385,10 +415,13 @@ struct LastWeekEndOf {
 inline constexpr LastWeekEndOf last_week_end_of{};
 
 // From one month and day to another, every year ("summer": 21 June to 23
-// September).
+// September); made `as_part_of_year()`, in the form PartOfYear, which rules
+// of a part of the year take.
 struct Season {
     std::uint32_t start_month, start_day, end_month, end_day;
+    bool part_of_year = false;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Season as_part_of_year() const { return {start_month, start_day, end_month, end_day, true}; }
 };
 inline Season season(std::uint32_t start_month, std::uint32_t start_day, std::uint32_t end_month,
                      std::uint32_t end_day) {
@@ -430,14 +463,17 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd").
+// A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
+// an article confirms an ordinal).
 struct LatentDayOfMonth {
+    bool is_latent = true;
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
 inline constexpr LatentDayOfMonth latent_day_of_month{};
+inline constexpr LatentDayOfMonth day_of_month{false};
 
 // A weekday and a day of the month ("monday the 3rd").
 struct WeekdayAndDay {
@@ -455,6 +491,10 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
 };
 inline constexpr MonthAndDay month_and_day{};
@@ -473,6 +513,12 @@ struct IdesOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& m) const;
 };
 inline constexpr IdesOf ides_of{};
+
+// A time in the year an integer names ("march of 2026", "3 march of 2026").
+struct InYear {
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Int& y) const;
+};
+inline constexpr InYear in_year{};
 
 // --- dates in digits ----------------------------------------------------------------------------------
 
@@ -515,6 +561,14 @@ struct LatentHourAnd {
     GrammarResult<Dimension> operator()(const Num& n) const;
 };
 inline LatentHourAnd latent_hour_and(std::uint32_t minute, Clock clock) { return {minute, clock}; }
+
+// A whole hour in digits, from group 1 ("20h"); the hour's clock as `clock`
+// says.
+struct HourDigits {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline HourDigits hour_digits(Clock clock) { return {clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
 // clock as `clock` says.
@@ -594,23 +648,31 @@ inline constexpr HourMinusMinutes hour_minus_minutes{};
 
 // An hour and a fixed count of minutes after it, on the 12-hour clock
 // ("half three": 3:30).
+// Made `on_hour_clock()`, the time keeps the hour's clock ("halb drei").
 struct HourAndFixedMinutes {
     std::int32_t minutes;
+    bool hour_clock = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& h) const;
+    HourAndFixedMinutes on_hour_clock() const { return {minutes, true}; }
 };
 inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return {minutes}; }
 
 // --- intervals and bounds ------------------------------------------------------------------------------
 
 // From one time to another, with or without a word before them ("monday to
-// friday", "between 3 and 5"); the end included when asked.
+// friday", "between 3 and 5"); the end included when asked, and always
+// when both ends are whole days, weeks, months or years: a closed range
+// said that way holds its last one ("from january to march" ends with
+// March).
 struct Span {
     bool inclusive;
-    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
-        return Dimension(time_span(*a, *b, inclusive));
-    }
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return of(*a, *b); }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
-        return Dimension(time_span(*a, *b, inclusive));
+        return of(*a, *b);
+    }
+    Dimension of(const TimeValue& a, const TimeValue& b) const {
+        const bool whole_units = a.constraint->grain() <= Grain::Day && b.constraint->grain() <= Grain::Day;
+        return Dimension(time_span(a, b, inclusive || whole_units));
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
@@ -629,16 +691,26 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15", "13 to 15 july"), ends included.
+// ("july 13-15", "13.-15. juli", "vom 13. bis 15. juli") or given as
+// ordinals, ends included.
 struct DaysOfMonthSpan {
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
-    GrammarResult<Dimension> operator()(const Text& from, const Text& w, const Text& to, const Time& month) const;
+    GrammarResult<Dimension> operator()(const Text& from, const Text& w, const Text& to, const Time& month) const {
+        return (*this)(month, from, w, to);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text& w, const Text& to,
+                                        const Time& month) const {
+        return (*this)(month, from, w, to);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                        const Time& month) const;
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
 
 // From now on for a duration ("within 2 hours").
 struct WithinDuration {
     GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+    GrammarResult<Dimension> operator()(const Dur& d, const Text& w) const { return (*this)(w, d); }
 };
 inline constexpr WithinDuration within_duration{};
 
@@ -647,6 +719,8 @@ inline constexpr WithinDuration within_duration{};
 struct FromNowUntil {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline FromNowUntil from_now_until(bool inclusive) { return {inclusive}; }
 

@@ -1,10 +1,14 @@
 #pragma once
 // What the Japanese rule files share: the reading of digits as Japanese text
-// writes them, and when a "-" is a hyphen rather than a minus sign.
+// writes them, when a "-" is a hyphen rather than a minus sign, and the
+// parts of the date-and-time family, which build_rules_ja_datetime
+// registers in this order.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "grammar/engine/rule.hpp"
 
 namespace grammar::ja {
 
@@ -20,5 +24,18 @@ std::string normalize_digits(std::string_view text);
 // separator before it ("10-12", "b-12"): a hyphen, not a minus sign. Kana and
 // kanji before it do not join ("気温-5度" is minus five).
 bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset);
+
+// Intersections, weekday and month names, holidays, the days around today
+// and the ends of a day and a week.
+GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b);
+// Parts of a month and a year, weekdays of relative weeks, next and last,
+// the n-th and last of a time, years and days of the month.
+GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b);
+// Clock times, minutes around an hour, parts of the day and meals, and a
+// part of the day joined to a day or a clock time.
+GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b);
+// Seasons, week-ends, approximate and sharp times, intervals, limits, since,
+// after, before and until, and dates in era years.
+GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b);
 
 }  // namespace grammar::ja

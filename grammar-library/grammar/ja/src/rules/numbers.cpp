@@ -32,7 +32,7 @@ constexpr std::string_view kCounterWords =
     "匹|回|曲|本|杯|点|種類|種|等|足|階|カ国|ヶ国|クラス|丁|件|体|勝|区|口|坪|基|局|席|式|振|挺|敗|束|校|株|機|歩|滴|発|"
     "社|票|組|艦|行|通り|通|隻|首|客|戸|着|箱|脚|軒|切れ|品|斤|粒|貫|句|巻|画|稿|筆|言|級)";
 
-constexpr std::string_view kDecimalPoint = "てん|テン|[、,，\\.]|点";
+constexpr std::string_view kDecimalPoint = "てん|テン|[、,，\\.．]|点";
 
 // n times a unit kanji; the range of n is the filter's.
 auto times(std::int64_t unit, std::optional<std::uint8_t> grain = std::nullopt) {
@@ -171,12 +171,14 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
 
     // --- decimals ---------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("float number")
-                  .text("((?:\\d|〇)*[、,，\\.](?:\\d|〇)+)")
+                  .text("((?:\\d|〇)*[、,，\\.．](?:\\d|〇)+)")
                   .in_passes()
                   .produce([](const Text& m) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(auto text, m.text(1));
                       std::string digits = normalize_digits(text);
-                      const std::size_t point = digits.find_first_of(",、，.");
+                      // Byte-wise, the set finds the first byte of 、，．
+                      // as well.
+                      const std::size_t point = digits.find_first_of(",、，．.");
                       // A comma before three digits groups thousands ("3,000"):
                       // the digits rule reads it.
                       const std::size_t point_len = digits[point] == ',' || digits[point] == '.' ? 1 : 3;
@@ -239,6 +241,15 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(auto v, apply_negative_sign(*n));
                       return Dimension(v);
                   }));
+
+    // --- fractions --------------------------------------------------------------------------------------
+    // 4分の3: three of four parts, the denominator first.
+    VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("分の").number(pred::not_suffixed).produce(
+        [](const Num& denominator, const Text&, const Num& numerator) -> GrammarResult<Dimension> {
+            const double d = number_as_float(*denominator);
+            if (d == 0.0) return std::unexpected(rule_error());
+            return Dimension(plain_decimal(number_as_float(*numerator) / d));
+        }));
     return {};
 }
 

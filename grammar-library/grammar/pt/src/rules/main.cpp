@@ -21,6 +21,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(build_rules_pt_duration_words(b));
     VOKRA_TRY(build_rules_pt_temperature_words(b));
     VOKRA_TRY(build_rules_pt_money_words(b));
+    VOKRA_TRY(build_rules_pt_datetime_words(b));
     return std::move(b).build();
 }
 

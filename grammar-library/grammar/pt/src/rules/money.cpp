@@ -40,6 +40,12 @@ bool sign_or_code(std::string_view unit) {
     return unit.size() <= 3;
 }
 
+// A bare number after an amount as its cents; before a scale word it counts
+// that scale and is no number of cents.
+GrammarResult<Dimension> cents_after(const Money& a, const Num& n, std::string_view sentence) {
+    return produce::bare_cents(*a, n, sentence, {"mil", "bilh", "bili", "trilh"});
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_pt_money(RuleSetBuilder& b) {
@@ -54,10 +60,7 @@ GrammarResult<void> build_rules_pt_money(RuleSetBuilder& b) {
     // whole and the number a whole 1..99 that no scale word follows:
     // "10 euros 50", but not "10 euros 2020", "4,25 euros 32" nor
     // "3 euros 20 mil vezes".
-    VOKRA_TRY(b.rule("intersect").amount_of_money(pred::not_in_cents).number().produce(
-        [](const Money& a, const Num& n, std::string_view sentence) {
-            return produce::bare_cents(*a, n, sentence, {"mil", "bilh", "bili", "trilh"});
-        }));
+    VOKRA_TRY(b.rule("intersect").amount_of_money(pred::not_in_cents).number().produce(cents_after));
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
     VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
     VOKRA_TRY(b.rule("<amount> of <unit>").number().text("de").money_unit().produce(produce::amount_in_unit));
@@ -84,7 +87,16 @@ GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b) {
         {"BRL", R"(r\$|reais|real)", "BRL"},
         {"cent", "c[eê]ntimos?", "cent"},
     };
-    return produce::add_currency_units(b, kLaterCurrencies);
+    VOKRA_TRY(produce::add_currency_units(b, kLaterCurrencies));
+    // "dois euros e cinquenta" is 2.50 euros, as "dois euros cinquenta" is.
+    VOKRA_TRY(b.rule("intersect (and X)")
+                  .amount_of_money(pred::not_in_cents)
+                  .text("e")
+                  .number()
+                  .produce([](const Money& a, const Text&, const Num& n, std::string_view sentence) {
+                      return cents_after(a, n, sentence);
+                  }));
+    return {};
 }
 
 }  // namespace grammar::pt

@@ -3,10 +3,14 @@
 // numbered rules, the number words above ten of both variants and their
 // composition ("duzentos e trinta e cinco", "dois mil milhões").
 
+#include <cctype>
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
+#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -43,9 +47,67 @@ constexpr NumberWord kOrdinalStems[] = {
     {"decim", 10}, {"décim", 10},  {"dècim", 10},
 };
 
+// The ordinals of the tens, hundreds and the thousand, by the stem before
+// "ésimo" ("vigésimo", "septuagésimo" or "setuagésimo", "milésimo").
+constexpr NumberWord kOrdinalTensStems[] = {
+    {"vig", 20},         {"trig", 30},       {"quadrag", 40},     {"quinquag", 50},   {"qüinquag", 50},
+    {"sexag", 60},       {"septuag", 70},    {"setuag", 70},      {"octog", 80},      {"nonag", 90},
+    {"cent", 100},       {"ducent", 200},    {"trecent", 300},    {"tricent", 300},   {"quadringent", 400},
+    {"quingent", 500},   {"sexcent", 600},   {"seiscent", 600},   {"septingent", 700}, {"setingent", 700},
+    {"octingent", 800},  {"nongent", 900},   {"noningent", 900},  {"mil", 1000},
+};
+
 // The power of ten of each scale word ("bilião" is Portugal's million
 // millions, "bilhão" Brazil's thousand millions).
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
+
+// The words before a weekday's name ("na sexta", "até sexta"; none at the
+// start of the sentence), those that join two weekdays ("de segunda a
+// sexta", "quarta ou quinta"), and those that go on with a time after it
+// ("sexta às 10h", "sexta que vem").
+constexpr std::string_view kBeforeWeekday[] = {"",     "na",   "nesta", "nessa", "esta", "essa", "próxima",
+                                               "proxima", "toda", "cada", "até",  "ate",  "de",   "desde",
+                                               "para",  "pra",  "é"};
+constexpr std::string_view kBetweenWeekdays[] = {"a", "à", "e", "ou"};
+constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quarta", "quinta",
+                                          "sexta",   "sábado", "sabado", "domingo"};
+constexpr std::string_view kAfterWeekday[] = {"à",  "às",  "as",    "a",      "de",    "do",  "da",  "que",
+                                              "e",  "ou",  "ao",    "pela",   "pelas", "por", "depois", "antes",
+                                              "dia", "agora", "cedo", "tarde", "logo"};
+
+std::size_t end_of(std::string_view word, std::string_view sentence) {
+    return static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
+}
+
+bool is_weekday_name(std::string_view word) {
+    for (std::string_view feira : {"-feira", "feira"}) {
+        if (word.ends_with(feira)) word.remove_suffix(feira.size());
+    }
+    return is_one_of(word, kWeekdays);
+}
+
+// "segunda", "quarta", "quinta" and "sexta" name weekdays as well as
+// ordinals: first in the sentence, after "na", "até", ..., or joined to
+// another weekday, with no noun after them ("na sexta", "até sexta, às 10h", "de segunda a sexta",
+// "quarta ou quinta") they are the weekday, and no ordinal.
+bool names_a_weekday(const Text& m, std::string_view sentence) {
+    const std::string_view word = m.whole();
+    if (word != "segunda" && word != "quarta" && word != "quinta" && word != "sexta") return false;
+    const std::string_view before = word_before(sentence, m.byte_range.start);
+    const bool after_a_weekday =
+        is_one_of(before, kBetweenWeekdays) &&
+        is_weekday_name(word_before(sentence, static_cast<std::size_t>(before.data() - sentence.data())));
+    const std::string_view next = word_after(sentence, m.byte_range.end);
+    const bool before_a_weekday =
+        is_one_of(next, kBetweenWeekdays) && is_weekday_name(word_after(sentence, end_of(next, sentence)));
+    if (!is_one_of(before, kBeforeWeekday) && !after_a_weekday && !before_a_weekday) return false;
+    std::string_view after = sentence.substr(m.byte_range.end);
+    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+    if (after.empty()) return true;
+    const auto first = static_cast<unsigned char>(after.front());
+    if (first < 0x80 && !std::isalpha(first)) return true;  // a punctuation mark or a digit
+    return is_one_of(next, kAfterWeekday);
+}
 
 }  // namespace
 
@@ -85,7 +147,10 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                   .produce(produce::negative));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
-                  .produce(produce::table_ordinal(kOrdinalStems)));
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (names_a_weekday(m, sentence)) return std::unexpected(rule_error());
+                      return produce::table_ordinal(kOrdinalStems)(m);
+                  }));
     VOKRA_TRY(b.rule("ordinal (digits)").text("0*(\\d+)[ºªoa]").produce(produce::digit_ordinal));
     return {};
 }
@@ -117,18 +182,20 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
 
     VOKRA_TRY(b.rule("thousand").text("mil").produce(produce::constant(1000, 3)));
     VOKRA_TRY(b.rule("N thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
-    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:ão|ões)").produce(produce::scaled(6)));
+    // The scale words are read with or without their accents ("milhoes",
+    // "bilhao"), as people type them and recognisers often write them.
+    VOKRA_TRY(b.rule("N millions").number(scale_count).text("milh(?:[aã]o|[oõ]es)").produce(produce::scaled(6)));
     // A thousand millions in Portugal, a "bilhão" in Brazil; the Portuguese
     // "bilião" is a million millions, the Brazilian "trilhão".
-    VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:ão|ões)").produce(produce::constant(1000000000, 9)));
-    VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:ão|ões)").produce(produce::scaled(9)));
-    VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:ão|ões)").produce(produce::scaled(9)));
-    VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:ão|ões)|trilh(?:ão|ões)").produce(produce::scaled(12)));
+    VOKRA_TRY(b.rule("thousand millions").text("mil milh(?:[aã]o|[oõ]es)").produce(produce::constant(1000000000, 9)));
+    VOKRA_TRY(b.rule("N thousand millions").number(scale_count).text("mil milh(?:[aã]o|[oõ]es)").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("N billions (10^9)").number(scale_count).text("bilh(?:[aã]o|[oõ]es)").produce(produce::scaled(9)));
+    VOKRA_TRY(b.rule("N billions (10^12)").number(scale_count).text("bili(?:[aã]o|[oõ]es)|trilh(?:[aã]o|[oõ]es)").produce(produce::scaled(12)));
     // Half of a scale, read whole: "um milhão e meio" is 1,500,000, never a
     // million with the half dropped; "meio milhão" is 500,000.
     VOKRA_TRY(b.rule("N scale and a half")
                   .number(scale_count)
-                  .text("(milh|bilh|bili|trilh)(?:ão|ões) e meio")
+                  .text("(milh|bilh|bili|trilh)(?:[aã]o|[oõ]es) e meio")
                   .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       if (!produce::counts_a_scale(n, sentence)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
@@ -137,13 +204,45 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(auto v, scale_number(with_half, static_cast<std::uint8_t>(grain)));
                       return Dimension(v);
                   }));
-    VOKRA_TRY(b.rule("half a scale").text("meio (milh|bilh|bili|trilh)ão").produce(
+    VOKRA_TRY(b.rule("half a scale").text("meio (milh|bilh|bili|trilh)[aã]o").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
             VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kScaleStems, stem));
             VOKRA_TRY_ASSIGN(auto v, scale_number(plain_decimal(0.5), static_cast<std::uint8_t>(grain)));
             return Dimension(v);
         }));
+
+    // Ordinals are read whole or not at all: "décimo primeiro" is the 11th,
+    // never the 10th and the 1st.
+    VOKRA_TRY(b.rule("ordinals (20..1000)")
+                  .text("(vig|trig|quadrag|q[uü]inquag|sexag|se(?:p)?tuag|octog|nonag|cent|ducent|tr[ei]cent|"
+                        "quadringent|quingent|sexcent|seiscent|se(?:p)?tingent|octingent|non(?:in)?gent|mil)"
+                        "[eé]sim(?:[oa]s?)?")
+                  .produce(produce::table_ordinal(kOrdinalTensStems)));
+    // The larger part first, ending in zeros enough to hold the smaller:
+    // "centésimo vigésimo" is the 120th, "vigésimo décimo" nothing.
+    VOKRA_TRY(b.rule("compound ordinal").ordinal().ordinal().produce(
+        [](const Ord& larger, const Ord& smaller) -> GrammarResult<Dimension> {
+            std::int64_t room = 10;
+            while (room <= smaller->value) room *= 10;
+            if (smaller->value < 1 || larger->value % room != 0) return std::unexpected(rule_error());
+            return produce::ordinal_sum(larger->value, smaller->value);
+        }));
+    // Thousands in words before an ordinal below a thousand: "dois mil
+    // centésimo" is the 2100th. Digits or a plural ordinal count something
+    // else: "os 2000 primeiros" are the first two thousand.
+    VOKRA_TRY(b.rule("thousands then ordinal")
+                  .integer(pred::integer_between(1000, 999'999'999'000))
+                  .ordinal(pred::ordinal_between(1, 999))
+                  .produce([](const Int& thousands, const Ord& o, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const ByteRange count = thousands.node->byte_range;
+                      const std::string_view count_text = sentence.substr(count.start, count.size());
+                      const bool in_digits = count_text.find_first_of("0123456789") != std::string_view::npos;
+                      const ByteRange ordinal = o.node->byte_range;
+                      const bool plural = ordinal.end > ordinal.start && sentence[ordinal.end - 1] == 's';
+                      if (in_digits || plural) return std::unexpected(rule_error());
+                      return produce::thousands_then_ordinal(thousands, o);
+                  }));
     return {};
 }
 

@@ -1,5 +1,5 @@
 // Portuguese temperatures: a number as a latent temperature, its units and
-// "abaixo de zero".
+// "abaixo de zero" and "negativos".
 
 #include "grammar/engine/productions.hpp"
 #include "grammar/pt/rules.hpp"
@@ -26,6 +26,8 @@ GrammarResult<void> build_rules_pt_temperature(RuleSetBuilder& b) {
 GrammarResult<void> build_rules_pt_temperature_words(RuleSetBuilder& b) {
     // Zero as Portuguese writes it: "10 graus abaixo de zero".
     VOKRA_TRY(b.rule("<latent temp> below zero").temperature().text("abaixo de zero").produce(produce::below_zero));
+    // "5 graus negativos" is below zero too, never 5 degrees.
+    VOKRA_TRY(b.rule("<latent temp> below zero").temperature().text("negativos?").produce(produce::below_zero));
     return {};
 }
 

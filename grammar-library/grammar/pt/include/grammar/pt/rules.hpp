@@ -30,5 +30,6 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_temperature_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b);
+GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b);
 
 }  // namespace grammar::pt

@@ -1,0 +1,399 @@
+// Japanese dates and times resolved at fixed moments in Tokyo (a zone
+// without daylight saving): across a month end and a year end, the holidays
+// of 2000-2040 against an outside calendar, and the readings that are easy
+// to get wrong.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grammar/resolve.hpp"
+#include "grammar/testing/corpus.hpp"
+#include "grammar/testing/stash.hpp"
+
+namespace grammar::ja {
+namespace {
+
+TimeContext tokyo(const char* local) {
+    const auto zone = TimeZone::locate("Asia/Tokyo");
+    EXPECT_TRUE(zone);
+    const auto m = Moment::from_local(*parse_reference(local), *zone);
+    return *TimeContext::around(*m);
+}
+
+// The resolved values of the time values over the whole sentence.
+std::vector<std::string> resolved(std::string_view sentence, const TimeContext& at) {
+    const SentenceParse p = testing::parse(Language::JA, sentence);
+    std::vector<std::string> out;
+    for (const auto& v : p.stash.values()) {
+        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
+        out.push_back(debug_text(resolve_value(v.value, at)));
+    }
+    return out;
+}
+
+struct Case {
+    const char* sentence;
+    const char* value;
+};
+
+void expect_values(const char* reference, std::initializer_list<Case> cases) {
+    const TimeContext at = tokyo(reference);
+    for (const Case& c : cases) {
+        const auto found = resolved(c.sentence, at);
+        EXPECT_TRUE(testing::contains(found, c.value))
+            << c.sentence << " at " << reference << ": " << ::testing::PrintToString(found);
+    }
+}
+
+void expect_absent(const char* reference, std::initializer_list<Case> cases) {
+    const TimeContext at = tokyo(reference);
+    for (const Case& c : cases) {
+        const auto found = resolved(c.sentence, at);
+        EXPECT_FALSE(testing::contains(found, c.value))
+            << c.sentence << " at " << reference << ": " << ::testing::PrintToString(found);
+    }
+}
+
+std::string day(const char* date) { return std::string("Time(") + date + " 00:00:00 +09:00, Day, Exact, latent: false)"; }
+std::string between(const char* from, const char* to) {
+    return std::string("Between(") + from + " +09:00, " + to + " +09:00, Exact, latent: false)";
+}
+
+TEST(JapaneseDates, DaysAroundTodayCrossTheMonthAndTheYearEnd) {
+    // Wednesday 31 January 2024, 21:00, in a leap year.
+    const std::string tomorrow = day("2024-02-01");
+    const std::string after_tomorrow = day("2024-02-02");
+    const std::string yesterday = day("2024-01-30");
+    const std::string leap_month_end = between("2024-02-27 00:00:00", "2024-03-01 00:00:00");
+    const std::string month_end = between("2024-01-29 00:00:00", "2024-02-01 00:00:00");
+    const std::string next_monday = day("2024-02-05");
+    expect_values("2024-01-31 21:00:00", {
+                                             {"明日", tomorrow.c_str()},
+                                             {"翌日", tomorrow.c_str()},
+                                             {"明後日", after_tomorrow.c_str()},
+                                             {"昨日", yesterday.c_str()},
+                                             {"来月末", leap_month_end.c_str()},
+                                             {"月末", month_end.c_str()},
+                                             {"来週の月曜日", next_monday.c_str()},
+                                         });
+    // Tuesday 31 December 2024, 23:30.
+    const std::string new_year = day("2025-01-01");
+    const std::string rest_of_year = between("2024-12-31 23:30:00", "2025-01-01 00:00:00");
+    const std::string first_monday = day("2025-01-06");
+    const std::string last_week_friday = day("2024-12-27");
+    const std::string next_january = "Time(2025-01-01 00:00:00 +09:00, Month, Exact, latent: false)";
+    expect_values("2024-12-31 23:30:00", {
+                                             {"明日", new_year.c_str()},
+                                             {"元旦", new_year.c_str()},
+                                             {"年内に", rest_of_year.c_str()},
+                                             {"来週の月曜日", first_monday.c_str()},
+                                             {"先週の金曜日", last_week_friday.c_str()},
+                                             {"来月", next_january.c_str()},
+                                             {"年始", next_january.c_str()},
+                                         });
+}
+
+TEST(JapaneseDates, ThirdsAndEndsOfAMonthFollowItsLength) {
+    const std::string feb_leap = between("2024-02-20 00:00:00", "2024-03-01 00:00:00");
+    const std::string june_first = between("2024-06-01 00:00:00", "2024-06-11 00:00:00");
+    const std::string june_middle = between("2024-06-10 00:00:00", "2024-06-21 00:00:00");
+    const std::string june_last = between("2024-06-21 00:00:00", "2024-07-01 00:00:00");
+    const std::string next_month_start = between("2024-02-01 00:00:00", "2024-02-04 00:00:00");
+    expect_values("2024-01-31 21:00:00", {
+                                             {"二月下旬", feb_leap.c_str()},
+                                             {"六月上旬", june_first.c_str()},
+                                             {"六月中旬", june_middle.c_str()},
+                                             {"六月の半ば", june_middle.c_str()},
+                                             {"六月下旬", june_last.c_str()},
+                                             {"来月の初め", next_month_start.c_str()},
+                                         });
+    const std::string feb_common = between("2025-02-19 00:00:00", "2025-03-01 00:00:00");
+    expect_values("2025-01-15 12:00:00", {{"二月下旬", feb_common.c_str()}});
+}
+
+TEST(JapaneseDates, MonthsAreNamedInKanjiAndInDigits) {
+    const std::string march_15 = day("2024-03-15");
+    const std::string december_23 = day("2024-12-23");
+    expect_values("2024-01-31 21:00:00", {
+                                             {"3月15日", march_15.c_str()},
+                                             {"３月１５日", march_15.c_str()},
+                                             {"三月十五日", march_15.c_str()},
+                                             {"十二月二十三日", december_23.c_str()},
+                                             {"12月23日", december_23.c_str()},
+                                         });
+}
+
+TEST(JapaneseDates, NthAndLastWeekdaysCountInsideTheMonth) {
+    // March 2025 begins on a Saturday: its first Friday is the 7th.
+    const std::string first_friday = day("2025-03-07");
+    const std::string second_friday = day("2025-03-14");
+    const std::string last_friday_2025 = day("2025-03-28");
+    expect_values("2025-01-15 12:00:00", {
+                                             {"三月の最初の金曜日", first_friday.c_str()},
+                                             {"3月の第1金曜日", first_friday.c_str()},
+                                             {"3月の第2金曜日", second_friday.c_str()},
+                                             {"3月の最後の金曜日", last_friday_2025.c_str()},
+                                         });
+    // March 2024 ends on a Sunday: its last Friday is the 29th, in the
+    // week that holds 1 April.
+    const std::string last_friday_2024 = day("2024-03-29");
+    expect_values("2024-01-31 21:00:00", {{"3月の最後の金曜日", last_friday_2024.c_str()}});
+}
+
+TEST(JapaneseDates, HalvesOfAWeekAreInTheWeekNamed) {
+    // Wednesday 15 May 2024: last week is 6-12 May, this week 13-19, next
+    // week 20-26.
+    const std::string last_week = between("2024-05-06 00:00:00", "2024-05-08 00:00:00");
+    const std::string this_week = between("2024-05-13 00:00:00", "2024-05-15 00:00:00");
+    const std::string next_week = between("2024-05-23 00:00:00", "2024-05-25 00:00:00");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"先週の前半", last_week.c_str()},
+                                             {"今週の頭", this_week.c_str()},
+                                             {"来週の後半", next_week.c_str()},
+                                         });
+    const std::string this_week_late = between("2024-05-16 00:00:00", "2024-05-18 00:00:00");
+    expect_absent("2024-05-15 10:00:00", {{"来週の後半", this_week_late.c_str()}});
+}
+
+TEST(JapaneseDates, NextWeekdayIsNeverTomorrow) {
+    // Wednesday 15 May 2024.
+    const std::string thursday = day("2024-05-23");
+    const std::string friday = day("2024-05-17");
+    const std::string wednesday = day("2024-05-22");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"次の木曜日", thursday.c_str()},
+                                             {"次の金曜日", friday.c_str()},
+                                             {"次の水曜日", wednesday.c_str()},
+                                         });
+    const std::string tomorrow = day("2024-05-16");
+    expect_absent("2024-05-15 10:00:00", {{"次の木曜日", tomorrow.c_str()}});
+}
+
+std::string at(const char* moment, const char* grain = "Hour") {
+    return std::string("Time(") + moment + " +09:00, " + grain + ", Exact, latent: false)";
+}
+
+TEST(JapaneseClock, PartsOfTheDayPlaceTheHour) {
+    // 10:00 on Wednesday 15 May 2024.
+    const std::string pm8 = at("2024-05-15 20:00:00");
+    const std::string pm8_30 = at("2024-05-15 20:30:00", "Minute");
+    const std::string noon = at("2024-05-15 12:00:00");
+    const std::string midnight = at("2024-05-16 00:00:00");
+    const std::string three = at("2024-05-16 03:00:00");
+    const std::string pm3 = at("2024-05-15 15:00:00");
+    const std::string pm7 = at("2024-05-15 19:00:00");
+    const std::string pm9 = at("2024-05-15 21:00:00");
+    const std::string am7 = at("2024-05-16 07:00:00");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"午後8時", pm8.c_str()},
+                                             {"午後8時30分", pm8_30.c_str()},
+                                             {"午後12時", noon.c_str()},
+                                             {"夜中の12時", midnight.c_str()},
+                                             {"夜中3時", three.c_str()},
+                                             {"午後3時", pm3.c_str()},
+                                             {"昼3時", pm3.c_str()},
+                                             {"夕方7時", pm7.c_str()},
+                                             {"夜7時", pm7.c_str()},
+                                             {"夜9時", pm9.c_str()},
+                                             {"夜の3時", three.c_str()},
+                                             {"朝7時", am7.c_str()},
+                                             {"朝12時", noon.c_str()},
+                                             {"正午", noon.c_str()},
+                                             {"真夜中", midnight.c_str()},
+                                         });
+    const std::string am7_today = at("2024-05-15 07:00:00");
+    expect_absent("2024-05-15 10:00:00", {{"夜7時", am7_today.c_str()}, {"夕方7時", am7.c_str()}});
+}
+
+TEST(JapaneseClock, MinutesBeforeAndAfterAnHour) {
+    // 00:30 on Wednesday 15 May 2024: the 12-hour hours come first in the
+    // morning.
+    const std::string quarter_to_three = at("2024-05-15 02:45:00", "Minute");
+    const std::string ten_to_one = at("2024-05-15 00:50:00", "Minute");
+    const std::string ten_to_midnight = at("2024-05-15 23:50:00", "Minute");
+    const std::string half_past_three = at("2024-05-15 03:30:00", "Minute");
+    const std::string quarter_past_three = at("2024-05-15 03:15:00", "Minute");
+    expect_values("2024-05-15 00:30:00", {
+                                             {"3時15分前", quarter_to_three.c_str()},
+                                             {"1時10分前", ten_to_one.c_str()},
+                                             {"0時10分前", ten_to_midnight.c_str()},
+                                             {"3時半", half_past_three.c_str()},
+                                             {"3時15分", quarter_past_three.c_str()},
+                                         });
+}
+
+TEST(JapaneseClock, ZeroOClockIsMidnightNotNoon) {
+    // 10:00 on Wednesday 15 May 2024.
+    const std::string midnight = at("2024-05-16 00:00:00");
+    const std::string half_past = at("2024-05-16 00:30:00", "Minute");
+    const std::string ten_past = at("2024-05-16 00:10:00", "Minute");
+    const std::string noon = at("2024-05-15 12:00:00");
+    const std::string half_past_noon = at("2024-05-15 12:30:00", "Minute");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"0時", midnight.c_str()},
+                                             {"0時半", half_past.c_str()},
+                                             {"0時10分", ten_past.c_str()},
+                                             {"12時", noon.c_str()},
+                                         });
+    expect_absent("2024-05-15 10:00:00", {{"0時", noon.c_str()}, {"0時半", half_past_noon.c_str()}});
+}
+
+TEST(JapaneseClock, TwentyFourOClockTakesNoMinutesAndKeepsTheSentence) {
+    // Minutes counted from 24時 would make no time and used to end the
+    // whole parse; the rest of the sentence is still read.
+    for (const char* s : {"24時10分", "24時10分前", "明日の24時10分"}) {
+        const SentenceParse p = testing::parse(Language::JA, s);
+        EXPECT_FALSE(p.stash.values().empty()) << s;
+    }
+    EXPECT_FALSE(testing::contains(resolved("明日の24時10分", tokyo("2024-05-15 10:00:00")),
+                                   at("2024-05-17 00:10:00", "Minute")));
+}
+
+TEST(JapaneseDates, NightsAndWeekEnds) {
+    // Wednesday 15 May 2024.
+    const std::string tomorrow_night = between("2024-05-16 18:00:00", "2024-05-17 03:00:00");
+    const std::string week_end = between("2024-05-18 00:00:00", "2024-05-20 00:00:00");
+    const std::string tonight = between("2024-05-15 18:00:00", "2024-05-16 00:00:00");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"明日の夜", tomorrow_night.c_str()},
+                                             {"明日夜", tomorrow_night.c_str()},
+                                             {"木曜日の夜", tomorrow_night.c_str()},
+                                             {"週末", week_end.c_str()},
+                                             {"今週末", week_end.c_str()},
+                                             {"今夜", tonight.c_str()},
+                                         });
+}
+
+TEST(JapaneseDates, ToJoinsTwoTimesAsAndNotIntoOne) {
+    // と lists two times: Monday and Tuesday are two days, not their
+    // intersection; の makes one time of two.
+    const TimeContext at = tokyo("2024-05-15 10:00:00");
+    for (const char* s : {"月曜日と火曜日", "明日の朝7時と来週の金曜日", "3時と5時"}) {
+        EXPECT_TRUE(resolved(s, at).empty()) << s << ": " << ::testing::PrintToString(resolved(s, at));
+    }
+    const std::string monday_ten = "Time(2024-05-20 10:00:00 +09:00, Hour, Exact, latent: false)";
+    expect_values("2024-05-15 10:00:00", {{"月曜日の10時", monday_ten.c_str()}});
+}
+
+TEST(JapaneseDates, DigitsEraYearsAndIntervals) {
+    const std::string date = day("2019-03-04");
+    const std::string heisei = day("2019-04-30");
+    const std::string showa = day("1989-01-07");
+    const std::string days = between("2024-06-05 00:00:00", "2024-06-11 00:00:00");
+    expect_values("2024-05-15 10:00:00", {
+                                             {"2019-03-04", date.c_str()},
+                                             {"2019/3/4", date.c_str()},
+                                             {"2019.3.04", date.c_str()},
+                                             {"２０１９-03-04", date.c_str()},
+                                             {"平成31年4月30日", heisei.c_str()},
+                                             {"昭和64年1月7日", showa.c_str()},
+                                             {"6月5日から10日まで", days.c_str()},
+                                             {"6月5ー10日", days.c_str()},
+                                         });
+    // Dates that do not exist make nothing.
+    for (const char* s : {"2019-02-30", "2019-04-31"}) {
+        EXPECT_TRUE(resolved(s, tokyo("2024-05-15 10:00:00")).empty()) << s;
+    }
+}
+
+// --- holidays 2000-2040 ---------------------------------------------------------------------------------
+
+// Each named holiday of the outside calendars, by its local name, and the
+// phrases that name it.
+const std::map<std::string, std::vector<std::string>>& holiday_phrases() {
+    static const std::map<std::string, std::vector<std::string>> phrases = {
+        {"元日", {"元日", "元旦"}},
+        {"成人の日", {"成人の日", "成人式"}},
+        {"建国記念の日", {"建国記念の日", "建国記念日"}},
+        {"春分の日", {"春分の日"}},
+        {"昭和の日", {"昭和の日"}},
+        {"みどりの日", {"みどりの日"}},
+        {"憲法記念日", {"憲法記念日"}},
+        {"こどもの日", {"こどもの日", "子供の日"}},
+        {"海の日", {"海の日"}},
+        {"山の日", {"山の日"}},
+        {"敬老の日", {"敬老の日"}},
+        {"秋分の日", {"秋分の日"}},
+        {"体育の日", {"体育の日", "スポーツの日"}},
+        {"スポーツの日", {"スポーツの日", "体育の日"}},
+        {"体育の日（スポーツの日）", {"スポーツの日", "体育の日"}},
+        {"文化の日", {"文化の日"}},
+        {"勤労感謝の日", {"勤労感謝の日"}},
+        {"天皇誕生日", {"天皇誕生日"}},
+        {"クリスマス", {"クリスマス"}},
+    };
+    return phrases;
+}
+
+struct Holiday {
+    int year;
+    std::string date;
+    std::string name;
+};
+
+// The named days of a holiday table; substitute days off and days of no
+// name (bank holidays, the day between two holidays) are not said.
+std::vector<Holiday> holiday_table(const std::string& file) {
+    std::ifstream in(std::string(GRAMMAR_JA_TEST_DATA) + "/" + file);
+    EXPECT_TRUE(in) << "missing " << file;
+    std::vector<Holiday> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
+        if (fields.size() < 3 || (fields.size() > 4 && !fields[4].empty())) continue;
+        if (!holiday_phrases().contains(fields[2])) continue;
+        out.push_back({std::stoi(fields[0].substr(0, 4)), fields[0], fields[2]});
+    }
+    return out;
+}
+
+// The date the one holiday value over a phrase resolves to, said at the
+// start of 1 January.
+std::string date_of(const std::string& phrase, int year) {
+    const auto values = resolved(phrase, tokyo((std::to_string(year) + "-01-01 00:00:00").c_str()));
+    if (values.size() != 1) return "values: " + ::testing::PrintToString(values);
+    const auto open = values[0].find('(');
+    return open == std::string::npos ? values[0] : values[0].substr(open + 1, 10);
+}
+
+void expect_holidays_of(const std::string& file) {
+    const auto table = holiday_table(file);
+    ASSERT_FALSE(table.empty());
+    std::set<std::pair<std::string, int>> said;
+    for (const Holiday& h : table) {
+        for (const auto& phrase : holiday_phrases().at(h.name)) {
+            EXPECT_EQ(date_of(phrase, h.year), h.date) << file << ": " << phrase << " " << h.year;
+            said.insert({phrase, h.year});
+        }
+    }
+    // A year without the holiday (none before its law, the emperor's
+    // birthday in 2019) gives the next one, in a later year.
+    for (const auto& [name, phrases] : holiday_phrases()) {
+        if (name == "クリスマス") continue;
+        for (const auto& phrase : phrases) {
+            for (int year = 2000; year <= 2040; ++year) {
+                if (said.contains({phrase, year})) continue;
+                const std::string date = date_of(phrase, year);
+                EXPECT_GT(date.substr(0, 4), std::to_string(year)) << file << ": " << phrase << " " << year;
+            }
+        }
+    }
+}
+
+TEST(JapaneseHolidays, NamedHolidaysFallOnTheirRealDates2000To2040) {
+    expect_holidays_of("holidays_jp.tsv");
+}
+
+TEST(JapaneseHolidays, TheSecondCalendarAgrees) { expect_holidays_of("holiday_jp.tsv"); }
+
+}  // namespace
+}  // namespace grammar::ja

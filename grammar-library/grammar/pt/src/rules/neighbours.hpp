@@ -1,0 +1,47 @@
+#pragma once
+// What the Portuguese rule files share: the words around a match, where the
+// same text is read apart by its neighbours ("na sexta" is a weekday, "a
+// sexta vez" an ordinal; "às 2h" is a clock time, "daqui a 2h" none).
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace grammar::pt {
+
+inline bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The word that ends before `offset`, past spaces and tabs; empty when none.
+inline std::string_view word_before(std::string_view sentence, std::size_t offset) {
+    const std::string_view before = sentence.substr(0, offset);
+    const std::size_t end = before.find_last_not_of(" \t");
+    if (end == std::string_view::npos) return {};
+    const std::string_view head = before.substr(0, end + 1);
+    const std::size_t space = head.find_last_of(" \t");
+    return space == std::string_view::npos ? head : head.substr(space + 1);
+}
+
+// The word that starts after `offset`, past spaces and tabs, up to the next
+// space or punctuation mark; empty when none.
+inline std::string_view word_after(std::string_view sentence, std::size_t offset) {
+    std::string_view after = sentence.substr(std::min(offset, sentence.size()));
+    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+    return after.substr(0, after.find_first_of(" \t,.;:!?"));
+}
+
+// True when the words before `offset`, past spaces and tabs, end with one of
+// `phrases` as whole words ("daqui a" before "2h").
+inline bool follows_one_of(std::string_view sentence, std::size_t offset, std::span<const std::string_view> phrases) {
+    std::string_view before = sentence.substr(0, offset);
+    before = before.substr(0, before.find_last_not_of(" \t") + 1);
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view p) {
+        if (!before.ends_with(p)) return false;
+        const std::size_t start = before.size() - p.size();
+        return start == 0 || before[start - 1] == ' ' || before[start - 1] == '\t';
+    });
+}
+
+}  // namespace grammar::pt
