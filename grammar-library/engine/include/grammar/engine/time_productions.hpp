@@ -661,9 +661,8 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 
 // From one time to another, with or without a word before them ("monday to
 // friday", "between 3 and 5"); the end included when asked, and always
-// when both ends are whole days, weeks, months or years: a closed range
-// said that way holds its last one ("from january to march" ends with
-// March).
+// when it is a day or longer: a closed range holds its last day, month or
+// year ("from january to march" ends with March, "from 9 to 11" at 11).
 struct Span {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return of(*a, *b); }
@@ -671,8 +670,7 @@ struct Span {
         return of(*a, *b);
     }
     Dimension of(const TimeValue& a, const TimeValue& b) const {
-        const bool whole_units = a.constraint->grain() <= Grain::Day && b.constraint->grain() <= Grain::Day;
-        return Dimension(time_span(a, b, inclusive || whole_units));
+        return Dimension(time_span(a, b, inclusive || b.constraint->grain() <= Grain::Day));
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
