@@ -147,7 +147,12 @@ inline FormIs form_is(std::initializer_list<FormKind> kinds) { return {std::vect
 inline FormIs form_is(FormKind kind) { return {{kind}}; }
 struct FormIsNot {
     std::vector<FormKind> kinds;
-    bool operator()(const TimeValue& t) const noexcept { return !FormIs{kinds}(t); }
+    bool operator()(const TimeValue& t) const noexcept {
+        for (FormKind k : kinds) {
+            if (t.form.kind() == k) return false;
+        }
+        return true;
+    }
 };
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
