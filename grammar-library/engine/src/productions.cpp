@@ -433,6 +433,7 @@ GrammarResult<Dimension> HoursAndMinutes::operator()(const Int& h, const Text&, 
 GrammarResult<Dimension> Introduced::operator()(const Text&, const Dur& d) const {
     DurationAmount r = *d;
     r.prefixed = true;
+    if (precision) r.precision = *precision;
     return as_dimension(std::move(r));
 }
 

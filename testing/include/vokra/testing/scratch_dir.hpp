@@ -24,7 +24,8 @@ public:
             if (c == '/') c = '_';
         // A test may hold more than one: each gets a number of its own.
         static std::atomic<unsigned> made{0};
-        name += "." + std::to_string(made++);
+        name += '.';
+        name += std::to_string(made++);
         path_ = std::filesystem::temp_directory_path() / ("vokra-test-" + std::to_string(::getpid())) / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);

@@ -94,6 +94,7 @@ inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
 struct IntegerMultipleOf {
     std::int64_t m;
     bool operator()(const IntegerValue& v) const noexcept { return v.value % m == 0; }
+    bool operator()(const OrdinalNumber& v) const noexcept { return v.value % m == 0; }
 };
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
 
@@ -202,5 +203,13 @@ struct GrainAtMostAsFine {
     bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->grain() <= g; }
 };
 inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
+
+// The time value comes back within a period finer than a grain: with Year, a
+// weekday or a day of the month, not a month, a date or a year.
+struct PeriodFinerThan {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->period_grain() > g; }
+};
+inline PeriodFinerThan period_finer_than(Grain g) { return {g}; }
 
 }  // namespace grammar::pred

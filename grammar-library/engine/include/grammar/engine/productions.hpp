@@ -415,9 +415,15 @@ struct HoursAndMinutes {
 inline constexpr HoursAndMinutes hours_and_minutes{};
 
 // A duration with a word before it that makes it the length of something
-// ("for 2 hours", "pendant 2 heures"): marked prefixed.
+// ("for 2 hours", "pendant 2 heures"): marked prefixed. A word that also
+// says how precise it is ("exactly 2 hours", "2 hours more or less") sets
+// the precision, before or after the duration; the duration is marked
+// prefixed all the same, so that it starts no sum.
 struct Introduced {
+    std::optional<Precision> precision{};
     GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+    GrammarResult<Dimension> operator()(const Dur& d, const Text& w) const { return (*this)(w, d); }
+    Introduced as(Precision p) const { return {p}; }
 };
 inline constexpr Introduced introduced{};
 

@@ -155,7 +155,7 @@ struct TimeLatent {
 inline constexpr TimeLatent time_latent{};
 
 // The time value unchanged (a comma after a weekday, a preposition before a
-// month).
+// month, an article or a preposition before a time).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
@@ -176,8 +176,9 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
-// The time value with an open end ("before <time>", "after <time>"); made
-// `not_latent()`, the time is confirmed too ("at the latest <time>").
+// The time value with an open end ("before <time>", "after <time>", "<time>
+// onwards", "from <time> onwards"); made `not_latent()`, the time is
+// confirmed too ("at the latest <time>").
 struct OpenInterval {
     Bound bound;
     Direction direction;
@@ -186,6 +187,10 @@ struct OpenInterval {
         return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
     OpenInterval not_latent() const { return {bound, direction, true}; }
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
+    // A day of every month with the open end ("after the 15th").
+    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
@@ -255,8 +260,21 @@ struct NthOccurrence {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
         return as_time_value(time_nth(*t, n, not_immediate));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
+        return as_time_value(time_nth(*t, n, not_immediate));
+    }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
+
+// The time within the cycle n from the one holding the reference moment
+// ("monday of next week": a weekday in the week 1).
+struct InCycleFromNow {
+    Grain grain;
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text& w) const { return (*this)(t, w); }
+};
+inline InCycleFromNow in_cycle_from_now(Grain grain, std::int64_t n) { return {grain, n}; }
 
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
@@ -372,16 +390,39 @@ inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_la
     return {start, end, std::move(form), is_latent};
 }
 
-// The hours from `start` up to `end` of the current day ("tonight").
+// The hours from `start` up to `end` of the current day ("tonight"), or of
+// the day `day` days from it ("tomorrow morning": 1).
 struct HoursToday {
     std::uint32_t start;
     std::uint32_t end;
     PartOfDayForm part;
+    std::int64_t day = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
 }
+inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part, day};
+}
+
+// A time of day within the hours from `start` up to `end` of the day ("3 in
+// the afternoon"), in no form.
+struct WithinHours {
+    std::uint32_t start;
+    std::uint32_t end;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+};
+inline WithinHours within_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
+
+// From one weekday to another, every week, the last day whole ("during the
+// week": Monday to Friday).
+struct Weekdays {
+    std::uint8_t first;
+    std::uint8_t last;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline Weekdays weekdays(std::uint8_t first, std::uint8_t last) { return {first, last}; }
 
 // The night of a day: from the start hour of that day up to the end hour
 // of the next morning, in the Night form ("friday night", "the night of the
@@ -407,6 +448,9 @@ inline constexpr WeekEnd week_end_span{};
 // july", "the last week-end of july").
 struct NthWeekEndOf {
     GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Text& w, const Time& base) const {
+        return (*this)(o, w, base);
+    }
 };
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
@@ -436,6 +480,17 @@ struct EndOf {
 };
 inline EndOf end_of(Grain grain) { return {grain}; }
 
+// Days of a named month, both ends included ("the beginning of march": 1 to
+// 5); kLastDay as the last one is the month's last day ("the end of march":
+// 25 to 31).
+struct DaysOfMonth {
+    static constexpr std::uint32_t kLastDay = 0;
+    std::uint32_t first;
+    std::uint32_t last;
+    GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
+};
+inline DaysOfMonth days_of_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
+
 // From now up to the end of the current week (its Sunday), month or year
 // (its December), end included.
 struct ByEndOf {
@@ -464,20 +519,47 @@ inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
 // A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
-// an article confirms an ordinal).
-struct LatentDayOfMonth {
+// an article confirms it: "el día 3"); a word for the first day alone
+// ("premier") is day 1, and a weekday before the day ("mardi 3") is read but
+// does not enter the value.
+struct DayOfMonth {
     bool is_latent = true;
+    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
-inline constexpr LatentDayOfMonth latent_day_of_month{};
-inline constexpr LatentDayOfMonth day_of_month{false};
+inline constexpr DayOfMonth latent_day_of_month{true};
+inline constexpr DayOfMonth day_of_month{false};
 
-// A weekday and a day of the month ("monday the 3rd").
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
+// a weekday before the day ("mardi 3 15h") is read but does not enter the
+// value.
+struct DayOfMonthAt {
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
+        return of(d->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&, const Int& d, const Time& t) const {
+        return of(d->value, *t);
+    }
+    static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
+};
+inline constexpr DayOfMonthAt day_of_month_at{};
+
+// A weekday and a day of the month ("monday the 3rd", "el lunes 3").
 struct WeekdayAndDay {
-    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const;
+    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
+        return of(*weekday, d->value);
+    }
+    // At a time of day after them ("mardi 3 15h").
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Time& t) const;
+    GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day) const;
 };
 inline constexpr WeekdayAndDay weekday_and_day{};
 
@@ -492,7 +574,13 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
+    // With an article or preposition before the day ("el 3 de marzo", "il 3
+    // marzo", "am 3. März"), or a weekday, which is not compared with the
+    // date's ("lunes 3 de marzo").
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Text&, const Time& m) const {
         return of(*m, d->value);
     }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
@@ -546,6 +634,13 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
+// An integer after a word that makes it an hour ("at 3"), not latent.
+struct HourOf {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
+};
+inline HourOf hour_of(Clock clock) { return {clock}; }
+
 // A bare integer as a latent hour ("at 3" before its confirmation).
 struct LatentHour {
     Clock clock;
@@ -571,10 +666,13 @@ struct HourDigits {
 inline HourDigits hour_digits(Clock clock) { return {clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
-// clock as `clock` says.
+// clock as `clock` says; latent() for digits without a separator ("1530"),
+// which may be any number.
 struct HourMinute {
     Clock clock;
+    bool is_latent = false;
     GrammarResult<Dimension> operator()(const Text& m) const;
+    HourMinute latent() const { return {clock, true}; }
 };
 inline HourMinute hour_minute(Clock clock) { return {clock}; }
 
@@ -619,6 +717,7 @@ struct MinutesCount {
         return Dimension(RelativeMinute{static_cast<std::int32_t>(n->value)});
     }
     GrammarResult<Dimension> operator()(const Int& n, const Text&) const { return (*this)(n); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const { return (*this)(n); }
 };
 inline constexpr MinutesCount minutes_count{};
 
@@ -665,12 +764,20 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 // year ("from january to march" ends with March, "from 9 to 11" at 11).
 struct Span {
     bool inclusive;
-    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return of(*a, *b); }
-    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
-        return of(*a, *b);
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
+        return Dimension(closed(*a, *b));
     }
-    Dimension of(const TimeValue& a, const TimeValue& b) const {
-        return Dimension(time_span(a, b, inclusive || b.constraint->grain() <= Grain::Day));
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
+        return Dimension(closed(*a, *b));
+    }
+    // The interval inside a year written after it ("from monday 15 to
+    // wednesday 17 2024"): the whole span is held to the year once.
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(closed(*a, *b), *year));
+    }
+    TimeValue closed(const TimeValue& a, const TimeValue& b) const {
+        return time_span(a, b, inclusive || b.constraint->grain() <= Grain::Day);
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
@@ -689,21 +796,49 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15", "13.-15. juli", "vom 13. bis 15. juli") or given as
-// ordinals, ends included.
+// ("july 13-15", "13.-15. juli", "13-15 de julio", "entre el 13 y el 15 de
+// julio", "dal 3 al 5 marzo"), or each with its own month ("13 julio - 15
+// agosto"), or given as ordinals, ends included. Where a word comes before
+// the first day ("vom 13. bis 15. juli"), `days_of_month_span_after_word`
+// reads the days from the second and fourth texts.
 struct DaysOfMonthSpan {
-    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
-    GrammarResult<Dimension> operator()(const Text& from, const Text& w, const Text& to, const Time& month) const {
-        return (*this)(month, from, w, to);
+    bool word_first = false;
+    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
+        return of(from, *month, to, *month);
     }
-    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text& w, const Text& to,
+    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& a, const Text& b, const Text& c, const Text& d,
                                         const Time& month) const {
-        return (*this)(month, from, w, to);
+        return word_first ? of(b, *month, d, *month) : of(a, *month, c, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to, const Text&,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& from, const Time& from_month, const Text& to,
+                                        const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
     }
     GrammarResult<Dimension> operator()(const Text&, const Ord& from, const Text&, const Ord& to,
                                         const Time& month) const;
+    // With a word before the first day and a weekday before the second
+    // ("dal 3 - lunedì 5 marzo"), or each day with its own month ("dal 3
+    // marzo al 5 aprile").
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Time& from_month, const Text&,
+                                        const Text& to, const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
+    }
+    static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,
+                                       const TimeValue& to_month);
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
+inline constexpr DaysOfMonthSpan days_of_month_span_after_word{true};
 
 // From now on for a duration ("within 2 hours").
 struct WithinDuration {

@@ -119,7 +119,7 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
                     .text(R"(bis(?: zum?r?)?|auf|\-)")
                     .text(kDay)
                     .time(month)
-                    .produce(produce::days_of_month_span));
+                    .produce(produce::days_of_month_span_after_word));
     VOKRA_TRY(b.rule("dd-dd (interval) <month>")
                     .text("vo[nm]|ab|nach")
                     .ordinal(day)
