@@ -8,54 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "grammar/en/rules.hpp"
-#include "grammar/testing/stash.hpp"
-#include "grammar/parser/builtin_entity_parser.hpp"
-#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/testing/corpus.hpp"
 
 namespace grammar::en {
 namespace {
 
-const GrammarParser& parser() {
-    static const GrammarParser p = [] {
-        auto rules = build_rules_en_main();
-        auto model = load_ranking_model(embedded_ranking_model(Language::EN));
-        if (!rules || !model) {
-            ADD_FAILURE() << "the English rules or model do not load";
-            std::abort();
-        }
-        return GrammarParser{std::move(*rules), std::move(*model)};
-    }();
-    return p;
-}
-
 // Tuesday 12 February 2013, 04:30 UTC, unless a test says another moment.
-constexpr LocalDateTime kReference{2013, 2, 12, 4, 30, 0};
-
-std::vector<std::string> extracted(std::string_view sentence, LocalDateTime reference = kReference) {
-    const TimeContext context = *TimeContext::around(*Moment::from_local(reference, TimeZone::utc()));
-    const auto matches = parser().parse(sentence, context, kAllOutputKinds);
-    EXPECT_TRUE(matches) << matches.error().display();
-    std::vector<std::string> out;
-    if (!matches) return out;
-    std::vector<ParserMatch> sorted = *matches;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const ParserMatch& a, const ParserMatch& b) { return a.byte_range.start < b.byte_range.start; });
-    for (const auto& m : sorted) {
-        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
-                      debug_text(m.value));
-    }
-    return out;
-}
+constexpr std::string_view kReference = "2013-02-12 04:30:00";
 
 struct Case {
     const char* sentence;
     std::vector<std::string> entities;
 };
 
-void expect_entities(const std::vector<Case>& cases, LocalDateTime reference = kReference) {
+// Every entity of each sentence, in any order.
+void expect_entities(const std::vector<Case>& cases, std::string_view reference = kReference) {
     for (const auto& c : cases) {
-        EXPECT_EQ(extracted(c.sentence, reference), c.entities) << "'" << c.sentence << "'";
+        auto got = testing::extracted(Language::EN, c.sentence, kAllOutputKinds, reference);
+        auto wanted = c.entities;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << "'" << c.sentence << "'";
     }
 }
 
@@ -125,7 +98,7 @@ TEST(EnglishReadings, ADecimalCountOfAUnitKeepsItsWholePart) {
 // --- dates and times ---------------------------------------------------------------------
 
 // Wednesday 13 March 2019, 13:00 UTC.
-constexpr LocalDateTime kAfternoon{2019, 3, 13, 13, 0, 0};
+constexpr std::string_view kAfternoon = "2019-03-13 13:00:00";
 
 // Resolved times in UTC, as "YYYY-MM-DD HH:MM:SS".
 std::string instant(const std::string& when, const std::string& grain) {
