@@ -105,6 +105,11 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 
 namespace grammar::pred {
 
+bool is_night(const TimeValue& t) noexcept {
+    const auto* part = t.form.get_if<forms::PartOfDay>();
+    return part != nullptr && part->value == PartOfDayForm::Night;
+}
+
 bool is_plain_hour(const TimeValue& t) noexcept {
     return is_hour(t) && dynamic_cast<const HourConstraint*>(t.constraint.get()) != nullptr;
 }
@@ -158,20 +163,44 @@ GrammarResult<Dimension> in_half(const TimeValue& t, bool morning) {
 
 }  // namespace
 
-GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days) {
+namespace {
+
+// The value of a name, never reported on its own when the name is one of the
+// common words.
+GrammarResult<Dimension> named(GrammarResult<TimeValue> value, const Text& m,
+                               std::span<const std::string_view> common_words) {
+    if (!value) return std::unexpected(std::move(value).error());
+    for (const std::string_view word : common_words) {
+        if (m.whole() == word) value->report_mode = ReportMode::NeverAlone;
+    }
+    return Dimension(std::move(*value));
+}
+
+}  // namespace
+
+GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days,
+                                   std::span<const std::string_view> common_words) {
     for (std::uint8_t d = 0; d < days.size(); ++d) {
         VOKRA_TRY(b.rule("named-day").text(days[d]).produce(
-            [d](const Text&) { return as_time_value(make_day_of_week(d)); }));
+            [d, common_words](const Text& m) { return named(make_day_of_week(d), m, common_words); }));
     }
     return {};
 }
 
-GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months) {
+GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months,
+                                     std::span<const std::string_view> common_words) {
     for (std::uint32_t m = 1; m <= months.size(); ++m) {
         VOKRA_TRY(b.rule("named-month").text(months[m - 1]).produce(
-            [m](const Text&) { return as_time_value(make_month(m)); }));
+            [m, common_words](const Text& t) { return named(make_month(m), t, common_words); }));
     }
     return {};
+}
+
+GrammarResult<Dimension> After::operator()(const Text&, const Time& t) const {
+    const Grain grain = t->constraint->grain();
+    if (grain > Grain::Day) return Dimension(with_direction(*t, Bound::EndOnlyInterval, Direction::After));
+    VOKRA_TRY_ASSIGN(const TimeValue next, cycle_nth_after(grain, 1, *t));
+    return Dimension(with_direction(next, Bound::EndOnlyInterval, Direction::After));
 }
 
 GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
@@ -182,6 +211,17 @@ GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
 GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
     return Dimension(with_form(time_intersect(today, *t), t->form));
+}
+
+GrammarResult<Dimension> NightOf::operator()(const Text&, const Time&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+    return of(today);
+}
+
+GrammarResult<Dimension> NightOf::of(const TimeValue& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_hour(start, false));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_hour(end, false));
+    return Dimension(with_form(time_span(time_intersect(day, from), to, false), Form::part_of_day(PartOfDayForm::Night)));
 }
 
 GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {

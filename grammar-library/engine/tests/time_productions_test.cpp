@@ -70,6 +70,12 @@ RuleSet kit_grammar() {
     add(b.rule("<ordinal> week-end of <month>").ordinal().text("week-end of").time().produce(produce::nth_week_end_of));
     add(b.rule("last week-end of <month>").text("last week-end of").time().produce(produce::last_week_end_of));
     add(b.rule("half <hour>").text("half").time(pred::is_hour).produce(produce::hour_and_fixed_minutes(30)));
+    add(b.rule("september").text("september").produce([](const produce::Text&) { return as_time_value(make_month(9)); }));
+    add(b.rule("tomorrow").text("tomorrow").produce(produce::relative_cycle(Grain::Day, 1)));
+    add(b.rule("night").text("night").produce(produce::hours(18, 5, Form::part_of_day(PartOfDayForm::Night), true)));
+    add(b.rule("<day> night").time(pred::is_not_night).time(pred::is_night).produce(produce::night_of(18, 5)));
+    add(b.rule("after <time>").text("after").time().produce(produce::after));
+    add(b.rule("<month> until <month>").time().text("until").time().produce(produce::span(false)));
     add(b.rule("tomorrow morning").text("tomorrow morning").produce(
         produce::hours_on_day(1, 4, 12, PartOfDayForm::Morning)));
     add(b.rule("military hhmm").text(R"(military (\d\d)(\d\d))").produce(
@@ -270,6 +276,36 @@ TEST(TimeProductions, TimesOfDaySpanOnOneClock) {
          "from 3 o'clock to 17h00 = Between(2024-01-10 03:00:00 +00:00, 2024-01-10 17:00:00 +00:00, Exact, "
          "latent: false)"},
         {"3 o'clock", k2024, "3 o'clock = Time(2024-01-10 15:00:00 +00:00, Hour, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, TheNightOfADayStartsOnItsEvening) {
+    // Intersected with the day the night would be its small hours.
+    const Case cases[] = {
+        {"tomorrow night", k2024,
+         "tomorrow night = Between(2024-01-11 18:00:00 +00:00, 2024-01-12 05:00:00 +00:00, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, AfterADayOrMonthStartsAtItsEndAndAfterAnHourAtTheHour) {
+    const Case cases[] = {
+        {"after july", k2024, "after july = After(2024-08-01 00:00:00 +00:00, Exact, latent: false)"},
+        {"after tomorrow", k2024, "after tomorrow = After(2024-01-12 00:00:00 +00:00, Exact, latent: false)"},
+        {"after 3 o'clock", k2024, "after 3 o'clock = After(2024-01-10 15:00:00 +00:00, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, AClosedRangeOfMonthsHoldsItsLastMonth) {
+    const Case cases[] = {
+        {"july until september", k2024,
+         "july until september = Between(2024-07-01 00:00:00 +00:00, 2024-10-01 00:00:00 +00:00, Exact, latent: false)"},
+        // Hours keep an open end.
+        {"from 3 o'clock to 17h00", k2024,
+         "from 3 o'clock to 17h00 = Between(2024-01-10 03:00:00 +00:00, 2024-01-10 17:00:00 +00:00, Exact, "
+         "latent: false)"},
     };
     expect_readings(cases);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "grammar/dimension.hpp"
+#include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/grammar_error.hpp"
 
@@ -32,11 +33,34 @@ inline constexpr Word kOrdinalWords[] = {
     {"fifteenth", 15},  {"sixteenth", 16},   {"seventeenth", 17}, {"eighteenth", 18}, {"nineteenth", 19},
 };
 
+// The parts a fraction word counts: "thirds" are parts of 3.
+inline constexpr Word kFractionWords[] = {
+    {"half", 2},     {"halves", 2},    {"third", 3},   {"thirds", 3},   {"quarter", 4},  {"quarters", 4},
+    {"fourth", 4},   {"fourths", 4},   {"fifth", 5},   {"fifths", 5},   {"sixth", 6},    {"sixths", 6},
+    {"seventh", 7},  {"sevenths", 7},  {"eighth", 8},  {"eighths", 8},  {"ninth", 9},    {"ninths", 9},
+    {"tenth", 10},   {"tenths", 10},
+};
+
 // Stems of the ordinal tens before "tieth".
 inline constexpr Word kOrdinalTenStems[] = {
     {"twen", 20}, {"thir", 30}, {"for", 40},   {"fif", 50},
     {"six", 60},  {"seven", 70}, {"eigh", 80}, {"nine", 90},
 };
+
+// A time written with a dot between digits, which also reads as a decimal
+// ("1.40", "6.25"): made by `production` from the text, it is latent and
+// never reported alone, a time only after a word that makes it one ("at
+// 1.40", "on 24.12").
+template <class Production>
+auto dotted_alone(Production production) {
+    return [production](const produce::Text& m) -> GrammarResult<Dimension> {
+        auto value = production(m);
+        if (!value || m.whole().find('.') == std::string_view::npos) return value;
+        const TimeValue* t = value->template get_if<TimeValue>();
+        if (t == nullptr) return value;
+        return Dimension(never_alone(*t));
+    };
+}
 
 // Scale words: their value and the power of ten a following number must
 // stay below.

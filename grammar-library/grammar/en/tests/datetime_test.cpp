@@ -38,15 +38,15 @@ TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesTheSymbolsAfterTheNumbers) {
     const RuleSet set = std::move(b).build();
     const auto terminal = rule_names(set.terminal_rules(), set.symbols());
     const auto composed = rule_names(set.composition_rules(), set.symbols());
-    // The numbers put 18 rules in the terminal list and 23 in the other.
-    ASSERT_EQ(terminal.size(), 18u + 91u);
-    ASSERT_EQ(composed.size(), 23u + 91u);
-    EXPECT_EQ(terminal[18], "named-day");
+    // The numbers put 17 rules in the terminal list and 22 in the other.
+    ASSERT_EQ(terminal.size(), 17u + 91u);
+    ASSERT_EQ(composed.size(), 22u + 91u);
+    EXPECT_EQ(terminal[17], "named-day");
     EXPECT_EQ(terminal.back(), "<hour>ish");
-    EXPECT_EQ(composed[23], "intersect <time>");
+    EXPECT_EQ(composed[22], "intersect <time>");
     EXPECT_EQ(composed.back(), "exactly <duration>");
     // Rules sharing a name share its symbol.
-    EXPECT_EQ(set.terminal_rules()[18]->rule_sym(), set.terminal_rules()[24]->rule_sym());
+    EXPECT_EQ(set.terminal_rules()[17]->rule_sym(), set.terminal_rules()[23]->rule_sym());
     std::size_t named_days = 0;
     for (const auto& name : terminal) named_days += name == "named-day" ? 1 : 0;
     EXPECT_EQ(named_days, 7u);
@@ -68,7 +68,7 @@ TEST(EnglishDateTimeSymbols, TheCycleBuilderAndTheWholeSet) {
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[7]->rule_sym());
     EXPECT_EQ(composed[6], "<cycle> before <time>");
 
-    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 518u);
+    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 534u);
 }
 
 // --- holidays -----------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "grammar/testing/stash.hpp"
 
 namespace grammar::en {
@@ -110,8 +112,12 @@ TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
 TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
     const RuleSet& set = testing::rules_of(Language::EN);
     const auto& terminal = set.terminal_rules();
-    ASSERT_GE(terminal.size(), 21u);
-    for (auto it = terminal.end() - 21; it != terminal.end(); ++it) {
+    // The currency rules, "$" first and "cent" last.
+    ASSERT_NE(set.symbols().find("$"), nullptr);
+    const auto currencies = std::find_if(terminal.begin(), terminal.end(),
+                                         [&](const RulePtr& r) { return r->rule_sym() == *set.symbols().find("$"); });
+    ASSERT_GE(terminal.end() - currencies, 21);
+    for (auto it = currencies; it != currencies + 21; ++it) {
         const Rule& rule = **it;
         const auto none = rule.apply(Stash{}, "hello world");
         ASSERT_TRUE(none);
@@ -120,7 +126,7 @@ TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
     }
     // "$" over "5 dollars, 6 dollars": two values, then none once they are in
     // the stash, and the rule is not exhausted.
-    const Rule& dollar = **(terminal.end() - 21);
+    const Rule& dollar = **currencies;
     const std::string_view sentence = "5 dollars, 6 dollars";
     auto first = dollar.apply(Stash{}, sentence);
     ASSERT_TRUE(first);

@@ -1,6 +1,6 @@
-// What English extraction reports for numbers, money and durations as people
-// write them: every entity of a sentence, as "span = value", with the
-// embedded English model and every kind asked for.
+// What English extraction reports for numbers, money, durations, dates and
+// times as people write them: every entity of a sentence, as "span = value",
+// with the embedded English model and every kind asked for.
 
 #include <gtest/gtest.h>
 
@@ -8,52 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "grammar/en/rules.hpp"
-#include "grammar/testing/stash.hpp"
-#include "grammar/parser/builtin_entity_parser.hpp"
-#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/testing/corpus.hpp"
 
 namespace grammar::en {
 namespace {
 
-const GrammarParser& parser() {
-    static const GrammarParser p = [] {
-        auto rules = build_rules_en_main();
-        auto model = load_ranking_model(embedded_ranking_model(Language::EN));
-        if (!rules || !model) {
-            ADD_FAILURE() << "the English rules or model do not load";
-            std::abort();
-        }
-        return GrammarParser{std::move(*rules), std::move(*model)};
-    }();
-    return p;
-}
-
-std::vector<std::string> extracted(std::string_view sentence) {
-    static const TimeContext context =
-        *TimeContext::around(*Moment::from_local({2013, 2, 12, 4, 30, 0}, TimeZone::utc()));
-    const auto matches = parser().parse(sentence, context, kAllOutputKinds);
-    EXPECT_TRUE(matches) << matches.error().display();
-    std::vector<std::string> out;
-    if (!matches) return out;
-    std::vector<ParserMatch> sorted = *matches;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const ParserMatch& a, const ParserMatch& b) { return a.byte_range.start < b.byte_range.start; });
-    for (const auto& m : sorted) {
-        out.push_back(std::string(sentence.substr(m.byte_range.start, m.byte_range.size())) + " = " +
-                      debug_text(m.value));
-    }
-    return out;
-}
+// Tuesday 12 February 2013, 04:30 UTC, unless a test says another moment.
+constexpr std::string_view kReference = "2013-02-12 04:30:00";
 
 struct Case {
     const char* sentence;
     std::vector<std::string> entities;
 };
 
-void expect_entities(const std::vector<Case>& cases) {
+// Every entity of each sentence, in any order.
+void expect_entities(const std::vector<Case>& cases, std::string_view reference = kReference) {
     for (const auto& c : cases) {
-        EXPECT_EQ(extracted(c.sentence), c.entities) << "'" << c.sentence << "'";
+        auto got = testing::extracted(Language::EN, c.sentence, kAllOutputKinds, reference);
+        auto wanted = c.entities;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << "'" << c.sentence << "'";
     }
 }
 
@@ -117,6 +92,193 @@ TEST(EnglishReadings, ADecimalCountOfAUnitKeepsItsWholePart) {
         {"an hour and a half", {"an hour and a half = " + duration("Hour: 1, Minute: 30")}},
         {"one hour and a half", {"one hour and a half = " + duration("Hour: 1, Minute: 30")}},
         {"a day and a half", {"a day and a half = " + duration("Day: 1, Hour: 12")}},
+    });
+}
+
+// --- dates and times ---------------------------------------------------------------------
+
+// Wednesday 13 March 2019, 13:00 UTC.
+constexpr std::string_view kAfternoon = "2019-03-13 13:00:00";
+
+// Resolved times in UTC, as "YYYY-MM-DD HH:MM:SS".
+std::string instant(const std::string& when, const std::string& grain) {
+    return "Time(" + when + " +00:00, " + grain + ", Exact, latent: false)";
+}
+std::string between(const std::string& from, const std::string& to) {
+    return "Between(" + from + " +00:00, " + to + " +00:00, Exact, latent: false)";
+}
+
+TEST(EnglishReadings, AClockTimeWrittenWithAColonIsOneTime) {
+    expect_entities(
+        {
+            {"at 7:15", {"at 7:15 = " + instant("2019-03-13 19:15:00", "Minute")}},
+            {"at 9:05", {"at 9:05 = " + instant("2019-03-13 21:05:00", "Minute")}},
+            {"at 7:00", {"at 7:00 = " + instant("2019-03-13 19:00:00", "Minute")}},
+            {"at 7:00 am", {"at 7:00 am = " + instant("2019-03-14 07:00:00", "Minute")}},
+            {"at 6:00 tomorrow", {"at 6:00 tomorrow = " + instant("2019-03-14 06:00:00", "Minute")}},
+            {"wake me at 19:45", {"at 19:45 = " + instant("2019-03-13 19:45:00", "Minute")}},
+            // Two clock times joined by a word or a dash are still a range.
+            {"from 7:00 to 9:30", {"from 7:00 to 9:30 = " + between("2019-03-13 19:00:00", "2019-03-13 21:30:00")}},
+            {"9:00-17:00", {"9:00-17:00 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, TheNightOfADayRunsFromItsEveningIntoTheNextMorning) {
+    expect_entities(
+        {
+            {"tomorrow night", {"tomorrow night = " + between("2019-03-14 18:00:00", "2019-03-15 05:00:00")}},
+            {"friday night", {"friday night = " + between("2019-03-15 18:00:00", "2019-03-16 05:00:00")}},
+            {"last night", {"last night = " + between("2019-03-12 18:00:00", "2019-03-13 05:00:00")}},
+            {"this night", {"this night = " + between("2019-03-13 18:00:00", "2019-03-14 05:00:00")}},
+            {"the night of march 20", {"the night of march 20 = " + between("2019-03-20 18:00:00", "2019-03-21 05:00:00")}},
+            // An hour in the night is on the evening of the day, or in the
+            // small hours after it.
+            {"remind me tomorrow night at 9", {"tomorrow night at 9 = " + instant("2019-03-14 21:00:00", "Hour")}},
+            {"tomorrow night at 2", {"tomorrow night at 2 = " + instant("2019-03-15 02:00:00", "Hour")}},
+            // The neighbours: the evening keeps its hours, "tonight" ends at
+            // midnight.
+            {"tomorrow evening", {"tomorrow evening = " + between("2019-03-14 18:00:00", "2019-03-15 00:00:00")}},
+            {"tonight", {"tonight = " + between("2019-03-13 18:00:00", "2019-03-14 00:00:00")}},
+            // A count of nights is no hour of the night.
+            {"book a room for 1 night",
+             {"1 = Integer(1)",
+              "night = Between(2019-03-13 18:00:00 +00:00, 2019-03-14 05:00:00 +00:00, Exact, latent: true)"}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, ARangeIsReadWhereARangeIsWrittenAndMinutesToKeepTheirHalfOfTheDay) {
+    expect_entities(
+        {
+            {"5 to 6pm", {"5 to 6pm = " + between("2019-03-13 17:00:00", "2019-03-13 18:00:00")}},
+            {"7 to 9 pm", {"7 to 9 pm = " + between("2019-03-13 19:00:00", "2019-03-13 21:00:00")}},
+            {"3pm to 5", {"3pm to 5 = " + between("2019-03-13 15:00:00", "2019-03-13 17:00:00")}},
+            {"9pm to 2", {"9pm to 2 = " + between("2019-03-13 21:00:00", "2019-03-14 02:00:00")}},
+            {"5 to seven in the morning",
+             {"5 to seven in the morning = " + between("2019-03-14 05:00:00", "2019-03-14 07:00:00")}},
+            {"10 to 22 August 2012", {"10 to 22 August 2012 = " + between("2012-08-10 00:00:00", "2012-08-23 00:00:00")}},
+            // No range can start at ten and end at seven in the morning.
+            {"ten to seven in the morning",
+             {"ten to seven in the morning = " + instant("2019-03-14 06:50:00", "Minute")}},
+            {"at ten to seven in the morning",
+             {"at ten to seven in the morning = " + instant("2019-03-14 06:50:00", "Minute")}},
+            {"twenty past seven in the evening",
+             {"twenty past seven in the evening = " + instant("2019-03-13 19:20:00", "Minute")}},
+            {"quarter to 8 am", {"quarter to 8 am = " + instant("2019-03-14 07:45:00", "Minute")}},
+            // Two bare numbers are minutes to the hour.
+            {"10 to 4", {"10 to 4 = " + instant("2019-03-13 15:50:00", "Minute")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, CommonWordsAndCountsNeedATimeContextToBeATime) {
+    const std::string kMonth = ", Month, Exact, latent: false)";
+    expect_entities(
+        {
+            {"I may be late", {}},
+            {"the sun is shining", {}},
+            {"march on", {}},
+            {"I want the next 3 books", {"3 = Integer(3)"}},
+            {"the last two books", {"two = Integer(2)"}},
+            {"$ 1.40 a share", {"$ 1.40 = AmountOfMoney(1.4" + kDollars}},
+            {"5 a share", {"5 = Integer(5)"}},
+            {"worth 6.25 BTC", {"6.25 = Float(6.25)"}},
+            // With a time context the same words are times.
+            {"in may", {"in may = Time(2019-05-01 00:00:00 +00:00" + kMonth}},
+            {"may 5", {"may 5 = " + instant("2019-05-05 00:00:00", "Day")}},
+            {"last may", {"last may = Time(2018-05-01 00:00:00 +00:00" + kMonth}},
+            {"march 2020", {"march 2020 = Time(2020-03-01 00:00:00 +00:00" + kMonth}},
+            {"sun 3pm", {"sun 3pm = " + instant("2019-03-17 15:00:00", "Hour")}},
+            {"the sunday", {"the sunday = " + instant("2019-03-17 00:00:00", "Day")}},
+            {"the next 3 days", {"the next 3 days = " + between("2019-03-14 00:00:00", "2019-03-17 00:00:00")}},
+            {"at 1.40", {"at 1.40 = " + instant("2019-03-13 13:40:00", "Minute")}},
+            {"on 6.25", {"on 6.25 = " + instant("2019-06-25 00:00:00", "Day")}},
+            {"at 7 a.m.", {"at 7 a.m. = " + instant("2019-03-14 07:00:00", "Hour")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, AClosedRangeOfDaysMonthsOrYearsHoldsItsLastOne) {
+    const auto after = [](const std::string& from) { return "After(" + from + " +00:00, Exact, latent: false)"; };
+    expect_entities(
+        {
+            {"from monday to wednesday",
+             {"from monday to wednesday = " + between("2019-03-11 00:00:00", "2019-03-14 00:00:00")}},
+            {"from january to march",
+             {"from january to march = " + between("2019-01-01 00:00:00", "2019-04-01 00:00:00")}},
+            {"from 2019 to 2020", {"from 2019 to 2020 = " + between("2019-01-01 00:00:00", "2021-01-01 00:00:00")}},
+            {"between 2019 and 2020",
+             {"between 2019 and 2020 = " + between("2019-01-01 00:00:00", "2021-01-01 00:00:00")}},
+            // A day of the month said alone ends a range in the start's month.
+            {"from april the ninth till the seventeenth",
+             {"from april the ninth till the seventeenth = " + between("2019-04-09 00:00:00", "2019-04-18 00:00:00")}},
+            // Hours keep an open end.
+            {"from 9 to 11", {"from 9 to 11 = " + between("2019-03-13 21:00:00", "2019-03-13 23:00:00")}},
+            // After a day, month or year is after its end; after an hour is
+            // from that hour.
+            {"after this year", {"after this year = " + after("2020-01-01 00:00:00")}},
+            {"after march", {"after march = " + after("2019-04-01 00:00:00")}},
+            {"after tomorrow", {"after tomorrow = " + after("2019-03-15 00:00:00")}},
+            {"after 5pm", {"after 5pm = " + after("2019-03-13 17:00:00")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
+    expect_entities(
+        {
+            {"past Wednesday", {"past Wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            {"previous Wednesday", {"previous Wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            {"last wednesday", {"last wednesday = " + instant("2019-03-06 00:00:00", "Day")}},
+            // "next" passes over the one that holds now.
+            {"next march", {"next march = Time(2020-03-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+            {"next wednesday", {"next wednesday = " + instant("2019-03-20 00:00:00", "Day")}},
+            {"next friday", {"next friday = " + instant("2019-03-15 00:00:00", "Day")}},
+            {"three weeks from tomorrow", {"three weeks from tomorrow = " + instant("2019-04-04 00:00:00", "Day")}},
+            {"3 weeks from now", {"3 weeks from now = " + instant("2019-04-03 00:00:00", "Day")}},
+            {"5 minutes later", {"5 minutes later = " + instant("2019-03-13 13:05:00", "Second")}},
+            // A month and a year joined by a dash are that month.
+            {"Dec-2018", {"Dec-2018 = Time(2018-12-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+            {"August-2012", {"August-2012 = Time(2012-08-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+            // The weekday said with a date does not move it to another year.
+            {"friday 5/12", {"friday 5/12 = " + instant("2019-05-12 00:00:00", "Day")}},
+            {"friday may 17th", {"friday may 17th = " + instant("2019-05-17 00:00:00", "Day")}},
+            {"half past 3", {"half past 3 = " + instant("2019-03-13 15:30:00", "Minute")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, AFractionIsReadAsItsValueOrNotAtAll) {
+    expect_entities({
+        {"two thirds", {"two thirds = Float(0.6666666666666666)"}},
+        {"one fifth", {"one fifth = Float(0.2)"}},
+        {"three quarters", {"three quarters = Float(0.75)"}},
+        {"one half", {"one half = Float(0.5)"}},
+        {"a quarter million", {"a quarter million = Integer(250000)"}},
+        {"one billion and a quarter million", {"one billion and a quarter million = Integer(1000250000)"}},
+        {"3 dozens", {"3 dozens = Integer(36)"}},
+        {"3.5 seconds", {"3.5 = Float(3.5)"}},
+        {"3/4 of the cake", {"3/4 = Float(0.75)"}},
+        // With a word before them, or more digits, digits over digits are a date.
+        {"on 3/4", {"on 3/4 = Time(2013-03-04 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        {"12/25", {"12/25 = Time(2013-12-25 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        // The neighbours: ordinals, durations and a number and a quarter.
+        {"twenty third", {"twenty third = Ordinal(23)"}},
+        {"three and a quarter", {"three and a quarter = Float(3.25)"}},
+        {"three quarters of an hour", {"three quarters of an hour = Duration(Period { Minute: 45 }, Exact)"}},
+        {"1,500 days", {"1,500 days = Duration(Period { Day: 1500 }, Exact)"}},
+    });
+}
+
+TEST(EnglishReadings, HalfAUnitIsADuration) {
+    const auto duration = [](std::string period) { return "Duration(Period { " + period + " }, Exact)"; };
+    expect_entities({
+        {"half hour", {"half hour = " + duration("Minute: 30")}},
+        {"half an hour", {"half an hour = " + duration("Minute: 30")}},
+        {"½ hour", {"½ hour = " + duration("Minute: 30")}},
+        {"half a year", {"half a year = " + duration("Month: 6")}},
+        {"half a day", {"half a day = " + duration("Hour: 12")}},
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -57,9 +58,6 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
         "(hundred|thousand|million|billion|trillion)s?",
         "100, 1_000, 1_000_000, 1_000_000_000",
         "200..900, 2_000..9_000, 2_000_000..9_000_000_000",
-        "<decimal> hundred, thousand, million, billion, trillion",
-        "half an? (hundred|thousand|million|billion|trillion)",
-        "half a hundred, thousand, million, billion, trillion",
         "dozen",
         "number dozen",
         R"((\d*\.\d+))",
@@ -102,12 +100,11 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
     EXPECT_EQ(rule_names(set.terminal_rules(), set.symbols()),
               (std::vector<std::string>{"integer (0..19)", "single", "a pair", "couple", "some", "several", "bunch",
                                         "integer (20..90)", "integer (numeric)", "integer with thousands separator ,",
-                                        "100, 1_000, 1_000_000, 1_000_000_000",
-                                        "half a hundred, thousand, million, billion, trillion", "dozen",
+                                        "100, 1_000, 1_000_000, 1_000_000_000", "dozen",
                                         "decimal with thousands separator", "ordinals (first..19th)",
                                         "ordinals (20th...90th)", "ordinal (100, 1_000, 1_000_000)",
                                         "ordinal (digits)"}));
-    EXPECT_EQ(set.composition_rules().size(), 41u - 18u);
+    EXPECT_EQ(set.composition_rules().size(), 39u - 17u);
 }
 
 TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
@@ -135,8 +132,10 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
     const std::vector<std::string> currencies = {"$",   "USD", "AUD", "CAD", "HKD", "EUR", "£",
                                                  "GBP", "CHF", "KR",  "DKK", "NOK", "SEK", "RUB",
                                                  "INR", "JPY", "CNY", "¥",   "KRW", "฿",   "cent"};
-    ASSERT_GE(terminal.size(), currencies.size());
-    EXPECT_EQ(std::vector<std::string>(terminal.end() - 21, terminal.end()), currencies);
+    // The currency rules are the last numbered terminal rules.
+    const auto cent = std::find(terminal.begin(), terminal.end(), "cent");
+    ASSERT_GE(cent - terminal.begin(), 20);
+    EXPECT_EQ(std::vector<std::string>(cent - 20, cent + 1), currencies);
 
     const auto composed = rule_names(set.composition_rules(), t);
     const std::vector<std::string> own = {"number as temp",
@@ -153,18 +152,24 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
                                           "about <amount-of-money>",
                                           "exactly <amount-of-money>",
                                           "<number> per cent"};
-    ASSERT_GE(composed.size(), own.size());
-    EXPECT_EQ(std::vector<std::string>(composed.end() - 14, composed.end()), own);
+    // They are the last numbered composed rules.
+    const auto per_cent = std::find(composed.begin(), composed.end(), "<number> per cent");
+    ASSERT_GE(per_cent - composed.begin(), 13);
+    EXPECT_EQ(std::vector<std::string>(per_cent - 13, per_cent + 1), own);
 
     // The money "intersect" is the numbers' symbol 2, its "and" symbol 0.
-    EXPECT_EQ(set.composition_rules()[composed.size() - 7]->rule_sym(), Sym{2});
+    EXPECT_EQ(set.composition_rules()[static_cast<std::size_t>(per_cent - composed.begin()) - 6]->rule_sym(), Sym{2});
     EXPECT_EQ(*t.find("and"), Sym{0});
     // The sign "¥" is one text for the rule and its expression.
     ASSERT_NE(t.find("¥"), nullptr);
-    EXPECT_EQ(set.terminal_rules()[terminal.size() - 4]->rule_sym(), *t.find("¥"));
-    // The last text of the set is the per-cent rule's name.
-    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 1)}), "<number> per cent");
-    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 2)}), R"((?:%|p\.c\.|per ?cents?))");
+    EXPECT_EQ(set.terminal_rules()[static_cast<std::size_t>(cent - terminal.begin()) - 3]->rule_sym(), *t.find("¥"));
+    // The per-cent rule's name is the last numbered text; the rules added
+    // after the numbered ones take the symbols after it.
+    ASSERT_NE(t.find("<number> per cent"), nullptr);
+    const std::uint32_t last_numbered = t.find("<number> per cent")->id;
+    EXPECT_EQ(t.text(Sym{last_numbered - 1}), R"((?:%|p\.c\.|per ?cents?))");
+    EXPECT_EQ(t.text(Sym{last_numbered + 1}), "<decimal> hundred, thousand, million, billion, trillion");
+    EXPECT_EQ(t.text(Sym{last_numbered + 2}), "half an? (hundred|thousand|million|billion|trillion)");
 }
 
 TEST(EnglishSymbols, TheWholeTableMatchesItsGoldenDump) {

@@ -152,11 +152,24 @@ inline FormIs form_is(std::initializer_list<FormKind> kinds) { return {std::vect
 inline FormIs form_is(FormKind kind) { return {{kind}}; }
 struct FormIsNot {
     std::vector<FormKind> kinds;
-    bool operator()(const TimeValue& t) const noexcept { return !FormIs{kinds}(t); }
+    bool operator()(const TimeValue& t) const noexcept {
+        for (FormKind k : kinds) {
+            if (t.form.kind() == k) return false;
+        }
+        return true;
+    }
 };
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 
+// A time that is more than a bare number: a number is a latent hour, year or
+// day of the month until a word makes it a time ("the next 3 books" holds no
+// hour, "the last two books" no year, and "the 17th" is counted from the
+// time it ends a range from, not from now).
+inline bool is_not_bare_number(const TimeValue& t) noexcept {
+    const FormKind kind = t.form.kind();
+    return !t.latent || (kind != FormKind::TimeOfDay && kind != FormKind::Year && kind != FormKind::DayOfMonth);
+}
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
 // A time that may be reported or qualified on its own ("this <time>"), not
 // one of the values marked never to stand alone.

@@ -103,6 +103,13 @@ namespace grammar::pred {
 
 // A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
 bool is_hour(const TimeValue& t) noexcept;
+// A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
+// of the day ("3 pm") nor day limits it.
+bool is_plain_hour(const TimeValue& t) noexcept;
+
+// The night, the one part of the day that runs from one day into the next.
+bool is_night(const TimeValue& t) noexcept;
+inline bool is_not_night(const TimeValue& t) noexcept { return !is_night(t); }
 
 // A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
 // of the day ("3 pm") nor day limits it.
@@ -124,9 +131,13 @@ namespace grammar::produce {
 // --- names of days and months ------------------------------------------------------------
 
 // One "named-day" rule per weekday, Monday first, and one "named-month" rule
-// per month, January first, in the table's order.
-GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days);
-GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months);
+// per month, January first, in the table's order. A name that is also a
+// common word ("may", "sun") is never reported on its own, but is no latent
+// time: every rule that takes a name takes it ("may 2019", "sun 3pm").
+GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days,
+                                   std::span<const std::string_view> common_words = {});
+GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::string_view, 12> months,
+                                     std::span<const std::string_view> common_words = {});
 
 // --- the matched time, with its flags changed ------------------------------------------------
 
@@ -186,6 +197,14 @@ struct OpenInterval {
     GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
+
+// Open after a time ("after <time>"): from a time of day on ("after 5pm"),
+// from the end of a day, week, month or year on ("after this year" starts
+// with the next one).
+struct After {
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+};
+inline constexpr After after{};
 
 // From the last occurrence of the time on ("since <time>", "from <time>
 // on" with a word after the time).
@@ -428,6 +447,20 @@ struct Weekdays {
 };
 inline Weekdays weekdays(std::uint8_t first, std::uint8_t last) { return {first, last}; }
 
+// The night of a day: from the start hour of that day up to the end hour
+// of the next morning, in the Night form ("friday night", "the night of the
+// 5th", "this night"). Intersected with the day instead, the night would be
+// the small hours that end it.
+struct NightOf {
+    std::uint32_t start;
+    std::uint32_t end;
+    GrammarResult<Dimension> operator()(const Time& day, const Time&) const { return of(*day); }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Time& day) const { return of(*day); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&) const;
+    GrammarResult<Dimension> of(const TimeValue& day) const;
+};
+inline NightOf night_of(std::uint32_t start, std::uint32_t end) { return {start, end}; }
+
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {
     GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(week_end()); }
@@ -608,6 +641,14 @@ struct MonthAndDay {
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
 };
 inline constexpr MonthAndDay month_and_day{};
+
+// A weekday and a date ("friday 5/12"): the date, which the weekday only
+// confirms; a weekday that does not fit it does not send the date to a year
+// where it would.
+struct DateWithWeekday {
+    GrammarResult<Dimension> operator()(const Time&, const Time& date) const { return Dimension(not_latent(*date)); }
+};
+inline constexpr DateWithWeekday date_with_weekday{};
 
 // The ides of a named month: the 15th of March, May, July and October, the
 // 13th of the others.
@@ -798,20 +839,25 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 // --- intervals and bounds ------------------------------------------------------------------------------
 
 // From one time to another, with or without a word before them ("monday to
-// friday", "between 3 and 5"); the end included when asked.
+// friday", "between 3 and 5"); the end included when asked, and always
+// when it is a day or longer: a closed range holds its last day, month or
+// year ("from january to march" ends with March, "from 9 to 11" at 11).
 struct Span {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
-        return Dimension(time_span(*a, *b, inclusive));
+        return Dimension(closed(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
-        return Dimension(time_span(*a, *b, inclusive));
+        return Dimension(closed(*a, *b));
     }
     // The interval inside a year written after it ("from monday 15 to
     // wednesday 17 2024"): the whole span is held to the year once.
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
                                         const Time& year) const {
-        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
+        return Dimension(time_intersect(closed(*a, *b), *year));
+    }
+    TimeValue closed(const TimeValue& a, const TimeValue& b) const {
+        return time_span(a, b, inclusive || b.constraint->grain() <= Grain::Day);
     }
     // A word after each time ("3일부터 5일까지").
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, const Text&) const {

@@ -23,6 +23,10 @@ constexpr std::string_view kMonths[] = {
     R"(september|sept?\.?)", R"(october|oct\.?)", R"(november|nov\.?)", R"(december|dec\.?)",
 };
 
+// Names that are also common words: "I may be late", "the sun is shining",
+// "march on" hold no date.
+constexpr std::string_view kCommonWords[] = {"may", "march", "mar", "sun", "sat", "wed"};
+
 GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
@@ -44,8 +48,8 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
         produce::time_not_latent));
 
     // --- named days and months ------------------------------------------------------------------
-    VOKRA_TRY(produce::add_named_days(b, kDays));
-    return produce::add_named_months(b, kMonths);
+    VOKRA_TRY(produce::add_named_days(b, kDays, kCommonWords));
+    return produce::add_named_months(b, kMonths, kCommonWords);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 namespace grammar::en {
 
+using namespace produce::matches;
+
 GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
     // A bare hour from 1 to 12 may be meant on either half of the day.
@@ -31,17 +33,22 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
 
     // --- clock times ---------------------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("hh:mm").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))").produce(
-        produce::hour_minute(kTwelveHourClock)));
+        dotted_alone(produce::hour_minute(kTwelveHourClock))));
     VOKRA_TRY(b.rule("hh:mm:ss").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))").produce(
         produce::hour_minute_second(kTwelveHourClock)));
     VOKRA_TRY(b.rule("hhmm (military) am|pm")
                     .text(R"(((?:1[012]|0?\d))([0-5]\d))")
                     .text(R"(([ap])\.?m?\.?)")
                     .produce(produce::in_half_of_day("a")));
+    // A bare "a" or "p" is no half of the day: "1.40 a share".
     VOKRA_TRY(b.rule("<time-of-day> am|pm")
                     .time(time_of_day)
                     .text(R"((?:in the )?([ap])(?:\s|\.)?m?\.?)")
-                    .produce(produce::in_half_of_day("a")));
+                    .produce([](const Time& t, const Text& half) -> GrammarResult<Dimension> {
+                        const std::string_view said = half.whole();
+                        if (said.find_first_of("m.") == std::string_view::npos) return std::unexpected(rule_error());
+                        return produce::in_half_of_day("a")(t, half);
+                    }));
     VOKRA_TRY(b.rule("<time-of-day> in the morning|afternoon")
                     .time(time_of_day)
                     .text("in the (morning|afternoon|evening)")
@@ -62,6 +69,9 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         produce::hour_plus_minutes));
 
     // --- hours with relative minutes --------------------------------------------------------------------------------------
+    // Minutes count from an hour said alone: the half of the day said after
+    // it is the half of the whole ("5 to seven in the morning" is 6:55 am).
+    const auto plain_hour = pred::is_plain_hour;
     VOKRA_TRY(b.rule("at <hour-of-day> hours <integer> minutes")
                     .text("at")
                     .time(pred::is_hour)
@@ -72,12 +82,12 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
                     .relative_minute()
                     .text("to|till|before|of")
-                    .time(pred::is_hour)
+                    .time(plain_hour)
                     .produce(produce::hour_minus_minutes));
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                     .relative_minute()
                     .text("after|past")
-                    .time(pred::is_hour)
+                    .time(plain_hour)
                     .produce(produce::hour_plus_minutes));
     VOKRA_TRY(b.rule("half <integer> (UK style hour-of-day)").text("half").time(pred::is_hour).produce(
         produce::hour_and_fixed_minutes(30)));

@@ -6,8 +6,11 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::en {
+
+using namespace produce::matches;
 
 GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     // --- now and the days around it ------------------------------------------------------------------
@@ -36,14 +39,22 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     // --- this, next, last ----------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("this|next <day-of-week>").text("this|(?:the )?next").time(pred::form_is(FormKind::DayOfWeek)).produce(
         produce::nth_occurrence(0, true)));
-    VOKRA_TRY(b.rule("this <time>").text("the|this|current|coming").time().produce(produce::nth_occurrence(0, false)));
-    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time().produce(produce::nth_occurrence(0, false)));
-    VOKRA_TRY(b.rule("last <time>").text("(?:this past|(?:the |this )?last)").time().produce(
+    // A bare number is no hour or year to count from; "the" alone does not
+    // make a time of a name that is also a common word ("the sun").
+    const auto counted = pred::is_not_bare_number;
+    VOKRA_TRY(b.rule("this <time>").text("the|this|current|coming").time(counted).produce(
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (w.whole() == "the" && t->report_mode == ReportMode::NeverAlone) return std::unexpected(rule_error());
+            return produce::nth_occurrence(0, false)(w, t);
+        }));
+    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time(counted).produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("last <time>").text("(?:this past|(?:the |this )?last)").time(counted).produce(
         produce::nth_occurrence(-1, false)));
 
     // --- n-th and last of a time ------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("<time> after next").time().text("after next").produce(produce::nth_occurrence(1, true)));
-    VOKRA_TRY(b.rule("<time> before last").time().text("before last").produce(produce::nth_occurrence(-2, false)));
+    VOKRA_TRY(b.rule("<time> after next").time(counted).text("after next").produce(produce::nth_occurrence(1, true)));
+    VOKRA_TRY(b.rule("<time> before last").time(counted).text("before last").produce(
+        produce::nth_occurrence(-2, false)));
     VOKRA_TRY(b.rule("last <day-of-week> of <time>")
                     .text("(?:the )?last")
                     .time(pred::form_is(FormKind::DayOfWeek))
@@ -101,7 +112,7 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<named-day> <month-day>")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .time(pred::form_is(FormKind::MonthDay))
-                    .produce(produce::intersect_swapped));
+                    .produce(produce::date_with_weekday));
     VOKRA_TRY(b.rule("<month-day> <year>")
                     .time(pred::form_is(FormKind::MonthDay))
                     .time(pred::form_is(FormKind::Year))
@@ -151,15 +162,17 @@ GrammarResult<void> build_rules_en_numeric_dates(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("mm/dd/yy or mm/dd/yyyy - Ambiguous cases - interpret as US standard")
                     .text(R"((0?[1-9]|1[0-2])[-/\.](0?[1-9]|1[0-2])[-/\.](\d{2,4}))")
                     .produce(produce::numeric_date(3, 1, 2)));
+    // A month and day written with a dot read as a decimal too ("6.25 BTC"):
+    // a date only beside another time or a word that makes it one.
     VOKRA_TRY(b.rule("dd/mm - Non ambiguous cases - Non US standard")
                     .text(R"((1[3-9]|2\d|3[01])[/\.](1[0-2]|0?[1-9]))")
-                    .produce(produce::numeric_month_day(2, 1)));
+                    .produce(dotted_alone(produce::numeric_month_day(2, 1))));
     VOKRA_TRY(b.rule("mm/dd - Non ambiguous cases - US standard")
                     .text(R"((0?[1-9]|1[0-2])[/\.](3[01]|2\d|1[3-9]))")
-                    .produce(produce::numeric_month_day(1, 2)));
+                    .produce(dotted_alone(produce::numeric_month_day(1, 2))));
     VOKRA_TRY(b.rule("mm/dd - Ambiguous cases - interpret as US standard")
                     .text(R"((0?[1-9]|1[0-2])[/\.](1[0-2]|0?[1-9]))")
-                    .produce(produce::numeric_month_day(1, 2)));
+                    .produce(dotted_alone(produce::numeric_month_day(1, 2))));
     return {};
 }
 

@@ -10,6 +10,27 @@
 
 namespace grammar::en {
 
+using namespace produce::matches;
+
+namespace {
+
+// From one time of day to another. One end must be more than a bare number:
+// "10 to 4" is minutes to the hour. An hour said alone before an hour said
+// with its half is in that half, before it: "5 to 6pm" is 17:00 to 18:00;
+// one that cannot come before the end in the same half makes no range ("at
+// ten to seven in the morning" is 6:50, not 22:00 to 7:00).
+GrammarResult<Dimension> range_of_times_of_day(const TimeValue& a, const TimeValue& c) {
+    if (a.latent && c.latent) return std::unexpected(rule_error());
+    if (pred::is_plain_hour(a) && pred::is_hour(c) && !pred::is_plain_hour(c)) {
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm start, form_time_of_day(a));
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm end, form_time_of_day(c));
+        if (start.full_hour % 12 >= end.full_hour % 12) return std::unexpected(rule_error());
+    }
+    return Dimension(time_span(a, c, false));
+}
+
+}  // namespace
+
 GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     // --- intervals ---------------------------------------------------------------------------------------------------------------
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -21,28 +42,42 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text(kTo)
                     .text(R"((3[01]|[12]\d|0?[1-9]))")
                     .produce(produce::days_of_month_span));
+    // The end may be a day of the month said alone, read in the start's month:
+    // "from april the ninth till the seventeenth".
+    const auto end = [](const TimeValue& t) { return !t.latent || t.form.kind() == FormKind::DayOfMonth; };
+    // A month and a year joined by a dash are one month: "Dec-2018".
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(kTo)
-                    .time(not_time_of_day, pred::is_not_latent)
-                    .produce(produce::span(true)));
+                    .time(not_time_of_day, end)
+                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                        if (a->form.kind() == FormKind::Month && c->form.kind() == FormKind::Year) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::span(true)(a, to, c);
+                    }));
     VOKRA_TRY(b.rule("from <datetime> - <datetime> (interval)")
                     .text("from")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(R"((?:on )?(?:\-|to|th?ru|through|(?:un)?til(?:l)?))")
-                    .time(not_time_of_day, pred::is_not_latent)
+                    .time(not_time_of_day, end)
                     .produce(produce::span(false)));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
                     .text("between")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text("and")
-                    .time(not_time_of_day, pred::is_not_latent)
+                    .time(not_time_of_day, end)
                     .produce(produce::span(true)));
+    // The colon stays in the expression, whose text is a numbered symbol,
+    // but joins no range: "7:15" is a clock time, not 7 to 15.
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
-                    .time(time_of_day, pred::is_not_latent)
+                    .time(time_of_day)
                     .text(R"(\-|:|to|th?ru|through|(?:un)?til(?:l)?)")
                     .time(time_of_day)
-                    .produce(produce::span(false)));
+                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                        if (to.whole() == ":") return std::unexpected(rule_error());
+                        return range_of_times_of_day(*a, *c);
+                    }));
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                     .text("(?:later than|from)")
                     .time(time_of_day)
@@ -73,16 +108,46 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text("(?:anytime |sometimes? )?before")
                     .time()
                     .produce(produce::open_interval(Bound::Start, Direction::Before)));
-    VOKRA_TRY(b.rule("after <time-of-day>")
-                    .text("(?:anytime |sometimes? )?after")
-                    .time()
-                    .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+    VOKRA_TRY(b.rule("after <time-of-day>").text("(?:anytime |sometimes? )?after").time().produce(produce::after));
     VOKRA_TRY(b.rule("since <time-of-day>").text("since").time().produce(produce::since));
     VOKRA_TRY(b.rule("about <duration>").text("(?:about|around|approximately)").time(pred::is_not_latent).produce(
         produce::time_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("exactly <duration>").text("exactly|precisely").time(pred::is_not_latent).produce(
         produce::time_precision(Precision::Exact)));
     return {};
+}
+
+GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b) {
+    // "past wednesday", "previous wednesday": the one before now.
+    VOKRA_TRY(b.rule("last <time>").text("(?:the )?(?:past|previous)").time(pred::is_not_bare_number).produce(
+        produce::nth_occurrence(-1, false)));
+    // "three weeks from tomorrow", "5 minutes later" ("from now" and "from
+    // today" have their rule).
+    VOKRA_TRY(b.rule("<duration> after <time>")
+                    .duration()
+                    .text(R"(from(?! (?:today|now)\b))")
+                    .time()
+                    .produce(produce::after_time));
+    VOKRA_TRY(b.rule("<duration> hence").duration().text("later").produce(produce::from_now));
+    // "Dec-2018": the month of that year.
+    return b.rule("intersect <time>")
+        .time(pred::form_is(FormKind::Month))
+        .text("-")
+        .time(pred::form_is(FormKind::Year))
+        .produce(produce::intersect);
+}
+
+GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b) {
+    // "10 to 22 august 2012": the days of the month named after them.
+    const auto month = [](const TimeValue& t) {
+        return pred::grain_at_least_as_fine_as(Grain::Month)(t) && pred::grain_at_most_as_fine_as(Grain::Month)(t);
+    };
+    return b.rule("dd-dd <month> (interval)")
+        .text(R"((3[01]|[12]\d|0?[1-9]))")
+        .text(R"(\-|to|th?ru|through|(?:un)?til(?:l)?)")
+        .text(R"((3[01]|[12]\d|0?[1-9]))")
+        .time(month)
+        .produce(produce::days_of_month_span);
 }
 
 }  // namespace grammar::en

@@ -7,12 +7,23 @@
 
 namespace grammar::en {
 
+namespace {
+
+// The night runs from the evening into the next morning.
+constexpr std::uint32_t kNightStart = 18;
+constexpr std::uint32_t kNightEnd = 5;
+
+}  // namespace
+
 GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
     // --- parts of the day and meals ------------------------------------------------------------------------------------------
     const Form meal{forms::Meal{}};
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
     const auto meal_form = pred::form_is(FormKind::Meal);
     const auto part_or_meal = pred::form_is({FormKind::PartOfDay, FormKind::Meal});
+    // The night of a day begins on that day; intersected with it, it would
+    // be the small hours before it.
+    const auto not_night = pred::is_not_night;
     const auto not_year_or_month = pred::form_is_not({FormKind::Year, FormKind::Month});
     VOKRA_TRY(b.rule("morning").text("morning").produce(produce::hours(4, 12, morning, true)));
     VOKRA_TRY(b.rule("breakfast").text("breakfast").produce(produce::hours(5, 10, meal, true)));
@@ -24,8 +35,10 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
         produce::hours(12, 19, Form::part_of_day(PartOfDayForm::Afternoon), true)));
     VOKRA_TRY(b.rule("evening").text("evening").produce(
         produce::hours(18, 0, Form::part_of_day(PartOfDayForm::Evening), true)));
+    // The evening running into the next morning; the night of a given day is
+    // read by the rules of build_rules_en_nights.
     VOKRA_TRY(b.rule("night").text("night").produce(
-        produce::hours(0, 5, Form::part_of_day(PartOfDayForm::Evening), true)));
+        produce::hours(kNightStart, kNightEnd, Form::part_of_day(PartOfDayForm::Night), true)));
     VOKRA_TRY(b.rule("brunch").text("brunch").produce(produce::hours(10, 15, meal, true)));
     VOKRA_TRY(b.rule("lunch").text("lunch").produce(produce::hours(12, 14, meal, true)));
     VOKRA_TRY(b.rule("dinner").text("dinner|supper").produce(produce::hours(18, 23, meal, true)));
@@ -39,17 +52,18 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
                     .text("(?:in|during)(?: the)?")
                     .time(part_or_meal)
                     .produce(produce::time_not_latent));
-    VOKRA_TRY(b.rule("this <part-of-day>").text("this").time(part_or_meal).produce(produce::of_today));
+    VOKRA_TRY(b.rule("this <part-of-day>").text("this").time(part_or_meal, not_night).produce(produce::of_today));
     VOKRA_TRY(b.rule("tonight").text("toni(?:ght|gth|te)").produce(produce::hours_today(18, 0, PartOfDayForm::Evening)));
     VOKRA_TRY(b.rule("after lunch").text(R"(after(?:-|\s)?lunch)").produce(
         produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
     VOKRA_TRY(b.rule("after work").text(R"(after(?:-|\s)?work)").produce(
         produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
-    VOKRA_TRY(b.rule("<time> <part-of-day>").time(not_year_or_month).time(part_or_meal).produce(produce::intersect));
-    VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal).time(not_year_or_month).produce(
+    VOKRA_TRY(b.rule("<time> <part-of-day>").time(not_year_or_month).time(part_or_meal, not_night).produce(
+        produce::intersect));
+    VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal, not_night).time(not_year_or_month).produce(
         produce::intersect_swapped));
     VOKRA_TRY(b.rule("<part-of-day> of <time>")
-                    .time(part_or_meal)
+                    .time(part_or_meal, not_night)
                     .text("of")
                     .time(not_year_or_month)
                     .produce(produce::intersect_swapped));
@@ -60,6 +74,18 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("season").text("(?:the )?(?:fall|autumn)").produce(produce::season(9, 23, 12, 21)));
     VOKRA_TRY(b.rule("season").text("(?:the )?winter").produce(produce::season(12, 21, 3, 20)));
     VOKRA_TRY(b.rule("season").text("(?:the )?spring").produce(produce::season(3, 20, 6, 21)));
+    return {};
+}
+
+GrammarResult<void> build_rules_en_nights(RuleSetBuilder& b) {
+    const auto day = [](const TimeValue& t) {
+        return pred::is_not_latent(t) && pred::grain_at_least_as_fine_as(Grain::Day)(t) &&
+               pred::grain_at_most_as_fine_as(Grain::Day)(t);
+    };
+    const auto night = produce::night_of(kNightStart, kNightEnd);
+    VOKRA_TRY(b.rule("<day> night").time(day).time(pred::is_night).produce(night));
+    VOKRA_TRY(b.rule("night of <day>").time(pred::is_night).text("of").time(day).produce(night));
+    VOKRA_TRY(b.rule("this night").text("this").time(pred::is_night).produce(night));
     return {};
 }
 

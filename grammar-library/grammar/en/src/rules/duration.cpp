@@ -40,6 +40,16 @@ GrammarResult<Dimension> decimal_count(double count, Grain unit) {
 
 }  // namespace
 
+GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b) {
+    // "half hour", "½ hour", "half a year": half of the unit, counted whole in
+    // the next finer grain.
+    return b.rule("half <unit-of-duration>").text("(?:half|½)(?: an?)?").unit_of_duration().produce(
+        [](const Text&, const DurUnit& u) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(DurationAmount half, decimal_duration(0.5, u->grain));
+            return Dimension(std::move(half));
+        });
+}
+
 GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
     // --- units of duration and fixed durations -----------------------------------------
     VOKRA_TRY(b.rule("second (unit-of-duration)").text("sec(?:ond)?s?").produce(produce::unit_of(Grain::Second)));
@@ -62,8 +72,15 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("fortnight").text("(?:a|one)? fortnight").produce(produce::fixed_duration(Grain::Day, 14)));
 
     // --- quantities -----------------------------------------------------------------------
+    // Digits joined to a decimal point are no count of their own: "3.5
+    // seconds" holds no 5 seconds.
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
-        produce::count_of_unit));
+        [](const Int& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (joined_to_longer_number(sentence, n.byte_range().start, n.byte_range().end)) {
+                return std::unexpected(rule_error());
+            }
+            return produce::count_of_unit(n, u);
+        }));
     VOKRA_TRY(b.rule("<integer> more <unit-of-duration>")
                     .integer(pred::non_negative_integer)
                     .text("more|less")

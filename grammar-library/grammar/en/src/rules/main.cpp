@@ -1,4 +1,5 @@
-// The English rule set: the family builders in their fixed order.
+// The English rule set: the family builders in their fixed order, then the
+// rules added after the numbered ones.
 
 #include "grammar/en/rules.hpp"
 #include "vokra/common/try.hpp"
@@ -14,6 +15,13 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_temperature(b));
     VOKRA_TRY(build_rules_en_money(b));
     VOKRA_TRY(build_rules_en_percentage(b));
+    // After every numbered rule: their texts take the symbols after the last
+    // one, and the numbered symbols stay as they are.
+    VOKRA_TRY(build_rules_en_scaled_numbers(b));
+    VOKRA_TRY(build_rules_en_nights(b));
+    VOKRA_TRY(build_rules_en_day_spans(b));
+    VOKRA_TRY(build_rules_en_directions(b));
+    VOKRA_TRY(build_rules_en_half_durations(b));
     return std::move(b).build();
 }
 

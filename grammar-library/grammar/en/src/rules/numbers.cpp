@@ -47,6 +47,16 @@ GrammarResult<Dimension> scaled(const NumberPayload& n, std::string_view word) {
     return std::visit([](auto& v) { return Dimension(std::move(v)); }, product);
 }
 
+// A part of the scale word of group 1: "half a million", "a quarter million".
+auto part_of_scale(double part) {
+    return [part](const Text& m) -> GrammarResult<Dimension> {
+        FloatValue f;
+        f.value = part;
+        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+        return scaled(NumberPayload{f}, word);
+    };
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
@@ -109,23 +119,6 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         return multiplied_integer(a->value, word);
                     }));
-    // "1.5 million", "two point five billion": the decimal is the count of
-    // the scale, not a number of its own before it.
-    VOKRA_TRY(b.rule("<decimal> hundred, thousand, million, billion, trillion")
-                    .number(is_float, pred::not_suffixed)
-                    .text("(hundred|thousand|million|billion|trillion)s?")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        return scaled(*n, word);
-                    }));
-    VOKRA_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
-                    .text("half an? (hundred|thousand|million|billion|trillion)")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        FloatValue half;
-                        half.value = 0.5;
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        return scaled(NumberPayload{half}, word);
-                    }));
     VOKRA_TRY(b.rule("dozen").text("dozen").produce(produce::group_word(12, 1)));
     VOKRA_TRY(b.rule("number dozen")
                     .integer(pred::integer_between(1, 99))
@@ -135,8 +128,15 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.
     VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(produce::and_a_half));
+    // Before a scale word the quarter counts that scale: "one billion and a
+    // quarter million" is a billion and 250,000.
     VOKRA_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
-        [](const Int& a, const Text&) { return float_plus(*a, 0.25); }));
+        [](const Int& a, const Text& q, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (next_word_starts_with(sentence, q.byte_range.end, {"hundred", "thousand", "million", "billion", "trillion"})) {
+                return std::unexpected(rule_error());
+            }
+            return float_plus(*a, 0.25);
+        }));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("dot|point")
@@ -216,6 +216,50 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
             r.prefixed = true;
             return Dimension(r);
         }));
+    return {};
+}
+
+GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
+    // "1.5 million", "two point five billion": the decimal is the count of
+    // the scale, not a number of its own before it.
+    VOKRA_TRY(b.rule("<decimal> hundred, thousand, million, billion, trillion")
+                    .number(is_float, pred::not_suffixed)
+                    .text("(hundred|thousand|million|billion|trillion)s?")
+                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        return scaled(*n, word);
+                    }));
+    VOKRA_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
+                    .text("half an? (hundred|thousand|million|billion|trillion)")
+                    .produce(part_of_scale(0.5)));
+    VOKRA_TRY(b.rule("quarter of a hundred, thousand, million, billion, trillion")
+                    .text("(?:a )?quarter(?: of an?)? (hundred|thousand|million|billion|trillion)")
+                    .produce(part_of_scale(0.25)));
+    // "two thirds", "one fifth", "three quarters": a count of parts said in
+    // words is the value of the fraction. One part is singular, more are
+    // plural: "twenty third" is the ordinal.
+    VOKRA_TRY(b.rule("<integer> <fraction>")
+                    .integer(pred::integer_between(1, 99), pred::has_grain)
+                    .text("(halves|half|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|ninths?|tenths?)")
+                    .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        const bool plural = word.back() == 's';
+                        if (plural != (n->value > 1)) return std::unexpected(rule_error());
+                        return produce::fraction(kFractionWords)(n, m);
+                    }));
+    // One digit over a larger one is a fraction, "3/4" and "1/2"; with a word
+    // before it ("on 3/4") or more digits ("12/25") it is a date.
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(auto top, m.text(1));
+            VOKRA_TRY_ASSIGN(auto bottom, m.text(2));
+            if (top >= bottom) return std::unexpected(rule_error());
+            FloatValue f;
+            f.value = static_cast<double>(top[0] - '0') / static_cast<double>(bottom[0] - '0');
+            return Dimension(f);
+        }));
+    // A dozen written in the plural: "3 dozens".
+    VOKRA_TRY(b.rule("dozen").text("dozens").produce(produce::group_word(12, 1)));
     return {};
 }
 

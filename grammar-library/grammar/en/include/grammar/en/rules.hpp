@@ -31,4 +31,12 @@ GrammarResult<void> build_rules_en_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_percentage(RuleSetBuilder& b);
 
+// Registered after every numbered rule, so that their texts take the symbols
+// after the last one and the numbered symbols stay as they are.
+GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_nights(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b);
+
 }  // namespace grammar::en
