@@ -364,13 +364,7 @@ TEST(GermanHolidays, SeasonsCountedFromEasterAndTheChristmasDays) {
 // --- marks that the reported values do not show -------------------------------------------
 
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span) {
-    const SentenceParse p = testing::parse(Language::DE, sentence);
-    std::vector<TimeValue> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != span) continue;
-        out.push_back(*v.value.get_if<TimeValue>());
-    }
-    return out;
+    return testing::times_over(Language::DE, sentence, span);
 }
 
 TEST(GermanDateTimeValues, LatentAndNeverAloneMarks) {

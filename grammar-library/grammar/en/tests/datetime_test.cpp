@@ -182,15 +182,8 @@ TEST(EnglishDateTimeValues, BoundsOfCountsAndDates) {
 
 // --- marks that the reported values do not show ---------------------------------
 
-// The time values over `span` of `sentence`, in stash order.
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span) {
-    const SentenceParse p = testing::parse(Language::EN, sentence);
-    std::vector<TimeValue> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != span) continue;
-        out.push_back(*v.value.get_if<TimeValue>());
-    }
-    return out;
+    return testing::times_over(Language::EN, sentence, span);
 }
 
 TEST(EnglishDateTimeValues, LatentAndNeverAloneMarks) {

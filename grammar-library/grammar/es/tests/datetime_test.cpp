@@ -17,17 +17,8 @@
 namespace grammar::es {
 namespace {
 
-// The time values the stash holds over exactly `span` (the whole sentence
-// when empty), in stash order.
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
-    const SentenceParse p = testing::parse(Language::ES, sentence);
-    if (span.empty()) span = sentence;
-    std::vector<TimeValue> out;
-    for (const auto& v : p.stash.values()) {
-        const auto* t = v.value.get_if<TimeValue>();
-        if (t != nullptr && p.original_text(*v.root_node) == span) out.push_back(*t);
-    }
-    return out;
+    return testing::times_over(Language::ES, sentence, span);
 }
 
 const TimeOfDayForm* time_of_day(const TimeValue& t) {

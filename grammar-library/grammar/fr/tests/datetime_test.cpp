@@ -18,30 +18,13 @@
 #include "grammar/fr/rules.hpp"
 #include "grammar/resolve.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::fr {
 namespace {
 
-const RuleSet& french() {
-    static const RuleSet rules = testing::language_rules(Language::FR);
-    return rules;
-}
-
-// The time values the stash holds over exactly `span` (the whole sentence
-// when empty), in stash order.
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
-    auto p = parse_sentence(french(), sentence);
-    if (!p) {
-        ADD_FAILURE() << "parse of '" << sentence << "' failed: " << p.error().display();
-        return {};
-    }
-    if (span.empty()) span = sentence;
-    std::vector<TimeValue> out;
-    for (const auto& v : p->stash.values()) {
-        const auto* t = v.value.get_if<TimeValue>();
-        if (t != nullptr && p->original_text(*v.root_node) == span) out.push_back(*t);
-    }
-    return out;
+    return testing::times_over(Language::FR, sentence, span);
 }
 
 // The resolved values of the stash over the whole sentence at a reference

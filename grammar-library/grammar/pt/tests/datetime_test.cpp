@@ -16,6 +16,7 @@
 #include "grammar/pt/rules.hpp"
 #include "grammar/resolve.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/stash.hpp"
 
 namespace grammar::pt {
 namespace {
@@ -34,17 +35,8 @@ SentenceParse parse(std::string_view sentence) {
     return std::move(*p);
 }
 
-// The time values the stash holds over exactly `span` (the whole sentence
-// when empty), in stash order.
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
-    const SentenceParse p = parse(sentence);
-    if (span.empty()) span = sentence;
-    std::vector<TimeValue> out;
-    for (const auto& v : p.stash.values()) {
-        const auto* t = v.value.get_if<TimeValue>();
-        if (t != nullptr && p.original_text(*v.root_node) == span) out.push_back(*t);
-    }
-    return out;
+    return testing::times_over(Language::PT_PT, sentence, span);
 }
 
 // The nodes of the time values over the whole sentence.

@@ -54,6 +54,20 @@ std::vector<std::string> texts_over(Language language, std::string_view sentence
     return out;
 }
 
+// The time values the stash holds over exactly `span` of the sentence (the
+// whole sentence when empty), in stash order, with the marks that the
+// resolved value does not show (form, latency, 12-hour clock, direction).
+inline std::vector<TimeValue> times_over(Language language, std::string_view sentence, std::string_view span = {}) {
+    const SentenceParse p = parse(language, sentence);
+    if (span.empty()) span = sentence;
+    std::vector<TimeValue> out;
+    for (const auto& v : p.stash.values()) {
+        const auto* t = v.value.get_if<TimeValue>();
+        if (t != nullptr && p.original_text(*v.root_node) == span) out.push_back(*t);
+    }
+    return out;
+}
+
 // Debug texts of the values as the rules made them.
 inline std::vector<std::string> values_over(Language language, std::string_view sentence, DimensionKind kind,
                                             std::string_view span = {}) {
