@@ -48,9 +48,9 @@ std::expected<std::unique_ptr<vokra::audio::Source>, Error> session_source(const
         std::move(live), client::RemoteReplayProvider(site, v.audio_server, std::move(*pending)));
 }
 
-// A session that ends without text for a reason its requester cannot see
-// (no audio, audio already gone) is reported on the error topic, so that
-// the requester does not wait for text that will not come.
+// A session that fails (its source, no audio, its audio already gone) is
+// reported on the error topic too, so that the requester does not wait for
+// text that will not come.
 void tell_requester(const HandlerStartValues& v, const StartListening& start, const std::string& reason) {
     auto published = v.asr->publish_error(tavrin::ErrorMessage{start.session_id, reason, start.site_id});
     if (!published)

@@ -59,7 +59,6 @@ std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliCon
         if (!resolved) return std::unexpected(Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address)));
         s.sites.insert_or_assign(site, *resolved);
     }
-
     return s;
 }
 
