@@ -28,34 +28,81 @@ function(vokra_test_support name)
   target_link_libraries(${name} INTERFACE ${ARG_DEPS})
 endfunction()
 
-# vokra_tests(<component> [DEPS <targets>...])
+# vokra_tests(<component> LABEL <label> [DEPS <targets>...])
 #   One GoogleTest binary per component from tests/*.cpp, registered with
 #   CTest under the prefix "<component>." so that `ctest -R '^<component>\.'`
-#   runs one component. Its tests carry the CTest label "broker" when the
-#   binary starts a private broker, else "process" when it starts programs,
-#   else "unit", so that `ctest -L unit` runs the fast tier alone.
+#   runs one component. LABEL says what the binary needs beyond itself:
+#   "broker" when it starts a private broker, "process" when it runs programs
+#   (ours, or sox and espeak-ng), "unit" when it needs neither, so that
+#   `ctest -L unit` runs the fast tier alone.
 function(vokra_tests component)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  if(NOT ARG_LABEL MATCHES "^(unit|process|broker)$")
+    message(FATAL_ERROR "vokra_tests(${component}): LABEL must be unit, process or broker")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
-  file(GLOB_RECURSE test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.hpp)
-  # One label per binary (the heaviest need): broker, then process, then unit.
-  set(label unit)
-  foreach(file IN LISTS sources test_headers)
-    file(READ ${file} text)
-    if(text MATCHES "testing::Broker|testing/broker\\.hpp")
-      set(label broker)
-      break()
-    elseif(text MATCHES "ChildProcess|_BINARY|execv|popen")
-      set(label process)
-    endif()
-  endforeach()
   set(target ${component}-tests)
   add_executable(${target} ${sources})
+  set_property(TARGET ${target} PROPERTY VOKRA_TESTS ON)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} TEST_PREFIX "${component}." DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "VOKRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" LABELS ${label})
+                       PROPERTIES ENVIRONMENT "VOKRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" LABELS ${ARG_LABEL})
+endfunction()
+
+# The targets a directory defines, with those of its subdirectories.
+function(_vokra_targets_under dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _vokra_targets_under(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# vokra_check_component_order(<component directories, lowest first>)
+#   Fails the configure when a component's library or program links a target
+#   of a component listed after it. A component's tests sit above every
+#   component: they may also link the shared test support (`testing`).
+function(vokra_check_component_order)
+  set(index 0)
+  foreach(component IN LISTS ARGN)
+    _vokra_targets_under(${CMAKE_SOURCE_DIR}/${component} targets)
+    foreach(target IN LISTS targets)
+      set(_vokra_place_${target} ${index})
+      set(_vokra_component_${target} ${component})
+    endforeach()
+    list(APPEND owned_${index} ${targets})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(index 0)
+  foreach(component IN LISTS ARGN)
+    foreach(target IN LISTS owned_${index})
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+      else()
+        get_target_property(links ${target} LINK_LIBRARIES)
+      endif()
+      get_target_property(is_tests ${target} VOKRA_TESTS)
+      foreach(linked IN LISTS links)
+        if(NOT DEFINED _vokra_place_${linked})
+          continue()  # a system library, or a generator expression
+        endif()
+        if(_vokra_place_${linked} GREATER index)
+          if(is_tests AND _vokra_component_${linked} STREQUAL "testing")
+            continue()
+          endif()
+          message(FATAL_ERROR "${target} (component ${component}) links ${linked} of "
+                              "${_vokra_component_${linked}}, which VOKRA_COMPONENTS lists after it: "
+                              "a component uses only the components before it")
+        endif()
+      endforeach()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "tavrin/component_messages.hpp"
 #include "tavrin/messages/asr.hpp"
 #include "tavrin/messages/audio_server.hpp"
+#include "tavrin/messages/component.hpp"
 #include "tavrin/messages/dialogue.hpp"
 #include "tavrin/messages/hotword.hpp"
 #include "tavrin/messages/injection.hpp"

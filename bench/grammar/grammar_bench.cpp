@@ -40,6 +40,7 @@ const Sentence kSentences[] = {
 
     {Language::FR, "TenWordsPlain", "Dis-moi quel temps il fait dehors en ce moment précis"},
     {Language::FR, "TenWordsNumbersMoneyDurations", "Paie vingt-deux euros et 50 centimes dans 3 jours stp"},
+    {Language::FR, "TenWordsDatesTimes", "Rappelle-moi vendredi prochain à 19h30 d'appeler maman pour son anniversaire"},
     {Language::FR, "TwentyWordsPlain",
      "Je voudrais que tu mettes une musique douce et relaxante dans le salon pendant que je prépare le dîner"},
     {Language::FR, "TwentyWordsNumbersMoneyDurations",
@@ -50,12 +51,15 @@ const Sentence kSentences[] = {
     {Language::DE, "TenWordsLongNumbersAndMoney",
      "Überweise dreihundertfünfundzwanzig Euro 50 Cent und ungefähr 3,5 Millionen Dollar heute"},
     {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
+    {Language::DE, "TenWordsDatesTimes", "Erinnere mich nächsten Freitag um halb acht an den Termin"},
 
     {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
     {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},
+    {Language::ES, "TenWordsDatesTimes", "Recuérdame el próximo viernes a las 7:30 de la tarde"},
 
     {Language::IT, "TenWordsPlain", "Dimmi che tempo fa fuori in questo momento per favore"},
     {Language::IT, "TenWordsNumbersMoneyDurations", "Paga ventuno euro e 50 centesimi tra 3 giorni grazie"},
+    {Language::IT, "TenWordsDatesTimes", "Per favore ricordami venerdì prossimo alle 19:30 di chiamare la mamma"},
 
     {Language::PT_PT, "TenWordsPlain", "Diz-me que tempo está a fazer lá fora neste momento"},
     {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},

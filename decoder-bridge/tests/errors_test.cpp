@@ -50,8 +50,6 @@ std::string decode_error(const ScratchDir& dir, const char* fault, bool unprepar
     return r.error().display();
 }
 
-constexpr std::string_view kCaused = " -> caused by: ";
-
 TEST(BridgeErrors, EveryKindWithItsChain) {
     struct Case {
         const char* name;

@@ -14,6 +14,7 @@
 
 #include "ngram_builder/grammar.hpp"
 #include "ngram_test_support.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace ngram_builder;
 using vokra::fst::Fst;
@@ -25,22 +26,17 @@ namespace {
 class Symbols {
 public:
     explicit Symbols(const std::string& text) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ngram-grammar-XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
         std::ofstream(dir_ / "words.txt") << text;
         auto t = vokra::fst::read_symbol_table(dir_ / "words.txt");
         EXPECT_TRUE(t);
         table_.emplace(std::move(*t));
     }
-    ~Symbols() {
-        table_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    ~Symbols() { table_.reset(); }
     SymbolTable& table() { return *table_; }
     int key(const std::string& s) { return **table_->find_key(s); }
 
 private:
-    std::filesystem::path dir_;
+    vokra::testing::ScratchDir dir_;
     std::optional<SymbolTable> table_;
 };
 

@@ -146,19 +146,6 @@ std::string mqtt_client_id() {
     return fmt::format("{}|{}-{}-{}", program, static_cast<long>(getpid()), host_name(), n);
 }
 
-std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
-    const vokra::common::cli::CliContext& context) {
-    auto settings = vokra::common::cli::resolve_mqtt_settings(context);
-    if (!settings) return std::unexpected(std::move(settings.error()));
-    MqttConnectionOptions options;
-    options.broker_address = std::move(settings->broker);
-    options.client_id = mqtt_client_id();
-    options.username = std::move(settings->username);
-    options.password = std::move(settings->password);
-    options.tls = std::move(settings->tls);
-    return options;
-}
-
 namespace {
 // The first connection never succeeded: the broker address or the broker
 // itself is the likely fault, not a lost network.
@@ -248,7 +235,7 @@ struct MqttClient::Impl {
     }
 
     MqttResult setup();
-    MqttResult setup_tls(const vokra::common::cli::MqttTlsSettings& tls);
+    MqttResult setup_tls(const MqttTlsOptions& tls);
     void run();
     void attempt_connect();
     void probe_step();
@@ -297,7 +284,7 @@ int verify_callback(int ok, X509_STORE_CTX* store) {
 
 }  // namespace
 
-MqttResult MqttClient::Impl::setup_tls(const vokra::common::cli::MqttTlsSettings& tls) {
+MqttResult MqttClient::Impl::setup_tls(const MqttTlsOptions& tls) {
     auto fail = [](std::string text) { return std::unexpected(MqttError(MqttErrorKind::Tls, std::move(text))); };
     ssl_ctx = SSL_CTX_new(TLS_client_method());
     if (ssl_ctx == nullptr) return fail("could not create a TLS context: " + openssl_errors());

@@ -11,7 +11,7 @@ namespace tavrin::test {
 namespace {
 
 namespace fs = std::filesystem;
-using vokra::common::cli::MqttTlsSettings;
+using tavrin::MqttTlsOptions;
 
 // A round trip through the broker on the handler's own client.
 void expect_round_trip(ProtocolHandler& handler) {
@@ -50,13 +50,13 @@ TEST(Auth, PasswordFileUsersConnectOthersAreRefused) {
 
 class Tls : public ::testing::Test {
 protected:
-    MqttConnectionOptions tls_options(MqttTlsSettings tls) {
+    MqttConnectionOptions tls_options(MqttTlsOptions tls) {
         auto options = options_for(broker.tls_address());
         options.tls = std::move(tls);
         return options;
     }
-    MqttTlsSettings trusting_our_ca() {
-        return MqttTlsSettings{"broker.vokra.test", true, {broker.tls_files().ca_cert.string()}, {}, std::nullopt};
+    MqttTlsOptions trusting_our_ca() {
+        return MqttTlsOptions{"broker.vokra.test", true, {broker.tls_files().ca_cert.string()}, {}, std::nullopt};
     }
 
     vokra::testing::Broker broker{{.tls = true}};
@@ -79,7 +79,7 @@ TEST_F(Tls, TrustsThePemFilesOfACaDirectoryBesideTheRootStore) {
 TEST_F(Tls, VerificationFailuresEndTheStartWithAClearError) {
     struct Case {
         std::string what;
-        MqttTlsSettings tls;
+        MqttTlsOptions tls;
         std::string error;
     };
     const std::string other_ca = broker.tls_files().other_ca_cert.string();
@@ -111,7 +111,7 @@ TEST(TlsClientCertificate, RequiredByTheBroker) {
     vokra::testing::Broker broker({.tls = true, .require_client_certificate = true});
     const auto& files = broker.tls_files();
     auto options = options_for(broker.tls_address());
-    options.tls = MqttTlsSettings{"broker.vokra.test", true, {files.ca_cert.string()}, {}, std::nullopt};
+    options.tls = MqttTlsOptions{"broker.vokra.test", true, {files.ca_cert.string()}, {}, std::nullopt};
     EXPECT_FALSE(new_mqtt_protocol_handler(options).has_value());
 
     options.tls->client_auth = {files.client_cert.string(), files.client_key.string()};

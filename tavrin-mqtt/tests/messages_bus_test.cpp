@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "bus_fixture.hpp"
-#include "tavrin/messages/facade_ops.hpp"
+#include "tavrin/facade_ops.hpp"
 #include "vokra/common/log.hpp"
 
 namespace tavrin::test {

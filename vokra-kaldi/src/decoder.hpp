@@ -100,7 +100,6 @@ private:
     bool heard_ = false;
     std::vector<Run> runs_;
     std::vector<PhoneRef> phones_;
-    double acoustic_cost_ = 0;
 
     std::vector<Trace> traces_;
     std::vector<std::pair<int32_t, Token>> active_;  // states holding a token

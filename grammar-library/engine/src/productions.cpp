@@ -38,6 +38,13 @@ GrammarResult<Dimension> TableOrdinal::operator()(const Text& m) const {
     return as_dimension(plain_ordinal(offset + value));
 }
 
+GrammarResult<Dimension> Fraction::operator()(const Int& n, const Text& m) const {
+    VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+    VOKRA_TRY_ASSIGN(const auto denominator, lookup_number_word(denominators, word));
+    if (denominator == 0) return std::unexpected(rule_error());
+    return as_dimension(plain_decimal(static_cast<double>(n->value) / static_cast<double>(denominator)));
+}
+
 GrammarResult<Dimension> GroupWord::operator()(const Text&) const {
     IntegerValue i = plain_integer(value, grain);
     i.group = true;
@@ -294,7 +301,7 @@ GrammarResult<Dimension> PlusCents::operator()(const Money& a, const Money& cent
 namespace {
 
 GrammarResult<Dimension> cents_after(const MoneyValue& amount, const IntegerValue* n, std::uint32_t end,
-                                     std::string_view sentence, std::initializer_list<std::string_view> scale_words) {
+                                     std::string_view sentence, std::span<const std::string_view> scale_words) {
     if (pred::in_cents(amount) || !whole_amount(amount) || n == nullptr || n->value < 1 || n->value > 99 ||
         next_word_starts_with(sentence, end, scale_words)) {
         return std::unexpected(rule_error());
@@ -306,12 +313,48 @@ GrammarResult<Dimension> cents_after(const MoneyValue& amount, const IntegerValu
 
 GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Num& n, std::string_view sentence,
                                     std::initializer_list<std::string_view> scale_words) {
-    return cents_after(amount, std::get_if<IntegerValue>(&*n), n.byte_range().end, sentence, scale_words);
+    return cents_after(amount, std::get_if<IntegerValue>(&*n), n.byte_range().end, sentence,
+                       std::span<const std::string_view>(scale_words.begin(), scale_words.size()));
 }
 
 GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                     std::initializer_list<std::string_view> scale_words) {
-    return cents_after(amount, &*n, n.byte_range().end, sentence, scale_words);
+    return cents_after(amount, &*n, n.byte_range().end, sentence,
+                       std::span<const std::string_view>(scale_words.begin(), scale_words.size()));
+}
+
+namespace {
+
+// A bare whole number as the cents of the amount before it, with or without
+// a joining word.
+struct BareCents {
+    std::span<const std::string_view> scale_words;
+    GrammarResult<Dimension> operator()(const Money& a, const Int& n, std::string_view sentence) const {
+        return cents_after(*a, &*n, n.byte_range().end, sentence, scale_words);
+    }
+    GrammarResult<Dimension> operator()(const Money& a, const Text&, const Int& n, std::string_view sentence) const {
+        return (*this)(a, n, sentence);
+    }
+};
+
+}  // namespace
+
+GrammarResult<void> add_amounts_with_cents(RuleSetBuilder& b, std::string_view joining_word,
+                                           std::span<const std::string_view> scale_words) {
+    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(plus_cents));
+    VOKRA_TRY(b.rule("intersect (and X cents)")
+                  .amount_of_money()
+                  .text(joining_word)
+                  .amount_of_money(pred::in_cents)
+                  .produce(plus_cents));
+    const auto cents = pred::integer_between(1, 99);
+    VOKRA_TRY(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).integer(cents).produce(
+        BareCents{scale_words}));
+    return b.rule("intersect (and number)")
+        .amount_of_money(pred::whole_not_in_cents)
+        .text(joining_word)
+        .integer(cents)
+        .produce(BareCents{scale_words});
 }
 
 std::optional<std::string_view> currency_of(const MoneyUnit& u) {
@@ -390,6 +433,7 @@ GrammarResult<Dimension> HoursAndMinutes::operator()(const Int& h, const Text&, 
 GrammarResult<Dimension> Introduced::operator()(const Text&, const Dur& d) const {
     DurationAmount r = *d;
     r.prefixed = true;
+    if (precision) r.precision = *precision;
     return as_dimension(std::move(r));
 }
 

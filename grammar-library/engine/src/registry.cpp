@@ -39,9 +39,11 @@ BoundaryList word_boundaries(Language l) {
     case Language::IT:
         return {{BoundaryClass::Alphabetic, BoundaryMode::SameClass}, {BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     case Language::JA: return {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
-    default: return {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    default: return whole_word_boundaries();
     }
 }
+
+BoundaryList whole_word_boundaries() { return {{BoundaryClass::Detailed, BoundaryMode::ClassChange}}; }
 
 BoundaryList match_boundaries(Language l) {
     if (l == Language::JA) return {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};

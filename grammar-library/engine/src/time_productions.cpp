@@ -18,6 +18,12 @@ TimeValue not_latent(TimeValue t) {
     return t;
 }
 
+TimeValue never_alone(TimeValue t) {
+    t.latent = true;
+    t.report_mode = ReportMode::NeverAlone;
+    return t;
+}
+
 TimeValue with_form(TimeValue t, Form form) {
     t.form = std::move(form);
     return t;
@@ -173,6 +179,16 @@ GrammarResult<Dimension> OfToday::operator()(const Text&, const Time& t) const {
     return Dimension(with_form(time_intersect(today, *t), t->form));
 }
 
+GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day->value)));
+    return Dimension(with_direction(d, bound, direction));
+}
+
+GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue cycle, cycle_nth(grain, n));
+    return Dimension(time_intersect(cycle, *t));
+}
+
 GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
     return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
 }
@@ -183,7 +199,8 @@ GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const
 
 GrammarResult<Dimension> Holiday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(TimeValue v, day.value());
-    return Dimension(with_form(std::move(v), Form{forms::Celebration{}}));
+    v = with_form(std::move(v), Form{forms::Celebration{}});
+    return Dimension(alone ? std::move(v) : grammar::never_alone(std::move(v)));
 }
 
 GrammarResult<Dimension> LongWeekEnd::operator()(const Text&) const {
@@ -208,13 +225,25 @@ GrammarResult<Dimension> OrdinalWeekdayAfter::operator()(const Ord& o, const Tex
 GrammarResult<Dimension> Hours::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(TimeValue v, hour_span(start, end));
     v = with_form(std::move(v), form);
+    if (!alone) return Dimension(grammar::never_alone(std::move(v)));
     return Dimension(is_latent ? latent(std::move(v)) : std::move(v));
 }
 
 GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
-    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
-    return Dimension(with_form(time_intersect(today, span), Form::part_of_day(part)));
+    VOKRA_TRY_ASSIGN(const TimeValue that_day, cycle_nth(Grain::Day, day));
+    return Dimension(with_form(time_intersect(that_day, span), Form::part_of_day(part)));
+}
+
+GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
+    return Dimension(time_intersect(*t, span));
+}
+
+GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
+    VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));
+    return Dimension(time_span(from, to, false));
 }
 
 GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
@@ -230,7 +259,8 @@ GrammarResult<Dimension> LastWeekEndOf::operator()(const Text&, const Time& base
 GrammarResult<Dimension> Season::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, make_month_day(start_month, start_day));
     VOKRA_TRY_ASSIGN(const TimeValue to, make_month_day(end_month, end_day));
-    return Dimension(time_span(from, to, false));
+    const TimeValue span = time_span(from, to, false);
+    return Dimension(part_of_year ? with_form(span, Form{forms::PartOfYear{}}) : span);
 }
 
 GrammarResult<Dimension> EndOf::operator()(const Text&) const {
@@ -253,6 +283,14 @@ GrammarResult<Dimension> EndOf::operator()(const Text&) const {
         default:
             return std::unexpected(rule_error());
     }
+}
+
+GrammarResult<Dimension> DaysOfMonth::operator()(const Text&, const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    const TimeValue from = time_intersect(*month, first_day);
+    if (last == kLastDay) return Dimension(time_span(from, cycle_last_of(Grain::Day, *month), true));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    return Dimension(time_span(from, time_intersect(*month, last_day), true));
 }
 
 GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
@@ -280,14 +318,24 @@ GrammarResult<Dimension> YearOf::of(std::int64_t year) const {
     return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> LatentDayOfMonth::of(std::int64_t day) const {
+GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
     VOKRA_TRY_ASSIGN(const TimeValue v, make_day_of_month(static_cast<std::uint32_t>(day)));
-    return Dimension(latent(v));
+    return Dimension(is_latent ? latent(v) : v);
 }
 
-GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Ord& d) const {
+GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(day, t));
+}
+
+GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, const Time& t) const {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
-    return Dimension(time_intersect(*weekday, day));
+    return Dimension(time_intersect(time_intersect(*weekday, day), *t));
+}
+
+GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_t d) const {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(weekday, day));
 }
 
 GrammarResult<Dimension> MonthAndDay::of(const TimeValue& month, std::int64_t day) const {
@@ -321,6 +369,11 @@ GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
     return as_time_value(make_month_day(mo, d));
 }
 
+GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n) const {
+    const auto h = static_cast<std::uint32_t>(n->value);
+    return as_time_value(make_hour(h, clock.is_12_hour(h)));
+}
+
 GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
     const auto h = static_cast<std::uint32_t>(n->value);
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
@@ -341,7 +394,8 @@ GrammarResult<Dimension> HourDigits::operator()(const Text& m) const {
 GrammarResult<Dimension> HourMinute::operator()(const Text& m) const {
     VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
     VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
-    return as_time_value(make_hour_minute(h, min, clock.is_12_hour(h)));
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour_minute(h, min, clock.is_12_hour(h)));
+    return Dimension(is_latent ? grammar::latent(v) : v);
 }
 
 GrammarResult<Dimension> HourMinuteSecond::operator()(const Text& m) const {
@@ -381,16 +435,28 @@ GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&
 }
 
 GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time& h) const {
-    return hour_and_minutes(*h, minutes, false);
+    return hour_and_minutes(*h, minutes, hour_clock);
 }
 
-GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Time& month, const Text& from, const Text&,
-                                                     const Text& to) const {
+GrammarResult<Dimension> DaysOfMonthSpan::of(const Text& from, const TimeValue& from_month, const Text& to,
+                                             const TimeValue& to_month) {
     VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
     VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
     VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
     VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    return Dimension(time_span(time_intersect(from_month, first_day), time_intersect(to_month, last_day), true));
+}
+
+GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                                     const Time& month) const {
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(static_cast<std::uint32_t>(from->value)));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(static_cast<std::uint32_t>(to->value)));
     return Dimension(time_span(time_intersect(*month, first_day), time_intersect(*month, last_day), true));
+}
+
+GrammarResult<Dimension> LastOf::operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const {
+    VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(current->grain, 0));
+    return Dimension(cycle_last_of(c->grain, base));
 }
 
 GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {

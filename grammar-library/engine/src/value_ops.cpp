@@ -459,8 +459,7 @@ MoneyValue amount_plus_cents(const MoneyValue& amount, double cents) {
 
 bool whole_amount(const MoneyValue& amount) noexcept { return amount.value == std::floor(amount.value); }
 
-bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
-                           std::initializer_list<std::string_view> words) {
+bool next_word_starts_with(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words) {
     std::size_t at = offset;
     while (at < sentence.size() && (sentence[at] == ' ' || sentence[at] == '\t')) ++at;
     const std::string_view rest = sentence.substr(std::min(at, sentence.size()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/registry.hpp"
@@ -40,6 +42,32 @@ TEST(TextPatterns, MatchesPassTheBoundaryTest) {
     EXPECT_EQ(at_three->status, ParsingStatus::Continue);
     EXPECT_EQ(at_three->matches[0].byte_range, (ByteRange{1, 3}));
     EXPECT_EQ(at_three->matches[0].sym, p->sym());
+}
+
+TEST(TextPatterns, AScopeChangesTheBoundariesOfThePatternsCompiledInIt) {
+    RuleSetBuilder b(kNoCheck, {});
+    auto before = compile_rule_regex(b, "sett");
+    std::optional<GrammarResult<RegexPattern>> inside;
+    {
+        WordBoundariesScope whole(b, whole_word_boundaries());
+        inside = compile_rule_regex(b, "sett");
+    }
+    auto after = compile_rule_regex(b, "sett");
+    ASSERT_TRUE(before && *inside && after);
+    for (const auto* p : {&*before, &**inside, &*after}) {
+        auto m = match_regex_pattern(*p, "sett");
+        ASSERT_TRUE(m);
+        EXPECT_EQ(texts(*m), (std::vector<std::string>{"sett"}));
+    }
+    // Inside a word only the patterns compiled outside the scope match.
+    auto in_word = match_regex_pattern(**inside, "settanta");
+    ASSERT_TRUE(in_word);
+    EXPECT_TRUE(in_word->matches.empty());
+    for (const auto* p : {&*before, &*after}) {
+        auto m = match_regex_pattern(*p, "settanta");
+        ASSERT_TRUE(m);
+        EXPECT_EQ(texts(*m), (std::vector<std::string>{"sett"}));
+    }
 }
 
 TEST(TextPatterns, CapitalLettersInARuleExpressionMatchTheLowerCasedSentence) {

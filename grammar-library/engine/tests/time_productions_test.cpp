@@ -70,6 +70,67 @@ RuleSet kit_grammar() {
     add(b.rule("<ordinal> week-end of <month>").ordinal().text("week-end of").time().produce(produce::nth_week_end_of));
     add(b.rule("last week-end of <month>").text("last week-end of").time().produce(produce::last_week_end_of));
     add(b.rule("half <hour>").text("half").time(pred::is_hour).produce(produce::hour_and_fixed_minutes(30)));
+    add(b.rule("tomorrow morning").text("tomorrow morning").produce(
+        produce::hours_on_day(1, 4, 12, PartOfDayForm::Morning)));
+    add(b.rule("military hhmm").text(R"(military (\d\d)(\d\d))").produce(
+        produce::hour_minute(kTwentyFourHourClock).latent()));
+    add(b.rule("halb <hour>").text("halb").time(pred::is_hour).produce(
+        produce::hour_and_fixed_minutes(-30).on_hour_clock()));
+    add(b.rule("week (cycle)").text("week").produce(
+        [](const produce::Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, Grain::Week}); }));
+    add(b.rule("day (cycle)").text("day").produce(
+        [](const produce::Text&) -> GrammarResult<Dimension> { return Dimension(CycleValue{false, Grain::Day}); }));
+    add(b.rule("last <cycle> of the <cycle>").text("last").cycle().text("of the").cycle().produce(produce::last_of));
+    add(b.rule("from <ordinal> to <ordinal> <month>")
+            .text("from")
+            .ordinal()
+            .text("to")
+            .ordinal()
+            .time(pred::form_is(FormKind::Month))
+            .produce(produce::days_of_month_span));
+    add(b.rule("from <time> on").text("from").time().text("on").produce(produce::since));
+    add(b.rule("summer").text("summer").produce(produce::season(6, 21, 9, 23).as_part_of_year()));
+    add(b.rule("coffee").text("coffee").produce(produce::hours(15, 17, Form{forms::Meal{}}, true).never_alone()));
+    add(b.rule("solstice").text("solstice").produce(produce::holiday(fixed_date(6, 21)).never_alone()));
+    const auto month = pred::form_is(FormKind::Month);
+    add(b.rule("february").text("february").produce([](const produce::Text&) { return as_time_value(make_month(2)); }));
+    add(b.rule("monday").text("monday").produce([](const produce::Text&) { return as_time_value(make_day_of_week(0)); }));
+    add(b.rule("integer").text(R"((\d+))").produce(produce::digits));
+    add(b.rule("beginning of <month>").text("beginning of").time(month).produce(produce::days_of_month(1, 5)));
+    add(b.rule("end of <month>").text("end of").time(month).produce(
+        produce::days_of_month(25, produce::DaysOfMonth::kLastDay)));
+    add(b.rule("weekdays").text("weekdays").produce(produce::weekdays(kMonday, kFriday)));
+    add(b.rule("<time-of-day> in the afternoon")
+            .time(pred::form_is(FormKind::TimeOfDay))
+            .text("in the afternoon")
+            .produce(produce::within_hours(12, 21)));
+    add(b.rule("<weekday> of next week").time(pred::form_is(FormKind::DayOfWeek)).text("of next week").produce(
+        produce::in_cycle_from_now(Grain::Week, 1)));
+    add(b.rule("dd <month> - dd <month>")
+            .text(R"((\d\d?))")
+            .time(month)
+            .text(R"( *- *(\d\d?))")
+            .time(month)
+            .produce(produce::days_of_month_span));
+    static constexpr NumberWord kParts[] = {{"third", 3}, {"quarter", 4}};
+    add(b.rule("fraction").integer().text("(third|quarter)s?").produce(produce::fraction(kParts)));
+    // Days of the month: open after a day, at a time, and spans held to a
+    // year written after them.
+    const auto day_number = pred::integer_between(1, 31);
+    add(b.rule("integer").text(R"((\d{1,4}))").produce(produce::digits_alone));
+    add(b.rule("year").integer(pred::integer_between(1000, 2100)).produce(produce::year));
+    add(b.rule("the <day>").text("the").integer(day_number).produce(produce::day_of_month));
+    add(b.rule("after the <day>").text("after the").integer(day_number).produce(
+        produce::open_interval(Bound::Start, Direction::After)));
+    add(b.rule("the <day> at <time>").text("the").integer(day_number).text("at").time().produce(
+        produce::day_of_month_at));
+    add(b.rule("from <date> to <date> <year>")
+            .text("from")
+            .time(pred::form_is_not(FormKind::TimeOfDay))
+            .text("to")
+            .time(pred::period_finer_than(Grain::Year))
+            .time(pred::form_is(FormKind::Year))
+            .produce(produce::span(true)));
     return std::move(b).build();
 }
 
@@ -152,6 +213,22 @@ TEST(TimeProductions, YearlyDaysKeepTheirFormUnlessMadeHolidays) {
     }
 }
 
+TEST(TimeProductions, DaysOfTheMonthOpenAtATimeAndHeldToAYear) {
+    const Case cases[] = {
+        {"after the 15", k2024, "after the 15 = After(2024-01-15 00:00:00 +00:00, Exact, latent: false)"},
+        {"the 15 at 9 o'clock", k2024, "the 15 at 9 o'clock = Time(2024-01-15 09:00:00 +00:00, Hour, Exact, latent: false)"},
+        // The span of two days of the month is held to the year once.
+        {"from the 15 to the 17 2025", k2024,
+         "from the 15 to the 17 2025 = Between(2025-01-15 00:00:00 +00:00, 2025-01-18 00:00:00 +00:00, Exact, latent: "
+         "false)"},
+    };
+    expect_readings(cases);
+    // A month comes back once a year: no second end of a span held to a year.
+    for (const auto& r : readings("from the 15 to july 2025", k2024)) {
+        EXPECT_FALSE(r.starts_with("from the 15 to july 2025 = ")) << r;
+    }
+}
+
 TEST(TimeProductions, ClockReadsTheHoursItSaysOnTheTwelveHourClock) {
     const Clock clock = twelve_hour_below(12);
     EXPECT_TRUE(clock.is_12_hour(11));
@@ -210,12 +287,104 @@ TEST(TimeProductions, WeekEndsOfAMonthRunFromFridayEveningToMonday) {
     expect_readings(cases);
 }
 
+TEST(TimeProductions, PartsOfMonthsAndWeeksKeepTheirLastDayWhole) {
+    const std::int64_t sunday = k2024 + 4 * 86400;
+    const auto between = [](const char* from, const char* to) {
+        return std::string("Between(") + from + " 00:00:00 +00:00, " + to + " 00:00:00 +00:00, Exact, latent: false)";
+    };
+    const Case cases[] = {
+        {"beginning of february", k2024, "beginning of february = " + between("2024-02-01", "2024-02-06")},
+        // The last day of the month, whatever its number.
+        {"end of february", k2024, "end of february = " + between("2024-02-25", "2024-03-01")},
+        {"end of july", k2024, "end of july = " + between("2024-07-25", "2024-08-01")},
+        {"weekdays", k2024, "weekdays = " + between("2024-01-08", "2024-01-13")},
+        // Each end with its own month, across the year end; the one under
+        // way at the reference moment.
+        {"30 july - 2 february", k2024, "30 july - 2 february = " + between("2023-07-30", "2024-02-03")},
+        // The weekday inside next week: on a Sunday, the next day.
+        {"monday of next week", k2024, "monday of next week = " + day("2024-01-15")},
+        {"monday of next week", sunday, "monday of next week = " + day("2024-01-15")},
+        {"3 o'clock in the afternoon", k2024,
+         "3 o'clock in the afternoon = Time(2024-01-10 15:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"3 quarters", k2024, "3 quarters = Float(0.75)"},
+        {"2 thirds", k2024, "2 thirds = Float(0.6666666666666666)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, HoursOfAnotherDayAndLatentDigits) {
+    const Case cases[] = {
+        {"tomorrow morning", k2024,
+         "tomorrow morning = Between(2024-01-11 04:00:00 +00:00, 2024-01-11 12:00:00 +00:00, Exact, latent: false)"},
+        // Four digits on the 24-hour clock: 07:15 has passed at 08:00.
+        {"military 0715", k2024, "military 0715 = Time(2024-01-11 07:15:00 +00:00, Minute, Exact, latent: true)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, AQualifiedDurationStartsNoSum) {
+    const produce::Text word{};
+    DurationAmount two_hours;
+    two_hours.period = Period(Grain::Hour, 2);
+    const NodeRef node{};
+    const produce::Dur d{two_hours, node};
+    for (const auto& [made, precision] :
+         {std::pair{produce::introduced(word, d), Precision::Exact},
+          std::pair{produce::introduced.as(Precision::Approximate)(d, word), Precision::Approximate}}) {
+        ASSERT_TRUE(made);
+        const auto* v = made->get_if<DurationAmount>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->prefixed);
+        EXPECT_EQ(v->precision, precision);
+        EXPECT_EQ(v->period, two_hours.period);
+    }
+}
+
 TEST(TimeProductions, HourFractionsAreWholeHoursPlusTheFraction) {
     const NumberPayload cases_true[] = {FloatValue{3.5}, FloatValue{23.5}, FloatValue{1.5}};
     const NumberPayload cases_false[] = {FloatValue{0.5}, FloatValue{24.5}, FloatValue{3.25}, IntegerValue{3}};
     for (const auto& n : cases_true) EXPECT_TRUE(pred::hour_and_half(n)) << number_as_float(n);
     for (const auto& n : cases_false) EXPECT_FALSE(pred::hour_and_half(n)) << number_as_float(n);
     EXPECT_TRUE(pred::hour_and_quarter(FloatValue{3.25}));
+}
+
+TEST(TimeProductions, ArgumentOrdersOfTheDayAndCycleProductions) {
+    const Case cases[] = {
+        // The minutes before an hour keep the hour's clock: at 13:00 noon's
+        // half hour before is the next morning's 11:30, not tonight's.
+        {"halb noon", k2024_1pm, "halb noon = " + minute("2024-01-11 11:30")},
+        // The last day of the current week, Wednesday 10 January 2024.
+        {"last day of the week", k2024, "last day of the week = " + day("2024-01-14")},
+        {"from 3rd to 5th july", k2024,
+         "from 3rd to 5th july = Between(2024-07-03 00:00:00 +00:00, 2024-07-06 00:00:00 +00:00, Exact, latent: false)"},
+        {"from easter on", k2025, "from easter on = After(2024-03-31 00:00:00 +00:00, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+}
+
+TEST(TimeProductions, PartsOfTheYearAndValuesNeverReportedAlone) {
+    const auto only_value = [](std::string_view sentence) {
+        auto stash = apply_rules(grammar(), sentence);
+        EXPECT_TRUE(stash);
+        EXPECT_EQ(stash->values().size(), 1u) << sentence;
+        return *stash->values()[0].value.get_if<TimeValue>();
+    };
+    EXPECT_EQ(only_value("summer").form.kind(), FormKind::PartOfYear);
+    for (const char* s : {"coffee", "solstice"}) {
+        const TimeValue v = only_value(s);
+        EXPECT_TRUE(v.latent) << s;
+        EXPECT_EQ(v.report_mode, ReportMode::NeverAlone) << s;
+        EXPECT_FALSE(pred::not_never_alone(v)) << s;
+    }
+    EXPECT_TRUE(pred::not_never_alone(only_value("summer")));
+    EXPECT_EQ(only_value("solstice").form.kind(), FormKind::Celebration);
+
+    EXPECT_TRUE(pred::cycle_form_of(Grain::Week)(make_cycle(Grain::Week)));
+    EXPECT_FALSE(pred::cycle_form_of(Grain::Week)(make_cycle(Grain::Day)));
+    EXPECT_FALSE(pred::cycle_form_of(Grain::Month)(*make_month(3)));
+    const auto week_or_day = pred::cycle_grain_is({Grain::Week, Grain::Day});
+    EXPECT_TRUE(week_or_day(CycleValue{false, Grain::Day}));
+    EXPECT_FALSE(week_or_day(CycleValue{false, Grain::Month}));
 }
 
 }  // namespace

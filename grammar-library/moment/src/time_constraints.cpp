@@ -7,8 +7,6 @@ namespace grammar {
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
-
 Interval open_interval(const Moment& start, Grain g) { return Interval{start, g, std::nullopt}; }
 
 // Element i of a walk that adds i * step grains to the anchor, as an interval

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "vokra/gazetteer/parser.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 namespace gazetteer_test {
 
@@ -65,26 +66,7 @@ inline gz::Parser make_parser(const std::vector<std::string>& raw_values, float 
     return parser;
 }
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gazetteer-test-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = vokra::testing::ScratchDir;
 
 inline void write_text(const std::filesystem::path& path, std::string_view text) {
     FILE* f = std::fopen(path.c_str(), "wb");

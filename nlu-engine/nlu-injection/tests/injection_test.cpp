@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "vokra/nlu/injection.hpp"
 #include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::nlu;
 namespace fs = std::filesystem;
@@ -14,11 +16,8 @@ namespace {
 
 class Engine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vokra-engine-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = scratch_.emplace().path(); }
+    void TearDown() override { scratch_.reset(); }
 
     void write(vokra::testing::EngineSpec spec) { vokra::testing::write_engine_folder(dir_, spec); }
 
@@ -49,6 +48,7 @@ protected:
         return out;
     }
 
+    std::optional<vokra::testing::ScratchDir> scratch_;
     fs::path dir_;
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "vokra/nlu/resources.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::nlu;
 namespace fs = std::filesystem;
@@ -32,8 +33,8 @@ TEST(Resources, TextFormats) {
 }
 
 TEST(Resources, LoadsInOrderAndReportsTheFirstFailure) {
-    char tmpl[] = "/tmp/vokra-res-XXXXXX";
-    fs::path dir = mkdtemp(tmpl);
+    vokra::testing::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
     auto write = [&](const fs::path& rel, const std::string& text) {
         fs::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel) << text;

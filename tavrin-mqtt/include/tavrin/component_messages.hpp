@@ -1,56 +1,14 @@
 #pragma once
-// The three small records every component shares: the site (and session) a
-// toggle is meant for, a component's version, and a component's error.
-
-#include <optional>
-#include <string>
+// The records every component shares, and their dispatch from the bus.
 
 #include "tavrin/dispatch.hpp"
-#include "vokra/common/json.hpp"
-#include "vokra/common/semver.hpp"
+#include "tavrin/messages/component.hpp"
 
 namespace tavrin {
-
-struct SiteMessage {
-    std::string site_id;
-    std::optional<std::string> session_id;
-
-    bool operator==(const SiteMessage&) const = default;
-    static vokra::common::json::Result<SiteMessage> from_json(const vokra::common::json::Value& v);
-    void write_json(vokra::common::json::Writer& w) const;
-};
-
-struct VersionMessage {
-    vokra::common::Version version;
-
-    bool operator==(const VersionMessage& o) const {
-        return version == o.version && version.build == o.version.build;
-    }
-    static vokra::common::json::Result<VersionMessage> from_json(const vokra::common::json::Value& v);
-    void write_json(vokra::common::json::Writer& w) const;
-};
-
-struct ErrorMessage {
-    std::optional<std::string> session_id;
-    std::string error;
-    std::optional<std::string> context;
-
-    bool operator==(const ErrorMessage&) const = default;
-    static vokra::common::json::Result<ErrorMessage> from_json(const vokra::common::json::Value& v);
-    void write_json(vokra::common::json::Writer& w) const;
-};
 
 inline void dispatch_site_message(const SubscriptionCallback<MessageHandler<SiteMessage>>& callback,
                                   const ReceivedMessage& message) {
     dispatch_json_message<SiteMessage>(callback, message);
-}
-inline void dispatch_version_message(const SubscriptionCallback<MessageHandler<VersionMessage>>& callback,
-                                     const ReceivedMessage& message) {
-    dispatch_json_message<VersionMessage>(callback, message);
-}
-inline void dispatch_error_message(const SubscriptionCallback<MessageHandler<ErrorMessage>>& callback,
-                                   const ReceivedMessage& message) {
-    dispatch_json_message<ErrorMessage>(callback, message);
 }
 
 }  // namespace tavrin

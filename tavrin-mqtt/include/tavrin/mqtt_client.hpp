@@ -21,13 +21,23 @@
 #include <vector>
 
 #include "tavrin/error.hpp"
-#include "vokra/common/cli/config.hpp"
 
 namespace tavrin {
 
 // Ends the process with status 1 after logging that the broker is gone for
 // good. Runs on the network thread, so it does not run static destructors.
 [[noreturn]] void on_reconnect_failure();
+
+// TLS towards the broker.
+struct MqttTlsOptions {
+    // The name the broker's certificate is checked for (which may differ
+    // from the host connected to).
+    std::string hostname;
+    bool disable_root_store = false;
+    std::vector<std::string> cafile;
+    std::vector<std::string> capath;
+    std::optional<std::pair<std::string, std::string>> client_auth;  // certificate chain, private key
+};
 
 struct MqttConnectionOptions {
     std::string broker_address;  // host:port
@@ -41,7 +51,7 @@ struct MqttConnectionOptions {
     // host name (which may differ from the host connected to); the trusted
     // roots are the system's (unless disabled), the CA files and every
     // ".pem" file of the CA directories.
-    std::optional<vokra::common::cli::MqttTlsSettings> tls;
+    std::optional<MqttTlsOptions> tls;
     // How long one connection attempt may take, TLS handshake and broker
     // answer included.
     std::chrono::milliseconds connect_timeout{10000};
@@ -55,10 +65,6 @@ struct MqttConnectionOptions {
 
 // "<program>|<pid>-<host>-<n>", n counting the calls of the process.
 std::string mqtt_client_id();
-
-// The connection options from the resolved bus and MQTT settings.
-std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
-    const vokra::common::cli::CliContext& context);
 
 // A message as received, valid during the callback only.
 struct ReceivedMessage {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "tavrin/facade.hpp"
-#include "tavrin/messages/facade_ops.hpp"
+#include "tavrin/facade_ops.hpp"
 
 namespace tavrin {
 

@@ -6,14 +6,15 @@
 #include "vokra/asr/model_selection.hpp"
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::asr;
 namespace cli = vokra::common::cli;
 namespace fs = std::filesystem;
 
 TEST(ModelSelection, InjectionWinsOverTheAssistantAndTheModelOption) {
-    char tmpl[] = "/tmp/vokra-sel-XXXXXX";
-    fs::path root = mkdtemp(tmpl);
+    vokra::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
     fs::create_directories(root / "assistant" / "asr");
     fs::create_directories(root / "assistant" / "custom_asr");
     std::ofstream(root / "assistant" / "assistant.json") << "{}";

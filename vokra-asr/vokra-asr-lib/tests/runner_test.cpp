@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "session_support.hpp"
@@ -83,11 +84,14 @@ TEST(AsrRunner, EndOfAudioFinalisesAndAStopSignalAbortsWithoutResult) {
         MemorySource silent({}, 256, /*endless=*/true);
         auto [stop_sender, stop_receiver] = vokra::common::unbounded<StopSignal>();
         Capture log;
-        std::thread stopper([&, s = std::move(stop_sender)]() mutable {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The source is endless: only the stop ends the run, whenever it comes.
+        std::promise<void> running;
+        std::thread stopper([&, s = std::move(stop_sender), started = running.get_future()]() mutable {
+            started.wait();
             (void)s.send(StopSignal{});
         });
         AsrRunner runner{started_decoder(model), silent, nullptr, 250, false, true};
+        running.set_value();
         auto result = runner.run(&stop_receiver);
         stopper.join();
         ASSERT_TRUE(result);

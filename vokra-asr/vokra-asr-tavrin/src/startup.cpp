@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
 #include "tavrin/topic.hpp"
 #include "vokra/asr/file_mode.hpp"

@@ -34,8 +34,9 @@ public:
                     for (const auto& f : frames_) {
                         if (stopping_) break;
                         const auto bytes = wav_of(*f);
+                        // The session connects when it starts: its audio
+                        // can come all at once.
                         if (::send(c, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) break;
-                        std::this_thread::sleep_for(4ms);
                     }
                     ::close(c);
                 });

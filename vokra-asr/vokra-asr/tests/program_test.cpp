@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace {
@@ -16,12 +17,8 @@ using vokra::testing::ToneModelKind;
 using vokra::testing::tone_model_recipe;
 
 struct Scratch {
-    fs::path path = fs::temp_directory_path() / ("vokra-asr-program-" + std::to_string(::getpid()));
-    Scratch() { fs::create_directories(path); }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
+    vokra::testing::ScratchDir dir;
+    const fs::path& path = dir.path();
 };
 
 std::vector<std::string> lines_of(const std::string& text) {

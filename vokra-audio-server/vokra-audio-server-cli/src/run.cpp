@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
 #include "tavrin/topic.hpp"
 #include "vokra/audio/alsa/capture.hpp"

@@ -200,7 +200,8 @@ TEST(AudioServerProgram, PublishesSilenceTakesHijackAudioAnswersReplaysAndToggle
               0);
     ASSERT_TRUE(replies.wait_for(replied + 1));
     const auto stopped_at = frames.size();
-    std::this_thread::sleep_for(500ms);  // a time in which no frame may come
+    // What is tested is an absence over time: a window in which no frame may come.
+    std::this_thread::sleep_for(500ms);
     EXPECT_EQ(frames.size(), stopped_at);
     ASSERT_EQ(broker.publish("tavrin/audioServer/toggleOn", R"({"siteId":"kitchen"})"), 0);
     EXPECT_TRUE(grows(20));

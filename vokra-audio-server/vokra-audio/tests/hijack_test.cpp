@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -280,7 +281,9 @@ TEST(HijackableSource, AStalledReadDoesNotHoldTheSlot) {
     auto [stalled_client, stalled_server] = net.connect();
     auto [next_client, next_server] = net.connect();
     auto stalled = wav_of(600, 1);
-    send_all(stalled_client, std::span(stalled).first(stalled.size() - 1200));
+    // The header and part of the first frame: the read takes the part and
+    // waits for the rest.
+    send_all(stalled_client, std::span(stalled).first(stalled.size() - 1100));
     send_all(next_client, wav_of(300, 2));
     Hijack h;
     h.install(stalled_server, StreamTimeLimits{seconds(1), seconds(5)});
@@ -290,7 +293,11 @@ TEST(HijackableSource, AStalledReadDoesNotHoldTheSlot) {
         first = h.source->read();
         read_done = true;
     });
-    std::this_thread::sleep_for(milliseconds(50));
+    // The read is waiting on the old stream once it has taken the part sent.
+    for (int unread = 1; unread > 0;) {
+        ASSERT_EQ(::ioctl(stalled_server, FIONREAD, &unread), 0) << std::strerror(errno);
+        std::this_thread::yield();
+    }
     // The feeding side installs a new stream while the read waits on the old one.
     auto next = open_wav_stream(next_server, 256);
     ASSERT_TRUE(next);

@@ -1,3 +1,4 @@
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -125,10 +126,14 @@ TEST(ReplaySource, AFailingCommandFailsThatReadOnly) {
 TEST(ReplaySource, AReadWhileStoppedByCommandWaitsForTheNextCommand) {
     auto f = make({1, 2, 3});
     ASSERT_TRUE(f.commands.send(SourceCommand::Stop));
-    std::thread toggler([tx = f.commands]() mutable {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The read waits for the next command; a start that comes before the
+    // read begins to wait is taken the same way.
+    std::promise<void> reading;
+    std::thread toggler([tx = f.commands, started = reading.get_future()]() mutable {
+        started.wait();
         (void)tx.send(SourceCommand::Start);
     });
+    reading.set_value();
     auto r = f.source.read();
     toggler.join();
     ASSERT_TRUE(r && *r) << "a stop command must not end the audio";

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "vokra/common/cli/injections.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::common::cli;
 namespace fs = std::filesystem;
@@ -15,12 +16,8 @@ using namespace std::chrono;
 namespace {
 
 struct TempDir {
-    TempDir() {
-        char tmpl[] = "/tmp/vokra-inj-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
+    vokra::testing::ScratchDir scratch;
+    const fs::path& path = scratch.path();
 };
 
 void set_mtime(const fs::path& p, timespec t) {

@@ -612,7 +612,6 @@ Result<RecordReader> RecordReader::open(const Value& v, std::string_view record,
             return std::unexpected(
                 Error(ErrorKind::Data, "trailing characters", items[members.size()].line(), items[members.size()].column()));
         for (std::size_t i = 0; i < items.size(); ++i) r.values_[i] = &items[i];
-        r.from_array_ = true;
         return r;
     }
     return std::unexpected(invalid_type(v, fmt::format("struct {}", record)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -46,12 +47,16 @@ TEST(Channel, BoundedRefusesWhenFullAndTimesOut) {
 TEST(Channel, DroppedReceiverDisconnectsBlockedSender) {
     auto [tx, rx] = bounded<int>(1);
     ASSERT_TRUE(tx.send(1));
-    std::thread t([&] {
-        std::this_thread::sleep_for(20ms);
-        rx.close();
+    // The sender blocks on the full channel until the receiver goes away; if
+    // the close comes first the send must fail just the same.
+    std::promise<void> sending;
+    auto sent = std::async(std::launch::async, [&] {
+        sending.set_value();
+        return tx.send(2);
     });
-    auto r = tx.send(2);  // blocks until the receiver goes away
-    t.join();
+    sending.get_future().wait();
+    rx.close();
+    auto r = sent.get();
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, SendErrorKind::Disconnected);
     EXPECT_TRUE(tx.is_disconnected());

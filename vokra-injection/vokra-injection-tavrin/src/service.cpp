@@ -1,5 +1,6 @@
 #include "vokra/injection_tavrin/service.hpp"
 
+#include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"

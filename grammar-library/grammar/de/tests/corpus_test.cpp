@@ -21,7 +21,9 @@ const Corpus& held_back() {
 }
 
 TEST(GermanCorpus, EveryFamilyLeavesItsValueInTheStash) {
-    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+    testing::expect_stash_holds_corpus(corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration",
+                                                  "cycle", "alarm", "reminder", "calendar", "clock", "holiday", "period",
+                                                  "monthend", "yearend", "dst"});
 }
 
 TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
@@ -29,7 +31,8 @@ TEST(GermanCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
 }
 
 TEST(GermanCorpus, TheHeldBackPartIsReadThroughExtraction) {
-    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+    testing::expect_stash_holds_corpus(held_back(), {"number", "ordinal", "money", "temperature", "percentage", "duration",
+                                                     "cycle", "alarm", "reminder", "calendar", "clock", "yearend", "dst"});
     testing::expect_extraction_reports_corpus(held_back());
 }
 
@@ -44,14 +47,16 @@ TEST(GermanSymbols, MatchTheGoldenDump) {
     EXPECT_EQ(rules.symbols().text(Sym{12}), "hundert");
     EXPECT_EQ(rules.symbols().text(Sym{37}), "komma");
     EXPECT_EQ(rules.symbols().text(Sym{62}), "ordinal (101, 201, 301, ...)");
-    // Cycles, then durations, then the rule set's own rules.
-    EXPECT_EQ(rules.symbols().text(Sym{63}), "sekund(en|e)");
-    EXPECT_EQ(rules.symbols().text(Sym{108}), "<ordinal> quarter <year>");
-    EXPECT_EQ(rules.symbols().text(Sym{109}), R"(sek(?:unden?|\.?)|s\.|sec)");
-    EXPECT_EQ(rules.symbols().text(Sym{128}), "half an hour");
-    EXPECT_EQ(rules.symbols().text(Sym{166}), "<duration> <duration>");
-    EXPECT_EQ(rules.symbols().text(Sym{167}), "plus");
-    EXPECT_EQ(rules.symbols().text(Sym{170}), "<temperature> minus");
+    // Dates and times, then cycles, then durations, then the rule set's own rules.
+    EXPECT_EQ(rules.symbols().text(Sym{63}), "intersect <time>");
+    EXPECT_EQ(rules.symbols().text(Sym{445}), "since <time>");
+    EXPECT_EQ(rules.symbols().text(Sym{448}), "sekund(en|e)");
+    EXPECT_EQ(rules.symbols().text(Sym{490}), "<ordinal> quarter <year>");
+    EXPECT_EQ(rules.symbols().text(Sym{491}), R"(sek(?:unden?|\.?)|s\.|sec)");
+    EXPECT_EQ(rules.symbols().text(Sym{510}), "half an hour");
+    EXPECT_EQ(rules.symbols().text(Sym{548}), "<duration> <duration>");
+    EXPECT_EQ(rules.symbols().text(Sym{549}), "plus");
+    EXPECT_EQ(rules.symbols().text(Sym{552}), "<temperature> minus");
 }
 
 }  // namespace

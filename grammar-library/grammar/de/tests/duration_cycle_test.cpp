@@ -31,9 +31,10 @@ TEST(GermanDurations, AmountsKeepTheirWholePartAndTheirUnit) {
         {"3 einhalb sekunden", OutputKind::Duration, {"3 einhalb sekunden = " + duration("Second: 3")}, {}},
         {"zwölfeinhalb stunden", OutputKind::Duration, {"zwölfeinhalb stunden = " + duration("Minute: 750")}, {}},
         {"2 ein halb stunden", OutputKind::Duration, {"2 ein halb stunden = " + duration("Minute: 150")}, {}},
-        // "anderthalb" and the words of a quarter hour hold for hours only,
-        // and the quarter hour needs its article.
-        {"anderthalb tage", OutputKind::Duration, {}, {"anderthalb tage"}},
+        // "anderthalb" is a number of its own (one and a half of any unit);
+        // the words of a quarter hour hold for hours only and need their
+        // article.
+        {"anderthalb tage", OutputKind::Duration, {"anderthalb tage = " + duration("Day: 1, Hour: 12")}, {}},
         {"viertelstunde", OutputKind::Duration, {}, {"viertelstunde"}},
         {"1/2stunde", OutputKind::Duration, {"1/2stunde = " + duration("Minute: 30")}, {}},
         // A negative count is no duration.

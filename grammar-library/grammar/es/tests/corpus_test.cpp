@@ -15,7 +15,10 @@ const Corpus& corpus() {
 
 TEST(SpanishCorpus, EveryFamilyLeavesItsValueInTheStash) {
     testing::expect_stash_holds_corpus(
-        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "quarter"});
+        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "quarter",
+                   "named day", "named month", "holiday", "relative day", "next and last", "month part", "year",
+                   "day of month", "clock", "part of day", "interval", "open interval", "qualified duration",
+                   "week and season", "nth and last", "digits", "assistant"});
 }
 
 TEST(SpanishCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {

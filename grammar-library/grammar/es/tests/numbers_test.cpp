@@ -11,10 +11,10 @@ namespace {
 TEST(SpanishNumberWords, TheGeneratedTableReadsBack) {
     // Limits of the Spanish rules: "billón" (10^12) is not among their scale
     // words, which stop at "mil millones"; their ordinal words go from first
-    // to twentieth, and thirtieth.
+    // up to the thirty-ninth.
     testing::expect_number_words(Language::ES, std::string(GRAMMAR_ES_TEST_DATA) + "/number_words.tsv",
                                  [](bool ordinal, std::int64_t value, const std::string& words) {
-                                     if (ordinal) return value > 20 && value != 30;
+                                     if (ordinal) return value > 39;
                                      return words.find("bill") != std::string::npos;
                                  });
 }

@@ -126,7 +126,8 @@ TEST(FrenchNumbers, SignsAndSuffixes) {
         {"3m", N, "Integer(3000000)"},
         {"2,5k", N, "Integer(2500)"},
         {"0,0625k", N, "Float(62.5)"},
-        {"5k euros", N, "Integer(5000)", "5k", true},
+        // Five thousand before a currency too: "5k euros" is 5,000 EUR.
+        {"5k euros", N, "Integer(5000)", "5k"},
     });
 }
 

@@ -33,7 +33,7 @@ TEST(FrenchSymbols, TheNumbersBuilderTakesSymbolsZeroTo86) {
         {34, "virgule|point"},
         {36, "(?:(?:z[eé]ro )*(?:z[eé]ro))"},
         // The look-ahead pattern is interned as one joined text.
-        {42, R"(([kmg])(?:^[\W\$€]))"},
+        {42, R"(([kmg])(?:^[^\W\$€]))"},
         {43, "numbers suffixes (K, M, G)"},
         {61, "22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme"},
         {71, "(sept|huit|non)ante"},
@@ -74,28 +74,33 @@ TEST(FrenchSymbols, TheNumbersBuilderTakesSymbolsZeroTo86) {
 TEST(FrenchSymbols, TheFamiliesFollowTheNumbersInTheirOrder) {
     const RuleSet& set = testing::rules_of(Language::FR);
     const SymbolTable& t = set.symbols();
-    // Cycles first after the numbers: "secondes?" is the first new text.
-    EXPECT_EQ(t.text(Sym{87}), "secondes?");
-    EXPECT_EQ(t.text(Sym{88}), "seconde (cycle)");
-    // "mois" and "année" cycle words are applied in the passes.
+    // Dates and times first after the numbers, then the cycles: "secondes?"
+    // is the first new text after the 279 of the dates.
+    EXPECT_EQ(t.text(Sym{87}), "de|,");
+    EXPECT_EQ(t.text(Sym{365}), "(?:a|à) partir du");
+    EXPECT_EQ(t.text(Sym{366}), "secondes?");
+    EXPECT_EQ(t.text(Sym{367}), "seconde (cycle)");
+    // "mois" and "année" cycle words are applied in the passes, after the
+    // 74 composition rules of the dates.
     const auto composed = rule_names(set.composition_rules(), t);
-    ASSERT_GE(composed.size(), 38u);
-    EXPECT_EQ(composed[36], "mois (cycle)");
-    EXPECT_EQ(composed[37], "année (cycle)");
-    // The money "intersect" shares the numbers' symbol 0, and the last text
-    // of the set is the per-cent rule's name.
+    ASSERT_GE(composed.size(), 112u);
+    EXPECT_EQ(composed[110], "mois (cycle)");
+    EXPECT_EQ(composed[111], "année (cycle)");
+    // The money "intersect" shares the numbers' symbol 0; the fractions,
+    // registered last, end the set.
     const auto money = std::find(composed.begin(), composed.end(), "intersect (and X cents)");
     ASSERT_NE(money, composed.end());
     EXPECT_EQ(set.composition_rules()[money - composed.begin() + 1]->rule_sym(), Sym{0});
-    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 1)}), "<number> per cent");
-    EXPECT_EQ(composed.back(), "<number> per cent");
+    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 4)}), "<number> per cent");
+    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 1)}), "fraction (ordinal)");
+    EXPECT_EQ(composed.back(), "fraction (ordinal)");
     // "¥" is one text for the rule and its expression.
     const auto terminal = rule_names(set.terminal_rules(), t);
     const auto yen = std::find(terminal.begin(), terminal.end(), "¥");
     ASSERT_NE(yen, terminal.end());
     EXPECT_EQ(set.terminal_rules()[yen - terminal.begin()]->rule_sym(), *t.find("¥"));
     EXPECT_EQ(terminal.back(), "unnamed currency");
-    EXPECT_EQ(set.terminal_rules().size() + set.composition_rules().size(), 58u + 30u + 26u + 6u + 31u + 1u);
+    EXPECT_EQ(set.terminal_rules().size() + set.composition_rules().size(), 58u + 167u + 30u + 26u + 6u + 31u + 1u + 2u);
 }
 
 TEST(FrenchSymbols, TheWholeTableMatchesItsGoldenDump) {

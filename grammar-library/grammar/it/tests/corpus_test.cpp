@@ -15,7 +15,8 @@ const Corpus& corpus() {
 
 TEST(ItalianCorpus, EveryFamilyLeavesItsValueInTheStash) {
     testing::expect_stash_holds_corpus(
-        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle"});
+        corpus(), {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "relative day", "named day",
+                   "named month", "clock", "part of day", "date", "interval", "bound"});
 }
 
 TEST(ItalianCorpus, ExtractionWithTheEmbeddedModelReportsTheExpectedValue) {
@@ -27,7 +28,8 @@ TEST(ItalianCorpus, TheHeldBackPartIsReportedToo) {
     const Corpus held =
         testing::read_corpus_file(std::string(GRAMMAR_IT_TEST_DATA) + "/it_heldout.tsv", Language::IT);
     ASSERT_FALSE(held.examples.empty());
-    testing::expect_stash_holds_corpus(held, {});
+    testing::expect_stash_holds_corpus(held, {"relative day", "named day", "named month", "clock", "part of day",
+                                              "date", "interval", "bound"});
     testing::expect_extraction_reports_corpus(held);
 }
 

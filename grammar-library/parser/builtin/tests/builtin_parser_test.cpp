@@ -11,6 +11,7 @@
 #include "grammar/parser/languages.hpp"
 #include "grammar/testing/test_grammar.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 namespace grammar {
 namespace {
@@ -21,23 +22,7 @@ using vokra::common::SlotValueKind;
 
 const std::vector<std::uint8_t> kEmptyModel = {0x91, 0x80};
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "builtin-parser-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = vokra::testing::ScratchDir;
 
 void write_text(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary);

@@ -78,7 +78,6 @@ public:
     Broker& operator=(const Broker&) = delete;
 
     std::uint16_t port() const { return port_; }
-    std::uint16_t tls_port() const { return tls_port_; }
     // "127.0.0.1:<port>", and the same for the TLS listener.
     std::string address() const;
     std::string tls_address() const;

@@ -3,6 +3,7 @@
 // function object; pass it to a filter pattern of a rule:
 //   b.rule("<day> <month>").integer(pred::integer_between(1, 31)).time(pred::form_is(FormKind::Month))
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -93,6 +94,7 @@ inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
 struct IntegerMultipleOf {
     std::int64_t m;
     bool operator()(const IntegerValue& v) const noexcept { return v.value % m == 0; }
+    bool operator()(const OrdinalNumber& v) const noexcept { return v.value % m == 0; }
 };
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
 
@@ -152,6 +154,26 @@ inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {st
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 
 inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
+// A time that may be reported or qualified on its own ("this <time>"), not
+// one of the values marked never to stand alone.
+inline bool not_never_alone(const TimeValue& t) noexcept { return t.report_mode != ReportMode::NeverAlone; }
+// A cycle of the given grain as a time ("next week" for Week).
+struct CycleFormOf {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept {
+        const auto* c = t.form.get_if<forms::Cycle>();
+        return c != nullptr && c->grain == g;
+    }
+};
+inline CycleFormOf cycle_form_of(Grain g) { return {g}; }
+// A cycle value whose grain is one of the given ones.
+struct CycleGrainIs {
+    std::vector<Grain> grains;
+    bool operator()(const CycleValue& c) const noexcept {
+        return std::find(grains.begin(), grains.end(), c.grain) != grains.end();
+    }
+};
+inline CycleGrainIs cycle_grain_is(std::initializer_list<Grain> grains) { return {std::vector<Grain>(grains)}; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
 inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { return !t.latent; }
@@ -168,5 +190,13 @@ struct GrainAtMostAsFine {
     bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->grain() <= g; }
 };
 inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
+
+// The time value comes back within a period finer than a grain: with Year, a
+// weekday or a day of the month, not a month, a date or a year.
+struct PeriodFinerThan {
+    Grain g;
+    bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->period_grain() > g; }
+};
+inline PeriodFinerThan period_finer_than(Grain g) { return {g}; }
 
 }  // namespace grammar::pred

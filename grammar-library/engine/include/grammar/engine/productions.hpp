@@ -75,6 +75,14 @@ struct TableOrdinal {
 };
 inline TableOrdinal table_ordinal(std::span<const NumberWord> table, std::int64_t offset = 0) { return {table, offset}; }
 
+// A fraction: a count of the part a word of the table names ("tres cuartos":
+// 3 / 4), group 1 of the text being the word.
+struct Fraction {
+    std::span<const NumberWord> denominators;
+    GrammarResult<Dimension> operator()(const Int& n, const Text& m) const;
+};
+inline Fraction fraction(std::span<const NumberWord> denominators) { return {denominators}; }
+
 // A word that counts groups ("dozen" = 12): an integer marked as a group.
 struct GroupWord {
     std::int64_t value;
@@ -306,6 +314,15 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Num& n, std:
 GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                     std::initializer_list<std::string_view> scale_words);
 
+// The rules of amounts joined with their cents, the same in the languages
+// that write the cents after the amount, in this order: an amount in cents
+// after an amount ("3 euros 50 cents"), the same joined by `joining_word`,
+// a bare number as the cents (`bare_cents`: "3 dollars 20") and the same
+// joined by `joining_word` ("15 dollars and 15"). `scale_words` (program
+// lifetime) are the words after which a number counts a scale, not cents.
+GrammarResult<void> add_amounts_with_cents(RuleSetBuilder& b, std::string_view joining_word,
+                                           std::span<const std::string_view> scale_words);
+
 // A number and the currency before or after it ("10 euros", "€ 10",
 // "10 de euros"), of the given precision ("une dizaine d'euros" is an
 // approximate amount).
@@ -398,9 +415,15 @@ struct HoursAndMinutes {
 inline constexpr HoursAndMinutes hours_and_minutes{};
 
 // A duration with a word before it that makes it the length of something
-// ("for 2 hours", "pendant 2 heures"): marked prefixed.
+// ("for 2 hours", "pendant 2 heures"): marked prefixed. A word that also
+// says how precise it is ("exactly 2 hours", "2 hours more or less") sets
+// the precision, before or after the duration; the duration is marked
+// prefixed all the same, so that it starts no sum.
 struct Introduced {
+    std::optional<Precision> precision{};
     GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
+    GrammarResult<Dimension> operator()(const Dur& d, const Text& w) const { return (*this)(w, d); }
+    Introduced as(Precision p) const { return {p}; }
 };
 inline constexpr Introduced introduced{};
 

@@ -30,6 +30,9 @@ std::optional<Language> language_from_code(std::string_view code) noexcept;
 // Word boundaries copied into every text pattern of the language, and the
 // boundaries the candidates of a parse must pass.
 BoundaryList word_boundaries(Language l);
+// Boundaries that keep a match to whole words: upper and lower case
+// letters, ASCII digits and each other character are classes of their own.
+BoundaryList whole_word_boundaries();
 BoundaryList match_boundaries(Language l);
 // Japanese sentences are parsed with their white space removed.
 bool parses_without_white_space(Language l) noexcept;

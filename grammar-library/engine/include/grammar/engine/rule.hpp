@@ -189,6 +189,12 @@ public:
     // A fresh match slot for a text pattern being compiled.
     std::uint32_t take_match_slot() noexcept { return match_slots_++; }
     const BoundaryList& word_boundaries() const noexcept { return word_boundaries_; }
+    // The word boundaries of the text patterns compiled from now on; gives
+    // back the ones it replaces (see WordBoundariesScope).
+    BoundaryList replace_word_boundaries(BoundaryList boundaries) {
+        std::swap(word_boundaries_, boundaries);
+        return boundaries;
+    }
     const SymbolTable& symbols() const noexcept { return symbols_; }
 
     enum class List { Terminal, Composition };
@@ -211,6 +217,22 @@ private:
 };
 
 inline Sym intern_rule_name(RuleSetBuilder& b, std::string_view text) { return b.intern_rule_name(text); }
+
+// The builder's word boundaries replaced while the scope lives: a family
+// whose words must stand whole in a language whose other patterns may match
+// inside a word (Italian dates among Italian number words).
+class WordBoundariesScope {
+public:
+    WordBoundariesScope(RuleSetBuilder& b, BoundaryList boundaries)
+        : b_(b), saved_(b.replace_word_boundaries(std::move(boundaries))) {}
+    ~WordBoundariesScope() { b_.replace_word_boundaries(std::move(saved_)); }
+    WordBoundariesScope(const WordBoundariesScope&) = delete;
+    WordBoundariesScope& operator=(const WordBoundariesScope&) = delete;
+
+private:
+    RuleSetBuilder& b_;
+    BoundaryList saved_;
+};
 
 namespace detail {
 

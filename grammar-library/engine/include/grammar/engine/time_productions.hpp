@@ -27,6 +27,9 @@ namespace grammar {
 // Latent: only a plausible time until another rule confirms it.
 TimeValue latent(TimeValue t);
 TimeValue not_latent(TimeValue t);
+// Latent, and never reported on its own: only another rule that takes it
+// makes it a result ("coffee", a solstice).
+TimeValue never_alone(TimeValue t);
 TimeValue with_form(TimeValue t, Form form);
 TimeValue with_precision(TimeValue t, Precision p);
 TimeValue with_direction(TimeValue t, Bound bound, Direction direction);
@@ -140,9 +143,11 @@ struct TimeLatent {
 };
 inline constexpr TimeLatent time_latent{};
 
-// The time value unchanged (a comma after a weekday).
+// The time value unchanged (a comma after a weekday, a preposition before a
+// month, an article or a preposition before a time).
 struct SameTime {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
 };
 inline constexpr SameTime same_time{};
 
@@ -160,19 +165,29 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
-// The time value with an open end ("before <time>", "after <time>").
+// The time value with an open end ("before <time>", "after <time>", "<time>
+// onwards", "from <time> onwards"); made `not_latent()`, the time is
+// confirmed too ("at the latest <time>").
 struct OpenInterval {
     Bound bound;
     Direction direction;
+    bool confirms = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
-        return Dimension(with_direction(*t, bound, direction));
+        return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
+    OpenInterval not_latent() const { return {bound, direction, true}; }
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w) const { return (*this)(w, t); }
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
+    // A day of every month with the open end ("after the 15th").
+    GrammarResult<Dimension> operator()(const Text&, const Int& day) const;
 };
 inline OpenInterval open_interval(Bound bound, Direction direction) { return {bound, direction}; }
 
-// From the last occurrence of the time on ("since <time>").
+// From the last occurrence of the time on ("since <time>", "from <time>
+// on" with a word after the time).
 struct Since {
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const;
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t, const Text&) const { return (*this)(w, t); }
 };
 inline constexpr Since since{};
 
@@ -226,11 +241,27 @@ struct NthOccurrence {
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
         return as_time_value(time_nth(*t, n, not_immediate));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
+        return as_time_value(time_nth(*t, n, not_immediate));
+    }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
 
+// The time within the cycle n from the one holding the reference moment
+// ("monday of next week": a weekday in the week 1).
+struct InCycleFromNow {
+    Grain grain;
+    std::int64_t n;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text& w) const { return (*this)(t, w); }
+};
+inline InCycleFromNow in_cycle_from_now(Grain grain, std::int64_t n) { return {grain, n}; }
+
 // The last weekday or cycle inside a time ("last monday of march", "last
 // day of march").
+// The base may follow the cycle directly or be named before it ("last
+// march week"), or be the current cycle of a grain ("last week of the
+// month").
 struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& inner, const Text&, const Time& base) const {
         return Dimension(grammar::last_of(*inner, *base));
@@ -238,6 +269,17 @@ struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
         return Dimension(cycle_last_of(c->grain, *base));
     }
+    GrammarResult<Dimension> operator()(const Text&, const Text&, const Cyc& c, const Text& w,
+                                        const Time& base) const {
+        return (*this)(w, c, w, base);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Time& base) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& base, const Cyc& c) const {
+        return Dimension(cycle_last_of(c->grain, *base));
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const;
 };
 inline constexpr LastOf last_of{};
 
@@ -273,9 +315,12 @@ struct Yearly {
 constexpr Yearly yearly(YearlyDay day) { return {day}; }
 
 // A yearly day in the Celebration form ("easter monday").
+// Made `never_alone()`, a day only named beside another time.
 struct Holiday {
     YearlyDay day;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    constexpr Holiday never_alone() const { return {day, false}; }
 };
 constexpr Holiday holiday(YearlyDay day) { return {day}; }
 
@@ -312,27 +357,53 @@ constexpr OrdinalWeekdayAfter ordinal_weekday_after(std::uint8_t weekday, std::i
 
 // The hours from `start` up to `end` of every day, in a form ("morning",
 // "lunch"), latent or not.
+// Made `never_alone()`, a span only named beside another time ("coffee").
 struct Hours {
     std::uint32_t start;
     std::uint32_t end;
     Form form;
     bool is_latent;
+    bool alone = true;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Hours never_alone() const { return {start, end, form, true, false}; }
 };
 inline Hours hours(std::uint32_t start, std::uint32_t end, Form form, bool is_latent) {
     return {start, end, std::move(form), is_latent};
 }
 
-// The hours from `start` up to `end` of the current day ("tonight").
+// The hours from `start` up to `end` of the current day ("tonight"), or of
+// the day `day` days from it ("tomorrow morning": 1).
 struct HoursToday {
     std::uint32_t start;
     std::uint32_t end;
     PartOfDayForm part;
+    std::int64_t day = 0;
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline HoursToday hours_today(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
     return {start, end, part};
 }
+inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part, day};
+}
+
+// A time of day within the hours from `start` up to `end` of the day ("3 in
+// the afternoon"), in no form.
+struct WithinHours {
+    std::uint32_t start;
+    std::uint32_t end;
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+};
+inline WithinHours within_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
+
+// From one weekday to another, every week, the last day whole ("during the
+// week": Monday to Friday).
+struct Weekdays {
+    std::uint8_t first;
+    std::uint8_t last;
+    GrammarResult<Dimension> operator()(const Text&) const;
+};
+inline Weekdays weekdays(std::uint8_t first, std::uint8_t last) { return {first, last}; }
 
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {
@@ -344,6 +415,9 @@ inline constexpr WeekEnd week_end_span{};
 // july", "the last week-end of july").
 struct NthWeekEndOf {
     GrammarResult<Dimension> operator()(const Ord& o, const Text&, const Time& base) const;
+    GrammarResult<Dimension> operator()(const Text&, const Ord& o, const Text& w, const Time& base) const {
+        return (*this)(o, w, base);
+    }
 };
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
@@ -352,10 +426,13 @@ struct LastWeekEndOf {
 inline constexpr LastWeekEndOf last_week_end_of{};
 
 // From one month and day to another, every year ("summer": 21 June to 23
-// September).
+// September); made `as_part_of_year()`, in the form PartOfYear, which rules
+// of a part of the year take.
 struct Season {
     std::uint32_t start_month, start_day, end_month, end_day;
+    bool part_of_year = false;
     GrammarResult<Dimension> operator()(const Text&) const;
+    Season as_part_of_year() const { return {start_month, start_day, end_month, end_day, true}; }
 };
 inline Season season(std::uint32_t start_month, std::uint32_t start_day, std::uint32_t end_month,
                      std::uint32_t end_day) {
@@ -369,6 +446,17 @@ struct EndOf {
     GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline EndOf end_of(Grain grain) { return {grain}; }
+
+// Days of a named month, both ends included ("the beginning of march": 1 to
+// 5); kLastDay as the last one is the month's last day ("the end of march":
+// 25 to 31).
+struct DaysOfMonth {
+    static constexpr std::uint32_t kLastDay = 0;
+    std::uint32_t first;
+    std::uint32_t last;
+    GrammarResult<Dimension> operator()(const Text&, const Time& month) const;
+};
+inline DaysOfMonth days_of_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
 
 // From now up to the end of the current week (its Sunday), month or year
 // (its December), end included.
@@ -397,18 +485,48 @@ struct YearOf {
 inline constexpr YearOf year{false};
 inline constexpr YearOf latent_year{true};
 
-// A day of every month, latent ("the 3rd").
-struct LatentDayOfMonth {
+// A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
+// an article confirms it: "el día 3"); a word for the first day alone
+// ("premier") is day 1, and a weekday before the day ("mardi 3") is read but
+// does not enter the value.
+struct DayOfMonth {
+    bool is_latent = true;
+    GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
     GrammarResult<Dimension> of(std::int64_t day) const;
 };
-inline constexpr LatentDayOfMonth latent_day_of_month{};
+inline constexpr DayOfMonth latent_day_of_month{true};
+inline constexpr DayOfMonth day_of_month{false};
 
-// A weekday and a day of the month ("monday the 3rd").
+// A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
+// a weekday before the day ("mardi 3 15h") is read but does not enter the
+// value.
+struct DayOfMonthAt {
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
+        return of(d->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&, const Int& d, const Time& t) const {
+        return of(d->value, *t);
+    }
+    static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
+};
+inline constexpr DayOfMonthAt day_of_month_at{};
+
+// A weekday and a day of the month ("monday the 3rd", "el lunes 3").
 struct WeekdayAndDay {
-    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const;
+    GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d) const { return of(*weekday, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
+        return of(*weekday, d->value);
+    }
+    // At a time of day after them ("mardi 3 15h").
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Time& t) const;
+    GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day) const;
 };
 inline constexpr WeekdayAndDay weekday_and_day{};
 
@@ -422,6 +540,16 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Int& d, const Text&, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Int& d, const Time& m) const { return of(*m, d->value); }
     GrammarResult<Dimension> operator()(const Ord& d, const Time& m) const { return of(*m, d->value); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& m) const { return of(*m, d->value); }
+    // With an article or preposition before the day ("el 3 de marzo", "il 3
+    // marzo", "am 3. März"), or a weekday, which is not compared with the
+    // date's ("lunes 3 de marzo").
+    GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value);
+    }
     GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
 };
 inline constexpr MonthAndDay month_and_day{};
@@ -465,6 +593,13 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
+// An integer after a word that makes it an hour ("at 3"), not latent.
+struct HourOf {
+    Clock clock;
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
+};
+inline HourOf hour_of(Clock clock) { return {clock}; }
+
 // A bare integer as a latent hour ("at 3" before its confirmation).
 struct LatentHour {
     Clock clock;
@@ -490,10 +625,13 @@ struct HourDigits {
 inline HourDigits hour_digits(Clock clock) { return {clock}; }
 
 // Hours and minutes in digits, from groups 1 and 2 ("15:30"); the hour's
-// clock as `clock` says.
+// clock as `clock` says; latent() for digits without a separator ("1530"),
+// which may be any number.
 struct HourMinute {
     Clock clock;
+    bool is_latent = false;
     GrammarResult<Dimension> operator()(const Text& m) const;
+    HourMinute latent() const { return {clock, true}; }
 };
 inline HourMinute hour_minute(Clock clock) { return {clock}; }
 
@@ -538,6 +676,7 @@ struct MinutesCount {
         return Dimension(RelativeMinute{static_cast<std::int32_t>(n->value)});
     }
     GrammarResult<Dimension> operator()(const Int& n, const Text&) const { return (*this)(n); }
+    GrammarResult<Dimension> operator()(const Text&, const Int& n) const { return (*this)(n); }
 };
 inline constexpr MinutesCount minutes_count{};
 
@@ -567,9 +706,12 @@ inline constexpr HourMinusMinutes hour_minus_minutes{};
 
 // An hour and a fixed count of minutes after it, on the 12-hour clock
 // ("half three": 3:30).
+// Made `on_hour_clock()`, the time keeps the hour's clock ("halb drei").
 struct HourAndFixedMinutes {
     std::int32_t minutes;
+    bool hour_clock = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& h) const;
+    HourAndFixedMinutes on_hour_clock() const { return {minutes, true}; }
 };
 inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return {minutes}; }
 
@@ -584,6 +726,12 @@ struct Span {
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
         return Dimension(time_span(*a, *b, inclusive));
+    }
+    // The interval inside a year written after it ("from monday 15 to
+    // wednesday 17 2024"): the whole span is held to the year once.
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
+                                        const Time& year) const {
+        return Dimension(time_intersect(time_span(*a, *b, inclusive), *year));
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
@@ -602,11 +750,49 @@ struct TimeOfDaySpan {
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
 // From one day to another of a month, both read from group 1 of their text
-// ("july 13-15"), ends included.
+// ("july 13-15", "13.-15. juli", "13-15 de julio", "entre el 13 y el 15 de
+// julio", "dal 3 al 5 marzo"), or each with its own month ("13 julio - 15
+// agosto"), or given as ordinals, ends included. Where a word comes before
+// the first day ("vom 13. bis 15. juli"), `days_of_month_span_after_word`
+// reads the days from the second and fourth texts.
 struct DaysOfMonthSpan {
-    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const;
+    bool word_first = false;
+    GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& a, const Text& b, const Text& c, const Text& d,
+                                        const Time& month) const {
+        return word_first ? of(b, *month, d, *month) : of(a, *month, c, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to, const Text&,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text& from, const Time& from_month, const Text& to,
+                                        const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Ord& from, const Text&, const Ord& to,
+                                        const Time& month) const;
+    // With a word before the first day and a weekday before the second
+    // ("dal 3 - lunedì 5 marzo"), or each day with its own month ("dal 3
+    // marzo al 5 aprile").
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Time& from_month, const Text&,
+                                        const Text& to, const Time& to_month) const {
+        return of(from, *from_month, to, *to_month);
+    }
+    static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,
+                                       const TimeValue& to_month);
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
+inline constexpr DaysOfMonthSpan days_of_month_span_after_word{true};
 
 // From now on for a duration ("within 2 hours").
 struct WithinDuration {

@@ -148,7 +148,10 @@ GrammarResult<Dimension> as_time_value(GrammarResult<TimeValue> t);
 
 // True when the first word after `offset` (past spaces and tabs) starts with
 // one of the given words: a number before a scale word counts that scale.
-bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
-                           std::initializer_list<std::string_view> words);
+bool next_word_starts_with(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words);
+inline bool next_word_starts_with(std::string_view sentence, std::uint32_t offset,
+                                  std::initializer_list<std::string_view> words) {
+    return next_word_starts_with(sentence, offset, std::span<const std::string_view>(words.begin(), words.size()));
+}
 
 }  // namespace grammar

@@ -1,9 +1,68 @@
-// German dates and times are not written yet: the family adds nothing.
+// German dates and times: intersections and the words that introduce a
+// time, named days and months; the families of datetime_*.cpp follow. The
+// registration order fixes the symbol numbers the ranking model refers to.
+
+#include <array>
+#include <string_view>
 
 #include "grammar/de/rules.hpp"
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar::de {
 
-GrammarResult<void> build_rules_de_datetime(RuleSetBuilder&) { return {}; }
+namespace {
+
+constexpr std::array<std::string_view, 7> kDays = {
+    R"(montags?|mo\.?)",  R"(die?nstags?|di\.?)", R"(mittwochs?|mi\.?)",          R"(donn?erstags?|do\.?)",
+    R"(freitage?s?|fr\.?)", R"(sonnabends?|samstags?|sa\.?)", R"(sonntags?|so\.?)",
+};
+constexpr std::array<std::string_view, 12> kMonths = {
+    R"(januars?|j[äa]nners?|j[äa]n\.?)", R"(februars?|feb\.?)", R"(m[äa]rz(?:es)?|m[äa]r\.?)",
+    R"(aprils?|apr\.?)",                 "maie?s?",             R"(junis?|jun\.?)",
+    R"(julis?|jul\.?)",                  R"(auguste?s?|aug\.?)", R"(septembers?|sept?\.?)",
+    R"(oktobers?|okt\.?)",               R"(novembers?|nov\.?)", R"(dezembers?|dez\.?)",
+};
+
+GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
+    // --- intersections and introducing words ------------------------------------------------
+    // Two adjacent times join unless one is only a plausible reading; a part
+    // of the day joins through its own rules, which place a clock time in it.
+    VOKRA_TRY(b.rule("intersect <time>")
+                    .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
+                    .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
+                    .produce(produce::intersect));
+    VOKRA_TRY(b.rule("intersect by 'of', 'from', 's")
+                    .time(pred::is_not_latent)
+                    .text("von|de(?:r|s|n|m)|im")
+                    .time(pred::is_not_latent)
+                    .produce(produce::intersect));
+    VOKRA_TRY(b.rule("intersect by ','")
+                    .time(pred::is_not_latent)
+                    .text(",")
+                    .time(pred::is_not_latent)
+                    .produce(produce::intersect));
+    VOKRA_TRY(b.rule("during period of time").text("im (?:laufe|verlauf)").time().produce(produce::same_time));
+    VOKRA_TRY(b.rule("on a named-day").text("an einem|an dem").time(pred::form_is(FormKind::DayOfWeek)).produce(
+        produce::same_time));
+
+    // --- named days and months ------------------------------------------------------------------
+    VOKRA_TRY(produce::add_named_days(b, kDays));
+    VOKRA_TRY(b.rule("the month <named-month>").text("de[srnm] monats").time(pred::form_is(FormKind::Month)).produce(
+        produce::same_time));
+    return produce::add_named_months(b, kMonths);
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_de_datetime(RuleSetBuilder& b) {
+    VOKRA_TRY(build_rules_de_time_words(b));
+    VOKRA_TRY(build_rules_de_holidays(b));
+    VOKRA_TRY(build_rules_de_days(b));
+    VOKRA_TRY(build_rules_de_clock(b));
+    VOKRA_TRY(build_rules_de_parts_of_day(b));
+    return build_rules_de_intervals(b);
+}
 
 }  // namespace grammar::de

@@ -14,6 +14,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
     VOKRA_TRY(build_rules_de_temperature(b));
     VOKRA_TRY(build_rules_de_money(b));
     VOKRA_TRY(build_rules_de_percentage(b));
+    VOKRA_TRY(build_rules_de_number_forms(b));
     return std::move(b).build();
 }
 

@@ -1,6 +1,8 @@
 // German amounts of money: currency words, codes and signs, amounts with
 // their cents, and approximate or exact amounts.
 
+#include <string_view>
+
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
@@ -28,7 +30,8 @@ constexpr Currency kCurrencies[] = {
     {"KR", "kronen?|kr", "KR"},
     {"DKK", "dkk|d[äa]nische[nr]? kronen?", "DKK"},
     {"NOK", "nok|norwegische[nr]? kronen?", "NOK"},
-    {"SEK", "sek|schwedische[nr]? kronen?", "SEK"},
+    // "sek" is the seconds of a duration ("123,45 sek"), not the code.
+    {"SEK", "schwedische[nr]? kronen?", "SEK"},
     {"RUB", "₽|(?:russische[rnm]? )?rubel[sn]?|rub", "RUB"},
     {"INR", "inr|₹|(?:indische[rn]? )?rupien?", "INR"},
     {"JPY", "jpy|yens?", "JPY"},
@@ -39,13 +42,21 @@ constexpr Currency kCurrencies[] = {
     {"cent", "cents?|penn(?:y|ies)|pence|cts?|c|¢", "cent"},
 };
 
+// Before a scale word a number counts that scale ("3 euro 20 millionen")
+// and is no number of cents.
+constexpr std::string_view kScaleWords[] = {"hundert", "tausend", "million", "milliard", "mio", "mrd", "dutzend"};
+
 }  // namespace
 
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b) {
-    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(produce::plus_cents));
+    // --- amounts joined with their cents ("zwei euro fünfzig", "15 dollar und 15") -------
+    VOKRA_TRY(produce::add_amounts_with_cents(b, "und", kScaleWords));
+
+    // --- currency units and amounts -----------------------------------------------------------
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
     VOKRA_TRY(b.rule("<unit> <amount>").money_unit().number().produce(produce::amount_in_unit));
     VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
+    VOKRA_TRY(b.rule("<amount>-<unit>").number().text("-").money_unit().produce(produce::amount_in_unit));
     VOKRA_TRY(b.rule("about <amount-of-money>")
                     .text("zirka|circa|nahezu|beinahe|ungef[äa]hr|fast|ca\\.?")
                     .amount_of_money()

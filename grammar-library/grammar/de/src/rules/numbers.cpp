@@ -215,4 +215,28 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     return {};
 }
 
+GrammarResult<void> build_rules_de_number_forms(RuleSetBuilder& b) {
+    // --- halves, fractions and abbreviated scales ----------------------------------------
+    VOKRA_TRY(b.rule("one and a half").text("anderthalb|eineinhalb").produce(
+        [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_decimal(1.5)); }));
+    VOKRA_TRY(b.rule("half a dozen").text("(?:ein )?halbes dutzend").produce(produce::constant(6, std::nullopt)));
+    VOKRA_TRY(b.rule("number dozens")
+                    .integer(pred::integer_between(1, 999))
+                    .text("dutzend")
+                    .produce([](const Int& n, const Text&) -> GrammarResult<Dimension> {
+                        return Dimension(plain_integer(n->value * 12));
+                    }));
+    // "1/2" is a half, not a one and a two; only a proper fraction of one
+    // digit over one or two reads so.
+    VOKRA_TRY(b.rule("fraction").text(R"((\d)/(\d{1,2}))").produce([](const Text& m) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const std::uint32_t numerator, read_uint32(m.text(1)));
+        VOKRA_TRY_ASSIGN(const std::uint32_t denominator, read_uint32(m.text(2)));
+        if (numerator == 0 || numerator >= denominator) return std::unexpected(rule_error());
+        return Dimension(plain_decimal(static_cast<double>(numerator) / static_cast<double>(denominator)));
+    }));
+    VOKRA_TRY(b.rule("number millions (abbreviated)").number(scale_count).text(R"(mio\.?)").produce(produce::scaled(6)));
+    VOKRA_TRY(b.rule("number billions (abbreviated)").number(scale_count).text(R"(mrd\.?)").produce(produce::scaled(9)));
+    return {};
+}
+
 }  // namespace grammar::de

@@ -6,7 +6,7 @@
 namespace grammar::de {
 
 GrammarResult<void> build_rules_de_percentage(RuleSetBuilder& b) {
-    return b.rule("<number> per cent").number().text("(?:%|prozente?s?|vom hundert)").produce(produce::percentage);
+    return b.rule("<number> per cent").number().text("(?:%|prozentpunkte?n?|prozente?s?|vom hundert)").produce(produce::percentage);
 }
 
 }  // namespace grammar::de

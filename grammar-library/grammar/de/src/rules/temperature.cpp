@@ -31,7 +31,7 @@ GrammarResult<void> build_rules_de_temperature(RuleSetBuilder& b) {
                     .text("[üu]ber(?:m| de[mn])? (?:gefrierpunkt|null| 0)")
                     .produce(produce::signed_above_zero));
     VOKRA_TRY(b.rule("<latent temp> degrees").temperature().text("grade?s?|°").produce(produce::temperature_unit("degree")));
-    VOKRA_TRY(b.rule("<temp> celsius").temperature().text(R"(c(?:elsius)?\.?)").produce(produce::temperature_unit("celsius")));
+    VOKRA_TRY(b.rule("<temp> celsius").temperature().text("c(?:elsius)?").produce(produce::temperature_unit("celsius")));
     VOKRA_TRY(b.rule("<temp> kelvin").temperature().text("k(?:elvin)?").produce(produce::temperature_unit("kelvin")));
     VOKRA_TRY(b.rule("<temp> fahrenheit")
                     .temperature()

@@ -14,6 +14,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
     VOKRA_TRY(build_rules_es_temperature(b));
     VOKRA_TRY(build_rules_es_money(b));
     VOKRA_TRY(build_rules_es_percentage(b));
+    // Registered after every numbered rule, so that their new texts take the
+    // symbols after the last one and the numbered symbols stay as they are.
+    VOKRA_TRY(build_rules_es_number_words(b));
     return std::move(b).build();
 }
 

@@ -40,6 +40,11 @@ constexpr Word kHundreds[] = {
     {"dos", 200}, {"tres", 300}, {"cuatro", 400}, {"seis", 600}, {"sete", 700}, {"ocho", 800}, {"nove", 900},
 };
 // Ordinal stems of one to ten; an accented spelling is an entry of its own.
+// The parts a fraction counts ("tres cuartos").
+constexpr Word kFractionParts[] = {
+    {"medio", 2},   {"tercio", 3},  {"cuarto", 4},  {"quinto", 5},  {"sexto", 6},  {"septimo", 7},
+    {"séptimo", 7}, {"octavo", 8},  {"noveno", 9},  {"decimo", 10}, {"décimo", 10},
+};
 constexpr Word kOrdinalStems[] = {
     {"primer", 1}, {"segund", 2}, {"tercer", 3}, {"cuart", 4},  {"quint", 5},  {"sext", 6},  {"septim", 7},
     {"séptim", 7}, {"sèptim", 7}, {"octav", 8},  {"noven", 9},  {"decim", 10}, {"décim", 10}, {"dècim", 10},
@@ -151,14 +156,30 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
         return Dimension(plain_ordinal(word == "un" ? 11 : 12));
     }));
-    VOKRA_TRY(b.rule("ordinals 20 and 30").text("(vi|tri)g[eé]simo").produce([](const Text& m) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("ordinals 20 and 30").text("(vi|tri)g[eéè]sim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
         return Dimension(plain_ordinal(word == "vi" ? 20 : 30));
     }));
     VOKRA_TRY(b.rule("ordinals 11-19")
-                    .text("d[eé]cimo? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
+                    .text("d[eéè]cim[oa]? ?(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven)(?:[oa]s?)?")
                     .produce(produce::table_ordinal(kOrdinalStems, 10)));
     VOKRA_TRY(b.rule("ordinal (digits)").text(R"(0*(\d+)(?:[ºªoa]|\.er))").produce(produce::digit_ordinal));
+    return {};
+}
+
+GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
+    // "vigésimo quinto" is one ordinal, 25th, not the 20th and the 5th.
+    VOKRA_TRY(b.rule("ordinals 21..39")
+                    .ordinal(pred::ordinal_between(20, 30), pred::integer_multiple_of(10))
+                    .ordinal(pred::ordinal_between(1, 9))
+                    .produce([](const Ord& tens, const Ord& unit) -> GrammarResult<Dimension> {
+                        return Dimension(plain_ordinal(tens->value + unit->value));
+                    }));
+    // "tres cuartos" is three quarters, not the number 3.
+    VOKRA_TRY(b.rule("fraction")
+                    .integer(pred::integer_between(1, 99), pred::not_prefixed)
+                    .text("(medio|tercio|cuarto|quinto|sexto|s[eé]ptimo|octavo|noveno|d[eé]cimo)s?")
+                    .produce(produce::fraction(kFractionParts)));
     return {};
 }
 

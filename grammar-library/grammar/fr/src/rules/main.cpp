@@ -14,6 +14,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     VOKRA_TRY(build_rules_fr_temperature(b));
     VOKRA_TRY(build_rules_fr_money(b));
     VOKRA_TRY(build_rules_fr_percentage(b));
+    VOKRA_TRY(build_rules_fr_fractions(b));
     return std::move(b).build();
 }
 

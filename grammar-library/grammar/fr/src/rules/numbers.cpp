@@ -30,6 +30,15 @@ bool takes_a_half(const IntegerValue& v) { return (v.value >= 0 && v.value <= 99
 
 GrammarResult<Dimension> sum(std::int64_t a, std::int64_t b) { return Dimension(plain_integer(a + b)); }
 
+// A fraction word's denominator ("demi" 2, "tiers" 3, "quarts" 4) in group 1.
+constexpr Word kFractionWords[] = {{"demi", 2}, {"demie", 2}, {"demis", 2}, {"demies", 2},
+                                   {"tiers", 3}, {"quart", 4}, {"quarts", 4}};
+
+GrammarResult<Dimension> quotient(std::int64_t numerator, std::int64_t denominator) {
+    if (denominator == 0) return std::unexpected(rule_error());
+    return Dimension(plain_decimal(static_cast<double>(numerator) / static_cast<double>(denominator)));
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
@@ -100,8 +109,14 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("thousand").text("milles?").produce(produce::constant(1'000, 3)));
     VOKRA_TRY(b.rule("million").text("millions?").produce(produce::constant(1'000'000, 6)));
     VOKRA_TRY(b.rule("billion").text("milliards?").produce(produce::constant(1'000'000'000, 9)));
+    // A count said in words multiplies "cent" ("deux cents", "dix-neuf
+    // cents"); after digits, "cents" are cents ("50 cents").
     VOKRA_TRY(b.rule("number hundreds").integer(pred::integer_between(1, 99)).text("cents?").produce(
-        [](const Int& a, const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(a->value * 100, 2)); }));
+        [](const Int& a, const Text&, std::string_view sentence) -> GrammarResult<Dimension> {
+            const char first = sentence[a.byte_range().start];
+            if (first >= '0' && first <= '9') return std::unexpected(rule_error());
+            return Dimension(plain_integer(a->value * 100, 2));
+        }));
     // A decimal count ("2,5 millions") is read whole, not split at its
     // comma.
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("milles?").produce(produce::scaled(3)));
@@ -133,12 +148,12 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     .text(produce::kGroupedDecimal)
                     .produce(produce::grouped_decimal_digits('.', ',')));
     VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
-                    .text("-|moins")
+                    .text("-|moins|n[ée]gati(?:f|ve)")
                     .number(pred::not_prefixed)
                     .produce(produce::negative));
     VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
                     .number(pred::not_suffixed)
-                    .text_not_followed_by("([kmg])", R"(^[\W\$€])")
+                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
                     .produce(produce::multiplier_suffix));
 
     // --- group nouns and dozens ------------------------------------------------------------
@@ -162,7 +177,15 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     };
     VOKRA_TRY(b.rule("ordinal 0").text("z[eé]rot?i[eè]me").produce(fixed_ordinal(0)));
     VOKRA_TRY(b.rule("ordinal 1").text("premi[eè]re?").produce(fixed_ordinal(1)));
-    VOKRA_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(fixed_ordinal(2)));
+    // Right after digits, "seconde" is the unit ("3,5 seconde"), not the
+    // second one.
+    VOKRA_TRY(b.rule("ordinal 2").text("seconde?|deuxi[eè]me").produce(
+        [](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+            std::size_t i = m.byte_range.start;
+            while (i > 0 && sentence[i - 1] == ' ') --i;
+            if (i > 0 && sentence[i - 1] >= '0' && sentence[i - 1] <= '9') return std::unexpected(rule_error());
+            return Dimension(plain_ordinal(2));
+        }));
     VOKRA_TRY(b.rule("ordinals (premier..seizieme)")
                     .text("(trois|quatr|cinqu|six|sept|huit|neuv|dix|onz|douz|treiz|quatorz|quinz|seiz)i[eè]me")
                     .produce(produce::table_ordinal(kOrdinalStems)));
@@ -267,6 +290,26 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
             return Dimension(r);
         }));
     return {};
+}
+
+// A count and a fraction word or ordinal after it is a fraction, read as
+// its value ("un demi" 0.5, "trois quarts" 0.75, "deux cinquièmes" 0.4),
+// not as its pieces. Registered after every other French rule, so that no
+// earlier symbol moves.
+GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b) {
+    const auto count = pred::integer_between(1, 999);
+    VOKRA_TRY(b.rule("fraction (demi, tiers, quart)")
+                  .integer(count)
+                  .text("(demie?s?|tiers|quarts?)")
+                  .produce([](const Int& n, const Text& w) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(auto word, w.text(1));
+                      VOKRA_TRY_ASSIGN(auto d, lookup_number_word(kFractionWords, word));
+                      return quotient(n->value, d);
+                  }));
+    return b.rule("fraction (ordinal)")
+        .integer(count)
+        .ordinal(pred::ordinal_between(3, 1'000'000))
+        .produce([](const Int& n, const Ord& d) { return quotient(n->value, d->value); });
 }
 
 }  // namespace grammar::fr

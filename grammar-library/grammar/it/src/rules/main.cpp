@@ -14,6 +14,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(build_rules_it_temperature(b));
     VOKRA_TRY(build_rules_it_money(b));
     VOKRA_TRY(build_rules_it_percentage(b));
+    VOKRA_TRY(build_rules_it_fractions(b));
     return std::move(b).build();
 }
 

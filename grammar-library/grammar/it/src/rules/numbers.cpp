@@ -143,4 +143,23 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     return {};
 }
 
+namespace {
+
+// The ordinals that name equal parts of a whole after a count ("tre
+// quarti", "due terzi"); a half is "mezzo", which says "and a half" too.
+constexpr NumberWord kParts[] = {
+    {"terz", 3},   {"quart", 4},  {"quint", 5},     {"sest", 6},      {"settim", 7},
+    {"ottav", 8},  {"non", 9},    {"decim", 10},    {"centesim", 100}, {"millesim", 1000},
+};
+
+}  // namespace
+
+GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
+    // A count before a part is a fraction, not a number and an ordinal.
+    return b.rule("fraction")
+        .integer(pred::integer_between(1, 999))
+        .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
+        .produce(produce::fraction(kParts));
+}
+
 }  // namespace grammar::it

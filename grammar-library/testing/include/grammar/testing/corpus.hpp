@@ -112,9 +112,10 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
     }
 }
 
-// What the parser with the language's embedded model reports for one kind,
-// as "span = value" texts, at the given reference moment.
-inline std::vector<std::string> extracted(Language language, std::string_view sentence, OutputKind kind,
+// What the parser with the language's embedded model reports for the kinds
+// asked for, as "span = value" texts, at the given reference moment.
+inline std::vector<std::string> extracted(Language language, std::string_view sentence,
+                                          std::span<const OutputKind> kinds,
                                           std::string_view reference = "2013-02-12 04:30:00",
                                           std::string_view zone = "UTC") {
     static std::map<Language, std::unique_ptr<GrammarParser>> parsers;
@@ -130,7 +131,6 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     e.zone = std::string(zone);
     const auto context = context_of(e);
     EXPECT_TRUE(context);
-    const OutputKind kinds[] = {kind};
     const auto matches = parser->parse(sentence, *context, kinds);
     EXPECT_TRUE(matches) << matches.error().display();
     std::vector<std::string> out;
@@ -140,6 +140,14 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
                       debug_text(m.value));
     }
     return out;
+}
+
+// The same for one kind.
+inline std::vector<std::string> extracted(Language language, std::string_view sentence, OutputKind kind,
+                                          std::string_view reference = "2013-02-12 04:30:00",
+                                          std::string_view zone = "UTC") {
+    const OutputKind kinds[] = {kind};
+    return extracted(language, sentence, std::span<const OutputKind>(kinds), reference, zone);
 }
 
 // What one sentence must and must not report for one kind, as "span = value"

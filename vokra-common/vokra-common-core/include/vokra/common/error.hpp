@@ -30,7 +30,6 @@ public:
     const std::string& message() const noexcept { return message_; }
     // The error that led to this one, or null.
     const Error* cause() const noexcept { return cause_.get(); }
-    std::shared_ptr<const Error> shared_cause() const noexcept { return cause_; }
 
     // Attaches (or replaces) the cause, keeping the cause's dynamic type.
     template <class Cause>

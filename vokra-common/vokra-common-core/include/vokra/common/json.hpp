@@ -295,7 +295,6 @@ public:
 
     // The member's value, or null when it is absent.
     const Value* get(std::size_t index) const { return values_[index]; }
-    bool from_array() const noexcept { return from_array_; }
 
     // A required member: absent gives "missing field `name`".
     template <class T>
@@ -329,7 +328,6 @@ private:
     const Value* whole_ = nullptr;
     std::vector<std::string_view> names_;
     std::vector<const Value*> values_;
-    bool from_array_ = false;
 };
 
 // ---- writing -------------------------------------------------------------

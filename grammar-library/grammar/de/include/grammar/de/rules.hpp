@@ -21,5 +21,15 @@ GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_de_percentage(RuleSetBuilder& b);
+// Number forms registered after every family, so that they move no symbol
+// of the families before them: halves, fractions, abbreviated scales.
+GrammarResult<void> build_rules_de_number_forms(RuleSetBuilder& b);
+
+// The parts of build_rules_de_datetime, which calls them in this order.
+GrammarResult<void> build_rules_de_holidays(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_days(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b);
+GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b);
 
 }  // namespace grammar::de

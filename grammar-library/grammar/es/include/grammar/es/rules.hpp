@@ -16,10 +16,19 @@ GrammarResult<RuleSet> build_rules_es_main();
 // The family builders, each adding its rules to the Spanish builder.
 GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_datetime(RuleSetBuilder& b);
+// The date-and-time families, in the order build_rules_es_datetime runs
+// them after its own days, months, years and days of the month.
+GrammarResult<void> build_rules_es_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_es_parts_of_day(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_percentage(RuleSetBuilder& b);
+
+// Registered after the seven families (see build_rules_es_main): compound
+// ordinals and fractions, so that their texts take the symbols after the
+// last numbered one and move none.
+GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b);
 
 }  // namespace grammar::es

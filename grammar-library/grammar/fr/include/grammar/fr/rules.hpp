@@ -16,10 +16,22 @@ GrammarResult<RuleSet> build_rules_fr_main();
 // The family builders, each adding its rules to the French builder.
 GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_datetime(RuleSetBuilder& b);
+// The date-and-time families, in the order build_rules_fr_datetime runs
+// them: intersections, names, holidays and the days around today; this, next
+// and last, years and days of the month; clock times and dates in digits;
+// parts of the day and of the week, seasons; intervals and open ends.
+GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b);
+GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b);
+GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b);
+GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_fr_percentage(RuleSetBuilder& b);
+// Fractions, registered after every other family so that no earlier symbol
+// moves.
+GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b);
 
 }  // namespace grammar::fr

@@ -16,10 +16,20 @@ GrammarResult<RuleSet> build_rules_it_main();
 // The family builders, each adding its rules to the Italian builder.
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_datetime(RuleSetBuilder& b);
+// The date-and-time families, in the order build_rules_it_datetime runs
+// them after its intersections, named days and months and the days named
+// from now.
+GrammarResult<void> build_rules_it_days(RuleSetBuilder& b);
+GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b);
+GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b);
+GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_duration(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_temperature(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_money(RuleSetBuilder& b);
 GrammarResult<void> build_rules_it_percentage(RuleSetBuilder& b);
+// Fractions, registered after every other family so that no symbol before
+// them moves.
+GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b);
 
 }  // namespace grammar::it

@@ -1,6 +1,6 @@
 // The component-specific operations of the facades.
 
-#include "tavrin/messages/facade_ops.hpp"
+#include "tavrin/facade_ops.hpp"
 
 #include <variant>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tavrin/mqtt_client.hpp"
+#include "tavrin/mqtt_settings.hpp"
 
 namespace tavrin {
 namespace {
@@ -36,7 +36,7 @@ TEST(ConnectionOptions, FilledFromTheSettingsWithFixedValues) {
     EXPECT_EQ(options->keep_alive, std::chrono::seconds(10));
     EXPECT_FALSE(options->clean_session);
     EXPECT_EQ(options->max_packet_size, 102400u);
-    EXPECT_TRUE(options->client_id.starts_with("tavrin-mqtt-tests|")) << options->client_id;
+    EXPECT_TRUE(options->client_id.starts_with("tavrin-mqtt-settings-tests|")) << options->client_id;
     // Empty: on giving up the client itself ends the program, saying whether it
     // could not connect or could not reconnect.
     EXPECT_FALSE(static_cast<bool>(options->reconnect_failure));

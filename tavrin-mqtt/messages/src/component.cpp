@@ -1,4 +1,4 @@
-#include "tavrin/component_messages.hpp"
+#include "tavrin/messages/component.hpp"
 
 namespace tavrin {
 

@@ -1,0 +1,142 @@
+// Spanish last, n-th and the cycle of a time, week-ends of a month, a day of
+// the month after a month or a weekday, clock times, minutes counted from an
+// hour ("las tres y cuarto", "las cinco menos diez") and dates in digits.
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/es/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::es {
+
+namespace {
+
+GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
+    const auto month = pred::form_is(FormKind::Month);
+    const auto weekday = pred::form_is(FormKind::DayOfWeek);
+    const auto day_number = pred::integer_between(1, 31);
+
+    // --- last, n-th and the cycle of a time -----------------------------------------------------
+    VOKRA_TRY(b.rule("ultimo <day-of-week> de <time>")
+                    .text("[ú|u]ltimo")
+                    .time(weekday)
+                    .text("de|en")
+                    .time()
+                    .produce(produce::last_of));
+    // The week, month ... that holds the start of the time ("la semana del 3
+    // de marzo").
+    VOKRA_TRY(b.rule("the <cycle> of <time>").text("el|la").cycle().text("del?").time().produce(
+        produce::cycle_after_time(0)));
+    VOKRA_TRY(b.rule("nth <time> de <time>").ordinal().time().text("del?|en").time().produce(produce::nth_of));
+    VOKRA_TRY(b.rule("the nth <time> de <time>").text("el|la").ordinal().time().text("de|en").time().produce(
+        produce::nth_of));
+    // The last day, week ... inside the time ("el último día de marzo" is
+    // 31 March).
+    VOKRA_TRY(b.rule("ultimo <cycle> de <time>").text("[ú|u]ltimo").cycle().text("de|en").time().produce(
+        produce::last_of));
+    VOKRA_TRY(b.rule("nth <cycle> de <time>").ordinal().cycle().text("de|en").time().produce(produce::nth_cycle_of));
+    VOKRA_TRY(b.rule("the nth <cycle> de <time>").text("el|la").ordinal().cycle().text("del?|en").time().produce(
+        produce::nth_cycle_of));
+
+    // --- week-ends of a month ---------------------------------------------------------------------
+    VOKRA_TRY(b.rule("<ordinal> week-end of <named-month>")
+                    .ordinal()
+                    .text("(?:week[ -]?end|fin(?:de)?(?: de semana)?) de(?:l mes de)?")
+                    .time(month)
+                    .produce(produce::nth_week_end_of));
+    VOKRA_TRY(b.rule("last week-end of <named-month>")
+                    .text("[ú|u]ltimo (?:week[ -]?end|fin(?:de)?(?: de semana)?) de(?:l mes de)?")
+                    .time(month)
+                    .produce(produce::last_week_end_of));
+
+    // --- a day of the month after a month or a weekday ------------------------------------------------
+    VOKRA_TRY(b.rule("<named-month> <day-of-month>").time(month).integer(day_number).produce(produce::month_and_day));
+    VOKRA_TRY(b.rule("el <day-of-week> <day-of-month>").text("el").time(weekday).integer(day_number).produce(
+        produce::weekday_and_day));
+    VOKRA_TRY(
+        b.rule("<day-of-week> <day-of-month>").time(weekday).integer(day_number).produce(produce::weekday_and_day));
+    return {};
+}
+
+GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    // An hour below 12 may be meant on either half of the day; from 12 on it
+    // is read on the 24-hour clock.
+    const Clock clock = twelve_hour_below(12);
+
+    // --- clock hours -----------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(produce::latent_hour(clock)));
+    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 0)).produce(
+        produce::latent_hour(kTwentyFourHourClock)));
+    VOKRA_TRY(b.rule("noon").text("mediod[iíi]a").produce(produce::fixed_hour(12)));
+    VOKRA_TRY(b.rule("midnight").text("medianoche|las doce de la noche").produce(produce::fixed_hour(0)));
+    VOKRA_TRY(b.rule("la <time-of-day> horas").text("las?").time(pred::is_hour).text(R"(h(?:\.|oras)?)").produce(
+        produce::time_not_latent));
+    VOKRA_TRY(b.rule("la <time-of-day>").text("las?").time(time_of_day).produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("a las <time-of-day>").text("a(?: las)?").time(time_of_day).produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("a las <hour-min>(time-of-day)")
+                    .text("a(?: las)?")
+                    .time(time_of_day)
+                    .text(R"(h(?:\.|oras)?)")
+                    .produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
+                    .text(R"(((?:[01]?\d)|(?:2[0-3]))[:h\.]([0-5]\d))")
+                    .produce(produce::hour_minute(clock)));
+    VOKRA_TRY(b.rule("hh:mm:ss")
+                    .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
+                    .produce(produce::hour_minute_second(kTwelveHourClock)));
+    VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])\.?m\.?)").produce(
+        produce::in_half_of_day("a")));
+
+    // --- minutes counted from an hour ----------------------------------------------------------------------
+    const auto minute_count = pred::integer_between(1, 59);
+    VOKRA_TRY(b.rule("quarter (relative minutes)").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(
+        produce::relative_minutes(15)));
+    VOKRA_TRY(b.rule("half (relative minutes)").text("media").produce(produce::relative_minutes(30)));
+    VOKRA_TRY(b.rule("3 quarter (relative minutes)").text("(3|tres) cuartos?(?: de hora)?").produce(
+        produce::relative_minutes(45)));
+    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
+    VOKRA_TRY(b.rule("<integer> minutes (as relative minutes)")
+                    .integer(minute_count)
+                    .text(R"(min\.?(?:uto)?s?)")
+                    .produce(produce::minutes_count));
+    VOKRA_TRY(b.rule("<integer> minutes (as relative minutes)").text("y").integer(minute_count).produce(
+        produce::minutes_count));
+    // The time keeps the hour's clock: "las 3 y cuarto" on the 12-hour one,
+    // "las 15 y cuarto" on the 24-hour one.
+    const auto plus = produce::hour_plus_minutes.on_hour_clock();
+    // Two bare numbers side by side are no clock time ("un 3%", "2 3"): the
+    // hour before bare minutes is one that a word has confirmed ("las tres
+    // veinte").
+    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
+                    .time(pred::is_hour, pred::is_not_latent)
+                    .relative_minute()
+                    .produce(plus));
+    VOKRA_TRY(b.rule("<hour-of-day> minus <integer> (as relative minutes)")
+                    .time(pred::is_hour)
+                    .text(R"(menos\s?)")
+                    .relative_minute()
+                    .produce(produce::hour_minus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule("<hour-of-day> and <relative minutes>").time(pred::is_hour).text("y").relative_minute().produce(plus));
+
+    // --- dates in digits --------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
+                    .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
+                    .produce(produce::numeric_date(1, 2, 3)));
+    VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy")
+                    .text(R"((0?[1-9]|[12]\d|3[01])[-\./](0?[1-9]|1[0-2])[-\./](\d{2,4}))")
+                    .produce(produce::numeric_date(3, 2, 1)));
+    VOKRA_TRY(b.rule("dd/mm")
+                    .text(R"((0?[1-9]|[12]\d|3[01])[\./](1[0-2]|0?[1-9]))")
+                    .produce(produce::numeric_month_day(2, 1)));
+    return {};
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_es_clock(RuleSetBuilder& b) {
+    VOKRA_TRY(build_rules_es_nth_and_last(b));
+    return build_rules_es_clock_times(b);
+}
+
+}  // namespace grammar::es

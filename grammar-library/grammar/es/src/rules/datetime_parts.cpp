@@ -1,0 +1,209 @@
+// Spanish parts of the day and meals, clock times within them, parts of the
+// week, the week-end and the seasons, intervals, and the words that qualify
+// a time or a duration: before, from, onwards, during, exactly, about.
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/es/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::es {
+
+namespace {
+
+GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
+    const Form morning = Form::part_of_day(PartOfDayForm::Morning);
+    const Form afternoon = Form::part_of_day(PartOfDayForm::Afternoon);
+    const Form evening = Form::part_of_day(PartOfDayForm::Evening);
+    const auto middle_of_day = produce::hours(11, 16, Form::part_of_day(PartOfDayForm::None), true);
+    const auto part_or_meal = pred::form_is({FormKind::PartOfDay, FormKind::Meal});
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+
+    // --- parts of the day and the midday meal ---------------------------------------------------
+    VOKRA_TRY(b.rule("beginning of day").text("al (?:inicio|empezar) d?el d[iíì]a|a primera hora").produce(
+        produce::hours(6, 10, morning, true)));
+    VOKRA_TRY(b.rule("middle of day")
+                    .text("(?:al?|en) (?:la mitad|medio) (?:del )?d[iíì]a|a mediod[iíì]a")
+                    .produce(middle_of_day));
+    VOKRA_TRY(b.rule("end of day").text("al (?:final|acabar) d?el d[iíì]a|a última hora").produce(
+        produce::hours(17, 21, evening, true)));
+    VOKRA_TRY(b.rule("morning").text("ma[ñn]ana").produce(produce::hours(4, 12, morning, true)));
+    VOKRA_TRY(b.rule("beginning of morning")
+                    .text("(?:pronto por|a primera hora (?:por|de)) la mañana|la mañana a primera hora")
+                    .produce(produce::hours(4, 9, morning, true)));
+    VOKRA_TRY(b.rule("end of morning")
+                    .text("[uúù]ltima hora de la mañana|la mañana a [uúù]ltima hora")
+                    .produce(produce::hours(10, 12, morning, true)));
+    VOKRA_TRY(b.rule("lunch").text("(?:la )?(?:comida|hora de comer)").produce(
+        produce::hours(12, 14, Form{forms::Meal{}}, true)));
+    VOKRA_TRY(b.rule("after lunch").text("despu[eéè]s de (?:la hora de )?comer").produce(
+        produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
+    VOKRA_TRY(b.rule("before lunch").text("antes de comer").produce(produce::hours_today(10, 12, PartOfDayForm::Morning)));
+    VOKRA_TRY(b.rule("after work").text("después del trabajo|al salir de trabajar").produce(
+        produce::hours_today(17, 21, PartOfDayForm::Evening)));
+    VOKRA_TRY(b.rule("afternoon").text("(?:la )?tarde").produce(produce::hours(12, 19, afternoon, true)));
+    VOKRA_TRY(b.rule("middle afternoon").text("(?:media|plena) tarde").produce(produce::hours(15, 17, afternoon, true)));
+    VOKRA_TRY(b.rule("middle of day").text("(?:la )?(?:mitad|medio) ?(?:del )?d[iíì]a").produce(middle_of_day));
+    VOKRA_TRY(b.rule("evening").text("(?:la )?noche").produce(produce::hours(18, 0, evening, true)));
+    VOKRA_TRY(b.rule("beginning of evening")
+                    .text("(?:primera hora de|pronto por) la (?:tarde|noche)|por la (?:tarde|noche) (?:a primera hora|pronto)")
+                    .produce(produce::hours(18, 21, evening, true)));
+    VOKRA_TRY(b.rule("end of evening")
+                    .text("tarde por la noche|por la (?:noche|tarde) a [uúù]ltima hora|(?:al final|(?:a|en las?) "
+                          "[uúù]ltimas? horas?) de la (?:velada|tarde)")
+                    .produce(produce::hours(21, 0, evening, true)));
+
+    // --- in, this, and the afternoon after noon --------------------------------------------------
+    VOKRA_TRY(b.rule("in the <part-of-day>").text("(?:a|en|de|por|durante)").time(part_or_meal).produce(
+        produce::time_not_latent));
+    VOKRA_TRY(b.rule("this <part-of-day>").text("est(?:e|a)").time(part_or_meal).produce(produce::of_today));
+    VOKRA_TRY(b.rule("del mediodía").text("del mediod[ií]a").produce(produce::hours(12, 17, afternoon, true)));
+
+    // --- times within a part of the day ----------------------------------------------------------
+    // A year is no time of a part of the day: "9 de la tarde" is not the
+    // afternoons of 2009.
+    VOKRA_TRY(b.rule("<time-of-day> <part-of-day>")
+                    .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}))
+                    .time(part_or_meal)
+                    .produce(produce::intersect));
+    VOKRA_TRY(b.rule("<time-of-day> prep <part-of-day>")
+                    .time(pred::form_is_not(FormKind::TimeOfDay))
+                    .text("por(?: la| el)?")
+                    .time(part_or_meal)
+                    .produce(produce::intersect));
+    VOKRA_TRY(b.rule("<dim time> de la tarde").time(time_of_day).text("(?:a|en|de) la tarde").produce(
+        produce::within_hours(12, 21)));
+    VOKRA_TRY(b.rule("<dim time> de la manana")
+                    .time(time_of_day)
+                    .text("(?:a|en|de) la (?:ma[ñn]ana|madrugada)")
+                    .produce(produce::within_hours(0, 12)));
+    VOKRA_TRY(b.rule("<dim time> in the evening").time(time_of_day).text("de la (?:media)?noche").produce(
+        produce::within_hours(16, 0)));
+    VOKRA_TRY(b.rule("<integer> in the <part-of-day>")
+                    .time(part_or_meal)
+                    .text("(?:a|en|de|por) la")
+                    .time()
+                    .produce(produce::intersect_swapped));
+    return {};
+}
+
+GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
+    const auto month = pred::form_is(FormKind::Month);
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+
+    // --- a day of the month at a time, parts of the week, the week-end, seasons ---------------------
+    VOKRA_TRY(b.rule("the <day-of-month> at <datetime>")
+                    .text("el(?: d[iíì]a)?")
+                    .integer(pred::integer_between(1, 31))
+                    .time()
+                    .produce(produce::day_of_month_at));
+    VOKRA_TRY(b.rule("beginning of week").text("a principios de (?:esta )?semana").produce(
+        produce::weekdays(kMonday, kTuesday)));
+    VOKRA_TRY(b.rule("middle of week").text("a (?:mitad de|media) semana").produce(
+        produce::weekdays(kWednesday, kThursday)));
+    VOKRA_TRY(b.rule("end of week (not weekend)").text("a finales de la semana").produce(produce::end_of(Grain::Week)));
+    VOKRA_TRY(b.rule("during the week").text("durante la semana").produce(produce::weekdays(kMonday, kFriday)));
+    VOKRA_TRY(b.rule("week-end").text("week[ -]?end|fin(?:de)?(?: de semana)?").produce(produce::week_end_span));
+    VOKRA_TRY(b.rule("season").text("verano").produce(produce::season(6, 21, 9, 23)));
+    VOKRA_TRY(b.rule("season").text("oto[ñn]o").produce(produce::season(9, 23, 12, 21)));
+    VOKRA_TRY(b.rule("season").text("invierno").produce(produce::season(12, 21, 3, 20)));
+    VOKRA_TRY(b.rule("season").text("primavera").produce(produce::season(3, 20, 6, 21)));
+    VOKRA_TRY(b.rule("el <time>").text("el|la").time(pred::is_not_latent).produce(produce::same_time));
+
+    // --- ranges of days ------------------------------------------------------------------------------
+    // A day written last in its expression takes both its digits: the
+    // one-digit reading of "10" to "31" would end inside the number.
+    const auto two_digits = RefusedEnd::TakeLongestAtBoundary;
+    constexpr std::string_view kDay = R"((3[01]|[12]\d|0?[1-9]))";
+    constexpr std::string_view kDayOneDigitFirst = R"((0?[1-9]|[12]\d|3[01]))";
+    VOKRA_TRY(b.rule("dd-dd <month>(interval)")
+                    .text(kDay)
+                    .text(R"(\-|al?)")
+                    .text(kDay)
+                    .text("de(?:l mes de)?")
+                    .time(month)
+                    .produce(produce::days_of_month_span));
+    VOKRA_TRY(b.rule("dd-dd <month>(interval)")
+                    .text(kDay)
+                    .text(R"(\-|al?)")
+                    .text(kDay)
+                    .time(month)
+                    .produce(produce::days_of_month_span));
+    VOKRA_TRY(b.rule("dd-dd <month>(interval)")
+                    .text("entre(?: el)?")
+                    .text(kDayOneDigitFirst, two_digits)
+                    .text("y(?: el)?")
+                    .text(kDayOneDigitFirst, two_digits)
+                    .text("de(?:l mes de)?")
+                    .time(month)
+                    .produce(produce::days_of_month_span));
+    VOKRA_TRY(b.rule("dd <month> - dd <month>(interval)")
+                    .text(kDayOneDigitFirst, two_digits)
+                    .time(month)
+                    .text(R"( *- *(0?[1-9]|[12]\d|3[01]))", two_digits)
+                    .time(month)
+                    .produce(produce::days_of_month_span));
+
+    // --- intervals between two times ----------------------------------------------------------------------
+    const auto span = produce::span(false);
+    // A bare number after "del" is no time of its own: "del 10 al 15 de
+    // enero" is a range of days, not the year 2010 up to 15 January.
+    VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
+                    .text("del")
+                    .time(pred::is_not_latent)
+                    .text(R"(\-|al?)")
+                    .time(pred::is_not_latent)
+                    .produce(span));
+    VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)").text("entre").time().text("y").time().produce(span));
+    VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
+                    .text("de(?: las?)?")
+                    .time(time_of_day)
+                    .text("a(?: las?)?")
+                    .time(time_of_day)
+                    .produce(span));
+    return {};
+}
+
+GrammarResult<void> build_rules_es_qualifiers(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    const auto not_time_of_day = pred::form_is_not(FormKind::TimeOfDay);
+
+    // --- before, during, exactly, about --------------------------------------------------------------
+    VOKRA_TRY(b.rule("before <datetime>").text("antes de|hasta").time().produce(
+        produce::open_interval(Bound::EndOnlyInterval, Direction::Before)));
+    VOKRA_TRY(b.rule("during <duration>").text("(?:durante|por|todo) (?:el|la|una?)").duration().produce(
+        produce::introduced));
+    VOKRA_TRY(b.rule("during <duration>").text("(?:durante|por|todo)").duration().produce(produce::introduced));
+    const auto exactly = produce::introduced.as(Precision::Exact);
+    const auto about = produce::introduced.as(Precision::Approximate);
+    VOKRA_TRY(b.rule("exactly <duration>").text("(?:precis|exact)amente|justo").duration().produce(exactly));
+    VOKRA_TRY(b.rule("<duration> exactly").duration().text("(?:precis|exact)amente|justo").produce(exactly));
+    VOKRA_TRY(b.rule("approx <duration>").text("sobre|cerca de").duration().produce(about));
+    VOKRA_TRY(b.rule("<duration> approx").duration().text("m[aáà]s o menos|aproximadamente").produce(about));
+    VOKRA_TRY(b.rule("approx <time-of-day>").text("sobre|cerca de|hacia").time(time_of_day).produce(
+        produce::time_not_latent));
+    VOKRA_TRY(b.rule("<time-of-day> approx").time(time_of_day).text("m[aáà]s o menos|aproximadamente").produce(
+        produce::time_not_latent));
+
+    // --- from and onwards ------------------------------------------------------------------------------------
+    const auto onwards = produce::open_interval(Bound::Start, Direction::After);
+    constexpr std::string_view kFrom = "(?:a partir|despu[eéè]s) del?|desde";
+    VOKRA_TRY(b.rule("from <time-of-day>").text(kFrom).time(time_of_day).produce(onwards));
+    VOKRA_TRY(b.rule("from <time-of-day> on").text(kFrom).time(time_of_day).text("en adelante").produce(onwards));
+    VOKRA_TRY(b.rule("(from) <time-of-day> on").time(time_of_day).text("en adelante").produce(onwards));
+    VOKRA_TRY(b.rule("from <datetime>").text(kFrom).time(not_time_of_day).produce(onwards));
+    VOKRA_TRY(b.rule("from <datetime> on").text(kFrom).time(not_time_of_day).text("en adelante").produce(onwards));
+    VOKRA_TRY(b.rule("(from) <datetime> on").time(not_time_of_day).text("en adelante").produce(onwards));
+    return {};
+}
+
+}  // namespace
+
+GrammarResult<void> build_rules_es_parts_of_day(RuleSetBuilder& b) {
+    VOKRA_TRY(build_rules_es_day_parts(b));
+    VOKRA_TRY(build_rules_es_weeks_and_intervals(b));
+    return build_rules_es_qualifiers(b);
+}
+
+}  // namespace grammar::es

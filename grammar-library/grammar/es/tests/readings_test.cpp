@@ -1,0 +1,114 @@
+// What Spanish extraction reports for sentences written by others, every
+// kind asked for: percentages need their marker, compound ordinals are one
+// ordinal, clock times are times, fractions are read whole, and a spoken
+// minus keeps its sign; each sentence with its neighbours.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar::es {
+namespace {
+
+struct Case {
+    const char* sentence;
+    std::vector<std::string> entities;
+};
+
+// Every entity of each sentence as "span = value", in any order, on a
+// Wednesday morning in Madrid.
+void expect_entities(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        auto got = testing::extracted(Language::ES, c.sentence, kAllOutputKinds, "2026-03-18 10:00:00", "Europe/Madrid");
+        auto wanted = c.entities;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << "'" << c.sentence << "'";
+    }
+}
+
+TEST(SpanishReadings, APercentageNeedsItsMarker) {
+    // No number is a percentage without "%", "por ciento", "por cien" or
+    // "p.c." after it; nor is its span stretched over the space after it.
+    const testing::ReadingCase cases[] = {
+        {"tengo 3 perros", OutputKind::Percentage, {}, {"3", "3 "}},
+        {"13180 millones de dólares", OutputKind::Percentage, {}, {"13180 millones", "13180 millones "}},
+        {"pon una alarma", OutputKind::Percentage, {}, {"una", "una "}},
+        {"sube un 5 por ciento", OutputKind::Percentage, {"5 por ciento = Percentage(5)"}, {"un", "un "}},
+        {"el 20 por cien", OutputKind::Percentage, {"20 por cien = Percentage(20)"}, {}},
+        {"el 20 por ciento", OutputKind::Percentage, {"20 por ciento = Percentage(20)"}, {}},
+        {"un 3% más", OutputKind::Percentage, {"3% = Percentage(3)"}, {}},
+        {"2,5 p.c.", OutputKind::Percentage, {"2,5 p.c. = Percentage(2.5)"}, {}},
+        {"menos veinte por ciento", OutputKind::Percentage, {"menos veinte por ciento = Percentage(-20)"}, {}},
+        // Two bare numbers side by side are no clock time either.
+        {"un 3% más", OutputKind::Time, {}, {"un 3"}},
+    };
+    testing::expect_readings(Language::ES, cases);
+    expect_entities({
+        {"tengo 3 perros", {"3 = Integer(3)"}},
+        {"13180 millones de dólares", {"13180 millones de dólares = AmountOfMoney(13180000000, Exact, \"$\")"}},
+    });
+}
+
+TEST(SpanishReadings, CompoundOrdinalsAreOneOrdinal) {
+    expect_entities({
+        {"vigésimo quinto", {"vigésimo quinto = Ordinal(25)"}},
+        {"el vigésimo quinto aniversario", {"vigésimo quinto = Ordinal(25)"}},
+        {"la vigésima primera edición", {"vigésima primera = Ordinal(21)"}},
+        {"trigésimo noveno", {"trigésimo noveno = Ordinal(39)"}},
+        {"décimo primero", {"décimo primero = Ordinal(11)"}},
+        {"décima segunda", {"décima segunda = Ordinal(12)"}},
+        {"vigésimo", {"vigésimo = Ordinal(20)"}},
+        {"quinto", {"quinto = Ordinal(5)"}},
+    });
+}
+
+TEST(SpanishReadings, ClockTimesAreTimes) {
+    expect_entities({
+        {"a las 7h30", {"a las 7h30 = Time(2026-03-18 19:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"despiértame a las 7h30", {"a las 7h30 = Time(2026-03-18 19:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"a las 19h", {"a las 19h = Time(2026-03-18 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"la película dura 1h30", {"1h30 = Duration(Period { Hour: 1, Minute: 30 }, Exact)"}},
+        {"durante 2 horas", {"durante 2 horas = Duration(Period { Hour: 2 }, Exact)"}},
+    });
+}
+
+// A bare number before a part of the day is an hour, never a latent year
+// ("9 de la tarde" is not the afternoons of 2009).
+TEST(SpanishReadings, ANumberBeforeAPartOfTheDayIsNoYear) {
+    const testing::ReadingCase cases[] = {
+        {"9 de la tarde", OutputKind::Time, {}, {"9 de la tarde"}},
+        {"las 12 de la noche", OutputKind::Time, {}, {"12 de la noche"}},
+        {"3 de la tarde", OutputKind::Time, {"3 de la tarde = Time(2013-02-12 15:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
+        {"las 10 de la noche", OutputKind::Time,
+         {"las 10 de la noche = Time(2013-02-12 22:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
+    };
+    testing::expect_readings(Language::ES, cases);
+}
+
+TEST(SpanishReadings, FractionsAreReadWhole) {
+    expect_entities({
+        {"tres cuartos", {"tres cuartos = Float(0.75)"}},
+        {"me comí tres cuartos de la tarta", {"tres cuartos = Float(0.75)"}},
+        {"dos tercios de los votos", {"dos tercios = Float(0.6666666666666666)"}},
+        {"un cuarto de hora", {"un cuarto de hora = Duration(Period { Minute: 15 }, Exact)"}},
+        {"tres cuartos de hora", {"tres cuartos de hora = Duration(Period { Minute: 45 }, Exact)"}},
+    });
+}
+
+TEST(SpanishReadings, ASpokenMinusKeepsItsSign) {
+    expect_entities({
+        {"la temperatura bajará a menos cinco", {"menos cinco = Integer(-5)"}},
+        {"estamos a menos tres grados", {"menos tres grados = Temperature(-3, \"degree\", latent: false)"}},
+        {"menos 5 euros", {"menos 5 euros = AmountOfMoney(-5, Exact, \"EUR\")"}},
+        {"menos dos coma cinco", {"menos dos coma cinco = Float(-2.5)"}},
+        {"a las ocho menos cuarto", {"a las ocho menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
+    });
+}
+
+}  // namespace
+}  // namespace grammar::es

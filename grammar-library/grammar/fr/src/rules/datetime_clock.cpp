@@ -1,0 +1,92 @@
+// French clock times: noon and midnight, hours with their word, times in
+// digits, minutes relative to an hour; and dates in digits.
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/fr/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::fr {
+
+namespace {
+
+using namespace produce::matches;
+
+// Four digits without a separator ("1530"): a latent time of day on the
+// 24-hour clock.
+struct MilitaryTime {
+    GrammarResult<Dimension> operator()(const Text& m) const {
+        VOKRA_TRY_ASSIGN(const std::uint32_t h, read_uint32(m.text(1)));
+        VOKRA_TRY_ASSIGN(const std::uint32_t min, read_uint32(m.text(2)));
+        VOKRA_TRY_ASSIGN(const TimeValue t, make_hour_minute(h, min, false));
+        return Dimension(latent(t));
+    }
+};
+
+}  // namespace
+
+GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+
+    // --- hours ----------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("midi").text("midi").produce(produce::fixed_hour(12)));
+    VOKRA_TRY(b.rule("minuit").text("minuit").produce(produce::fixed_hour(0)));
+    VOKRA_TRY(b.rule("<time-of-day> heures").time(pred::is_hour).text(R"(h\.?(?:eure)?s?)").produce(
+        produce::time_not_latent));
+    VOKRA_TRY(b.rule("à|vers <time-of-day>")
+                  .text("(?:vers|autour de|[aà] environ|aux alentours de|[aà])")
+                  .time(time_of_day)
+                  .produce(produce::time_not_latent));
+
+    // --- times in digits ------------------------------------------------------------------------------------
+    // Written in digits, a French time is on the 24-hour clock: "8h00" and
+    // "08:30" are in the morning, "20h30" in the evening.
+    VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
+                  .text(R"(((?:[01]?\d)|(?:2[0-3]))[:h]([0-5]\d))")
+                  .produce(produce::hour_minute(kTwentyFourHourClock)));
+    VOKRA_TRY(b.rule("hh:mm:ss")
+                  .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
+                  .produce(produce::hour_minute_second(kTwentyFourHourClock)));
+    VOKRA_TRY(b.rule("hhmm (military time-of-day)")
+                  .text(R"(((?:[01]?\d)|(?:2[0-3]))([0-5]\d))")
+                  .produce(MilitaryTime{}));
+
+    // --- minutes relative to an hour -------------------------------------------------------------------------
+    const auto minute_count = pred::integer_between(1, 59);
+    VOKRA_TRY(b.rule("quart (relative minutes)").text("(?:un )?quart").produce(produce::relative_minutes(15)));
+    VOKRA_TRY(b.rule("demi (relative minutes)").text("demie?").produce(produce::relative_minutes(30)));
+    VOKRA_TRY(b.rule("trois quarts (relative minutes)").text("(?:3|trois) quarts?").produce(
+        produce::relative_minutes(45)));
+    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
+    VOKRA_TRY(b.rule("number minutes (as relative minutes)")
+                  .integer(minute_count)
+                  .text(R"(min\.?(?:ute)?s?)")
+                  .produce(produce::minutes_count));
+    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .relative_minute()
+                  .produce(produce::hour_plus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule("<hour-of-day> moins <integer> (as relative minutes)")
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .text("moins(?: le)?")
+                  .relative_minute()
+                  .produce(produce::hour_minus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule("<hour-of-day> et|passé de <relative minutes>")
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .text("et|pass[ée]e?s? de")
+                  .relative_minute()
+                  .produce(produce::hour_plus_minutes.on_hour_clock()));
+
+    // --- dates in digits ------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
+                  .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
+                  .produce(produce::numeric_date(1, 2, 3)));
+    VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy")
+                  .text(R"((0?[1-9]|[12]\d|3[01])[-\./ ](0?[1-9]|1[0-2])[-\./ ](\d{2,4}))")
+                  .produce(produce::numeric_date(3, 2, 1)));
+    VOKRA_TRY(b.rule("dd/mm").text(R"((0?[1-9]|[12]\d|3[01])[\./ ](1[0-2]|0?[1-9]))").produce(
+        produce::numeric_month_day(2, 1)));
+    return {};
+}
+
+}  // namespace grammar::fr

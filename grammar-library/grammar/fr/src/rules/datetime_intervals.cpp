@@ -1,0 +1,233 @@
+// French intervals: days of a month, parts of a month, spans between dates
+// and between times of day, and times with one open end.
+
+#include <string_view>
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/fr/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::fr {
+
+namespace {
+
+using namespace produce::matches;
+
+// The night from one weekday to the next: 22:00 on the first up to 06:00
+// on the second.
+struct NightBetween {
+    GrammarResult<Dimension> operator()(const Text&, const Time& first, const Text&, const Time& second) const {
+        VOKRA_TRY_ASSIGN(const TimeValue ten_pm, make_hour(22, false));
+        VOKRA_TRY_ASSIGN(const TimeValue six_am, make_hour(6, false));
+        return Dimension(time_span(time_intersect(*first, ten_pm), time_intersect(*second, six_am), false));
+    }
+};
+
+// Days of a month written once, after the last day, with the first end
+// a day ("du 3 au mardi 5 mars"), a time value ("le 3 au 5 mars", "le 3"
+// being a day of the month) or a weekday and the word for the first day
+// ("lundi 1er au mercredi 3 mars"); a weekday before the last day is read
+// but does not enter the value. Without a month ("du 3 au 5") both ends are
+// days of every month.
+struct DaysInMonth {
+    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Text& to, const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Text&, const Time&, const Text& to,
+                                         const Time& month) const {
+        VOKRA_TRY_ASSIGN(const TimeValue first, make_day_of_month(1));
+        return from_time(first, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return produce::DaysOfMonthSpan::of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& from, const Text&, const Time&, const Text& to,
+                                        const Time& month) const {
+        return from_time(*from, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to,
+                                        const Time& month) const {
+        return produce::DaysOfMonthSpan::of(from, *month, to, *month);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to) const {
+        VOKRA_TRY_ASSIGN(const TimeValue first, day_in(from));
+        VOKRA_TRY_ASSIGN(const TimeValue last, day_in(to));
+        return Dimension(time_span(first, last, true));
+    }
+
+    static GrammarResult<TimeValue> day_in(const Text& m) {
+        VOKRA_TRY_ASSIGN(const std::uint32_t day, read_uint32(m.text(1)));
+        return make_day_of_month(day);
+    }
+    static GrammarResult<Dimension> from_time(const TimeValue& from, const Text& to, const TimeValue& month) {
+        VOKRA_TRY_ASSIGN(const TimeValue last, day_in(to));
+        return Dimension(time_span(time_intersect(month, from), time_intersect(month, last), true));
+    }
+};
+
+}  // namespace
+
+GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
+    const auto month = pred::form_is(FormKind::Month);
+    const auto weekday = pred::form_is(FormKind::DayOfWeek);
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    const auto not_time_of_day = pred::form_is_not(FormKind::TimeOfDay);
+    VOKRA_TRY(b.rule("le <time>").text("l[ea]").time(pred::is_not_latent).produce(produce::same_time));
+
+    // --- days of a month -------------------------------------------------------------------------------
+    const std::string_view kDay = R"((3[01]|[12]\d|0?[1-9]))";
+    const std::string_view kTo = R"(\-|au|jusqu'au)";
+    VOKRA_TRY(b.rule("dd-dd <month>(interval)").text(kDay).text(kTo).text(kDay).time(month).produce(
+        produce::days_of_month_span));
+    VOKRA_TRY(b.rule("<datetime>-dd <month>(interval)").time().text(kTo).text(kDay).time(month).produce(
+        DaysInMonth{}));
+    VOKRA_TRY(b.rule("<datetime>-<day-of-week> dd <month>(interval)")
+                  .time()
+                  .text(kTo)
+                  .time(weekday)
+                  .text(kDay)
+                  .time(month)
+                  .produce(DaysInMonth{}));
+    VOKRA_TRY(b.rule("<day-of-week> 1er-<day-of-week> dd <month>(interval)")
+                  .time(weekday)
+                  .text(R"(premier|prem\.?|1er|1 er)")
+                  .text(kTo)
+                  .time(weekday)
+                  .text(kDay)
+                  .time(month)
+                  .produce(DaysInMonth{}));
+    VOKRA_TRY(b.rule("du dd-<day-of-week> dd <month>(interval)")
+                  .text("du")
+                  .text(kDay)
+                  .text(kTo)
+                  .time(weekday)
+                  .text(kDay)
+                  .time(month)
+                  .produce(DaysInMonth{}));
+    VOKRA_TRY(b.rule("du dd-<day-of-week> dd <month>(interval)")
+                  .text("du")
+                  .time()
+                  .text(kTo)
+                  .time(weekday)
+                  .text(kDay)
+                  .time(month)
+                  .produce(DaysInMonth{}));
+    VOKRA_TRY(b.rule("la nuit <day-of-week> <day-of-week>")
+                  .text("(dans|pendant|durant) la nuit (?:du|de)")
+                  .time(weekday)
+                  .text(kTo)
+                  .time(weekday)
+                  .produce(NightBetween{}));
+    VOKRA_TRY(b.rule("entre dd et dd <month>(interval)")
+                  .text("entre(?: le)?")
+                  .text(kDay)
+                  .text("et(?: le)?")
+                  .text(kDay)
+                  .time(month)
+                  .produce(DaysInMonth{}));
+    VOKRA_TRY(b.rule("du dd au dd(interval)").text("du").text(kDay).text("au|jusqu'au").text(kDay).produce(
+        DaysInMonth{}));
+
+    // --- parts of a month ---------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("fin <named-month>(interval)").text("fin(?: du mois d[e']? ?)?").time(month).produce(
+        produce::days_of_month(25, produce::DaysOfMonth::kLastDay)));
+    VOKRA_TRY(b.rule("début <named-month>(interval)").text("d[ée]but(?: du mois d[e'] ?)?").time(month).produce(
+        produce::days_of_month(1, 5)));
+    VOKRA_TRY(b.rule("première quinzaine de <named-month>(interval)")
+                  .text("(?:premi[èe]re|1 ?[èe]re) (?:quinzaine|15 ?aine) d[e']")
+                  .time(month)
+                  .produce(produce::days_of_month(1, 14)));
+    VOKRA_TRY(b.rule("deuxième quinzaine de <named-month>(interval)")
+                  .text("(?:deuxi[èe]me|2 ?[èe]me) (?:quinzaine|15 ?aine) d[e']")
+                  .time(month)
+                  .produce(produce::days_of_month(15, produce::DaysOfMonth::kLastDay)));
+    VOKRA_TRY(b.rule("<named-month>").text("mi[- ]").time(month).produce(produce::days_of_month(10, 19)));
+
+    // --- spans between dates and between times of day ------------------------------------------------------
+    const std::string_view kDateTo = R"(\-|au|[aà]|jusqu'(?:au|[aà]))";
+    VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .text(kDateTo)
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("<datetime> avant <time-of-day> (interval)")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .text("jusqu'(?:au|[aà])|avant")
+                  .time(time_of_day)
+                  .produce(produce::span(false)));
+    VOKRA_TRY(b.rule("de <datetime> - <datetime> (interval)")
+                  .text("depuis|d[e'u]?")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .text(kDateTo)
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("entre <datetime> et <datetime> (interval)")
+                  .text("entre")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .text("et")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .produce(produce::span(true)));
+    const auto sub_year_date = pred::period_finer_than(Grain::Year);
+    const auto year = pred::form_is(FormKind::Year);
+    VOKRA_TRY(b.rule("de <datetime> - <datetime> <year> (interval)")
+                  .text("depuis|d[e'u]?")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .text(kDateTo)
+                  .time(pred::is_not_latent, not_time_of_day, sub_year_date)
+                  .time(year)
+                  .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("entre <datetime> et <datetime> <year> (interval)")
+                  .text("entre")
+                  .time(pred::is_not_latent, not_time_of_day)
+                  .text("et")
+                  .time(pred::is_not_latent, not_time_of_day, sub_year_date)
+                  .time(year)
+                  .produce(produce::span(true)));
+    const std::string_view kTimeTo = R"(\-|[aà]|au|jusqu'(?:au|[aà]))";
+    VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
+                  .time(pred::is_not_latent, time_of_day)
+                  .text(kTimeTo)
+                  .time(pred::is_not_latent, time_of_day)
+                  .produce(produce::time_of_day_span(false)));
+    VOKRA_TRY(b.rule("de <time-of-day> - <time-of-day> (interval)")
+                  .text("(?:midi )?de")
+                  .time(time_of_day)
+                  .text(kTimeTo)
+                  .time(time_of_day)
+                  .produce(produce::time_of_day_span(false)));
+    VOKRA_TRY(b.rule("entre <time-of-day> et <time-of-day> (interval)")
+                  .text("entre")
+                  .time(time_of_day)
+                  .text("et")
+                  .time(time_of_day)
+                  .produce(produce::time_of_day_span(false)));
+
+    // --- open ends ------------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("d'ici <duration>").text("d'ici|dans l(?:'|es?)").duration().produce(produce::within_duration));
+    VOKRA_TRY(b.rule("avant <time-of-day>")
+                  .text("(?:n[ ']importe quand )?jusqu'(?:a|à)")
+                  .time()
+                  .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::Before)));
+    VOKRA_TRY(b.rule("avant <time-of-day>")
+                  .text("(?:n[ ']importe quand )?avant")
+                  .time()
+                  .produce(produce::open_interval(Bound::Start, Direction::Before)));
+    VOKRA_TRY(b.rule("après <time-of-day>").text("apr(?:e|è)s").time().produce(
+        produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+    VOKRA_TRY(b.rule("après <time-of-day>").text("(?:a|à) partir de").time().produce(
+        produce::open_interval(Bound::Start, Direction::After)));
+    const auto day_number = pred::integer_between(1, 31);
+    VOKRA_TRY(b.rule("après le <day-of-month>").text("apr(?:e|è)s le").integer(day_number).produce(
+        produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+    VOKRA_TRY(b.rule("après le <day-of-month>").text("(?:a|à) partir du").integer(day_number).produce(
+        produce::open_interval(Bound::Start, Direction::After)));
+    return {};
+}
+
+}  // namespace grammar::fr

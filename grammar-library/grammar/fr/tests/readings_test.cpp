@@ -1,0 +1,94 @@
+// Readings of French numbers that came back wrong in sentences written by
+// others, each beside its neighbours that must keep their reading.
+
+#include <gtest/gtest.h>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar::fr {
+namespace {
+
+using testing::ReadingCase;
+
+// Asked for every kind, the sentence reports exactly these readings.
+TEST(FrenchReadings, EveryKindAtOnceReportsNoPieces) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"un demi", {"un demi = Float(0.5)"}},
+        {"trois quarts", {"trois quarts = Float(0.75)"}},
+        {"un cinquième", {"un cinquième = Float(0.2)"}},
+        {"5k euros", {R"(5k euros = AmountOfMoney(5000, Exact, "EUR"))"}},
+        {"50 cents", {R"(50 cents = AmountOfMoney(50, Exact, "cent"))"}},
+        {"négatif quatre", {"négatif quatre = Integer(-4)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, kAllOutputKinds), wanted) << sentence;
+    }
+}
+
+// A fraction is its value, never its count and its denominator apart.
+TEST(FrenchReadings, FractionsAreTheirValue) {
+    const ReadingCase cases[] = {
+        {"un demi", OutputKind::Number, {"un demi = Float(0.5)"}, {"un"}},
+        {"ajoute un demi litre de lait", OutputKind::Number, {"un demi = Float(0.5)"}, {"un"}},
+        {"trois quarts", OutputKind::Number, {"trois quarts = Float(0.75)"}, {"trois"}},
+        {"les trois quarts du gâteau", OutputKind::Number, {"trois quarts = Float(0.75)"}, {"trois"}},
+        {"un tiers", OutputKind::Number, {"un tiers = Float(0.3333333333333333)"}, {"un"}},
+        {"deux tiers", OutputKind::Number, {"deux tiers = Float(0.6666666666666666)"}, {"deux"}},
+        {"un cinquième", OutputKind::Number, {"un cinquième = Float(0.2)"}, {"un"}},
+        {"un dixième", OutputKind::Number, {"un dixième = Float(0.1)"}, {"un"}},
+        // Neighbours: an ordinal alone, clock minutes and durations said
+        // with the same words.
+        {"le cinquième", OutputKind::Ordinal, {"le cinquième = Ordinal(5)"}, {}},
+        {"un quart d'heure", OutputKind::Duration, {"un quart d'heure = Duration(Period { Minute: 15 }, Exact)"}, {}},
+        {"trois quarts d'heure", OutputKind::Duration, {"trois quarts d'heure = Duration(Period { Minute: 45 }, Exact)"}, {}},
+        {"trois heures et quart", OutputKind::Number, {}, {"trois heures et quart", "quart"}},
+    };
+    testing::expect_readings(Language::FR, cases);
+}
+
+// "5k" before a currency is five thousand of it, not five kelvin; "cents"
+// after a number that cannot multiply a hundred are cents.
+TEST(FrenchReadings, SuffixedThousandsAndCents) {
+    const ReadingCase cases[] = {
+        {"5k euros", OutputKind::AmountOfMoney, {R"(5k euros = AmountOfMoney(5000, Exact, "EUR"))"}, {}},
+        {"un budget de 5k", OutputKind::Number, {"5k = Integer(5000)"}, {}},
+        {"5kg de farine", OutputKind::Number, {}, {"5kg = Integer(5000)"}},
+        {"il fait 300 kelvin", OutputKind::Temperature, {R"(300 kelvin = Temperature(300, "kelvin", latent: false))"}, {}},
+        {"50 cents", OutputKind::AmountOfMoney, {R"(50 cents = AmountOfMoney(50, Exact, "cent"))"}, {}},
+        {"50 cents", OutputKind::Number, {}, {"50 cents = Integer(5000)"}},
+        {"deux cents", OutputKind::Number, {"deux cents = Integer(200)"}, {}},
+        {"neuf cents euros", OutputKind::AmountOfMoney, {R"(neuf cents euros = AmountOfMoney(900, Exact, "EUR"))"}, {}},
+        {"dix-neuf cents", OutputKind::Number, {"dix-neuf cents = Integer(1900)"}, {}},
+    };
+    testing::expect_readings(Language::FR, cases);
+}
+
+// Right after a number, "seconde" is the unit, not the ordinal; a decimal
+// count of seconds is no duration, the number stays.
+TEST(FrenchReadings, SecondsAfterANumberAreNoOrdinal) {
+    const ReadingCase cases[] = {
+        {"3,5 seconde", OutputKind::Ordinal, {}, {"seconde"}},
+        {"attends 3,5 secondes", OutputKind::Number, {"3,5 = Float(3.5)"}, {}},
+        {"attends 3 secondes", OutputKind::Duration, {"3 secondes = Duration(Period { Second: 3 }, Exact)"}, {}},
+        {"la seconde fois", OutputKind::Ordinal, {"la seconde = Ordinal(2)"}, {}},
+        {"le deuxième étage", OutputKind::Ordinal, {"le deuxième = Ordinal(2)"}, {}},
+    };
+    testing::expect_readings(Language::FR, cases);
+}
+
+// A spoken minus word keeps the sign of the number after it.
+TEST(FrenchReadings, MinusWordsKeepTheSign) {
+    const ReadingCase cases[] = {
+        {"négatif quatre", OutputKind::Number, {"négatif quatre = Integer(-4)"}, {"quatre"}},
+        {"negatif quatre", OutputKind::Number, {"negatif quatre = Integer(-4)"}, {"quatre"}},
+        {"moins quatre", OutputKind::Number, {"moins quatre = Integer(-4)"}, {"quatre"}},
+        {"il fait négatif quatre degrés", OutputKind::Temperature,
+         {R"(négatif quatre degrés = Temperature(-4, "degree", latent: false))"}, {}},
+        // A hyphen between two numbers is no sign.
+        {"10-12", OutputKind::Number, {}, {"-12 = Integer(-12)"}},
+    };
+    testing::expect_readings(Language::FR, cases);
+}
+
+}  // namespace
+}  // namespace grammar::fr

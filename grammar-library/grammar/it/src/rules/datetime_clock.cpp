@@ -1,0 +1,85 @@
+// Italian clock times: latent hours, noon and midnight, hours with "ore" and
+// "alle", times in digits, minutes relative to an hour, and dates in digits.
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/it/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::it {
+
+GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    // An hour below 12 may be meant on either half of the day; from 12 on it
+    // is read on the 24-hour clock.
+    const Clock clock = twelve_hour_below(12);
+
+    // --- hours ------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(produce::latent_hour(clock)));
+    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 0)).produce(
+        produce::latent_hour(kTwentyFourHourClock)));
+    VOKRA_TRY(b.rule("noon").text("mezzo(giorno|d[íìi])").produce(produce::fixed_hour(12)));
+    VOKRA_TRY(b.rule("midnight").text("mezzanotte").produce(produce::fixed_hour(0)));
+    VOKRA_TRY(b.rule("<time-of-day> hours").time(pred::is_hour).text("or[ae]").produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("hours <time-of-day>").text("or[ae]").time(pred::is_hour).produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("at <time-of-day>").text("a(?:l(?:l['e]))?").time(time_of_day).produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("at <time-of-day> oclock")
+                  .text("a(?:l(?:l['e]))?")
+                  .integer(pred::integer_between(1, 23))
+                  .produce(produce::hour_of(clock)));
+    VOKRA_TRY(b.rule("around <time-of-day>")
+                  .text("verso|interno a|(?:approssim|indic|orient)ativamente|(?:all'in)?circa|più o meno|"
+                        "pressappoco|suppergiù|grosso modo")
+                  .time(time_of_day)
+                  .produce(produce::time_precision(Precision::Approximate).not_latent()));
+
+    // --- times in digits ---------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
+                  .text(R"(((?:[01]?\d)|(?:2[0-3]))[:\.h]([0-5]\d))")
+                  .produce(produce::hour_minute(clock)));
+    VOKRA_TRY(b.rule("hh:mm:ss")
+                  .text(R"(((?:[01]?\d)|(?:2[0-3]))[:\.h]([0-5]\d)[:.]([0-5]\d))")
+                  .produce(produce::hour_minute_second(kTwentyFourHourClock)));
+    VOKRA_TRY(b.rule("hhmm (military time-of-day)")
+                  .text(R"(((?:[01]?\d)|(?:2[0-3]))([0-5]\d))", RefusedEnd::TakeLongestAtBoundary)
+                  .produce(produce::hour_minute(kTwentyFourHourClock).latent()));
+
+    // --- minutes relative to an hour -----------------------------------------------------------------
+    const auto minute_count = pred::integer_between(1, 59);
+    VOKRA_TRY(b.rule("quarter (relative minutes)").text("(?:(?:e )?un )?quarto").produce(produce::relative_minutes(15)));
+    VOKRA_TRY(b.rule("half (relative minutes)").text("e mezz[oa]").produce(produce::relative_minutes(30)));
+    VOKRA_TRY(b.rule("three quarters (relative minutes)").text("(?:3|tre) quarti d'ora").produce(
+        produce::relative_minutes(45)));
+    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
+    VOKRA_TRY(b.rule("number minutes (as relative minutes)")
+                  .integer(minute_count)
+                  .text(R"(min(?:\.|ut[oi])?)")
+                  .produce(produce::minutes_count));
+    // The hour keeps the clock it was read on.
+    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)").time(pred::is_not_latent, pred::is_hour).relative_minute().produce(
+        produce::hour_plus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule("<hour-of-day> minus <integer> (as relative minutes)")
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .text("meno")
+                  .relative_minute()
+                  .produce(produce::hour_minus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule("<hour-of-day> and/past <relative minutes>")
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .text("e")
+                  .relative_minute()
+                  .produce(produce::hour_plus_minutes.on_hour_clock()));
+
+    // --- dates in digits --------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
+                  .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
+                  .produce(produce::numeric_date(1, 2, 3)));
+    VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy")
+                  .text(R"((0?[1-9]|[12]\d|3[01])[-\./](0?[1-9]|1[0-2])[-\./](\d{2,4}))")
+                  .produce(produce::numeric_date(3, 2, 1)));
+    VOKRA_TRY(b.rule("dd/mm")
+                  .text(R"((0?[1-9]|[12]\d|3[01])[-\./](1[0-2]|0?[1-9]))")
+                  .produce(produce::numeric_month_day(2, 1)));
+    return {};
+}
+
+}  // namespace grammar::it

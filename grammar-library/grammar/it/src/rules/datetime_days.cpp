@@ -1,0 +1,156 @@
+// Italian days: this, next and last occurrences of a time, the last or n-th
+// time of another, week-ends of a month, years, and days of the month with a
+// weekday, a month or a time of day.
+
+#include <string_view>
+
+#include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/it/rules.hpp"
+#include "vokra/common/try.hpp"
+
+namespace grammar::it {
+
+namespace {
+
+using namespace produce::matches;
+
+constexpr std::string_view kNext = "(?:il |la )?prossim[oa]";
+constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
+constexpr std::string_view kLast = "scors[oa]|passat[oa]";
+constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
+constexpr std::string_view kWeekEndOf = R"((?:week(?:\s|-)?end|fine[- ]?settimana) (?:d['i]|del mese d['i]))";
+
+GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_cast<std::uint32_t>(d->value)); }
+
+// A weekday before a date is said with it, never checked against it: the
+// date alone is the value ("lunedì 3 marzo": the 3rd of March).
+struct DateAfterWeekday {
+    GrammarResult<Dimension> operator()(const Time&, const Time& t) const { return Dimension(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time&, const Time& t) const { return Dimension(*t); }
+};
+constexpr DateAfterWeekday date_after_weekday{};
+
+}  // namespace
+
+GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
+    const auto day_of_week = pred::form_is(FormKind::DayOfWeek);
+    const auto month = pred::form_is(FormKind::Month);
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    const auto day_number = pred::integer_between(1, 31);
+
+    // --- this, next and last ---------------------------------------------------------------------
+    // A weekday or a month named "next" is the first one that does not hold
+    // now ("marzo prossimo" said in December is the coming March).
+    VOKRA_TRY(b.rule("this <day-of-week>").text("quest[oa']").time(day_of_week).produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("this <time>").text("quest[oa']").time().produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("next <day-of-week>").text(kNext).time(day_of_week).produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("<day-of-week> next").time(day_of_week).text(kNextAfter).produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("next <named-month>").text(kNext).time(month).produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("<named-month> next").time(month).text(kNextAfter).produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("the <named-month> next").text("il|l['ao]").time(month).text("prossim[oa]").produce(
+        produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("following <named-month|named-day>").text(kNext).time(month).produce(
+        produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("<named-month|named-day> following").time(month).text(kNextAfter).produce(
+        produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("the <named-month|named-day> following").text("il|l['ao]").time(month).text(kNextAfter).produce(
+        produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("<named-month|named-day> last/past").time().text(kLast).produce(produce::nth_occurrence(-1, false)));
+    VOKRA_TRY(b.rule("last/past <named-month|named-day>").text(kLast).time().produce(produce::nth_occurrence(-1, false)));
+
+    // --- the last or n-th time of another ----------------------------------------------------------
+    VOKRA_TRY(b.rule("last <day-of-week> of <time> (latent)")
+                  .text("ultim[oa]")
+                  .time(day_of_week)
+                  .text(kOf)
+                  .time()
+                  .produce(produce::last_of));
+    VOKRA_TRY(b.rule("last <day-of-week> of <time> (latent)")
+                  .text("ultim[oa]")
+                  .cycle()
+                  .text(kOf)
+                  .time()
+                  .produce(produce::last_of));
+    VOKRA_TRY(b.rule("the <ordinal> <time> of <time>")
+                  .text("il|l['ao]")
+                  .ordinal()
+                  .time()
+                  .text(kOf)
+                  .time()
+                  .produce(produce::nth_of));
+    VOKRA_TRY(b.rule("<ordinal> <time> of <time>").ordinal().time().text(kOf).time().produce(produce::nth_of));
+    VOKRA_TRY(b.rule("<ordinal> week-end of <time>")
+                  .text("il|l['ao]")
+                  .ordinal()
+                  .text(kWeekEndOf)
+                  .time(month)
+                  .produce(produce::nth_week_end_of));
+    VOKRA_TRY(b.rule("<ordinal> week-end of <time>").ordinal().text(kWeekEndOf).time(month).produce(
+        produce::nth_week_end_of));
+    VOKRA_TRY(b.rule("last week-end of <time>")
+                  .text(R"((?:l')?ultimo (?:week[ -]?end|fine[- ]?settimana) (?:d['i]|del mese d['i]))")
+                  .time(month)
+                  .produce(produce::last_week_end_of));
+
+    // --- years ---------------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("year").integer(pred::integer_between(1000, 2100)).produce(produce::year));
+    VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(-1000, 999)).produce(produce::latent_year));
+    VOKRA_TRY(b.rule("in <year>")
+                  .text("[nd]el(?:l'anno)?")
+                  .time(pred::is_not_latent, pred::form_is(FormKind::Year))
+                  .produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(2101, 3000)).produce(produce::latent_year));
+
+    // --- days of the month -------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(produce::day_of_month));
+    VOKRA_TRY(b.rule("the <day-of-month> (non ordinal)").text("il|l['ao]").integer(day_number).produce(
+        produce::day_of_month));
+    VOKRA_TRY(b.rule("the <day-of-month> at <datetime>")
+                  .text("il|l['oa]")
+                  .integer(day_number)
+                  .text("a(?:ll['e])?")
+                  .time()
+                  .produce(produce::day_of_month_at));
+    VOKRA_TRY(b.rule("<day-of-month> <named-month>").integer(day_number).time(month).produce(produce::month_and_day));
+    VOKRA_TRY(b.rule("the <day-of-month> <named-month>").text("il|l[oa']").integer(day_number).time(month).produce(
+        produce::month_and_day));
+    VOKRA_TRY(b.rule("<day-of-month> of <named-month>").integer(day_number).text(kOf).time(month).produce(
+        produce::month_and_day));
+    VOKRA_TRY(b.rule("the <day-of-month> of <named-month>")
+                  .text("il|l['oa]")
+                  .integer(day_number)
+                  .text(kOf)
+                  .time(month)
+                  .produce(produce::month_and_day));
+
+    // --- a weekday before a date --------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("<day-of-week> <datetime>").time(day_of_week).time().produce(date_after_weekday));
+    VOKRA_TRY(b.rule("the <day-of-week> <datetime>").text("il|l['oa]").time(day_of_week).time().produce(
+        date_after_weekday));
+    VOKRA_TRY(b.rule("<day-of-week> <day-of-month>)").time(day_of_week).integer(day_number).produce(
+        produce::day_of_month));
+    VOKRA_TRY(b.rule("<day-of-week> <day-of-month> at <time-of-day>)")
+                  .time(day_of_week)
+                  .integer(day_number)
+                  .time(time_of_day)
+                  .produce(produce::day_of_month_at));
+    VOKRA_TRY(b.rule("the <day-of-month> <named-month> at <time-of-day>)")
+                  .text("il|l['oa]")
+                  .integer(day_number)
+                  .time(month)
+                  .time(time_of_day)
+                  .produce([](const Text&, const Int& d, const Time& m, const Time& at) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const TimeValue day, day_of(d));
+                      return Dimension(time_intersect(time_intersect(day, *m), *at));
+                  }));
+    VOKRA_TRY(b.rule("the <day-of-week> <day-of-month> at <time-of-day>)")
+                  .text("il|l['oa]")
+                  .time(day_of_week)
+                  .integer(day_number)
+                  .time(time_of_day)
+                  .produce(produce::day_of_month_at));
+    return {};
+}
+
+}  // namespace grammar::it
