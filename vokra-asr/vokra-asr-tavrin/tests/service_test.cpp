@@ -244,6 +244,26 @@ TEST(AsrService, StartsForSilentSitesLeaveTheHandlersInTimeForARealSite) {
     EXPECT_EQ(told, (std::set<std::optional<std::string>>{"g1", "g2"}));
 }
 
+// The start signal came long before the audio the audio server still
+// holds (a session that waited too long for a handler): decoding would hear
+// the end of the command as another one, so the requester is told instead.
+TEST(AsrService, ASessionWhoseStartLeftTheReplayIsReportedAndNotDecoded) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio(), 1);
+    TextListener listener(s.broker.address());
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", "late", start - 5000);
+    kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    auto error = listener.next_error(10s);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->session_id, "late");
+    EXPECT_EQ(error->context, "kitchen");
+    EXPECT_NE(error->error.find("had left the audio server's replay buffer"), std::string::npos) << error->error;
+    EXPECT_FALSE(listener.next_final(300ms));
+}
+
 TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
     Service s;
     ServiceLog log;
