@@ -1,8 +1,9 @@
 // Time from an injection request taken by the service's worker to the
-// language-understanding reload seen on the bus, for 10, 1,000 and 10,000
-// new room values injected into a fixture assistant (a tone speech model
-// and an engine with the custom entity "room"). Prints one line per size:
-// the median and the slowest of the runs.
+// language-understanding reload seen on the bus, for 10, 1,000, 10,000 and
+// 100,000 new room values injected into a fixture assistant (a tone speech
+// model and an engine with the custom entity "room"), and the time the
+// recogniser then takes to load the injected speech model. Prints one line
+// per size: the median and the slowest of the runs of each.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "vokra/common/thread.hpp"
 #include "vokra/injection/step.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
+#include "vokra/kaldi/model.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/engine_folder.hpp"
@@ -61,10 +63,12 @@ int main() {
     char tmpl[] = "/tmp/vokra-bench-injection-service-XXXXXX";
     const fs::path root = mkdtemp(tmpl);
     vokra::testing::Broker broker;
-    std::printf("%-8s %6s %12s %12s\n", "values", "runs", "median ms", "max ms");
-    for (std::size_t n : {std::size_t{10}, std::size_t{1000}, std::size_t{10000}}) {
-        const int runs = n >= 10000 ? 3 : 5;
+    std::printf("%-8s %6s %16s %16s %16s %16s\n", "values", "runs", "inject median ms", "inject max ms",
+                "load median ms", "load max ms");
+    for (std::size_t n : {std::size_t{10}, std::size_t{1000}, std::size_t{10000}, std::size_t{100000}}) {
+        const int runs = n >= 100000 ? 1 : n >= 10000 ? 3 : 5;
         std::vector<double> times;
+        std::vector<double> loads;
         for (int run = 0; run < runs; ++run) {
             const fs::path dir = root / (std::to_string(n) + "-" + std::to_string(run));
             fs::create_directories(dir / "assistant");
@@ -109,10 +113,28 @@ int main() {
                 return 1;
             }
             times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+
+            auto injections = cli::current_injections_dir(
+                cli::new_injection_context(*cli::Assistant::load(dir / "assistant"), dir / "user"));
+            auto newest = injections ? cli::last_injection(*injections) : std::nullopt;
+            if (!newest) {
+                std::printf("%-8zu no injection on disk\n", n);
+                return 1;
+            }
+            const auto l0 = Clock::now();
+            auto model = vokra::kaldi::AsrModel::load(newest->asr_dir());
+            const auto l1 = Clock::now();
+            if (!model) {
+                std::printf("%-8zu the injected model does not load: %s\n", n, model.error().display().c_str());
+                return 1;
+            }
+            loads.push_back(std::chrono::duration<double, std::milli>(l1 - l0).count());
             fs::remove_all(dir);
         }
         std::sort(times.begin(), times.end());
-        std::printf("%-8zu %6d %12.1f %12.1f\n", n, runs, times[times.size() / 2], times.back());
+        std::sort(loads.begin(), loads.end());
+        std::printf("%-8zu %6d %16.1f %16.1f %16.1f %16.1f\n", n, runs, times[times.size() / 2], times.back(),
+                    loads[loads.size() / 2], loads.back());
     }
     fs::remove_all(root);
     return 0;

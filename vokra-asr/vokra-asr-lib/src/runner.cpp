@@ -121,6 +121,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     std::int32_t last_frames_decoded = 0;
     Clock::duration busy{};
     bool aborted = false;
+    bool silent = false;
     std::vector<float> buffer;
     auto last_audio = t0;
 
@@ -135,7 +136,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
                 vlog::warn(kModule, "T0+{:.3f} no audio for {} ms, the session ends{}", seconds_since(t0),
                            no_audio_timeout.count(), frames == 0 ? " without text" : "");
                 done.store(true, std::memory_order_relaxed);
-                aborted = frames == 0;
+                silent = frames == 0;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -187,6 +188,8 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     receiver.close();
     source_thread.join();
     if (aborted) return std::nullopt;
+    if (silent)
+        return std::unexpected(vokra::common::Error(fmt::format("no audio for {} ms", no_audio_timeout.count())));
 
     vlog::info(kModule, "T0+{:.3f} capture ended", seconds_since(t0));
     decoder.finalize_decoding();

@@ -21,50 +21,6 @@ namespace {
 
 constexpr const char* kModule = "vokra_asr_tavrin::handler";
 
-std::expected<vokra::kaldi::AsrModel, Error> load_model_from(const std::filesystem::path& dir,
-                                                             const HandlerStartValues& v) {
-    vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
-    if (auto version = vokra::kaldi::check_library_version(); !version)
-        return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(version.error())));
-    vokra::kaldi::install_log_handler();
-    auto model = vokra::kaldi::AsrModel::load(dir);
-    if (!model) return std::unexpected(Error(model.error()));
-    if (v.overrides) vokra::asr::apply_decoder_overrides(model->config(), *v.overrides);
-    return std::move(*model);
-}
-
-// The model a handler starts with: the newest injection, or the assistant's
-// own model when that injection cannot be loaded, so that one broken
-// injection does not keep the recogniser from starting.
-std::expected<vokra::kaldi::AsrModel, Error> load_first_model(const HandlerStartValues& v) {
-    vlog::info(kModule, "Loading model");
-    auto dir = vokra::asr::select_model_dir(v.assistant, v.injections_dir);
-    if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
-    auto model = load_model_from(*dir, v);
-    if (model || !v.assistant.asr || *dir == *v.assistant.asr) return model;
-    vlog::error(kModule, "The model from {} cannot be loaded, the assistant's own model is used instead: {}",
-                vokra::common::escape_control(dir->string()), model.error().display());
-    return load_model_from(*v.assistant.asr, v);
-}
-
-// The model a reload asks for, or nothing when it cannot be loaded: the
-// handler then keeps the model it has.
-std::optional<vokra::kaldi::AsrModel> reload_model(const HandlerStartValues& v) {
-    vlog::info(kModule, "Reloading model");
-    auto dir = vokra::asr::select_model_dir(v.assistant, v.injections_dir);
-    if (!dir) {
-        vlog::error(kModule, "No model to reload, the current model stays in use");
-        return std::nullopt;
-    }
-    auto model = load_model_from(*dir, v);
-    if (!model) {
-        vlog::error(kModule, "The model from {} cannot be loaded, the current model stays in use: {}",
-                    vokra::common::escape_control(dir->string()), model.error().display());
-        return std::nullopt;
-    }
-    return std::move(*model);
-}
-
 struct Intake {
     client::AudioFrameSubscriptions frames;
     client::ReplaySubscriptions replays;
@@ -92,6 +48,16 @@ std::expected<std::unique_ptr<vokra::audio::Source>, Error> session_source(const
         std::move(live), client::RemoteReplayProvider(site, v.audio_server, std::move(*pending)));
 }
 
+// A session that fails (its source, no audio, its audio already gone) is
+// reported on the error topic too, so that the requester does not wait for
+// text that will not come.
+void tell_requester(const HandlerStartValues& v, const StartListening& start, const std::string& reason) {
+    auto published = v.asr->publish_error(tavrin::ErrorMessage{start.session_id, reason, start.site_id});
+    if (!published)
+        vlog::error(kModule, "The failure of the session at site {} could not be published: {}",
+                    vokra::common::escape_control(start.site_id), published.error().display());
+}
+
 void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder decoder, const StartListening& start) {
     // Signals left for earlier sessions are dropped; one for this session
     // that came before it began ends it at once.
@@ -105,6 +71,7 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder de
     if (!source) {
         vlog::error(kModule, "The session of site {} could not start: {}", vokra::common::escape_control(start.site_id),
                     source.error().display());
+        tell_requester(v, start, "the session could not start: " + source.error().display());
         return;
     }
     PartialContext partial{v.asr, std::chrono::steady_clock::now(), start.site_id, start.session_id};
@@ -114,6 +81,14 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder de
     if (!result) {
         vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
                     result.error().display());
+        tell_requester(v, start, result.error().display());
+        return;
+    }
+    if (const auto* replay = dynamic_cast<const client::RemoteReplaySource*>(source->get());
+        replay && replay->lost_start()) {
+        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+                    *replay->lost_start());
+        tell_requester(v, start, *replay->lost_start());
         return;
     }
     if (!*result) {
@@ -130,6 +105,74 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder de
 }
 
 }  // namespace
+
+std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> SharedModel::load(
+    const std::filesystem::path& dir) const {
+    vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
+    if (auto version = vokra::kaldi::check_library_version(); !version)
+        return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(version.error())));
+    vokra::kaldi::install_log_handler();
+    auto model = vokra::kaldi::AsrModel::load(dir);
+    if (!model) return std::unexpected(Error(model.error()));
+    if (overrides_) vokra::asr::apply_decoder_overrides(model->config(), *overrides_);
+    return std::make_shared<const vokra::kaldi::AsrModel>(std::move(*model));
+}
+
+std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> SharedModel::current() {
+    {
+        std::lock_guard lock(mutex_);
+        if (current_) return *current_;
+    }
+    std::lock_guard loading(loading_);
+    {
+        std::lock_guard lock(mutex_);
+        if (current_) return *current_;  // loaded while this call waited
+    }
+    vlog::info(kModule, "Loading model");
+    std::filesystem::path tried;
+    auto loaded = [&]() -> std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> {
+        auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
+        if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
+        tried = *dir;
+        auto model = load(*dir);
+        // One broken injection does not keep the recogniser from starting.
+        if (model || !assistant_.asr || *dir == *assistant_.asr) return model;
+        vlog::error(kModule, "The model from {} cannot be loaded, the assistant's own model is used instead: {}",
+                    vokra::common::escape_control(dir->string()), model.error().display());
+        return load(*assistant_.asr);
+    }();
+    std::lock_guard lock(mutex_);
+    current_ = loaded;
+    current_dir_ = tried;
+    return loaded;
+}
+
+void SharedModel::reload() {
+    std::lock_guard loading(loading_);
+    vlog::info(kModule, "Reloading model");
+    auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
+    if (!dir) {
+        vlog::error(kModule, "No model to reload, the current model stays in use");
+        return;
+    }
+    // Injections are written aside and renamed into place whole, so a
+    // folder tried once (loaded or refused) does not change afterwards.
+    if (*dir == current_dir_) {
+        vlog::info(kModule, "The model from {} is the newest and was loaded already",
+                   vokra::common::escape_control(dir->string()));
+        return;
+    }
+    auto model = load(*dir);
+    std::lock_guard lock(mutex_);
+    current_dir_ = *dir;
+    if (!model) {
+        vlog::error(kModule, "The model from {} cannot be loaded, the current model stays in use: {}",
+                    vokra::common::escape_control(dir->string()), model.error().display());
+        return;
+    }
+    current_ = std::move(model);
+    vlog::info(kModule, "Every handler now decodes with the model from {}", vokra::common::escape_control(dir->string()));
+}
 
 SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio::Source& source,
                                     std::optional<std::int64_t> start_ms, const PartialContext& partial,
@@ -158,33 +201,42 @@ SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio:
 
 Error run_site_handler(HandlerStartValues v) {
     Intake intake{client::AudioFrameSubscriptions(v.audio_server), client::ReplaySubscriptions(v.audio_server)};
-    auto first = load_first_model(v);
-    if (!first) {
-        v.on_fatal(first.error());
-        return first.error();
-    }
-    vokra::kaldi::AsrModel model = std::move(*first);
+    // Declared first: a decoder must go before the model it was made from.
+    std::shared_ptr<const vokra::kaldi::AsrModel> in_use;
+    std::optional<vokra::kaldi::Decoder> decoder;
+    // A ready decoder of the shared model, made again when the model changed.
+    auto prepare = [&]() -> std::optional<Error> {
+        auto model = v.model->current();
+        if (!model) return model.error();
+        if (decoder && *model == in_use) return std::nullopt;
+        decoder.reset();
+        in_use = std::move(*model);
+        vlog::info(kModule, "Preparing decoder");
+        auto created = vokra::kaldi::Decoder::create(*in_use);
+        if (!created) return Error(created.error());
+        created->start_decoding();
+        decoder = std::move(*created);
+        return std::nullopt;
+    };
     for (;;) {
-        for (bool reload = false; !reload;) {
-            vlog::info(kModule, "Preparing decoder");
-            auto decoder = vokra::kaldi::Decoder::create(model);
-            if (!decoder) {
-                Error e(decoder.error());
-                v.on_fatal(e);
-                return e;
-            }
-            decoder->start_decoding();
-            v.ready();
-            auto event = v.events.recv();
-            if (!event) return Error("Handler channel hang up");
-            if (std::holds_alternative<Reload>(*event)) {
-                reload = true;
-            } else if (const auto* start = std::get_if<StartListening>(&*event)) {
-                run_session(v, intake, std::move(*decoder), *start);
-            }
+        if (auto failed = prepare()) {
+            v.on_fatal(*failed);
+            return *failed;
         }
-        // The decoder made from the current model is gone before it is replaced.
-        if (auto fresh = reload_model(v)) model = std::move(*fresh);
+        v.ready();
+        auto event = v.events.recv();
+        if (!event) return Error("Handler channel hang up");
+        if (std::holds_alternative<Reload>(*event)) {
+            v.model->reload();
+        } else if (const auto* start = std::get_if<StartListening>(&*event)) {
+            // Another handler may have loaded a newer model meanwhile.
+            if (auto failed = prepare()) {
+                v.on_fatal(*failed);
+                return *failed;
+            }
+            run_session(v, intake, std::move(*decoder), *start);
+            decoder.reset();
+        }
     }
 }
 

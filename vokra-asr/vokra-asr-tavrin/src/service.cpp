@@ -61,18 +61,23 @@ public:
             if (n >= handlers_.size()) return true;
             if (outstanding_[n] > 0) --outstanding_[n];
             current_[n].reset();
+            if (reloading_ == n) reloading_.reset();
             if (outstanding_[n] == 0 && !pending_.empty()) {
                 StartListening start = std::move(pending_.front());
                 pending_.pop_front();
                 return dispatch(n, std::move(start));
             }
+            return dispatch_reload();
+        }
+        // A reload that arrives while one waits adds nothing: both load the
+        // newest model. While one is loading, one more follows it, for what
+        // was written since that load chose its folder.
+        if (reload_waiting_) {
+            vlog::debug(kModule, "A reload is already waiting: this one joins it");
             return true;
         }
-        for (std::size_t n = 0; n < handlers_.size(); ++n) {
-            if (!handlers_[n].send(Reload{})) return false;
-            ++outstanding_[n];
-        }
-        return true;
+        reload_waiting_ = true;
+        return dispatch_reload();
     }
 
 private:
@@ -82,6 +87,16 @@ private:
             if (outstanding_[n] == 0) return n;
         }
         return std::nullopt;
+    }
+    // One handler loads the model for all; waiting sessions go first.
+    bool dispatch_reload() {
+        if (!reload_waiting_ || reloading_ || !pending_.empty()) return true;
+        auto free = free_handler();
+        if (!free) return true;
+        reload_waiting_ = false;
+        reloading_ = *free;
+        ++outstanding_[*free];
+        return handlers_[*free].send(Reload{}).has_value();
     }
     bool dispatch(std::size_t n, StartListening start) {
         current_[n] = {start.site_id, start.number};
@@ -98,6 +113,8 @@ private:
     // The site and number of the session each handler runs.
     std::vector<std::optional<std::pair<std::string, std::uint64_t>>> current_;
     std::deque<StartListening> pending_;
+    bool reload_waiting_ = false;
+    std::optional<std::size_t> reloading_;  // the handler loading a model
     std::size_t next_ = 0;
     std::uint64_t numbers_ = 0;
 };
@@ -182,13 +199,13 @@ std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
     if (!subscribed) return std::unexpected(Error(subscribed.error()));
 
     const std::uint32_t n = handler_count(in.thread_count);
+    auto model = std::make_shared<SharedModel>(in.assistant, in.user_dir / "injections", in.overrides);
     std::vector<Sender<AsrEvent>> handler_senders;
     for (std::uint32_t i = 0; i < n; ++i) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();
         auto [stop, stop_rx] = vokra::common::unbounded<StopSignal>();
-        HandlerStartValues values{in.asr,     in.audio_server,       in.assistant,          in.user_dir / "injections",
-                                  in.overrides, in.audio,            std::move(events_rx),  std::move(stop_rx),
-                                  in.on_fatal, [send, i] { send(HandlerReady{i}); }};
+        HandlerStartValues values{in.asr,     in.audio_server,      model,      in.audio, std::move(events_rx),
+                                  std::move(stop_rx), in.on_fatal, [send, i] { send(HandlerReady{i}); }};
         try {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {

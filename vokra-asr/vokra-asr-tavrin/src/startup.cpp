@@ -7,6 +7,7 @@
 
 #include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
+#include "tavrin/topic.hpp"
 #include "vokra/asr/file_mode.hpp"
 #include "vokra/asr/startup.hpp"
 
@@ -42,6 +43,23 @@ std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliCon
     auto no_replay = cli::resolve_flag(ctx, "no_vokra_audio_server_replay");
     if (!no_replay) return std::unexpected(Error(no_replay.error()));
     s.replay = !no_replay->value_or(false);
+    auto values = cli::resolve_option_list(ctx, "audio");
+    if (!values) return std::unexpected(Error(values.error()));
+    for (const std::string& value : values->value_or(std::vector<std::string>{"+@mqtt"})) {
+        auto parsed = cli::parse_audio_server_option(value);
+        if (!parsed) return std::unexpected(Error(parsed.error()));
+        auto& [site, address] = *parsed;
+        // "+" listens at every site; any other site names exactly one.
+        if (site != "+")
+            if (auto checked = tavrin::check_site_id(site); !checked) return std::unexpected(Error(checked.error()));
+        if (address == "mqtt") {
+            s.sites.insert_or_assign(site, MqttAudio{});
+            continue;
+        }
+        auto resolved = vokra::audio::client::resolve_socket_address(address);
+        if (!resolved) return std::unexpected(Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address)));
+        s.sites.insert_or_assign(site, *resolved);
+    }
     return s;
 }
 
@@ -67,21 +85,6 @@ std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr
         auto n = cli::parse_u32_setting(**threads);
         if (!n) return std::unexpected(Error(n.error()));
         thread_count = *n;
-    }
-
-    auto values = cli::resolve_option_list(in->context, "audio");
-    if (!values) return std::unexpected(Error(values.error()));
-    for (const std::string& value : values->value_or(std::vector<std::string>{"+@mqtt"})) {
-        auto parsed = cli::parse_audio_server_option(value);
-        if (!parsed) return std::unexpected(Error(parsed.error()));
-        auto& [site, address] = *parsed;
-        if (address == "mqtt") {
-            audio->sites.insert_or_assign(site, MqttAudio{});
-            continue;
-        }
-        auto resolved = vokra::audio::client::resolve_socket_address(address);
-        if (!resolved) return std::unexpected(Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address)));
-        audio->sites.insert_or_assign(site, *resolved);
     }
 
     ServiceInputs inputs{std::shared_ptr<tavrin::AsrBackendFacade>((*handler)->asr_backend()),

@@ -140,14 +140,17 @@ private:
     std::thread thread_;
 };
 
-// Collects what the service publishes on tavrin/asr/#.
+// Collects the text and the errors the service publishes.
 class TextListener {
 public:
     explicit TextListener(const std::string& broker) : bus_(connect(broker)), asr_(bus_->asr()) {
         auto [ftx, frx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
         auto [ptx, prx] = vokra::common::unbounded<tavrin::TextCapturedMessage>();
+        auto [etx, erx] = vokra::common::unbounded<tavrin::ErrorMessage>();
         finals_ = std::move(frx);
         partials_ = std::move(prx);
+        errors_ = std::move(erx);
+        EXPECT_TRUE(asr_->subscribe_error([etx](const tavrin::ErrorMessage& m) mutable { (void)etx.send(m); }));
         EXPECT_TRUE(asr_->subscribe_text_captured([ftx](const tavrin::TextCapturedMessage& m) mutable { (void)ftx.send(m); }));
         EXPECT_TRUE(asr_->subscribe_partial_text_captured(
             [ptx](const tavrin::TextCapturedMessage& m) mutable { (void)ptx.send(m); }));
@@ -156,6 +159,11 @@ public:
     tavrin::AsrFacade& asr() { return *asr_; }
     std::optional<tavrin::TextCapturedMessage> next_final(std::chrono::milliseconds wait = 20s) {
         auto m = finals_.recv_timeout(wait);
+        if (!m) return std::nullopt;
+        return *m;
+    }
+    std::optional<tavrin::ErrorMessage> next_error(std::chrono::milliseconds wait = 20s) {
+        auto m = errors_.recv_timeout(wait);
         if (!m) return std::nullopt;
         return *m;
     }
@@ -173,6 +181,7 @@ private:
     std::unique_ptr<tavrin::AsrFacade> asr_;
     vokra::common::Receiver<tavrin::TextCapturedMessage> finals_;
     vokra::common::Receiver<tavrin::TextCapturedMessage> partials_;
+    vokra::common::Receiver<tavrin::ErrorMessage> errors_;
 };
 
 // The service's per-frame trace lines are not kept.

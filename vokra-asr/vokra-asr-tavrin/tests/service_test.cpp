@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "service_support.hpp"
 #include "vokra/common/cli/injections.hpp"
@@ -201,7 +202,7 @@ TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
     audio.no_audio_timeout = 800ms;
     s.start(std::move(audio), 1);
     TextListener listener(s.broker.address());
-    listener.start("garage", std::nullopt, std::nullopt);
+    listener.start("garage", "garage-session", std::nullopt);
     FakeAudioServer kitchen(s.broker.address(), "kitchen");
     const std::int64_t start = now_ms();
     listener.start("kitchen", std::nullopt, start);  // served once the silent session has ended
@@ -211,6 +212,55 @@ TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
     EXPECT_EQ(text->site_id, "kitchen");
     EXPECT_EQ(text->text, "lights on");
     EXPECT_TRUE(log.contains("no audio for 800 ms, the session ends without text"));
+    EXPECT_FALSE(listener.next_final(300ms));
+    // The requester of the silent session is told that no text will come.
+    auto error = listener.next_error(1s);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, (tavrin::ErrorMessage{"garage-session", "no audio for 800 ms", "garage"}));
+    EXPECT_FALSE(listener.next_error(300ms));
+}
+
+// Peers that start sessions for sites that send nothing hold every handler
+// only briefly: with the default wait, a real site's start that queues
+// behind them is still served and heard.
+TEST(AsrService, StartsForSilentSitesLeaveTheHandlersInTimeForARealSite) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio(), 2);
+    TextListener listener(s.broker.address());
+    listener.start("ghost-1", "g1", std::nullopt);
+    listener.start("ghost-2", "g2", std::nullopt);
+    ASSERT_TRUE(log.wait_for("Listening at site id ghost-2"));
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", std::nullopt, start);
+    kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    auto text = listener.next_final(10s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "lights on");
+    std::set<std::optional<std::string>> told;
+    for (int i = 0; i < 2; ++i)
+        if (auto error = listener.next_error(1s)) told.insert(error->session_id);
+    EXPECT_EQ(told, (std::set<std::optional<std::string>>{"g1", "g2"}));
+}
+
+// The start signal came long before the audio the audio server still
+// holds (a session that waited too long for a handler): decoding would hear
+// the end of the command as another one, so the requester is told instead.
+TEST(AsrService, ASessionWhoseStartLeftTheReplayIsReportedAndNotDecoded) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio(), 1);
+    TextListener listener(s.broker.address());
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", "late", start - 5000);
+    kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    auto error = listener.next_error(10s);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->session_id, "late");
+    EXPECT_EQ(error->context, "kitchen");
+    EXPECT_NE(error->error.find("had left the audio server's replay buffer"), std::string::npos) << error->error;
     EXPECT_FALSE(listener.next_final(300ms));
 }
 
@@ -238,6 +288,21 @@ TEST(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
     EXPECT_FALSE(listener.next_final(300ms));
 }
 
+// A dated injection whose model writes "on" in capitals.
+fs::path write_capital_on_injection(const Service& s, const std::string& stamp) {
+    auto injections = vokra::common::cli::current_injections_dir(
+        vokra::common::cli::new_injection_context(s.assistant, s.dir.path() / "user"));
+    EXPECT_TRUE(injections);
+    auto spec = tone_model_recipe(ToneModelKind::Static);
+    spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
+                       R"("acousticScale":1,"useFinalProbs":true},"endpointingRules":{)"
+                       R"("rule1":[false,4,1e39,0],"rule2":[true,0.5,2,0],"rule3":[true,1,8,0],"rule4":[true,2,1e39,0],)"
+                       R"("rule5":[false,0,1e39,10]},"postprocessors":[{"Regex":{"pattern":"on","replacement":"ON"}}]})";
+    const fs::path model = *injections / stamp / "asr";
+    vokra::testing::write_tone_model(model, spec);
+    return model;
+}
+
 TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
     Service s;
     ServiceLog log;
@@ -252,18 +317,11 @@ TEST(AsrService, AReloadTakesUpANewerDatedInjection) {
         ASSERT_TRUE(text);
         EXPECT_EQ(text->text, "lights on");
     }
-    // The injected model writes "on" in capitals.
     auto injections = vokra::common::cli::current_injections_dir(vokra::common::cli::new_injection_context(s.assistant, s.dir.path() / "user"));
     ASSERT_TRUE(injections);
-    auto spec = tone_model_recipe(ToneModelKind::Static);
-    spec.config_json = R"({"decoderConfig":{"beamSize":10,"maxActive":100,"minActive":1,"latticeBeamSize":1,)"
-                       R"("acousticScale":1,"useFinalProbs":true},"endpointingRules":{)"
-                       R"("rule1":[false,4,1e39,0],"rule2":[true,0.5,2,0],"rule3":[true,1,8,0],"rule4":[true,2,1e39,0],)"
-                       R"("rule5":[false,0,1e39,10]},"postprocessors":[{"Regex":{"pattern":"on","replacement":"ON"}}]})";
     vokra::testing::write_tone_model(*injections / "20190301T101500123456789" / "asr",
                                      tone_model_recipe(ToneModelKind::Static));
-    const fs::path newest = *injections / "20190302T080000000000000" / "asr";
-    vokra::testing::write_tone_model(newest, spec);
+    const fs::path newest = write_capital_on_injection(s, "20190302T080000000000000");
     ASSERT_TRUE(listener.asr().publish_reload());
     ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
 
@@ -310,6 +368,24 @@ TEST(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {
     EXPECT_EQ(hear_lights_on(s, listener), "lights on");
     std::lock_guard lock(s.fatal_mutex);
     EXPECT_TRUE(s.fatal.empty());
+}
+
+// A peer that floods the reload topic: the reloads merge, the new model is
+// loaded once whatever the number of handlers, and every handler hears
+// with it.
+TEST(AsrService, AFloodOfReloadsLoadsTheNewModelOnceForAllHandlers) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio(), 3);
+    TextListener listener(s.broker.address());
+    const fs::path newest = write_capital_on_injection(s, "20190302T080000000000000");
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("Every handler now decodes with the model from " + newest.string()));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hear_lights_on(s, listener), "lights ON") << "session " << i;
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find("Using model from " + newest.string()) != std::string::npos; }),
+              1);
 }
 
 TEST(AsrService, AnInjectionThatCannotLoadAtStartGivesWayToTheAssistantsModel) {

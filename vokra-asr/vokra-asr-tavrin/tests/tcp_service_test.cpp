@@ -122,6 +122,10 @@ TEST(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
     TextListener listener(broker.address());
     listener.start("garage", std::nullopt, std::nullopt);
     ASSERT_TRUE(log.wait_for("The session of site garage could not start"));
+    auto told = listener.next_error(5s);  // its requester waits for no text
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->context, "garage");
+    EXPECT_TRUE(told->error.starts_with("the session could not start: ")) << told->error;
 
     // The same handler serves the next session.
     FakeAudioServer kitchen(broker.address(), "kitchen");

@@ -81,6 +81,7 @@ common::Result<std::vector<SharedFrame>> RemoteReplayProvider::replay(std::int64
 
 Status RemoteReplaySource::start_at(std::optional<std::int64_t> session_start) {
     queue_.clear();
+    lost_start_.reset();
     if (auto r = inner_->start(); !r) return r;
     session_start_ = session_start;
     replay_due_ = session_start.has_value();
@@ -93,6 +94,10 @@ common::Result<SourceState> RemoteReplaySource::state() { return inner_->state()
 
 bool RemoteReplaySource::too_early(const SharedFrame& frame) const {
     return session_start_ && static_cast<std::int64_t>(frame->timestamp()) < *session_start_;
+}
+
+bool RemoteReplaySource::starts_late(const AudioFrame& first) const {
+    return static_cast<std::int64_t>(first.timestamp()) > *session_start_ + kReplayStartSlack.count();
 }
 
 template <class Read>
@@ -113,6 +118,14 @@ auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
             replay_due_ = false;
             if (static_cast<std::int64_t>(frame->timestamp()) > *session_start_) {
                 auto replayed = provider_.replay(*session_start_);
+                if (replayed && !replayed->empty() && starts_late(*replayed->front())) {
+                    lost_start_ = fmt::format(
+                        "the audio from {} ms on had left the audio server's replay buffer (its oldest frame is of "
+                        "{} ms): the session started too late to hear its command",
+                        *session_start_, replayed->front()->timestamp());
+                    vlog::warn(kModule, "{}", *lost_start_);
+                    return std::optional<SharedFrame>{};
+                }
                 if (replayed) {
                     vlog::debug(kModule, "Got {} frames to replay", replayed->size());
                     queue_.insert(queue_.end(), replayed->begin(), replayed->end());

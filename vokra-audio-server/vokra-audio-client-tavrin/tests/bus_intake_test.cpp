@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "frame_bytes.hpp"
@@ -148,53 +149,78 @@ struct ReplayServer {
     }
 };
 
-TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
+// A replay source for "kitchen" over a live bus source whose subscription
+// is in place, and an audio server that holds the `buffered` frames.
+struct ReplayRig {
     Bus bus;
-    AudioFrameSubscriptions frames(bus.client);
-    ReplaySubscriptions replays(bus.client);
-    auto live = MqttSource::create(frames, "kitchen");
-    ASSERT_TRUE(live && live->start());
-    bus.wait_for_subscription(*live, "kitchen");
-    ReplayServer server(bus, {990, 1000, 1016, 1032}, true);
-    auto pending = replays.pending_for("kitchen");
-    ASSERT_TRUE(pending);
-    // The broker has taken both replay subscriptions.
-    vokra::testing::settle(*bus.server);
-    vokra::testing::settle(*bus.service);
+    AudioFrameSubscriptions frames{bus.client};
+    ReplaySubscriptions replays{bus.client};
+    std::optional<ReplayServer> server;
+    std::shared_ptr<PendingReplays> pending;
+    std::optional<RemoteReplaySource> source;
 
-    RemoteReplaySource source(std::make_unique<MqttSource>(std::move(*live)),
-                              RemoteReplayProvider("kitchen", bus.client, *pending));
-    ASSERT_TRUE(source.start_at(1000));
-    bus.frame("kitchen", 990);   // before the session: dropped
-    bus.frame("kitchen", 1048);  // the first live frame asks for the replay
-    bus.frame("kitchen", 1064);
-    for (std::uint64_t t : {1000, 1016, 1032, 1048, 1064}) EXPECT_EQ(stamp_of(source.read_timeout(2s)), t);
-    ASSERT_EQ(server.seen.size(), 1u);
-    EXPECT_EQ(server.seen[0], (tavrin::ReplayRequestMessage{"kitchen-1000", 1000, "kitchen"}));
-    EXPECT_EQ(replays.size(), 1u);
+    ReplayRig(std::vector<std::uint64_t> buffered, bool answers,
+              std::chrono::milliseconds frame_wait = kReplayFrameWait) {
+        // Without a source the test's own check of `source` fails.
+        auto live = MqttSource::create(frames, "kitchen");
+        if (!live || !live->start()) return;
+        bus.wait_for_subscription(*live, "kitchen");
+        server.emplace(bus, std::move(buffered), answers);
+        auto made = replays.pending_for("kitchen");
+        if (!made) return;
+        pending = *made;
+        // The broker has taken both replay subscriptions.
+        vokra::testing::settle(*bus.server);
+        vokra::testing::settle(*bus.service);
+        source.emplace(std::make_unique<MqttSource>(std::move(*live)),
+                       RemoteReplayProvider("kitchen", bus.client, pending, frame_wait));
+    }
+};
+
+TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
+    ReplayRig rig({990, 1000, 1016, 1032}, true);
+    ASSERT_TRUE(rig.source);
+    ASSERT_TRUE(rig.source->start_at(1000));
+    rig.bus.frame("kitchen", 990);   // before the session: dropped
+    rig.bus.frame("kitchen", 1048);  // the first live frame asks for the replay
+    rig.bus.frame("kitchen", 1064);
+    for (std::uint64_t t : {1000, 1016, 1032, 1048, 1064}) EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), t);
+    ASSERT_EQ(rig.server->seen.size(), 1u);
+    EXPECT_EQ(rig.server->seen[0], (tavrin::ReplayRequestMessage{"kitchen-1000", 1000, "kitchen"}));
+    EXPECT_EQ(rig.replays.size(), 1u);
 }
 
 TEST(RemoteReplaySource, AnUnansweredReplayEndsInTimeAndTheSessionGoesOnLive) {
-    Bus bus;
-    AudioFrameSubscriptions frames(bus.client);
-    ReplaySubscriptions replays(bus.client);
-    auto live = MqttSource::create(frames, "kitchen");
-    ASSERT_TRUE(live && live->start());
-    bus.wait_for_subscription(*live, "kitchen");
-    ReplayServer server(bus, {}, false);
-    auto pending = replays.pending_for("kitchen");
-    ASSERT_TRUE(pending);
-    RemoteReplaySource source(std::make_unique<MqttSource>(std::move(*live)),
-                              RemoteReplayProvider("kitchen", bus.client, *pending, 100ms));
-    ASSERT_TRUE(source.start_at(1000));
+    ReplayRig rig({}, false, 100ms);
+    ASSERT_TRUE(rig.source);
+    ASSERT_TRUE(rig.source->start_at(1000));
     Capture log;
-    bus.frame("kitchen", 1048);
-    bus.frame("kitchen", 1064);
-    EXPECT_EQ(stamp_of(source.read_timeout(2s)), 1048u);
-    EXPECT_EQ(stamp_of(source.read_timeout(2s)), 1064u);
+    rig.bus.frame("kitchen", 1048);
+    rig.bus.frame("kitchen", 1064);
+    EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), 1048u);
+    EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), 1064u);
     EXPECT_TRUE(log.contains("going on with live audio"));
-    std::lock_guard lock((*pending)->mutex);
-    EXPECT_TRUE((*pending)->requests.empty());
+    std::lock_guard lock(rig.pending->mutex);
+    EXPECT_TRUE(rig.pending->requests.empty());
+}
+
+// The audio server kept only audio from well after the session's start (the
+// session began after its command had left the replay buffer): the source
+// ends and says why instead of delivering the end of the command.
+TEST(RemoteReplaySource, AReplayThatNoLongerHoldsTheStartEndsTheSourceWithTheReason) {
+    ReplayRig rig({2200, 2216, 2232}, true);
+    ASSERT_TRUE(rig.source);
+    ASSERT_TRUE(rig.source->start_at(1000));
+    rig.bus.frame("kitchen", 2248);
+    auto read = rig.source->read_timeout(2s);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(*read) << "a frame of the command's tail was delivered";
+    ASSERT_TRUE(rig.source->lost_start());
+    EXPECT_NE(rig.source->lost_start()->find("had left the audio server's replay buffer"), std::string::npos);
+
+    // The next session starts afresh.
+    ASSERT_TRUE(rig.source->start_at(std::nullopt));
+    EXPECT_FALSE(rig.source->lost_start());
 }
 
 }  // namespace

@@ -179,11 +179,9 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
         auto subscribed = facade->subscribe_replay_request(
             site_id, [provider = capture->replay, replies = std::move(*replies), budget,
                       max_bytes = limits.queued_replay_bytes](const tavrin::ReplayRequestMessage& message) mutable {
-                // The id is copied into every replay frame: a long one would
-                // multiply into hundreds of megabytes.
-                if (message.request_id.size() > audio::kMaxRequestIdBytes) {
+                if (message.request_id.size() > kMaxReplayRequestIdBytes) {
                     log::warn(kHandlersLog, "Dropping a replay request whose id is {} bytes long (at most {})",
-                              message.request_id.size(), audio::kMaxRequestIdBytes);
+                              message.request_id.size(), kMaxReplayRequestIdBytes);
                     return;
                 }
                 const std::string shown_id = escape_control(message.request_id);

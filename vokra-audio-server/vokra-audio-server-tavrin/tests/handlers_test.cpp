@@ -197,6 +197,7 @@ TEST(AudioServerHandlers, HostileReplayRequestsAreBoundedAndTheirIdsEscapedInThe
     const std::string huge(100'000, 'x');  // would be copied into every frame
     const std::string forged = "id\x1b[2J\nERROR:forged line";
     ASSERT_TRUE(bus.client->publish_replay_request({huge, 0, "kitchen"}));
+    ASSERT_TRUE(bus.client->publish_replay_request({std::string(kMaxReplayRequestIdBytes + 1, 'y'), 0, "kitchen"}));
     ASSERT_TRUE(bus.client->publish_replay_request({"all", 0, "kitchen"}));
     ASSERT_TRUE(bus.client->publish_replay_request({forged, static_cast<std::int64_t>(t0 + 60 * 16), "kitchen"}));
     ASSERT_TRUE(responses.wait_for(10));
@@ -209,7 +210,8 @@ TEST(AudioServerHandlers, HostileReplayRequestsAreBoundedAndTheirIdsEscapedInThe
         ASSERT_TRUE(frame && frame->replay);
         EXPECT_EQ(frame->replay->request_id, forged);  // the bus carries it as sent
     }
-    EXPECT_TRUE(logs.contains("Dropping a replay request whose id is 100000 bytes long (at most 4096)"));
+    EXPECT_TRUE(logs.contains("Dropping a replay request whose id is 100000 bytes long (at most 288)"));
+    EXPECT_TRUE(logs.contains("Dropping a replay request whose id is 289 bytes long (at most 288)"));
     EXPECT_TRUE(logs.contains("Too many replay bytes waiting: dropping all"));
     EXPECT_TRUE(logs.contains(R"(Replay request id\u001b[2J\nERROR:forged line, will replay 10 frames)"));
     for (const auto& line : logs.lines()) {

@@ -356,6 +356,7 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         {{"--disable-capture", "-b", "@mqtt"}, "", "invalid site id '': it is empty"},
         {{"--disable-capture", "-b", "+@mqtt"}, "", "invalid site id '+'"},
         {{"--disable-capture", "-b", "a/b@mqtt"}, "", "invalid site id 'a/b'"},
+        {{"--disable-capture", "-b", " @mqtt"}, "", "the site id is blank"},
         // Command-line errors.
         {{"--no-such-option"}, "", "The following argument was not expected: --no-such-option"},
         {{"--color", "--no-color"}, "", "excludes"},

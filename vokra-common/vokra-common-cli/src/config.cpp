@@ -360,8 +360,12 @@ std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& c
 std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value) {
     auto parts = split(value, '@');
     if (parts.size() == 1) return std::make_pair(std::string("default"), std::string(parts[0]));
-    if (parts.size() == 2) return std::make_pair(std::string(parts[0]), std::string(parts[1]));
-    return std::unexpected(ConfigError("Invalid audio server: " + std::string(value)));
+    if (parts.size() != 2) return std::unexpected(ConfigError("Invalid audio server: " + std::string(value)));
+    // A site of spaces is no site a peer would name; it would only make a
+    // topic level that looks empty in every log.
+    if (!parts[0].empty() && trim(parts[0]).empty())
+        return std::unexpected(ConfigError("Invalid audio server: " + escape_control(value) + ": the site id is blank"));
+    return std::make_pair(std::string(parts[0]), std::string(parts[1]));
 }
 
 CLI::Validator audio_server_option_validator() {

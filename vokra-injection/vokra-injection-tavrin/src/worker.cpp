@@ -37,6 +37,31 @@ std::expected<void, Error> published(const tavrin::MqttResult& r) {
     return {};
 }
 
+std::expected<void, Error> publish_reloads(WorkerStart& w) {
+    if (auto r = published(w.asr->publish_reload()); !r) return r;
+    return published(w.nlu->publish_reload());
+}
+
+// A service killed during an injection leaves its temporary copy behind,
+// and one killed while cleaning after an injection leaves that injection
+// unannounced: before the first request the leftovers go, and the newest
+// injection on disk is announced (a recogniser that has it already loaded
+// keeps it).
+void recover(WorkerStart& w) {
+    auto dir = cli::current_injections_dir(w.context);
+    std::error_code ec;
+    if (!dir || !fs::is_directory(*dir, ec)) return;
+    auto newest = cli::last_injection(*dir);
+    if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(
+            w.context, w.keep_nfirst, newest ? std::optional(newest->root_dir) : std::nullopt);
+        !cleaned)
+        log::error(kModule, "{}", vokra::nlu::display_error_chain(cleaned.error()));
+    if (!newest) return;
+    log::info(kModule, "Announcing the injection on disk: {}", newest->debug_string());
+    if (auto announced = publish_reloads(w); !announced)
+        log::error(kModule, "{}", vokra::nlu::display_error_chain(announced.error()));
+}
+
 std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
     if (auto checked = vokra::injection::check_request_names(request); !checked) return checked;
     const fs::path& root = w.context.injections_root;
@@ -51,8 +76,7 @@ std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequest
                                                                                 made->root_dir);
         !cleaned)
         return cleaned;
-    if (auto r = published(w.asr->publish_reload()); !r) return r;
-    return published(w.nlu->publish_reload());
+    return publish_reloads(w);
 }
 
 std::expected<void, Error> status(WorkerStart& w) {
@@ -95,6 +119,7 @@ std::expected<void, Error> handle_request(WorkerStart& worker, WorkerRequest req
 
 Error injection_service_worker(WorkerStart start) {
     log::debug(kModule, "vokra-injection started");
+    recover(start);
     for (;;) {
         auto request = start.requests.recv();
         if (!request) {

@@ -190,6 +190,22 @@ TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {
     EXPECT_FALSE(fs::exists(dir / "no-such-dir"));
 }
 
+// What a service killed in the middle of an injection or of its cleaning
+// leaves: a temporary copy, and a finished injection that was never
+// announced. The next start removes the copy and announces the injection,
+// even with a keep count of zero; a start with no injection announces
+// nothing (the first test's bus shows no reload before its request).
+TEST_F(WorkerTest, AStartRemovesLeftoversOfAKilledRunAndAnnouncesTheInjectionOnDisk) {
+    const fs::path folder = *cli::current_injections_dir(context);
+    write_file(folder / "inj_20190302T080000000000000" / "asr" / "values.txt", "hall");
+    write_file(folder / "inj_20190303T080000000000000.k1ll3dc0pyab" / "asr" / "values.txt", "attic");
+    BusView bus(broker);
+    Worker worker(broker, context, 0, marking());
+    ASSERT_TRUE(bus.seen.wait_for(2));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"asr/reload", "nlu/reload"}));
+    EXPECT_EQ(injections(), std::vector<std::string>{"inj_20190302T080000000000000"});
+}
+
 TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {
     vokra::common::log::Capture log;
     Worker worker(broker, context, 3, marking());

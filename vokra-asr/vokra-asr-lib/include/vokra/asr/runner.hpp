@@ -47,7 +47,7 @@ struct AsrRunner {
     bool realtime = true;
     bool endpointing = true;
     // With a positive value, a source that delivers no frame for this long
-    // ends the session with a warning: no result when nothing came at all,
+    // ends the session with a warning: an error when nothing came at all,
     // else the text of the audio received.
     std::chrono::milliseconds no_audio_timeout{0};
 

@@ -1,11 +1,12 @@
 #pragma once
-// A site handler: the body of one handler thread. It loads its model (again
-// on every reload), keeps a decoder ready, and serves the sessions it is
-// handed one after the other.
+// A site handler: the body of one handler thread. The handlers share one
+// loaded model; each keeps a decoder of it ready and serves the sessions it
+// is handed one after the other.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "vokra/asr/runner.hpp"
@@ -15,12 +16,41 @@
 
 namespace vokra::asr_tavrin {
 
+// The model every handler decodes with. It is loaded once per change and
+// shared: a model of many injected values takes long to load and much
+// memory, and the library lets several decoders use one model at once.
+class SharedModel {
+public:
+    SharedModel(vokra::common::cli::Assistant assistant, std::filesystem::path injections_dir,
+                std::optional<vokra::asr::DecoderOverrides> overrides)
+        : assistant_(std::move(assistant)), injections_dir_(std::move(injections_dir)),
+          overrides_(std::move(overrides)) {}
+
+    // The model in use. The first call loads the newest injection, or the
+    // assistant's own model when that injection cannot be loaded; calls made
+    // meanwhile wait for that load and share its model or its failure.
+    std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, vokra::common::Error> current();
+    // Loads the newest model unless it is the one in use. A model that
+    // cannot be loaded is logged and the current one stays.
+    void reload();
+
+private:
+    std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, vokra::common::Error> load(
+        const std::filesystem::path& dir) const;
+
+    const vokra::common::cli::Assistant assistant_;
+    const std::filesystem::path injections_dir_;
+    const std::optional<vokra::asr::DecoderOverrides> overrides_;
+    std::mutex loading_;  // one load at a time; taken before `mutex_`
+    mutable std::mutex mutex_;
+    std::optional<std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, vokra::common::Error>> current_;
+    std::filesystem::path current_dir_;
+};
+
 struct HandlerStartValues {
     std::shared_ptr<tavrin::AsrBackendFacade> asr;
     std::shared_ptr<tavrin::AudioServerFacade> audio_server;
-    vokra::common::cli::Assistant assistant;
-    std::filesystem::path injections_dir;
-    std::optional<vokra::asr::DecoderOverrides> overrides;
+    std::shared_ptr<SharedModel> model;
     AudioIntakeSettings audio;
     vokra::common::Receiver<AsrEvent> events;
     vokra::common::Receiver<vokra::asr::StopSignal> stop;
@@ -29,12 +59,12 @@ struct HandlerStartValues {
     std::function<void()> ready = [] {};
 };
 
-// Runs until the event channel closes ("Handler channel hang up"). The first
-// model is the newest injection, or the assistant's own model when that
-// injection cannot be loaded; no model at all goes to `on_fatal`. A reload
-// whose model cannot be loaded is logged and the current model stays. A
-// session's own failure (its source, a bad frame, a publish) ends that
-// session only.
+// Runs until the event channel closes ("Handler channel hang up"). No model
+// at all goes to `on_fatal`. A reload event makes this handler load the
+// newest model for every handler; the others take it up before their next
+// session. A session's own failure (its source, a bad frame, a publish)
+// ends that session only, and the requester is told on the error topic
+// when the session ends without text for want of audio.
 vokra::common::Error run_site_handler(HandlerStartValues values);
 
 // One session over `source` (a live source or a replay wrapper): starts it,

@@ -1,7 +1,9 @@
 #pragma once
 // The recognition service: bus callbacks turn start, stop and reload
 // messages into events; the event receiver routes them to a fixed pool of
-// handler threads, each owning a model, a decoder and the current session.
+// handler threads, which share one model and each own a decoder and the
+// current session. Reloads merge while one waits, and one handler loads the
+// model for all.
 
 #include <chrono>
 #include <cstdint>
@@ -56,8 +58,11 @@ struct AudioIntakeSettings {
     std::map<std::string, AudioAddress> sites;  // a site not listed listens on the bus
     // A session whose source sends nothing for this long ends (a mistyped
     // site, an audio server that is off): live sources send a frame every
-    // few milliseconds, silence included.
-    std::chrono::milliseconds no_audio_timeout{5000};
+    // few milliseconds, silence included. The audio server keeps one second
+    // for replay, so a session that waits longer could not hear its start
+    // anyway, and holding a handler longer lets starts for silent sites
+    // keep real ones waiting.
+    std::chrono::milliseconds no_audio_timeout{1000};
 };
 
 // Called on a handler thread that cannot go on (its model cannot be

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tavrin/audio_server.hpp"
+#include "tavrin/topic.hpp"
 #include "vokra/audio/player.hpp"
 #include "vokra/audio/replay.hpp"
 #include "vokra/common/channel.hpp"
@@ -27,6 +28,11 @@ struct CaptureControl {
     common::Sender<audio::SourceCommand> toggles;
     audio::ReplayProvider replay;
 };
+
+// The longest replay request id answered. The id is copied into every
+// replay frame, so its length multiplies by the frames of a replay; a
+// recogniser's id is its site id, a dash and a time in milliseconds.
+inline constexpr std::size_t kMaxReplayRequestIdBytes = tavrin::kMaxSiteIdBytes + 32;
 
 struct HandlerLimits {
     std::size_t queued_plays = 16;

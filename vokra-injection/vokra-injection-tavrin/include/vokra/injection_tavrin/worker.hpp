@@ -62,7 +62,9 @@ struct WorkerStart {
 // Handles one request; the error is what the worker logs.
 std::expected<void, vokra::common::Error> handle_request(WorkerStart& worker, WorkerRequest request);
 
-// The body of the thread "injection.main". A failed request is logged and
+// The body of the thread "injection.main". It first removes what a killed
+// run left in the injections folder and announces the newest injection on
+// disk with the reload messages. A failed request is logged and
 // the next one handled; the worker ends, with the error "fail to receive
 // event", only when its request queue fails.
 vokra::common::Error injection_service_worker(WorkerStart start);

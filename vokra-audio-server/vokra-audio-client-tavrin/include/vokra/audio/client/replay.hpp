@@ -48,6 +48,11 @@ private:
 // of it (a lost message must not hold a session).
 inline constexpr std::chrono::milliseconds kReplayFrameWait{500};
 
+// Frames follow each other without gaps, so the first one replayed from a
+// start is stamped within a frame of it unless the audio server no longer
+// had that audio; a little more allows for frame sizes and stamp jitter.
+inline constexpr std::chrono::milliseconds kReplayStartSlack{100};
+
 class RemoteReplayProvider {
 public:
     RemoteReplayProvider(std::string site_id, std::shared_ptr<tavrin::AudioServerFacade> audio_server,
@@ -74,6 +79,9 @@ private:
 // are dropped; when the first live frame is stamped later, the replay since
 // the start is fetched (on the reading thread, so that starting never
 // blocks and a stop signal still reaches the session) and delivered first.
+// When the replay begins well after the start, the audio server no longer
+// had the start of the command: the source ends instead of delivering the
+// tail, which would be heard as another command.
 class RemoteReplaySource final : public Source {
 public:
     RemoteReplaySource(std::unique_ptr<Source> inner, RemoteReplayProvider provider)
@@ -90,17 +98,22 @@ public:
     common::Result<SourceState> state() override;
     ReadResult read() override;
     TimedReadResult read_timeout(std::chrono::nanoseconds timeout) override;
+    // Why the session's audio ended early: its start had left the audio
+    // server's replay buffer. Cleared by the next start.
+    const std::optional<std::string>& lost_start() const { return lost_start_; }
 
 private:
     template <class Read>
     auto next(Read read_inner) -> decltype(read_inner());
     bool too_early(const SharedFrame& frame) const;
+    bool starts_late(const AudioFrame& first) const;
 
     std::optional<std::int64_t> session_start_;
     std::unique_ptr<Source> inner_;
     RemoteReplayProvider provider_;
     std::deque<SharedFrame> queue_;
     bool replay_due_ = false;
+    std::optional<std::string> lost_start_;
 };
 
 }  // namespace vokra::audio::client

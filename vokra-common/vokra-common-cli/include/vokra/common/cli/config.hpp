@@ -84,7 +84,7 @@ std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& c
 
 // "[{<site_id>|+}]@{<host>:<port>|mqtt}": the site id ("default" when there
 // is no "@") and the address. More than one "@" fails with
-// "Invalid audio server: " + value.
+// "Invalid audio server: " + value, and so does a site of blanks only.
 std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value);
 // A command-line validator over parse_audio_server_option.
 CLI::Validator audio_server_option_validator();
