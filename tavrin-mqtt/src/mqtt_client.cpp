@@ -317,7 +317,10 @@ MqttResult MqttClient::Impl::setup_tls(const MqttTlsOptions& tls) {
     SSL_CTX_set_verify(ssl_ctx, SSL_VERIFY_PEER, verify_callback);
     X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ssl_ctx);
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-    if (X509_VERIFY_PARAM_set1_host(param, tls.hostname.c_str(), tls.hostname.size()) != 1)
+    // A host name is matched with the certificate's DNS names, an address
+    // with its IP entries (a certificate for 127.0.0.1 names it as an IP).
+    const bool is_address = X509_VERIFY_PARAM_set1_ip_asc(param, tls.hostname.c_str()) == 1;
+    if (!is_address && X509_VERIFY_PARAM_set1_host(param, tls.hostname.c_str(), tls.hostname.size()) != 1)
         return fail(fmt::format("invalid TLS host name '{}'", vokra::common::escape_control(tls.hostname)));
     // Our context does all verification, for the configured host name; the
     // library's own check would compare with the address connected to.
@@ -546,6 +549,7 @@ void MqttClient::Impl::handle_connack(int rc) {
         return;  // the broker closes the connection; the loop sees it
     }
     state = State::Connected;
+    const bool again = ever_connected;
     ever_connected = true;
     retry_delay = kFirstRetryDelay;
     log::info(kModule, "Connected to the MQTT broker {}", options.broker_address);
@@ -554,6 +558,7 @@ void MqttClient::Impl::handle_connack(int rc) {
     awaited_acks.clear();
     for (std::size_t i = 0; i < subscriptions.size(); ++i) send_subscription(i);
     if (starting) finish_start(Start::Connected);
+    if (again && options.reconnected) options.reconnected();
 }
 
 void MqttClient::Impl::send_subscription(std::size_t index) {

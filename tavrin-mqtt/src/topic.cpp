@@ -270,6 +270,8 @@ MqttResult check_site_id(std::string_view site_id) {
                                                      vokra::common::escape_control(site_id.substr(0, 64)), why)));
     };
     if (site_id.empty()) return refused("it is empty");
+    // Blanks alone name no site (a mistyped option, a peer's empty field).
+    if (site_id.find_first_not_of(" \t") == std::string_view::npos) return refused("it is blank");
     if (site_id.size() > kMaxSiteIdBytes) return refused(fmt::format("it is longer than {} bytes", kMaxSiteIdBytes));
     if (std::ranges::any_of(site_id, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return refused("it holds a control character");

@@ -76,6 +76,11 @@ TEST_F(Tls, TrustsThePemFilesOfACaDirectoryBesideTheRootStore) {
     expect_round_trip(*handler);
 }
 
+TEST_F(Tls, AnAddressIsCheckedAgainstTheCertificatesIpEntry) {
+    auto handler = connect(tls_options({"127.0.0.1", true, {broker.tls_files().ca_cert.string()}, {}, std::nullopt}));
+    expect_round_trip(*handler);
+}
+
 TEST_F(Tls, VerificationFailuresEndTheStartWithAClearError) {
     struct Case {
         std::string what;
@@ -86,8 +91,8 @@ TEST_F(Tls, VerificationFailuresEndTheStartWithAClearError) {
     const std::vector<Case> cases = {
         {"wrong host name", {"other.vokra.test", true, {broker.tls_files().ca_cert.string()}, {}, std::nullopt},
          "TLS certificate verification failed: hostname mismatch"},
-        {"the address instead of the host name", {"127.0.0.1", true, {broker.tls_files().ca_cert.string()}, {}, std::nullopt},
-         "TLS certificate verification failed: hostname mismatch"},
+        {"another address than the certificate's", {"127.0.0.2", true, {broker.tls_files().ca_cert.string()}, {}, std::nullopt},
+         "TLS certificate verification failed: IP address mismatch"},
         {"CA missing", {"broker.vokra.test", true, {}, {}, std::nullopt}, "TLS certificate verification failed"},
         {"another CA only", {"broker.vokra.test", false, {other_ca}, {}, std::nullopt},
          "TLS certificate verification failed"},

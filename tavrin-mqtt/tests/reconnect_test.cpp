@@ -56,6 +56,28 @@ TEST(Reconnect, SubscriptionsWorkAgainAfterTheBrokerComesBack) {
               R"({"version":"1.2.3"})");
 }
 
+TEST(Reconnect, TheProgramIsToldEachTimeTheConnectionIsBack) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 30s;
+    Collector<int> reconnections;
+    options.reconnected = [&] { reconnections.add(1); };
+    auto handler = connect(options);
+    auto asr = handler->asr_backend();
+    Collector<int> toggles;
+    ASSERT_TRUE(asr->subscribe_toggle_on([&] { toggles.add(1); }).has_value());
+    ASSERT_TRUE(publish_until_received(broker, "tavrin/asr/toggleOn", "", toggles));
+    EXPECT_EQ(reconnections.size(), 0u) << "the first connection is no reconnection";
+    for (std::size_t round = 1; round <= 2; ++round) {
+        broker.kill();
+        broker.restart();
+        ASSERT_TRUE(reconnections.wait_for(round, 30s));
+        // By then the subscriptions are made again.
+        const std::size_t seen = toggles.size();
+        EXPECT_TRUE(publish_until_received(broker, "tavrin/asr/toggleOn", "", toggles, seen + 1));
+    }
+}
+
 TEST(Reconnect, ABrokerDownAtStartUpIsWaitedFor) {
     vokra::testing::Broker broker;
     broker.stop();

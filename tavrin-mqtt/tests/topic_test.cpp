@@ -156,6 +156,9 @@ TEST(Topic, ASiteIdToServeNamesExactlyOneSite) {
         {"\x1b[2J", false},
         {"nul\0x"s, false},
         {"del\x7f", false},
+        {" ", false},
+        {"   ", false},
+        {"living room", true},
     };
     for (const auto& [site, ok] : cases) {
         SCOPED_TRACE(vokra::common::escape_control(site.substr(0, 40)));

@@ -222,7 +222,8 @@ void Broker::make_tls_files() {
             {"-out", tls_files_.ca_cert.string(), "-days", "2", "-subj", "/CN=vokra test CA"});
     new_key({"req", "-x509"}, dir_ / "other-ca.key",
             {"-out", tls_files_.other_ca_cert.string(), "-days", "2", "-subj", "/CN=vokra other CA"});
-    write_file(dir_ / "server.ext", "subjectAltName=DNS:" + host + "\n");
+    // The broker's name, and the address the tests connect to.
+    write_file(dir_ / "server.ext", "subjectAltName=DNS:" + host + ",IP:127.0.0.1\n");
     write_file(dir_ / "client.ext", "extendedKeyUsage=clientAuth\n");
     auto signed_cert = [&](const std::string& name, const std::string& subject) {
         new_key({"req"}, dir_ / (name + ".key"), {"-out", (dir_ / (name + ".csr")).string(), "-subj", subject});

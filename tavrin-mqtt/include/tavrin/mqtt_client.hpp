@@ -31,7 +31,8 @@ namespace tavrin {
 // TLS towards the broker.
 struct MqttTlsOptions {
     // The name the broker's certificate is checked for (which may differ
-    // from the host connected to).
+    // from the host connected to); an IP address is checked against the
+    // certificate's IP entries.
     std::string hostname;
     bool disable_root_store = false;
     std::vector<std::string> cafile;
@@ -61,6 +62,10 @@ struct MqttConnectionOptions {
     // after saying it could not connect, or reconnect.
     std::chrono::milliseconds reconnect_give_up{60000};
     std::function<void()> reconnect_failure;
+    // Runs on the network thread once the connection is made again after a
+    // loss, its subscriptions sent again: what was published while the
+    // broker was away is lost, and the program may want to catch up.
+    std::function<void()> reconnected;
 };
 
 // "<program>|<pid>-<host>-<n>", n counting the calls of the process.

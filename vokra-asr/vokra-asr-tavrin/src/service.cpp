@@ -175,6 +175,11 @@ void AsrService::shutdown() {
     threads_.clear();
 }
 
+void AsrService::request_reload() {
+    std::lock_guard lock(sink_->mutex);
+    if (sink_->sender) (void)sink_->sender->send(Reload{});
+}
+
 std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
     AsrService service;
     service.sink_ = std::make_shared<AsrService::EventSink>();

@@ -1,6 +1,8 @@
 #include "vokra/asr_tavrin/startup.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <fmt/format.h>
@@ -73,6 +75,12 @@ std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr
     if (!audio) return std::unexpected(audio.error());
     auto options = tavrin::build_mqtt_connection_options(in->context);
     if (!options) return std::unexpected(Error(options.error()));
+    // The service is made after the connection; it lives for the rest of
+    // the process once it is there.
+    auto started = std::make_shared<std::atomic<AsrService*>>(nullptr);
+    options->reconnected = [started] {
+        if (AsrService* service = started->load()) service->request_reload();
+    };
     auto handler = tavrin::new_mqtt_protocol_handler(*options);
     if (!handler) return std::unexpected(Error(handler.error()));
 
@@ -96,6 +104,7 @@ std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr
                          thread_count};
     auto service = start_asr_service(std::move(inputs));
     if (!service) return std::unexpected(service.error());
+    started->store(&*service);
     // The service lives on its own threads for the rest of the process.
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(5));
 }

@@ -355,6 +355,18 @@ std::string hear_lights_on(Service& s, TextListener& listener) {
     return text ? text->text : "<nothing heard>";
 }
 
+// What the program asks for when the bus connection comes back.
+TEST(AsrService, AReloadTheProgramAsksForTakesUpANewerInjection) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio());
+    const fs::path newest = write_capital_on_injection(s, "20190302T080000000000000");
+    s.service->request_reload();
+    ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
+    TextListener listener(s.broker.address());
+    EXPECT_EQ(hear_lights_on(s, listener), "lights ON");
+}
+
 TEST(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {
     Service s;
     ServiceLog log;

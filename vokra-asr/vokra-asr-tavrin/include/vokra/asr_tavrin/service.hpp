@@ -94,6 +94,11 @@ public:
     // Stops every session, lets every thread end and waits for them.
     void shutdown();
     std::size_t handlers() const { return stop_senders_.size(); }
+    // A reload, as a reload message asks for one; from any thread. The
+    // program asks for one when the bus connection comes back, since a
+    // reload published while the broker was away is lost; it loads nothing
+    // when the newest model is the one in use.
+    void request_reload();
 
 private:
     friend std::expected<AsrService, vokra::common::Error> start_asr_service(ServiceInputs inputs);
