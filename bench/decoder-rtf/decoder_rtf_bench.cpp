@@ -18,8 +18,25 @@ namespace {
 namespace fs = std::filesystem;
 using vokra::testing::ToneModelKind;
 
-void decode_minute(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
-                   const std::vector<float>& samples) {
+// One session: a decoder from the model, the audio in 100 ms chunks, the
+// final result; returns its number of words.
+std::size_t decode_session(const vokra::kaldi::AsrModel& model, const std::vector<float>& samples,
+                           double sample_rate) {
+    const std::size_t chunk = static_cast<std::size_t>(sample_rate / 10);
+    auto decoder = vokra::kaldi::Decoder::create(model);
+    decoder->start_decoding();
+    const float rate = *decoder->sample_rate();
+    for (std::size_t i = 0; i < samples.size(); i += chunk)
+        decoder->decode(std::span(samples).subspan(i, std::min(chunk, samples.size() - i)), false, rate);
+    decoder->finalize_decoding();
+    auto result = decoder->get_recognition();
+    return result && !result->empty() && result->front().tokens ? result->front().tokens->size() : 0;
+}
+
+// Decodes every session of `sessions` per iteration over the model of
+// `recipe`; the real-time factor counts all their audio.
+void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
+                     const std::vector<std::vector<float>>& sessions) {
     const fs::path dir = fs::temp_directory_path() / ("decoder-rtf-" + std::to_string(::getpid()));
     vokra::testing::write_tone_model(dir, recipe);
     auto model = vokra::kaldi::AsrModel::load(dir);
@@ -27,22 +44,17 @@ void decode_minute(benchmark::State& state, const vokra::testing::ToneModelRecip
         state.SkipWithError(model.error().display().c_str());
         return;
     }
-    const double seconds = double(samples.size()) / recipe.sample_rate;
-    const std::size_t chunk = static_cast<std::size_t>(recipe.sample_rate / 10);
+    double seconds = 0;
+    for (const auto& samples : sessions) seconds += double(samples.size()) / recipe.sample_rate;
     std::size_t words = 0;
     for (auto _ : state) {
-        auto decoder = vokra::kaldi::Decoder::create(*model);
-        decoder->start_decoding();
-        const float rate = *decoder->sample_rate();
-        for (std::size_t i = 0; i < samples.size(); i += chunk)
-            decoder->decode(std::span(samples).subspan(i, std::min(chunk, samples.size() - i)), false, rate);
-        decoder->finalize_decoding();
-        auto result = decoder->get_recognition();
-        words = result && !result->empty() && result->front().tokens ? result->front().tokens->size() : 0;
+        words = 0;
+        for (const auto& samples : sessions) words += decode_session(*model, samples, recipe.sample_rate);
         benchmark::DoNotOptimize(words);
     }
     state.counters["rtf"] =
         benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["sessions"] = static_cast<double>(sessions.size());
     state.counters["words"] = static_cast<double>(words);
     fs::remove_all(dir);
 }
@@ -54,7 +66,7 @@ void decode_tone_minute(benchmark::State& state, ToneModelKind kind) {
         audio.say("please lights on and lights off and");
         audio.silence(0.3);
     }
-    decode_minute(state, recipe, audio.samples());
+    decode_sessions(state, recipe, {audio.samples()});
 }
 
 void BM_DecodeMinuteStatic(benchmark::State& state) { decode_tone_minute(state, ToneModelKind::Static); }
@@ -65,42 +77,13 @@ void BM_DecodeMinuteDynamicV2(benchmark::State& state) { decode_tone_minute(stat
 void BM_DecodeCommandsSpeech(benchmark::State& state) {
     const auto recipe = vokra::testing::home_command_recipe(ToneModelKind::DynamicV1);
     std::vector<std::vector<float>> sessions;
-    double seconds = 0;
     for (const std::string& command : vokra::testing::home_commands()) {
         std::vector<float> samples(4800, 0.0f);
         for (std::int16_t s : vokra::testing::speak(command)) samples.push_back(s);
         samples.resize(samples.size() + 8000, 0.0f);
-        seconds += double(samples.size()) / recipe.sample_rate;
         sessions.push_back(std::move(samples));
     }
-    const fs::path dir = fs::temp_directory_path() / ("decoder-rtf-" + std::to_string(::getpid()));
-    vokra::testing::write_tone_model(dir, recipe);
-    auto model = vokra::kaldi::AsrModel::load(dir);
-    if (!model) {
-        state.SkipWithError(model.error().display().c_str());
-        return;
-    }
-    const std::size_t chunk = static_cast<std::size_t>(recipe.sample_rate / 10);
-    std::size_t words = 0;
-    for (auto _ : state) {
-        words = 0;
-        for (const std::vector<float>& samples : sessions) {
-            auto decoder = vokra::kaldi::Decoder::create(*model);
-            decoder->start_decoding();
-            const float rate = *decoder->sample_rate();
-            for (std::size_t i = 0; i < samples.size(); i += chunk)
-                decoder->decode(std::span(samples).subspan(i, std::min(chunk, samples.size() - i)), false, rate);
-            decoder->finalize_decoding();
-            auto result = decoder->get_recognition();
-            words += result && !result->empty() && result->front().tokens ? result->front().tokens->size() : 0;
-        }
-        benchmark::DoNotOptimize(words);
-    }
-    state.counters["rtf"] =
-        benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["commands"] = static_cast<double>(sessions.size());
-    state.counters["words"] = static_cast<double>(words);
-    fs::remove_all(dir);
+    decode_sessions(state, recipe, sessions);
 }
 
 BENCHMARK(BM_DecodeMinuteStatic)->Unit(benchmark::kMillisecond);
