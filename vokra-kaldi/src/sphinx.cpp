@@ -90,7 +90,7 @@ std::string folder_of(const std::string& path) {
 std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
 
 // The phone loop: each phone costs this much (natural log, before the
-// language weight), and its search is this much narrower than the grammar's
+// language weight), and its search beams are narrower than the grammar's
 // (only its best score counts, not its phones).
 constexpr double kLoopPhoneCost = 4.0;
 // (Narrower still, the loop loses every path in some frames.)
@@ -743,9 +743,10 @@ void Decoder::finalize() {
         process_block(pending_.data());
         pending_.clear();
     }
-    // The end of the utterance taught the recogniser the feature means of
-    // this audio: the utterance is heard once more with them, by the grammar
-    // and by the phone loop.
+    // The first hearing started from the model's default feature means; the
+    // utterance is heard once more with the means of its own speech frames,
+    // by the grammar and by the phone loop. Nothing carries over from
+    // earlier sessions, so any recogniser of the pool hears it alike.
     end_utterance();
     std::vector<mfcc_t> means = model_->initial_means;
     if (state_->voiced_frames > 0)
