@@ -1,7 +1,8 @@
-// Real-time factor (processing time / audio time) of one 60 s utterance fed
-// through the decoder bridge in 100 ms chunks, finalised, and read back: tone
-// audio over the tone back end, and English commands spoken by espeak-ng
-// over the recogniser back end (goal: below 0.05).
+// Real-time factor (processing time / audio time) of audio fed through the
+// decoder bridge in 100 ms chunks, finalised, and read back: one 60 s
+// utterance of tone audio over the tone back end, and English commands spoken
+// by espeak-ng over the recogniser back end, each its own session as a user
+// says them (goal: below 0.05).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,8 +18,25 @@ namespace {
 namespace fs = std::filesystem;
 using vokra::testing::ToneModelKind;
 
-void decode_minute(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
-                   const std::vector<float>& samples) {
+// One session: a decoder from the model, the audio in 100 ms chunks, the
+// final result; returns its number of words.
+std::size_t decode_session(const vokra::kaldi::AsrModel& model, const std::vector<float>& samples,
+                           double sample_rate) {
+    const std::size_t chunk = static_cast<std::size_t>(sample_rate / 10);
+    auto decoder = vokra::kaldi::Decoder::create(model);
+    decoder->start_decoding();
+    const float rate = *decoder->sample_rate();
+    for (std::size_t i = 0; i < samples.size(); i += chunk)
+        decoder->decode(std::span(samples).subspan(i, std::min(chunk, samples.size() - i)), false, rate);
+    decoder->finalize_decoding();
+    auto result = decoder->get_recognition();
+    return result && !result->empty() && result->front().tokens ? result->front().tokens->size() : 0;
+}
+
+// Decodes every session of `sessions` per iteration over the model of
+// `recipe`; the real-time factor counts all their audio.
+void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
+                     const std::vector<std::vector<float>>& sessions) {
     const fs::path dir = fs::temp_directory_path() / ("decoder-rtf-" + std::to_string(::getpid()));
     vokra::testing::write_tone_model(dir, recipe);
     auto model = vokra::kaldi::AsrModel::load(dir);
@@ -26,22 +44,17 @@ void decode_minute(benchmark::State& state, const vokra::testing::ToneModelRecip
         state.SkipWithError(model.error().display().c_str());
         return;
     }
-    const double seconds = double(samples.size()) / recipe.sample_rate;
-    const std::size_t chunk = static_cast<std::size_t>(recipe.sample_rate / 10);
+    double seconds = 0;
+    for (const auto& samples : sessions) seconds += double(samples.size()) / recipe.sample_rate;
     std::size_t words = 0;
     for (auto _ : state) {
-        auto decoder = vokra::kaldi::Decoder::create(*model);
-        decoder->start_decoding();
-        const float rate = *decoder->sample_rate();
-        for (std::size_t i = 0; i < samples.size(); i += chunk)
-            decoder->decode(std::span(samples).subspan(i, std::min(chunk, samples.size() - i)), false, rate);
-        decoder->finalize_decoding();
-        auto result = decoder->get_recognition();
-        words = result && !result->empty() && result->front().tokens ? result->front().tokens->size() : 0;
+        words = 0;
+        for (const auto& samples : sessions) words += decode_session(*model, samples, recipe.sample_rate);
         benchmark::DoNotOptimize(words);
     }
     state.counters["rtf"] =
         benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["sessions"] = static_cast<double>(sessions.size());
     state.counters["words"] = static_cast<double>(words);
     fs::remove_all(dir);
 }
@@ -53,28 +66,29 @@ void decode_tone_minute(benchmark::State& state, ToneModelKind kind) {
         audio.say("please lights on and lights off and");
         audio.silence(0.3);
     }
-    decode_minute(state, recipe, audio.samples());
+    decode_sessions(state, recipe, {audio.samples()});
 }
 
 void BM_DecodeMinuteStatic(benchmark::State& state) { decode_tone_minute(state, ToneModelKind::Static); }
 void BM_DecodeMinuteDynamicV2(benchmark::State& state) { decode_tone_minute(state, ToneModelKind::DynamicV2); }
 
-// Sixty seconds of the home commands, one after the other with short pauses.
-void BM_DecodeMinuteSpeech(benchmark::State& state) {
-    std::vector<float> samples;
-    while (samples.size() < 60 * 16000) {
-        for (const std::string& command : vokra::testing::home_commands()) {
-            for (std::int16_t s : vokra::testing::speak(command)) samples.push_back(s);
-            samples.resize(samples.size() + 4800, 0.0f);
-            if (samples.size() >= 60 * 16000) break;
-        }
+// The home commands, each a session of its own: a decoder from the loaded
+// model, 0.3 s of silence, the command, 0.5 s of silence, the final result.
+void BM_DecodeCommandsSpeech(benchmark::State& state) {
+    const auto recipe = vokra::testing::home_command_recipe(ToneModelKind::DynamicV1);
+    std::vector<std::vector<float>> sessions;
+    for (const std::string& command : vokra::testing::home_commands()) {
+        std::vector<float> samples(4800, 0.0f);
+        for (std::int16_t s : vokra::testing::speak(command)) samples.push_back(s);
+        samples.resize(samples.size() + 8000, 0.0f);
+        sessions.push_back(std::move(samples));
     }
-    decode_minute(state, vokra::testing::home_command_recipe(ToneModelKind::DynamicV1), samples);
+    decode_sessions(state, recipe, sessions);
 }
 
 BENCHMARK(BM_DecodeMinuteStatic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMinuteDynamicV2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeMinuteSpeech)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DecodeCommandsSpeech)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

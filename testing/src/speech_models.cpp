@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -108,7 +109,12 @@ std::vector<std::string> home_commands() {
     };
 }
 
-std::vector<std::int16_t> speak(std::string_view text, int words_per_minute) {
+namespace {
+
+// Runs `command` (a shell command writing raw 16 kHz mono 16-bit samples to
+// the file it is given) in a scratch folder and returns the samples.
+std::vector<std::int16_t> raw_samples(const std::function<std::string(const fs::path& dir)>& command,
+                                      std::string_view what) {
     static std::atomic<int> counter{0};
     const fs::path dir =
         fs::temp_directory_path() / ("vokra-speak-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -120,14 +126,8 @@ std::vector<std::int16_t> speak(std::string_view text, int words_per_minute) {
             fs::remove_all(dir, ignored);
         }
     } cleanup{dir};
-    std::ofstream(dir / "text.txt") << text << "\n";
-    const std::string command = "espeak-ng -v en-us -s " + std::to_string(words_per_minute) + " -f '" +
-                                (dir / "text.txt").string() + "' -w '" + (dir / "say.wav").string() +
-                                "' && sox '" + (dir / "say.wav").string() +
-                                "' -t raw -r 16000 -c 1 -b 16 -e signed-integer -L '" + (dir / "say.raw").string() +
-                                "'";
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("espeak-ng or sox failed for: " + std::string(text));
-    std::ifstream in(dir / "say.raw", std::ios::binary);
+    if (std::system(command(dir).c_str()) != 0) throw std::runtime_error("cannot make the audio of " + std::string(what));
+    std::ifstream in(dir / "out.raw", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
@@ -135,6 +135,30 @@ std::vector<std::int16_t> speak(std::string_view text, int words_per_minute) {
                                                static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i + 1]))
                                                    << 8);
     return samples;
+}
+
+constexpr const char* kRawOut = " -t raw -r 16000 -c 1 -b 16 -e signed-integer -L ";
+
+}  // namespace
+
+std::vector<std::int16_t> speak(std::string_view text, int words_per_minute, std::string_view voice) {
+    return raw_samples(
+        [&](const fs::path& dir) {
+            std::ofstream(dir / "text.txt") << text << "\n";
+            return "espeak-ng -v '" + std::string(voice) + "' -s " + std::to_string(words_per_minute) + " -f '" +
+                   (dir / "text.txt").string() + "' -w '" + (dir / "say.wav").string() + "' && sox '" +
+                   (dir / "say.wav").string() + "'" + kRawOut + "'" + (dir / "out.raw").string() + "'";
+        },
+        text);
+}
+
+std::vector<std::int16_t> synthesize(double seconds, std::string_view synth) {
+    return raw_samples(
+        [&](const fs::path& dir) {
+            return std::string("sox -n") + kRawOut + "'" +
+                   (dir / "out.raw").string() + "' synth " + std::to_string(seconds) + " " + std::string(synth);
+        },
+        synth);
 }
 
 std::size_t voice_end(std::span<const std::int16_t> audio) {

@@ -2,8 +2,10 @@
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
 #include <sphinxbase/fe.h>
+#include <sphinxbase/feat.h>
 #include <sphinxbase/fsg_model.h>
 #include <sphinxbase/glist.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,13 +35,10 @@ constexpr double kBlockSeconds = 0.01;
 // frames; trailing silence is counted from the last voiced frame.
 constexpr int kPostSpeechFrames = 15;
 constexpr float kInfinity = SearchGraph::kInfinity;
-// A first utterance up to this long (10 s) is heard a second time.
-constexpr std::size_t kMaxHeardAgain = 10 * 16000;
-
-bool same_words(const Hypothesis& a, const Hypothesis& b) {
-    return std::equal(a.words.begin(), a.words.end(), b.words.begin(), b.words.end(),
-                      [](const DecodedWord& x, const DecodedWord& y) { return x.word == y.word; });
-}
+// The recogniser's searches: the model's grammar, and a free loop of phones
+// that tells what the audio supports without it.
+constexpr const char* kGrammarSearch = "vokra";
+constexpr const char* kPhoneLoopSearch = "phones";
 
 // The recogniser reports through one process-wide callback, in pieces that
 // make up lines; each thread assembles its own lines.
@@ -85,6 +85,21 @@ std::string folder_of(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// The phone loop's word for a phone: spelt so that no dictionary word clashes.
+std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
+
+// The phone loop: each phone costs this much (natural log, before the
+// language weight), and its search beams are narrower than the grammar's
+// (only its best score counts, not its phones).
+constexpr double kLoopPhoneCost = 4.0;
+// (Narrower still, the loop loses every path in some frames.)
+constexpr double kLoopBeam = 1e-20;
+// A grammar's path that scores kUnsureMargin per frame of its words against
+// the phone loop gets confidence 0.5; each kUnsureSpread more or less moves
+// the odds by e. Tuned on espeak-ng speech in and outside a command grammar.
+constexpr double kUnsureMargin = 0.0006;
+constexpr double kUnsureSpread = 0.0003;
 
 std::string lower_ascii(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -210,6 +225,7 @@ public:
     WordGrammar grammar;
     std::vector<std::vector<uint32_t>> arcs_from;  // state -> indices into grammar.arcs
     std::unordered_set<std::string> vocabulary;
+    std::set<std::string> phones;  // of the dictionary: the phone loop's
     // Pronunciations of every grammar word, the first of a word first.
     std::vector<std::pair<std::string, std::string>> pronunciations;
 
@@ -234,17 +250,10 @@ public:
         idle_.push_back(ps);
     }
 
-    // A recogniser normalises its features with means it learns from the
-    // utterances it has heard; before its first one they are the model's
-    // defaults, which may suit the audio poorly.
-    bool adapted(ps_decoder_t* ps) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return adapted_.count(ps) != 0;
-    }
-    void mark_adapted(ps_decoder_t* ps) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        adapted_.insert(ps);
-    }
+    // The feature means of a recogniser that has heard nothing: every
+    // session starts from them, so that what a session hears does not depend
+    // on what the recogniser it borrowed heard before.
+    std::vector<mfcc_t> initial_means;
 
     // The spelling the grammar uses for a word the recogniser reports.
     std::string grammar_word(const std::string& reported) const {
@@ -290,14 +299,58 @@ private:
             ps_free(ps);
             return nullptr;
         }
+        if (!set_phone_loop(ps) || ps_set_search(ps, kGrammarSearch) < 0) {
+            *error = "the recogniser refuses the phone loop";
+            ps_free(ps);
+            return nullptr;
+        }
         return ps;
+    }
+
+    // A loop of phones from `from` through `loop` to `to`, each phone a word
+    // of its own that costs `cost`.
+    void add_phones(ps_decoder_t* ps, fsg_model_t* fsg, int32 from, int32 loop, int32 to, int32 cost) const {
+        for (const std::string& phone : phones) {
+            const std::string word = loop_word(phone);
+            char* known = ps_lookup_word(ps, word.c_str());
+            const bool added = known != nullptr || ps_add_word(ps, word.c_str(), phone.c_str(), 0) >= 0;
+            ckd_free(known);
+            if (!added) continue;
+            const int32 wid = fsg_model_word_add(fsg, word.c_str());
+            fsg_model_trans_add(fsg, from, loop, cost, wid);
+            fsg_model_trans_add(fsg, loop, loop, cost, wid);
+            fsg_model_trans_add(fsg, loop, to, cost, wid);
+        }
+    }
+
+    // Any phone after any other: a path of the grammar that does no better
+    // than them is unsure.
+    bool set_phone_loop(ps_decoder_t* ps) const {
+        logmath_t* lmath = ps_get_logmath(ps);
+        const auto lw = static_cast<float32>(cmd_ln_float_r(ps_get_config(ps), "-lw"));
+        fsg_model_t* fsg = fsg_model_init(kPhoneLoopSearch, lmath, lw, 3);
+        fsg->start_state = 0;
+        fsg->final_state = 2;
+        add_phones(ps, fsg, 0, 1, 2, static_cast<int32>(logmath_ln_to_log(lmath, -kLoopPhoneCost) * lw));
+        cmd_ln_t* config = ps_get_config(ps);
+        const double beam = cmd_ln_float_r(config, "-beam"), pbeam = cmd_ln_float_r(config, "-pbeam"),
+                     wbeam = cmd_ln_float_r(config, "-wbeam");
+        cmd_ln_set_float_r(config, "-beam", kLoopBeam);
+        cmd_ln_set_float_r(config, "-pbeam", kLoopBeam);
+        cmd_ln_set_float_r(config, "-wbeam", kLoopBeam);
+        const int set = ps_set_fsg(ps, kPhoneLoopSearch, fsg);
+        cmd_ln_set_float_r(config, "-beam", beam);
+        cmd_ln_set_float_r(config, "-pbeam", pbeam);
+        cmd_ln_set_float_r(config, "-wbeam", wbeam);
+        fsg_model_free(fsg);
+        return set >= 0;
     }
 
     bool set_grammar(ps_decoder_t* ps, std::string* error) const {
         logmath_t* lmath = ps_get_logmath(ps);
         const auto lw = static_cast<float32>(cmd_ln_float_r(ps_get_config(ps), "-lw"));
         const auto n = static_cast<int32>(grammar.final_cost.size());
-        fsg_model_t* fsg = fsg_model_init("vokra", lmath, lw, n + 1);
+        fsg_model_t* fsg = fsg_model_init(kGrammarSearch, lmath, lw, n + 1);
         // The recogniser has one final state: every word that ends in a final
         // state of ours also leads there, weighted with that state's final
         // cost. (Empty transitions would not do: the recogniser follows
@@ -317,9 +370,9 @@ private:
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
         }
-        const int set = ps_set_fsg(ps, "vokra", fsg);
+        const int set = ps_set_fsg(ps, kGrammarSearch, fsg);
         fsg_model_free(fsg);
-        if (set < 0 || ps_set_search(ps, "vokra") < 0) {
+        if (set < 0 || ps_set_search(ps, kGrammarSearch) < 0) {
             *error = "the recogniser refuses the grammar";
             return false;
         }
@@ -328,7 +381,6 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<ps_decoder_t*> idle_;
-    std::unordered_set<ps_decoder_t*> adapted_;
 };
 
 std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGrammar grammar,
@@ -380,6 +432,11 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
     if (!read_dictionary(
             model->settings.dictionary,
             [&](const std::string& word, const std::string& phones) {
+                for (std::size_t at = 0; at < phones.size();) {
+                    const auto end = std::min(phones.find(' ', at), phones.size());
+                    model->phones.emplace(phones, at, end - at);
+                    at = end + 1;
+                }
                 auto it = wanted.find(word);
                 if (it == wanted.end()) return;
                 for (const std::string& w : it->second) add(w, phones);
@@ -400,6 +457,9 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
 
     ps_decoder_t* first = model->acquire(error);
     if (first == nullptr) return nullptr;
+    feat_t* features = ps_get_feat(first);
+    model->initial_means.resize(static_cast<std::size_t>(feat_cepsize(features)));
+    cmn_live_get(features->cmn_struct, model->initial_means.data());
     model->release(first);
     VK_LOG(kInfo, "recogniser ready: " + std::to_string(g.final_cost.size()) + " grammar states, " +
                       std::to_string(words.size()) + " words");
@@ -408,15 +468,78 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
 
 // ----------------------------------------------------------------- decoder
 
+namespace {
+
+// One word of a path and its frames.
+struct ScoredWord {
+    DecodedWord word;
+    int first = 0, last = 0;
+};
+
+struct Path {
+    std::vector<ScoredWord> words;
+    float likelihood = 0;
+};
+
+Hypothesis to_hypothesis(const Path& path) {
+    Hypothesis h;
+    h.likelihood = path.likelihood;
+    for (const ScoredWord& w : path.words) h.words.push_back(w.word);
+    return h;
+}
+
+bool same_words(const Path& a, const Path& b) {
+    return std::equal(a.words.begin(), a.words.end(), b.words.begin(), b.words.end(),
+                      [](const ScoredWord& x, const ScoredWord& y) { return x.word.word == y.word.word; });
+}
+
+void set_means(ps_decoder_t* ps, const std::vector<mfcc_t>& means) {
+    cmn_live_set(ps_get_feat(ps)->cmn_struct, means.data());
+}
+
+
+}  // namespace
+
 struct Decoder::State {
     ps_decoder_t* ps = nullptr;
-    fe_t* voice = nullptr;  // the recogniser's front end, used for its voice detector only
+    fe_t* voice = nullptr;     // the recogniser's front end, used for its voice detector only
+    // The features of the frames the voice detector kept: their mean is the
+    // speech's, whatever the silence around it.
+    std::vector<double> voiced_sum;
+    std::size_t voiced_frames = 0;
+    fe_t* features = nullptr;  // the recogniser's front end
     std::vector<mfcc_t> cepstra;
     std::vector<mfcc_t*> rows;
     bool in_utterance = false;
-    bool adapted = false;
-    std::vector<int16_t> heard;  // the utterance, kept while not adapted
-    bool keep_heard = true;
+    std::vector<int16_t> heard;  // the utterance, heard again at its end
+    Hypothesis final;            // the result once finalized
+
+    // The recogniser's path: `ended` after the end of the utterance (words
+    // from the lattice, with posteriors), else as heard so far (confidence 1).
+    Path path(const Model& model, bool ended) const {
+        Path p;
+        logmath_t* lmath = ps_get_logmath(ps);
+        int32 score = 0;
+        const char* hyp = ps_get_hyp(ps, &score);
+        if (hyp == nullptr || *hyp == '\0') return p;
+        p.likelihood = static_cast<float>(logmath_log_to_ln(lmath, score));
+        for (ps_seg_t* seg = ps_seg_iter(ps); seg != nullptr; seg = ps_seg_next(seg)) {
+            const char* reported = ps_seg_word(seg);
+            const std::string word = model.grammar_word(reported == nullptr ? "" : reported);
+            if (word.empty()) continue;  // silence and noise
+            ScoredWord w;
+            ps_seg_frames(seg, &w.first, &w.last);
+            int32 acoustic = 0, language = 0, backoff = 0;
+            const int32 posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
+            w.word.word = word;
+            w.word.confidence =
+                ended ? static_cast<float>(std::min(1.0, std::max(0.0, logmath_exp(lmath, posterior)))) : 1.0f;
+            w.word.start = static_cast<float>(double(w.first) * kBlockSeconds);
+            w.word.end = static_cast<float>(double(w.last + 1) * kBlockSeconds);
+            p.words.push_back(std::move(w));
+        }
+        return p;
+    }
 };
 
 Decoder::Decoder(std::shared_ptr<Model> model) : model_(std::move(model)), state_(std::make_unique<State>()) {}
@@ -431,7 +554,8 @@ std::unique_ptr<Decoder> Decoder::create(std::shared_ptr<Model> model, std::stri
         d->state_->voice = fe_init_auto_r(config);
         cmd_ln_free_r(config);
     }
-    if (d->state_->voice == nullptr) {
+    d->state_->features = fe_init_auto_r(ps_get_config(d->state_->ps));
+    if (d->state_->voice == nullptr || d->state_->features == nullptr) {
         *error = "the recogniser's voice detector cannot start";
         return nullptr;
     }
@@ -449,6 +573,7 @@ Decoder::~Decoder() {
         model_->release(state_->ps);
     }
     if (state_->voice != nullptr) fe_free(state_->voice);
+    if (state_->features != nullptr) fe_free(state_->features);
 }
 
 void Decoder::start() {
@@ -461,7 +586,11 @@ void Decoder::start() {
     last_speech_block_ = -1;
     cost_frames_ = -1;
     relative_cost_ = kInfinity;
-    unfinished_ = Hypothesis{};
+    state_->heard.clear();
+    state_->final = Hypothesis{};
+    state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
+    state_->voiced_frames = 0;
+    set_means(state_->ps, model_->initial_means);
     // A new stream: word times count from this utterance's first sample.
     ps_start_stream(state_->ps);
     if (ps_start_utt(state_->ps) < 0) {
@@ -469,10 +598,8 @@ void Decoder::start() {
         return;
     }
     state_->in_utterance = true;
-    state_->adapted = model_->adapted(state_->ps);
-    state_->heard.clear();
-    state_->keep_heard = true;
     fe_start_utt(state_->voice);
+    fe_start_utt(state_->features);
     started_ = true;
 }
 
@@ -481,22 +608,14 @@ void Decoder::end_utterance() {
     if (ps_end_utt(state_->ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
     int32 n = 0;
     fe_end_utt(state_->voice, state_->rows[0], &n);
+    fe_end_utt(state_->features, state_->rows[0], &n);
     state_->in_utterance = false;
 }
 
 void Decoder::process_block(const int16_t* block) {
     if (ps_process_raw(state_->ps, block, kBlock, FALSE, FALSE) < 0)
         VK_LOG(kError, "the recogniser failed on a block of audio");
-    if (!state_->adapted && state_->keep_heard) {
-        state_->heard.insert(state_->heard.end(), block, block + kBlock);
-        // A long first utterance teaches the means by its end anyway;
-        // hearing it twice would only double the work.
-        if (state_->heard.size() > kMaxHeardAgain) {
-            state_->keep_heard = false;
-            state_->heard.clear();
-            state_->heard.shrink_to_fit();
-        }
-    }
+    state_->heard.insert(state_->heard.end(), block, block + kBlock);
     // The voice detector: it keeps only voiced frames, so "in speech" is
     // whether it still holds the utterance open.
     const int16* in = block;
@@ -509,6 +628,19 @@ void Decoder::process_block(const int16_t* block) {
     }
     ++blocks_;
     in_speech_ = fe_get_vad_state(state_->voice) != 0;
+    // The recogniser's own features of the block, summed while in speech.
+    in = block;
+    left = kBlock;
+    while (left > 0) {
+        int32 frames = static_cast<int32>(state_->rows.size());
+        const std::size_t before = left;
+        if (fe_process_frames(state_->features, &in, &left, state_->rows.data(), &frames, nullptr) < 0) break;
+        if (in_speech_)
+            for (int32 f = 0; f < frames; ++f, ++state_->voiced_frames)
+                for (std::size_t i = 0; i < state_->voiced_sum.size(); ++i)
+                    state_->voiced_sum[i] += double(state_->rows[static_cast<std::size_t>(f)][i]);
+        if (left == before && frames == 0) break;
+    }
     if (in_speech_) {
         heard_ = true;
         last_speech_block_ = blocks_;
@@ -611,26 +743,69 @@ void Decoder::finalize() {
         process_block(pending_.data());
         pending_.clear();
     }
-    // The best path as it stands, for when no path reaches the end of the
-    // grammar: a command cut short still yields the words heard.
-    unfinished_ = best();
+    // The first hearing started from the model's default feature means; the
+    // utterance is heard once more with the means of its own speech frames,
+    // by the grammar and by the phone loop. Nothing carries over from
+    // earlier sessions, so any recogniser of the pool hears it alike.
     end_utterance();
-    if (!state_->adapted) {
-        // The first utterance of a recogniser taught it the means of this
-        // audio: it is heard once more with them.
-        model_->mark_adapted(state_->ps);
-        state_->adapted = true;
-        ps_start_stream(state_->ps);
-        if (state_->keep_heard && ps_start_utt(state_->ps) >= 0) {
-            state_->in_utterance = true;
-            if (ps_process_raw(state_->ps, state_->heard.data(), state_->heard.size(), FALSE, FALSE) < 0)
-                VK_LOG(kError, "the recogniser failed on the utterance heard again");
-            unfinished_ = best();
-            if (ps_end_utt(state_->ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
-            state_->in_utterance = false;
+    std::vector<mfcc_t> means = model_->initial_means;
+    if (state_->voiced_frames > 0)
+        for (std::size_t i = 0; i < means.size() && i < state_->voiced_sum.size(); ++i)
+            means[i] = static_cast<mfcc_t>(state_->voiced_sum[i] / double(state_->voiced_frames));
+    ps_decoder_t* ps = state_->ps;
+    const auto hear = [&](const char* search) {
+        set_means(ps, means);
+        if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
+        ps_start_stream(ps);
+        if (ps_start_utt(ps) < 0) {
+            VK_LOG(kError, "the recogniser cannot start an utterance");
+            return false;
         }
-        state_->heard.clear();
+        if (ps_process_raw(ps, state_->heard.data(), state_->heard.size(), FALSE, FALSE) < 0)
+            VK_LOG(kError, "the recogniser failed on the utterance heard again");
+        return true;
+    };
+    Path heard, ended;
+    std::optional<double> grammar_score;  // of the best path before the end, natural log
+    bool fallback = false;
+    if (hear(kGrammarSearch)) {
+        // The best path as it stands, for when no path reaches the end of the
+        // grammar: a command cut short still yields the words heard.
+        heard = state_->path(*model_, false);
+        int32 score = 0;
+        if (ps_get_hyp(ps, &score) != nullptr) grammar_score = logmath_log_to_ln(ps_get_logmath(ps), score);
+        if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+        ended = state_->path(*model_, true);
+        if (!heard.words.empty() && (ended.words.empty() || (!use_final_probs_ && !same_words(heard, ended)))) {
+            // Ending the utterance makes the recogniser prefer a path through
+            // to the end of the grammar ("turn on the" + silence comes out as
+            // a whole command). Without final probabilities the result is the
+            // path as heard; its words take their posteriors from the lattice.
+            for (ScoredWord& w : heard.words) w.word.confidence = lattice_confidence(w.word.word, w.word.start);
+            ended = std::move(heard);
+            fallback = true;
+        }
     }
+    if (!ended.words.empty()) {
+        // The phone loop over the same audio: how much better the grammar's
+        // path does than the phones alone, per frame of its words.
+        const int32 frames = std::max(1, ended.words.back().last - ended.words.front().first + 1);
+        double sure = 0;  // no path through the audio as heard: nothing supports the words
+        if (grammar_score && hear(kPhoneLoopSearch)) {
+            int32 loop_score = 0;
+            ps_get_hyp(ps, &loop_score);  // the loop's best score so far, with or without its last phone
+            const double loop = logmath_log_to_ln(ps_get_logmath(ps), loop_score);
+            if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+            const double margin = (*grammar_score - loop) / frames;
+            sure = 1 / (1 + std::exp(-(margin - kUnsureMargin) / kUnsureSpread));
+        }
+        for (ScoredWord& w : ended.words) w.word.confidence = static_cast<float>(w.word.confidence * sure);
+        // The path as heard stands in for a command cut short, not for audio
+        // that does not support it (noise the grammar's first words fit best).
+        if (fallback && sure < 0.5) ended.words.clear();
+        if (ps_set_search(ps, kGrammarSearch) < 0) VK_LOG(kError, "the recogniser lost its grammar");
+    }
+    state_->final = to_hypothesis(ended);
     finalized_ = true;
 }
 
@@ -657,42 +832,14 @@ float Decoder::lattice_confidence(const std::string& word, float start) {
 }
 
 Hypothesis Decoder::best() {
-    Hypothesis h;
-    if (!started_) return h;
-    logmath_t* lmath = ps_get_logmath(state_->ps);
-    int32 score = 0;
-    const char* hyp = ps_get_hyp(state_->ps, &score);
-    if (hyp == nullptr || *hyp == '\0') return finalized_ ? unfinished_ : h;
-    h.likelihood = static_cast<float>(logmath_log_to_ln(lmath, score));
-    // After the end of the utterance the segments come from the word
-    // lattice and carry posterior probabilities; before, from the best path.
-    for (ps_seg_t* seg = ps_seg_iter(state_->ps); seg != nullptr; seg = ps_seg_next(seg)) {
-        const char* reported = ps_seg_word(seg);
-        const std::string word = model_->grammar_word(reported == nullptr ? "" : reported);
-        if (word.empty()) continue;  // silence and noise
-        int first = 0, last = 0;
-        ps_seg_frames(seg, &first, &last);
-        int32 acoustic = 0, language = 0, backoff = 0;
-        const int32 posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
-        DecodedWord w;
-        w.word = word;
-        w.confidence = static_cast<float>(std::min(1.0, std::max(0.0, logmath_exp(lmath, posterior))));
-        w.start = static_cast<float>(double(first) * kBlockSeconds);
-        w.end = static_cast<float>(double(last + 1) * kBlockSeconds);
-        h.words.push_back(std::move(w));
-    }
-    if (finalized_ && !use_final_probs_ && !unfinished_.words.empty() && !same_words(h, unfinished_)) {
-        // Ending the utterance makes the recogniser prefer a path through to
-        // the end of the grammar ("turn on the" + silence comes out as a
-        // whole command). Without final probabilities the result is the path
-        // as heard; its words take their posteriors from the lattice.
-        Hypothesis heard = unfinished_;
-        for (DecodedWord& w : heard.words) w.confidence = lattice_confidence(w.word, w.start);
-        return heard;
-    }
+    if (!started_) return Hypothesis{};
+    if (finalized_) return state_->final;
+    Hypothesis h = to_hypothesis(state_->path(*model_, false));
     if (h.words.empty()) {
         // No segmentation to be had: the words of the hypothesis, untimed.
-        std::istringstream in(hyp);
+        int32 score = 0;
+        const char* hyp = ps_get_hyp(state_->ps, &score);
+        std::istringstream in(hyp == nullptr ? "" : hyp);
         const float now = static_cast<float>(double(blocks_) * kBlockSeconds);
         for (std::string w; in >> w;) {
             const std::string word = model_->grammar_word(w);

@@ -85,7 +85,6 @@ private:
     int64_t last_speech_block_ = -1;
     int32_t cost_frames_ = -1;      // frames searched when relative_cost_ was computed
     float relative_cost_ = 0;
-    Hypothesis unfinished_;  // the best path as heard, just before the end of the utterance
 };
 
 }  // namespace vokra_kaldi::sphinx

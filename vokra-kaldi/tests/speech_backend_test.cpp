@@ -229,6 +229,139 @@ TEST_F(SpeechBackend, HearsEveryCommandOfTheGrammarWithTimedTokens) {
     EXPECT_LE(wer, 0.05);
 }
 
+// What a user of the assistant needs from the words' confidences: a command
+// of the grammar is heard as said and trusted; speech the grammar does not
+// hold is rejected or comes with a word below 0.5; sounds that are no speech
+// give no words. The separation is printed.
+TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    auto padded = [](std::vector<int16_t> sound) {
+        auto audio = silence(0.3);
+        audio += sound;
+        audio += silence(0.5);
+        return audio;
+    };
+    auto mixed = [](std::vector<int16_t> speech, const std::vector<int16_t>& noise) {
+        for (std::size_t i = 0; i < speech.size(); ++i)
+            speech[i] = static_cast<int16_t>(std::clamp(int(speech[i]) + int(noise[i % noise.size()]), -32768, 32767));
+        return speech;
+    };
+    const std::vector<std::string> outside = {
+        "tell me a joke",
+        "call my mother on her mobile phone",
+        "what time does the train leave",
+        "play some music by the beatles",
+        "how far is it to the moon",
+        "remind me to buy milk tomorrow",
+        "the weather is lovely today",
+        "send a message to john",
+        "order a pizza with extra cheese",
+        "who won the football match last night",
+        "read me the news",
+        "i would like a cup of tea",
+        "set an alarm for seven in the morning",
+        "what is the capital of france",
+        "turn the page of the book",
+        "open a bank account for me",
+    };
+    const std::vector<std::pair<const char*, std::string>> sounds = {
+        {"silence", ""},
+        {"white noise", "whitenoise vol 0.05"},
+        {"pink noise", "pinknoise vol 0.1"},
+        {"room tone", "brownnoise vol 0.02"},
+        {"hum", "sine 50 vol 0.1"},
+        {"organ chord", "square 220 vol 0.1 tremolo 5 60"},
+        {"plucked notes", "pluck 196 vol 0.3 tremolo 3 80"},
+        {"whistle", "sine 600-1200 vol 0.2"},
+        {"buzz", "sawtooth 110 vol 0.1"},
+    };
+    const std::vector<std::pair<std::string, int>> voices = {{"en-us", 160}, {"en-us+f3", 140}, {"en-gb", 180}};
+    const auto hiss = vokra::testing::synthesize(1, "pinknoise vol 0.01");
+
+    struct Figures {
+        std::size_t cases = 0, passed = 0;
+    };
+    Figures in_grammar_words, outside_flagged, sounds_silent;
+    std::size_t errors = 0, words = 0;  // of the in-grammar commands
+    for (const auto& [voice, speed] : voices) {
+        for (const std::string& command : vokra::testing::home_commands()) {
+            auto speech = vokra::testing::speak(command, speed, voice);
+            if (voice == "en-gb") speech = mixed(speech, hiss);
+            const Session s = run(model.handle, padded(speech), false);
+            std::size_t said = 0;
+            errors += word_errors(command, s.final.text, &said);
+            words += said;
+            for (const Token& t : s.final.tokens) {
+                ++in_grammar_words.cases;
+                if (t.confidence > 0.5f) ++in_grammar_words.passed;
+            }
+        }
+        for (const std::string& sentence : outside) {
+            const Session s = run(model.handle, padded(vokra::testing::speak(sentence, speed, voice)), false);
+            const bool unsure = std::any_of(s.final.tokens.begin(), s.final.tokens.end(),
+                                            [](const Token& t) { return t.confidence < 0.5f; });
+            ++outside_flagged.cases;
+            if (s.final.tokens.empty() || unsure) ++outside_flagged.passed;
+            if (!s.final.tokens.empty() && !unsure) std::printf("%s: '%s' heard as '%s'\n", voice.c_str(), sentence.c_str(), s.final.text.c_str());
+        }
+    }
+    for (const auto& [name, synth] : sounds) {
+        const auto audio = synth.empty() ? silence(3) : vokra::testing::synthesize(3, synth);
+        const Session s = run(model.handle, padded(audio), false);
+        ++sounds_silent.cases;
+        if (s.final.text.empty()) ++sounds_silent.passed;
+        EXPECT_EQ(s.final.text, "") << name;
+    }
+    std::printf("in-grammar commands: %zu word errors in %zu words; words above 0.5: %zu of %zu\n", errors, words,
+                in_grammar_words.passed, in_grammar_words.cases);
+    std::printf("sentences outside the grammar rejected or with a word below 0.5: %zu of %zu\n",
+                outside_flagged.passed, outside_flagged.cases);
+    std::printf("sounds without speech that gave no words: %zu of %zu\n", sounds_silent.passed, sounds_silent.cases);
+    // The two kinds of speech overlap a little: a few commands come out
+    // unsure, a few sentences fit the grammar well enough to pass.
+    EXPECT_LE(double(errors), 0.05 * double(words));
+    EXPECT_GE(double(in_grammar_words.passed), 0.9 * double(in_grammar_words.cases));
+    EXPECT_GE(double(outside_flagged.passed), 0.8 * double(outside_flagged.cases));
+}
+
+// A recogniser is lent to one session after another: what it heard before
+// must not change what it hears now, nor may the recogniser a session gets.
+TEST_F(SpeechBackend, TheSameAudioGivesTheSameResultWhicheverRecogniserHearsIt) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    auto padded = [](const std::vector<int16_t>& speech) {
+        auto audio = silence(0.3);
+        audio += speech;
+        audio += silence(0.5);
+        return audio;
+    };
+    const auto command = padded(vokra::testing::speak("turn off the fan in the bedroom", 150, "en-us+f3"));
+    auto loud = vokra::testing::speak("open the window in the garage", 190, "en-gb");
+    for (int16_t& s : loud) s = static_cast<int16_t>(std::clamp(4 * int(s), -32768, 32767));
+    const std::vector<std::vector<int16_t>> before = {padded(loud), padded(vokra::testing::synthesize(2, "pinknoise vol 0.3")),
+                                                      padded(vokra::testing::speak("tell me a joke", 120, "en-us"))};
+
+    const Session first = run(model.handle, command, false);
+    EXPECT_EQ(first.final.text, "turn off the fan in the bedroom");
+    for (const auto& audio : before) run(model.handle, audio, false);
+    // The same recogniser, after other audio; then another one, borrowed
+    // while the first is held by an open session.
+    const Session again = run(model.handle, command, false);
+    vokra_kaldi_decoder* holder = nnet3online_create(7000, 200, model.handle, 13.0f, 6.0f, 1.0f);
+    ASSERT_NE(holder, nullptr);
+    const Session other = run(model.handle, command, false);
+    nnet3online_destroy(holder);
+    for (const Session* s : {&again, &other}) {
+        EXPECT_EQ(s->final.text, first.final.text);
+        ASSERT_EQ(s->final.tokens.size(), first.final.tokens.size());
+        for (std::size_t i = 0; i < first.final.tokens.size(); ++i) {
+            EXPECT_EQ(s->final.tokens[i].confidence, first.final.tokens[i].confidence) << first.final.tokens[i].word;
+            EXPECT_EQ(s->final.tokens[i].start, first.final.tokens[i].start) << first.final.tokens[i].word;
+        }
+    }
+}
+
 TEST_F(SpeechBackend, StaticAndVersionTwoModelsHearTheirGrammar) {
     for (ToneModelKind kind : {ToneModelKind::Static, ToneModelKind::DynamicV2}) {
         Model model(home_model(kind, nullptr, kind == ToneModelKind::Static ? "static" : "v2"));

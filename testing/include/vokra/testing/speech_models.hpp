@@ -31,9 +31,14 @@ std::vector<std::string> home_rooms();
 // Thirty commands of the grammar, as they are said.
 std::vector<std::string> home_commands();
 
-// `text` said by espeak-ng (US English, `words_per_minute`), as 16 kHz mono
+// `text` said by espeak-ng (`voice`, `words_per_minute`), as 16 kHz mono
 // 16-bit samples. Throws std::runtime_error when espeak-ng or sox fail.
-std::vector<std::int16_t> speak(std::string_view text, int words_per_minute = 160);
+std::vector<std::int16_t> speak(std::string_view text, int words_per_minute = 160, std::string_view voice = "en-us");
+
+// `seconds` of sound made by sox's synthesiser (`synth` arguments after the
+// length, e.g. "pinknoise vol 0.05"), as 16 kHz mono 16-bit samples. Throws
+// std::runtime_error when sox fails.
+std::vector<std::int16_t> synthesize(double seconds, std::string_view synth);
 
 // Where the voice in 16 kHz audio ends: the sample after the last 10 ms
 // whose RMS is above 300 (0 when there is none).
