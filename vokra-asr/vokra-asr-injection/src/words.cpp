@@ -142,7 +142,7 @@ Result<NewWords> collect_new_words(const AsrInjectionResources& resources, const
     for (const auto& [entity, entity_values] : values) {
         auto& list = normalised[entity];
         for (const tavrin::EntityValue& value : entity_values) {
-            std::string lowered = text::to_lower(text::trim(value.value));
+            std::string lowered = text::to_lower(text::trim_unicode(value.value));
             for (std::string_view word : text::split_words(lowered)) {
                 auto known = table->contains_symbol(word);
                 if (!known) return std::unexpected(std::move(known.error()));

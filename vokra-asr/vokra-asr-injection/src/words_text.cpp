@@ -21,7 +21,7 @@ std::vector<std::string_view> split_words(std::string_view text) {
     return out;
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_unicode(std::string_view text) {
     const auto words = split_words(text);
     if (words.empty()) return text.substr(0, 0);
     const auto begin = static_cast<std::size_t>(words.front().data() - text.data());

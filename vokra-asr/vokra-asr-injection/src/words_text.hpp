@@ -10,7 +10,7 @@ namespace vokra::injection::text {
 
 std::vector<std::string_view> split_words(std::string_view text);
 // Without Unicode White_Space at either end.
-std::string_view trim(std::string_view text);
+std::string_view trim_unicode(std::string_view text);
 // Full Unicode lower-case mapping, final sigma included.
 std::string to_lower(std::string_view text);
 // Extended grapheme clusters.

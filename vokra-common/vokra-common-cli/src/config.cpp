@@ -363,7 +363,7 @@ std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_serv
     if (parts.size() != 2) return std::unexpected(ConfigError("Invalid audio server: " + std::string(value)));
     // A site of spaces is no site a peer would name; it would only make a
     // topic level that looks empty in every log.
-    if (!parts[0].empty() && trim(parts[0]).empty())
+    if (!parts[0].empty() && trim_ascii(parts[0]).empty())
         return std::unexpected(ConfigError("Invalid audio server: " + escape_control(value) + ": the site id is blank"));
     return std::make_pair(std::string(parts[0]), std::string(parts[1]));
 }

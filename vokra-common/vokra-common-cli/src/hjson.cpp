@@ -22,7 +22,7 @@ bool is_punctuator(char c) { return c == '{' || c == '}' || c == '[' || c == ']'
 // A JSON number with nothing else around it but white space, or nothing.
 // Leading zeros ("007") make the text a string, as in the format.
 std::optional<json::Value> read_number(std::string_view text) {
-    text = trim(text);
+    text = trim_ascii(text);
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t start = i;
@@ -229,7 +229,7 @@ private:
             const char c = peek();
             const bool eol = at_end() || c == '\n' || c == '\r';
             if (eol || c == ',' || c == '}' || c == ']' || c == '#' || (c == '/' && (peek(1) == '/' || peek(1) == '*'))) {
-                const std::string_view so_far = trim(text_.substr(start, pos_ - start));
+                const std::string_view so_far = trim_ascii(text_.substr(start, pos_ - start));
                 if (so_far == "true") return json::Value(true);
                 if (so_far == "false") return json::Value(false);
                 if (so_far == "null") return json::Value(nullptr);

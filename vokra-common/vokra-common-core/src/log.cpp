@@ -64,7 +64,7 @@ std::string_view level_name(Level level) {
 }
 
 std::optional<Level> parse_level(std::string_view text) {
-    std::string lower = ascii_lower(trim(text));
+    std::string lower = ascii_lower(trim_ascii(text));
     if (lower == "error") return Level::Error;
     if (lower == "warn" || lower == "warning") return Level::Warn;
     if (lower == "info") return Level::Info;
@@ -77,7 +77,7 @@ std::optional<Level> parse_level(std::string_view text) {
 Filter Filter::parse(std::string_view text) {
     Filter f;
     for (std::string_view part : split(text, ',')) {
-        part = trim(part);
+        part = trim_ascii(part);
         if (part.empty()) continue;
         auto eq = part.find('=');
         if (eq == std::string_view::npos) {
@@ -89,7 +89,7 @@ Filter Filter::parse(std::string_view text) {
             }
             continue;
         }
-        auto name = trim(part.substr(0, eq));
+        auto name = trim_ascii(part.substr(0, eq));
         auto level = parse_level(part.substr(eq + 1));
         if (!level || name.empty()) continue;
         f.directives_.emplace_back(std::string(name), *level);

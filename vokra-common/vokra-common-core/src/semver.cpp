@@ -64,7 +64,7 @@ std::strong_ordering compare_pre(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::expected<Version, Error> Version::parse(std::string_view text) {
-    std::string_view s = trim(text);
+    std::string_view s = trim_ascii(text);
     if (s.empty()) return std::unexpected(Error("empty string, expected a semver version"));
     Version v;
     if (auto plus = s.find('+'); plus != std::string_view::npos) {
@@ -110,8 +110,8 @@ std::strong_ordering Version::operator<=>(const Version& o) const {
 }
 
 std::expected<CaretRequirement, Error> CaretRequirement::parse(std::string_view text) {
-    std::string_view s = trim(text);
-    if (!s.empty() && s[0] == '^') s = trim(s.substr(1));
+    std::string_view s = trim_ascii(text);
+    if (!s.empty() && s[0] == '^') s = trim_ascii(s.substr(1));
     CaretRequirement r;
     std::string_view core = s;
     std::string_view pre;

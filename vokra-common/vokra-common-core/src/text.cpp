@@ -5,7 +5,7 @@
 
 namespace vokra::common {
 
-std::string_view trim(std::string_view s) {
+std::string_view trim_ascii(std::string_view s) {
     constexpr std::string_view ws = " \t\r\n\f\v";
     auto b = s.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};

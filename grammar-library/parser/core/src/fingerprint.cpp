@@ -13,7 +13,7 @@ std::string SymbolFingerprint::text() const { return fmt::format("symbols {} fnv
 
 vokra::common::Result<SymbolFingerprint> SymbolFingerprint::parse(std::string_view text) {
     std::vector<std::string_view> parts;
-    for (std::string_view p : vokra::common::split(vokra::common::trim(text), ' ')) {
+    for (std::string_view p : vokra::common::split(vokra::common::trim_ascii(text), ' ')) {
         if (!p.empty()) parts.push_back(p);
     }
     SymbolFingerprint f;

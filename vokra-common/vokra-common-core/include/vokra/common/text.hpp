@@ -7,7 +7,9 @@
 
 namespace vokra::common {
 
-std::string_view trim(std::string_view s);
+// Without ASCII white space at either end (for settings, versions, log
+// filters); `vokra::injection::text::trim_unicode` trims any Unicode space.
+std::string_view trim_ascii(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
 std::string ascii_lower(std::string_view s);
 bool iequals_ascii(std::string_view a, std::string_view b);
