@@ -38,35 +38,18 @@ constexpr Currency kCurrencies[] = {
     {"cent", R"(cents?|penn(?:y|ies)|c|¢)", "cent"},
 };
 
-// A bare number after an amount as its cents; before a scale word it counts
-// that scale ("$3,000 two hundred times") and is no number of cents.
-GrammarResult<Dimension> cents_after(const Money& a, const Int& n, std::string_view sentence) {
-    return produce::bare_cents(*a, n, sentence, {"hundred", "thousand", "million", "billion", "trillion", "dozen"});
-}
+// A bare number before a scale word counts that scale ("$3,000 two hundred
+// times") and is no number of cents.
+constexpr std::string_view kScaleWords[] = {"hundred", "thousand", "million", "billion", "trillion", "dozen"};
 
 }  // namespace
 
 GrammarResult<void> build_rules_en_money(RuleSetBuilder& b) {
     // --- amounts joined with their cents ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(produce::plus_cents));
-    VOKRA_TRY(b.rule("intersect (and X cents)")
-                    .amount_of_money()
-                    .text("and")
-                    .amount_of_money(pred::in_cents)
-                    .produce(produce::plus_cents));
     // A bare number after an amount is its cents only when the amount is
     // whole and the number is a whole 1..99 that no scale word follows:
     // "3 dollars 20", but not "$22.5 million" nor "$4.25 and 32 people".
-    const auto cents = pred::integer_between(1, 99);
-    VOKRA_TRY(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).integer(cents).produce(
-        [](const Money& a, const Int& n, std::string_view sentence) { return cents_after(a, n, sentence); }));
-    VOKRA_TRY(b.rule("intersect (and number)")
-                    .amount_of_money(pred::whole_not_in_cents)
-                    .text("and")
-                    .integer(cents)
-                    .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
-                        return cents_after(a, n, sentence);
-                    }));
+    VOKRA_TRY(produce::add_amounts_with_cents(b, "and", kScaleWords));
 
     // --- currency units -----------------------------------------------------------------
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
