@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -116,26 +117,63 @@ std::string base_word(const std::string& word) {
     return word.substr(0, open);
 }
 
-// Reads the dictionary; `visit` gets each entry's base word and its phones.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Reads the dictionary; `visit` gets each entry's base word and its phones
+// (joined by one blank). The English dictionary has 135,000 lines and is
+// read at every model load and injection: the file is read whole and cut
+// in place rather than through a stream per line.
 template <class Visit>
 bool read_dictionary(const std::string& path, Visit&& visit, std::string* error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot read the pronunciation dictionary " + path;
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream fields(line);
-        std::string word;
-        if (!(fields >> word)) continue;
-        std::string phones;
-        for (std::string p; fields >> p;) phones += (phones.empty() ? "" : " ") + p;
-        if (!phones.empty()) visit(base_word(word), phones);
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    std::string phones;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t line_end = std::min(text.find('\n', at), text.size());
+        std::string_view line(text.data() + at, line_end - at);
+        at = line_end + 1;
+        line = line.substr(0, line.find('#'));
+        std::size_t i = 0;
+        auto field = [&]() -> std::string_view {
+            while (i < line.size() && is_blank(line[i])) ++i;
+            const std::size_t from = i;
+            while (i < line.size() && !is_blank(line[i])) ++i;
+            return line.substr(from, i - from);
+        };
+        const std::string_view word = field();
+        if (word.empty()) continue;
+        phones.clear();
+        for (std::string_view p = field(); !p.empty(); p = field()) {
+            if (!phones.empty()) phones += ' ';
+            phones += p;
+        }
+        if (!phones.empty()) visit(base_word(std::string(word)), phones);
     }
     return true;
+}
+
+// Adds the phones of a pronunciation (phones joined by one blank) to the
+// set. Nearly all are there already: looking up first spares a node made
+// and freed for each of a dictionary's million phones.
+void add_phones_of(const std::string& phones, std::set<std::string>* set) {
+    for (std::size_t at = 0; at < phones.size();) {
+        const auto end = std::min(phones.find(' ', at), phones.size());
+        std::string phone(phones, at, end - at);
+        if (set->count(phone) == 0) set->insert(std::move(phone));
+        at = end + 1;
+    }
 }
 
 // Minimal-risk check of the acoustic model folder before the recogniser
@@ -210,10 +248,7 @@ bool model_phones(const std::string& acoustic_path, std::set<std::string>* phone
     if (!read_settings(acoustic_path, &settings, error)) return false;
     return read_dictionary(
         settings.dictionary,
-        [&](const std::string&, const std::string& pron) {
-            std::istringstream in(pron);
-            for (std::string p; in >> p;) phones->insert(p);
-        },
+        [&](const std::string&, const std::string& pron) { add_phones_of(pron, phones); },
         error);
 }
 
@@ -432,11 +467,7 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
     if (!read_dictionary(
             model->settings.dictionary,
             [&](const std::string& word, const std::string& phones) {
-                for (std::size_t at = 0; at < phones.size();) {
-                    const auto end = std::min(phones.find(' ', at), phones.size());
-                    model->phones.emplace(phones, at, end - at);
-                    at = end + 1;
-                }
+                add_phones_of(phones, &model->phones);
                 auto it = wanted.find(word);
                 if (it == wanted.end()) return;
                 for (const std::string& w : it->second) add(w, phones);
