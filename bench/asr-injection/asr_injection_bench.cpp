@@ -264,7 +264,8 @@ std::string heard(const fs::path& model_dir) {
 
 }  // namespace
 
-int main() {
+// Sizes may be given as arguments (to profile one of them).
+int main(int argc, char** argv) {
     vlog::Capture quiet("off");
     const fs::path g2p_models = VOKRA_G2P_MODELS_DIR;
     if (!fs::exists(g2p_models / "en" / "g2p.fst")) fail("no trained English models in " + g2p_models.string());
@@ -276,7 +277,10 @@ int main() {
     std::printf("%-7s %-6s %10s %10s %10s %11s %11s %9s %10s %9s %9s\n", "values", "words", "median ms", "min ms",
                 "max ms", "service ms", "recogn. ms", "g2p ms", "lexicon ms", "graph ms", "first ms");
     std::string heard_text;
-    for (std::size_t n : {std::size_t{10}, std::size_t{1000}, std::size_t{10000}}) {
+    std::vector<std::size_t> sizes{10, 1000, 10000};
+    if (argc > 1) sizes.clear();
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10));
+    for (std::size_t n : sizes) {
         std::vector<double> totals, services;
         std::map<std::string, std::vector<double>> steps;
         double first = 0;

@@ -164,16 +164,60 @@ bool read_dictionary(const std::string& path, Visit&& visit, std::string* error)
     return true;
 }
 
-// Adds the phones of a pronunciation (phones joined by one blank) to the
-// set. Nearly all are there already: looking up first spares a node made
-// and freed for each of a dictionary's million phones.
-void add_phones_of(const std::string& phones, std::set<std::string>* set) {
-    for (std::size_t at = 0; at < phones.size();) {
-        const auto end = std::min(phones.find(' ', at), phones.size());
-        std::string phone(phones, at, end - at);
-        if (set->count(phone) == 0) set->insert(std::move(phone));
-        at = end + 1;
+// What tells that a file changed without reading it: a file written anew
+// or in place gets another inode, size or modification and change time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified_ns = 0;
+    long long changed_ns = 0;
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified_ns == o.modified_ns &&
+               changed_ns == o.changed_ns;
     }
+};
+
+bool stamp_of(const std::string& path, FileStamp* stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    *stamp = FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    return true;
+}
+
+// The phones of a dictionary: what a new pronunciation may hold and the
+// phone loop's words. The English dictionary spells a million of them with
+// a few dozen kinds, and every model load and injection asks: they are
+// gathered once per dictionary and kept while its file is unchanged.
+bool dictionary_phones(const std::string& path, std::set<std::string>* phones, std::string* error) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<FileStamp, std::set<std::string>>> known;
+    FileStamp before;
+    const bool stamped = stamp_of(path, &before);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = known.find(path);
+    if (stamped && found != known.end() && found->second.first == before) {
+        *phones = found->second.second;
+        return true;
+    }
+    std::set<std::string> read;
+    const bool ok = read_dictionary(
+        path,
+        [&](const std::string&, const std::string& pron) {
+            for (std::size_t at = 0; at < pron.size();) {
+                const auto end = std::min(pron.find(' ', at), pron.size());
+                std::string phone(pron, at, end - at);
+                if (read.count(phone) == 0) read.insert(std::move(phone));
+                at = end + 1;
+            }
+        },
+        error);
+    if (!ok) return false;
+    FileStamp after;
+    if (stamped && stamp_of(path, &after) && after == before) known[path] = {before, read};
+    *phones = std::move(read);
+    return true;
 }
 
 // Minimal-risk check of the acoustic model folder before the recogniser
@@ -246,10 +290,7 @@ bool names_backend(const std::string& acoustic_path) {
 bool model_phones(const std::string& acoustic_path, std::set<std::string>* phones, std::string* error) {
     Settings settings;
     if (!read_settings(acoustic_path, &settings, error)) return false;
-    return read_dictionary(
-        settings.dictionary,
-        [&](const std::string&, const std::string& pron) { add_phones_of(pron, phones); },
-        error);
+    return dictionary_phones(settings.dictionary, phones, error);
 }
 
 // ------------------------------------------------------------------- model
@@ -458,6 +499,7 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
         for (const auto& [word, phones] : entries)
             if (model->vocabulary.count(word) != 0 && !phones.empty()) add(word, phones);
     }
+    if (!dictionary_phones(model->settings.dictionary, &model->phones, error)) return nullptr;
     std::unordered_map<std::string, std::vector<std::string>> wanted;  // dictionary spelling -> grammar words
     for (const std::string& word : model->vocabulary) {
         wanted[word].push_back(word);
@@ -467,7 +509,6 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
     if (!read_dictionary(
             model->settings.dictionary,
             [&](const std::string& word, const std::string& phones) {
-                add_phones_of(phones, &model->phones);
                 auto it = wanted.find(word);
                 if (it == wanted.end()) return;
                 for (const std::string& w : it->second) add(w, phones);

@@ -214,7 +214,11 @@ Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std:
         composed = std::move(mapped);
     }
     if (auto ok = composed->project(true); !ok) return std::unexpected(std::move(ok.error()));
-    if (auto ok = composed->rm_epsilon(); !ok) return std::unexpected(std::move(ok.error()));
+    // The single best path is found through empty transitions as well;
+    // removing them first costs more than the search and is only needed to
+    // tell several paths apart.
+    if (n != 1)
+        if (auto ok = composed->rm_epsilon(); !ok) return std::unexpected(std::move(ok.error()));
     auto best = composed->shortest_path(n, unique);
     if (!best) return std::unexpected(std::move(best.error()));
     std::vector<std::string> result;
