@@ -1,6 +1,7 @@
 // French parts of the day and meals, their combinations with other times,
 // parts of the week and the seasons.
 
+#include "clock.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -18,25 +19,7 @@ using namespace produce::matches;
 struct InHours {
     std::uint32_t start, end;
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
-        VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(*t));
-        TimeValue time = *t;
-        if (!tod.is_12_clock && tod.full_hour >= 1 && tod.full_hour <= 12) {
-            switch (tod.kind) {
-                case TimeOfDayForm::Kind::Hour: {
-                    VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, true));
-                    break;
-                }
-                case TimeOfDayForm::Kind::HourMinute: {
-                    VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, true));
-                    break;
-                }
-                case TimeOfDayForm::Kind::HourMinuteSecond: {
-                    VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, true));
-                    break;
-                }
-            }
-            time.precision = t->precision;
-        }
+        VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*t));
         VOKRA_TRY_ASSIGN(const TimeValue hours, hour_span(start, end));
         return Dimension(time_intersect(time, hours));
     }
