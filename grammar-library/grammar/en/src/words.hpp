@@ -2,9 +2,11 @@
 // English word tables and the scale words the English productions share.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "grammar/dimension.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/grammar_error.hpp"
@@ -61,6 +63,16 @@ auto dotted_alone(Production production) {
         return Dimension(never_alone(*t));
     };
 }
+
+// A duration after a time ("two days from monday", "3 days after
+// christmas"). A weekday counts from the coming one, whatever day the count
+// reaches: said on a Wednesday, "two days from monday" is the Wednesday of
+// next week, not today.
+GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t);
+
+// True when the word that ends before `offset` (past spaces and tabs) is one
+// of the given words.
+bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words);
 
 // Scale words: their value and the power of ten a following number must
 // stay below.

@@ -166,8 +166,16 @@ TEST(EnglishReadings, ARangeIsReadWhereARangeIsWrittenAndMinutesToKeepTheirHalfO
             {"twenty past seven in the evening",
              {"twenty past seven in the evening = " + instant("2019-03-13 19:20:00", "Minute")}},
             {"quarter to 8 am", {"quarter to 8 am = " + instant("2019-03-14 07:45:00", "Minute")}},
-            // Two bare numbers are minutes to the hour.
+            // Two bare numbers are minutes to the hour when the minutes are
+            // counted in fives; other counts need their word.
             {"10 to 4", {"10 to 4 = " + instant("2019-03-13 15:50:00", "Minute")}},
+            {"ten to six pm", {"ten to six pm = " + instant("2019-03-13 17:50:00", "Minute")}},
+            {"nine minutes to five", {"nine minutes to five = " + instant("2019-03-13 16:51:00", "Minute")}},
+            {"I need 3 to 4 apples", {"3 = Integer(3)", "4 = Integer(4)"}},
+            // Opening and working hours are a range of two bare hours.
+            {"open 9 to 5", {"9 to 5 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
+            {"we are open 10 to 4", {"10 to 4 = " + between("2019-03-13 10:00:00", "2019-03-13 16:00:00")}},
+            {"I work 9 to 5", {"9 to 5 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
         },
         kAfternoon);
 }
@@ -195,6 +203,20 @@ TEST(EnglishReadings, CommonWordsAndCountsNeedATimeContextToBeATime) {
             {"at 1.40", {"at 1.40 = " + instant("2019-03-13 13:40:00", "Minute")}},
             {"on 6.25", {"on 6.25 = " + instant("2019-06-25 00:00:00", "Day")}},
             {"at 7 a.m.", {"at 7 a.m. = " + instant("2019-03-14 07:00:00", "Hour")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, NowIsTheWordWithoutTheSpaceBeforeIt) {
+    const std::string kNow = instant("2019-03-13 13:00:00", "Second");
+    expect_entities(
+        {
+            {"is now 6.25 BTC", {"now = " + kNow, "6.25 = Float(6.25)"}},
+            {"do it now", {"now = " + kNow}},
+            {"now", {"now = " + kNow}},
+            {"right now", {"right now = " + kNow}},
+            {"just now", {"just now = " + kNow}},
+            {"3 days from now", {"3 days from now = " + instant("2019-03-16 00:00:00", "Day")}},
         },
         kAfternoon);
 }
@@ -236,6 +258,12 @@ TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
             {"next wednesday", {"next wednesday = " + instant("2019-03-20 00:00:00", "Day")}},
             {"next friday", {"next friday = " + instant("2019-03-15 00:00:00", "Day")}},
             {"three weeks from tomorrow", {"three weeks from tomorrow = " + instant("2019-04-04 00:00:00", "Day")}},
+            // A count from a weekday counts from the coming one.
+            {"two days from monday", {"two days from monday = " + instant("2019-03-20 00:00:00", "Day")}},
+            {"2 days after monday", {"2 days after monday = " + instant("2019-03-20 00:00:00", "Day")}},
+            {"a week from friday", {"a week from friday = " + instant("2019-03-22 00:00:00", "Day")}},
+            {"two days before monday", {"two days before monday = " + instant("2019-03-16 00:00:00", "Day")}},
+            {"3 days after christmas", {"3 days after christmas = " + instant("2019-12-28 00:00:00", "Day")}},
             {"3 weeks from now", {"3 weeks from now = " + instant("2019-04-03 00:00:00", "Day")}},
             {"5 minutes later", {"5 minutes later = " + instant("2019-03-13 13:05:00", "Second")}},
             // A month and a year joined by a dash are that month.

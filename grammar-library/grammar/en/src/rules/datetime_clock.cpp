@@ -79,11 +79,21 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                     .relative_minute()
                     .text("minutes?")
                     .produce(produce::hour_plus_minutes));
+    // Minutes to the hour are said in fives ("ten to six", "20 to 4"), or
+    // with their word ("nine minutes to five"): another bare count before
+    // "to" starts a range or counts things ("open 9 to 5", "3 to 4 apples").
     VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
                     .relative_minute()
                     .text("to|till|before|of")
                     .time(plain_hour)
-                    .produce(produce::hour_minus_minutes));
+                    .produce([](const Rel& m, const Text& to, const Time& h,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view said = sentence.substr(m.byte_range().start, m.byte_range().size());
+                        if (m->minutes % 5 != 0 && said.find("min") == std::string_view::npos) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::hour_minus_minutes(m, to, h);
+                    }));
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                     .relative_minute()
                     .text("after|past")
