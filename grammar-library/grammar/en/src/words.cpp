@@ -26,6 +26,20 @@ bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span
     return std::ranges::find(words, word) != words.end();
 }
 
+GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t) {
+    const auto* tod = t.form.get_if<forms::TimeOfDay>();
+    if (tod == nullptr || tod->value.full_hour != 12 || tod->value.is_12_clock) return t;
+    const TimeOfDayForm& f = tod->value;
+    GrammarResult<TimeValue> twelve = f.kind == TimeOfDayForm::Kind::Hour ? make_hour(12, true)
+                                      : f.kind == TimeOfDayForm::Kind::HourMinute
+                                          ? make_hour_minute(12, f.minute, true)
+                                          : make_hour_minute_second(12, f.minute, f.second, true);
+    if (!twelve) return twelve;
+    twelve->latent = t.latent;
+    twelve->precision = t.precision;
+    return twelve;
+}
+
 GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t) {
     if (t->form.kind() != FormKind::DayOfWeek) return produce::after_time(d, w, t);
     VOKRA_TRY_ASSIGN(const TimeValue day, time_nth(*t, 0, false));

@@ -70,6 +70,11 @@ auto dotted_alone(Production production) {
 // next week, not today.
 GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t);
 
+// Twelve said alone is noon; said with a half of the day or with midnight it
+// is on the 12-hour clock again: "12 am" is midnight, "12:30 pm" half past
+// noon. Any other time is returned as it is.
+GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t);
+
 // True when the word that ends before `offset` (past spaces and tabs) is one
 // of the given words.
 bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words);
