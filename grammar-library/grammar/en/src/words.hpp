@@ -1,5 +1,6 @@
 #pragma once
-// English word tables and the scale words the English productions share.
+// English word tables, the scale words, and the helpers the English
+// productions share.
 
 #include <cstdint>
 #include <span>

@@ -32,7 +32,7 @@ constexpr std::string_view kCommonWords[] = {"may", "march", "mar", "sun", "sat"
 
 GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
-    // "at 12 midnight": the twelve of the midnight.
+    // Twelve said before midnight is that midnight: "at 12 midnight".
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
         [](const Time& a, const Time& c) -> GrammarResult<Dimension> {
             const auto* tod = c->form.get_if<forms::TimeOfDay>();
