@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -42,6 +43,22 @@ std::vector<std::string> resolved_over(std::string_view sentence, std::string_vi
 
 bool holds(const std::vector<std::string>& values, std::string_view wanted) {
     return std::find(values.begin(), values.end(), wanted) != values.end();
+}
+
+// A sentence said at a moment in Paris, and one "span = value" its
+// extraction reports.
+struct Extracted {
+    std::string_view sentence;
+    std::string_view reference;
+    std::string wanted;
+};
+
+void expect_extracted(std::span<const Extracted> cases) {
+    for (const auto& c : cases) {
+        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
+        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
+                                          << ::testing::PrintToString(got);
+    }
 }
 
 // --- registration ----------------------------------------------------------------
@@ -173,14 +190,9 @@ TEST(FrenchClock, TwelveHourFlagsAndLatency) {
 // part of the day said with it picks its half; the word "heures" leaves the
 // half open, and the next one is taken.
 TEST(FrenchClock, DigitsWithHAreNeverMovedByTwelveHours) {
-    struct Case {
-        std::string_view sentence;
-        std::string_view reference;
-        std::string wanted;  // "span = value" as extraction reports it
-    };
     const std::string_view morning = "2026-12-17 10:00:00";
     const std::string_view evening = "2026-12-17 21:00:00";
-    const Case cases[] = {
+    const Extracted cases[] = {
         {"à 8h", morning, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
         {"à 8h", evening, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
         {"à 8h", "2026-12-17 06:00:00", "à 8h = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"},
@@ -212,11 +224,32 @@ TEST(FrenchClock, DigitsWithHAreNeverMovedByTwelveHours) {
         {"à huit heures moins le quart", morning,
          "à huit heures moins le quart = Time(2026-12-17 19:45:00 +01:00, Minute, Exact, latent: false)"},
     };
-    for (const auto& c : cases) {
-        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
-        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
-                                          << ::testing::PrintToString(got);
-    }
+    expect_extracted(cases);
+}
+
+// "cette nuit" is the night under way or the coming one, whenever it is
+// said; the other parts of the day said with "ce" are those of the current
+// day.
+TEST(FrenchPartsOfDay, TonightIsTheNightUnderWayOrTheComingOne) {
+    const std::string night = "Between(2026-12-17 22:00:00 +01:00, 2026-12-18 06:00:00 +01:00, Exact, latent: false)";
+    const Extracted cases[] = {
+        {"cette nuit", "2026-12-17 08:00:00", "cette nuit = " + night},
+        {"cette nuit", "2026-12-17 22:30:00", "cette nuit = " + night},
+        {"cette nuit", "2026-12-18 02:00:00", "cette nuit = " + night},
+        {"cette nuit", "2026-12-18 06:30:00",
+         "cette nuit = Between(2026-12-18 22:00:00 +01:00, 2026-12-19 06:00:00 +01:00, Exact, latent: false)"},
+        {"cette nuit à 3h", "2026-12-17 22:30:00",
+         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"cette nuit à 3h", "2026-12-18 02:00:00",
+         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"cette nuit à 23h", "2026-12-17 08:00:00",
+         "cette nuit à 23h = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"ce soir", "2026-12-18 02:00:00",
+         "ce soir = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"},
+        {"ce matin", "2026-12-17 22:30:00",
+         "ce matin = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 12:00:00 +01:00, Exact, latent: false)"},
+    };
+    expect_extracted(cases);
 }
 
 // Whit Monday is the day after Pentecost; both are read with the accent the
@@ -329,12 +362,7 @@ TEST(FrenchIntervals, DaysOfAMonthAndTheirRefusals) {
 // --- resolution at fixed moments ------------------------------------------------------
 
 TEST(FrenchDateResolution, MonthEndYearEndAndClockChanges) {
-    struct Case {
-        std::string_view sentence;
-        std::string_view reference;
-        std::string wanted;  // "span = value" as extraction reports it
-    };
-    const Case cases[] = {
+    const Extracted cases[] = {
         // A month end in a leap year, and the end of a year.
         {"demain", "2024-02-28 23:30:00", "demain = Time(2024-02-29 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"après-demain", "2024-02-28 23:30:00",
@@ -361,11 +389,7 @@ TEST(FrenchDateResolution, MonthEndYearEndAndClockChanges) {
         {"ce week-end", "2026-03-26 10:00:00",
          "ce week-end = Between(2026-03-27 18:00:00 +01:00, 2026-03-30 00:00:00 +02:00, Exact, latent: false)"},
     };
-    for (const auto& c : cases) {
-        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
-        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
-                                          << ::testing::PrintToString(got);
-    }
+    expect_extracted(cases);
 }
 
 // --- holidays against an outside calendar -------------------------------------------------

@@ -25,6 +25,17 @@ struct InHours {
     }
 };
 
+// "ce <part-of-day>": the part of the current day. The night runs into the
+// next morning: "cette nuit" is the night under way or the coming one
+// ("cette nuit à 3h" said at 22:30 is 03:00 the next day), never the small
+// hours of the current day that have passed.
+struct ThisPartOfDay {
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t) const {
+        if (pred::is_night(*t)) return produce::nth_occurrence(0, false)(w, t);
+        return produce::of_today(w, t);
+    }
+};
+
 }  // namespace
 
 GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
@@ -99,7 +110,7 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .text("pendant(?: l[ae']?)?|durant(?: l[ae']?)?|du|(?:[aà]|dans) l[ae']?|au|en|l[ae']|d[èe]s(?: l[ae']?)?")
                   .time(part_or_meal)
                   .produce(produce::time_not_latent));
-    VOKRA_TRY(b.rule("ce <part-of-day>").text("cet?t?e?").time(part_or_meal).produce(produce::of_today));
+    VOKRA_TRY(b.rule("ce <part-of-day>").text("cet?t?e?").time(part_or_meal).produce(ThisPartOfDay{}));
     VOKRA_TRY(b.rule("<dim time> <part-of-day>")
                   .time(pred::form_is_not(FormKind::TimeOfDay))
                   .time(part_or_meal)
