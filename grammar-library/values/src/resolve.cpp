@@ -22,6 +22,12 @@ ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context
         interval_intersection(*found, context.reference)) {
         found = walker.forward.next();
     }
+    // A time that has wholly gone by when it is said is not meant: "wednesday
+    // at 3pm" said on Wednesday evening is next week's, unless nothing else
+    // comes ("today at 3pm").
+    if (found && found->end_moment() <= context.reference.start) {
+        if (std::optional<Interval> next = walker.forward.next()) found = next;
+    }
     if (!found) found = walker.backward.next();
     if (!found) return resolved::None{};
 
