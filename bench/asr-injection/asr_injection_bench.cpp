@@ -30,8 +30,8 @@
 #include "vokra/common/log.hpp"
 #include "vokra/injection/step.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/engine_folder.hpp"
@@ -246,9 +246,9 @@ double median(std::vector<double> v) {
 // What the recogniser hears with the injected model: a spoken command
 // naming the injected room.
 std::string heard(const fs::path& model_dir) {
-    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    auto model = vokra::decoder_bridge::AsrModel::load(model_dir);
     if (!model) return "(the model does not load: " + model.error().display() + ")";
-    auto decoder = vokra::kaldi::Decoder::create(*model);
+    auto decoder = vokra::decoder_bridge::Decoder::create(*model);
     if (!decoder) return "(no decoder)";
     std::vector<float> audio(4800, 0.0f);
     for (std::int16_t s : vokra::testing::speak("turn on the lights in the scullery")) audio.push_back(s);
