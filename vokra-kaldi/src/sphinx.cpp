@@ -120,11 +120,12 @@ std::string base_word(const std::string& word) {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads the dictionary; `visit` gets each entry's base word and its phones
-// (joined by one blank). The English dictionary has 135,000 lines and is
-// read at every model load and injection: the file is read whole and cut
-// in place rather than through a stream per line.
-template <class Visit>
-bool read_dictionary(const std::string& path, Visit&& visit, std::string* error) {
+// (joined by one blank), for the words `want` takes. The English dictionary
+// has 135,000 lines and is read at every model load: the file is read whole
+// and cut in place rather than through a stream per line, and the phones of
+// words not wanted are not joined.
+template <class Want, class Visit>
+bool read_dictionary(const std::string& path, Want&& want, Visit&& visit, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot read the pronunciation dictionary " + path;
@@ -154,12 +155,14 @@ bool read_dictionary(const std::string& path, Visit&& visit, std::string* error)
         };
         const std::string_view word = field();
         if (word.empty()) continue;
+        const std::string base = base_word(std::string(word));
+        if (!want(base)) continue;
         phones.clear();
         for (std::string_view p = field(); !p.empty(); p = field()) {
             if (!phones.empty()) phones += ' ';
             phones += p;
         }
-        if (!phones.empty()) visit(base_word(std::string(word)), phones);
+        if (!phones.empty()) visit(base, phones);
     }
     return true;
 }
@@ -203,7 +206,7 @@ bool dictionary_phones(const std::string& path, std::set<std::string>* phones, s
     }
     std::set<std::string> read;
     const bool ok = read_dictionary(
-        path,
+        path, [](const std::string&) { return true; },
         [&](const std::string&, const std::string& pron) {
             for (std::size_t at = 0; at < pron.size();) {
                 const auto end = std::min(pron.find(' ', at), pron.size());
@@ -507,11 +510,9 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
         if (lower != word) wanted[lower].push_back(word);
     }
     if (!read_dictionary(
-            model->settings.dictionary,
+            model->settings.dictionary, [&](const std::string& word) { return wanted.count(word) != 0; },
             [&](const std::string& word, const std::string& phones) {
-                auto it = wanted.find(word);
-                if (it == wanted.end()) return;
-                for (const std::string& w : it->second) add(w, phones);
+                for (const std::string& w : wanted.at(word)) add(w, phones);
             },
             error))
         return nullptr;
