@@ -13,29 +13,34 @@ Result<void> NgramBuilder::compute_raw_counts(const std::vector<Sentence>& sente
     if (!s) return std::unexpected(std::move(s.error()));
     auto e = vocabulary_.id_of(kSentenceEnd);
     if (!e) return std::unexpected(std::move(e.error()));
-    // Without pruning only the highest order is counted; lower orders come
-    // from the adjusted counts alone.
-    const std::size_t n_max = order_;
-    const std::size_t m = pruning_active() ? 1 : n_max;
     std::vector<std::uint32_t> padded;
     for (const Sentence& sentence : sentences) {
-        padded.assign(n_max - 1, *s);
+        padded.assign(order_ - 1, *s);
         for (const std::string& word : sentence.words) {
             auto id = vocabulary_.id_of(word);
             if (!id) return std::unexpected(std::move(id.error()));
             padded.push_back(*id);
         }
         padded.push_back(*e);
-        const std::size_t length = padded.size();
-        for (std::size_t i = 0; i < length; ++i) {
-            for (std::size_t n = m; n <= n_max && i + n <= length; ++n) {
-                const std::span<const std::uint32_t> key(padded.data() + i, n);
-                auto [level, at] = cell_of(key);
-                Cell& cell = level->cells[at];
-                if (__builtin_add_overflow(cell.raw_count, std::int64_t{sentence.count}, &cell.raw_count))
-                    return std::unexpected(Error(fmt::format("The count of {} does not fit in a signed 64-bit integer",
-                                                             render(words(key)))));
-            }
+        if (auto r = count_padded(sentence.count, padded); !r) return r;
+    }
+    return {};
+}
+
+Result<void> NgramBuilder::count_padded(std::int32_t count, std::span<const std::uint32_t> padded) {
+    // Without pruning only the highest order is counted; lower orders come
+    // from the adjusted counts alone.
+    const std::size_t n_max = order_;
+    const std::size_t m = pruning_active() ? 1 : n_max;
+    const std::size_t length = padded.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        for (std::size_t n = m; n <= n_max && i + n <= length; ++n) {
+            const std::span<const std::uint32_t> key(padded.data() + i, n);
+            auto [level, at] = cell_of(key);
+            Cell& cell = level->cells[at];
+            if (__builtin_add_overflow(cell.raw_count, std::int64_t{count}, &cell.raw_count))
+                return std::unexpected(
+                    Error(fmt::format("The count of {} does not fit in a signed 64-bit integer", render(words(key)))));
         }
     }
     return {};

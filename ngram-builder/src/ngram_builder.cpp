@@ -234,6 +234,56 @@ Result<NgramModel> NgramBuilder::train(Corpus corpus) {
     vocabulary_.add_word(kUnknown);
     if (auto r = compute_raw_counts(corpus.sentences); !r) return std::unexpected(std::move(r.error()));
     corpus.sentences = {};
+    return train_counted();
+}
+
+void NgramBuilder::number_word(std::uint32_t id) {
+    if (id >= numbers_.size()) numbers_.resize(std::size_t{id} + 1, kUnnumbered);
+    if (numbers_[id] == kUnnumbered) numbers_[id] = numbered_++;
+}
+
+void NgramBuilder::start_streaming() {
+    if (streaming_) return;
+    streaming_ = true;
+    for (std::uint32_t id = 0; id < vocabulary_.size(); ++id) number_word(id);
+    // The marks are needed from the first sentence on, but numbered only
+    // where a sentence has them as words, or else at the end.
+    stream_start_ = vocabulary_.add_word(kSentenceStart);
+    stream_end_ = vocabulary_.add_word(kSentenceEnd);
+}
+
+Result<void> NgramBuilder::add_sentence(std::int32_t count, std::span<const std::string_view> words) {
+    start_streaming();
+    padded_.assign(order_ - 1, stream_start_);
+    for (std::string_view word : words) {
+        const std::uint32_t id = vocabulary_.add_word(word);
+        number_word(id);
+        padded_.push_back(id);
+    }
+    padded_.push_back(stream_end_);
+    return count_padded(count, padded_);
+}
+
+Result<NgramModel> NgramBuilder::finish() {
+    start_streaming();
+    for (auto w : {kSentenceStart, kSentenceEnd, kUnknown}) number_word(vocabulary_.add_word(w));
+    // The counted n-grams move to the final numbering; their order, which
+    // every later sum follows, stays.
+    std::vector<std::uint32_t> by_number(vocabulary_.size());
+    for (std::uint32_t id = 0; id < vocabulary_.size(); ++id) by_number[numbers_[id]] = id;
+    Vocabulary numbered;
+    for (std::uint32_t id : by_number) numbered.add_word(vocabulary_.word(id));
+    for (Level& level : levels_) {
+        for (std::uint32_t& id : level.keys) id = numbers_[id];
+        level.reindex(level.index.size());
+    }
+    vocabulary_ = std::move(numbered);
+    numbers_ = {};
+    padded_ = {};
+    return train_counted();
+}
+
+Result<NgramModel> NgramBuilder::train_counted() {
     if (auto r = compute_adjusted_counts(); !r) return std::unexpected(std::move(r.error()));
     if (auto r = compute_discounts(); !r) return std::unexpected(std::move(r.error()));
     if (auto r = normalize_probas(); !r) return std::unexpected(std::move(r.error()));
@@ -278,7 +328,12 @@ std::size_t NgramBuilder::Level::find(std::span<const std::uint32_t> ngram) cons
 
 void NgramBuilder::Level::grow() {
     // At most half full, so that probes stay short.
-    std::vector<std::uint32_t> bigger(index.empty() ? 16 : index.size() * 2, 0);
+    reindex(index.empty() ? 16 : index.size() * 2);
+}
+
+void NgramBuilder::Level::reindex(std::size_t slots) {
+    if (slots == 0) return;
+    std::vector<std::uint32_t> bigger(slots, 0);
     const std::size_t mask = bigger.size() - 1;
     for (std::size_t i = 0; i < size(); ++i) {
         std::size_t slot = IdsHash{}(key(i)) & mask;

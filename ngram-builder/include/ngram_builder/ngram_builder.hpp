@@ -203,6 +203,15 @@ public:
     // The whole training: consumes the corpus, returns the model or the first error.
     Result<NgramModel> train(Corpus corpus);
 
+    // The same training fed one sentence at a time, so that no corpus is held
+    // in memory: each sentence's n-grams are counted as it comes and only the
+    // ids of its words are kept. `finish` gives the model `train` makes of the
+    // same sentences in the same order, its words numbered as `train` numbers
+    // a corpus vocabulary built in reading order (words already in the
+    // builder's vocabulary first).
+    Result<void> add_sentence(std::int32_t count, std::span<const std::string_view> words);
+    Result<NgramModel> finish();
+
     // The stages, in the order train runs them.
     Result<void> compute_raw_counts(const std::vector<Sentence>& sentences);
     Result<void> compute_adjusted_counts();
@@ -272,10 +281,18 @@ private:
         std::size_t find(std::span<const std::uint32_t> ngram) const;
         std::size_t find_or_add(std::span<const std::uint32_t> ngram, bool with_history);
         void grow();
+        void reindex(std::size_t slots);
         void release();
     };
 
     bool pruning_active() const;
+    // Counts the n-grams of one sentence, its marks around it.
+    Result<void> count_padded(std::int32_t count, std::span<const std::uint32_t> padded);
+    // The stages after the raw counts, and the model.
+    Result<NgramModel> train_counted();
+    // The number a streamed word gets in the final vocabulary, given when first seen.
+    void number_word(std::uint32_t id);
+    void start_streaming();
     Level& level_of(std::span<const std::uint32_t> ngram) { return levels_[ngram.size()]; }
     const Level* level_for(std::span<const std::uint32_t> ngram) const {
         return ngram.size() < levels_.size() ? &levels_[ngram.size()] : nullptr;
@@ -297,6 +314,14 @@ private:
     std::vector<std::uint32_t> pruning_thresholds_;
     std::vector<Level> levels_;  // position n: the n-grams of order n, 0 the empty history
     std::uint32_t vocabulary_size_ = 0;
+    // While streaming: each word's number in reading order (kUnnumbered until
+    // seen), the marks' ids, and the sentence being counted.
+    static constexpr std::uint32_t kUnnumbered = UINT32_MAX;
+    bool streaming_ = false;
+    std::vector<std::uint32_t> numbers_;
+    std::uint32_t numbered_ = 0;
+    std::uint32_t stream_start_ = 0, stream_end_ = 0;
+    std::vector<std::uint32_t> padded_;
 };
 
 }  // namespace ngram_builder
