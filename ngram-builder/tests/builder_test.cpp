@@ -91,11 +91,13 @@ TEST(NgramBuilder, RefusesOrderZeroAndMissingThresholds) {
 }
 
 TEST(NgramBuilder, TrainingErrors) {
-    auto empty = NgramBuilder::create(2, {0, 0})->train(Corpus{});
-    ASSERT_FALSE(empty);
-    EXPECT_EQ(empty.error().display(),
-              "The raw counts cannot be empty when calling compute_adjusted_counts. Did you forget to run "
-              "compute_raw_counts?");
+    // Nothing to count, as a corpus or streamed.
+    for (auto empty : {NgramBuilder::create(2, {0, 0})->train(Corpus{}), NgramBuilder::create(2, {0, 0})->finish()}) {
+        ASSERT_FALSE(empty);
+        EXPECT_EQ(empty.error().display(),
+                  "The raw counts cannot be empty when calling compute_adjusted_counts. Did you forget to run "
+                  "compute_raw_counts?");
+    }
 
     Corpus corpus = corpus_of({{1, "a b"}});
     corpus.sentences.push_back({1, {"a", "missing"}});
@@ -189,16 +191,27 @@ TEST(NgramBuilder, OrderTwoSingleSentenceThroughEveryStage) {
         EXPECT_EQ(b.discounts().at({n, 3}), 1.5f);
     }
 
-    const NgramModel model = *b.build_model();
-    const std::vector<std::pair<Words, float>> probs = {
-        {{"a"}, -0.3802f}, {E, -0.3802f}, {S, 0.0f}, {U, -0.7782f}, {{"<s>", "a"}, -0.1498f}, {{"a", "</s>"}, -0.1498f}};
-    EXPECT_EQ(model.log_probs.size(), probs.size());
-    for (const auto& [words, value] : probs) EXPECT_NEAR(model.log_probs.at(words), value, 5e-5) << words[0];
-    const std::vector<std::pair<Words, float>> backoffs = {{S, -0.3010f}, {{"a"}, -0.3010f}, {E, 0.0f}, {U, 0.0f}};
-    EXPECT_EQ(model.log_backoffs.size(), backoffs.size());
-    for (const auto& [words, value] : backoffs) EXPECT_NEAR(model.log_backoffs.at(words), value, 5e-5) << words[0];
-    EXPECT_NEAR(probability(model, {}, "a") + probability(model, {}, "</s>") + probability(model, {}, "<unk>"), 1.0,
-                1e-6);
+    // The same model from the stages run one by one and from the sentence
+    // streamed, which numbers the words in reading order.
+    auto streaming = NgramBuilder::create(2, {0, 0});
+    const std::vector<std::string_view> a = {"a"};
+    ASSERT_TRUE(streaming->add_sentence(1, a));
+    auto streamed = streaming->finish();
+    ASSERT_TRUE(streamed) << streamed.error().display();
+    EXPECT_EQ(streamed->log_probs.words().list, (Words{"a", "<s>", "</s>", "<unk>"}));
+    for (const NgramModel& model : {*b.build_model(), *streamed}) {
+        const std::vector<std::pair<Words, float>> probs = {{{"a"}, -0.3802f}, {E, -0.3802f},
+                                                            {S, 0.0f},         {U, -0.7782f},
+                                                            {{"<s>", "a"}, -0.1498f}, {{"a", "</s>"}, -0.1498f}};
+        EXPECT_EQ(model.log_probs.size(), probs.size());
+        for (const auto& [words, value] : probs) EXPECT_NEAR(model.log_probs.at(words), value, 5e-5) << words[0];
+        const std::vector<std::pair<Words, float>> backoffs = {{S, -0.3010f}, {{"a"}, -0.3010f}, {E, 0.0f}, {U, 0.0f}};
+        EXPECT_EQ(model.log_backoffs.size(), backoffs.size());
+        for (const auto& [words, value] : backoffs)
+            EXPECT_NEAR(model.log_backoffs.at(words), value, 5e-5) << words[0];
+        EXPECT_NEAR(probability(model, {}, "a") + probability(model, {}, "</s>") + probability(model, {}, "<unk>"),
+                    1.0, 1e-6);
+    }
 }
 
 TEST(NgramBuilder, OrderOneSingleSentence) {
@@ -370,28 +383,6 @@ TEST(NgramBuilder, StreamedTrainingIsTheCorpusTraining) {
             }
         }
     }
-}
-
-TEST(NgramBuilder, StreamedSmallModel) {
-    auto builder = NgramBuilder::create(2, {0, 0});
-    const std::vector<std::string_view> a = {"a"};
-    ASSERT_TRUE(builder->add_sentence(1, a));
-    const NgramModel model = *builder->finish();
-    EXPECT_EQ(model.log_probs.words().list, (Words{"a", "<s>", "</s>", "<unk>"}));
-    const std::vector<std::pair<Words, float>> probs = {
-        {{"a"}, -0.3802f}, {E, -0.3802f}, {S, 0.0f}, {U, -0.7782f}, {{"<s>", "a"}, -0.1498f}, {{"a", "</s>"}, -0.1498f}};
-    EXPECT_EQ(model.log_probs.size(), probs.size());
-    for (const auto& [words, value] : probs) EXPECT_NEAR(model.log_probs.at(words), value, 5e-5) << words[0];
-    const std::vector<std::pair<Words, float>> backoffs = {{S, -0.3010f}, {{"a"}, -0.3010f}, {E, 0.0f}, {U, 0.0f}};
-    EXPECT_EQ(model.log_backoffs.size(), backoffs.size());
-    for (const auto& [words, value] : backoffs) EXPECT_NEAR(model.log_backoffs.at(words), value, 5e-5) << words[0];
-
-    // Nothing streamed is nothing counted.
-    auto empty = NgramBuilder::create(2, {0, 0})->finish();
-    ASSERT_FALSE(empty);
-    EXPECT_EQ(empty.error().display(),
-              "The raw counts cannot be empty when calling compute_adjusted_counts. Did you forget to run "
-              "compute_raw_counts?");
 }
 
 TEST(NgramValues, LooksUpWalksAndKeepsTheLastOfARepeatedNgram) {
