@@ -22,7 +22,7 @@
 #include "timed.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/injection/speech_model.hpp"
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 #include "words_text.hpp"
 
 namespace vokra::injection {
@@ -32,7 +32,7 @@ namespace fst = vokra::fst;
 
 namespace {
 
-Error system_error(int code) { return vokra::kaldi::IoError(std::error_code(code, std::generic_category())); }
+Error system_error(int code) { return vokra::decoder_bridge::IoError(std::error_code(code, std::generic_category())); }
 
 Result<std::string> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

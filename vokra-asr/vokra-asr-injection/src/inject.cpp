@@ -6,7 +6,7 @@
 
 #include "timed.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/injection/g2p.hpp"
 #include "vokra/injection/speech_model.hpp"
 #include "vokra/nlu/injection.hpp"
@@ -74,7 +74,7 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
     if (resources) {
         // The recogniser is told to reload whatever this leaves behind: a
         // model it cannot load must never get that far.
-        auto loaded = vokra::kaldi::AsrModel::load(resources->model_dir);
+        auto loaded = vokra::decoder_bridge::AsrModel::load(resources->model_dir);
         if (!loaded)
             return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
     }

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "vokra/injection/inject.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/speech_models.hpp"
 
@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string heard(const fs::path& model_dir, const std::vector<float>& audio) {
-    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    auto model = vokra::decoder_bridge::AsrModel::load(model_dir);
     if (!model) return "(no model: " + model.error().display() + ")";
-    auto decoder = vokra::kaldi::Decoder::create(*model);
+    auto decoder = vokra::decoder_bridge::Decoder::create(*model);
     if (!decoder) return "(no decoder)";
     decoder->start_decoding();
     for (std::size_t at = 0; at < audio.size(); at += 256)

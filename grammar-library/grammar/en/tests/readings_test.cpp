@@ -108,6 +108,26 @@ std::string between(const std::string& from, const std::string& to) {
     return "Between(" + from + " +00:00, " + to + " +00:00, Exact, latent: false)";
 }
 
+// Wednesday 13 March 2019, 18:30 UTC.
+constexpr std::string_view kEvening = "2019-03-13 18:30:00";
+
+TEST(EnglishReadings, ATimeThatHasGoneByIsTheNextOne) {
+    expect_entities(
+        {
+            {"remind me at 6:15", {"at 6:15 = " + instant("2019-03-14 06:15:00", "Minute")}},
+            {"at 18:15", {"at 18:15 = " + instant("2019-03-14 18:15:00", "Minute")}},
+            {"at 6:45", {"at 6:45 = " + instant("2019-03-13 18:45:00", "Minute")}},
+            {"wednesday at 3pm", {"wednesday at 3pm = " + instant("2019-03-20 15:00:00", "Hour")}},
+            {"on wednesday at 7pm", {"on wednesday at 7pm = " + instant("2019-03-13 19:00:00", "Hour")}},
+            // Said of a time that is over, it stays where it was said.
+            {"today at 3pm", {"today at 3pm = " + instant("2019-03-13 15:00:00", "Hour")}},
+            {"yesterday at 5pm", {"yesterday at 5pm = " + instant("2019-03-12 17:00:00", "Hour")}},
+            {"last wednesday at 3pm",
+             {"last wednesday at 3pm = " + instant("2019-03-06 15:00:00", "Hour")}},
+        },
+        kEvening);
+}
+
 TEST(EnglishReadings, AClockTimeWrittenWithAColonIsOneTime) {
     expect_entities(
         {

@@ -18,7 +18,7 @@
 #include "ngram_builder/ngram_builder.hpp"
 #include "vokra/fst/fst.hpp"
 #include "vokra/injection/inject.hpp"
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 
 namespace vokra::injection {
 
