@@ -1,7 +1,8 @@
 // Training time and peak heap memory of the n-gram builder on synthetic
 // corpora of 10,000 and 100,000 sentences (order 3, with and without count
 // pruning). Peak memory is the highest number of heap bytes in use during one
-// training, counted by this program's allocation functions.
+// training, the corpus it is given included, counted by this program's
+// allocation functions.
 //
 // Side by side on the same corpus, each in a process of its own so that the
 // peak resident memory and the CPU time are the process's: our builder
@@ -158,9 +159,10 @@ void train(benchmark::State& state, std::vector<std::uint32_t> thresholds) {
     std::size_t ngrams = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ngram_builder::Corpus copy = corpus;
+        // The corpus given counts: the training lets it go as it goes.
         const std::size_t base = g_in_use.load();
         g_peak.store(base);
+        ngram_builder::Corpus copy = corpus;
         state.ResumeTiming();
         auto builder = ngram_builder::NgramBuilder::create(3, thresholds);
         auto model = builder->train(std::move(copy));
