@@ -15,9 +15,9 @@
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/thread.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/injection/step.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
-#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/engine_folder.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "vokra/common/log.hpp"
-#include "vokra/decoder_bridge/version.hpp"
 #include "support.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vokra/injection/g2p.hpp"
+#include "vokra/asr_injection/g2p.hpp"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -14,7 +14,7 @@
 #include "vokra/nlu/unicode.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
@@ -325,4 +325,4 @@ Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::s
     });
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

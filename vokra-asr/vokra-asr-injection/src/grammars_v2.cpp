@@ -20,12 +20,12 @@
 #include "ngram_builder/grammar.hpp"
 #include "ngram_builder/ngram_builder.hpp"
 #include "timed.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/injection/speech_model.hpp"
 #include "vokra/decoder_bridge/errors.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
@@ -284,4 +284,4 @@ Result<void> build_entity_grammars_v2(const fs::path& model_dir, const Injection
     return {};
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -1,4 +1,4 @@
-#include "vokra/injection/resources.hpp"
+#include "vokra/asr_injection/resources.hpp"
 
 #include <cerrno>
 #include <fstream>
@@ -11,7 +11,7 @@
 #include "vokra/common/text.hpp"
 #include "vokra/decoder_bridge/model.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 using vokra::common::debug_quoted;
@@ -106,4 +106,4 @@ Result<AsrInjectionResources> load_asr_injection_resources(const fs::path& model
     return out;
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -8,13 +8,13 @@
 #include <fmt/format.h>
 
 #include "timed.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/injection/speech_model.hpp"
 #include "vokra/decoder_bridge/version.hpp"
 #include "vokra_kaldi.h"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
@@ -218,4 +218,4 @@ Result<void> update_speech_model(const AsrInjectionResources& resources, const E
     return std::unexpected(Error(fmt::format("Injection model version not supported : {}", version)));
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

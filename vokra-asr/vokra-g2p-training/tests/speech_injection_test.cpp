@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "vokra/injection/inject.hpp"
+#include "vokra/asr_injection/inject.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/scratch_dir.hpp"
@@ -46,13 +46,13 @@ TEST(SpeechInjection, NewRoomIsHeardAfterInjectionOnly) {
 
     EXPECT_NE(heard(model, audio), command);
 
-    auto resources = vokra::injection::load_asr_injection_resources(model, g2p_models);
+    auto resources = vokra::asr_injection::load_asr_injection_resources(model, g2p_models);
     ASSERT_TRUE(resources) << resources.error().display();
     tavrin::InjectionRequestMessage request;
     tavrin::InjectionOperation add;
     add.values["room"] = {tavrin::EntityValue{"scullery", 1}};
     request.operations.push_back(add);
-    auto injected = vokra::injection::inject_entity_values(std::move(*resources), std::nullopt, request);
+    auto injected = vokra::asr_injection::inject_entity_values(std::move(*resources), std::nullopt, request);
     ASSERT_TRUE(injected) << injected.error().display();
 
     EXPECT_EQ(heard(model, audio), command);

@@ -7,8 +7,8 @@
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/semver.hpp"
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/injection/clean.hpp"
-#include "vokra/injection/g2p.hpp"
 #include "vokra/injection/prepare.hpp"
 #include "vokra/injection/request.hpp"
 #include "vokra/nlu/kinds.hpp"
@@ -69,9 +69,9 @@ void recover(WorkerStart& w) {
 // with the reason.
 void read_pronunciation_models(const WorkerStart& w) {
     if (!w.context.assistant.asr) return;
-    auto config = vokra::injection::load_injections_config(*w.context.assistant.asr);
+    auto config = vokra::asr_injection::load_injections_config(*w.context.assistant.asr);
     if (!config) return;
-    if (auto model = vokra::injection::G2pModel::load(w.g2p_models_dir, config->language, std::nullopt); !model)
+    if (auto model = vokra::asr_injection::G2pModel::load(w.g2p_models_dir, config->language, std::nullopt); !model)
         log::debug(kModule, "The pronunciation models are not read yet: {}", model.error().display());
 }
 
