@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/semver.hpp"
-#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/injection/clean.hpp"
 #include "vokra/injection/prepare.hpp"
 #include "vokra/injection/request.hpp"
