@@ -4,13 +4,32 @@
 // pattern of a composition rule is searched once and its matches are handed
 // to every later pass. Valid only while the parse that set it runs.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "grammar/engine/pattern.hpp"
+#include "sentence_gaps.hpp"
 
 namespace grammar::detail {
+
+// A match list after a rule's first at least this long is walked through
+// its index by start (the entries as start << 32 | list position,
+// ascending), so that the walk finds the matches adjacent to the previous
+// one without reading them all: the work of a rule grows with the number of
+// adjacent pairs, not with the product of the lists.
+inline constexpr std::size_t kIndexedFrom = 4;
+
+// A text pattern's matches in one parse, with their index by start when the
+// list is long enough to be walked through one.
+struct CachedTextMatches {
+    PatternMatches<RegexMatch> found;
+    std::vector<std::uint64_t> by_start;
+    // The ends after which a match starts (see SentenceGaps::add_ends_before);
+    // empty when the sentence has no gap table.
+    std::vector<std::uint64_t> ends_before;
+};
 
 class TextMatchCache {
 public:
@@ -34,7 +53,7 @@ public:
 
     // The stored matches of the pattern in `slot`, or null; `taken` tells
     // whether another pattern holds the slot.
-    const PatternMatches<RegexMatch>* find(std::uint32_t slot, const void* pattern, bool& taken) const {
+    const CachedTextMatches* find(std::uint32_t slot, const void* pattern, bool& taken) const {
         taken = false;
         if (slot >= entries_->size()) return nullptr;
         const Entry& e = (*entries_)[slot];
@@ -42,19 +61,35 @@ public:
         taken = e.pattern != nullptr;
         return nullptr;
     }
-    const PatternMatches<RegexMatch>* store(std::uint32_t slot, const void* pattern,
-                                            PatternMatches<RegexMatch> found) {
+    const CachedTextMatches* store(std::uint32_t slot, const void* pattern, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
         e.pattern = pattern;
-        e.found = std::move(found);
+        e.found.found = std::move(found);
+        auto& keys = e.found.by_start;
+        keys.clear();
+        const auto& matches = e.found.found.matches;
+        if (matches.size() >= kIndexedFrom) {
+            for (std::uint32_t pos = 0; pos < matches.size(); ++pos) {
+                keys.push_back((std::uint64_t{matches[pos].byte_range.start} << 32) | pos);
+            }
+            std::sort(keys.begin(), keys.end());
+        }
+        auto& ends = e.found.ends_before;
+        ends.clear();
+        if (const std::uint32_t* gaps = SentenceGaps::run_ends(sentence_)) {
+            ends.assign(SentenceGaps::words(sentence_.size()), 0);
+            for (const RegexMatch& m : matches) {
+                SentenceGaps::add_ends_before(ends.data(), sentence_, gaps, m.byte_range.start);
+            }
+        }
         return &e.found;
     }
 
 private:
     struct Entry {
         const void* pattern = nullptr;
-        PatternMatches<RegexMatch> found;
+        CachedTextMatches found;
     };
     static TextMatchCache*& current() noexcept {
         thread_local TextMatchCache* cache = nullptr;

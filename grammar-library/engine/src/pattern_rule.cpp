@@ -12,6 +12,8 @@
 
 #include "grammar/engine/rule.hpp"
 #include "match_cache.hpp"
+#include "sentence_gaps.hpp"
+#include "stash_adjacency.hpp"
 #include "vokra/common/check.hpp"
 
 namespace grammar::detail {
@@ -37,7 +39,11 @@ Production::~Production() {
 
 namespace {
 
-bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence) {
+// With the gap table of the parse's sentence (null outside a parse).
+bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence, const std::uint32_t* gaps) {
+    if (gaps != nullptr && gaps[earlier.end] != SentenceGaps::kInside && gaps[later.start] != SentenceGaps::kInside) {
+        return SentenceGaps::white_space_only(gaps, earlier.end, later.start);
+    }
     return whitespace_only_between_offsets(earlier.end, later.start, sentence);
 }
 
@@ -55,7 +61,7 @@ const Regex& text_regex(const RegexNegLookaheadPattern& p) noexcept { return p.m
 // already holds (searching once and keeping them on first use); null
 // outside a parse, or when the search fails.
 template <class P>
-const PatternMatches<RegexMatch>* cached_text_matches(const P& p, std::string_view sentence) {
+const CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence) {
     TextMatchCache* cache = TextMatchCache::active_for(sentence);
     if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
     bool taken = false;
@@ -96,6 +102,11 @@ struct MatchList {
     const RegexMatch* texts;
     const std::uint32_t* positions;
     std::uint32_t size;
+    // The list's index by start (see PatternRule::index_by_start), or null.
+    const std::uint64_t* by_start = nullptr;
+    // The ends after which a match of the list may start (more than those,
+    // never fewer), or null when unknown.
+    const std::uint64_t* ends_before = nullptr;
 };
 
 // The matches a text pattern's own search found (outside a parse, or for a
@@ -155,10 +166,12 @@ private:
     // at a pattern without matches clears nothing.
     struct Walk {
         Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out)
-            : stash(s), sentence(text), memory(m), made(out), made_before(out.size()) {}
+            : stash(s), sentence(text), gaps(SentenceGaps::run_ends(text)), memory(m), made(out),
+              made_before(out.size()) {}
 
         const Stash& stash;
         std::string_view sentence;
+        const std::uint32_t* gaps;
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
         std::size_t made_before;
@@ -166,7 +179,6 @@ private:
         std::array<std::uint32_t, kMaxPatterns> run;
         std::array<std::uint32_t, kMaxPatterns> new_from;
         std::array<bool, kMaxPatterns> new_after;
-        std::array<bool, kMaxPatterns> indexed;
         std::optional<GrammarError> failure;
 
         ByteRange range(std::size_t i, std::uint32_t pos) const {
@@ -175,11 +187,6 @@ private:
         }
     };
 
-    // For each long match list after the first, its positions by start, so
-    // that the walk finds the matches adjacent to the previous one without
-    // reading them all: the work of a rule grows with the number of adjacent
-    // pairs, not with the product of the lists.
-    static constexpr std::size_t kIndexedFrom = 16;
 
     bool match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     template <class P>
@@ -188,6 +195,7 @@ private:
     bool match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w, ParsingStatus& status) const;
     void first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const;
     void index_by_start(Walk& w) const;
+
     void walk(std::size_t i, Walk& w, bool any_new) const;
     bool same_children(const Walk& w, const Children& children) const;
     void produce(Walk& w) const;
@@ -261,11 +269,14 @@ template <class P>
 bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w,
                              ParsingStatus& status) const {
     if (const auto* cached = cached_text_matches(pattern, w.sentence)) {
-        if (cached->matches.empty()) {
-            status = cached->status;
+        const auto& matches = cached->found.matches;
+        if (matches.empty()) {
+            status = cached->found.status;
             return false;
         }
-        w.lists[i] = {cached->matches.data(), nullptr, static_cast<std::uint32_t>(cached->matches.size())};
+        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size()),
+                      cached->by_start.empty() ? nullptr : cached->by_start.data(),
+                      cached->ends_before.empty() ? nullptr : cached->ends_before.data()};
         return true;
     }
     // A sentence without the texts every match holds: the search would
@@ -297,7 +308,22 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
                                ParsingStatus& status) const {
     RuleMemory& memory = w.memory;
     auto& passed = memory.passed[i];
-    if (const auto* positions = w.stash.positions(FilterPattern<K>::kStashKind)) {
+    const auto* positions = w.stash.positions(FilterPattern<K>::kStashKind);
+    // Without predicates, a filter over a kind whose every value has the
+    // filter's type passes every value of the kind: its list is the
+    // stash's own, which only grows as the passed list would.
+    if constexpr (K != FilterKind::Integer) {
+        if (pattern.predicates().empty()) {
+            if (positions == nullptr) {
+                status = ParsingStatus::Continue;
+                return false;
+            }
+            w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), nullptr,
+                          StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
+            return true;
+        }
+    }
+    if (positions != nullptr) {
         const auto count = static_cast<std::uint32_t>(positions->size());
         for (std::uint32_t t = memory.tested[i]; t < count; ++t) {
             const std::uint32_t pos = (*positions)[t];
@@ -310,7 +336,8 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
         status = ParsingStatus::Continue;
         return false;
     }
-    w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size())};
+    w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size()), nullptr,
+                  StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
     return true;
 }
 
@@ -323,40 +350,34 @@ void PatternRule::first_new(Walk& w, std::uint32_t seen_until, std::array<bool, 
         if (text_[i]) {
             w.new_from[i] = size;
         } else {
-            const auto& passed = w.memory.passed[i];
-            w.new_from[i] = static_cast<std::uint32_t>(std::lower_bound(passed.begin(), passed.end(), seen_until) -
-                                                       passed.begin());
+            const std::uint32_t* passed = w.lists[i].positions;
+            w.new_from[i] = static_cast<std::uint32_t>(std::lower_bound(passed, passed + size, seen_until) - passed);
         }
         has_new[i] = w.new_from[i] < size;
     }
 }
 
 // The start index (start << 32 | list position, ascending) of each long
-// list after the first. A filter's list only grows, so its index is kept in
-// the rule memory and the entries added since are merged in.
+// filter list after the first (a text pattern's index comes with its
+// matches, made once per parse). A filter's list only grows, so its index
+// is kept in the rule memory and the entries added since are merged in.
 void PatternRule::index_by_start(Walk& w) const {
-    w.indexed[0] = false;
+    w.lists[0].by_start = nullptr;
     for (std::size_t i = 1; i < patterns_.size(); ++i) {
         const std::uint32_t size = w.lists[i].size;
-        w.indexed[i] = false;
-        if (size < kIndexedFrom) continue;
+        if (text_[i] || size < kIndexedFrom) continue;
         // Equal starts stay in list order: the position breaks the tie.
         auto& keys = w.memory.by_start[i];
-        const auto key = [&](std::uint32_t pos) { return (std::uint64_t{w.range(i, pos).start} << 32) | pos; };
-        if (text_[i]) {
-            keys.resize(size);
-            for (std::uint32_t pos = 0; pos < size; ++pos) keys[pos] = key(pos);
-            std::sort(keys.begin(), keys.end());
-        } else {
-            w.memory.filled |= static_cast<std::uint8_t>(1u << i);
-            auto& done = w.memory.indexed[i];
-            const std::size_t old = keys.size();
-            for (std::uint32_t pos = done; pos < size; ++pos) keys.push_back(key(pos));
-            done = size;
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
-            merge_tail(keys, old);
+        w.memory.filled |= static_cast<std::uint8_t>(1u << i);
+        auto& done = w.memory.indexed[i];
+        const std::size_t old = keys.size();
+        for (std::uint32_t pos = done; pos < size; ++pos) {
+            keys.push_back((std::uint64_t{w.range(i, pos).start} << 32) | pos);
         }
-        w.indexed[i] = true;
+        done = size;
+        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
+        merge_tail(keys, old);
+        w.lists[i].by_start = keys.data();
     }
 }
 
@@ -372,8 +393,13 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
     const std::uint32_t size = w.lists[i].size;
     const std::uint32_t new_from = w.new_from[i];
     const std::uint32_t from = any_new || w.new_after[i] ? 0 : new_from;
+    // A match after whose end no match of the next list starts ends no run:
+    // the walk does not look for one.
+    const std::uint64_t* next_ends = i + 1 < patterns_.size() ? w.lists[i + 1].ends_before : nullptr;
+    const auto goes_on = [&](ByteRange r) { return next_ends == nullptr || SentenceGaps::holds(next_ends, r.end); };
     if (i == 0) {
         for (std::uint32_t pos = from; pos < size; ++pos) {
+            if (!goes_on(w.range(0, pos))) continue;
             w.run[0] = pos;
             walk(1, w, any_new || pos >= new_from);
             if (w.failure) return;
@@ -381,17 +407,18 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
         return;
     }
     const ByteRange previous = w.range(i - 1, w.run[i - 1]);
-    if (w.indexed[i]) {
+    if (const std::uint64_t* by_start = w.lists[i].by_start) {
         // The adjacent matches start at or after the previous end, before
         // the first non-white-space character; they are taken in list
         // order, as the plain walk takes them.
-        const auto& by_start = w.memory.by_start[i];
-        auto it = std::lower_bound(by_start.begin(), by_start.end(), std::uint64_t{previous.end} << 32);
+        const std::uint64_t* stop = by_start + size;
+        const std::uint64_t* it = std::lower_bound(by_start, stop, std::uint64_t{previous.end} << 32);
         SmallVec<std::uint32_t, 8> picked;
-        for (; it != by_start.end(); ++it) {
+        for (; it != stop; ++it) {
             const auto pos = static_cast<std::uint32_t>(*it);
-            if (!adjacent(previous, w.range(i, pos), w.sentence)) break;
-            if (pos >= from) picked.push_back(pos);
+            const ByteRange r = w.range(i, pos);
+            if (!adjacent(previous, r, w.sentence, w.gaps)) break;
+            if (pos >= from && goes_on(r)) picked.push_back(pos);
         }
         std::sort(picked.begin(), picked.end());
         for (std::uint32_t pos : picked) {
@@ -402,7 +429,8 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
         return;
     }
     for (std::uint32_t pos = from; pos < size; ++pos) {
-        if (!adjacent(previous, w.range(i, pos), w.sentence)) continue;
+        const ByteRange r = w.range(i, pos);
+        if (!adjacent(previous, r, w.sentence, w.gaps) || !goes_on(r)) continue;
         w.run[i] = pos;
         walk(i + 1, w, any_new || pos >= new_from);
         if (w.failure) return;
