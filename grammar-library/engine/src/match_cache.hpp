@@ -31,13 +31,31 @@ struct CachedTextMatches {
     std::vector<std::uint64_t> ends_before;
 };
 
+// What a text pattern's matches depend on besides the sentence: its symbol
+// (its expression's source), the form of its search and its word
+// boundaries. Patterns with equal keys find the same matches.
+struct TextKey {
+    const void* pattern;
+    std::uint32_t sym;
+    // A plain expression refusing a match, one taking another end, or one
+    // with a look-ahead (never equal to another pattern's).
+    std::uint8_t form;
+    const BoundaryList* boundaries;
+
+    bool same(const TextKey& o) const {
+        if (pattern == o.pattern) return true;
+        return form != kLookahead && sym == o.sym && form == o.form && *boundaries == *o.boundaries;
+    }
+    static constexpr std::uint8_t kLookahead = 2;
+};
+
 class TextMatchCache {
 public:
     explicit TextMatchCache(std::string_view sentence) : sentence_(sentence), previous_(current()) {
         // The outermost parse of a thread reuses the thread's slot table; a
         // parse started inside a production keeps its own.
         entries_ = previous_ == nullptr ? &pooled() : &own_;
-        for (auto& e : *entries_) e.pattern = nullptr;
+        for (auto& e : *entries_) e.key.pattern = nullptr;
         current() = this;
     }
     ~TextMatchCache() { current() = previous_; }
@@ -53,18 +71,19 @@ public:
 
     // The stored matches of the pattern in `slot`, or null; `taken` tells
     // whether another pattern holds the slot.
-    const CachedTextMatches* find(std::uint32_t slot, const void* pattern, bool& taken) const {
+    const CachedTextMatches* find(std::uint32_t slot, const TextKey& key, bool& taken) const {
         taken = false;
         if (slot >= entries_->size()) return nullptr;
         const Entry& e = (*entries_)[slot];
-        if (e.pattern == pattern) return &e.found;
-        taken = e.pattern != nullptr;
+        if (e.key.pattern == nullptr) return nullptr;
+        if (e.key.same(key)) return &e.found;
+        taken = true;
         return nullptr;
     }
-    const CachedTextMatches* store(std::uint32_t slot, const void* pattern, PatternMatches<RegexMatch> found) {
+    const CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
-        e.pattern = pattern;
+        e.key = key;
         e.found.found = std::move(found);
         auto& keys = e.found.by_start;
         keys.clear();
@@ -88,7 +107,7 @@ public:
 
 private:
     struct Entry {
-        const void* pattern = nullptr;
+        TextKey key{};
         CachedTextMatches found;
     };
     static TextMatchCache*& current() noexcept {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "filter_shares.hpp"
 #include "match_cache.hpp"
 #include "sentence_gaps.hpp"
 #include "stash_adjacency.hpp"
@@ -85,6 +86,10 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // Room for what most sentences make, so that the stash seldom grows.
     stash.reserve(kUsualStashValues);
     detail::StashAdjacency adjacency(stash, sentence);
+    const detail::FilterShares shared_filters(stash);
+    // The text patterns are searched once per parse: every rule and every
+    // pass sees the same sentence.
+    detail::TextMatchCache text_matches(sentence);
     const auto push = [&](ParsedNode& n) {
         adjacency.add(value_kind(n.value), n.root_node->byte_range.start);
         stash.push(std::move(n));
@@ -109,9 +114,6 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     }
     std::size_t previous = stash.size();
 
-    // The text patterns of the composition rules are searched once per
-    // parse; every pass sees the same sentence.
-    detail::TextMatchCache text_matches(sentence);
     const auto& kinds = rules.composition_kinds();
     // The rules not exhausted yet, in list order: an exhausted rule leaves
     // the passes for good, and a rule with a text pattern that cannot match

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <utility>
 #include <variant>
 
 #include "grammar/engine/rule.hpp"
+#include "filter_shares.hpp"
 #include "match_cache.hpp"
 #include "sentence_gaps.hpp"
 #include "stash_adjacency.hpp"
@@ -28,6 +30,49 @@ struct AnyPattern {
         pattern;
 
     bool is_text() const noexcept { return pattern.index() < 2; }
+};
+
+// The filters of one builder that keep the same values, numbered in the
+// order met.
+struct FilterClasses {
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+    // The builder's number among all builders (from 1), so that a parse
+    // never reads one builder's shared list for another's filter.
+    std::uint32_t space = next_space();
+
+    // The number of the filter of this pattern kind and predicates; kNone
+    // when a predicate has no identity.
+    std::uint32_t number(std::size_t kind, const std::vector<PredicateIdentity>& identities) {
+        for (const PredicateIdentity& p : identities) {
+            if (p.type == nullptr) return kNone;
+        }
+        for (std::uint32_t n = 0; n < classes.size(); ++n) {
+            if (classes[n].kind == kind && same(classes[n].identities, identities)) return n;
+        }
+        classes.push_back(Class{kind, identities});
+        return static_cast<std::uint32_t>(classes.size() - 1);
+    }
+
+private:
+    struct Class {
+        std::size_t kind;
+        std::vector<PredicateIdentity> identities;
+    };
+
+    static std::uint32_t next_space() noexcept {
+        static std::atomic<std::uint32_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    static bool same(const std::vector<PredicateIdentity>& a, const std::vector<PredicateIdentity>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (*a[i].type != *b[i].type || !a[i].same(a[i].value.get(), b[i].value.get())) return false;
+        }
+        return true;
+    }
+
+    std::vector<Class> classes;
 };
 
 Production::Production(Production&& o) noexcept
@@ -57,6 +102,13 @@ GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLookaheadPa
 const Regex& text_regex(const RegexPattern& p) noexcept { return p.regex(); }
 const Regex& text_regex(const RegexNegLookaheadPattern& p) noexcept { return p.main(); }
 
+TextKey text_key(const RegexPattern& p) noexcept {
+    return {&p, p.sym().id, static_cast<std::uint8_t>(p.refused_end() == RefusedEnd::Refuse ? 0 : 1), &p.boundaries()};
+}
+TextKey text_key(const RegexNegLookaheadPattern& p) noexcept {
+    return {&p, p.sym().id, TextKey::kLookahead, &p.boundaries()};
+}
+
 // The matches of a text pattern that the running parse over this sentence
 // already holds (searching once and keeping them on first use); null
 // outside a parse, or when the search fails.
@@ -65,14 +117,15 @@ const CachedTextMatches* cached_text_matches(const P& p, std::string_view senten
     TextMatchCache* cache = TextMatchCache::active_for(sentence);
     if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
     bool taken = false;
-    if (const auto* hit = cache->find(p.match_slot(), &p, taken)) return hit;
+    const TextKey key = text_key(p);
+    if (const auto* hit = cache->find(p.match_slot(), key, taken)) return hit;
     // A slot another pattern holds (patterns of two builders in one rule
     // set): this pattern is searched afresh.
     if (taken) return nullptr;
     auto found = find_matches(p, sentence);
     // An error is not kept: the caller searches again and reports it.
     if (!found) return nullptr;
-    return cache->store(p.match_slot(), &p, std::move(*found));
+    return cache->store(p.match_slot(), key, std::move(*found));
 }
 
 // Merges the sorted keys[from..] into the sorted keys[..from].
@@ -115,8 +168,13 @@ using OwnedMatches = std::unique_ptr<std::array<std::vector<RegexMatch>, kMaxPat
 
 class PatternRule final : public Rule {
 public:
-    PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production)
-        : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)) {
+    // `shared` numbers each filter that keeps the same values as other
+    // filters of the builder numbered `space` (FilterClasses::kNone for the
+    // others).
+    PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production,
+                const std::array<std::uint32_t, kMaxPatterns>& shared, std::uint32_t space)
+        : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)), shared_(shared),
+          space_(space) {
         vokra::common::check_invariant(!patterns_.empty() && patterns_.size() <= kMaxPatterns,
                                        "rule: one to six patterns");
         for (std::size_t i = 0; i < patterns_.size(); ++i) {
@@ -204,6 +262,8 @@ private:
     Production production_;
     // Per pattern: a text pattern or a filter.
     std::array<bool, kMaxPatterns> text_{};
+    std::array<std::uint32_t, kMaxPatterns> shared_{};
+    std::uint32_t space_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
@@ -319,6 +379,26 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
                 return false;
             }
             w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), nullptr,
+                          StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
+            return true;
+        }
+    }
+    // A shared filter reads the parse's one list of its values.
+    if (shared_[i] != FilterClasses::kNone) {
+        if (FilterShares::List* list = FilterShares::list(w.stash, space_, shared_[i])) {
+            if (positions != nullptr) {
+                const auto count = static_cast<std::uint32_t>(positions->size());
+                for (std::uint32_t t = list->tested; t < count; ++t) {
+                    const std::uint32_t pos = (*positions)[t];
+                    if (filter_accepts(pattern, w.stash.at(pos)) != nullptr) list->passed.push_back(pos);
+                }
+                list->tested = count;
+            }
+            if (list->passed.empty()) {
+                status = ParsingStatus::Continue;
+                return false;
+            }
+            w.lists[i] = {nullptr, list->passed.data(), static_cast<std::uint32_t>(list->passed.size()), nullptr,
                           StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
             return true;
         }
@@ -498,7 +578,7 @@ void PatternRule::produce(Walk& w) const {
 
 // --- the rule under definition ------------------------------------------------------------
 
-RuleDraft::RuleDraft(RuleSetBuilder& b) : b_(&b) {}
+RuleDraft::RuleDraft(RuleSetBuilder& b) : b_(&b), classes_(std::make_unique<FilterClasses>()) {}
 RuleDraft::~RuleDraft() = default;
 
 void RuleDraft::check(std::uint32_t serial) const {
@@ -511,6 +591,7 @@ std::uint32_t RuleDraft::start(std::string_view name) {
     open_ = true;
     name_ = name;
     patterns_.clear();
+    identities_.clear();
     error_.reset();
     in_passes_ = false;
     return serial_;
@@ -525,6 +606,7 @@ void RuleDraft::add_text(std::uint32_t serial, std::string_view source, RefusedE
         return;
     }
     patterns_.push_back(AnyPattern{std::move(*p)});
+    identities_.emplace_back();
 }
 
 void RuleDraft::add_text_not_followed_by(std::uint32_t serial, std::string_view source,
@@ -537,18 +619,22 @@ void RuleDraft::add_text_not_followed_by(std::uint32_t serial, std::string_view 
         return;
     }
     patterns_.push_back(AnyPattern{std::move(*p)});
+    identities_.emplace_back();
 }
 
 template <FilterKind K>
-void RuleDraft::add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates) {
+void RuleDraft::add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates,
+                           std::span<const PredicateIdentity> identities) {
     check(serial);
     std::vector<typename FilterPattern<K>::Predicate> list(std::make_move_iterator(predicates.begin()),
                                                            std::make_move_iterator(predicates.end()));
     patterns_.push_back(AnyPattern{FilterPattern<K>(std::move(list))});
+    identities_.emplace_back(identities.begin(), identities.end());
 }
 
 #define GRAMMAR_ADD_FILTER(K) \
-    template void RuleDraft::add_filter<K>(std::uint32_t, std::span<typename FilterPattern<K>::Predicate>);
+    template void RuleDraft::add_filter<K>(std::uint32_t, std::span<typename FilterPattern<K>::Predicate>, \
+                                           std::span<const PredicateIdentity>);
 GRAMMAR_ADD_FILTER(FilterKind::Number)
 GRAMMAR_ADD_FILTER(FilterKind::Integer)
 GRAMMAR_ADD_FILTER(FilterKind::AmountOfMoney)
@@ -575,8 +661,16 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
     bool all_text = true;
     for (const AnyPattern& p : patterns_) all_text = all_text && p.is_text();
     const auto list = all_text && !in_passes_ ? RuleSetBuilder::List::Terminal : RuleSetBuilder::List::Composition;
-    b_->add_rule(std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production)), list);
+    std::array<std::uint32_t, kMaxPatterns> shared;
+    shared.fill(FilterClasses::kNone);
+    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+        if (!patterns_[i].is_text()) shared[i] = classes_->number(patterns_[i].pattern.index(), identities_[i]);
+    }
+    b_->add_rule(std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production), shared,
+                                               classes_->space),
+                 list);
     patterns_.clear();
+    identities_.clear();
     return {};
 }
 
