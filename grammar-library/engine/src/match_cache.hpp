@@ -23,8 +23,11 @@ inline constexpr std::size_t kIndexedFrom = 4;
 
 // A text pattern's matches in one parse, with their index by start when the
 // list is long enough to be walked through one.
+// Both are made on first use by a pattern after a rule's first: most text
+// patterns are a rule's first or only one.
 struct CachedTextMatches {
     PatternMatches<RegexMatch> found;
+    bool indexed = false;
     std::vector<std::uint64_t> by_start;
     // The ends after which a match starts (see SentenceGaps::add_ends_before);
     // empty when the sentence has no gap table.
@@ -71,38 +74,46 @@ public:
 
     // The stored matches of the pattern in `slot`, or null; `taken` tells
     // whether another pattern holds the slot.
-    const CachedTextMatches* find(std::uint32_t slot, const TextKey& key, bool& taken) const {
+    CachedTextMatches* find(std::uint32_t slot, const TextKey& key, bool& taken) {
         taken = false;
         if (slot >= entries_->size()) return nullptr;
-        const Entry& e = (*entries_)[slot];
+        Entry& e = (*entries_)[slot];
         if (e.key.pattern == nullptr) return nullptr;
         if (e.key.same(key)) return &e.found;
         taken = true;
         return nullptr;
     }
-    const CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
+    CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
         e.key = key;
         e.found.found = std::move(found);
-        auto& keys = e.found.by_start;
+        e.found.indexed = false;
+        return &e.found;
+    }
+    // The matches with their index by start and their set of ends, made now
+    // when not yet made.
+    const CachedTextMatches& indexed(CachedTextMatches& e, const std::uint32_t* gaps) const {
+        if (e.indexed) return e;
+        e.indexed = true;
+        auto& keys = e.by_start;
         keys.clear();
-        const auto& matches = e.found.found.matches;
+        const auto& matches = e.found.matches;
         if (matches.size() >= kIndexedFrom) {
             for (std::uint32_t pos = 0; pos < matches.size(); ++pos) {
                 keys.push_back((std::uint64_t{matches[pos].byte_range.start} << 32) | pos);
             }
             std::sort(keys.begin(), keys.end());
         }
-        auto& ends = e.found.ends_before;
+        auto& ends = e.ends_before;
         ends.clear();
-        if (const std::uint32_t* gaps = SentenceGaps::run_ends(sentence_)) {
+        if (gaps != nullptr) {
             ends.assign(SentenceGaps::words(sentence_.size()), 0);
             for (const RegexMatch& m : matches) {
                 SentenceGaps::add_ends_before(ends.data(), sentence_, gaps, m.byte_range.start);
             }
         }
-        return &e.found;
+        return e;
     }
 
 private:

@@ -113,12 +113,12 @@ TextKey text_key(const RegexNegLookaheadPattern& p) noexcept {
 // already holds (searching once and keeping them on first use); null
 // outside a parse, or when the search fails.
 template <class P>
-const CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence) {
-    TextMatchCache* cache = TextMatchCache::active_for(sentence);
+CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, TextMatchCache*& cache) {
+    cache = TextMatchCache::active_for(sentence);
     if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
     bool taken = false;
     const TextKey key = text_key(p);
-    if (const auto* hit = cache->find(p.match_slot(), key, taken)) return hit;
+    if (auto* hit = cache->find(p.match_slot(), key, taken)) return hit;
     // A slot another pattern holds (patterns of two builders in one rule
     // set): this pattern is searched afresh.
     if (taken) return nullptr;
@@ -224,12 +224,15 @@ private:
     // at a pattern without matches clears nothing.
     struct Walk {
         Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out)
-            : stash(s), sentence(text), gaps(SentenceGaps::run_ends(text)), memory(m), made(out),
-              made_before(out.size()) {}
+            : stash(s), sentence(text), gaps(SentenceGaps::run_ends(text)),
+              kind_ends(StashAdjacency::ends_before(s, kind_words)), memory(m), made(out), made_before(out.size()) {}
 
         const Stash& stash;
         std::string_view sentence;
         const std::uint32_t* gaps;
+        // The stash's sets of ends by kind (see StashAdjacency), or null.
+        std::size_t kind_words = 0;
+        const std::uint64_t* kind_ends;
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
         std::size_t made_before;
@@ -239,9 +242,14 @@ private:
         std::array<bool, kMaxPatterns> new_after;
         std::optional<GrammarError> failure;
 
+        // A list holds only positions inside the stash.
         ByteRange range(std::size_t i, std::uint32_t pos) const {
             const MatchList& l = lists[i];
-            return l.texts != nullptr ? l.texts[pos].byte_range : stash.at(l.positions[pos]).root_node->byte_range;
+            return l.texts != nullptr ? l.texts[pos].byte_range
+                                      : stash.values()[l.positions[pos]].root_node->byte_range;
+        }
+        const std::uint64_t* ends_before(std::uint8_t kind) const {
+            return kind_ends != nullptr ? kind_ends + kind * kind_words : nullptr;
         }
     };
 
@@ -328,15 +336,20 @@ bool PatternRule::match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status)
 template <class P>
 bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w,
                              ParsingStatus& status) const {
-    if (const auto* cached = cached_text_matches(pattern, w.sentence)) {
+    TextMatchCache* cache = nullptr;
+    if (auto* cached = cached_text_matches(pattern, w.sentence, cache)) {
         const auto& matches = cached->found.matches;
         if (matches.empty()) {
             status = cached->found.status;
             return false;
         }
-        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size()),
-                      cached->by_start.empty() ? nullptr : cached->by_start.data(),
-                      cached->ends_before.empty() ? nullptr : cached->ends_before.data()};
+        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size())};
+        // Only the walk of a later pattern reads the index and the ends.
+        if (i > 0) {
+            const CachedTextMatches& c = cache->indexed(*cached, w.gaps);
+            w.lists[i].by_start = c.by_start.empty() ? nullptr : c.by_start.data();
+            w.lists[i].ends_before = c.ends_before.empty() ? nullptr : c.ends_before.data();
+        }
         return true;
     }
     // A sentence without the texts every match holds: the search would
@@ -379,7 +392,7 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
                 return false;
             }
             w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), nullptr,
-                          StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
+                          w.ends_before(FilterPattern<K>::kStashKind)};
             return true;
         }
     }
@@ -399,7 +412,7 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
                 return false;
             }
             w.lists[i] = {nullptr, list->passed.data(), static_cast<std::uint32_t>(list->passed.size()), nullptr,
-                          StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
+                          w.ends_before(FilterPattern<K>::kStashKind)};
             return true;
         }
     }
@@ -417,7 +430,7 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
         return false;
     }
     w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size()), nullptr,
-                  StashAdjacency::ends_before(w.stash, FilterPattern<K>::kStashKind)};
+                  w.ends_before(FilterPattern<K>::kStashKind)};
     return true;
 }
 

@@ -43,12 +43,13 @@ public:
         SentenceGaps::add_ends_before(s.ends.data() + kind * s.words, s.sentence, s.gaps, start);
     }
 
-    // The ends after which a value of the kind starts, or null when `stash`
+    // The sets of the kinds, kind k's at words * k, or null when `stash`
     // is not followed.
-    static const std::uint64_t* ends_before(const Stash& stash, std::uint8_t kind) noexcept {
+    static const std::uint64_t* ends_before(const Stash& stash, std::size_t& words) noexcept {
         const State& s = state();
-        if (s.stash != &stash || kind >= Stash::kKinds) return nullptr;
-        return s.ends.data() + kind * s.words;
+        if (s.stash != &stash) return nullptr;
+        words = s.words;
+        return s.ends.data();
     }
 
 private:
