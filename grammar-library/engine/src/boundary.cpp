@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "sentence_gaps.hpp"
 #include "vokra/common/check.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -121,8 +122,62 @@ bool match_has_valid_boundaries(const BoundaryList& list, std::string_view s, st
     return false;
 }
 
+namespace {
+
+struct GapTable {
+    std::string_view sentence;
+    std::vector<std::uint32_t> ends;
+    bool active = false;
+
+    static GapTable& current() noexcept {
+        thread_local GapTable t;
+        return t;
+    }
+};
+
+}  // namespace
+
+namespace detail {
+
+SentenceGaps::SentenceGaps(std::string_view sentence) {
+    GapTable& t = GapTable::current();
+    if (t.active) return;
+    const auto n = static_cast<std::uint32_t>(sentence.size());
+    t.ends.assign(std::size_t{n} + 1, kInside);
+    t.ends[n] = n;
+    // From the end, so that a white-space character's run goes on where
+    // the next character's ends. The sentence is well-formed UTF-8.
+    std::uint32_t at = n;
+    while (at > 0) {
+        const Decoded d = decode_before(sentence, at);
+        const std::uint32_t start = at - d.len;
+        t.ends[start] = is_white_space(d.cp) ? t.ends[at] : start;
+        at = start;
+    }
+    t.sentence = sentence;
+    t.active = true;
+    active_ = true;
+}
+
+SentenceGaps::~SentenceGaps() {
+    if (active_) GapTable::current().active = false;
+}
+
+const std::uint32_t* SentenceGaps::run_ends(std::string_view text) noexcept {
+    const GapTable& t = GapTable::current();
+    if (!t.active || text.data() != t.sentence.data() || text.size() != t.sentence.size()) return nullptr;
+    return t.ends.data();
+}
+
+}  // namespace detail
+
 bool whitespace_only_between_offsets(std::uint32_t from, std::uint32_t to, std::string_view s) {
     if (to < from) return false;
+    if (const std::uint32_t* ends = detail::SentenceGaps::run_ends(s);
+        ends != nullptr && to <= s.size() && ends[from] != detail::SentenceGaps::kInside &&
+        ends[to] != detail::SentenceGaps::kInside) {
+        return ends[from] >= to;
+    }
     require_boundary(s, from);
     require_boundary(s, to);
     std::uint32_t at = from;

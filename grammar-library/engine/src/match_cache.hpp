@@ -4,13 +4,53 @@
 // pattern of a composition rule is searched once and its matches are handed
 // to every later pass. Valid only while the parse that set it runs.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "grammar/engine/pattern.hpp"
+#include "sentence_gaps.hpp"
 
 namespace grammar::detail {
+
+// A match list after a rule's first at least this long is walked through
+// its index by start (the entries as start << 32 | list position,
+// ascending), so that the walk finds the matches adjacent to the previous
+// one without reading them all: the work of a rule grows with the number of
+// adjacent pairs, not with the product of the lists.
+inline constexpr std::size_t kIndexedFrom = 4;
+
+// A text pattern's matches in one parse, with their index by start when the
+// list is long enough to be walked through one.
+// Both are made on first use by a pattern after a rule's first: most text
+// patterns are a rule's first or only one.
+struct CachedTextMatches {
+    PatternMatches<RegexMatch> found;
+    bool indexed = false;
+    std::vector<std::uint64_t> by_start;
+    // The ends after which a match starts (see SentenceGaps::add_ends_before);
+    // empty when the sentence has no gap table.
+    std::vector<std::uint64_t> ends_before;
+};
+
+// What a text pattern's matches depend on besides the sentence: its symbol
+// (its expression's source), the form of its search and its word
+// boundaries. Patterns with equal keys find the same matches.
+struct TextKey {
+    const void* pattern;
+    std::uint32_t sym;
+    // A plain expression refusing a match, one taking another end, or one
+    // with a look-ahead (never equal to another pattern's).
+    std::uint8_t form;
+    const BoundaryList* boundaries;
+
+    bool same(const TextKey& o) const {
+        if (pattern == o.pattern) return true;
+        return form != kLookahead && sym == o.sym && form == o.form && *boundaries == *o.boundaries;
+    }
+    static constexpr std::uint8_t kLookahead = 2;
+};
 
 class TextMatchCache {
 public:
@@ -18,7 +58,7 @@ public:
         // The outermost parse of a thread reuses the thread's slot table; a
         // parse started inside a production keeps its own.
         entries_ = previous_ == nullptr ? &pooled() : &own_;
-        for (auto& e : *entries_) e.pattern = nullptr;
+        for (auto& e : *entries_) e.key.pattern = nullptr;
         current() = this;
     }
     ~TextMatchCache() { current() = previous_; }
@@ -34,27 +74,52 @@ public:
 
     // The stored matches of the pattern in `slot`, or null; `taken` tells
     // whether another pattern holds the slot.
-    const PatternMatches<RegexMatch>* find(std::uint32_t slot, const void* pattern, bool& taken) const {
+    CachedTextMatches* find(std::uint32_t slot, const TextKey& key, bool& taken) {
         taken = false;
         if (slot >= entries_->size()) return nullptr;
-        const Entry& e = (*entries_)[slot];
-        if (e.pattern == pattern) return &e.found;
-        taken = e.pattern != nullptr;
+        Entry& e = (*entries_)[slot];
+        if (e.key.pattern == nullptr) return nullptr;
+        if (e.key.same(key)) return &e.found;
+        taken = true;
         return nullptr;
     }
-    const PatternMatches<RegexMatch>* store(std::uint32_t slot, const void* pattern,
-                                            PatternMatches<RegexMatch> found) {
+    CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
-        e.pattern = pattern;
-        e.found = std::move(found);
+        e.key = key;
+        e.found.found = std::move(found);
+        e.found.indexed = false;
         return &e.found;
+    }
+    // The matches with their index by start and their set of ends, made now
+    // when not yet made.
+    const CachedTextMatches& indexed(CachedTextMatches& e, const std::uint32_t* gaps) const {
+        if (e.indexed) return e;
+        e.indexed = true;
+        auto& keys = e.by_start;
+        keys.clear();
+        const auto& matches = e.found.matches;
+        if (matches.size() >= kIndexedFrom) {
+            for (std::uint32_t pos = 0; pos < matches.size(); ++pos) {
+                keys.push_back((std::uint64_t{matches[pos].byte_range.start} << 32) | pos);
+            }
+            std::sort(keys.begin(), keys.end());
+        }
+        auto& ends = e.ends_before;
+        ends.clear();
+        if (gaps != nullptr) {
+            ends.assign(SentenceGaps::words(sentence_.size()), 0);
+            for (const RegexMatch& m : matches) {
+                SentenceGaps::add_ends_before(ends.data(), sentence_, gaps, m.byte_range.start);
+            }
+        }
+        return e;
     }
 
 private:
     struct Entry {
-        const void* pattern = nullptr;
-        PatternMatches<RegexMatch> found;
+        TextKey key{};
+        CachedTextMatches found;
     };
     static TextMatchCache*& current() noexcept {
         thread_local TextMatchCache* cache = nullptr;

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "filter_shares.hpp"
 #include "match_cache.hpp"
+#include "sentence_gaps.hpp"
+#include "stash_adjacency.hpp"
 #include "sentence_texts.hpp"
 #include "trusted_text.hpp"
 
@@ -12,41 +15,55 @@ namespace grammar {
 
 namespace {
 
-// The memories of the composition rules for one parse. The outermost parse
-// of a thread reuses the thread's table, so that the lists keep their room
-// from one sentence to the next; a parse started inside a production keeps
-// its own.
-class RuleMemories {
+// The working lists of one parse: the memories of the composition rules,
+// the nodes one pass makes and the rules still live. The outermost parse of
+// a thread reuses the thread's lists, so that they keep their room from one
+// sentence to the next; a parse started inside a production keeps its own.
+class ParseLists {
 public:
-    explicit RuleMemories(std::size_t count) : outermost_(!busy()) {
+    explicit ParseLists(std::size_t count) : outermost_(!busy()) {
         if (outermost_) {
             busy() = true;
-            list_ = &pooled();
+            lists_ = &pooled();
         }
-        if (list_->size() < count) list_->resize(count);
-        for (std::size_t i = 0; i < count; ++i) (*list_)[i].reset();
+        auto& memories = lists_->memories;
+        if (memories.size() < count) memories.resize(count);
+        for (std::size_t i = 0; i < count; ++i) memories[i].reset();
+        lists_->fresh.clear();
+        lists_->live.clear();
     }
-    ~RuleMemories() {
+    ~ParseLists() {
+        // The nodes of the last pass hold their children: none stays behind.
+        lists_->fresh.clear();
         if (outermost_) busy() = false;
     }
-    RuleMemories(const RuleMemories&) = delete;
-    RuleMemories& operator=(const RuleMemories&) = delete;
+    ParseLists(const ParseLists&) = delete;
+    ParseLists& operator=(const ParseLists&) = delete;
 
-    RuleMemory& operator[](std::size_t i) noexcept { return (*list_)[i]; }
+    RuleMemory& memory(std::size_t i) noexcept { return lists_->memories[i]; }
+    std::vector<ParsedNode>& fresh() noexcept { return lists_->fresh; }
+    std::vector<std::uint32_t>& live() noexcept { return lists_->live; }
 
 private:
+    struct Lists {
+        std::vector<RuleMemory> memories;
+        std::vector<ParsedNode> fresh;
+        std::vector<std::uint32_t> live;
+    };
     static bool& busy() noexcept {
         thread_local bool taken = false;
         return taken;
     }
-    static std::vector<RuleMemory>& pooled() noexcept {
-        thread_local std::vector<RuleMemory> memories;
-        return memories;
+    static Lists& pooled() noexcept {
+        thread_local Lists lists;
+        return lists;
     }
     bool outermost_;
-    std::vector<RuleMemory> own_;
-    std::vector<RuleMemory>* list_ = &own_;
+    Lists own_;
+    Lists* lists_ = &own_;
 };
+
+constexpr std::size_t kUsualStashValues = 64;
 
 // False when one of the expressions cannot match in the sentence.
 bool may_match_all(const std::vector<const Regex*>& expressions, std::string_view sentence) {
@@ -64,8 +81,22 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     }
     const detail::TrustedSentence trusted(sentence);
     const detail::SentenceTexts required_texts(sentence);
+    const detail::SentenceGaps gaps(sentence);
     Stash stash;
-    std::vector<ParsedNode> fresh;
+    // Room for what most sentences make, so that the stash seldom grows.
+    stash.reserve(kUsualStashValues);
+    detail::StashAdjacency adjacency(stash, sentence);
+    const detail::FilterShares shared_filters(stash);
+    // The text patterns are searched once per parse: every rule and every
+    // pass sees the same sentence.
+    detail::TextMatchCache text_matches(sentence);
+    const auto push = [&](ParsedNode& n) {
+        adjacency.add(value_kind(n.value), n.root_node->byte_range.start);
+        stash.push(std::move(n));
+    };
+    const auto& composition = rules.composition_rules();
+    ParseLists lists(composition.size());
+    std::vector<ParsedNode>& fresh = lists.fresh();
     // A terminal rule is applied once: each starts with a clean memory.
     RuleMemory terminal_memory;
     const auto& terminal = rules.terminal_rules();
@@ -79,21 +110,15 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     std::uint32_t present = 0;
     for (auto& n : fresh) {
         present |= std::uint32_t{1} << value_kind(n.value);
-        stash.push(std::move(n));
+        push(n);
     }
     std::size_t previous = stash.size();
 
-    // The text patterns of the composition rules are searched once per
-    // parse; every pass sees the same sentence.
-    detail::TextMatchCache text_matches(sentence);
-    const auto& composition = rules.composition_rules();
     const auto& kinds = rules.composition_kinds();
-    RuleMemories memory(composition.size());
     // The rules not exhausted yet, in list order: an exhausted rule leaves
     // the passes for good, and a rule with a text pattern that cannot match
     // in this sentence never joins them.
-    std::vector<std::uint32_t> live;
-    live.reserve(composition.size());
+    std::vector<std::uint32_t>& live = lists.live();
     for (std::uint32_t i = 0; i < composition.size(); ++i) {
         if (may_match_all(rules.composition_texts()[i], sentence)) live.push_back(i);
     }
@@ -117,7 +142,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
                 live[kept++] = i;
                 continue;
             }
-            auto status = composition[i]->apply_into(stash, sentence, memory[i], fresh);
+            auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh);
             if (!status) return std::unexpected(std::move(status).error());
             if (*status != ParsingStatus::Exhausted) live[kept++] = i;
         }
@@ -125,7 +150,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         gained = 0;
         for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
         present |= gained;
-        for (auto& n : fresh) stash.push(std::move(n));
+        for (auto& n : fresh) push(n);
         if (stash.size() <= previous) break;
         previous = stash.size();
         if (previous > MAX_STASH_VALUES) break;

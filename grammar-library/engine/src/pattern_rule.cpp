@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <utility>
 #include <variant>
 
 #include "grammar/engine/rule.hpp"
+#include "filter_shares.hpp"
 #include "match_cache.hpp"
+#include "sentence_gaps.hpp"
+#include "stash_adjacency.hpp"
 #include "vokra/common/check.hpp"
 
 namespace grammar::detail {
@@ -28,6 +32,49 @@ struct AnyPattern {
     bool is_text() const noexcept { return pattern.index() < 2; }
 };
 
+// The filters of one builder that keep the same values, numbered in the
+// order met.
+struct FilterClasses {
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+    // The builder's number among all builders (from 1), so that a parse
+    // never reads one builder's shared list for another's filter.
+    std::uint32_t space = next_space();
+
+    // The number of the filter of this pattern kind and predicates; kNone
+    // when a predicate has no identity.
+    std::uint32_t number(std::size_t kind, const std::vector<PredicateIdentity>& identities) {
+        for (const PredicateIdentity& p : identities) {
+            if (p.type == nullptr) return kNone;
+        }
+        for (std::uint32_t n = 0; n < classes.size(); ++n) {
+            if (classes[n].kind == kind && same(classes[n].identities, identities)) return n;
+        }
+        classes.push_back(Class{kind, identities});
+        return static_cast<std::uint32_t>(classes.size() - 1);
+    }
+
+private:
+    struct Class {
+        std::size_t kind;
+        std::vector<PredicateIdentity> identities;
+    };
+
+    static std::uint32_t next_space() noexcept {
+        static std::atomic<std::uint32_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    static bool same(const std::vector<PredicateIdentity>& a, const std::vector<PredicateIdentity>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (*a[i].type != *b[i].type || !a[i].same(a[i].value.get(), b[i].value.get())) return false;
+        }
+        return true;
+    }
+
+    std::vector<Class> classes;
+};
+
 Production::Production(Production&& o) noexcept
     : object_(std::exchange(o.object_, nullptr)), call_(o.call_), destroy_(o.destroy_) {}
 
@@ -37,7 +84,11 @@ Production::~Production() {
 
 namespace {
 
-bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence) {
+// With the gap table of the parse's sentence (null outside a parse).
+bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence, const std::uint32_t* gaps) {
+    if (gaps != nullptr && gaps[earlier.end] != SentenceGaps::kInside && gaps[later.start] != SentenceGaps::kInside) {
+        return SentenceGaps::white_space_only(gaps, earlier.end, later.start);
+    }
     return whitespace_only_between_offsets(earlier.end, later.start, sentence);
 }
 
@@ -51,22 +102,30 @@ GrammarResult<PatternMatches<RegexMatch>> find_matches(const RegexNegLookaheadPa
 const Regex& text_regex(const RegexPattern& p) noexcept { return p.regex(); }
 const Regex& text_regex(const RegexNegLookaheadPattern& p) noexcept { return p.main(); }
 
+TextKey text_key(const RegexPattern& p) noexcept {
+    return {&p, p.sym().id, static_cast<std::uint8_t>(p.refused_end() == RefusedEnd::Refuse ? 0 : 1), &p.boundaries()};
+}
+TextKey text_key(const RegexNegLookaheadPattern& p) noexcept {
+    return {&p, p.sym().id, TextKey::kLookahead, &p.boundaries()};
+}
+
 // The matches of a text pattern that the running parse over this sentence
 // already holds (searching once and keeping them on first use); null
 // outside a parse, or when the search fails.
 template <class P>
-const PatternMatches<RegexMatch>* cached_text_matches(const P& p, std::string_view sentence) {
-    TextMatchCache* cache = TextMatchCache::active_for(sentence);
+CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, TextMatchCache*& cache) {
+    cache = TextMatchCache::active_for(sentence);
     if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
     bool taken = false;
-    if (const auto* hit = cache->find(p.match_slot(), &p, taken)) return hit;
+    const TextKey key = text_key(p);
+    if (auto* hit = cache->find(p.match_slot(), key, taken)) return hit;
     // A slot another pattern holds (patterns of two builders in one rule
     // set): this pattern is searched afresh.
     if (taken) return nullptr;
     auto found = find_matches(p, sentence);
     // An error is not kept: the caller searches again and reports it.
     if (!found) return nullptr;
-    return cache->store(p.match_slot(), &p, std::move(*found));
+    return cache->store(p.match_slot(), key, std::move(*found));
 }
 
 // Merges the sorted keys[from..] into the sorted keys[..from].
@@ -96,6 +155,11 @@ struct MatchList {
     const RegexMatch* texts;
     const std::uint32_t* positions;
     std::uint32_t size;
+    // The list's index by start (see PatternRule::index_by_start), or null.
+    const std::uint64_t* by_start = nullptr;
+    // The ends after which a match of the list may start (more than those,
+    // never fewer), or null when unknown.
+    const std::uint64_t* ends_before = nullptr;
 };
 
 // The matches a text pattern's own search found (outside a parse, or for a
@@ -104,8 +168,13 @@ using OwnedMatches = std::unique_ptr<std::array<std::vector<RegexMatch>, kMaxPat
 
 class PatternRule final : public Rule {
 public:
-    PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production)
-        : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)) {
+    // `shared` numbers each filter that keeps the same values as other
+    // filters of the builder numbered `space` (FilterClasses::kNone for the
+    // others).
+    PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production,
+                const std::array<std::uint32_t, kMaxPatterns>& shared, std::uint32_t space)
+        : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)), shared_(shared),
+          space_(space) {
         vokra::common::check_invariant(!patterns_.empty() && patterns_.size() <= kMaxPatterns,
                                        "rule: one to six patterns");
         for (std::size_t i = 0; i < patterns_.size(); ++i) {
@@ -155,10 +224,15 @@ private:
     // at a pattern without matches clears nothing.
     struct Walk {
         Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out)
-            : stash(s), sentence(text), memory(m), made(out), made_before(out.size()) {}
+            : stash(s), sentence(text), gaps(SentenceGaps::run_ends(text)),
+              kind_ends(StashAdjacency::ends_before(s, kind_words)), memory(m), made(out), made_before(out.size()) {}
 
         const Stash& stash;
         std::string_view sentence;
+        const std::uint32_t* gaps;
+        // The stash's sets of ends by kind (see StashAdjacency), or null.
+        std::size_t kind_words = 0;
+        const std::uint64_t* kind_ends;
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
         std::size_t made_before;
@@ -166,20 +240,19 @@ private:
         std::array<std::uint32_t, kMaxPatterns> run;
         std::array<std::uint32_t, kMaxPatterns> new_from;
         std::array<bool, kMaxPatterns> new_after;
-        std::array<bool, kMaxPatterns> indexed;
         std::optional<GrammarError> failure;
 
+        // A list holds only positions inside the stash.
         ByteRange range(std::size_t i, std::uint32_t pos) const {
             const MatchList& l = lists[i];
-            return l.texts != nullptr ? l.texts[pos].byte_range : stash.at(l.positions[pos]).root_node->byte_range;
+            return l.texts != nullptr ? l.texts[pos].byte_range
+                                      : stash.values()[l.positions[pos]].root_node->byte_range;
+        }
+        const std::uint64_t* ends_before(std::uint8_t kind) const {
+            return kind_ends != nullptr ? kind_ends + kind * kind_words : nullptr;
         }
     };
 
-    // For each long match list after the first, its positions by start, so
-    // that the walk finds the matches adjacent to the previous one without
-    // reading them all: the work of a rule grows with the number of adjacent
-    // pairs, not with the product of the lists.
-    static constexpr std::size_t kIndexedFrom = 16;
 
     bool match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     template <class P>
@@ -188,6 +261,7 @@ private:
     bool match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w, ParsingStatus& status) const;
     void first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const;
     void index_by_start(Walk& w) const;
+
     void walk(std::size_t i, Walk& w, bool any_new) const;
     bool same_children(const Walk& w, const Children& children) const;
     void produce(Walk& w) const;
@@ -196,6 +270,8 @@ private:
     Production production_;
     // Per pattern: a text pattern or a filter.
     std::array<bool, kMaxPatterns> text_{};
+    std::array<std::uint32_t, kMaxPatterns> shared_{};
+    std::uint32_t space_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
@@ -260,12 +336,20 @@ bool PatternRule::match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status)
 template <class P>
 bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w,
                              ParsingStatus& status) const {
-    if (const auto* cached = cached_text_matches(pattern, w.sentence)) {
-        if (cached->matches.empty()) {
-            status = cached->status;
+    TextMatchCache* cache = nullptr;
+    if (auto* cached = cached_text_matches(pattern, w.sentence, cache)) {
+        const auto& matches = cached->found.matches;
+        if (matches.empty()) {
+            status = cached->found.status;
             return false;
         }
-        w.lists[i] = {cached->matches.data(), nullptr, static_cast<std::uint32_t>(cached->matches.size())};
+        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size())};
+        // Only the walk of a later pattern reads the index and the ends.
+        if (i > 0) {
+            const CachedTextMatches& c = cache->indexed(*cached, w.gaps);
+            w.lists[i].by_start = c.by_start.empty() ? nullptr : c.by_start.data();
+            w.lists[i].ends_before = c.ends_before.empty() ? nullptr : c.ends_before.data();
+        }
         return true;
     }
     // A sentence without the texts every match holds: the search would
@@ -297,7 +381,42 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
                                ParsingStatus& status) const {
     RuleMemory& memory = w.memory;
     auto& passed = memory.passed[i];
-    if (const auto* positions = w.stash.positions(FilterPattern<K>::kStashKind)) {
+    const auto* positions = w.stash.positions(FilterPattern<K>::kStashKind);
+    // Without predicates, a filter over a kind whose every value has the
+    // filter's type passes every value of the kind: its list is the
+    // stash's own, which only grows as the passed list would.
+    if constexpr (K != FilterKind::Integer) {
+        if (pattern.predicates().empty()) {
+            if (positions == nullptr) {
+                status = ParsingStatus::Continue;
+                return false;
+            }
+            w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), nullptr,
+                          w.ends_before(FilterPattern<K>::kStashKind)};
+            return true;
+        }
+    }
+    // A shared filter reads the parse's one list of its values.
+    if (shared_[i] != FilterClasses::kNone) {
+        if (FilterShares::List* list = FilterShares::list(w.stash, space_, shared_[i])) {
+            if (positions != nullptr) {
+                const auto count = static_cast<std::uint32_t>(positions->size());
+                for (std::uint32_t t = list->tested; t < count; ++t) {
+                    const std::uint32_t pos = (*positions)[t];
+                    if (filter_accepts(pattern, w.stash.at(pos)) != nullptr) list->passed.push_back(pos);
+                }
+                list->tested = count;
+            }
+            if (list->passed.empty()) {
+                status = ParsingStatus::Continue;
+                return false;
+            }
+            w.lists[i] = {nullptr, list->passed.data(), static_cast<std::uint32_t>(list->passed.size()), nullptr,
+                          w.ends_before(FilterPattern<K>::kStashKind)};
+            return true;
+        }
+    }
+    if (positions != nullptr) {
         const auto count = static_cast<std::uint32_t>(positions->size());
         for (std::uint32_t t = memory.tested[i]; t < count; ++t) {
             const std::uint32_t pos = (*positions)[t];
@@ -310,7 +429,8 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
         status = ParsingStatus::Continue;
         return false;
     }
-    w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size())};
+    w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size()), nullptr,
+                  w.ends_before(FilterPattern<K>::kStashKind)};
     return true;
 }
 
@@ -323,40 +443,34 @@ void PatternRule::first_new(Walk& w, std::uint32_t seen_until, std::array<bool, 
         if (text_[i]) {
             w.new_from[i] = size;
         } else {
-            const auto& passed = w.memory.passed[i];
-            w.new_from[i] = static_cast<std::uint32_t>(std::lower_bound(passed.begin(), passed.end(), seen_until) -
-                                                       passed.begin());
+            const std::uint32_t* passed = w.lists[i].positions;
+            w.new_from[i] = static_cast<std::uint32_t>(std::lower_bound(passed, passed + size, seen_until) - passed);
         }
         has_new[i] = w.new_from[i] < size;
     }
 }
 
 // The start index (start << 32 | list position, ascending) of each long
-// list after the first. A filter's list only grows, so its index is kept in
-// the rule memory and the entries added since are merged in.
+// filter list after the first (a text pattern's index comes with its
+// matches, made once per parse). A filter's list only grows, so its index
+// is kept in the rule memory and the entries added since are merged in.
 void PatternRule::index_by_start(Walk& w) const {
-    w.indexed[0] = false;
+    w.lists[0].by_start = nullptr;
     for (std::size_t i = 1; i < patterns_.size(); ++i) {
         const std::uint32_t size = w.lists[i].size;
-        w.indexed[i] = false;
-        if (size < kIndexedFrom) continue;
+        if (text_[i] || size < kIndexedFrom) continue;
         // Equal starts stay in list order: the position breaks the tie.
         auto& keys = w.memory.by_start[i];
-        const auto key = [&](std::uint32_t pos) { return (std::uint64_t{w.range(i, pos).start} << 32) | pos; };
-        if (text_[i]) {
-            keys.resize(size);
-            for (std::uint32_t pos = 0; pos < size; ++pos) keys[pos] = key(pos);
-            std::sort(keys.begin(), keys.end());
-        } else {
-            w.memory.filled |= static_cast<std::uint8_t>(1u << i);
-            auto& done = w.memory.indexed[i];
-            const std::size_t old = keys.size();
-            for (std::uint32_t pos = done; pos < size; ++pos) keys.push_back(key(pos));
-            done = size;
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
-            merge_tail(keys, old);
+        w.memory.filled |= static_cast<std::uint8_t>(1u << i);
+        auto& done = w.memory.indexed[i];
+        const std::size_t old = keys.size();
+        for (std::uint32_t pos = done; pos < size; ++pos) {
+            keys.push_back((std::uint64_t{w.range(i, pos).start} << 32) | pos);
         }
-        w.indexed[i] = true;
+        done = size;
+        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
+        merge_tail(keys, old);
+        w.lists[i].by_start = keys.data();
     }
 }
 
@@ -372,8 +486,13 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
     const std::uint32_t size = w.lists[i].size;
     const std::uint32_t new_from = w.new_from[i];
     const std::uint32_t from = any_new || w.new_after[i] ? 0 : new_from;
+    // A match after whose end no match of the next list starts ends no run:
+    // the walk does not look for one.
+    const std::uint64_t* next_ends = i + 1 < patterns_.size() ? w.lists[i + 1].ends_before : nullptr;
+    const auto goes_on = [&](ByteRange r) { return next_ends == nullptr || SentenceGaps::holds(next_ends, r.end); };
     if (i == 0) {
         for (std::uint32_t pos = from; pos < size; ++pos) {
+            if (!goes_on(w.range(0, pos))) continue;
             w.run[0] = pos;
             walk(1, w, any_new || pos >= new_from);
             if (w.failure) return;
@@ -381,17 +500,18 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
         return;
     }
     const ByteRange previous = w.range(i - 1, w.run[i - 1]);
-    if (w.indexed[i]) {
+    if (const std::uint64_t* by_start = w.lists[i].by_start) {
         // The adjacent matches start at or after the previous end, before
         // the first non-white-space character; they are taken in list
         // order, as the plain walk takes them.
-        const auto& by_start = w.memory.by_start[i];
-        auto it = std::lower_bound(by_start.begin(), by_start.end(), std::uint64_t{previous.end} << 32);
+        const std::uint64_t* stop = by_start + size;
+        const std::uint64_t* it = std::lower_bound(by_start, stop, std::uint64_t{previous.end} << 32);
         SmallVec<std::uint32_t, 8> picked;
-        for (; it != by_start.end(); ++it) {
+        for (; it != stop; ++it) {
             const auto pos = static_cast<std::uint32_t>(*it);
-            if (!adjacent(previous, w.range(i, pos), w.sentence)) break;
-            if (pos >= from) picked.push_back(pos);
+            const ByteRange r = w.range(i, pos);
+            if (!adjacent(previous, r, w.sentence, w.gaps)) break;
+            if (pos >= from && goes_on(r)) picked.push_back(pos);
         }
         std::sort(picked.begin(), picked.end());
         for (std::uint32_t pos : picked) {
@@ -402,7 +522,8 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
         return;
     }
     for (std::uint32_t pos = from; pos < size; ++pos) {
-        if (!adjacent(previous, w.range(i, pos), w.sentence)) continue;
+        const ByteRange r = w.range(i, pos);
+        if (!adjacent(previous, r, w.sentence, w.gaps) || !goes_on(r)) continue;
         w.run[i] = pos;
         walk(i + 1, w, any_new || pos >= new_from);
         if (w.failure) return;
@@ -470,7 +591,7 @@ void PatternRule::produce(Walk& w) const {
 
 // --- the rule under definition ------------------------------------------------------------
 
-RuleDraft::RuleDraft(RuleSetBuilder& b) : b_(&b) {}
+RuleDraft::RuleDraft(RuleSetBuilder& b) : b_(&b), classes_(std::make_unique<FilterClasses>()) {}
 RuleDraft::~RuleDraft() = default;
 
 void RuleDraft::check(std::uint32_t serial) const {
@@ -483,6 +604,7 @@ std::uint32_t RuleDraft::start(std::string_view name) {
     open_ = true;
     name_ = name;
     patterns_.clear();
+    identities_.clear();
     error_.reset();
     in_passes_ = false;
     return serial_;
@@ -497,6 +619,7 @@ void RuleDraft::add_text(std::uint32_t serial, std::string_view source, RefusedE
         return;
     }
     patterns_.push_back(AnyPattern{std::move(*p)});
+    identities_.emplace_back();
 }
 
 void RuleDraft::add_text_not_followed_by(std::uint32_t serial, std::string_view source,
@@ -509,18 +632,22 @@ void RuleDraft::add_text_not_followed_by(std::uint32_t serial, std::string_view 
         return;
     }
     patterns_.push_back(AnyPattern{std::move(*p)});
+    identities_.emplace_back();
 }
 
 template <FilterKind K>
-void RuleDraft::add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates) {
+void RuleDraft::add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates,
+                           std::span<const PredicateIdentity> identities) {
     check(serial);
     std::vector<typename FilterPattern<K>::Predicate> list(std::make_move_iterator(predicates.begin()),
                                                            std::make_move_iterator(predicates.end()));
     patterns_.push_back(AnyPattern{FilterPattern<K>(std::move(list))});
+    identities_.emplace_back(identities.begin(), identities.end());
 }
 
 #define GRAMMAR_ADD_FILTER(K) \
-    template void RuleDraft::add_filter<K>(std::uint32_t, std::span<typename FilterPattern<K>::Predicate>);
+    template void RuleDraft::add_filter<K>(std::uint32_t, std::span<typename FilterPattern<K>::Predicate>, \
+                                           std::span<const PredicateIdentity>);
 GRAMMAR_ADD_FILTER(FilterKind::Number)
 GRAMMAR_ADD_FILTER(FilterKind::Integer)
 GRAMMAR_ADD_FILTER(FilterKind::AmountOfMoney)
@@ -547,8 +674,16 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
     bool all_text = true;
     for (const AnyPattern& p : patterns_) all_text = all_text && p.is_text();
     const auto list = all_text && !in_passes_ ? RuleSetBuilder::List::Terminal : RuleSetBuilder::List::Composition;
-    b_->add_rule(std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production)), list);
+    std::array<std::uint32_t, kMaxPatterns> shared;
+    shared.fill(FilterClasses::kNone);
+    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+        if (!patterns_[i].is_text()) shared[i] = classes_->number(patterns_[i].pattern.index(), identities_[i]);
+    }
+    b_->add_rule(std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production), shared,
+                                               classes_->space),
+                 list);
     patterns_.clear();
+    identities_.clear();
     return {};
 }
 

@@ -407,11 +407,17 @@ class RequiredTextTable {
 public:
     struct Index {
         std::vector<std::string> texts;
-        // Texts of one byte by that byte; longer texts by their first two
-        // bytes: ids in pair_ids[pair_heads[key] .. pair_heads[key + 1]).
+        // Texts of one byte by that byte; texts of two bytes by both bytes
+        // (ids in pair_ids[pair_heads[key] .. pair_heads[key + 1])); longer
+        // texts by a hash of their first three bytes (triple_heads and
+        // triple_ids alike), which a text written in a script of three-byte
+        // characters needs: keyed by two bytes, most of its texts would share
+        // one key and be compared at every character.
         std::array<std::vector<std::uint32_t>, 256> single{};
         std::vector<std::uint32_t> pair_heads;
         std::vector<std::uint32_t> pair_ids;
+        std::vector<std::uint32_t> triple_heads;
+        std::vector<std::uint32_t> triple_ids;
         std::uint64_t version = 0;
     };
 
@@ -446,34 +452,59 @@ public:
     }
 
 private:
+    // The heads and ids of a table from key to text ids, for the texts
+    // `key_of` gives a key (below kKeys) to.
+    template <class KeyOf>
+    static void fill(const std::vector<std::string>& texts, KeyOf&& key_of, std::vector<std::uint32_t>& heads,
+                     std::vector<std::uint32_t>& ids) {
+        constexpr std::size_t kKeys = 256 * 256;
+        std::vector<std::uint32_t> counts(kKeys, 0);
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            if (const auto key = key_of(texts[id])) ++counts[*key];
+        }
+        heads.assign(kKeys + 1, 0);
+        for (std::size_t k = 0; k < kKeys; ++k) heads[k + 1] = heads[k] + counts[k];
+        ids.resize(heads[kKeys]);
+        std::vector<std::uint32_t> next(heads.begin(), heads.end() - 1);
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            if (const auto key = key_of(texts[id])) ids[next[*key]++] = id;
+        }
+    }
+
     static std::shared_ptr<const Index> build(const std::vector<std::string>& texts, std::uint64_t version) {
         auto index = std::make_shared<Index>();
         index->texts = texts;
         index->version = version;
-        constexpr std::size_t kPairs = 256 * 256;
-        std::vector<std::uint32_t> counts(kPairs, 0);
         for (std::uint32_t id = 0; id < texts.size(); ++id) {
-            const std::string& t = texts[id];
-            if (t.size() == 1) {
-                index->single[static_cast<unsigned char>(t[0])].push_back(id);
-            } else if (t.size() > 1) {
-                ++counts[pair_key(t[0], t[1])];
-            }
+            if (texts[id].size() == 1) index->single[static_cast<unsigned char>(texts[id][0])].push_back(id);
         }
-        index->pair_heads.assign(kPairs + 1, 0);
-        for (std::size_t k = 0; k < kPairs; ++k) index->pair_heads[k + 1] = index->pair_heads[k] + counts[k];
-        index->pair_ids.resize(index->pair_heads[kPairs]);
-        std::vector<std::uint32_t> fill(index->pair_heads.begin(), index->pair_heads.end() - 1);
-        for (std::uint32_t id = 0; id < texts.size(); ++id) {
-            const std::string& t = texts[id];
-            if (t.size() > 1) index->pair_ids[fill[pair_key(t[0], t[1])]++] = id;
-        }
+        fill(
+            texts,
+            [](const std::string& t) -> std::optional<std::size_t> {
+                if (t.size() != 2) return std::nullopt;
+                return pair_key(t[0], t[1]);
+            },
+            index->pair_heads, index->pair_ids);
+        fill(
+            texts,
+            [](const std::string& t) -> std::optional<std::size_t> {
+                if (t.size() < 3) return std::nullopt;
+                return triple_key(t.data());
+            },
+            index->triple_heads, index->triple_ids);
         return index;
     }
 
 public:
     static std::size_t pair_key(char a, char b) noexcept {
         return (std::size_t{static_cast<unsigned char>(a)} << 8) | static_cast<unsigned char>(b);
+    }
+    // A key below 256 * 256 from the first three bytes of `p`.
+    static std::size_t triple_key(const char* p) noexcept {
+        const std::uint32_t bytes = (std::uint32_t{static_cast<unsigned char>(p[0])} << 16) |
+                                    (std::uint32_t{static_cast<unsigned char>(p[1])} << 8) |
+                                    static_cast<unsigned char>(p[2]);
+        return (bytes * 2654435761u) >> 16;
     }
 
 private:
@@ -518,14 +549,17 @@ struct SentenceScan {
         for (std::uint32_t i = 0; i < n; ++i) {
             for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) seen[id] = Seen{scan, i};
             if (i + 1 >= n) break;
-            const std::size_t key = RequiredTextTable::pair_key(s[i], s[i + 1]);
-            const std::uint32_t end = index->pair_heads[key + 1];
-            for (std::uint32_t k = index->pair_heads[key]; k < end; ++k) {
-                const std::uint32_t id = index->pair_ids[k];
+            const std::size_t pair = RequiredTextTable::pair_key(s[i], s[i + 1]);
+            for (std::uint32_t k = index->pair_heads[pair]; k < index->pair_heads[pair + 1]; ++k) {
+                seen[index->pair_ids[k]] = Seen{scan, i};
+            }
+            if (i + 2 >= n) continue;
+            const std::size_t triple = RequiredTextTable::triple_key(s.data() + i);
+            const std::uint32_t end = index->triple_heads[triple + 1];
+            for (std::uint32_t k = index->triple_heads[triple]; k < end; ++k) {
+                const std::uint32_t id = index->triple_ids[k];
                 const std::string& t = texts[id];
-                if (t.size() <= n - i && std::memcmp(s.data() + i + 2, t.data() + 2, t.size() - 2) == 0) {
-                    seen[id] = Seen{scan, i};
-                }
+                if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) seen[id] = Seen{scan, i};
             }
         }
     }

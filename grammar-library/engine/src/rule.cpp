@@ -96,7 +96,16 @@ GrammarResult<RegexPattern> compile_rule_regex(RuleSetBuilder& builder, std::str
     auto re = Regex::compile(source, rule_case(source));
     if (!re) return std::unexpected(std::move(re).error());
     const Sym sym = builder.intern_rule_name(source);
-    return RegexPattern(std::move(*re), sym, builder.word_boundaries(), builder.take_match_slot(), refused_end);
+    // The same expression with the same boundaries and the same way of
+    // taking its ends finds the same matches: one slot holds them.
+    std::string key(reinterpret_cast<const char*>(&sym.id), sizeof sym.id);
+    key.push_back(static_cast<char>(refused_end));
+    for (const BoundaryCheck& b : builder.word_boundaries()) {
+        key.push_back(static_cast<char>(b.kind));
+        key.push_back(static_cast<char>(b.mode));
+    }
+    const std::uint32_t slot = builder.match_slot_for(std::move(key));
+    return RegexPattern(std::move(*re), sym, builder.word_boundaries(), slot, refused_end);
 }
 
 GrammarResult<RegexNegLookaheadPattern> compile_regex_neg_lookahead_pattern(RuleSetBuilder& builder,

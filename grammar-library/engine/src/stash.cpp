@@ -60,6 +60,11 @@ bool Stash::holds(Sym rule_sym, const Children& children) const {
                      [&](const Children& held) { return !node_children_ne(held, children); });
 }
 
+void Stash::reserve(std::size_t values) {
+    values_.reserve(values);
+    earlier_same_key_.reserve(values);
+}
+
 void Stash::push(ParsedNode node) {
     const auto pos = static_cast<std::uint32_t>(values_.size());
     vokra::common::check_invariant(pos != kNone, "stash: too many values");

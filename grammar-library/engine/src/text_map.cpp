@@ -64,6 +64,9 @@ MappedText MappedText::remove_white_space(std::string_view original) {
     m.original_ = std::string(original);
     std::uint32_t at = 0;
     const auto n = static_cast<std::uint32_t>(original.size());
+    m.text_.reserve(n);
+    m.start_of_.reserve(std::size_t{n} + 1);
+    m.end_of_.reserve(std::size_t{n} + 1);
     while (at < n) {
         const auto d = decode_at(original, at);
         if (!is_white_space(d.cp)) {

@@ -203,6 +203,51 @@ TEST(ParseLoop, LongListsThatGrowBetweenPassesOfferEveryAdjacentPairOnce) {
     }
 }
 
+// Matches are adjacent across any white space of the sentence, of one byte
+// or of several, and across nothing else; a run of three needs both gaps.
+TEST(ParseLoop, RunsJoinAcrossWhiteSpaceOnly) {
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("0 then x")
+                    .integer()
+                    .text("x")
+                    .produce([](const FilterMatch<IntegerValue>&, const RegexMatch&) -> GrammarResult<Dimension> {
+                        return Dimension(OrdinalNumber{.value = 2});
+                    }));
+    ASSERT_TRUE(b.rule("three 0s")
+                    .integer()
+                    .integer()
+                    .integer()
+                    .produce([](const FilterMatch<IntegerValue>&, const FilterMatch<IntegerValue>&,
+                                const FilterMatch<IntegerValue>&) -> GrammarResult<Dimension> {
+                        return Dimension(OrdinalNumber{.value = 3});
+                    }));
+    const RuleSet set = std::move(b).build();
+    struct Case {
+        std::string_view sentence;
+        std::size_t pairs;
+        std::size_t triples;
+    };
+    const Case cases[] = {
+        {"x x x", 2, 1},
+        {"x\u3000x\u00a0 \u2003x", 2, 1},
+        {"x\t\n x, x", 1, 0},
+        {"x\u00b7x x", 1, 0},
+        {"x  x\u00b7 x", 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto stash = apply_rules(set, c.sentence);
+        ASSERT_TRUE(stash) << c.sentence;
+        std::size_t pairs = 0;
+        std::size_t triples = 0;
+        for (const auto& v : stash->values()) {
+            if (const auto* o = v.value.get_if<OrdinalNumber>()) (o->value == 2 ? pairs : triples) += 1;
+        }
+        EXPECT_EQ(pairs, c.pairs) << c.sentence;
+        EXPECT_EQ(triples, c.triples) << c.sentence;
+    }
+}
+
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
     // A production that parses a second sentence in the middle of a pass
     // must get that sentence's matches, and the outer parse its own after.

@@ -24,6 +24,7 @@ struct IntegerBetween {
         return i != nullptr && (*this)(*i);
     }
     bool operator()(const OrdinalNumber& v) const noexcept { return v.value >= lo && v.value <= hi; }
+    friend bool operator==(const IntegerBetween&, const IntegerBetween&) = default;
 };
 inline IntegerBetween integer_between(std::int64_t lo, std::int64_t hi) { return {lo, hi}; }
 inline IntegerBetween ordinal_between(std::int64_t lo, std::int64_t hi) { return {lo, hi}; }
@@ -36,6 +37,7 @@ struct NumberBetween {
                                                                  : static_cast<double>(std::get<FloatValue>(n).value);
         return v >= lo && v <= hi;
     }
+    friend bool operator==(const NumberBetween&, const NumberBetween&) = default;
 };
 inline NumberBetween number_between(double lo, double hi) { return {lo, hi}; }
 
@@ -87,6 +89,7 @@ struct IntegerGrainAbove {
         const auto* i = std::get_if<IntegerValue>(&n);
         return i != nullptr && i->grain && *i->grain > g;
     }
+    friend bool operator==(const IntegerGrainAbove&, const IntegerGrainAbove&) = default;
 };
 inline IntegerGrainAbove integer_grain_above(std::uint8_t g) { return {g}; }
 
@@ -99,6 +102,7 @@ struct IntegerMultipleOf {
     std::int64_t m;
     bool operator()(const IntegerValue& v) const noexcept { return v.value % m == 0; }
     bool operator()(const OrdinalNumber& v) const noexcept { return v.value % m == 0; }
+    friend bool operator==(const IntegerMultipleOf&, const IntegerMultipleOf&) = default;
 };
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
 
@@ -147,6 +151,7 @@ struct FormIs {
         }
         return false;
     }
+    friend bool operator==(const FormIs&, const FormIs&) = default;
 };
 inline FormIs form_is(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIs form_is(FormKind kind) { return {{kind}}; }
@@ -158,6 +163,7 @@ struct FormIsNot {
         }
         return true;
     }
+    friend bool operator==(const FormIsNot&, const FormIsNot&) = default;
 };
 inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
 inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
@@ -181,6 +187,7 @@ struct CycleFormOf {
         const auto* c = t.form.get_if<forms::Cycle>();
         return c != nullptr && c->grain == g;
     }
+    friend bool operator==(const CycleFormOf&, const CycleFormOf&) = default;
 };
 inline CycleFormOf cycle_form_of(Grain g) { return {g}; }
 // A time value naming one whole week, month or year: a cycle of that grain
@@ -192,6 +199,7 @@ struct NamesPeriod {
         return CycleFormOf{g}(t) || (g == Grain::Month && t.form.kind() == FormKind::Month) ||
                (g == Grain::Year && t.form.kind() == FormKind::Year);
     }
+    friend bool operator==(const NamesPeriod&, const NamesPeriod&) = default;
 };
 inline NamesPeriod names_period(Grain g) { return {g}; }
 // A cycle value whose grain is one of the given ones.
@@ -200,6 +208,7 @@ struct CycleGrainIs {
     bool operator()(const CycleValue& c) const noexcept {
         return std::find(grains.begin(), grains.end(), c.grain) != grains.end();
     }
+    friend bool operator==(const CycleGrainIs&, const CycleGrainIs&) = default;
 };
 inline CycleGrainIs cycle_grain_is(std::initializer_list<Grain> grains) { return {std::vector<Grain>(grains)}; }
 inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
@@ -211,11 +220,13 @@ inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { re
 struct GrainAtLeastAsFine {
     Grain g;
     bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->grain() >= g; }
+    friend bool operator==(const GrainAtLeastAsFine&, const GrainAtLeastAsFine&) = default;
 };
 inline GrainAtLeastAsFine grain_at_least_as_fine_as(Grain g) { return {g}; }
 struct GrainAtMostAsFine {
     Grain g;
     bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->grain() <= g; }
+    friend bool operator==(const GrainAtMostAsFine&, const GrainAtMostAsFine&) = default;
 };
 inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
 
@@ -224,6 +235,7 @@ inline GrainAtMostAsFine grain_at_most_as_fine_as(Grain g) { return {g}; }
 struct PeriodFinerThan {
     Grain g;
     bool operator()(const TimeValue& t) const noexcept { return t.constraint && t.constraint->period_grain() > g; }
+    friend bool operator==(const PeriodFinerThan&, const PeriodFinerThan&) = default;
 };
 inline PeriodFinerThan period_finer_than(Grain g) { return {g}; }
 

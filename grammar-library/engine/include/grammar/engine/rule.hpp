@@ -27,6 +27,8 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -196,6 +198,13 @@ public:
     Sym intern_rule_name(std::string_view text) { return symbols_.intern(text); }
     // A fresh match slot for a text pattern being compiled.
     std::uint32_t take_match_slot() noexcept { return match_slots_++; }
+    // The match slot of the text patterns with this key: patterns of equal
+    // keys find the same matches, which a parse then searches for once.
+    std::uint32_t match_slot_for(std::string key) {
+        const auto [it, added] = match_slot_keys_.try_emplace(std::move(key), match_slots_);
+        if (added) ++match_slots_;
+        return it->second;
+    }
     const BoundaryList& word_boundaries() const noexcept { return word_boundaries_; }
     // The word boundaries of the text patterns compiled from now on; gives
     // back the ones it replaces (see WordBoundariesScope).
@@ -222,6 +231,7 @@ private:
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
     std::uint32_t match_slots_ = 0;
+    std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;
     bool terminal_busy_ = false;
     // The rule under definition.
@@ -319,6 +329,40 @@ void delete_production(void* object) {
 
 // A rule pattern of any kind; defined in the engine.
 struct AnyPattern;
+// The filters of a builder that keep the same values; defined in the engine.
+struct FilterClasses;
+
+// What makes two filter predicates the same test: the same function, a
+// function object of the same type without state, or equal values of a
+// type that compares them. Filters of one kind whose predicates are the
+// same tests in the same order keep the same stash values: a parse tests
+// each value once for all of them. A predicate of any other type (a lambda
+// that captures) has no identity, and its filter keeps its own values.
+struct PredicateIdentity {
+    const std::type_info* type = nullptr;
+    std::shared_ptr<const void> value;
+    bool (*same)(const void* a, const void* b) = nullptr;
+};
+
+template <class P>
+bool same_predicate_value(const void* a, const void* b) {
+    return *static_cast<const P*>(a) == *static_cast<const P*>(b);
+}
+
+inline bool same_stateless_predicate(const void*, const void*) { return true; }
+
+template <class P>
+PredicateIdentity predicate_identity(const P& p) {
+    if constexpr (std::is_pointer_v<P> && std::is_function_v<std::remove_pointer_t<P>>) {
+        return {&typeid(P), std::make_shared<const P>(p), &same_predicate_value<P>};
+    } else if constexpr (std::is_empty_v<P>) {
+        return {&typeid(P), nullptr, &same_stateless_predicate};
+    } else if constexpr (std::equality_comparable<P> && std::copy_constructible<P>) {
+        return {&typeid(P), std::make_shared<const P>(p), &same_predicate_value<P>};
+    } else {
+        return {};
+    }
+}
 
 // The rule a builder has under definition, whatever the types of its
 // patterns: RuleDef only adds the types, so that a rule file compiles none
@@ -337,7 +381,8 @@ public:
     void add_text_not_followed_by(std::uint32_t serial, std::string_view source, std::string_view lookahead);
     // Instantiated in the engine for every filter kind.
     template <FilterKind K>
-    void add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates);
+    void add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates,
+                    std::span<const PredicateIdentity> identities);
     void place_in_passes(std::uint32_t serial);
     // Interns the rule name and appends the rule to its list, or returns the
     // first error of the patterns.
@@ -351,6 +396,9 @@ private:
     bool open_ = false;
     std::string name_;
     std::vector<AnyPattern> patterns_;
+    // Per pattern: the identities of a filter's predicates.
+    std::vector<std::vector<PredicateIdentity>> identities_;
+    std::unique_ptr<FilterClasses> classes_;
     std::optional<GrammarError> error_;
     bool in_passes_ = false;
 };
@@ -361,8 +409,9 @@ private:
 template <FilterKind K, class... Preds>
 [[gnu::noinline]] void add_filter(RuleDraft& draft, std::uint32_t serial, Preds&&... preds) {
     using Predicate = typename FilterPattern<K>::Predicate;
+    const PredicateIdentity identities[] = {predicate_identity<std::decay_t<Preds>>(preds)...};
     Predicate list[] = {Predicate(std::forward<Preds>(preds))...};
-    draft.add_filter<K>(serial, list);
+    draft.add_filter<K>(serial, list, identities);
 }
 
 template <class... Ps, class Prod>
@@ -406,7 +455,7 @@ public:
     RuleDef<Ps..., FilterPattern<K>> filter(Preds&&... preds) && {
         static_assert(sizeof...(Ps) < 6, "a rule has at most six patterns");
         if constexpr (sizeof...(Preds) == 0) {
-            draft_->add_filter<K>(serial_, {});
+            draft_->add_filter<K>(serial_, {}, {});
         } else {
             detail::add_filter<K>(*draft_, serial_, std::forward<Preds>(preds)...);
         }

@@ -49,6 +49,8 @@ public:
     }
 
     void push(ParsedNode node);
+    // Room for this many values without growing.
+    void reserve(std::size_t values);
 
 private:
     [[noreturn]] static void out_of_range();
