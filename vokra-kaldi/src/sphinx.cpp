@@ -35,10 +35,19 @@ constexpr double kBlockSeconds = 0.01;
 // frames; trailing silence is counted from the last voiced frame.
 constexpr int kPostSpeechFrames = 15;
 constexpr float kInfinity = SearchGraph::kInfinity;
-// The recogniser's searches: the model's grammar, and a free loop of phones
-// that tells what the audio supports without it.
+// The recogniser's searches: the model's grammar, the same grammar with
+// narrower beams for the live hearing (it only feeds partial results and
+// endpointing: the final result comes from the second hearing), and a free
+// loop of phones that tells what the audio supports without the grammar.
 constexpr const char* kGrammarSearch = "vokra";
+constexpr const char* kLiveSearch = "live";
 constexpr const char* kPhoneLoopSearch = "phones";
+
+struct Beams {
+    double beam, phone, word;
+};
+constexpr Beams kGrammarBeams{1e-80, 1e-80, 1e-60};
+constexpr Beams kLiveBeams{1e-48, 1e-48, 1e-28};
 
 // The recogniser reports through one process-wide callback, in pieces that
 // make up lines; each thread assembles its own lines.
@@ -91,10 +100,10 @@ std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
 
 // The phone loop: each phone costs this much (natural log, before the
 // language weight), and its search beams are narrower than the grammar's
-// (only its best score counts, not its phones).
+// (only its best path's score counts, not its phones). Narrower still (1e-10),
+// the loop loses every path in some frames.
 constexpr double kLoopPhoneCost = 4.0;
-// (Narrower still, the loop loses every path in some frames.)
-constexpr double kLoopBeam = 1e-20;
+constexpr Beams kLoopBeams{1e-17, 1e-17, 1e-17};
 // A word whose frames score kUnsureMargin per frame against the phone loop
 // over the same frames gets confidence 0.5; each kUnsureSpread more or less
 // moves the odds by e. Tuned on espeak-ng speech in and outside a command
@@ -102,11 +111,10 @@ constexpr double kLoopBeam = 1e-20;
 constexpr double kUnsureMargin = -0.0064;
 constexpr double kUnsureSpread = 0.0002;
 // The end of a session hears again only the frames the voice detector
-// marked as speech and these many before and after: the silence around a
-// command tells nothing about its words. (The detector declares speech some
-// frames after it starts, and keeps it for kPostSpeechFrames after it ends.)
-constexpr int kLeadFrames = 30;
-constexpr int kTrailFrames = 10;
+// marked as speech and these many before them: the silence around a command
+// tells nothing about its words. (The detector declares speech some frames
+// after it starts, and keeps it for kPostSpeechFrames after it ends.)
+constexpr int kLeadFrames = 20;
 
 std::string lower_ascii(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -272,7 +280,10 @@ public:
 private:
     ps_decoder_t* make_recogniser(std::string* error) const {
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", settings.acoustic_dir.c_str(), "-samprate",
-                                       "16000", "-remove_silence", "no", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80", nullptr);
+                                       "16000", "-remove_silence", "no",
+                                       // Three Gaussians of each mixture, not four: cheaper, with the
+                                       // same words and separation on our speech tests.
+                                       "-topn", "3", nullptr);
         if (config == nullptr) {
             *error = "the recogniser refused its settings";
             return nullptr;
@@ -339,18 +350,19 @@ private:
         fsg->start_state = 0;
         fsg->final_state = 2;
         add_phones(ps, fsg, 0, 1, 2, static_cast<int32>(logmath_ln_to_log(lmath, -kLoopPhoneCost) * lw));
-        cmd_ln_t* config = ps_get_config(ps);
-        const double beam = cmd_ln_float_r(config, "-beam"), pbeam = cmd_ln_float_r(config, "-pbeam"),
-                     wbeam = cmd_ln_float_r(config, "-wbeam");
-        cmd_ln_set_float_r(config, "-beam", kLoopBeam);
-        cmd_ln_set_float_r(config, "-pbeam", kLoopBeam);
-        cmd_ln_set_float_r(config, "-wbeam", kLoopBeam);
-        const int set = ps_set_fsg(ps, kPhoneLoopSearch, fsg);
-        cmd_ln_set_float_r(config, "-beam", beam);
-        cmd_ln_set_float_r(config, "-pbeam", pbeam);
-        cmd_ln_set_float_r(config, "-wbeam", wbeam);
+        const bool set = add_search(ps, kPhoneLoopSearch, fsg, kLoopBeams);
         fsg_model_free(fsg);
-        return set >= 0;
+        return set;
+    }
+
+    // A search over `fsg` with its own beams (the recogniser takes them from
+    // its settings when the search is made).
+    static bool add_search(ps_decoder_t* ps, const char* name, fsg_model_t* fsg, const Beams& beams) {
+        cmd_ln_t* config = ps_get_config(ps);
+        cmd_ln_set_float_r(config, "-beam", beams.beam);
+        cmd_ln_set_float_r(config, "-pbeam", beams.phone);
+        cmd_ln_set_float_r(config, "-wbeam", beams.word);
+        return ps_set_fsg(ps, name, fsg) >= 0;
     }
 
     bool set_grammar(ps_decoder_t* ps, std::string* error) const {
@@ -377,9 +389,9 @@ private:
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
         }
-        const int set = ps_set_fsg(ps, kGrammarSearch, fsg);
+        const bool set = add_search(ps, kGrammarSearch, fsg, kGrammarBeams) && add_search(ps, kLiveSearch, fsg, kLiveBeams);
         fsg_model_free(fsg);
-        if (set < 0 || ps_set_search(ps, kGrammarSearch) < 0) {
+        if (!set || ps_set_search(ps, kGrammarSearch) < 0) {
             *error = "the recogniser refuses the grammar";
             return false;
         }
@@ -657,6 +669,7 @@ void Decoder::start() {
     state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
     state_->voiced_frames = 0;
     set_means(state_->ps, model_->initial_means);
+    if (ps_set_search(state_->ps, kLiveSearch) < 0) VK_LOG(kError, "the recogniser has no live search");
     // A new stream: word times count from this utterance's first sample.
     ps_start_stream(state_->ps);
     if (ps_start_utt(state_->ps) < 0) {
@@ -820,7 +833,7 @@ void Decoder::finalize() {
             means[i] = static_cast<mfcc_t>(st.voiced_sum[i] / double(st.voiced_frames));
     // The speech and a little around it; everything when no speech was found.
     const int from = st.first_voiced < 0 ? 0 : std::max(0, st.first_voiced - kLeadFrames);
-    const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1 + kTrailFrames);
+    const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
     std::vector<mfcc_t*> frames;
     for (int f = from; f < to; ++f) frames.push_back(st.heard.data() + static_cast<std::size_t>(f) * st.width);
     ps_decoder_t* ps = st.ps;
