@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "vokra/injection/g2p.hpp"
-#include "vokra/injection/inject.hpp"
-#include "vokra/injection/speech_model.hpp"
+#include "vokra/asr_injection/g2p.hpp"
+#include "vokra/asr_injection/inject.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/nlu/injection.hpp"
 #include "vokra/testing/engine_folder.hpp"
 #include "vokra/testing/g2p_models.hpp"
@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using namespace vokra::injection;
+using namespace vokra::asr_injection;
 
 namespace {
 

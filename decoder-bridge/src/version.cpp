@@ -1,4 +1,4 @@
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "vokra/common/log.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 namespace log = common::log;
 
@@ -67,4 +67,4 @@ void install_log_handler() {
     });
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -1,4 +1,4 @@
-#include "vokra/injection/g2p.hpp"
+#include "vokra/asr_injection/g2p.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include "vokra/nlu/unicode.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
@@ -239,4 +239,4 @@ Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::s
     });
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "vokra/injection/g2p.hpp"
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,4 +164,4 @@ TEST_F(G2p, CrossedRunsMergeInByteOrder) {
 }
 
 }  // namespace
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "vokra/asr_injection/resources.hpp"
 #include "vokra/fst/fst.hpp"
-#include "vokra/injection/resources.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 class G2pModel {
 public:
@@ -82,4 +82,4 @@ Result<std::vector<WordPronunciations>> phonetize_words(std::vector<std::string>
 Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::string> words, const CrossG2p& cross,
                                                               std::string_view separator);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection
