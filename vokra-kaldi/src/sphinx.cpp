@@ -18,7 +18,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -903,7 +902,6 @@ void Decoder::finalize() {
         // The path as heard stands in for a command cut short, not for audio
         // that does not support it (noise the grammar's first words fit best).
         if (fallback && sure(sum / std::max(1, weight)) < 0.5) ended.words.clear();
-        if (ps_set_search(ps, kGrammarSearch) < 0) VK_LOG(kError, "the recogniser lost its grammar");
     }
     st.final = to_hypothesis(ended);
     finalized_ = true;
