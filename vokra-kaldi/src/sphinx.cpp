@@ -46,7 +46,7 @@ struct Beams {
     double beam, phone, word;
 };
 constexpr Beams kGrammarBeams{1e-80, 1e-80, 1e-60};
-constexpr Beams kLiveBeams{1e-48, 1e-48, 1e-28};
+constexpr Beams kLiveBeams{1e-30, 1e-30, 1e-20};
 
 // The recogniser reports through one process-wide callback, in pieces that
 // make up lines; each thread assembles its own lines.
