@@ -29,7 +29,9 @@ std::expected<void, VersionError> check_library_version() {
     if (!current) return std::unexpected(VersionError::semver(std::move(current.error())));
     auto required = common::Version::parse(kRequiredLibraryVersion);
     auto requirement = common::CaretRequirement::parse(required->to_string());
-    const std::string requirement_text = "^" + required->to_string();
+    // Appended piecewise: gcc 12 at -O3 warns falsely on a literal plus a string.
+    std::string requirement_text = "^";
+    requirement_text += required->to_string();
     log::debug(kVersionModule, "checking version libvokra_kaldi {}, me {}", current->to_string(),
                required->to_string());
     if (requirement && requirement->matches(*current)) return {};
