@@ -18,7 +18,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -36,10 +35,19 @@ constexpr double kBlockSeconds = 0.01;
 // frames; trailing silence is counted from the last voiced frame.
 constexpr int kPostSpeechFrames = 15;
 constexpr float kInfinity = SearchGraph::kInfinity;
-// The recogniser's searches: the model's grammar, and a free loop of phones
-// that tells what the audio supports without it.
+// The recogniser's searches: the model's grammar, the same grammar with
+// narrower beams for the live hearing (it only feeds partial results and
+// endpointing: the final result comes from the second hearing), and a free
+// loop of phones that tells what the audio supports without the grammar.
 constexpr const char* kGrammarSearch = "vokra";
+constexpr const char* kLiveSearch = "live";
 constexpr const char* kPhoneLoopSearch = "phones";
+
+struct Beams {
+    double beam, phone, word;
+};
+constexpr Beams kGrammarBeams{1e-80, 1e-80, 1e-60};
+constexpr Beams kLiveBeams{1e-30, 1e-30, 1e-20};
 
 // The recogniser reports through one process-wide callback, in pieces that
 // make up lines; each thread assembles its own lines.
@@ -92,15 +100,21 @@ std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
 
 // The phone loop: each phone costs this much (natural log, before the
 // language weight), and its search beams are narrower than the grammar's
-// (only its best score counts, not its phones).
+// (only its best path's score counts, not its phones). Narrower still (1e-10),
+// the loop loses every path in some frames.
 constexpr double kLoopPhoneCost = 4.0;
-// (Narrower still, the loop loses every path in some frames.)
-constexpr double kLoopBeam = 1e-20;
-// A grammar's path that scores kUnsureMargin per frame of its words against
-// the phone loop gets confidence 0.5; each kUnsureSpread more or less moves
-// the odds by e. Tuned on espeak-ng speech in and outside a command grammar.
-constexpr double kUnsureMargin = 0.0006;
-constexpr double kUnsureSpread = 0.0003;
+constexpr Beams kLoopBeams{1e-17, 1e-17, 1e-17};
+// A word whose frames score kUnsureMargin per frame against the phone loop
+// over the same frames gets confidence 0.5; each kUnsureSpread more or less
+// moves the odds by e. Tuned on espeak-ng speech in and outside a command
+// grammar.
+constexpr double kUnsureMargin = -0.0064;
+constexpr double kUnsureSpread = 0.0002;
+// The end of a session hears again only the frames the voice detector
+// marked as speech and these many before them: the silence around a command
+// tells nothing about its words. (The detector declares speech some frames
+// after it starts, and keeps it for kPostSpeechFrames after it ends.)
+constexpr int kLeadFrames = 20;
 
 std::string lower_ascii(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -344,7 +358,10 @@ public:
 private:
     ps_decoder_t* make_recogniser(std::string* error) const {
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", settings.acoustic_dir.c_str(), "-samprate",
-                                       "16000", "-remove_silence", "no", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80", nullptr);
+                                       "16000", "-remove_silence", "no",
+                                       // Three Gaussians of each mixture, not four: cheaper, with the
+                                       // same words and separation on our speech tests.
+                                       "-topn", "3", nullptr);
         if (config == nullptr) {
             *error = "the recogniser refused its settings";
             return nullptr;
@@ -411,18 +428,19 @@ private:
         fsg->start_state = 0;
         fsg->final_state = 2;
         add_phones(ps, fsg, 0, 1, 2, static_cast<int32>(logmath_ln_to_log(lmath, -kLoopPhoneCost) * lw));
-        cmd_ln_t* config = ps_get_config(ps);
-        const double beam = cmd_ln_float_r(config, "-beam"), pbeam = cmd_ln_float_r(config, "-pbeam"),
-                     wbeam = cmd_ln_float_r(config, "-wbeam");
-        cmd_ln_set_float_r(config, "-beam", kLoopBeam);
-        cmd_ln_set_float_r(config, "-pbeam", kLoopBeam);
-        cmd_ln_set_float_r(config, "-wbeam", kLoopBeam);
-        const int set = ps_set_fsg(ps, kPhoneLoopSearch, fsg);
-        cmd_ln_set_float_r(config, "-beam", beam);
-        cmd_ln_set_float_r(config, "-pbeam", pbeam);
-        cmd_ln_set_float_r(config, "-wbeam", wbeam);
+        const bool set = add_search(ps, kPhoneLoopSearch, fsg, kLoopBeams);
         fsg_model_free(fsg);
-        return set >= 0;
+        return set;
+    }
+
+    // A search over `fsg` with its own beams (the recogniser takes them from
+    // its settings when the search is made).
+    static bool add_search(ps_decoder_t* ps, const char* name, fsg_model_t* fsg, const Beams& beams) {
+        cmd_ln_t* config = ps_get_config(ps);
+        cmd_ln_set_float_r(config, "-beam", beams.beam);
+        cmd_ln_set_float_r(config, "-pbeam", beams.phone);
+        cmd_ln_set_float_r(config, "-wbeam", beams.word);
+        return ps_set_fsg(ps, name, fsg) >= 0;
     }
 
     bool set_grammar(ps_decoder_t* ps, std::string* error) const {
@@ -449,9 +467,9 @@ private:
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
         }
-        const int set = ps_set_fsg(ps, kGrammarSearch, fsg);
+        const bool set = add_search(ps, kGrammarSearch, fsg, kGrammarBeams) && add_search(ps, kLiveSearch, fsg, kLiveBeams);
         fsg_model_free(fsg);
-        if (set < 0 || ps_set_search(ps, kGrammarSearch) < 0) {
+        if (!set || ps_set_search(ps, kGrammarSearch) < 0) {
             *error = "the recogniser refuses the grammar";
             return false;
         }
@@ -549,8 +567,45 @@ struct ScoredWord {
     int first = 0, last = 0;
 };
 
+// A stretch of frames of a path (a word, a phone, a silence) and its score.
+struct Stretch {
+    int first = 0, last = 0;
+    int32 score = 0;  // acoustic and language, in the recogniser's log base
+};
+
+// The score of a path over frames first..last: a stretch that lies partly
+// inside counts for its share of frames.
+double score_over(const std::vector<Stretch>& path, int first, int last) {
+    double sum = 0;
+    for (const Stretch& s : path) {
+        const int overlap = std::min(last, s.last) - std::max(first, s.first) + 1;
+        if (overlap > 0) sum += double(s.score) * overlap / (s.last - s.first + 1);
+    }
+    return sum;
+}
+
+// A segment of the recogniser's path; *posterior gets its log posterior.
+Stretch stretch_of(ps_seg_t* seg, int32* posterior) {
+    Stretch s;
+    int32 acoustic = 0, language = 0, backoff = 0;
+    ps_seg_frames(seg, &s.first, &s.last);
+    *posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
+    s.score = acoustic + language;
+    return s;
+}
+
+// The stretches of the recogniser's best path as it stands.
+std::vector<Stretch> stretches(ps_decoder_t* ps) {
+    std::vector<Stretch> out;
+    int32 posterior = 0;
+    for (ps_seg_t* seg = ps_seg_iter(ps); seg != nullptr; seg = ps_seg_next(seg))
+        out.push_back(stretch_of(seg, &posterior));
+    return out;
+}
+
 struct Path {
     std::vector<ScoredWord> words;
+    std::vector<Stretch> stretches;  // every stretch, words and silences
     float likelihood = 0;
 };
 
@@ -584,12 +639,31 @@ struct Decoder::State {
     std::vector<mfcc_t> cepstra;
     std::vector<mfcc_t*> rows;
     bool in_utterance = false;
-    std::vector<int16_t> heard;  // the utterance, heard again at its end
+    // The recogniser's features of every frame of the utterance, heard again
+    // at its end without computing them anew; `width` values a frame.
+    std::vector<mfcc_t> heard;
+    std::size_t width = 0;
+    int first_voiced = -1, last_voiced = -1;  // frames of `heard` the voice detector kept
     Hypothesis final;            // the result once finalized
 
+    int heard_frames() const { return static_cast<int>(heard.size() / width); }
+    void keep(mfcc_t* const* frames, int32 count, bool voiced) {
+        for (int32 f = 0; f < count; ++f) {
+            if (voiced) {
+                if (first_voiced < 0) first_voiced = heard_frames();
+                last_voiced = heard_frames();
+                ++voiced_frames;
+                for (std::size_t i = 0; i < voiced_sum.size(); ++i) voiced_sum[i] += double(frames[f][i]);
+            }
+            heard.insert(heard.end(), frames[f], frames[f] + width);
+        }
+    }
+
     // The recogniser's path: `ended` after the end of the utterance (words
-    // from the lattice, with posteriors), else as heard so far (confidence 1).
-    Path path(const Model& model, bool ended) const {
+    // from the lattice, with posteriors), else as heard so far (confidence
+    // 1). Frames count from the start of what the recogniser heard, times
+    // from `offset` frames before it.
+    Path path(const Model& model, bool ended, int offset = 0) const {
         Path p;
         logmath_t* lmath = ps_get_logmath(ps);
         int32 score = 0;
@@ -597,18 +671,19 @@ struct Decoder::State {
         if (hyp == nullptr || *hyp == '\0') return p;
         p.likelihood = static_cast<float>(logmath_log_to_ln(lmath, score));
         for (ps_seg_t* seg = ps_seg_iter(ps); seg != nullptr; seg = ps_seg_next(seg)) {
+            int32 posterior = 0;
+            p.stretches.push_back(stretch_of(seg, &posterior));
             const char* reported = ps_seg_word(seg);
             const std::string word = model.grammar_word(reported == nullptr ? "" : reported);
             if (word.empty()) continue;  // silence and noise
             ScoredWord w;
-            ps_seg_frames(seg, &w.first, &w.last);
-            int32 acoustic = 0, language = 0, backoff = 0;
-            const int32 posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
+            w.first = p.stretches.back().first;
+            w.last = p.stretches.back().last;
             w.word.word = word;
             w.word.confidence =
                 ended ? static_cast<float>(std::min(1.0, std::max(0.0, logmath_exp(lmath, posterior)))) : 1.0f;
-            w.word.start = static_cast<float>(double(w.first) * kBlockSeconds);
-            w.word.end = static_cast<float>(double(w.last + 1) * kBlockSeconds);
+            w.word.start = static_cast<float>(double(w.first + offset) * kBlockSeconds);
+            w.word.end = static_cast<float>(double(w.last + 1 + offset) * kBlockSeconds);
             p.words.push_back(std::move(w));
         }
         return p;
@@ -632,6 +707,7 @@ std::unique_ptr<Decoder> Decoder::create(std::shared_ptr<Model> model, std::stri
         *error = "the recogniser's voice detector cannot start";
         return nullptr;
     }
+    d->state_->width = static_cast<std::size_t>(fe_get_output_size(d->state_->features));
     const int width = fe_get_output_size(d->state_->voice);
     constexpr int kRows = 64;
     d->state_->cepstra.assign(static_cast<std::size_t>(width * kRows), 0);
@@ -660,10 +736,12 @@ void Decoder::start() {
     cost_frames_ = -1;
     relative_cost_ = kInfinity;
     state_->heard.clear();
+    state_->first_voiced = state_->last_voiced = -1;
     state_->final = Hypothesis{};
     state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
     state_->voiced_frames = 0;
     set_means(state_->ps, model_->initial_means);
+    if (ps_set_search(state_->ps, kLiveSearch) < 0) VK_LOG(kError, "the recogniser has no live search");
     // A new stream: word times count from this utterance's first sample.
     ps_start_stream(state_->ps);
     if (ps_start_utt(state_->ps) < 0) {
@@ -681,14 +759,15 @@ void Decoder::end_utterance() {
     if (ps_end_utt(state_->ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
     int32 n = 0;
     fe_end_utt(state_->voice, state_->rows[0], &n);
+    n = 0;
     fe_end_utt(state_->features, state_->rows[0], &n);
+    state_->keep(state_->rows.data(), n, false);
     state_->in_utterance = false;
 }
 
 void Decoder::process_block(const int16_t* block) {
     if (ps_process_raw(state_->ps, block, kBlock, FALSE, FALSE) < 0)
         VK_LOG(kError, "the recogniser failed on a block of audio");
-    state_->heard.insert(state_->heard.end(), block, block + kBlock);
     // The voice detector: it keeps only voiced frames, so "in speech" is
     // whether it still holds the utterance open.
     const int16* in = block;
@@ -701,17 +780,15 @@ void Decoder::process_block(const int16_t* block) {
     }
     ++blocks_;
     in_speech_ = fe_get_vad_state(state_->voice) != 0;
-    // The recogniser's own features of the block, summed while in speech.
+    // The recogniser's own features of the block, kept for the second
+    // hearing and summed while in speech.
     in = block;
     left = kBlock;
     while (left > 0) {
         int32 frames = static_cast<int32>(state_->rows.size());
         const std::size_t before = left;
         if (fe_process_frames(state_->features, &in, &left, state_->rows.data(), &frames, nullptr) < 0) break;
-        if (in_speech_)
-            for (int32 f = 0; f < frames; ++f, ++state_->voiced_frames)
-                for (std::size_t i = 0; i < state_->voiced_sum.size(); ++i)
-                    state_->voiced_sum[i] += double(state_->rows[static_cast<std::size_t>(f)][i]);
+        state_->keep(state_->rows.data(), frames, in_speech_);
         if (left == before && frames == 0) break;
     }
     if (in_speech_) {
@@ -821,11 +898,17 @@ void Decoder::finalize() {
     // by the grammar and by the phone loop. Nothing carries over from
     // earlier sessions, so any recogniser of the pool hears it alike.
     end_utterance();
+    State& st = *state_;
     std::vector<mfcc_t> means = model_->initial_means;
-    if (state_->voiced_frames > 0)
-        for (std::size_t i = 0; i < means.size() && i < state_->voiced_sum.size(); ++i)
-            means[i] = static_cast<mfcc_t>(state_->voiced_sum[i] / double(state_->voiced_frames));
-    ps_decoder_t* ps = state_->ps;
+    if (st.voiced_frames > 0)
+        for (std::size_t i = 0; i < means.size() && i < st.voiced_sum.size(); ++i)
+            means[i] = static_cast<mfcc_t>(st.voiced_sum[i] / double(st.voiced_frames));
+    // The speech and a little around it; everything when no speech was found.
+    const int from = st.first_voiced < 0 ? 0 : std::max(0, st.first_voiced - kLeadFrames);
+    const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
+    std::vector<mfcc_t*> frames;
+    for (int f = from; f < to; ++f) frames.push_back(st.heard.data() + static_cast<std::size_t>(f) * st.width);
+    ps_decoder_t* ps = st.ps;
     const auto hear = [&](const char* search) {
         set_means(ps, means);
         if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
@@ -834,55 +917,70 @@ void Decoder::finalize() {
             VK_LOG(kError, "the recogniser cannot start an utterance");
             return false;
         }
-        if (ps_process_raw(ps, state_->heard.data(), state_->heard.size(), FALSE, FALSE) < 0)
+        // All at once: every frame is searched before the utterance ends.
+        if (ps_process_cep(ps, frames.data(), static_cast<int>(frames.size()), FALSE, TRUE) < 0)
             VK_LOG(kError, "the recogniser failed on the utterance heard again");
         return true;
     };
     Path heard, ended;
-    std::optional<double> grammar_score;  // of the best path before the end, natural log
+    bool through = false;  // a path of the grammar runs through the audio as heard
     bool fallback = false;
-    if (hear(kGrammarSearch)) {
+    if (!frames.empty() && hear(kGrammarSearch)) {
         // The best path as it stands, for when no path reaches the end of the
         // grammar: a command cut short still yields the words heard.
-        heard = state_->path(*model_, false);
+        heard = st.path(*model_, false, from);
         int32 score = 0;
-        if (ps_get_hyp(ps, &score) != nullptr) grammar_score = logmath_log_to_ln(ps_get_logmath(ps), score);
+        through = ps_get_hyp(ps, &score) != nullptr;
         if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
-        ended = state_->path(*model_, true);
+        ended = st.path(*model_, true, from);
         if (!heard.words.empty() && (ended.words.empty() || (!use_final_probs_ && !same_words(heard, ended)))) {
             // Ending the utterance makes the recogniser prefer a path through
             // to the end of the grammar ("turn on the" + silence comes out as
             // a whole command). Without final probabilities the result is the
             // path as heard; its words take their posteriors from the lattice.
-            for (ScoredWord& w : heard.words) w.word.confidence = lattice_confidence(w.word.word, w.word.start);
+            for (ScoredWord& w : heard.words) w.word.confidence = lattice_confidence(w.word.word, w.first);
             ended = std::move(heard);
             fallback = true;
         }
     }
     if (!ended.words.empty()) {
-        // The phone loop over the same audio: how much better the grammar's
-        // path does than the phones alone, per frame of its words.
-        const int32 frames = std::max(1, ended.words.back().last - ended.words.front().first + 1);
-        double sure = 0;  // no path through the audio as heard: nothing supports the words
-        if (grammar_score && hear(kPhoneLoopSearch)) {
-            int32 loop_score = 0;
-            ps_get_hyp(ps, &loop_score);  // the loop's best score so far, with or without its last phone
-            const double loop = logmath_log_to_ln(ps_get_logmath(ps), loop_score);
+        // The phone loop over the same frames: how much better each word of
+        // the grammar's path does than the loop. A word answers for its own
+        // frames and for half of the silence or noise on either side of it
+        // (all of it before the first word and after the last): speech the
+        // grammar cannot place ends up there, next to the words it fits
+        // worst.
+        std::vector<Stretch> loop;
+        if (through && hear(kPhoneLoopSearch)) {
+            loop = stretches(ps);
             if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
-            const double margin = (*grammar_score - loop) / frames;
-            sure = 1 / (1 + std::exp(-(margin - kUnsureMargin) / kUnsureSpread));
         }
-        for (ScoredWord& w : ended.words) w.word.confidence = static_cast<float>(w.word.confidence * sure);
+        const double ln_unit = std::log(logmath_get_base(ps_get_logmath(ps)));
+        const auto sure = [](double margin) { return 1 / (1 + std::exp(-(margin - kUnsureMargin) / kUnsureSpread)); };
+        double sum = 0;  // of the words' margins, each weighed by its frames
+        int weight = 0;
+        for (std::size_t i = 0; i < ended.words.size(); ++i) {
+            ScoredWord& w = ended.words[i];
+            const int first = i == 0 ? 0 : (ended.words[i - 1].last + w.first + 1) / 2;
+            const int last = i + 1 == ended.words.size() ? to - from - 1 : (w.last + ended.words[i + 1].first) / 2;
+            const int n = w.last - w.first + 1;
+            // No loop path: nothing is known to support the words.
+            const double margin =
+                loop.empty() ? -INFINITY
+                             : (score_over(ended.stretches, first, last) - score_over(loop, first, last)) * ln_unit / n;
+            w.word.confidence = static_cast<float>(w.word.confidence * sure(margin));
+            sum += margin * n;
+            weight += n;
+        }
         // The path as heard stands in for a command cut short, not for audio
         // that does not support it (noise the grammar's first words fit best).
-        if (fallback && sure < 0.5) ended.words.clear();
-        if (ps_set_search(ps, kGrammarSearch) < 0) VK_LOG(kError, "the recogniser lost its grammar");
+        if (fallback && sure(sum / std::max(1, weight)) < 0.5) ended.words.clear();
     }
-    state_->final = to_hypothesis(ended);
+    st.final = to_hypothesis(ended);
     finalized_ = true;
 }
 
-float Decoder::lattice_confidence(const std::string& word, float start) {
+float Decoder::lattice_confidence(const std::string& word, int first) {
     // A word of the path as heard starts where one of the lattice's nodes
     // does, give or take a few frames of segmentation.
     constexpr int kStartSlack = 5;
@@ -890,7 +988,6 @@ float Decoder::lattice_confidence(const std::string& word, float start) {
     ps_lattice_t* dag = ps_get_lattice(state_->ps);
     if (dag == nullptr) return 0;
     logmath_t* lmath = ps_get_logmath(state_->ps);
-    const int first = static_cast<int>(std::lround(double(start) / kBlockSeconds));
     double best = 0;
     for (ps_latnode_iter_t* it = ps_latnode_iter(dag); it != nullptr; it = ps_latnode_iter_next(it)) {
         ps_latnode_t* node = ps_latnode_iter_node(it);

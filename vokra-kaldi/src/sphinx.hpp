@@ -69,8 +69,8 @@ private:
     void end_utterance();
     int check_endpoint();
     float relative_cost();
-    // Posterior of `word` starting at `start` seconds in the lattice of the ended utterance.
-    float lattice_confidence(const std::string& word, float start);
+    // Posterior of `word` starting at frame `first` in the lattice of the ended utterance.
+    float lattice_confidence(const std::string& word, int first);
 
     std::shared_ptr<Model> model_;
     std::unique_ptr<State> state_;

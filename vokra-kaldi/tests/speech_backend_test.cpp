@@ -325,6 +325,52 @@ TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
     EXPECT_GE(double(outside_flagged.passed), 0.8 * double(outside_flagged.cases));
 }
 
+// Each word answers for itself: a command with one word the grammar does not
+// hold comes out with the words said before it sure and a word from there on
+// unsure (a score shared by the whole utterance would mark all or none).
+TEST_F(SpeechBackend, OneWordTheGrammarDoesNotHoldIsUnsureAmongSureOnes) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    struct Case {
+        const char* said;
+        std::size_t held;  // the words said before the one the grammar does not hold
+    };
+    const std::vector<Case> cases = {
+        {"turn on the lights in the nursery", 6},
+        {"close the curtains in the attic", 5},
+        {"please open the wardrobe", 3},
+        {"turn on the lights in the cellar", 6},
+        {"turn off the television", 3},
+    };
+    const std::vector<std::pair<std::string, int>> voices = {{"en-us", 160}, {"en-us+f3", 140}, {"en-gb", 180}};
+    std::size_t marked = 0, utterances = 0;
+    for (const auto& [voice, speed] : voices) {
+        for (const Case& c : cases) {
+            auto audio = silence(0.3);
+            audio += vokra::testing::speak(c.said, speed, voice);
+            audio += silence(0.5);
+            const Session s = run(model.handle, audio, false);
+            std::istringstream said(c.said);
+            std::vector<std::string> words;
+            for (std::string w; said >> w;) words.push_back(w);
+            const auto& tokens = s.final.tokens;
+            bool held_sure = tokens.size() > c.held;
+            for (std::size_t i = 0; held_sure && i < c.held; ++i)
+                held_sure = tokens[i].word == words[i] && tokens[i].confidence > 0.5f;
+            const bool rest_unsure = std::any_of(tokens.begin() + static_cast<long>(std::min(c.held, tokens.size())),
+                                                 tokens.end(), [](const Token& t) { return t.confidence < 0.5f; });
+            ++utterances;
+            if (held_sure && rest_unsure) ++marked;
+            std::string shown;
+            for (const Token& t : tokens) shown += " " + t.word + "(" + std::to_string(t.confidence).substr(0, 4) + ")";
+            std::printf("%s '%s':%s\n", voice.c_str(), c.said, shown.c_str());
+        }
+    }
+    std::printf("commands with the strange word alone unsure: %zu of %zu\n", marked, utterances);
+    // Some strange words sound enough like one of the grammar's to pass.
+    EXPECT_GE(2 * marked, utterances);
+}
+
 // A recogniser is lent to one session after another: what it heard before
 // must not change what it hears now, nor may the recogniser a session gets.
 TEST_F(SpeechBackend, TheSameAudioGivesTheSameResultWhicheverRecogniserHearsIt) {
