@@ -137,6 +137,8 @@ std::vector<std::int16_t> raw_samples(const std::function<std::string(const fs::
     return samples;
 }
 
+// sox runs repeatable (-R): its dither and noise take a fixed seed, so a
+// test hears the same samples in every run.
 constexpr const char* kRawOut = " -t raw -r 16000 -c 1 -b 16 -e signed-integer -L ";
 
 }  // namespace
@@ -146,7 +148,7 @@ std::vector<std::int16_t> speak(std::string_view text, int words_per_minute, std
         [&](const fs::path& dir) {
             std::ofstream(dir / "text.txt") << text << "\n";
             return "espeak-ng -v '" + std::string(voice) + "' -s " + std::to_string(words_per_minute) + " -f '" +
-                   (dir / "text.txt").string() + "' -w '" + (dir / "say.wav").string() + "' && sox '" +
+                   (dir / "text.txt").string() + "' -w '" + (dir / "say.wav").string() + "' && sox -R '" +
                    (dir / "say.wav").string() + "'" + kRawOut + "'" + (dir / "out.raw").string() + "'";
         },
         text);
@@ -155,7 +157,7 @@ std::vector<std::int16_t> speak(std::string_view text, int words_per_minute, std
 std::vector<std::int16_t> synthesize(double seconds, std::string_view synth) {
     return raw_samples(
         [&](const fs::path& dir) {
-            return std::string("sox -n") + kRawOut + "'" +
+            return std::string("sox -R -n") + kRawOut + "'" +
                    (dir / "out.raw").string() + "' synth " + std::to_string(seconds) + " " + std::string(synth);
         },
         synth);
