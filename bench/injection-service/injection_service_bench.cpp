@@ -98,7 +98,7 @@ int main() {
             start.injection = worker_bus->injection_backend();
             start.requests = std::move(receiver);
             start.end = std::move(end_sender);
-            start.step = vokra::injection::asr_injection_step;
+            start.step = std::make_shared<const vokra::injection::SpeechModelAndEngine>();
             std::thread worker([start = std::move(start)]() mutable { (void)injection_service_worker(std::move(start)); });
 
             auto message = request(n, static_cast<std::size_t>(run) * n);

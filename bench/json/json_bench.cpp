@@ -40,7 +40,7 @@ struct Message {
     std::optional<std::string> session_id;
 };
 
-json::Result<Message> read_ours(std::string_view text) {
+json::JsonResult<Message> read_ours(std::string_view text) {
     auto v = json::parse(text);
     if (!v) return std::unexpected(v.error());
     auto r = json::RecordReader::open(*v, "TextCapturedMessage",

@@ -17,10 +17,9 @@
 namespace vokra::decoder_bridge {
 
 namespace json = common::json;
+using json::JsonResult;
 using json::RecordReader;
 using json::Value;
-template <class T>
-using JsonResult = json::Result<T>;
 
 
 namespace {

@@ -27,8 +27,7 @@
 namespace ngram_builder {
 
 using Error = vokra::common::Error;
-template <class T>
-using Result = std::expected<T, Error>;
+using vokra::common::Result;
 
 inline constexpr std::string_view kSentenceStart = "<s>";
 inline constexpr std::string_view kSentenceEnd = "</s>";

@@ -142,7 +142,7 @@ bool ResolvedSymbolTable::remove_index(std::uint32_t index) { return index_to_re
 
 // ---- lookups and derived sets ---------------------------------------------------------
 
-Result<const ValueTokens*> Parser::get_tokens(std::uint32_t resolved_index) const {
+ParserResult<const ValueTokens*> Parser::get_tokens(std::uint32_t resolved_index) const {
     auto it = resolved_value_to_tokens.find(resolved_index);
     if (it == resolved_value_to_tokens.end())
         return std::unexpected(ParserError(
@@ -151,7 +151,7 @@ Result<const ValueTokens*> Parser::get_tokens(std::uint32_t resolved_index) cons
     return &it->second;
 }
 
-Result<IndexSet*> Parser::get_resolved_values(std::uint32_t token_index) {
+ParserResult<IndexSet*> Parser::get_resolved_values(std::uint32_t token_index) {
     auto it = token_to_resolved_values.find(token_index);
     if (it == token_to_resolved_values.end())
         return std::unexpected(ParserError(
@@ -160,7 +160,7 @@ Result<IndexSet*> Parser::get_resolved_values(std::uint32_t token_index) {
     return &it->second;
 }
 
-Result<const IndexSet*> Parser::get_resolved_values(std::uint32_t token_index) const {
+ParserResult<const IndexSet*> Parser::get_resolved_values(std::uint32_t token_index) const {
     auto r = const_cast<Parser*>(this)->get_resolved_values(token_index);
     if (!r) return std::unexpected(std::move(r.error()));
     return *r;

@@ -25,7 +25,7 @@ ParserError dump_error(std::string message, IoError cause) {
     return ParserError(ParserErrorKind::Dump, std::move(message), std::move(cause));
 }
 
-Result<void> write_folder(const Parser& parser, const fs::path& folder, bool sync) {
+ParserResult<void> write_folder(const Parser& parser, const fs::path& folder, bool sync) {
     if (::mkdir(folder.c_str(), 0777) != 0)
         return std::unexpected(dump_error("Error when creating persisting directory", last_os_error()));
 
@@ -80,9 +80,9 @@ ParserError replace_error(const fs::path& folder, IoError cause) {
 
 }  // namespace
 
-Result<void> Parser::dump(const fs::path& folder) const { return write_folder(*this, folder, false); }
+ParserResult<void> Parser::dump(const fs::path& folder) const { return write_folder(*this, folder, false); }
 
-Result<void> Parser::rewrite(const fs::path& folder) const {
+ParserResult<void> Parser::rewrite(const fs::path& folder) const {
     fs::path target = folder.has_filename() ? folder : folder.parent_path();
     fs::path parent = target.parent_path();
     if (parent.empty()) parent = ".";
@@ -137,7 +137,7 @@ Result<void> Parser::rewrite(const fs::path& folder) const {
     return {};
 }
 
-Result<Parser> Parser::from_folder(const fs::path& folder) {
+ParserResult<Parser> Parser::from_folder(const fs::path& folder) {
     auto load_error = [](std::string message, auto cause) {
         return std::unexpected(ParserError(ParserErrorKind::Load, std::move(message), std::move(cause)));
     };

@@ -8,7 +8,7 @@ namespace vokra::gazetteer {
 
 namespace json = common::json;
 
-json::Result<EntityParserMetadata> EntityParserMetadata::from_json(const json::Value& v) {
+json::JsonResult<EntityParserMetadata> EntityParserMetadata::from_json(const json::Value& v) {
     auto record = json::RecordReader::open(v, "EntityParserMetadata", {"entity_identifier", "entity_parser"});
     if (!record) return std::unexpected(std::move(record.error()));
     EntityParserMetadata out;
@@ -21,7 +21,7 @@ json::Result<EntityParserMetadata> EntityParserMetadata::from_json(const json::V
     return out;
 }
 
-json::Result<GazetteerParserMetadata> GazetteerParserMetadata::from_json(const json::Value& v) {
+json::JsonResult<GazetteerParserMetadata> GazetteerParserMetadata::from_json(const json::Value& v) {
     auto record = json::RecordReader::open(v, "GazetteerParserMetadata", {"parsers_metadata"});
     if (!record) return std::unexpected(std::move(record.error()));
     auto entries = record->required<std::vector<EntityParserMetadata>>(0);
@@ -29,7 +29,7 @@ json::Result<GazetteerParserMetadata> GazetteerParserMetadata::from_json(const j
     return GazetteerParserMetadata{std::move(*entries)};
 }
 
-json::Result<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text) {
+json::JsonResult<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text) {
     return json::from_text<GazetteerParserMetadata>(text);
 }
 

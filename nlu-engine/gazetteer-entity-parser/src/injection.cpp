@@ -25,7 +25,7 @@ IndexSet& tracked_injections(Parser& parser) {
 
 // Takes out every value earlier injections added, and the tokens that no
 // remaining value uses. Index counters do not move back.
-Result<void> remove_injected_values(Parser& parser) {
+ParserResult<void> remove_injected_values(Parser& parser) {
     IndexSet& injected = tracked_injections(parser);
     IndexHashSet tokens_to_remove;
     for (std::uint32_t r : injected) {
@@ -58,7 +58,7 @@ Result<void> remove_injected_values(Parser& parser) {
 
 }  // namespace
 
-Result<void> Parser::inject_new_values(std::vector<GazetteerValue> values, bool from_vanilla) {
+ParserResult<void> Parser::inject_new_values(std::vector<GazetteerValue> values, bool from_vanilla) {
     if (from_vanilla) {
         if (auto removed = remove_injected_values(*this); !removed) return removed;
     }

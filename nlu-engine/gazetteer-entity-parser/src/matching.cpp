@@ -84,7 +84,7 @@ public:
 
     float threshold_of(std::uint32_t r) const { return parser_.edge_cases.contains(r) ? 1.0f : parser_.threshold; }
 
-    Result<CandidateQueue> find_possible_matches() {
+    ParserResult<CandidateQueue> find_possible_matches() {
         const float T = parser_.threshold;
         const auto& index = parser_.tokens_symbol_table.string_to_index;
         for (std::size_t p = 0; p < tokens_.size(); ++p) {
@@ -129,7 +129,7 @@ public:
     }
 
 private:
-    Result<void> insert_or_update(std::uint32_t t, std::uint32_t r, std::size_t p, Range range, float h) {
+    ParserResult<void> insert_or_update(std::uint32_t t, std::uint32_t r, std::size_t p, Range range, float h) {
         if (auto open = open_.find(r); open != open_.end()) return update(open->second, t, p, range, h);
         auto entry = parser_.get_tokens(r);
         if (!entry) return std::unexpected(std::move(entry.error()));
@@ -162,7 +162,7 @@ private:
         return {};
     }
 
-    Result<void> update(PossibleMatch& m, std::uint32_t t, std::size_t p, Range range, float h) {
+    ParserResult<void> update(PossibleMatch& m, std::uint32_t t, std::size_t p, Range range, float h) {
         auto entry = parser_.get_tokens(m.resolved_value_index);
         if (!entry) return std::unexpected(std::move(entry.error()));
         const auto& list = (*entry)->tokens;
@@ -191,7 +191,7 @@ private:
     CandidateQueue queue_;
 };
 
-Result<std::vector<ParsedValue>> filter_possible_matches(const Parser& parser, std::string_view text,
+ParserResult<std::vector<ParsedValue>> filter_possible_matches(const Parser& parser, std::string_view text,
                                                         const std::vector<Token>& tokens, CandidateQueue queue) {
     const std::size_t n = tokens.size();
     std::vector<bool> taken(n, false);
@@ -242,7 +242,7 @@ Result<std::vector<ParsedValue>> filter_possible_matches(const Parser& parser, s
 
 }  // namespace
 
-Result<std::vector<ParsedValue>> Parser::run(std::string_view text) const {
+ParserResult<std::vector<ParsedValue>> Parser::run(std::string_view text) const {
     std::vector<Token> tokens = split(text);
     Matcher matcher(*this, tokens);
     auto queue = matcher.find_possible_matches();

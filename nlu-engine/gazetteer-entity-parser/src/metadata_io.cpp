@@ -10,13 +10,13 @@ namespace json = common::json;
 
 namespace {
 
-json::Result<std::set<std::string>> read_string_set(const json::RecordReader& record, std::size_t index) {
+json::JsonResult<std::set<std::string>> read_string_set(const json::RecordReader& record, std::size_t index) {
     auto list = record.required<std::vector<std::string>>(index);
     if (!list) return std::unexpected(std::move(list.error()));
     return std::set<std::string>(std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
 }
 
-json::Result<ParserConfig> config_from_json(const json::Value& v) {
+json::JsonResult<ParserConfig> config_from_json(const json::Value& v) {
     auto record = json::RecordReader::open(v, "ParserConfig",
                                            {"version", "parser_filename", "threshold", "stop_words", "edge_cases"});
     if (!record) return std::unexpected(std::move(record.error()));

@@ -9,7 +9,7 @@ namespace vokra::nlu {
 // Reads member `i` of `r` into `field`, returning the error from the caller.
 #define VOKRA_READ(r, i, field) VOKRA_TRY_ASSIGN(field, (r).required<std::decay_t<decltype(field)>>(i))
 
-json::Result<Entity> Entity::from_json(const json::Value& v) {
+json::JsonResult<Entity> Entity::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "Entity", {"automatically_extensible"});
     if (!r) return std::unexpected(r.error());
     Entity e;
@@ -17,7 +17,7 @@ json::Result<Entity> Entity::from_json(const json::Value& v) {
     return e;
 }
 
-json::Result<DatasetMetadata> DatasetMetadata::from_json(const json::Value& v) {
+json::JsonResult<DatasetMetadata> DatasetMetadata::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "DatasetMetadata", {"language_code", "entities", "slot_name_mappings"});
     if (!r) return std::unexpected(r.error());
     DatasetMetadata d;
@@ -27,7 +27,7 @@ json::Result<DatasetMetadata> DatasetMetadata::from_json(const json::Value& v) {
     return d;
 }
 
-json::Result<NluEngineModel> NluEngineModel::from_json(const json::Value& v) {
+json::JsonResult<NluEngineModel> NluEngineModel::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluEngineModel",
                                       {"dataset_metadata", "intent_parsers", "model_version",
                                        "training_package_version", "builtin_entity_parser", "custom_entity_parser"});
@@ -51,7 +51,7 @@ std::string_view usage_name(CustomEntityParserUsage usage) {
     return "";
 }
 
-json::Result<CustomEntityParserMetadata> CustomEntityParserMetadata::from_json(const json::Value& v) {
+json::JsonResult<CustomEntityParserMetadata> CustomEntityParserMetadata::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "CustomEntityParserMetadata", {"language", "parser_directory", "parser_usage"});
     if (!r) return std::unexpected(r.error());
     CustomEntityParserMetadata m;
@@ -68,10 +68,10 @@ json::Result<CustomEntityParserMetadata> CustomEntityParserMetadata::from_json(c
 
 #undef VOKRA_READ
 
-json::Result<NluEngineModel> read_nlu_engine_model(std::string_view text) {
+json::JsonResult<NluEngineModel> read_nlu_engine_model(std::string_view text) {
     return json::from_text<NluEngineModel>(text);
 }
-json::Result<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text) {
+json::JsonResult<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text) {
     return json::from_text<CustomEntityParserMetadata>(text);
 }
 

@@ -55,7 +55,7 @@ std::string with_txt_extension(std::string_view name) {
     return p.string();
 }
 
-json::Result<ResourcesMetadata> ResourcesMetadata::from_json(const json::Value& v) {
+json::JsonResult<ResourcesMetadata> ResourcesMetadata::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "ResourcesMetadata",
                                       {"language", "gazetteers", "word_clusters", "stems", "stop_words"});
     if (!r) return std::unexpected(r.error());

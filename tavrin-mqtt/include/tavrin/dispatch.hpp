@@ -2,7 +2,7 @@
 // Subscribing, publishing and the dispatch of received messages: the layer
 // between the facades and the MQTT client.
 //
-// A JSON record is a type with `static json::Result<T> from_json(const
+// A JSON record is a type with `static json::JsonResult<T> from_json(const
 // json::Value&)` and `void write_json(json::Writer&) const`.
 
 #include <concepts>

@@ -5,7 +5,7 @@
 
 namespace tavrin {
 
-json::Result<PlayFinishedMessage> PlayFinishedMessage::from_json(const json::Value& v) {
+json::JsonResult<PlayFinishedMessage> PlayFinishedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "PlayFinishedMessage", {"id", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     PlayFinishedMessage m;
@@ -18,7 +18,7 @@ void PlayFinishedMessage::write_json(json::Writer& w) const {
     w.begin_object().member("id", id).member("siteId", site_id).end_object();
 }
 
-json::Result<ReplayRequestMessage> ReplayRequestMessage::from_json(const json::Value& v) {
+json::JsonResult<ReplayRequestMessage> ReplayRequestMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "ReplayRequestMessage", {"requestId", "startAtMs", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     ReplayRequestMessage m;

@@ -4,7 +4,7 @@ namespace tavrin {
 
 namespace json = vokra::common::json;
 
-json::Result<SiteMessage> SiteMessage::from_json(const json::Value& v) {
+json::JsonResult<SiteMessage> SiteMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SiteMessage", {"siteId", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     auto site_id = r->required<std::string>(0);
@@ -18,7 +18,7 @@ void SiteMessage::write_json(json::Writer& w) const {
     w.begin_object().member("siteId", site_id).member("sessionId", session_id).end_object();
 }
 
-json::Result<VersionMessage> VersionMessage::from_json(const json::Value& v) {
+json::JsonResult<VersionMessage> VersionMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "VersionMessage", {"version"});
     if (!r) return std::unexpected(std::move(r.error()));
     auto text = r->required<std::string>(0);
@@ -32,7 +32,7 @@ void VersionMessage::write_json(json::Writer& w) const {
     w.begin_object().member("version", version.to_string()).end_object();
 }
 
-json::Result<ErrorMessage> ErrorMessage::from_json(const json::Value& v) {
+json::JsonResult<ErrorMessage> ErrorMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "ErrorMessage", {"sessionId", "error", "context"});
     if (!r) return std::unexpected(std::move(r.error()));
     auto session_id = r->optional<std::string>(0);

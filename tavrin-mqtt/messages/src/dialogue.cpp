@@ -16,7 +16,7 @@ constexpr std::string_view kReasons[] = {"nominal", "siteUnavailable", "abortedB
 // The tag of an internally tagged value: the member `tag` of an object
 // (anywhere among the fields), or the first element of an array, whose other
 // elements go to `rest`.
-json::Result<std::size_t> read_internal_tag(const json::Value& v, std::string_view tag,
+json::JsonResult<std::size_t> read_internal_tag(const json::Value& v, std::string_view tag,
                                             std::span<const std::string_view> names,
                                             std::span<const json::Value>* rest) {
     const json::Value* found = nullptr;
@@ -43,7 +43,7 @@ json::Result<std::size_t> read_internal_tag(const json::Value& v, std::string_vi
 
 // Checks the length of an array-form variant: at least `required` and at
 // most `fields` elements after the tag.
-json::Result<void> check_variant_length(const json::Value& v, std::span<const json::Value> rest,
+json::JsonResult<void> check_variant_length(const json::Value& v, std::span<const json::Value> rest,
                                         std::size_t required, std::size_t fields, std::string_view expected) {
     if (rest.size() < required) return std::unexpected(json::invalid_length(v, rest.size(), expected));
     if (rest.size() > fields) return std::unexpected(detail::trailing_element(rest[fields]));
@@ -54,7 +54,7 @@ json::Result<void> check_variant_length(const json::Value& v, std::span<const js
 
 // ---- session start ------------------------------------------------------------
 
-json::Result<SessionInit> SessionInit::from_json(const json::Value& v) {
+json::JsonResult<SessionInit> SessionInit::from_json(const json::Value& v) {
     std::span<const json::Value> rest;
     auto type = read_internal_tag(v, "type", kInitTypes, &rest);
     if (!type) return std::unexpected(std::move(type.error()));
@@ -108,7 +108,7 @@ void SessionInit::write_json(json::Writer& w) const {
     w.end_object();
 }
 
-json::Result<StartSessionMessage> StartSessionMessage::from_json(const json::Value& v) {
+json::JsonResult<StartSessionMessage> StartSessionMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "StartSessionMessage", {"init", "customData", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     StartSessionMessage m;
@@ -126,7 +126,7 @@ void StartSessionMessage::write_json(json::Writer& w) const {
 
 // ---- session continuation, end and configuration ----------------------------------
 
-json::Result<ContinueSessionMessage> ContinueSessionMessage::from_json(const json::Value& v) {
+json::JsonResult<ContinueSessionMessage> ContinueSessionMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(
         v, "ContinueSessionMessage",
         {"sessionId", "text", "intentFilter", "customData", "sendIntentNotRecognized", "slot"});
@@ -150,7 +150,7 @@ void ContinueSessionMessage::write_json(json::Writer& w) const {
         .end_object();
 }
 
-json::Result<EndSessionMessage> EndSessionMessage::from_json(const json::Value& v) {
+json::JsonResult<EndSessionMessage> EndSessionMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "EndSessionMessage", {"sessionId", "text"});
     if (!r) return std::unexpected(std::move(r.error()));
     EndSessionMessage m;
@@ -163,7 +163,7 @@ void EndSessionMessage::write_json(json::Writer& w) const {
     w.begin_object().member("sessionId", session_id).member("text", text).end_object();
 }
 
-json::Result<DialogueConfigureIntent> DialogueConfigureIntent::from_json(const json::Value& v) {
+json::JsonResult<DialogueConfigureIntent> DialogueConfigureIntent::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "DialogueConfigureIntent", {"intentId", "enable"});
     if (!r) return std::unexpected(std::move(r.error()));
     DialogueConfigureIntent m;
@@ -176,7 +176,7 @@ void DialogueConfigureIntent::write_json(json::Writer& w) const {
     w.begin_object().member("intentId", intent_id).member("enable", enable).end_object();
 }
 
-json::Result<DialogueConfigureMessage> DialogueConfigureMessage::from_json(const json::Value& v) {
+json::JsonResult<DialogueConfigureMessage> DialogueConfigureMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "DialogueConfigureMessage", {"siteId", "intents"});
     if (!r) return std::unexpected(std::move(r.error()));
     DialogueConfigureMessage m;
@@ -203,7 +203,7 @@ std::string_view session_termination_reason_name(SessionTerminationType::Reason 
     return kReasons[static_cast<std::size_t>(r)];
 }
 
-json::Result<SessionTerminationType> SessionTerminationType::from_json(const json::Value& v) {
+json::JsonResult<SessionTerminationType> SessionTerminationType::from_json(const json::Value& v) {
     std::span<const json::Value> rest;
     auto reason = read_internal_tag(v, "reason", kReasons, &rest);
     if (!reason) return std::unexpected(std::move(reason.error()));
@@ -233,7 +233,7 @@ void SessionTerminationType::write_json(json::Writer& w) const {
     w.end_object();
 }
 
-json::Result<SessionQueuedMessage> SessionQueuedMessage::from_json(const json::Value& v) {
+json::JsonResult<SessionQueuedMessage> SessionQueuedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SessionQueuedMessage", {"sessionId", "customData", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SessionQueuedMessage m;
@@ -247,7 +247,7 @@ void SessionQueuedMessage::write_json(json::Writer& w) const {
     w.begin_object().member("sessionId", session_id).member("customData", custom_data).member("siteId", site_id).end_object();
 }
 
-json::Result<SessionStartedMessage> SessionStartedMessage::from_json(const json::Value& v) {
+json::JsonResult<SessionStartedMessage> SessionStartedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SessionStartedMessage",
                                       {"sessionId", "customData", "siteId", "reactivatedFromSessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
@@ -268,7 +268,7 @@ void SessionStartedMessage::write_json(json::Writer& w) const {
         .end_object();
 }
 
-json::Result<SessionEndedMessage> SessionEndedMessage::from_json(const json::Value& v) {
+json::JsonResult<SessionEndedMessage> SessionEndedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SessionEndedMessage", {"sessionId", "customData", "termination", "siteId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SessionEndedMessage m;
@@ -287,7 +287,7 @@ void SessionEndedMessage::write_json(json::Writer& w) const {
 
 // ---- intents ----------------------------------------------------------------------
 
-json::Result<IntentMessage> IntentMessage::from_json(const json::Value& v) {
+json::JsonResult<IntentMessage> IntentMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(
         v, "IntentMessage",
         {"sessionId", "customData", "siteId", "input", "asrTokens", "asrConfidence", "intent", "slots"});
@@ -324,7 +324,7 @@ void IntentMessage::write_json(json::Writer& w) const {
     w.end_object();
 }
 
-json::Result<IntentNotRecognizedMessage> IntentNotRecognizedMessage::from_json(const json::Value& v) {
+json::JsonResult<IntentNotRecognizedMessage> IntentNotRecognizedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "IntentNotRecognizedMessage",
                                       {"sessionId", "customData", "siteId", "input", "confidenceScore"});
     if (!r) return std::unexpected(std::move(r.error()));

@@ -26,7 +26,7 @@ bool has_control_character(std::string_view s) {
     return false;
 }
 
-json::Result<std::string> read_line_text(const json::Value& v, std::string_view what) {
+json::JsonResult<std::string> read_line_text(const json::Value& v, std::string_view what) {
     auto s = json::read<std::string>(v);
     if (!s) return s;
     if (has_control_character(*s))
@@ -44,7 +44,7 @@ bool is_language_code(std::string_view s) {
     return true;
 }
 
-json::Result<std::optional<std::string>> read_cross_language(const json::Value* v) {
+json::JsonResult<std::optional<std::string>> read_cross_language(const json::Value* v) {
     if (v == nullptr || v->is_null()) return std::optional<std::string>{};
     auto s = json::read<std::string>(*v);
     if (!s) return std::unexpected(std::move(s.error()));
@@ -54,13 +54,13 @@ json::Result<std::optional<std::string>> read_cross_language(const json::Value* 
     return std::optional<std::string>(std::move(*s));
 }
 
-json::Result<InjectionKind> deserialize_injection_kind(const json::Value& v) {
+json::JsonResult<InjectionKind> deserialize_injection_kind(const json::Value& v) {
     auto i = json::read_unit_variant(v, kKinds);
     if (!i) return std::unexpected(std::move(i.error()));
     return static_cast<InjectionKind>(*i);
 }
 
-json::Result<EntityValue> read_entity_value(const json::Value& v) {
+json::JsonResult<EntityValue> read_entity_value(const json::Value& v) {
     EntityValue out;
     if (v.is_string()) {
         out.value = v.as_string();
@@ -77,7 +77,7 @@ json::Result<EntityValue> read_entity_value(const json::Value& v) {
     return out;
 }
 
-json::Result<std::vector<InjectionOperation>> deserialize_injection_operations(const json::Value& v) {
+json::JsonResult<std::vector<InjectionOperation>> deserialize_injection_operations(const json::Value& v) {
     if (!v.is_array()) return std::unexpected(json::invalid_type(v, "a sequence"));
     std::vector<InjectionOperation> out;
     for (const json::Value& op : v.as_array()) {
@@ -105,7 +105,7 @@ json::Result<std::vector<InjectionOperation>> deserialize_injection_operations(c
 
 using Lexicon = std::unordered_map<std::string, std::vector<std::string>>;
 
-json::Result<Lexicon> deserialize_injection_lexicon(const json::Value& v) {
+json::JsonResult<Lexicon> deserialize_injection_lexicon(const json::Value& v) {
     if (!v.is_object()) return std::unexpected(json::invalid_type(v, "a map"));
     Lexicon out;
     for (const auto& [word, list] : v.as_object()) {
@@ -128,7 +128,7 @@ json::Result<Lexicon> deserialize_injection_lexicon(const json::Value& v) {
 
 std::string_view injection_kind_name(InjectionKind k) { return kKinds[static_cast<std::size_t>(k)]; }
 
-json::Result<InjectionRequestMessage> InjectionRequestMessage::from_json(const json::Value& v) {
+json::JsonResult<InjectionRequestMessage> InjectionRequestMessage::from_json(const json::Value& v) {
     static constexpr std::string_view kRecord = "struct InjectionRequestMessage with 4 elements";
     InjectionRequestMessage m;
     if (v.is_array()) {
@@ -179,7 +179,7 @@ void InjectionRequestMessage::write_json(json::Writer& w) const {
 
 std::string serialize_injection_request(const InjectionRequestMessage& request) { return to_json(request); }
 
-json::Result<InjectionRequestMessage> deserialize_injection_request(std::string_view text) {
+json::JsonResult<InjectionRequestMessage> deserialize_injection_request(std::string_view text) {
     return json::from_text<InjectionRequestMessage>(text);
 }
 
@@ -321,7 +321,7 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
     return UtcDateTime{d + shift, local - shift};
 }
 
-json::Result<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v) {
+json::JsonResult<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v) {
     if (v.is_null()) return std::optional<UtcDateTime>{};
     if (!v.is_string())
         return std::unexpected(json::invalid_type(v, "a formatted date and time string or a unix timestamp"));
@@ -330,7 +330,7 @@ json::Result<std::optional<UtcDateTime>> deserialize_optional_date_time(const js
     return std::optional<UtcDateTime>(*parsed);
 }
 
-json::Result<InjectionStatusMessage> InjectionStatusMessage::from_json(const json::Value& v) {
+json::JsonResult<InjectionStatusMessage> InjectionStatusMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "InjectionStatusMessage", {"lastInjectionDate"});
     if (!r) return std::unexpected(std::move(r.error()));
     InjectionStatusMessage m;
@@ -351,7 +351,7 @@ void InjectionStatusMessage::write_json(json::Writer& w) const {
 
 std::string serialize_injection_status(const InjectionStatusMessage& status) { return to_json(status); }
 
-json::Result<InjectionStatusMessage> deserialize_injection_status(std::string_view text) {
+json::JsonResult<InjectionStatusMessage> deserialize_injection_status(std::string_view text) {
     return json::from_text<InjectionStatusMessage>(text);
 }
 

@@ -33,7 +33,7 @@ void write_tokens_member(json::Writer& w, std::string_view name, const std::opti
 
 }  // namespace
 
-json::Result<NluQueryMessage> NluQueryMessage::from_json(const json::Value& v) {
+json::JsonResult<NluQueryMessage> NluQueryMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluQueryMessage", {"input", "asrTokens", "intentFilter", "id", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluQueryMessage m;
@@ -52,7 +52,7 @@ void NluQueryMessage::write_json(json::Writer& w) const {
     w.member("id", id).member("sessionId", session_id).end_object();
 }
 
-json::Result<NluSlotQueryMessage> NluSlotQueryMessage::from_json(const json::Value& v) {
+json::JsonResult<NluSlotQueryMessage> NluSlotQueryMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluSlotQueryMessage",
                                       {"input", "asrTokens", "intentName", "slotName", "id", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
@@ -76,7 +76,7 @@ void NluSlotQueryMessage::write_json(json::Writer& w) const {
         .end_object();
 }
 
-json::Result<NluIntentClassifierResult> NluIntentClassifierResult::from_json(const json::Value& v) {
+json::JsonResult<NluIntentClassifierResult> NluIntentClassifierResult::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluIntentClassifierResult", {"intentName", "confidenceScore"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluIntentClassifierResult m;
@@ -89,7 +89,7 @@ void NluIntentClassifierResult::write_json(json::Writer& w) const {
     w.begin_object().member("intentName", intent_name).member("confidenceScore", confidence_score).end_object();
 }
 
-json::Result<NluIntentMessage> NluIntentMessage::from_json(const json::Value& v) {
+json::JsonResult<NluIntentMessage> NluIntentMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluIntentMessage", {"id", "input", "intent", "slots", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluIntentMessage m;
@@ -108,7 +108,7 @@ void NluIntentMessage::write_json(json::Writer& w) const {
     w.member("sessionId", session_id).end_object();
 }
 
-json::Result<NluIntentNotRecognizedMessage> NluIntentNotRecognizedMessage::from_json(const json::Value& v) {
+json::JsonResult<NluIntentNotRecognizedMessage> NluIntentNotRecognizedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluIntentNotRecognizedMessage",
                                       {"id", "input", "confidenceScore", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
@@ -129,7 +129,7 @@ void NluIntentNotRecognizedMessage::write_json(json::Writer& w) const {
         .end_object();
 }
 
-json::Result<NluSlotMessage> NluSlotMessage::from_json(const json::Value& v) {
+json::JsonResult<NluSlotMessage> NluSlotMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "NluSlotMessage", {"id", "input", "intentName", "slot", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     NluSlotMessage m;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kRangeFields[] = {"start", "end"};
 
 // A range is strict: an object of exactly "start" and "end", or their pair.
-json::Result<SlotRange> read_range(const json::Value& v) {
+json::JsonResult<SlotRange> read_range(const json::Value& v) {
     SlotRange out;
     if (v.is_array()) {
         const auto& items = v.as_array();
@@ -33,7 +33,7 @@ json::Result<SlotRange> read_range(const json::Value& v) {
 
 }  // namespace
 
-json::Result<NluSlot> NluSlot::from_json(const json::Value& v) {
+json::JsonResult<NluSlot> NluSlot::from_json(const json::Value& v) {
     static constexpr std::string_view kFields[] = {"rawValue", "value", "range", "entity", "slotName", "confidenceScore"};
     if (!v.is_object()) return std::unexpected(json::invalid_type(v, "struct NluSlot"));
     // The whole object is collected first; its members are then interpreted

@@ -11,7 +11,7 @@ namespace tavrin {
 namespace {
 
 template <class M>
-json::Result<M> read_vad(const json::Value& v, std::string_view name) {
+json::JsonResult<M> read_vad(const json::Value& v, std::string_view name) {
     auto r = json::RecordReader::open(v, name, {"siteId", "signalMs"});
     if (!r) return std::unexpected(std::move(r.error()));
     M m;
@@ -29,12 +29,12 @@ constexpr std::string_view kHotwordModelTypes[] = {"universal", "personal"};
 
 }  // namespace
 
-json::Result<VadUpMessage> VadUpMessage::from_json(const json::Value& v) {
+json::JsonResult<VadUpMessage> VadUpMessage::from_json(const json::Value& v) {
     return read_vad<VadUpMessage>(v, "VadUpMessage");
 }
 void VadUpMessage::write_json(json::Writer& w) const { write_vad(*this, w); }
 
-json::Result<VadDownMessage> VadDownMessage::from_json(const json::Value& v) {
+json::JsonResult<VadDownMessage> VadDownMessage::from_json(const json::Value& v) {
     return read_vad<VadDownMessage>(v, "VadDownMessage");
 }
 void VadDownMessage::write_json(json::Writer& w) const { write_vad(*this, w); }
@@ -45,7 +45,7 @@ std::string_view hotword_model_type_name(HotwordModelType t) {
     return kHotwordModelTypes[static_cast<std::size_t>(t)];
 }
 
-json::Result<HotwordDetectedMessage> HotwordDetectedMessage::from_json(const json::Value& v) {
+json::JsonResult<HotwordDetectedMessage> HotwordDetectedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "HotwordDetectedMessage",
                                       {"siteId", "modelId", "modelVersion", "modelType", "currentSensitivity",
                                        "detectionSignalMs", "endSignalMs"});
@@ -80,7 +80,7 @@ void HotwordDetectedMessage::write_json(json::Writer& w) const {
 
 // ---- speech recognition -------------------------------------------------------
 
-json::Result<AsrDecodingDuration> AsrDecodingDuration::from_json(const json::Value& v) {
+json::JsonResult<AsrDecodingDuration> AsrDecodingDuration::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "AsrDecodingDuration", {"start", "end"});
     if (!r) return std::unexpected(std::move(r.error()));
     AsrDecodingDuration d;
@@ -93,7 +93,7 @@ void AsrDecodingDuration::write_json(json::Writer& w) const {
     w.begin_object().member("start", start).member("end", end).end_object();
 }
 
-json::Result<AsrToken> AsrToken::from_json(const json::Value& v) {
+json::JsonResult<AsrToken> AsrToken::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "AsrToken", {"value", "confidence", "rangeStart", "rangeEnd", "time"});
     if (!r) return std::unexpected(std::move(r.error()));
     AsrToken t;
@@ -122,11 +122,11 @@ void serialize_asr_token_list(std::span<const AsrToken> tokens, json::Writer& w)
     w.end_array();
 }
 
-json::Result<std::vector<AsrToken>> deserialize_asr_token_list(const json::Value& v) {
+json::JsonResult<std::vector<AsrToken>> deserialize_asr_token_list(const json::Value& v) {
     return json::read<std::vector<AsrToken>>(v);
 }
 
-json::Result<AsrStartListeningMessage> AsrStartListeningMessage::from_json(const json::Value& v) {
+json::JsonResult<AsrStartListeningMessage> AsrStartListeningMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "AsrStartListeningMessage", {"siteId", "sessionId", "startSignalMs"});
     if (!r) return std::unexpected(std::move(r.error()));
     AsrStartListeningMessage m;
@@ -144,7 +144,7 @@ void AsrStartListeningMessage::write_json(json::Writer& w) const {
         .end_object();
 }
 
-json::Result<TextCapturedMessage> TextCapturedMessage::from_json(const json::Value& v) {
+json::JsonResult<TextCapturedMessage> TextCapturedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "TextCapturedMessage",
                                       {"text", "likelihood", "tokens", "seconds", "siteId", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
@@ -170,7 +170,7 @@ void TextCapturedMessage::write_json(json::Writer& w) const {
 
 // ---- text to speech -----------------------------------------------------------
 
-json::Result<SayMessage> SayMessage::from_json(const json::Value& v) {
+json::JsonResult<SayMessage> SayMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SayMessage", {"text", "lang", "id", "siteId", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SayMessage m;
@@ -192,7 +192,7 @@ void SayMessage::write_json(json::Writer& w) const {
         .end_object();
 }
 
-json::Result<SayFinishedMessage> SayFinishedMessage::from_json(const json::Value& v) {
+json::JsonResult<SayFinishedMessage> SayFinishedMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "SayFinishedMessage", {"id", "sessionId"});
     if (!r) return std::unexpected(std::move(r.error()));
     SayFinishedMessage m;

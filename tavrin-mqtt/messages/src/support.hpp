@@ -30,7 +30,7 @@ inline json::Error trailing_element(const json::Value& extra) {
 
 // A member that may be left out but never be null (a flag with a default).
 template <class T>
-json::Result<T> absent_or(const json::RecordReader& r, std::size_t index, T fallback) {
+json::JsonResult<T> absent_or(const json::RecordReader& r, std::size_t index, T fallback) {
     const json::Value* v = r.get(index);
     if (v == nullptr) return fallback;
     return json::read<T>(*v);

@@ -5,7 +5,7 @@ namespace vokra::asr_injection {
 namespace {
 
 template <class T>
-json::Result<void> read_into(T& out, const json::Value* v) {
+json::JsonResult<void> read_into(T& out, const json::Value* v) {
     auto r = json::read<T>(*v);
     if (!r) return std::unexpected(std::move(r.error()));
     out = std::move(*r);
@@ -14,13 +14,13 @@ json::Result<void> read_into(T& out, const json::Value* v) {
 
 // Reads the present members in field order, then reports the first absent
 // required one, as a reader that checks at the closing brace would.
-json::Result<void> check_required(const json::RecordReader& r, std::initializer_list<std::pair<std::size_t, std::string_view>> fields) {
+json::JsonResult<void> check_required(const json::RecordReader& r, std::initializer_list<std::pair<std::size_t, std::string_view>> fields) {
     for (const auto& [index, name] : fields)
         if (r.get(index) == nullptr) return std::unexpected(json::missing_field(r.whole(), name));
     return {};
 }
 
-json::Result<std::pair<std::string, float>> read_empty_pair(const json::Value& v) {
+json::JsonResult<std::pair<std::string, float>> read_empty_pair(const json::Value& v) {
     static constexpr std::string_view kTuple = "a tuple of size 2";
     if (!v.is_array()) return std::unexpected(json::invalid_type(v, kTuple));
     const auto& items = v.as_array();
@@ -35,7 +35,7 @@ json::Result<std::pair<std::string, float>> read_empty_pair(const json::Value& v
 
 }  // namespace
 
-json::Result<InjectionsEngine> InjectionsEngine::from_json(const json::Value& v) {
+json::JsonResult<InjectionsEngine> InjectionsEngine::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "InjectionsEngine", {"version"});
     if (!r) return std::unexpected(std::move(r.error()));
     InjectionsEngine out;
@@ -44,7 +44,7 @@ json::Result<InjectionsEngine> InjectionsEngine::from_json(const json::Value& v)
     return out;
 }
 
-json::Result<DisambigsConfig> DisambigsConfig::from_json(const json::Value& v) {
+json::JsonResult<DisambigsConfig> DisambigsConfig::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "DisambigsConfig", {"start", "end", "empty"});
     if (!r) return std::unexpected(std::move(r.error()));
     DisambigsConfig out;
@@ -62,7 +62,7 @@ json::Result<DisambigsConfig> DisambigsConfig::from_json(const json::Value& v) {
     return out;
 }
 
-json::Result<InjectionsConfig> InjectionsConfig::from_json(const json::Value& v) {
+json::JsonResult<InjectionsConfig> InjectionsConfig::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "InjectionsConfig",
                                       {"entityNameToFilename", "entityNameToDisambigs", "injectionsEngine", "language"});
     if (!r) return std::unexpected(std::move(r.error()));
@@ -81,12 +81,12 @@ json::Result<InjectionsConfig> InjectionsConfig::from_json(const json::Value& v)
     return out;
 }
 
-json::Result<InjectionsEntityState> InjectionsEntityState::from_json(const json::Value& v) {
+json::JsonResult<InjectionsEntityState> InjectionsEntityState::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "InjectionsEntityState",
                                       {"ngram", "order", "added", "vanilla", "pruningThresholds"});
     if (!r) return std::unexpected(std::move(r.error()));
     InjectionsEntityState out;
-    json::Result<void> ok;
+    json::JsonResult<void> ok;
     if (r->get(0) != nullptr && ok) ok = read_into(out.ngram, r->get(0));
     if (r->get(1) != nullptr && ok) ok = read_into(out.order, r->get(1));
     if (r->get(2) != nullptr && ok) ok = read_into(out.added, r->get(2));
@@ -97,11 +97,11 @@ json::Result<InjectionsEntityState> InjectionsEntityState::from_json(const json:
     return out;
 }
 
-json::Result<InjectionsConfig> parse_injections_config(std::string_view text) {
+json::JsonResult<InjectionsConfig> parse_injections_config(std::string_view text) {
     return json::from_text<InjectionsConfig>(text);
 }
 
-json::Result<InjectionsEntityStates> parse_inj_v2_config(std::string_view text) {
+json::JsonResult<InjectionsEntityStates> parse_inj_v2_config(std::string_view text) {
     return json::from_text<InjectionsEntityStates>(text);
 }
 

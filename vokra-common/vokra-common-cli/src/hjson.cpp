@@ -15,7 +15,7 @@ namespace vokra::common::cli {
 
 namespace {
 
-using Result = std::expected<json::Value, Error>;
+using ValueResult = Result<json::Value>;
 
 bool is_punctuator(char c) { return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':'; }
 
@@ -64,7 +64,7 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    Result document() {
+    ValueResult document() {
         skip_white();
         if (peek() == '{' || peek() == '[') return with_nothing_after(value());
         // Most documents are an object without braces; a lone value is the
@@ -96,7 +96,7 @@ private:
         return std::unexpected(Error(fmt::format("{} at line {} column {}", what, line, column)));
     }
 
-    Result with_nothing_after(Result r) {
+    ValueResult with_nothing_after(ValueResult r) {
         if (!r) return r;
         skip_white();
         if (!at_end()) return fail("trailing characters after the value");
@@ -121,7 +121,7 @@ private:
         }
     }
 
-    Result value() {
+    ValueResult value() {
         switch (peek()) {
         case '{': return object(false);
         case '[': return array();
@@ -133,7 +133,7 @@ private:
         }
     }
 
-    Result object(bool without_braces) {
+    ValueResult object(bool without_braces) {
         json::Value out = json::Value::object();
         if (!without_braces) ++pos_;
         skip_white();
@@ -169,7 +169,7 @@ private:
         object.set(std::move(key), std::move(v));
     }
 
-    Result array() {
+    ValueResult array() {
         json::Value out = json::Value::array();
         ++pos_;
         skip_white();
@@ -222,7 +222,7 @@ private:
     // A value without quotes: true, false, null or a number when the text
     // before the end of the line, a comma, a closing bracket or a comment is
     // exactly one; otherwise a string to the end of the line, trimmed.
-    Result quoteless() {
+    ValueResult quoteless() {
         const std::size_t start = pos_;
         if (is_punctuator(peek())) return fail(fmt::format("'{}' where a value was expected", peek()));
         while (true) {
@@ -242,7 +242,7 @@ private:
         }
     }
 
-    Result quoted(char quote) {
+    ValueResult quoted(char quote) {
         const std::size_t open = pos_;
         ++pos_;
         std::string out;
@@ -308,7 +308,7 @@ private:
     // Between ''' marks, taken as written: the indentation of the opening
     // mark is removed from every line, a first line break right after the
     // opening mark and the last one before the closing mark are dropped.
-    Result multiline() {
+    ValueResult multiline() {
         const std::size_t line_start = text_.rfind('\n', pos_ == 0 ? 0 : pos_ - 1);
         const std::size_t indent = line_start == std::string_view::npos ? pos_ : pos_ - line_start - 1;
         const std::size_t open = pos_;

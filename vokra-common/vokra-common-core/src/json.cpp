@@ -90,7 +90,7 @@ class Parser {
 public:
     Parser(std::string_view text, ParseOptions options) : text_(text), options_(options) {}
 
-    Result<Value> run() {
+    JsonResult<Value> run() {
         Value root;
         if (auto r = parse_value(root, 0); !r) return std::unexpected(std::move(r.error()));
         skip_ws();
@@ -453,7 +453,7 @@ private:
 
 }  // namespace
 
-Result<Value> parse(std::string_view text, ParseOptions options) { return Parser(text, options).run(); }
+JsonResult<Value> parse(std::string_view text, ParseOptions options) { return Parser(text, options).run(); }
 
 // ---- typed reading -----------------------------------------------------------
 
@@ -504,8 +504,8 @@ Error unknown_field(const Value& at, std::string_view field, std::span<const std
                  at.line(), at.column());
 }
 
-Result<std::size_t> read_unit_variant(const Value& v, std::span<const std::string_view> names) {
-    auto lookup = [&](const Value& at, const std::string& name) -> Result<std::size_t> {
+JsonResult<std::size_t> read_unit_variant(const Value& v, std::span<const std::string_view> names) {
+    auto lookup = [&](const Value& at, const std::string& name) -> JsonResult<std::size_t> {
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == name) return i;
         return std::unexpected(unknown_variant(at, name, names));
@@ -526,17 +526,17 @@ Error custom(const Value& at, std::string_view text) {
     return Error(ErrorKind::Data, std::string(text), at.line(), at.column());
 }
 
-Result<bool> FromJson<bool>::read(const Value& v) {
+JsonResult<bool> FromJson<bool>::read(const Value& v) {
     if (!v.is_bool()) return std::unexpected(invalid_type(v, "a boolean"));
     return v.as_bool();
 }
 
-Result<std::string> FromJson<std::string>::read(const Value& v) {
+JsonResult<std::string> FromJson<std::string>::read(const Value& v) {
     if (!v.is_string()) return std::unexpected(invalid_type(v, "a string"));
     return v.as_string();
 }
 
-Result<float> FromJson<float>::read(const Value& v) {
+JsonResult<float> FromJson<float>::read(const Value& v) {
     if (!v.is_number()) return std::unexpected(invalid_type(v, "f32"));
     const double d = v.as_double();
     // Halfway between the largest float and 2^128: everything below rounds to
@@ -548,14 +548,14 @@ Result<float> FromJson<float>::read(const Value& v) {
     return static_cast<float>(d);
 }
 
-Result<double> FromJson<double>::read(const Value& v) {
+JsonResult<double> FromJson<double>::read(const Value& v) {
     if (!v.is_number()) return std::unexpected(invalid_type(v, "f64"));
     return v.as_double();
 }
 
 namespace detail {
 
-Result<std::int64_t> read_signed(const Value& v, std::int64_t min, std::int64_t max, std::string_view name) {
+JsonResult<std::int64_t> read_signed(const Value& v, std::int64_t min, std::int64_t max, std::string_view name) {
     if (v.type() == Value::Type::Int) {
         std::int64_t x = v.as_int();
         if (x < min || x > max)
@@ -567,7 +567,7 @@ Result<std::int64_t> read_signed(const Value& v, std::int64_t min, std::int64_t 
     return std::unexpected(invalid_type(v, name));
 }
 
-Result<std::uint64_t> read_unsigned(const Value& v, std::uint64_t max, std::string_view name) {
+JsonResult<std::uint64_t> read_unsigned(const Value& v, std::uint64_t max, std::string_view name) {
     if (v.type() == Value::Type::Int) {
         std::int64_t x = v.as_int();
         if (x < 0 || static_cast<std::uint64_t>(x) > max)
@@ -584,7 +584,7 @@ Result<std::uint64_t> read_unsigned(const Value& v, std::uint64_t max, std::stri
 
 }  // namespace detail
 
-Result<RecordReader> RecordReader::open(const Value& v, std::string_view record,
+JsonResult<RecordReader> RecordReader::open(const Value& v, std::string_view record,
                                         std::span<const std::string_view> members, Options options) {
     RecordReader r;
     r.whole_ = &v;

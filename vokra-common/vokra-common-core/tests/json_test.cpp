@@ -15,7 +15,7 @@ struct Sample {
     std::optional<std::string> session_id;
     std::uint32_t count = 0;
 
-    static json::Result<Sample> from_json(const json::Value& v) {
+    static json::JsonResult<Sample> from_json(const json::Value& v) {
         auto r = json::RecordReader::open(v, "Sample", {"siteId", "sessionId", "count"});
         if (!r) return std::unexpected(r.error());
         Sample s;

@@ -30,7 +30,7 @@ namespace vokra::common::json {
 
 template <>
 struct FromJson<SlotGrain> {
-    static Result<SlotGrain> read(const Value& v) {
+    static JsonResult<SlotGrain> read(const Value& v) {
         auto i = read_unit_variant(v, kGrains);
         if (!i) return std::unexpected(std::move(i.error()));
         return static_cast<SlotGrain>(*i);
@@ -39,7 +39,7 @@ struct FromJson<SlotGrain> {
 
 template <>
 struct FromJson<SlotPrecision> {
-    static Result<SlotPrecision> read(const Value& v) {
+    static JsonResult<SlotPrecision> read(const Value& v) {
         auto i = read_unit_variant(v, kPrecisions);
         if (!i) return std::unexpected(std::move(i.error()));
         return static_cast<SlotPrecision>(*i);
@@ -66,7 +66,7 @@ constexpr std::string_view kTemperatureMembers[] = {"value", "unit"};
 constexpr std::string_view kDurationMembers[] = {"years", "quarters", "months",  "weeks",    "days",
                                                  "hours", "minutes",  "seconds", "precision"};
 
-json::Result<SlotValue::Payload> read_payload(SlotValueKind kind, const json::RecordReader& r) {
+json::JsonResult<SlotValue::Payload> read_payload(SlotValueKind kind, const json::RecordReader& r) {
     switch (kind) {
         case SlotValueKind::Custom:
         case SlotValueKind::MusicAlbum:
@@ -147,7 +147,7 @@ PayloadShape payload_shape(SlotValueKind kind) {
 
 }  // namespace
 
-json::Result<SlotValue> SlotValue::from_json(const json::Value& v) {
+json::JsonResult<SlotValue> SlotValue::from_json(const json::Value& v) {
     const json::Value* tag = nullptr;
     json::Value rest;  // the payload members, for the array form
     if (v.is_object()) {

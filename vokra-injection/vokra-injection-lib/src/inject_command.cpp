@@ -372,7 +372,7 @@ std::expected<void, Error> inject_command(const cli::Assistant& assistant, const
         discard(staged);
         return std::unexpected(nlu.error());
     }
-    if (auto injected = injector(*asr, *nlu, g2p_models_dir, *request); !injected) {
+    if (auto injected = injector.inject_in_place(*asr, *nlu, g2p_models_dir, *request); !injected) {
         discard(staged);
         return injected;
     }

@@ -94,7 +94,7 @@ std::expected<cli::Injection, Error> prepare_injection(const fs::path& injection
     }
 
     cli::Injection injection{*tmp, now};
-    if (auto stepped = step(injection); !stepped) {
+    if (auto stepped = step.inject_into(injection); !stepped) {
         std::error_code ec;
         fs::remove_all(*tmp, ec);
         if (!ec && created_assistant_dir) fs::remove(assistant_dir, ec);

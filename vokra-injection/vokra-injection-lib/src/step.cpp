@@ -12,9 +12,9 @@ using vokra::asr_injection::AsrInjectionResources;
 using vokra::asr_injection::inject_entity_values;
 using vokra::asr_injection::load_asr_injection_resources;
 
-std::expected<void, Error> asr_injection_step(const fs::path& g2p_models_dir,
-                                              const tavrin::InjectionRequestMessage& request,
-                                              const cli::Injection& injection) {
+std::expected<void, Error> SpeechModelAndEngine::inject_copies(const fs::path& g2p_models_dir,
+                                                              const tavrin::InjectionRequestMessage& request,
+                                                              const cli::Injection& injection) const {
     auto resources = load_asr_injection_resources(injection.asr_dir(), g2p_models_dir);
     if (!resources)
         return std::unexpected(
@@ -24,9 +24,10 @@ std::expected<void, Error> asr_injection_step(const fs::path& g2p_models_dir,
     return {};
 }
 
-std::expected<void, Error> inject_models(const std::optional<fs::path>& asr_dir,
-                                         const std::optional<fs::path>& nlu_engine_dir, const fs::path& g2p_models_dir,
-                                         const tavrin::InjectionRequestMessage& request) {
+std::expected<void, Error> SpeechModelAndEngine::inject_in_place(const std::optional<fs::path>& asr_dir,
+                                                                const std::optional<fs::path>& nlu_engine_dir,
+                                                                const fs::path& g2p_models_dir,
+                                                                const tavrin::InjectionRequestMessage& request) const {
     std::optional<AsrInjectionResources> resources;
     if (asr_dir) {
         auto loaded = load_asr_injection_resources(*asr_dir, g2p_models_dir);

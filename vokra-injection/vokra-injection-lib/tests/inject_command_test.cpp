@@ -34,22 +34,33 @@ struct InDir {
     fs::path before;
 };
 
-struct Recorder {
-    int calls = 0;
-    std::optional<fs::path> asr, nlu;
+// An injector that writes a mark into the models it is given and records
+// what it was given.
+struct Recorder final : ModelInjector {
+    mutable int calls = 0;
+    mutable std::optional<fs::path> asr, nlu;
     bool fail = false;
-    ModelInjector injector() {
-        return [this](const std::optional<fs::path>& a, const std::optional<fs::path>& n, const fs::path&,
-                      const tavrin::InjectionRequestMessage& request) -> std::expected<void, Error> {
-            ++calls;
-            asr = a;
-            nlu = n;
-            EXPECT_EQ(request.operations.at(0).values.at("room").at(0).value, "hall");
-            if (a) write_file(*a / "model.txt", "asr injected");
-            if (n) write_file(*n / "engine.txt", "nlu injected");
-            if (fail) return std::unexpected(Error("injection failed"));
-            return {};
-        };
+    std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+                                               const fs::path&,
+                                               const tavrin::InjectionRequestMessage& request) const override {
+        ++calls;
+        asr = a;
+        nlu = n;
+        EXPECT_EQ(request.operations.at(0).values.at("room").at(0).value, "hall");
+        if (a) write_file(*a / "model.txt", "asr injected");
+        if (n) write_file(*n / "engine.txt", "nlu injected");
+        if (fail) return std::unexpected(Error("injection failed"));
+        return {};
+    }
+    const ModelInjector& injector() const { return *this; }
+};
+
+// An injector that kills its process while the models are being injected.
+struct Dies final : ModelInjector {
+    std::expected<void, Error> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
+                                               const fs::path&, const tavrin::InjectionRequestMessage&) const override {
+        ::raise(SIGKILL);
+        return {};
     }
 };
 
@@ -245,12 +256,7 @@ void inject_and_get_killed(const cli::Assistant& assistant, const fs::path& requ
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        ModelInjector dies = [](const std::optional<fs::path>&, const std::optional<fs::path>&, const fs::path&,
-                                const tavrin::InjectionRequestMessage&) -> std::expected<void, Error> {
-            ::raise(SIGKILL);
-            return {};
-        };
-        (void)inject_command(assistant, "g2p", {"", request.string()}, dies);
+        (void)inject_command(assistant, "g2p", {"", request.string()}, Dies{});
         ::_exit(0);
     }
     int status = 0;

@@ -27,16 +27,27 @@ std::vector<std::string> names_in(const fs::path& dir) {
 }
 
 // A step that appends to the copied models, as an injection does.
-InjectionStep appending(std::string text, std::vector<cli::Injection>* seen = nullptr) {
-    return [text, seen](const cli::Injection& injection) -> std::expected<void, Error> {
+struct Appending final : InjectionStep {
+    explicit Appending(std::string text, std::vector<cli::Injection>* seen = nullptr)
+        : text(std::move(text)), seen(seen) {}
+    std::expected<void, Error> inject_into(const cli::Injection& injection) const override {
         if (seen) seen->push_back(injection);
         write_file(injection.asr_dir() / "model.txt", read_file(injection.asr_dir() / "model.txt") + " " + text);
         if (fs::exists(injection.nlu_engine_dir()))
             write_file(injection.nlu_engine_dir() / "engine.txt",
                        read_file(injection.nlu_engine_dir() / "engine.txt") + " " + text);
         return {};
-    };
-}
+    }
+    std::string text;
+    std::vector<cli::Injection>* seen;
+};
+
+// A step that fails with the given error.
+struct Failing final : InjectionStep {
+    explicit Failing(Error error) : error(std::move(error)) {}
+    std::expected<void, Error> inject_into(const cli::Injection&) const override { return std::unexpected(error); }
+    Error error;
+};
 
 struct Prepared : ::testing::Test {
     vokra::testing::ScratchDir dir;
@@ -48,7 +59,7 @@ struct Prepared : ::testing::Test {
 TEST_F(Prepared, EachInjectionStartsFromTheNewestAndAppearsByOneRename) {
     std::vector<cli::Injection> seen;
     const auto before = std::chrono::system_clock::now();
-    auto first = prepare_injection(context.injections_root, context, appending("one", &seen));
+    auto first = prepare_injection(context.injections_root, context, Appending("one", &seen));
     ASSERT_TRUE(first) << first.error().display();
     ASSERT_EQ(seen.size(), 1u);
     // The step works in a temporary folder that never reads as an injection.
@@ -61,7 +72,7 @@ TEST_F(Prepared, EachInjectionStartsFromTheNewestAndAppearsByOneRename) {
     EXPECT_EQ(read_file(first->asr_dir() / "model.txt"), "asr v0 one");
     EXPECT_EQ(read_file(first->nlu_engine_dir() / "engine.txt"), "nlu v0 one");
 
-    auto second = prepare_injection(context.injections_root, context, appending("two"));
+    auto second = prepare_injection(context.injections_root, context, Appending("two"));
     ASSERT_TRUE(second) << second.error().display();
     EXPECT_EQ(read_file(second->asr_dir() / "model.txt"), "asr v0 one two");
     EXPECT_EQ(read_file(second->nlu_engine_dir() / "engine.txt"), "nlu v0 one two");
@@ -71,26 +82,21 @@ TEST_F(Prepared, EachInjectionStartsFromTheNewestAndAppearsByOneRename) {
 }
 
 TEST_F(Prepared, AFailedStepLeavesNothingBehind) {
-    auto failed = prepare_injection(context.injections_root, context,
-                                    [](const cli::Injection&) -> std::expected<void, Error> {
-                                        return std::unexpected(Error("step failed", Error("the cause")));
-                                    });
+    auto failed =
+        prepare_injection(context.injections_root, context, Failing(Error("step failed", Error("the cause"))));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "step failed -> caused by: the cause");
     // The assistant's folder was made for this injection: it goes too.
     EXPECT_TRUE(names_in(context.injections_root).empty());
 
-    ASSERT_TRUE(prepare_injection(context.injections_root, context, appending("one")));
-    ASSERT_FALSE(prepare_injection(context.injections_root, context,
-                                   [](const cli::Injection&) -> std::expected<void, Error> {
-                                       return std::unexpected(Error("step failed"));
-                                   }));
+    ASSERT_TRUE(prepare_injection(context.injections_root, context, Appending("one")));
+    ASSERT_FALSE(prepare_injection(context.injections_root, context, Failing(Error("step failed"))));
     EXPECT_EQ(names_in(assistant_dir()).size(), 1u);  // only the first injection
 }
 
 TEST_F(Prepared, ACopyFailureRemovesTheTemporaryFolder) {
     fs::remove_all(dir / "assistant" / "asr");
-    auto failed = prepare_injection(context.injections_root, context, appending("x"));
+    auto failed = prepare_injection(context.injections_root, context, Appending("x"));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().message(), "Can't read source directory \"" + (dir / "assistant" / "asr").string() + "\"");
     EXPECT_TRUE(names_in(assistant_dir()).empty());
@@ -101,7 +107,7 @@ TEST_F(Prepared, ComponentsMissingFromTheNewestInjectionComeFromElsewhere) {
     // An injection of an earlier tool: the model's files directly inside it.
     fs::create_directories(assistant_dir());
     write_file(assistant_dir() / "inj_20190101T000000000000000" / "model.txt", "old format");
-    auto made = prepare_injection(context.injections_root, context, appending("new"));
+    auto made = prepare_injection(context.injections_root, context, Appending("new"));
     ASSERT_TRUE(made) << made.error().display();
     EXPECT_TRUE(log.contains("doesn't contain any asr directory"));
     EXPECT_EQ(read_file(made->asr_dir() / "model.txt"), "old format new");
@@ -114,7 +120,7 @@ TEST(Prepare, AnAssistantWithoutEngineGetsNoEngineFolder) {
     auto context = cli::new_injection_context(make_assistant(dir / "assistant", false), dir / "user");
     fs::create_directories(context.injections_root);
     std::vector<cli::Injection> seen;
-    auto made = prepare_injection(context.injections_root, context, appending("x", &seen));
+    auto made = prepare_injection(context.injections_root, context, Appending("x", &seen));
     ASSERT_TRUE(made);
     EXPECT_TRUE(log.contains("can't find last model of the Nlu component, skipping copy"));
     EXPECT_EQ(seen.at(0).nlu_engine_dir(), seen.at(0).root_dir / "nlu_engine");
@@ -137,7 +143,7 @@ TEST(Prepare, TemporaryFoldersAreFreshAndMadeOneLevelOnly) {
 TEST_F(Prepared, AFolderThatCannotBeMadeIsNamed) {
     // A file where the assistant's injections folder belongs: nothing can be made below it.
     write_file(assistant_dir(), "not a folder");
-    auto prepared = prepare_injection(context.injections_root, context, appending("one"));
+    auto prepared = prepare_injection(context.injections_root, context, Appending("one"));
     ASSERT_FALSE(prepared);
     const std::string message = prepared.error().display();
     EXPECT_TRUE(message.starts_with("can't create folder \"" + (assistant_dir() / "inj_").string())) << message;

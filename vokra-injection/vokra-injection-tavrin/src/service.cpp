@@ -15,7 +15,8 @@ using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 Error start_injection_service(const cli::CliContext& context, const cli::Assistant& assistant,
-                              const fs::path& g2p_models_dir, std::uint32_t keep_nfirst, RequestStep step) {
+                              const fs::path& g2p_models_dir, std::uint32_t keep_nfirst,
+                              std::shared_ptr<const vokra::injection::RequestStep> step) {
     auto user_dir = cli::resolve_required(context, "user_dir");
     if (!user_dir) return Error(user_dir.error());
     auto options = tavrin::build_mqtt_connection_options(context);
@@ -61,7 +62,7 @@ std::expected<void, Error> dispatch_command(const cli::Matches& matches, const v
     if (!settings) return std::unexpected(settings.error());
     if (sub.inject != nullptr && sub.inject->parsed())
         return vokra::injection::inject_command(settings->assistant, settings->g2p_models, sub.inject_options,
-                                                injectors.in_place);
+                                                *injectors.in_place);
     if (sub.clean != nullptr && sub.clean->parsed())
         return vokra::injection::run_clean_command(settings->context, settings->assistant, settings->keep_nfirst,
                                                    sub.delete_all);

@@ -75,14 +75,29 @@ void read_pronunciation_models(const WorkerStart& w) {
         log::debug(kModule, "The pronunciation models are not read yet: {}", model.error().display());
 }
 
+// The request's step on the injection being prepared.
+class RequestIntoCopies final : public vokra::injection::InjectionStep {
+public:
+    RequestIntoCopies(const vokra::injection::RequestStep& step, const fs::path& g2p_models_dir,
+                      const tavrin::InjectionRequestMessage& request)
+        : step_(step), g2p_models_dir_(g2p_models_dir), request_(request) {}
+    std::expected<void, Error> inject_into(const cli::Injection& injection) const override {
+        return step_.inject_copies(g2p_models_dir_, request_, injection);
+    }
+
+private:
+    const vokra::injection::RequestStep& step_;
+    const fs::path& g2p_models_dir_;
+    const tavrin::InjectionRequestMessage& request_;
+};
+
 std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
     if (auto checked = vokra::injection::check_request_names(request); !checked) return checked;
     const fs::path& root = w.context.injections_root;
     struct stat st {};
     if (::stat(root.c_str(), &st) != 0 && ::mkdir(root.c_str(), 0777) != 0)
         return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
-    auto made = vokra::injection::prepare_injection(
-        root, w.context, [&](const cli::Injection& injection) { return w.step(w.g2p_models_dir, request, injection); });
+    auto made = vokra::injection::prepare_injection(root, w.context, RequestIntoCopies(*w.step, w.g2p_models_dir, request));
     if (!made) return std::unexpected(made.error());
     // The injection just made stays, whatever the keep count.
     if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(w.context, w.keep_nfirst,

@@ -61,7 +61,8 @@ struct BusView {
 
 // A worker on its own thread, fed through `requests`.
 struct Worker {
-    Worker(const vokra::testing::Broker& broker, cli::InjectionContext context, std::uint32_t keep, RequestStep step)
+    Worker(const vokra::testing::Broker& broker, cli::InjectionContext context, std::uint32_t keep,
+           std::shared_ptr<const vokra::injection::RequestStep> step)
         : handler(vokra::testing::connect_handler(broker.address())) {
         auto [sender, receiver] = vokra::common::unbounded<WorkerRequest>();
         auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
@@ -95,14 +96,15 @@ struct Worker {
 };
 
 // A step that marks the copied model with the request's first value.
-RequestStep marking() {
-    return [](const fs::path& g2p, const tavrin::InjectionRequestMessage& request,
-              const cli::Injection& injection) -> std::expected<void, Error> {
+struct Marking final : vokra::injection::RequestStep {
+    std::expected<void, Error> inject_copies(const fs::path& g2p, const tavrin::InjectionRequestMessage& request,
+                                             const cli::Injection& injection) const override {
         EXPECT_EQ(g2p, "/g2p");
         write_file(injection.asr_dir() / "values.txt", request.operations.at(0).values.begin()->second.at(0).value);
         return {};
-    };
-}
+    }
+};
+std::shared_ptr<const vokra::injection::RequestStep> marking() { return std::make_shared<const Marking>(); }
 
 struct WorkerTest : ::testing::Test {
     vokra::testing::ScratchDir dir;
@@ -162,11 +164,14 @@ TEST_F(WorkerTest, CleaningAfterAnInjectionKeepsItEvenWithACountOfZero) {
 TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
     vokra::common::log::Capture log;
     BusView bus(broker);
-    RequestStep failing = [](const fs::path&, const tavrin::InjectionRequestMessage&,
-                             const cli::Injection& injection) -> std::expected<void, Error> {
-        return std::unexpected(Error("injection failed for injection: " + injection.debug_string(), Error("no way")));
+    struct Failing final : vokra::injection::RequestStep {
+        std::expected<void, Error> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
+                                                 const cli::Injection& injection) const override {
+            return std::unexpected(
+                Error("injection failed for injection: " + injection.debug_string(), Error("no way")));
+        }
     };
-    Worker worker(broker, context, 3, failing);
+    Worker worker(broker, context, 3, std::make_shared<const Failing>());
     worker.send(Inject{request_for("room", "hall")});
     worker.send(Inject{request_for("../../outside", "hall")});
     worker.send(VersionRequest{});

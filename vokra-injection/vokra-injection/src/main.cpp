@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/injection/command_line.hpp"
@@ -14,8 +16,8 @@ int main(int argc, char** argv) {
     if (auto status = vokra::common::cli::parse_or_exit(app, cl, argc, argv)) return *status == 0 ? 0 : 1;
     const vokra::common::cli::Matches matches = cl.matches();
     vokra::common::cli::init_logger(matches);
-    auto result = vokra::injection_tavrin::dispatch_command(
-        matches, subcommands, {vokra::injection::inject_models, vokra::injection::asr_injection_step});
+    auto models = std::make_shared<const vokra::injection::SpeechModelAndEngine>();
+    auto result = vokra::injection_tavrin::dispatch_command(matches, subcommands, {models, models});
     if (!result) {
         vokra::common::log::error("vokra_injection", "{}", vokra::nlu::display_error_chain(result.error()));
         return 1;

@@ -51,49 +51,49 @@ std::vector<ArcRecord> Fst::arcs(int state) const {
     return out;
 }
 
-Result<void> Fst::checked(std::string_view operation) const {
+FstResult<void> Fst::checked(std::string_view operation) const {
     if (has_error())
         return std::unexpected(FstError(FstErrorKind::Operation, fmt::format("fst operation {} failed", operation)));
     return {};
 }
 
-Result<void> Fst::concat(const Fst& second) {
+FstResult<void> Fst::concat(const Fst& second) {
     fst_concat(handle_, second.handle_);
     return checked("concat");
 }
 
-Result<Fst> Fst::compose(const Fst& first, const Fst& second) {
+FstResult<Fst> Fst::compose(const Fst& first, const Fst& second) {
     Fst out(fst_compose(first.handle_, second.handle_));
     if (auto ok = out.checked("compose"); !ok) return std::unexpected(ok.error());
     return out;
 }
 
-Result<void> Fst::arc_sort(bool by_input) {
+FstResult<void> Fst::arc_sort(bool by_input) {
     fst_transform(handle_, by_input ? 1 : 0);
     return checked("arc sort");
 }
 
-Result<void> Fst::project(bool to_output) {
+FstResult<void> Fst::project(bool to_output) {
     fst_project(handle_, to_output ? 1 : 0);
     return checked("project");
 }
 
-Result<void> Fst::rm_epsilon() {
+FstResult<void> Fst::rm_epsilon() {
     fst_rm_epsilon(handle_);
     return checked("epsilon removal");
 }
 
-Result<void> Fst::remove_eps_local() {
+FstResult<void> Fst::remove_eps_local() {
     fst_remove_eps_local(handle_);
     return checked("local epsilon removal");
 }
 
-Result<void> Fst::optimize() {
+FstResult<void> Fst::optimize() {
     fst_optimize(handle_);
     return checked("optimize");
 }
 
-Result<Fst> Fst::shortest_path(int n, bool unique) const {
+FstResult<Fst> Fst::shortest_path(int n, bool unique) const {
     Fst out;
     fst_shortest_path(handle_, out.handle_, n, unique, false);
     if (auto ok = out.checked("shortest path"); !ok) return std::unexpected(ok.error());
@@ -117,7 +117,7 @@ SymbolTable::~SymbolTable() {
 
 namespace {
 
-Result<std::string> symbol_c_string(std::string_view symbol) {
+FstResult<std::string> symbol_c_string(std::string_view symbol) {
     auto c = to_c_string(symbol);
     if (!c)
         return std::unexpected(FstError(FstErrorKind::Conversion,
@@ -128,13 +128,13 @@ Result<std::string> symbol_c_string(std::string_view symbol) {
 
 }  // namespace
 
-Result<bool> SymbolTable::contains_symbol(std::string_view symbol) const {
+FstResult<bool> SymbolTable::contains_symbol(std::string_view symbol) const {
     auto c = symbol_c_string(symbol);
     if (!c) return std::unexpected(std::move(c.error()));
     return symbol_table_member_symbol(handle_, c->c_str());
 }
 
-Result<std::optional<std::int32_t>> SymbolTable::find_key(std::string_view symbol) const {
+FstResult<std::optional<std::int32_t>> SymbolTable::find_key(std::string_view symbol) const {
     auto present = contains_symbol(symbol);
     if (!present) return std::unexpected(std::move(present.error()));
     if (!*present) return std::optional<std::int32_t>{};
@@ -143,13 +143,13 @@ Result<std::optional<std::int32_t>> SymbolTable::find_key(std::string_view symbo
     return std::optional<std::int32_t>{symbol_table_find_key(handle_, c->c_str())};
 }
 
-Result<std::int32_t> SymbolTable::add_symbol(std::string_view symbol) {
+FstResult<std::int32_t> SymbolTable::add_symbol(std::string_view symbol) {
     auto c = symbol_c_string(symbol);
     if (!c) return std::unexpected(std::move(c.error()));
     return symbol_table_add_symbol(handle_, c->c_str());
 }
 
-Result<std::vector<std::int32_t>> SymbolTable::keys_of(std::span<const std::string> symbols) const {
+FstResult<std::vector<std::int32_t>> SymbolTable::keys_of(std::span<const std::string> symbols) const {
     std::vector<std::int32_t> keys;
     keys.reserve(symbols.size());
     for (const std::string& symbol : symbols) {
@@ -180,7 +180,7 @@ bool path_exists(const std::filesystem::path& path) {
 }
 
 // Steps shared by every file operation: the path must be UTF-8 without NUL.
-Result<std::string> path_c_string(const std::filesystem::path& path, std::string_view what) {
+FstResult<std::string> path_c_string(const std::filesystem::path& path, std::string_view what) {
     const std::string& text = path.native();
     if (!vokra::common::is_valid_utf8(text))
         return std::unexpected(
@@ -197,7 +197,7 @@ Error system_error(int err) { return Error(std::error_code(err, std::generic_cat
 
 // Writes through `write` into a fresh file beside the target, then renames it
 // over the target: a failed write never leaves a truncated file behind.
-Result<void> write_beside(const std::string& target, std::string_view what,
+FstResult<void> write_beside(const std::string& target, std::string_view what,
                           const std::function<bool(const char*)>& write) {
     if (target.empty()) {  // the standard output
         if (!write("")) return std::unexpected(FstError(FstErrorKind::Write, fmt::format("could not write {}", what)));
@@ -241,7 +241,7 @@ Result<void> write_beside(const std::string& target, std::string_view what,
 
 }  // namespace
 
-Result<Fst> read_fst_file(const std::filesystem::path& path) {
+FstResult<Fst> read_fst_file(const std::filesystem::path& path) {
     if (!path_exists(path))
         return std::unexpected(
             FstError(FstErrorKind::Missing, fmt::format("fst at path {} doesn't exist", vokra::common::debug_quoted(path.native()))));
@@ -254,7 +254,7 @@ Result<Fst> read_fst_file(const std::filesystem::path& path) {
     return Fst(handle);
 }
 
-Result<void> write_fst_file(const Fst& fst, const std::filesystem::path& path) {
+FstResult<void> write_fst_file(const Fst& fst, const std::filesystem::path& path) {
     auto c = path_c_string(path, "fst_filename");
     if (!c) return std::unexpected(std::move(c.error()));
     if (fst.has_error())
@@ -263,7 +263,7 @@ Result<void> write_fst_file(const Fst& fst, const std::filesystem::path& path) {
     return write_beside(*c, "fst", [&](const char* p) { return fst_write(fst.handle(), p); });
 }
 
-Result<SymbolTable> read_symbol_table(const std::filesystem::path& path) {
+FstResult<SymbolTable> read_symbol_table(const std::filesystem::path& path) {
     if (!path_exists(path))
         return std::unexpected(FstError(FstErrorKind::Missing, fmt::format("symbol table at path {} doesn't exists",
                                                                            vokra::common::debug_quoted(path.native()))));
@@ -276,7 +276,7 @@ Result<SymbolTable> read_symbol_table(const std::filesystem::path& path) {
     return SymbolTable(handle, true);
 }
 
-Result<void> write_symbol_table(const SymbolTable& table, const std::filesystem::path& path) {
+FstResult<void> write_symbol_table(const SymbolTable& table, const std::filesystem::path& path) {
     auto c = path_c_string(path, "symt_filename");
     if (!c) return std::unexpected(std::move(c.error()));
     return write_beside(*c, "symbol table",

@@ -16,7 +16,7 @@ namespace grammar {
 namespace json = vokra::common::json;
 using vokra::common::Error;
 
-json::Result<BuiltinParserMetadata> BuiltinParserMetadata::from_json(const json::Value& v) {
+json::JsonResult<BuiltinParserMetadata> BuiltinParserMetadata::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "BuiltinParserMetadata", {"language", "gazetteer_parser"});
     if (!r) return std::unexpected(r.error());
     BuiltinParserMetadata m;
@@ -29,7 +29,7 @@ json::Result<BuiltinParserMetadata> BuiltinParserMetadata::from_json(const json:
     return m;
 }
 
-json::Result<BuiltinParserMetadata> read_builtin_parser_metadata(std::string_view text) {
+json::JsonResult<BuiltinParserMetadata> read_builtin_parser_metadata(std::string_view text) {
     return json::from_text<BuiltinParserMetadata>(text);
 }
 

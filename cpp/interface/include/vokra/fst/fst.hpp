@@ -47,7 +47,7 @@ private:
 };
 
 template <class T>
-using Result = std::expected<T, FstError>;
+using FstResult = std::expected<T, FstError>;
 
 // A copy of the text as a NUL-terminated string (std::string::c_str()).
 std::expected<std::string, NulError> to_c_string(std::string_view text);
@@ -97,17 +97,17 @@ public:
     bool has_error() const { return fst_has_error(handle_); }
 
     // The algorithms of the interface; each fails when it leaves its result in error.
-    Result<void> concat(const Fst& second);
-    static Result<Fst> compose(const Fst& first, const Fst& second);
-    Result<void> arc_sort(bool by_input);
-    Result<void> project(bool to_output);
-    Result<void> rm_epsilon();
-    Result<void> remove_eps_local();
-    Result<void> optimize();
-    Result<Fst> shortest_path(int n, bool unique) const;
+    FstResult<void> concat(const Fst& second);
+    static FstResult<Fst> compose(const Fst& first, const Fst& second);
+    FstResult<void> arc_sort(bool by_input);
+    FstResult<void> project(bool to_output);
+    FstResult<void> rm_epsilon();
+    FstResult<void> remove_eps_local();
+    FstResult<void> optimize();
+    FstResult<Fst> shortest_path(int n, bool unique) const;
 
 private:
-    Result<void> checked(std::string_view operation) const;
+    FstResult<void> checked(std::string_view operation) const;
     FstHandle handle_;
 };
 
@@ -125,13 +125,13 @@ public:
     SymbolTableHandle handle() const noexcept { return handle_; }
     bool owns() const noexcept { return owns_; }
 
-    Result<bool> contains_symbol(std::string_view symbol) const;
+    FstResult<bool> contains_symbol(std::string_view symbol) const;
     // No key when the symbol is absent.
-    Result<std::optional<std::int32_t>> find_key(std::string_view symbol) const;
+    FstResult<std::optional<std::int32_t>> find_key(std::string_view symbol) const;
     // A symbol already present keeps (and returns) its key.
-    Result<std::int32_t> add_symbol(std::string_view symbol);
+    FstResult<std::int32_t> add_symbol(std::string_view symbol);
     // The keys in order; an absent symbol fails the whole lookup.
-    Result<std::vector<std::int32_t>> keys_of(std::span<const std::string> symbols) const;
+    FstResult<std::vector<std::int32_t>> keys_of(std::span<const std::string> symbols) const;
     // The key's symbol, empty when absent.
     std::string find_symbol(std::int32_t key) const;
 
@@ -140,10 +140,10 @@ private:
     bool owns_;
 };
 
-Result<Fst> read_fst_file(const std::filesystem::path& path);
-Result<void> write_fst_file(const Fst& fst, const std::filesystem::path& path);
-Result<SymbolTable> read_symbol_table(const std::filesystem::path& path);
-Result<void> write_symbol_table(const SymbolTable& table, const std::filesystem::path& path);
+FstResult<Fst> read_fst_file(const std::filesystem::path& path);
+FstResult<void> write_fst_file(const Fst& fst, const std::filesystem::path& path);
+FstResult<SymbolTable> read_symbol_table(const std::filesystem::path& path);
+FstResult<void> write_symbol_table(const SymbolTable& table, const std::filesystem::path& path);
 
 // The word then the pronunciation as NUL-terminated strings (c_str()).
 std::expected<std::pair<std::string, std::string>, NulError> pronunciation_to_c_strings(

@@ -20,16 +20,16 @@ namespace vokra::gazetteer {
 struct EntityParserMetadata {
     std::string entity_identifier;  // custom entity name or built-in identifier
     std::string entity_parser;      // sub-directory, relative to the directory
-    static common::json::Result<EntityParserMetadata> from_json(const common::json::Value& v);
+    static common::json::JsonResult<EntityParserMetadata> from_json(const common::json::Value& v);
 };
 
 struct GazetteerParserMetadata {
     std::vector<EntityParserMetadata> parsers_metadata;
-    static common::json::Result<GazetteerParserMetadata> from_json(const common::json::Value& v);
+    static common::json::JsonResult<GazetteerParserMetadata> from_json(const common::json::Value& v);
 };
 
 // Reads the text of a directory's "metadata.json".
-common::json::Result<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text);
+common::json::JsonResult<GazetteerParserMetadata> read_gazetteer_parser_metadata(std::string_view text);
 
 template <class Id>
 struct EntityParser {

@@ -21,8 +21,8 @@
 
 namespace vokra::gazetteer {
 
-template <class T, class E = ParserError>
-using Result = common::Result<T, E>;
+template <class T>
+using ParserResult = common::Result<T, ParserError>;
 
 // 64-bit FNV-1a over the key's bytes (an index as its four little-endian
 // bytes), reduced to the machine word: cheap on the short keys that dominate.
@@ -178,10 +178,10 @@ struct Parser {
     bool operator==(const Parser&) const = default;
 
     // The rank and tokens of a resolved value, or a Lookup error.
-    Result<const ValueTokens*> get_tokens(std::uint32_t resolved_index) const;
+    ParserResult<const ValueTokens*> get_tokens(std::uint32_t resolved_index) const;
     // The set of resolved values of a token, or a Lookup error.
-    Result<IndexSet*> get_resolved_values(std::uint32_t token_index);
-    Result<const IndexSet*> get_resolved_values(std::uint32_t token_index) const;
+    ParserResult<IndexSet*> get_resolved_values(std::uint32_t token_index);
+    ParserResult<const IndexSet*> get_resolved_values(std::uint32_t token_index) const;
 
     // Rebuilds `stop_words` from `n_stop_words` and `additional_stop_words`
     // (an additional word that is no token yet becomes one).
@@ -192,21 +192,21 @@ struct Parser {
     // Adds values, ranked before every value already there, in list order.
     // With `from_vanilla`, first takes out the values earlier injections
     // added. Rebuilds stop words and edge cases.
-    Result<void> inject_new_values(std::vector<GazetteerValue> values, bool from_vanilla);
+    ParserResult<void> inject_new_values(std::vector<GazetteerValue> values, bool from_vanilla);
 
     // The matches of the text, ordered by position, never overlapping.
-    Result<std::vector<ParsedValue>> run(std::string_view text) const;
+    ParserResult<std::vector<ParsedValue>> run(std::string_view text) const;
 
     ParserConfig make_config() const;
 
     // Writes a new parser folder; the folder must not exist yet.
-    Result<void> dump(const std::filesystem::path& folder) const;
+    ParserResult<void> dump(const std::filesystem::path& folder) const;
     // Writes the parser folder beside `folder` and swaps it into place, so
     // that a failed write leaves the former folder (or symbolic link) as it
     // was. `folder` need not exist.
-    Result<void> rewrite(const std::filesystem::path& folder) const;
+    ParserResult<void> rewrite(const std::filesystem::path& folder) const;
     // Loads a parser folder.
-    static Result<Parser> from_folder(const std::filesystem::path& folder);
+    static ParserResult<Parser> from_folder(const std::filesystem::path& folder);
 };
 
 }  // namespace vokra::gazetteer

@@ -19,14 +19,14 @@ namespace json = vokra::common::json;
 
 struct Entity {
     bool automatically_extensible = false;
-    static json::Result<Entity> from_json(const json::Value& v);
+    static json::JsonResult<Entity> from_json(const json::Value& v);
 };
 
 struct DatasetMetadata {
     std::string language_code;
     std::map<std::string, Entity> entities;
     std::map<std::string, std::map<std::string, std::string>> slot_name_mappings;
-    static json::Result<DatasetMetadata> from_json(const json::Value& v);
+    static json::JsonResult<DatasetMetadata> from_json(const json::Value& v);
 };
 
 struct NluEngineModel {
@@ -36,7 +36,7 @@ struct NluEngineModel {
     std::string training_package_version;
     std::string builtin_entity_parser;
     std::string custom_entity_parser;
-    static json::Result<NluEngineModel> from_json(const json::Value& v);
+    static json::JsonResult<NluEngineModel> from_json(const json::Value& v);
 };
 
 enum class CustomEntityParserUsage : std::uint8_t { WithStems = 0, WithoutStems = 1, WithAndWithoutStems = 2 };
@@ -46,11 +46,11 @@ struct CustomEntityParserMetadata {
     std::string language;
     std::string parser_directory;
     CustomEntityParserUsage parser_usage = CustomEntityParserUsage::WithoutStems;
-    static json::Result<CustomEntityParserMetadata> from_json(const json::Value& v);
+    static json::JsonResult<CustomEntityParserMetadata> from_json(const json::Value& v);
 };
 
 // Whole-file readers: the text must hold exactly one JSON value.
-json::Result<NluEngineModel> read_nlu_engine_model(std::string_view text);
-json::Result<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text);
+json::JsonResult<NluEngineModel> read_nlu_engine_model(std::string_view text);
+json::JsonResult<CustomEntityParserMetadata> read_custom_entity_parser_metadata(std::string_view text);
 
 }  // namespace vokra::nlu

@@ -25,7 +25,7 @@ struct ResourcesMetadata {
     std::optional<std::vector<std::string>> word_clusters;
     std::optional<std::string> stems;
     std::optional<std::string> stop_words;
-    static vokra::common::json::Result<ResourcesMetadata> from_json(const vokra::common::json::Value& v);
+    static vokra::common::json::JsonResult<ResourcesMetadata> from_json(const vokra::common::json::Value& v);
 };
 
 using Gazetteer = std::set<std::string>;

@@ -18,7 +18,7 @@ struct AsrDecodingDuration {
     float end = 0;
 
     bool operator==(const AsrDecodingDuration&) const = default;
-    static json::Result<AsrDecodingDuration> from_json(const json::Value& v);
+    static json::JsonResult<AsrDecodingDuration> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -31,14 +31,14 @@ struct AsrToken {
     AsrDecodingDuration time;
 
     bool operator==(const AsrToken&) const = default;
-    static json::Result<AsrToken> from_json(const json::Value& v);
+    static json::JsonResult<AsrToken> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
 // Writes the tokens as one JSON array where the writer expects a value.
 void serialize_asr_token_list(std::span<const AsrToken> tokens, json::Writer& w);
 // Reads one JSON array of tokens.
-json::Result<std::vector<AsrToken>> deserialize_asr_token_list(const json::Value& v);
+json::JsonResult<std::vector<AsrToken>> deserialize_asr_token_list(const json::Value& v);
 
 struct AsrStartListeningMessage {
     std::string site_id;
@@ -46,7 +46,7 @@ struct AsrStartListeningMessage {
     std::optional<std::int64_t> start_signal_ms;
 
     bool operator==(const AsrStartListeningMessage&) const = default;
-    static json::Result<AsrStartListeningMessage> from_json(const json::Value& v);
+    static json::JsonResult<AsrStartListeningMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -60,7 +60,7 @@ struct TextCapturedMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const TextCapturedMessage&) const = default;
-    static json::Result<TextCapturedMessage> from_json(const json::Value& v);
+    static json::JsonResult<TextCapturedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

@@ -16,7 +16,7 @@ struct PlayFinishedMessage {
     std::string site_id;
 
     bool operator==(const PlayFinishedMessage&) const = default;
-    static json::Result<PlayFinishedMessage> from_json(const json::Value& v);
+    static json::JsonResult<PlayFinishedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -26,7 +26,7 @@ struct ReplayRequestMessage {
     std::string site_id;
 
     bool operator==(const ReplayRequestMessage&) const = default;
-    static json::Result<ReplayRequestMessage> from_json(const json::Value& v);
+    static json::JsonResult<ReplayRequestMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

@@ -15,7 +15,7 @@ struct SiteMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const SiteMessage&) const = default;
-    static vokra::common::json::Result<SiteMessage> from_json(const vokra::common::json::Value& v);
+    static vokra::common::json::JsonResult<SiteMessage> from_json(const vokra::common::json::Value& v);
     void write_json(vokra::common::json::Writer& w) const;
 };
 
@@ -25,7 +25,7 @@ struct VersionMessage {
     bool operator==(const VersionMessage& o) const {
         return version == o.version && version.build == o.version.build;
     }
-    static vokra::common::json::Result<VersionMessage> from_json(const vokra::common::json::Value& v);
+    static vokra::common::json::JsonResult<VersionMessage> from_json(const vokra::common::json::Value& v);
     void write_json(vokra::common::json::Writer& w) const;
 };
 
@@ -35,7 +35,7 @@ struct ErrorMessage {
     std::optional<std::string> context;
 
     bool operator==(const ErrorMessage&) const = default;
-    static vokra::common::json::Result<ErrorMessage> from_json(const vokra::common::json::Value& v);
+    static vokra::common::json::JsonResult<ErrorMessage> from_json(const vokra::common::json::Value& v);
     void write_json(vokra::common::json::Writer& w) const;
 };
 

@@ -37,7 +37,7 @@ struct SessionInit {
     std::variant<Action, Notification> value;
 
     bool operator==(const SessionInit&) const = default;
-    static json::Result<SessionInit> from_json(const json::Value& v);
+    static json::JsonResult<SessionInit> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -47,7 +47,7 @@ struct StartSessionMessage {
     std::optional<std::string> site_id;
 
     bool operator==(const StartSessionMessage&) const = default;
-    static json::Result<StartSessionMessage> from_json(const json::Value& v);
+    static json::JsonResult<StartSessionMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -60,7 +60,7 @@ struct ContinueSessionMessage {
     std::optional<std::string> slot;
 
     bool operator==(const ContinueSessionMessage&) const = default;
-    static json::Result<ContinueSessionMessage> from_json(const json::Value& v);
+    static json::JsonResult<ContinueSessionMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -69,7 +69,7 @@ struct EndSessionMessage {
     std::optional<std::string> text;
 
     bool operator==(const EndSessionMessage&) const = default;
-    static json::Result<EndSessionMessage> from_json(const json::Value& v);
+    static json::JsonResult<EndSessionMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -78,7 +78,7 @@ struct DialogueConfigureIntent {
     std::optional<bool> enable;  // no value is neither on nor off
 
     bool operator==(const DialogueConfigureIntent&) const = default;
-    static json::Result<DialogueConfigureIntent> from_json(const json::Value& v);
+    static json::JsonResult<DialogueConfigureIntent> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -87,7 +87,7 @@ struct DialogueConfigureMessage {
     std::optional<std::vector<DialogueConfigureIntent>> intents;
 
     bool operator==(const DialogueConfigureMessage&) const = default;
-    static json::Result<DialogueConfigureMessage> from_json(const json::Value& v);
+    static json::JsonResult<DialogueConfigureMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -100,7 +100,7 @@ struct SessionTerminationType {
     std::string error;  // the text of an error end
 
     bool operator==(const SessionTerminationType&) const = default;
-    static json::Result<SessionTerminationType> from_json(const json::Value& v);
+    static json::JsonResult<SessionTerminationType> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -112,7 +112,7 @@ struct SessionQueuedMessage {
     std::string site_id;
 
     bool operator==(const SessionQueuedMessage&) const = default;
-    static json::Result<SessionQueuedMessage> from_json(const json::Value& v);
+    static json::JsonResult<SessionQueuedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -123,7 +123,7 @@ struct SessionStartedMessage {
     std::optional<std::string> reactivated_from_session_id;
 
     bool operator==(const SessionStartedMessage&) const = default;
-    static json::Result<SessionStartedMessage> from_json(const json::Value& v);
+    static json::JsonResult<SessionStartedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -134,7 +134,7 @@ struct SessionEndedMessage {
     std::string site_id;
 
     bool operator==(const SessionEndedMessage&) const = default;
-    static json::Result<SessionEndedMessage> from_json(const json::Value& v);
+    static json::JsonResult<SessionEndedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -149,7 +149,7 @@ struct IntentMessage {
     std::vector<NluSlot> slots;
 
     bool operator==(const IntentMessage&) const = default;
-    static json::Result<IntentMessage> from_json(const json::Value& v);
+    static json::JsonResult<IntentMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -161,7 +161,7 @@ struct IntentNotRecognizedMessage {
     float confidence_score = 0;
 
     bool operator==(const IntentNotRecognizedMessage&) const = default;
-    static json::Result<IntentNotRecognizedMessage> from_json(const json::Value& v);
+    static json::JsonResult<IntentNotRecognizedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

@@ -24,7 +24,7 @@ struct HotwordDetectedMessage {
     std::optional<std::int64_t> end_signal_ms;
 
     bool operator==(const HotwordDetectedMessage&) const = default;
-    static json::Result<HotwordDetectedMessage> from_json(const json::Value& v);
+    static json::JsonResult<HotwordDetectedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

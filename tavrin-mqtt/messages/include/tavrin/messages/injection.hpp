@@ -44,12 +44,12 @@ struct InjectionRequestMessage {
     std::optional<std::string> id;
 
     bool operator==(const InjectionRequestMessage&) const = default;
-    static json::Result<InjectionRequestMessage> from_json(const json::Value& v);
+    static json::JsonResult<InjectionRequestMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
 std::string serialize_injection_request(const InjectionRequestMessage& request);
-json::Result<InjectionRequestMessage> deserialize_injection_request(std::string_view text);
+json::JsonResult<InjectionRequestMessage> deserialize_injection_request(std::string_view text);
 
 // A date and time of day in UTC, to the nanosecond.
 struct UtcDateTime {
@@ -68,17 +68,17 @@ std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text);
 
 // Reads the value of "lastInjectionDate": null gives no date, a string is
 // parsed as above; any other value is refused.
-json::Result<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v);
+json::JsonResult<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v);
 
 struct InjectionStatusMessage {
     std::optional<UtcDateTime> last_injection_date;
 
     bool operator==(const InjectionStatusMessage&) const = default;
-    static json::Result<InjectionStatusMessage> from_json(const json::Value& v);
+    static json::JsonResult<InjectionStatusMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
 std::string serialize_injection_status(const InjectionStatusMessage& status);
-json::Result<InjectionStatusMessage> deserialize_injection_status(std::string_view text);
+json::JsonResult<InjectionStatusMessage> deserialize_injection_status(std::string_view text);
 
 }  // namespace tavrin

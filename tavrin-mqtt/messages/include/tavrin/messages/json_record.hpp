@@ -1,6 +1,6 @@
 #pragma once
 // What every JSON message record of the protocol offers: a reader
-// (`static json::Result<T> from_json(const json::Value&)`, used by
+// (`static json::JsonResult<T> from_json(const json::Value&)`, used by
 // `json::read<T>`) and a compact writer (`void write_json(json::Writer&) const`).
 
 #include <concepts>
@@ -15,7 +15,7 @@ namespace json = vokra::common::json;
 template <class T>
 concept JsonRecord = requires(const T& t, json::Writer& w, const json::Value& v) {
     t.write_json(w);
-    { T::from_json(v) } -> std::same_as<json::Result<T>>;
+    { T::from_json(v) } -> std::same_as<json::JsonResult<T>>;
 };
 
 // The record's compact JSON text.
@@ -30,7 +30,7 @@ std::string to_json(const T& record) {
 
 // Parses one JSON value (white space around it only) and reads the record.
 template <JsonRecord T>
-json::Result<T> from_json_text(std::string_view text) {
+json::JsonResult<T> from_json_text(std::string_view text) {
     return json::from_text<T>(text);
 }
 

@@ -19,7 +19,7 @@ struct NluQueryMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const NluQueryMessage&) const = default;
-    static json::Result<NluQueryMessage> from_json(const json::Value& v);
+    static json::JsonResult<NluQueryMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -32,7 +32,7 @@ struct NluSlotQueryMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const NluSlotQueryMessage&) const = default;
-    static json::Result<NluSlotQueryMessage> from_json(const json::Value& v);
+    static json::JsonResult<NluSlotQueryMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -41,7 +41,7 @@ struct NluIntentClassifierResult {
     float confidence_score = 0;
 
     bool operator==(const NluIntentClassifierResult&) const = default;
-    static json::Result<NluIntentClassifierResult> from_json(const json::Value& v);
+    static json::JsonResult<NluIntentClassifierResult> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -60,7 +60,7 @@ struct NluIntentMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const NluIntentMessage&) const = default;
-    static json::Result<NluIntentMessage> from_json(const json::Value& v);
+    static json::JsonResult<NluIntentMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -71,7 +71,7 @@ struct NluIntentNotRecognizedMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const NluIntentNotRecognizedMessage&) const = default;
-    static json::Result<NluIntentNotRecognizedMessage> from_json(const json::Value& v);
+    static json::JsonResult<NluIntentNotRecognizedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -83,7 +83,7 @@ struct NluSlotMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const NluSlotMessage&) const = default;
-    static json::Result<NluSlotMessage> from_json(const json::Value& v);
+    static json::JsonResult<NluSlotMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

@@ -47,7 +47,7 @@ struct NluSlot {
 
     bool operator==(const NluSlot&) const = default;
     // Only from an object.
-    static json::Result<NluSlot> from_json(const json::Value& v);
+    static json::JsonResult<NluSlot> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

@@ -18,7 +18,7 @@ struct SayMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const SayMessage&) const = default;
-    static json::Result<SayMessage> from_json(const json::Value& v);
+    static json::JsonResult<SayMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -27,7 +27,7 @@ struct SayFinishedMessage {
     std::optional<std::string> session_id;
 
     bool operator==(const SayFinishedMessage&) const = default;
-    static json::Result<SayFinishedMessage> from_json(const json::Value& v);
+    static json::JsonResult<SayFinishedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

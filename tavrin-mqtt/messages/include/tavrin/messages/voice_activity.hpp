@@ -15,7 +15,7 @@ struct VadUpMessage {
     std::optional<std::int64_t> signal_ms;
 
     bool operator==(const VadUpMessage&) const = default;
-    static json::Result<VadUpMessage> from_json(const json::Value& v);
+    static json::JsonResult<VadUpMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 
@@ -24,7 +24,7 @@ struct VadDownMessage {
     std::optional<std::int64_t> signal_ms;
 
     bool operator==(const VadDownMessage&) const = default;
-    static json::Result<VadDownMessage> from_json(const json::Value& v);
+    static json::JsonResult<VadDownMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
 };
 

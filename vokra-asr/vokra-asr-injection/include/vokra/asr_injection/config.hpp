@@ -22,7 +22,7 @@ struct InjectionsEngine {
     std::int32_t version = 1;  // the injection model version
 
     bool operator==(const InjectionsEngine&) const = default;
-    static json::Result<InjectionsEngine> from_json(const json::Value& v);
+    static json::JsonResult<InjectionsEngine> from_json(const json::Value& v);
 };
 
 struct DisambigsConfig {
@@ -31,7 +31,7 @@ struct DisambigsConfig {
     std::pair<std::string, float> empty;  // a symbol and the weight of early-exit arcs
 
     bool operator==(const DisambigsConfig&) const = default;
-    static json::Result<DisambigsConfig> from_json(const json::Value& v);
+    static json::JsonResult<DisambigsConfig> from_json(const json::Value& v);
 };
 
 struct InjectionsConfig {
@@ -41,7 +41,7 @@ struct InjectionsConfig {
     std::string language;                // "language"
 
     bool operator==(const InjectionsConfig&) const = default;
-    static json::Result<InjectionsConfig> from_json(const json::Value& v);
+    static json::JsonResult<InjectionsConfig> from_json(const json::Value& v);
 };
 
 // One entity of "config_inj_v2.json".
@@ -53,14 +53,14 @@ struct InjectionsEntityState {
     std::vector<std::uint32_t> pruning_thresholds;  // "pruningThresholds"
 
     bool operator==(const InjectionsEntityState&) const = default;
-    static json::Result<InjectionsEntityState> from_json(const json::Value& v);
+    static json::JsonResult<InjectionsEntityState> from_json(const json::Value& v);
 };
 
 using InjectionsEntityStates = std::map<std::string, InjectionsEntityState>;
 
 // The whole of "config.json" / "config_inj_v2.json" as text: one JSON value,
 // only white space after it.
-json::Result<InjectionsConfig> parse_injections_config(std::string_view text);
-json::Result<InjectionsEntityStates> parse_inj_v2_config(std::string_view text);
+json::JsonResult<InjectionsConfig> parse_injections_config(std::string_view text);
+json::JsonResult<InjectionsEntityStates> parse_inj_v2_config(std::string_view text);
 
 }  // namespace vokra::asr_injection

@@ -15,8 +15,7 @@
 namespace vokra::asr_injection {
 
 using Error = vokra::common::Error;
-template <class T>
-using Result = std::expected<T, Error>;
+using vokra::common::Result;
 
 // The model files of one speech model directory.
 struct ModelFileSet {

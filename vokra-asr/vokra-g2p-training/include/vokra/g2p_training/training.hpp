@@ -19,8 +19,7 @@
 
 namespace vokra::g2p_training {
 
-template <class T>
-using Result = vokra::common::Result<T>;
+using vokra::common::Result;
 
 // One pronunciation of a word: the word's letters (UTF-8 characters, lower
 // case) and its phones.

@@ -51,7 +51,7 @@ private:
 };
 
 template <class T>
-using Result = std::expected<T, Error>;
+using JsonResult = std::expected<T, Error>;
 
 class Value;
 using Array = std::vector<Value>;
@@ -135,7 +135,7 @@ struct ParseOptions {
 };
 
 // Parses one JSON value followed only by white space.
-Result<Value> parse(std::string_view text, ParseOptions options = {});
+JsonResult<Value> parse(std::string_view text, ParseOptions options = {});
 
 // Errors of typed reading, positioned at the value.
 Error invalid_type(const Value& v, std::string_view expected);
@@ -149,14 +149,14 @@ Error custom(const Value& at, std::string_view text);
 
 // ---- typed reading --------------------------------------------------------
 
-// Specialise FromJson<T> with `static Result<T> read(const Value&)` for a
+// Specialise FromJson<T> with `static JsonResult<T> read(const Value&)` for a
 // record type, or give the type a static member `from_json(const Value&)`.
 template <class T, class = void>
 struct FromJson;
 
 template <class T>
-Result<T> read(const Value& v) {
-    if constexpr (requires { { T::from_json(v) } -> std::same_as<Result<T>>; })
+JsonResult<T> read(const Value& v) {
+    if constexpr (requires { { T::from_json(v) } -> std::same_as<JsonResult<T>>; })
         return T::from_json(v);
     else
         return FromJson<T>::read(v);
@@ -164,7 +164,7 @@ Result<T> read(const Value& v) {
 
 // Parses and reads in one go (what a subscription callback does).
 template <class T>
-Result<T> from_text(std::string_view text) {
+JsonResult<T> from_text(std::string_view text) {
     auto v = parse(text);
     if (!v) return std::unexpected(std::move(v.error()));
     return read<T>(*v);
@@ -172,28 +172,28 @@ Result<T> from_text(std::string_view text) {
 
 template <>
 struct FromJson<bool> {
-    static Result<bool> read(const Value& v);
+    static JsonResult<bool> read(const Value& v);
 };
 template <>
 struct FromJson<std::string> {
-    static Result<std::string> read(const Value& v);
+    static JsonResult<std::string> read(const Value& v);
 };
 template <>
 struct FromJson<float> {
-    static Result<float> read(const Value& v);
+    static JsonResult<float> read(const Value& v);
 };
 template <>
 struct FromJson<double> {
-    static Result<double> read(const Value& v);
+    static JsonResult<double> read(const Value& v);
 };
 template <>
 struct FromJson<Value> {
-    static Result<Value> read(const Value& v) { return v; }
+    static JsonResult<Value> read(const Value& v) { return v; }
 };
 
 namespace detail {
-Result<std::int64_t> read_signed(const Value& v, std::int64_t min, std::int64_t max, std::string_view name);
-Result<std::uint64_t> read_unsigned(const Value& v, std::uint64_t max, std::string_view name);
+JsonResult<std::int64_t> read_signed(const Value& v, std::int64_t min, std::int64_t max, std::string_view name);
+JsonResult<std::uint64_t> read_unsigned(const Value& v, std::uint64_t max, std::string_view name);
 template <class T>
 constexpr std::string_view int_name() {
     if constexpr (std::is_same_v<T, std::int8_t>) return "i8";
@@ -211,7 +211,7 @@ constexpr std::string_view int_name() {
 
 template <class T>
 struct FromJson<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static Result<T> read(const Value& v) {
+    static JsonResult<T> read(const Value& v) {
         if constexpr (std::is_signed_v<T>) {
             auto r = detail::read_signed(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
                                          detail::int_name<T>());
@@ -227,7 +227,7 @@ struct FromJson<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
 
 template <class T>
 struct FromJson<std::optional<T>> {
-    static Result<std::optional<T>> read(const Value& v) {
+    static JsonResult<std::optional<T>> read(const Value& v) {
         if (v.is_null()) return std::optional<T>{};
         auto r = json::read<T>(v);
         if (!r) return std::unexpected(std::move(r.error()));
@@ -237,7 +237,7 @@ struct FromJson<std::optional<T>> {
 
 template <class T>
 struct FromJson<std::vector<T>> {
-    static Result<std::vector<T>> read(const Value& v) {
+    static JsonResult<std::vector<T>> read(const Value& v) {
         if (!v.is_array()) return std::unexpected(invalid_type(v, "a sequence"));
         std::vector<T> out;
         out.reserve(v.as_array().size());
@@ -252,7 +252,7 @@ struct FromJson<std::vector<T>> {
 
 template <class T>
 struct FromJson<std::map<std::string, T>> {
-    static Result<std::map<std::string, T>> read(const Value& v) {
+    static JsonResult<std::map<std::string, T>> read(const Value& v) {
         if (!v.is_object()) return std::unexpected(invalid_type(v, "a map"));
         std::map<std::string, T> out;
         for (const auto& [k, e] : v.as_object()) {
@@ -270,7 +270,7 @@ struct FromJson<std::map<std::string, T>> {
 // variants; a one-member object whose value is not null is an invalid type,
 // an object of another size an invalid value; any other JSON value an
 // invalid type, expected "variant identifier".
-Result<std::size_t> read_unit_variant(const Value& v, std::span<const std::string_view> names);
+JsonResult<std::size_t> read_unit_variant(const Value& v, std::span<const std::string_view> names);
 
 // Reads one record of declared members from an object or, when allowed, from
 // an array holding every member in declared order.
@@ -282,13 +282,13 @@ public:
 
     // `record` is the record's name ("SiteMessage"); errors say
     // "struct SiteMessage" and "struct SiteMessage with 2 elements".
-    static Result<RecordReader> open(const Value& v, std::string_view record,
+    static JsonResult<RecordReader> open(const Value& v, std::string_view record,
                                      std::span<const std::string_view> members, Options options);
-    static Result<RecordReader> open(const Value& v, std::string_view record,
+    static JsonResult<RecordReader> open(const Value& v, std::string_view record,
                                      std::initializer_list<std::string_view> members, Options options) {
         return open(v, record, std::span<const std::string_view>(members.begin(), members.size()), options);
     }
-    static Result<RecordReader> open(const Value& v, std::string_view record,
+    static JsonResult<RecordReader> open(const Value& v, std::string_view record,
                                      std::initializer_list<std::string_view> members) {
         return open(v, record, members, Options{});
     }
@@ -298,7 +298,7 @@ public:
 
     // A required member: absent gives "missing field `name`".
     template <class T>
-    Result<T> required(std::size_t index) const {
+    JsonResult<T> required(std::size_t index) const {
         const Value* v = values_[index];
         if (v == nullptr) return std::unexpected(missing_field(*whole_, names_[index]));
         return json::read<T>(*v);
@@ -306,7 +306,7 @@ public:
 
     // An optional member: absent or null gives nullopt.
     template <class T>
-    Result<std::optional<T>> optional(std::size_t index) const {
+    JsonResult<std::optional<T>> optional(std::size_t index) const {
         const Value* v = values_[index];
         if (v == nullptr || v->is_null()) return std::optional<T>{};
         auto r = json::read<T>(*v);
@@ -316,7 +316,7 @@ public:
 
     // A member whose absence means its default.
     template <class T>
-    Result<T> or_default(std::size_t index, T fallback = T{}) const {
+    JsonResult<T> or_default(std::size_t index, T fallback = T{}) const {
         const Value* v = values_[index];
         if (v == nullptr || v->is_null()) return fallback;
         return json::read<T>(*v);

@@ -104,7 +104,7 @@ struct SlotValue {
     bool operator==(const SlotValue&) const = default;
     // Reads a collected value: an object tagged by "kind" beside the payload
     // members, or an array of the kind name and the payload members.
-    static json::Result<SlotValue> from_json(const json::Value& v);
+    static json::JsonResult<SlotValue> from_json(const json::Value& v);
     // Compact: an object tagged by "kind" beside the payload members.
     void write_json(json::Writer& w) const;
 };

@@ -10,7 +10,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +27,15 @@ struct InjectOptions {
 
 // Injects a request into a speech model (when given: its resources are
 // loaded from it with the grapheme-to-phoneme models) and an engine folder
-// (when given), in place.
-using ModelInjector = std::function<std::expected<void, vokra::common::Error>(
-    const std::optional<std::filesystem::path>& asr_dir, const std::optional<std::filesystem::path>& nlu_engine_dir,
-    const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request)>;
+// (when given), in place. The real one is SpeechModelAndEngine (step.hpp);
+// tests give fakes.
+class ModelInjector {
+public:
+    virtual ~ModelInjector() = default;
+    virtual std::expected<void, vokra::common::Error> inject_in_place(
+        const std::optional<std::filesystem::path>& asr_dir, const std::optional<std::filesystem::path>& nlu_engine_dir,
+        const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request) const = 0;
+};
 
 // <cwd>/<last name of the assistant directory, its extension set to suffix>.
 std::filesystem::path assistant_backup_path(const std::filesystem::path& cwd, const std::filesystem::path& root_path,

@@ -7,7 +7,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "vokra/common/cli/injections.hpp"
@@ -15,8 +14,13 @@
 
 namespace vokra::injection {
 
-// Injects the request into the copies of the injection being prepared.
-using InjectionStep = std::function<std::expected<void, vokra::common::Error>(const vokra::common::cli::Injection&)>;
+// What is done to the copies of the injection being prepared: the service
+// injects its request into them; tests give fakes.
+class InjectionStep {
+public:
+    virtual ~InjectionStep() = default;
+    virtual std::expected<void, vokra::common::Error> inject_into(const vokra::common::cli::Injection& injection) const = 0;
+};
 
 // "inj_" + stamp + "." + 12 random letters or digits.
 std::string temporary_injection_name(const std::string& stamp);

@@ -10,22 +10,38 @@
 #include "tavrin/messages/injection.hpp"
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/common/error.hpp"
+#include "vokra/injection/inject_command.hpp"
 
 namespace vokra::injection {
 
-// Loads the injection's copied speech model ("can't load asr injection
-// resources for injection: <Injection {...}>" on failure) and injects the
-// request into it and into the copied engine ("injection failed for
-// injection: <Injection {...}>").
-std::expected<void, vokra::common::Error> asr_injection_step(const std::filesystem::path& g2p_models_dir,
-                                                             const tavrin::InjectionRequestMessage& request,
-                                                             const vokra::common::cli::Injection& injection);
+// The service's per-injection step: injects the request, with the
+// grapheme-to-phoneme models, into the copied models of the injection being
+// prepared. The real one is SpeechModelAndEngine; tests give fakes.
+class RequestStep {
+public:
+    virtual ~RequestStep() = default;
+    virtual std::expected<void, vokra::common::Error> inject_copies(
+        const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request,
+        const vokra::common::cli::Injection& injection) const = 0;
+};
 
-// The inject command's injection: the speech model's resources are loaded
-// when there is one; errors come back unchanged.
-std::expected<void, vokra::common::Error> inject_models(const std::optional<std::filesystem::path>& asr_dir,
-                                                        const std::optional<std::filesystem::path>& nlu_engine_dir,
-                                                        const std::filesystem::path& g2p_models_dir,
-                                                        const tavrin::InjectionRequestMessage& request);
+// The injection into the speech model and the engine, both ways.
+class SpeechModelAndEngine final : public RequestStep, public ModelInjector {
+public:
+    // Loads the injection's copied speech model ("can't load asr injection
+    // resources for injection: <Injection {...}>" on failure) and injects the
+    // request into it and into the copied engine ("injection failed for
+    // injection: <Injection {...}>").
+    std::expected<void, vokra::common::Error> inject_copies(const std::filesystem::path& g2p_models_dir,
+                                                            const tavrin::InjectionRequestMessage& request,
+                                                            const vokra::common::cli::Injection& injection) const override;
+
+    // The inject command's injection: the speech model's resources are loaded
+    // when there is one; errors come back unchanged.
+    std::expected<void, vokra::common::Error> inject_in_place(const std::optional<std::filesystem::path>& asr_dir,
+                                                              const std::optional<std::filesystem::path>& nlu_engine_dir,
+                                                              const std::filesystem::path& g2p_models_dir,
+                                                              const tavrin::InjectionRequestMessage& request) const override;
+};
 
 }  // namespace vokra::injection

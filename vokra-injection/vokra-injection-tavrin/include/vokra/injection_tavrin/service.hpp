@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 
 #include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/cli/config.hpp"
@@ -13,6 +14,7 @@
 #include "vokra/common/error.hpp"
 #include "vokra/injection/command_line.hpp"
 #include "vokra/injection/inject_command.hpp"
+#include "vokra/injection/step.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
 
 namespace vokra::injection_tavrin {
@@ -20,8 +22,8 @@ namespace vokra::injection_tavrin {
 // How the models are injected: in place by the inject command, in the
 // copies of a dated injection by the service.
 struct Injectors {
-    vokra::injection::ModelInjector in_place;
-    RequestStep step;
+    std::shared_ptr<const vokra::injection::ModelInjector> in_place;
+    std::shared_ptr<const vokra::injection::RequestStep> step;
 };
 
 // Connects to the broker, subscribes the three requests and starts the
@@ -30,7 +32,7 @@ struct Injectors {
 vokra::common::Error start_injection_service(const vokra::common::cli::CliContext& context,
                                              const vokra::common::cli::Assistant& assistant,
                                              const std::filesystem::path& g2p_models_dir, std::uint32_t keep_nfirst,
-                                             RequestStep step);
+                                             std::shared_ptr<const vokra::injection::RequestStep> step);
 
 // Resolves the settings and runs the mode the command line names.
 std::expected<void, vokra::common::Error> dispatch_command(const vokra::common::cli::Matches& matches,

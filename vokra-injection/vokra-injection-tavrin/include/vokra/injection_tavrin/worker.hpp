@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <variant>
@@ -17,6 +16,7 @@
 #include "vokra/common/channel.hpp"
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/common/error.hpp"
+#include "vokra/injection/step.hpp"
 
 namespace vokra::injection_tavrin {
 
@@ -28,12 +28,6 @@ struct VersionRequest {};
 using WorkerRequest = std::variant<Inject, StatusRequest, VersionRequest>;
 
 inline constexpr const char* kServiceVersion = "0.63.2";
-
-// The per-injection step: injects the request, with the grapheme-to-phoneme
-// models, into the copied models of the injection being prepared.
-using RequestStep = std::function<std::expected<void, vokra::common::Error>(
-    const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request,
-    const vokra::common::cli::Injection& injection)>;
 
 // The request queue's sending end, shared by the bus callbacks.
 struct SharedRequestSender {
@@ -56,7 +50,7 @@ struct WorkerStart {
     vokra::common::Receiver<WorkerRequest> requests;
     // Never sent on: its closing tells the main thread that the worker ended.
     vokra::common::Sender<std::monostate> end;
-    RequestStep step;
+    std::shared_ptr<const vokra::injection::RequestStep> step;
 };
 
 // Handles one request; the error is what the worker logs.

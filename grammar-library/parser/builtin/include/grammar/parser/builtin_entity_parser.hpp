@@ -26,11 +26,11 @@ namespace grammar {
 struct BuiltinParserMetadata {
     std::string language;
     std::optional<std::string> gazetteer_parser;
-    static vokra::common::json::Result<BuiltinParserMetadata> from_json(const vokra::common::json::Value& v);
+    static vokra::common::json::JsonResult<BuiltinParserMetadata> from_json(const vokra::common::json::Value& v);
 };
 
 // The text must hold exactly one JSON value.
-vokra::common::json::Result<BuiltinParserMetadata> read_builtin_parser_metadata(std::string_view text);
+vokra::common::json::JsonResult<BuiltinParserMetadata> read_builtin_parser_metadata(std::string_view text);
 
 using BuiltinGazetteerParser = vokra::gazetteer::GazetteerParser<BuiltinGazetteerEntityKind>;
 
