@@ -5,16 +5,16 @@
 #include <sstream>
 #include <string>
 
-#include "vokra/kaldi/config.hpp"
-#include "vokra/kaldi/endpointing.hpp"
+#include "vokra/decoder_bridge/config.hpp"
+#include "vokra/decoder_bridge/endpointing.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream config(text);
-    (void)vokra::kaldi::read_model_config(config);
+    (void)vokra::decoder_bridge::read_model_config(config);
     std::istringstream ivector(text);
-    (void)vokra::kaldi::read_ivector_parameters(ivector);
-    (void)vokra::kaldi::parse_endpointing_rules(text);
-    (void)vokra::kaldi::parse_f32(text);
+    (void)vokra::decoder_bridge::read_ivector_parameters(ivector);
+    (void)vokra::decoder_bridge::parse_endpointing_rules(text);
+    (void)vokra::decoder_bridge::parse_f32(text);
     return 0;
 }

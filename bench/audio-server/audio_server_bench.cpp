@@ -27,8 +27,8 @@
 #include "vokra/audio/dummy.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/audio/replay.hpp"
-#include "vokra/audio_server/handlers.hpp"
-#include "vokra/audio_server/mqtt_broadcast.hpp"
+#include "vokra/audio_server_tavrin/handlers.hpp"
+#include "vokra/broadcast_mqtt_server/mqtt_broadcast.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
@@ -100,7 +100,7 @@ void BM_FramesThroughBroker(benchmark::State& state) {
             std::shared_ptr<tavrin::AudioServerBackendFacade> facade = handlers.back()->audio_server_backend();
             publishers.emplace_back([facade, &stop, i] {
                 StoppableSource source(stop);
-                (void)vokra::audio_server::run_mqtt_broadcast(source, *facade, "site" + std::to_string(i));
+                (void)vokra::broadcast_mqtt_server::run_mqtt_broadcast(source, *facade, "site" + std::to_string(i));
             });
         }
         std::this_thread::sleep_for(500ms);  // every client connected and publishing
@@ -175,13 +175,13 @@ void BM_LiveFramesDuringReplays(benchmark::State& state) {
         auto [toggles, toggled] = vokra::common::unbounded<vokra::audio::SourceCommand>();
         auto [provider, source] =
             vokra::audio::ReplaySource::create(std::make_unique<StoppableSource>(stop), std::move(toggled));
-        if (auto registered = vokra::audio_server::register_audio_server_callbacks(
-                site, vokra::audio_server::CaptureControl{std::move(toggles), provider}, nullptr, facade);
+        if (auto registered = vokra::audio_server_tavrin::register_audio_server_callbacks(
+                site, vokra::audio_server_tavrin::CaptureControl{std::move(toggles), provider}, nullptr, facade);
             !registered) {
             state.SkipWithError(registered.error().display().c_str());
             return;
         }
-        std::thread broadcast([&source, facade, &site] { (void)vokra::audio_server::run_mqtt_broadcast(source, *facade, site); });
+        std::thread broadcast([&source, facade, &site] { (void)vokra::broadcast_mqtt_server::run_mqtt_broadcast(source, *facade, site); });
         std::this_thread::sleep_for(1500ms);  // connected, and a full replay buffer
 
         latencies.measuring = true;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <span>
 
-#include "vokra/kaldi/decoder.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -20,10 +20,10 @@ using vokra::testing::ToneModelKind;
 
 // One session: a decoder from the model, the audio in 100 ms chunks, the
 // final result; returns its number of words.
-std::size_t decode_session(const vokra::kaldi::AsrModel& model, const std::vector<float>& samples,
+std::size_t decode_session(const vokra::decoder_bridge::AsrModel& model, const std::vector<float>& samples,
                            double sample_rate) {
     const std::size_t chunk = static_cast<std::size_t>(sample_rate / 10);
-    auto decoder = vokra::kaldi::Decoder::create(model);
+    auto decoder = vokra::decoder_bridge::Decoder::create(model);
     decoder->start_decoding();
     const float rate = *decoder->sample_rate();
     for (std::size_t i = 0; i < samples.size(); i += chunk)
@@ -39,7 +39,7 @@ void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRec
                      const std::vector<std::vector<float>>& sessions) {
     const fs::path dir = fs::temp_directory_path() / ("decoder-rtf-" + std::to_string(::getpid()));
     vokra::testing::write_tone_model(dir, recipe);
-    auto model = vokra::kaldi::AsrModel::load(dir);
+    auto model = vokra::decoder_bridge::AsrModel::load(dir);
     if (!model) {
         state.SkipWithError(model.error().display().c_str());
         return;

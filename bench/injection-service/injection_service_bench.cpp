@@ -15,9 +15,9 @@
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/thread.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/injection/step.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
-#include "vokra/kaldi/model.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/engine_folder.hpp"
@@ -122,7 +122,7 @@ int main() {
                 return 1;
             }
             const auto l0 = Clock::now();
-            auto model = vokra::kaldi::AsrModel::load(newest->asr_dir());
+            auto model = vokra::decoder_bridge::AsrModel::load(newest->asr_dir());
             const auto l1 = Clock::now();
             if (!model) {
                 std::printf("%-8zu the injected model does not load: %s\n", n, model.error().display().c_str());

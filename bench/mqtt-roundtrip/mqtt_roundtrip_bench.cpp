@@ -1,7 +1,11 @@
 // Round trip of 572-byte binary messages (an audio frame's size) through a
 // private broker: one publisher, one subscriber, messages per second.
 // The same work done by mosquitto_pub and mosquitto_sub gives the figure our
-// client is compared with.
+// client is compared with. Beside the rate, the CPU time the clients spend
+// per message (ours: this process; theirs: the two client processes), which
+// a busy machine disturbs much less than the rate.
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +37,14 @@ std::unique_ptr<tavrin::ProtocolHandler> connect() {
     auto handler = tavrin::new_mqtt_protocol_handler(options);
     if (!handler) throw std::runtime_error(handler.error().display());
     return std::move(*handler);
+}
+
+// User and system CPU time of `who` so far, in microseconds.
+double cpu_us(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 class Counter {
@@ -74,6 +86,7 @@ void BM_TavrinRoundTrip(benchmark::State& state) {
     std::this_thread::sleep_for(200ms);
     const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"default", tavrin::AudioServerCommand::audio_frame()};
     std::size_t lost_batches = 0;
+    const double cpu_before = cpu_us(RUSAGE_SELF);
     for (auto _ : state) {
         counter.expect(batch);
         for (std::size_t i = 0; i < batch; ++i) {
@@ -85,6 +98,7 @@ void BM_TavrinRoundTrip(benchmark::State& state) {
         if (!counter.wait(30s)) ++lost_batches;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    state.counters["cpu_us_per_msg"] = (cpu_us(RUSAGE_SELF) - cpu_before) / double(state.iterations() * batch);
     state.counters["lost_batches"] = static_cast<double>(lost_batches);
 }
 BENCHMARK(BM_TavrinRoundTrip)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -94,6 +108,7 @@ void BM_MosquittoClientsRoundTrip(benchmark::State& state) {
     const std::string port = std::to_string(broker().port());
     const std::string payload(kMessageSize, 'Z');
     std::size_t failures = 0;
+    const double cpu_before = cpu_us(RUSAGE_CHILDREN);  // the broker is not reaped yet: clients only
     for (auto _ : state) {
         state.PauseTiming();
         auto sub = vokra::testing::ChildProcess::spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t",
@@ -109,6 +124,7 @@ void BM_MosquittoClientsRoundTrip(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    state.counters["cpu_us_per_msg"] = (cpu_us(RUSAGE_CHILDREN) - cpu_before) / double(state.iterations() * batch);
     state.counters["failures"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_MosquittoClientsRoundTrip)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

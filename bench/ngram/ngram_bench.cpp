@@ -1,11 +1,17 @@
 // Training time and peak heap memory of the n-gram builder on synthetic
 // corpora of 10,000 and 100,000 sentences (order 3, with and without count
 // pruning). Peak memory is the highest number of heap bytes in use during one
-// training, counted by this program's allocation functions.
+// training, the corpus it is given included, counted by this program's
+// allocation functions.
 //
 // Side by side on the same corpus, each in a process of its own so that the
-// peak resident memory and the CPU time are the process's: our builder, and
-// Debian's IRSTLM `tlm` (Witten-Bell, order 3, writing its model to a file).
+// peak resident memory and the CPU time are the process's: our builder
+// streaming the corpus file (this program run as
+// `bench-ngram --train FILE`), and Debian's IRSTLM `tlm` (Witten-Bell,
+// order 3, writing its model to a file) reading the same sentences, each
+// repeated as often as its count says. `bench-ngram --write-corpus DIR N`
+// writes both files for N sentences, for measuring by hand with
+// `/usr/bin/time -v`.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,11 +20,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -61,27 +71,86 @@ void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 namespace {
 
 // Sentences of 2 to 10 words over a 5,000-word vocabulary with a Zipf-like
-// skew, counts 1 to 3, always the same for a given size.
-ngram_builder::Corpus make_corpus(int sentences) {
+// skew, counts 1 to 3, always the same for a given size; `take` gets each
+// (count, words).
+template <class Take>
+void generate_sentences(int sentences, Take take) {
     std::mt19937 rng(42);
     std::vector<std::string> words;
     for (int i = 0; i < 5000; ++i) words.push_back(std::to_string(i).insert(0, 1, 'w'));
     std::vector<double> weights;
     for (int i = 0; i < 5000; ++i) weights.push_back(1.0 / (i + 1));
     std::discrete_distribution<int> pick(weights.begin(), weights.end());
+    std::vector<std::string_view> sentence;
+    for (int i = 0; i < sentences; ++i) {
+        const auto count = 1 + static_cast<std::int32_t>(rng() % 3);
+        const int length = 2 + static_cast<int>(rng() % 9);
+        sentence.clear();
+        for (int j = 0; j < length; ++j) sentence.push_back(words[static_cast<std::size_t>(pick(rng))]);
+        take(count, std::span<const std::string_view>(sentence));
+    }
+}
+
+ngram_builder::Corpus make_corpus(int sentences) {
     ngram_builder::Corpus corpus;
     corpus.sentences.reserve(static_cast<std::size_t>(sentences));
-    for (int i = 0; i < sentences; ++i) {
-        ngram_builder::Sentence s{1 + static_cast<std::int32_t>(rng() % 3), {}};
-        const int length = 2 + static_cast<int>(rng() % 9);
-        for (int j = 0; j < length; ++j) {
-            const std::string& w = words[static_cast<std::size_t>(pick(rng))];
+    generate_sentences(sentences, [&](std::int32_t count, std::span<const std::string_view> words) {
+        ngram_builder::Sentence s{count, {}};
+        for (std::string_view w : words) {
             corpus.vocabulary.add_word(w);
-            s.words.push_back(w);
+            s.words.emplace_back(w);
         }
         corpus.sentences.push_back(std::move(s));
-    }
+    });
     return corpus;
+}
+
+// The corpus as our text format ("count word word ...", in `counted.txt`)
+// and as tlm's (each sentence as often as its count, with its marks, in `tlm.txt`).
+void write_corpus(const std::filesystem::path& dir, int sentences) {
+    std::filesystem::create_directories(dir);
+    std::ofstream counted(dir / "counted.txt"), tlm(dir / "tlm.txt");
+    generate_sentences(sentences, [&](std::int32_t count, std::span<const std::string_view> words) {
+        counted << count;
+        for (std::string_view w : words) counted << ' ' << w;
+        counted << '\n';
+        for (std::int32_t i = 0; i < count; ++i) {
+            tlm << "<s>";
+            for (std::string_view w : words) tlm << ' ' << w;
+            tlm << " </s>\n";
+        }
+    });
+}
+
+// Streams a counted corpus file through the builder (order 3, no pruning):
+// the whole training as a process of its own.
+int train_file(const char* path) {
+    std::ifstream in(path);
+    if (!in) return 2;
+    auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
+    std::string line;
+    std::vector<std::string_view> words;
+    while (std::getline(in, line)) {
+        words.clear();
+        std::string_view rest = line;
+        std::int32_t count = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
+        if (ec != std::errc()) return 2;
+        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+        while (!rest.empty()) {
+            const std::size_t start = rest.find_first_not_of(' ');
+            if (start == std::string_view::npos) break;
+            rest.remove_prefix(start);
+            const std::size_t stop = std::min(rest.find(' '), rest.size());
+            words.push_back(rest.substr(0, stop));
+            rest.remove_prefix(stop);
+        }
+        if (!builder->add_sentence(count, words)) return 1;
+    }
+    auto model = builder->finish();
+    if (!model) return 1;
+    std::printf("%zu n-grams\n", model->log_probs.size());
+    return 0;
 }
 
 void train(benchmark::State& state, std::vector<std::uint32_t> thresholds) {
@@ -90,9 +159,10 @@ void train(benchmark::State& state, std::vector<std::uint32_t> thresholds) {
     std::size_t ngrams = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ngram_builder::Corpus copy = corpus;
+        // The corpus given counts: the training lets it go as it goes.
         const std::size_t base = g_in_use.load();
         g_peak.store(base);
+        ngram_builder::Corpus copy = corpus;
         state.ResumeTiming();
         auto builder = ngram_builder::NgramBuilder::create(3, thresholds);
         auto model = builder->train(std::move(copy));
@@ -135,14 +205,36 @@ void in_child(benchmark::State& state, Work work) {
     state.counters["peak_rss_MiB"] = peak_mib;
 }
 
-// The corpus is made in the child: its memory is the training's input, as
-// the file is tlm's.
+// One corpus file for both side-by-side runs, removed at exit.
+struct SideBySideCorpus {
+    std::filesystem::path dir;
+    explicit SideBySideCorpus(int sentences)
+        : dir(std::filesystem::temp_directory_path() / ("ngram-bench-" + std::to_string(::getpid()))) {
+        write_corpus(dir, sentences);
+    }
+    ~SideBySideCorpus() { std::filesystem::remove_all(dir); }
+};
+
+const SideBySideCorpus& side_by_side_corpus(int sentences) {
+    static const SideBySideCorpus corpus(sentences);
+    return corpus;
+}
+
+void run_quietly(const char* program, std::vector<std::string> args) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program, argv.data());
+}
+
 void BM_SideBySideOurs(benchmark::State& state) {
-    const int sentences = static_cast<int>(state.range(0));
+    const auto file = (side_by_side_corpus(static_cast<int>(state.range(0))).dir / "counted.txt").string();
     in_child(state, [&] {
-        auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
-        auto model = builder->train(make_corpus(sentences));
-        return model && !model->log_probs.empty() ? 0 : 1;
+        run_quietly("/proc/self/exe", {"--train", file});
+        return 127;
     });
 }
 
@@ -152,36 +244,16 @@ void BM_SideBySideIrstlm(benchmark::State& state) {
         state.SkipWithError("IRSTLM's tlm is not installed (Debian package irstlm)");
         return;
     }
-    // The same sentences, each as often as its count says, with their marks.
-    const auto dir = std::filesystem::temp_directory_path() / ("ngram-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        const ngram_builder::Corpus corpus = make_corpus(static_cast<int>(state.range(0)));
-        std::ofstream out(dir / "corpus.txt");
-        for (const auto& sentence : corpus.sentences)
-            for (std::int32_t i = 0; i < sentence.count; ++i) {
-                out << "<s>";
-                for (const auto& w : sentence.words) out << ' ' << w;
-                out << " </s>\n";
-            }
-    }
-    const std::string train_arg = "-tr=" + (dir / "corpus.txt").string();
-    const std::string out_arg = "-o=" + (dir / "model.arpa").string();
+    const auto dir = side_by_side_corpus(static_cast<int>(state.range(0))).dir;
     in_child(state, [&] {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execl(tlm, tlm, train_arg.c_str(), "-n=3", "-lm=wb", out_arg.c_str(), static_cast<char*>(nullptr));
+        run_quietly(tlm, {"-tr=" + (dir / "tlm.txt").string(), "-n=3", "-lm=wb", "-o=" + (dir / "model.arpa").string()});
         return 127;
     });
-    std::filesystem::remove_all(dir);
 }
 
 void BM_TrainOrder3(benchmark::State& state) { train(state, {0, 0, 0}); }
 void BM_TrainOrder3Pruned(benchmark::State& state) { train(state, {0, 1, 1}); }
 
-// The side-by-side runs first: a forked child starts with its parent's
-// resident pages, which the other benchmarks would have grown.
 BENCHMARK(BM_SideBySideOurs)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SideBySideIrstlm)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrainOrder3)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -189,4 +261,15 @@ BENCHMARK(BM_TrainOrder3Pruned)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--train") == 0) return train_file(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--write-corpus") == 0) {
+        write_corpus(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "vokra/common/log.hpp"
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 int main() {
-    using namespace vokra::kaldi;
+    using namespace vokra::decoder_bridge;
     namespace log = vokra::common::log;
     std::printf("version [%s]\n", vokra_kaldi_version());
     log::install(

@@ -1,4 +1,4 @@
-#include "vokra/kaldi/config.hpp"
+#include "vokra/decoder_bridge/config.hpp"
 
 #include <cfloat>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include "vokra/common/try.hpp"
 #include "vokra/common/utf8.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 namespace json = common::json;
 using json::RecordReader;
@@ -447,4 +447,4 @@ ModelConfig default_model_config() {
     return c;
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

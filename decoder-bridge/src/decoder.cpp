@@ -1,4 +1,4 @@
-#include "vokra/kaldi/decoder.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "vokra/common/log.hpp"
 #include "vokra/common/utf8.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 namespace log = common::log;
 
@@ -211,4 +211,4 @@ std::expected<std::vector<Recognition>, DecoderError> Decoder::get_recognition()
     return out;
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -1,4 +1,4 @@
-#include "vokra/kaldi/endpointing.hpp"
+#include "vokra/decoder_bridge/endpointing.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include "vokra/common/text.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 std::string debug_f32(float value) {
     if (std::isnan(value)) return "NaN";
@@ -109,4 +109,4 @@ std::expected<EndpointingConfiguration, EndpointingRulesError> parse_endpointing
     return config;
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -1,4 +1,4 @@
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 
 #include "vokra/common/utf8.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -151,4 +151,4 @@ DecoderError DecoderError::unrecoverable(UnrecoverableError e) {
     return out;
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -1,4 +1,4 @@
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 
 #include "vokra/common/log.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 namespace fs = std::filesystem;
 namespace log = common::log;
@@ -196,4 +196,4 @@ AsrModel::~AsrModel() {
     if (handle_ != nullptr) nnet3model_destroy(handle_);
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -1,4 +1,4 @@
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "vokra/common/log.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 namespace log = common::log;
 
@@ -29,7 +29,9 @@ std::expected<void, VersionError> check_library_version() {
     if (!current) return std::unexpected(VersionError::semver(std::move(current.error())));
     auto required = common::Version::parse(kRequiredLibraryVersion);
     auto requirement = common::CaretRequirement::parse(required->to_string());
-    const std::string requirement_text = "^" + required->to_string();
+    // Appended piecewise: gcc 12 at -O3 warns falsely on a literal plus a string.
+    std::string requirement_text = "^";
+    requirement_text += required->to_string();
     log::debug(kVersionModule, "checking version libvokra_kaldi {}, me {}", current->to_string(),
                required->to_string());
     if (requirement && requirement->matches(*current)) return {};
@@ -67,4 +69,4 @@ void install_log_handler() {
     });
 }
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "vokra/kaldi/config.hpp"
+#include "vokra/decoder_bridge/config.hpp"
 
 namespace {
 
-using namespace vokra::kaldi;
+using namespace vokra::decoder_bridge;
 
 constexpr const char* kRules =
     R"({"rule1":{"mustContainNonsilence":false,"minTrailingSilence":4,"maxRelativeCost":1e39,"minUtteranceLength":0},)"

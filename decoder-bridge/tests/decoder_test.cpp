@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "support.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 namespace {
 
-using namespace vokra::kaldi;
+using namespace vokra::decoder_bridge;
 using bridge_test::Capture;
 using bridge_test::ScratchDir;
 using vokra::testing::ToneAudio;

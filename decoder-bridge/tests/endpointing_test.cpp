@@ -3,18 +3,18 @@
 #include <cmath>
 #include <limits>
 
-#include "vokra/kaldi/endpointing.hpp"
+#include "vokra/decoder_bridge/endpointing.hpp"
 
 namespace {
 
-using vokra::kaldi::EndpointingRule;
-using vokra::kaldi::EndpointingRulesError;
-using vokra::kaldi::parse_endpointing_rules;
+using vokra::decoder_bridge::EndpointingRule;
+using vokra::decoder_bridge::EndpointingRulesError;
+using vokra::decoder_bridge::parse_endpointing_rules;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(EndpointingRules, DefaultTextGivesTheFiveDefaultRules) {
-    auto config = parse_endpointing_rules(vokra::kaldi::kDefaultEndpointingRules);
+    auto config = parse_endpointing_rules(vokra::decoder_bridge::kDefaultEndpointingRules);
     ASSERT_TRUE(config);
     ASSERT_EQ(config->container.size(), 5u);
     EXPECT_EQ(config->rule("rule1"), (EndpointingRule{false, 4.0f, kInf, 0.0f}));

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "support.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 
 namespace {
 
-using namespace vokra::kaldi;
+using namespace vokra::decoder_bridge;
 using bridge_test::ScratchDir;
 using bridge_test::write_file;
 using vokra::testing::ToneAudio;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "support.hpp"
-#include "vokra/kaldi/model.hpp"
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/model.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 namespace {
 
-using namespace vokra::kaldi;
+using namespace vokra::decoder_bridge;
 using bridge_test::Capture;
 using bridge_test::ScratchDir;
 using bridge_test::write_file;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "vokra/common/log.hpp"
-#include "vokra/kaldi/version.hpp"
 #include "support.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 namespace {
 
@@ -23,9 +23,9 @@ struct ProbeRun {
 // Runs every probe (one per library version text) with the variable as given.
 std::map<std::string, ProbeRun> run_probes(std::optional<std::string> ignore_variable) {
     if (ignore_variable)
-        ::setenv(vokra::kaldi::kIgnoreVersionCheckVariable, ignore_variable->c_str(), 1);
+        ::setenv(vokra::decoder_bridge::kIgnoreVersionCheckVariable, ignore_variable->c_str(), 1);
     else
-        ::unsetenv(vokra::kaldi::kIgnoreVersionCheckVariable);
+        ::unsetenv(vokra::decoder_bridge::kIgnoreVersionCheckVariable);
     std::map<std::string, ProbeRun> out;
     for (const auto& entry : fs::directory_iterator(VERSION_PROBE_DIR)) {
         FILE* pipe = ::popen(("'" + entry.path().string() + "' 2>&1").c_str(), "r");
@@ -46,7 +46,7 @@ std::map<std::string, ProbeRun> run_probes(std::optional<std::string> ignore_var
         }
         out[text.substr(open + 1, close - open - 1)] = run;
     }
-    ::unsetenv(vokra::kaldi::kIgnoreVersionCheckVariable);
+    ::unsetenv(vokra::decoder_bridge::kIgnoreVersionCheckVariable);
     return out;
 }
 
@@ -116,11 +116,11 @@ TEST(LibraryLogBridge, SeverityChoosesTheLevel) {
     for (int severity : {-4, -3, -2, -1, 0, 2}) {
         vokra_kaldi_log_record record{};
         record.severity = severity;
-        vokra::kaldi::forward_library_log(&record, ("severity " + std::to_string(severity)).c_str());
+        vokra::decoder_bridge::forward_library_log(&record, ("severity " + std::to_string(severity)).c_str());
     }
-    vokra::kaldi::forward_library_log(nullptr, "no record");
-    vokra::kaldi::forward_library_log(nullptr, nullptr);
-    vokra::kaldi::forward_library_log(nullptr, "bad \xe2\x82 end");
+    vokra::decoder_bridge::forward_library_log(nullptr, "no record");
+    vokra::decoder_bridge::forward_library_log(nullptr, nullptr);
+    vokra::decoder_bridge::forward_library_log(nullptr, "bad \xe2\x82 end");
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{
                                    "DEBUG:vokra_kaldi::logs: severity -4",
                                    "ERROR:vokra_kaldi::logs: severity -3",

@@ -13,29 +13,34 @@ Result<void> NgramBuilder::compute_raw_counts(const std::vector<Sentence>& sente
     if (!s) return std::unexpected(std::move(s.error()));
     auto e = vocabulary_.id_of(kSentenceEnd);
     if (!e) return std::unexpected(std::move(e.error()));
-    // Without pruning only the highest order is counted; lower orders come
-    // from the adjusted counts alone.
-    const std::size_t n_max = order_;
-    const std::size_t m = pruning_active() ? 1 : n_max;
     std::vector<std::uint32_t> padded;
     for (const Sentence& sentence : sentences) {
-        padded.assign(n_max - 1, *s);
+        padded.assign(order_ - 1, *s);
         for (const std::string& word : sentence.words) {
             auto id = vocabulary_.id_of(word);
             if (!id) return std::unexpected(std::move(id.error()));
             padded.push_back(*id);
         }
         padded.push_back(*e);
-        const std::size_t length = padded.size();
-        for (std::size_t i = 0; i < length; ++i) {
-            for (std::size_t n = m; n <= n_max && i + n <= length; ++n) {
-                const std::span<const std::uint32_t> key(padded.data() + i, n);
-                auto [level, at] = cell_of(key);
-                Cell& cell = level->cells[at];
-                if (__builtin_add_overflow(cell.raw_count, std::int64_t{sentence.count}, &cell.raw_count))
-                    return std::unexpected(Error(fmt::format("The count of {} does not fit in a signed 64-bit integer",
-                                                             render(words(key)))));
-            }
+        if (auto r = count_padded(sentence.count, padded); !r) return r;
+    }
+    return {};
+}
+
+Result<void> NgramBuilder::count_padded(std::int32_t count, std::span<const std::uint32_t> padded) {
+    // Without pruning only the highest order is counted; lower orders come
+    // from the adjusted counts alone.
+    const std::size_t n_max = order_;
+    const std::size_t m = pruning_active() ? 1 : n_max;
+    const std::size_t length = padded.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        for (std::size_t n = m; n <= n_max && i + n <= length; ++n) {
+            const std::span<const std::uint32_t> key(padded.data() + i, n);
+            auto [level, at] = cell_of(key);
+            std::int64_t& raw = level->raw_count.at(at);
+            if (__builtin_add_overflow(raw, std::int64_t{count}, &raw))
+                return std::unexpected(
+                    Error(fmt::format("The count of {} does not fit in a signed 64-bit integer", render(words(key)))));
         }
     }
     return {};
@@ -57,12 +62,20 @@ Result<void> NgramBuilder::compute_adjusted_counts() {
     // shortened ones are added as they come.
     std::vector<std::uint32_t> collapsed;
     const std::size_t highest = levels_.size() - 1;
-    std::vector<std::size_t> counted(levels_.size());
-    for (std::size_t n = 0; n <= highest; ++n) counted[n] = levels_[n].size();
+    std::vector<std::size_t> raw_counted(levels_.size());
+    std::vector<std::vector<bool>> counted(levels_.size());  // among the n-grams whose left extensions are counted
+    auto mark = [&](std::size_t n, std::size_t i) {
+        if (counted[n].size() <= i) counted[n].resize(levels_[n].size());
+        counted[n][i] = true;
+    };
     for (std::size_t n = 0; n <= highest; ++n) {
-        for (std::size_t i = 0; i < counted[n]; ++i) {
+        raw_counted[n] = levels_[n].size();
+        levels_[n].adjusted_count.reserve(levels_[n].size());
+    }
+    for (std::size_t n = 0; n <= highest; ++n) {
+        for (std::size_t i = 0; i < raw_counted[n]; ++i) {
             const auto key = levels_[n].key(i);
-            const std::int64_t raw = levels_[n].cells[i].raw_count;
+            const std::int64_t raw = levels_[n].raw_count.get(i);
             collapsed.clear();
             bool seen_start = false;
             for (std::uint32_t id : key) {
@@ -73,8 +86,8 @@ Result<void> NgramBuilder::compute_adjusted_counts() {
                 collapsed.push_back(id);
             }
             auto [level, at] = cell_of(collapsed);
-            level->cells[at].adjusted_count = raw;
-            level->cells[at].counted = true;
+            level->adjusted_count.at(at) = raw;
+            mark(level->n, at);
         }
     }
     // An n-gram's continuation count is the number of different words seen
@@ -83,18 +96,19 @@ Result<void> NgramBuilder::compute_adjusted_counts() {
     std::vector<std::vector<std::int64_t>> left_extensions(levels_.size());
     for (std::size_t n = highest; n >= 2; --n) {
         Level& tails = levels_[n - 1];
-        for (std::size_t i = 0; i < levels_[n].size(); ++i) {
-            if (!levels_[n].cells[i].counted) continue;
-            const std::size_t t = tails.find_or_add(levels_[n].key(i).subspan(1), n - 1 < order_);
+        for (std::size_t i = 0; i < counted[n].size(); ++i) {
+            if (!counted[n][i]) continue;
+            const std::size_t t = tails.find_or_add(levels_[n].key(i).subspan(1));
             std::vector<std::int64_t>& extensions = left_extensions[n - 1];
             if (extensions.size() <= t) extensions.resize(tails.size(), 0);
             ++extensions[t];
-            tails.cells[t].counted = true;
+            mark(n - 1, t);
         }
+        counted[n] = std::vector<bool>();
     }
     for (std::size_t n = 1; n < levels_.size(); ++n)
         for (std::size_t i = 0; i < left_extensions[n].size(); ++i)
-            if (left_extensions[n][i] > 0) levels_[n].cells[i].adjusted_count = left_extensions[n][i];
+            if (left_extensions[n][i] > 0) levels_[n].adjusted_count.at(i) = left_extensions[n][i];
     const std::uint32_t start[] = {*s};
     const std::uint32_t unknown[] = {*u};
     set_adjusted_count(start, 0);
@@ -104,8 +118,9 @@ Result<void> NgramBuilder::compute_adjusted_counts() {
 
 Result<void> NgramBuilder::compute_discounts() {
     for (const Level& level : levels_)
-        for (const Cell& cell : level.cells)
-            if (cell.adjusted_count >= 1 && cell.adjusted_count <= 4) t_nk_[{level.n, cell.adjusted_count}] += 1.0f;
+        for (std::size_t i = 0; i < level.size(); ++i)
+            if (const std::int64_t count = level.adjusted_count.get(i); count >= 1 && count <= 4)
+                t_nk_[{level.n, count}] += 1.0f;
     for (std::uint32_t n = 1; n <= order_; ++n)
         for (std::int64_t k = 1; k <= 4; ++k) t_nk_.try_emplace({n, k}, 0.0f);
 

@@ -76,23 +76,24 @@ Result<void> NgramBuilder::compute_final_probs() {
         Level& level = levels_[n];
         Level& lower = levels_[n - 1];
         std::vector<std::pair<std::uint32_t, std::uint32_t>> grouped;  // (history, n-gram)
+        level.final_proba.reserve(level.size());
         for (std::size_t i = 0; i < level.size(); ++i) {
-            const Cell& cell = level.cells[i];
-            if (std::isnan(cell.pseudo_proba) || cell.pruned) continue;
+            if (std::isnan(level.pseudo_proba.get(i)) || level.pruned.get(i) != 0) continue;
             const std::size_t h = lower.find(level.key(i).first(n - 1));
             if (h == Level::npos)
                 return std::unexpected(Error(fmt::format("Ngram {} not found in values",
                                                          render(NgramIds{{level.key(i).begin(), level.key(i).end() - 1}}))));
             grouped.emplace_back(static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(i));
         }
-        std::stable_sort(grouped.begin(), grouped.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The n-grams of a history in their level's order, as a stable sort
+        // would leave them, without its buffer.
+        std::sort(grouped.begin(), grouped.end());
         for (std::size_t first = 0; first < grouped.size();) {
             std::size_t last = first;
             while (last < grouped.size() && grouped[last].first == grouped[first].first) ++last;
             const std::size_t h = grouped[first].first;
             const auto history_ids = lower.key(h);
-            const float b = lower.cells[h].backoff;
+            const float b = lower.backoff.get(h);
             if (std::isnan(b))
                 return std::unexpected(Error(fmt::format("Missing backoff for {}", render(words(history_ids)))));
             const bool interpolated = !(b < kEpsilon);
@@ -104,7 +105,7 @@ Result<void> NgramBuilder::compute_final_probs() {
                                render_words(history_words));
                     log::debug(kLogTarget, "disabling interpolation and incrementing denominator.");
                 }
-                const float denom = lower.histories[h].pseudo_proba_denom;
+                const float denom = lower.pseudo_proba_denom.get(h);
                 if (std::isnan(denom))
                     return std::unexpected(
                         Error(fmt::format("Missing pseudo_proba_denom for {}", render(words(history_ids)))));
@@ -113,8 +114,7 @@ Result<void> NgramBuilder::compute_final_probs() {
             float sum = 0.0f;
             for (std::size_t k = first; k < last; ++k) {
                 const std::size_t i = grouped[k].second;
-                Cell& cell = level.cells[i];
-                const float p = cell.pseudo_proba;
+                const float p = level.pseudo_proba.get(i);
                 // A unigram is never discarded: it keeps its uniform share,
                 // or an order-1 model would lose words it was trained on.
                 if (p < kEpsilon && n == order_ && n > 1) {
@@ -124,14 +124,14 @@ Result<void> NgramBuilder::compute_final_probs() {
                                    render_words(ngram_words));
                     }
                 } else if (n == 1) {
-                    cell.final_proba = p + b / v;
+                    level.final_proba.at(i) = p + b / v;
                 } else if (!interpolated) {
-                    cell.final_proba = scale * p;
-                    sum += cell.final_proba;
+                    level.final_proba.at(i) = scale * p;
+                    sum += level.final_proba.get(i);
                 } else {
                     auto f = final_proba_of(level.key(i).subspan(1));
                     if (!f) return std::unexpected(std::move(f.error()));
-                    cell.final_proba = p + b * *f;
+                    level.final_proba.at(i) = p + b * *f;
                 }
             }
             // The empty history's weight is not part of the model, and the
@@ -144,7 +144,7 @@ Result<void> NgramBuilder::compute_final_probs() {
                     lower_sum += *f;
                 }
                 const float den = 1.0f - lower_sum;
-                lower.cells[h].backoff = (1.0f - sum) / den;
+                lower.backoff.at(h) = (1.0f - sum) / den;
             }
             first = last;
         }

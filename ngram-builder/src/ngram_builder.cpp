@@ -129,30 +129,48 @@ NgramValues::NgramValues(std::shared_ptr<const ModelWords> words, std::vector<st
         std::vector<float>& values = values_[n];
         const std::size_t count = values.size();
         // Sorted by ids, so that a lookup is a binary search; a repeated
-        // n-gram keeps its last value, as a map assignment would.
+        // n-gram keeps its last value, as a map assignment would. The entries
+        // are sorted where they are: only their order is a second array.
         std::vector<std::uint32_t> order(count);
         for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
-        auto key = [&](std::uint32_t i) { return std::span<const std::uint32_t>(ids.data() + std::size_t{i} * n, n); };
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const auto x = key(a), y = key(b);
-            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+        auto key = [&](std::size_t i) { return ids.begin() + static_cast<std::ptrdiff_t>(i * n); };
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (std::lexicographical_compare(key(a), key(a) + static_cast<std::ptrdiff_t>(n), key(b),
+                                             key(b) + static_cast<std::ptrdiff_t>(n)))
+                return true;
+            return a < b && std::equal(key(a), key(a) + static_cast<std::ptrdiff_t>(n), key(b));
         });
-        std::vector<std::uint32_t> sorted_ids;
-        std::vector<float> sorted_values;
-        sorted_ids.reserve(ids.size());
-        sorted_values.reserve(count);
+        // Position k takes the entry at order[k], cycle by cycle.
+        std::vector<std::uint32_t> held_key(n);
+        for (std::size_t start = 0; start < count; ++start) {
+            if (order[start] == start) continue;
+            std::copy_n(key(start), n, held_key.begin());
+            const float held_value = values[start];
+            std::size_t at = start;
+            for (;;) {
+                const std::size_t from = order[at];
+                order[at] = static_cast<std::uint32_t>(at);
+                if (from == start) {
+                    std::copy_n(held_key.begin(), n, key(at));
+                    values[at] = held_value;
+                    break;
+                }
+                std::copy_n(key(from), n, key(at));
+                values[at] = values[from];
+                at = from;
+            }
+        }
+        std::size_t kept = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const auto x = key(order[k]);
-            if (k > 0 && !sorted_values.empty() &&
-                std::equal(x.begin(), x.end(), sorted_ids.end() - static_cast<std::ptrdiff_t>(n))) {
-                sorted_values.back() = values[order[k]];
+            if (kept > 0 && std::equal(key(k), key(k) + static_cast<std::ptrdiff_t>(n), key(kept - 1))) {
+                values[kept - 1] = values[k];
                 continue;
             }
-            sorted_ids.insert(sorted_ids.end(), x.begin(), x.end());
-            sorted_values.push_back(values[order[k]]);
+            if (kept != k) std::copy_n(key(k), n, key(kept));
+            values[kept++] = values[k];
         }
-        ids = std::move(sorted_ids);
-        values = std::move(sorted_values);
+        ids.resize(kept * n);
+        values.resize(kept);
         size_ += values.size();
     }
 }
@@ -233,19 +251,86 @@ Result<NgramModel> NgramBuilder::train(Corpus corpus) {
     vocabulary_.add_word(kSentenceEnd);
     vocabulary_.add_word(kUnknown);
     if (auto r = compute_raw_counts(corpus.sentences); !r) return std::unexpected(std::move(r.error()));
-    corpus.sentences = {};
+    corpus.sentences = std::vector<Sentence>();  // "= {}" would keep the room
+    return train_counted();
+}
+
+void NgramBuilder::number_word(std::uint32_t id) {
+    if (id >= numbers_.size()) numbers_.resize(std::size_t{id} + 1, kUnnumbered);
+    if (numbers_[id] == kUnnumbered) numbers_[id] = numbered_++;
+}
+
+void NgramBuilder::start_streaming() {
+    if (streaming_) return;
+    streaming_ = true;
+    for (std::uint32_t id = 0; id < vocabulary_.size(); ++id) number_word(id);
+    // The marks are needed from the first sentence on, but numbered only
+    // where a sentence has them as words, or else at the end.
+    stream_start_ = vocabulary_.add_word(kSentenceStart);
+    stream_end_ = vocabulary_.add_word(kSentenceEnd);
+}
+
+Result<void> NgramBuilder::add_sentence(std::int32_t count, std::span<const std::string_view> words) {
+    start_streaming();
+    padded_.assign(order_ - 1, stream_start_);
+    for (std::string_view word : words) {
+        const std::uint32_t id = vocabulary_.add_word(word);
+        number_word(id);
+        padded_.push_back(id);
+    }
+    padded_.push_back(stream_end_);
+    return count_padded(count, padded_);
+}
+
+Result<NgramModel> NgramBuilder::finish() {
+    start_streaming();
+    for (auto w : {kSentenceStart, kSentenceEnd, kUnknown}) number_word(vocabulary_.add_word(w));
+    // The counted n-grams move to the final numbering; their order, which
+    // every later sum follows, stays.
+    std::vector<std::uint32_t> by_number(vocabulary_.size());
+    for (std::uint32_t id = 0; id < vocabulary_.size(); ++id) by_number[numbers_[id]] = id;
+    Vocabulary numbered;
+    for (std::uint32_t id : by_number) numbered.add_word(vocabulary_.word(id));
+    for (Level& level : levels_) {
+        for (std::uint32_t& id : level.keys) id = numbers_[id];
+        level.reindex(level.index.size());
+    }
+    vocabulary_ = std::move(numbered);
+    numbers_ = std::vector<std::uint32_t>();
+    padded_ = std::vector<std::uint32_t>();
+    return train_counted();
+}
+
+Result<NgramModel> NgramBuilder::train_counted() {
+    // What a stage alone needs is let go after it: the training runs once.
+    for (Level& level : levels_) {
+        level.keys.shrink_to_fit();
+        level.raw_count.values.shrink_to_fit();
+    }
     if (auto r = compute_adjusted_counts(); !r) return std::unexpected(std::move(r.error()));
+    if (!pruning_active())
+        for (Level& level : levels_) level.raw_count.release();
     if (auto r = compute_discounts(); !r) return std::unexpected(std::move(r.error()));
     if (auto r = normalize_probas(); !r) return std::unexpected(std::move(r.error()));
+    for (Level& level : levels_) {
+        level.raw_count.release();
+        level.adjusted_count.release();
+        level.pruned_mass.release();
+        level.successor_counts.release();
+    }
     if (auto r = compute_final_probs(); !r) return std::unexpected(std::move(r.error()));
+    for (Level& level : levels_) {
+        level.pseudo_proba.release();
+        level.pseudo_proba_denom.release();
+        level.index = std::vector<std::uint32_t>();
+    }
     // Each order's n-grams are let go as soon as the model holds them, the
     // largest first, so the training never holds both in full.
     const std::size_t orders = levels_.size();
     std::vector<std::vector<std::uint32_t>> prob_ids(orders), backoff_ids(orders);
     std::vector<std::vector<float>> probs(orders), backoffs(orders);
     for (std::size_t n = orders; n-- > 1;) {
-        model_entries(static_cast<std::uint32_t>(n), prob_ids[n], probs[n], backoff_ids[n], backoffs[n]);
-        levels_[n].release();
+        take_model_entries(static_cast<std::uint32_t>(n), prob_ids[n], probs[n], backoff_ids[n], backoffs[n]);
     }
     auto words = model_words();
     return NgramModel{order_, NgramValues(words, std::move(prob_ids), std::move(probs)),
@@ -257,13 +342,6 @@ bool NgramBuilder::pruning_active() const {
 }
 
 // ---- storage ----
-
-NgramBuilder::Cell::Cell()
-    : pseudo_proba(std::numeric_limits<float>::quiet_NaN()),
-      final_proba(std::numeric_limits<float>::quiet_NaN()),
-      backoff(std::numeric_limits<float>::quiet_NaN()) {}
-
-NgramBuilder::History::History() : pseudo_proba_denom(std::numeric_limits<float>::quiet_NaN()) {}
 
 std::size_t NgramBuilder::Level::find(std::span<const std::uint32_t> ngram) const {
     if (index.empty()) return npos;
@@ -278,7 +356,12 @@ std::size_t NgramBuilder::Level::find(std::span<const std::uint32_t> ngram) cons
 
 void NgramBuilder::Level::grow() {
     // At most half full, so that probes stay short.
-    std::vector<std::uint32_t> bigger(index.empty() ? 16 : index.size() * 2, 0);
+    reindex(index.empty() ? 16 : index.size() * 2);
+}
+
+void NgramBuilder::Level::reindex(std::size_t slots) {
+    if (slots == 0) return;
+    std::vector<std::uint32_t> bigger(slots, 0);
     const std::size_t mask = bigger.size() - 1;
     for (std::size_t i = 0; i < size(); ++i) {
         std::size_t slot = IdsHash{}(key(i)) & mask;
@@ -288,7 +371,7 @@ void NgramBuilder::Level::grow() {
     index = std::move(bigger);
 }
 
-std::size_t NgramBuilder::Level::find_or_add(std::span<const std::uint32_t> ngram, bool with_history) {
+std::size_t NgramBuilder::Level::find_or_add(std::span<const std::uint32_t> ngram) {
     if ((size() + 1) * 2 > index.size()) grow();
     const std::size_t mask = index.size() - 1;
     std::size_t slot = IdsHash{}(ngram) & mask;
@@ -301,17 +384,13 @@ std::size_t NgramBuilder::Level::find_or_add(std::span<const std::uint32_t> ngra
     const std::size_t i = size();
     if (i >= UINT32_MAX) throw std::length_error("too many n-grams of one order");
     keys.insert(keys.end(), ngram.begin(), ngram.end());
-    cells.emplace_back();
-    if (with_history) histories.emplace_back();
+    ++count;
     index[slot] = static_cast<std::uint32_t>(i + 1);
     return i;
 }
 
 void NgramBuilder::Level::release() {
-    keys = {};
-    cells = {};
-    histories = {};
-    index = {};
+    *this = Level{.n = n};
 }
 
 std::pair<NgramBuilder::Level*, std::size_t> NgramBuilder::cell_of(std::span<const std::uint32_t> ngram) {
@@ -321,12 +400,12 @@ std::pair<NgramBuilder::Level*, std::size_t> NgramBuilder::cell_of(std::span<con
         for (std::size_t n = 0; n < levels_.size(); ++n) levels_[n].n = static_cast<std::uint32_t>(n);
     }
     Level& level = level_of(ngram);
-    return {&level, level.find_or_add(ngram, level.n < order_)};
+    return {&level, level.find_or_add(ngram)};
 }
 
 std::size_t NgramBuilder::history_index(const Level& level, std::size_t i) {
     const auto key = level.key(i);
-    return levels_[level.n - 1].find_or_add(key.first(level.n - 1), true);
+    return levels_[level.n - 1].find_or_add(key.first(level.n - 1));
 }
 
 bool NgramBuilder::empty() const noexcept {
@@ -359,36 +438,33 @@ Result<NgramEntry> NgramBuilder::entry_of(std::span<const std::uint32_t> ngram) 
     if (i == Level::npos)
         return std::unexpected(
             Error(fmt::format("Ngram {} not found in values", render(NgramIds{{ngram.begin(), ngram.end()}}))));
-    const Cell& c = level->cells[i];
     NgramEntry e;
-    e.raw_count = c.raw_count;
-    if (c.adjusted_count != kNoCount) e.adjusted_count = c.adjusted_count;
-    e.pseudo_proba = present(c.pseudo_proba);
-    e.final_proba = present(c.final_proba);
-    e.backoff = present(c.backoff);
-    e.pruned = c.pruned;
-    if (i < level->histories.size()) {
-        const History& h = level->histories[i];
-        e.pseudo_proba_denom = present(h.pseudo_proba_denom);
-        for (std::size_t k = 0; k < 3; ++k) e.successor_counts[k] = h.successor_counts[k];
-        e.pruned_mass = h.pruned_mass;
-    }
+    e.raw_count = level->raw_count.get(i);
+    if (const std::int64_t adjusted = level->adjusted_count.get(i); adjusted != kNoCount) e.adjusted_count = adjusted;
+    e.pseudo_proba = present(level->pseudo_proba.get(i));
+    e.final_proba = present(level->final_proba.get(i));
+    e.backoff = present(level->backoff.get(i));
+    e.pruned = level->pruned.get(i) != 0;
+    e.pseudo_proba_denom = present(level->pseudo_proba_denom.get(i));
+    const auto successors = level->successor_counts.get(i);
+    for (std::size_t k = 0; k < 3; ++k) e.successor_counts[k] = successors[k];
+    e.pruned_mass = level->pruned_mass.get(i);
     return e;
 }
 
 void NgramBuilder::set_adjusted_count(std::span<const std::uint32_t> ngram, std::int64_t count) {
     auto [level, i] = cell_of(ngram);
-    level->cells[i].adjusted_count = count;
+    level->adjusted_count.at(i) = count;
 }
 
 void NgramBuilder::set_backoff(std::span<const std::uint32_t> ngram, float backoff) {
     auto [level, i] = cell_of(ngram);
-    level->cells[i].backoff = backoff;
+    level->backoff.at(i) = backoff;
 }
 
 void NgramBuilder::set_final_proba(std::span<const std::uint32_t> ngram, float proba) {
     auto [level, i] = cell_of(ngram);
-    level->cells[i].final_proba = proba;
+    level->final_proba.at(i) = proba;
 }
 
 Result<float> NgramBuilder::backoff_of(std::span<const std::uint32_t> ngram) const {
@@ -428,22 +504,56 @@ std::shared_ptr<const ModelWords> NgramBuilder::model_words() const {
     return words;
 }
 
+void NgramBuilder::append_entries(const Level& level, const Column<float>& column, std::vector<std::uint32_t>& ids,
+                                  std::vector<float>& values) {
+    auto kept = [&](std::size_t i) { return level.pruned.get(i) == 0 && !std::isnan(column.get(i)); };
+    // Counted first, so that the entries take no more room than they need.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < level.size(); ++i) count += kept(i) ? 1 : 0;
+    ids.reserve(ids.size() + count * level.n);
+    values.reserve(values.size() + count);
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        if (!kept(i)) continue;
+        const auto key = level.key(i);
+        ids.insert(ids.end(), key.begin(), key.end());
+        values.push_back(std::log10(column.get(i)));
+    }
+}
+
 void NgramBuilder::model_entries(std::uint32_t n, std::vector<std::uint32_t>& prob_ids, std::vector<float>& probs,
                                  std::vector<std::uint32_t>& backoff_ids, std::vector<float>& backoffs) const {
     if (n == 0 || n >= levels_.size()) return;
-    const Level& level = levels_[n];
+    append_entries(levels_[n], levels_[n].final_proba, prob_ids, probs);
+    if (n < order_) append_entries(levels_[n], levels_[n].backoff, backoff_ids, backoffs);
+}
+
+void NgramBuilder::take_model_entries(std::uint32_t n, std::vector<std::uint32_t>& prob_ids, std::vector<float>& probs,
+                                      std::vector<std::uint32_t>& backoff_ids, std::vector<float>& backoffs) {
+    if (n == 0 || n >= levels_.size()) return;
+    Level& level = levels_[n];
+    if (n < order_) append_entries(level, level.backoff, backoff_ids, backoffs);
+    // The probabilities are the level's own keys and column, kept entries
+    // moved to the front: no second copy of the largest order.
+    std::vector<std::uint32_t> ids = std::move(level.keys);
+    std::vector<float> values = std::move(level.final_proba.values);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < level.size(); ++i) {
-        const Cell& c = level.cells[i];
-        if (c.pruned) continue;
-        const auto key = level.key(i);
-        if (!std::isnan(c.final_proba)) {
-            prob_ids.insert(prob_ids.end(), key.begin(), key.end());
-            probs.push_back(std::log10(c.final_proba));
-        }
-        if (n < order_ && !std::isnan(c.backoff)) {
-            backoff_ids.insert(backoff_ids.end(), key.begin(), key.end());
-            backoffs.push_back(std::log10(c.backoff));
-        }
+        const float p = i < values.size() ? values[i] : kAbsent;
+        if (level.pruned.get(i) != 0 || std::isnan(p)) continue;
+        if (kept != i)
+            std::copy_n(ids.begin() + static_cast<std::ptrdiff_t>(i * n), n,
+                        ids.begin() + static_cast<std::ptrdiff_t>(kept * n));
+        values[kept++] = std::log10(p);
+    }
+    ids.resize(kept * n);
+    values.resize(kept);
+    level.release();
+    if (prob_ids.empty()) {
+        prob_ids = std::move(ids);
+        probs = std::move(values);
+    } else {
+        prob_ids.insert(prob_ids.end(), ids.begin(), ids.end());
+        probs.insert(probs.end(), values.begin(), values.end());
     }
 }
 

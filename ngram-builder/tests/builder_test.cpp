@@ -2,6 +2,9 @@
 // that every history's probabilities sum to 1 with back-off.
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
+#include <sstream>
 #include <cmath>
 #include <random>
 #include <set>
@@ -88,11 +91,13 @@ TEST(NgramBuilder, RefusesOrderZeroAndMissingThresholds) {
 }
 
 TEST(NgramBuilder, TrainingErrors) {
-    auto empty = NgramBuilder::create(2, {0, 0})->train(Corpus{});
-    ASSERT_FALSE(empty);
-    EXPECT_EQ(empty.error().display(),
-              "The raw counts cannot be empty when calling compute_adjusted_counts. Did you forget to run "
-              "compute_raw_counts?");
+    // Nothing to count, as a corpus or streamed.
+    for (auto empty : {NgramBuilder::create(2, {0, 0})->train(Corpus{}), NgramBuilder::create(2, {0, 0})->finish()}) {
+        ASSERT_FALSE(empty);
+        EXPECT_EQ(empty.error().display(),
+                  "The raw counts cannot be empty when calling compute_adjusted_counts. Did you forget to run "
+                  "compute_raw_counts?");
+    }
 
     Corpus corpus = corpus_of({{1, "a b"}});
     corpus.sentences.push_back({1, {"a", "missing"}});
@@ -186,16 +191,27 @@ TEST(NgramBuilder, OrderTwoSingleSentenceThroughEveryStage) {
         EXPECT_EQ(b.discounts().at({n, 3}), 1.5f);
     }
 
-    const NgramModel model = *b.build_model();
-    const std::vector<std::pair<Words, float>> probs = {
-        {{"a"}, -0.3802f}, {E, -0.3802f}, {S, 0.0f}, {U, -0.7782f}, {{"<s>", "a"}, -0.1498f}, {{"a", "</s>"}, -0.1498f}};
-    EXPECT_EQ(model.log_probs.size(), probs.size());
-    for (const auto& [words, value] : probs) EXPECT_NEAR(model.log_probs.at(words), value, 5e-5) << words[0];
-    const std::vector<std::pair<Words, float>> backoffs = {{S, -0.3010f}, {{"a"}, -0.3010f}, {E, 0.0f}, {U, 0.0f}};
-    EXPECT_EQ(model.log_backoffs.size(), backoffs.size());
-    for (const auto& [words, value] : backoffs) EXPECT_NEAR(model.log_backoffs.at(words), value, 5e-5) << words[0];
-    EXPECT_NEAR(probability(model, {}, "a") + probability(model, {}, "</s>") + probability(model, {}, "<unk>"), 1.0,
-                1e-6);
+    // The same model from the stages run one by one and from the sentence
+    // streamed, which numbers the words in reading order.
+    auto streaming = NgramBuilder::create(2, {0, 0});
+    const std::vector<std::string_view> a = {"a"};
+    ASSERT_TRUE(streaming->add_sentence(1, a));
+    auto streamed = streaming->finish();
+    ASSERT_TRUE(streamed) << streamed.error().display();
+    EXPECT_EQ(streamed->log_probs.words().list, (Words{"a", "<s>", "</s>", "<unk>"}));
+    for (const NgramModel& model : {*b.build_model(), *streamed}) {
+        const std::vector<std::pair<Words, float>> probs = {{{"a"}, -0.3802f}, {E, -0.3802f},
+                                                            {S, 0.0f},         {U, -0.7782f},
+                                                            {{"<s>", "a"}, -0.1498f}, {{"a", "</s>"}, -0.1498f}};
+        EXPECT_EQ(model.log_probs.size(), probs.size());
+        for (const auto& [words, value] : probs) EXPECT_NEAR(model.log_probs.at(words), value, 5e-5) << words[0];
+        const std::vector<std::pair<Words, float>> backoffs = {{S, -0.3010f}, {{"a"}, -0.3010f}, {E, 0.0f}, {U, 0.0f}};
+        EXPECT_EQ(model.log_backoffs.size(), backoffs.size());
+        for (const auto& [words, value] : backoffs)
+            EXPECT_NEAR(model.log_backoffs.at(words), value, 5e-5) << words[0];
+        EXPECT_NEAR(probability(model, {}, "a") + probability(model, {}, "</s>") + probability(model, {}, "<unk>"),
+                    1.0, 1e-6);
+    }
 }
 
 TEST(NgramBuilder, OrderOneSingleSentence) {
@@ -314,6 +330,59 @@ TEST(NgramBuilder, EveryHistorySumsToOneWithBackOff) {
     EXPECT_TRUE(capture.contains("disabling interpolation and incrementing denominator."));
     EXPECT_TRUE(capture.contains("backoff probability mass left for [\"a\"]."));
     EXPECT_TRUE(capture.contains("-> discarded."));
+}
+
+// A streamed training is the corpus training: same words in the same order,
+// same n-grams, bit for bit the same values, so the files made from the
+// model do not change with the way it was fed.
+TEST(NgramBuilder, StreamedTrainingIsTheCorpusTraining) {
+    using Sentences = std::vector<std::pair<std::int32_t, std::string>>;
+    struct Case {
+        const char* what;
+        Sentences sentences;
+        std::uint32_t order;
+        std::vector<std::uint32_t> thresholds;
+    };
+    std::mt19937 rng(7);
+    Sentences random;
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (int j = 0, length = static_cast<int>(rng() % 7); j < length; ++j) text += "w" + std::to_string(rng() % 40) + " ";
+        random.emplace_back(1 + static_cast<std::int32_t>(rng() % 3), text);
+    }
+    const Sentences marks = {{2, "a b"}, {1, "</s> a"}, {1, "b <s> c"}, {1, ""}, {0, "d"}};
+    const std::vector<Case> cases = {
+        {"random, order 3", random, 3, {0, 0, 0}},
+        {"random, order 4 pruned", random, 4, {0, 1, 1, 2}},
+        {"random, order 1", random, 1, {0}},
+        {"marks as words", marks, 3, {0, 0, 0}},
+        {"marks as words, pruned", marks, 2, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NgramModel expected = train(c.order, c.thresholds, c.sentences);
+        auto builder = NgramBuilder::create(c.order, c.thresholds);
+        for (const auto& [count, text] : c.sentences) {
+            std::istringstream in(text);
+            std::vector<std::string> owned{std::istream_iterator<std::string>(in), {}};
+            const std::vector<std::string_view> words(owned.begin(), owned.end());
+            ASSERT_TRUE(builder->add_sentence(count, words));
+        }
+        auto streamed = builder->finish();
+        ASSERT_TRUE(streamed) << streamed.error().display();
+        for (NgramValues NgramModel::*map : {&NgramModel::log_probs, &NgramModel::log_backoffs}) {
+            const NgramValues& a = expected.*map;
+            const NgramValues& b = (*streamed).*map;
+            EXPECT_EQ(a.words().list, b.words().list);
+            ASSERT_EQ(a.highest_order(), b.highest_order());
+            for (std::size_t n = 1; n <= a.highest_order(); ++n) {
+                EXPECT_TRUE(std::ranges::equal(a.ids(n), b.ids(n))) << "order " << n;
+                EXPECT_TRUE(std::ranges::equal(a.values(n), b.values(n), [](float x, float y) {
+                    return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+                })) << "order " << n;
+            }
+        }
+    }
 }
 
 TEST(NgramValues, LooksUpWalksAndKeepsTheLastOfARepeatedNgram) {

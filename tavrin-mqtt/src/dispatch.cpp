@@ -93,8 +93,9 @@ MqttResult publish_empty(const MqttClientHandle& client, const ProtocolTopic& to
 MqttResult publish_binary(const MqttClientHandle& client, const ProtocolTopic& topic,
                           std::vector<std::uint8_t> payload) {
     std::string path = topic_as_path(topic);
-    log::debug(kModule, "Publishing as binary on MQTT topic '{}', with size {}", vokra::common::escape_control(path),
-               payload.size());
+    if (log::maybe_enabled(log::Level::Debug))
+        log::debug(kModule, "Publishing as binary on MQTT topic '{}', with size {}",
+                   vokra::common::escape_control(path), payload.size());
     if (auto r = check_topic_ids(topic, false); !r) return r;
     return publish_checked(client, std::move(path), std::move(payload));
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -45,6 +46,9 @@ constexpr std::chrono::milliseconds kFirstRetryDelay{100};
 constexpr std::chrono::milliseconds kMaxRetryDelay{2000};
 constexpr std::chrono::milliseconds kIdlePoll{500};
 constexpr std::chrono::milliseconds kShutdownFlush{2000};
+// Messages read one after the other, without waiting for the socket between
+// them, before the commands and the timers have their turn again.
+constexpr int kReadBurst = 64;
 
 std::atomic<std::uint64_t> g_client_counter{0};
 
@@ -186,6 +190,7 @@ struct MqttClient::Impl {
 
     vokra::common::Sender<Command> sender;
     vokra::common::Receiver<Command> receiver;
+    std::deque<Command> commands;  // taken from the queue, being handled
     std::atomic<bool> stop{false};
     // Set while a wake-up is pending, so that a burst of commands costs one
     // write to the event descriptor.
@@ -250,6 +255,7 @@ struct MqttClient::Impl {
     void handle_suback(int mid, int granted_count, const int* granted);
     void send_subscription(std::size_t index);
     void handle_command(Command command);
+    void library_log(bool on);
     void drain_commands();
     // Waits for the socket, a command or a timer; returns the socket's
     // events, or -1 when the library should run anyway (TLS layer, timers).
@@ -364,6 +370,23 @@ MqttResult MqttClient::Impl::setup() {
     mosquitto_subscribe_callback_set(mosq, [](mosquitto*, void* obj, int mid, int count, const int* granted) {
         impl_of(obj)->handle_suback(mid, count, granted);
     });
+    library_log(true);
+
+    auto [tx, rx] = vokra::common::bounded<Command>(kCommandQueueCapacity);
+    sender = std::move(tx);
+    receiver = std::move(rx);
+    return {};
+}
+
+// The library formats a line for every packet sent or received whenever a
+// log callback is set. Its lines are wanted while connecting (the errors say
+// why an attempt failed), over TLS (where errors can come at any time) and
+// when tracing; on an established plain connection they only cost time.
+void MqttClient::Impl::library_log(bool on) {
+    if (!on) {
+        mosquitto_log_callback_set(mosq, nullptr);
+        return;
+    }
     mosquitto_log_callback_set(mosq, [](mosquitto*, void* obj, int level, const char* text) {
         if (level == MOSQ_LOG_ERR && text != nullptr) {
             auto* impl = impl_of(obj);
@@ -372,11 +395,6 @@ MqttResult MqttClient::Impl::setup() {
         if (text != nullptr && log::maybe_enabled(log::Level::Trace))
             log::trace(kModule, "mosquitto: {}", vokra::common::escape_control(text));
     });
-
-    auto [tx, rx] = vokra::common::bounded<Command>(kCommandQueueCapacity);
-    sender = std::move(tx);
-    receiver = std::move(rx);
-    return {};
 }
 
 void MqttClient::Impl::finish_start(Start outcome, std::optional<MqttError> error) {
@@ -390,6 +408,7 @@ void MqttClient::Impl::finish_start(Start outcome, std::optional<MqttError> erro
 }
 
 void MqttClient::Impl::attempt_connect() {
+    library_log(true);
     last_error.clear();
     tls_failed = false;
     attempt_started = Clock::now();
@@ -549,6 +568,8 @@ void MqttClient::Impl::handle_connack(int rc) {
         return;  // the broker closes the connection; the loop sees it
     }
     state = State::Connected;
+    library_log(options.tls.has_value() ||
+                (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kModule)));
     const bool again = ever_connected;
     ever_connected = true;
     retry_delay = kFirstRetryDelay;
@@ -629,12 +650,13 @@ void MqttClient::Impl::handle_command(Command command) {
     if (state == State::Connected) send_subscription(subscriptions.size() - 1);
 }
 
+// Everything queued is taken at once: a publisher waiting on the full queue
+// is woken once per batch, not once per message. One batch a turn, so that
+// a publisher that never stops does not keep the socket from being read.
 void MqttClient::Impl::drain_commands() {
-    while (true) {
-        auto command = receiver.try_recv();
-        if (!command) return;
-        handle_command(std::move(*command));
-    }
+    receiver.try_recv_all(commands);
+    for (Command& command : commands) handle_command(std::move(command));
+    commands.clear();
 }
 
 int MqttClient::Impl::wait_for_events(Clock::time_point now) {
@@ -685,8 +707,16 @@ int MqttClient::Impl::run_library(int events) {
         return mosquitto_loop(mosq, 0, 1);
     }
     // Plain TCP: read and write as the socket says, without another wait.
+    // The library reads one packet a call and leaves errno at EAGAIN once
+    // the socket is empty: a burst is read without a wait per message.
     int rc = MOSQ_ERR_SUCCESS;
-    if (events & (POLLIN | POLLHUP | POLLERR)) rc = mosquitto_loop_read(mosq, 1);
+    if (events & (POLLIN | POLLHUP | POLLERR)) {
+        for (int i = 0; i < kReadBurst && rc == MOSQ_ERR_SUCCESS; ++i) {
+            errno = 0;
+            rc = mosquitto_loop_read(mosq, 1);
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        }
+    }
     if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT) && mosquitto_want_write(mosq))
         rc = mosquitto_loop_write(mosq, 1);
     return rc;
@@ -742,7 +772,7 @@ void MqttClient::Impl::run() {
 
 void MqttClient::Impl::shutdown() {
     if (state == State::Connected) {
-        drain_commands();
+        while (receiver.size() > 0) drain_commands();
         const auto deadline = Clock::now() + kShutdownFlush;
         while (mosquitto_want_write(mosq) && Clock::now() < deadline) {
             pollfd fd{mosquitto_socket(mosq), POLLOUT, 0};

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -116,25 +117,109 @@ std::string base_word(const std::string& word) {
     return word.substr(0, open);
 }
 
-// Reads the dictionary; `visit` gets each entry's base word and its phones.
-template <class Visit>
-bool read_dictionary(const std::string& path, Visit&& visit, std::string* error) {
-    std::ifstream in(path);
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Reads the dictionary; `visit` gets each entry's base word and its phones
+// (joined by one blank), for the words `want` takes. The English dictionary
+// has 135,000 lines and is read at every model load: the file is read whole
+// and cut in place rather than through a stream per line, and the phones of
+// words not wanted are not joined.
+template <class Want, class Visit>
+bool read_dictionary(const std::string& path, Want&& want, Visit&& visit, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot read the pronunciation dictionary " + path;
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream fields(line);
-        std::string word;
-        if (!(fields >> word)) continue;
-        std::string phones;
-        for (std::string p; fields >> p;) phones += (phones.empty() ? "" : " ") + p;
-        if (!phones.empty()) visit(base_word(word), phones);
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
     }
+    std::string phones;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t line_end = std::min(text.find('\n', at), text.size());
+        std::string_view line(text.data() + at, line_end - at);
+        at = line_end + 1;
+        line = line.substr(0, line.find('#'));
+        std::size_t i = 0;
+        auto field = [&]() -> std::string_view {
+            while (i < line.size() && is_blank(line[i])) ++i;
+            const std::size_t from = i;
+            while (i < line.size() && !is_blank(line[i])) ++i;
+            return line.substr(from, i - from);
+        };
+        const std::string_view word = field();
+        if (word.empty()) continue;
+        const std::string base = base_word(std::string(word));
+        if (!want(base)) continue;
+        phones.clear();
+        for (std::string_view p = field(); !p.empty(); p = field()) {
+            if (!phones.empty()) phones += ' ';
+            phones += p;
+        }
+        if (!phones.empty()) visit(base, phones);
+    }
+    return true;
+}
+
+// What tells that a file changed without reading it: a file written anew
+// or in place gets another inode, size or modification and change time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified_ns = 0;
+    long long changed_ns = 0;
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified_ns == o.modified_ns &&
+               changed_ns == o.changed_ns;
+    }
+};
+
+bool stamp_of(const std::string& path, FileStamp* stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    *stamp = FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    return true;
+}
+
+// The phones of a dictionary: what a new pronunciation may hold and the
+// phone loop's words. The English dictionary spells a million of them with
+// a few dozen kinds, and every model load and injection asks: they are
+// gathered once per dictionary and kept while its file is unchanged.
+bool dictionary_phones(const std::string& path, std::set<std::string>* phones, std::string* error) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<FileStamp, std::set<std::string>>> known;
+    FileStamp before;
+    const bool stamped = stamp_of(path, &before);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = known.find(path);
+    if (stamped && found != known.end() && found->second.first == before) {
+        *phones = found->second.second;
+        return true;
+    }
+    std::set<std::string> read;
+    const bool ok = read_dictionary(
+        path, [](const std::string&) { return true; },
+        [&](const std::string&, const std::string& pron) {
+            for (std::size_t at = 0; at < pron.size();) {
+                const auto end = std::min(pron.find(' ', at), pron.size());
+                std::string phone(pron, at, end - at);
+                if (read.count(phone) == 0) read.insert(std::move(phone));
+                at = end + 1;
+            }
+        },
+        error);
+    if (!ok) return false;
+    FileStamp after;
+    if (stamped && stamp_of(path, &after) && after == before) known[path] = {before, read};
+    *phones = std::move(read);
     return true;
 }
 
@@ -208,13 +293,7 @@ bool names_backend(const std::string& acoustic_path) {
 bool model_phones(const std::string& acoustic_path, std::set<std::string>* phones, std::string* error) {
     Settings settings;
     if (!read_settings(acoustic_path, &settings, error)) return false;
-    return read_dictionary(
-        settings.dictionary,
-        [&](const std::string&, const std::string& pron) {
-            std::istringstream in(pron);
-            for (std::string p; in >> p;) phones->insert(p);
-        },
-        error);
+    return dictionary_phones(settings.dictionary, phones, error);
 }
 
 // ------------------------------------------------------------------- model
@@ -423,6 +502,7 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
         for (const auto& [word, phones] : entries)
             if (model->vocabulary.count(word) != 0 && !phones.empty()) add(word, phones);
     }
+    if (!dictionary_phones(model->settings.dictionary, &model->phones, error)) return nullptr;
     std::unordered_map<std::string, std::vector<std::string>> wanted;  // dictionary spelling -> grammar words
     for (const std::string& word : model->vocabulary) {
         wanted[word].push_back(word);
@@ -430,16 +510,9 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
         if (lower != word) wanted[lower].push_back(word);
     }
     if (!read_dictionary(
-            model->settings.dictionary,
+            model->settings.dictionary, [&](const std::string& word) { return wanted.count(word) != 0; },
             [&](const std::string& word, const std::string& phones) {
-                for (std::size_t at = 0; at < phones.size();) {
-                    const auto end = std::min(phones.find(' ', at), phones.size());
-                    model->phones.emplace(phones, at, end - at);
-                    at = end + 1;
-                }
-                auto it = wanted.find(word);
-                if (it == wanted.end()) return;
-                for (const std::string& w : it->second) add(w, phones);
+                for (const std::string& w : wanted.at(word)) add(w, phones);
             },
             error))
         return nullptr;

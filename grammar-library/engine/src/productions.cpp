@@ -45,6 +45,13 @@ GrammarResult<Dimension> Fraction::operator()(const Int& n, const Text& m) const
     return as_dimension(plain_decimal(static_cast<double>(n->value) / static_cast<double>(denominator)));
 }
 
+GrammarResult<Dimension> DigitFraction::operator()(const Text& m) const {
+    VOKRA_TRY_ASSIGN(const auto top, m.text(1));
+    VOKRA_TRY_ASSIGN(const auto bottom, m.text(2));
+    if (top.size() != 1 || bottom.size() != 1 || top >= bottom) return std::unexpected(rule_error());
+    return as_dimension(plain_decimal(static_cast<double>(top[0] - '0') / static_cast<double>(bottom[0] - '0')));
+}
+
 GrammarResult<Dimension> GroupWord::operator()(const Text&) const {
     IntegerValue i = plain_integer(value, grain);
     i.group = true;

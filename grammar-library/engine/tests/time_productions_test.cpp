@@ -247,9 +247,10 @@ TEST(TimeProductions, ClockReadsTheHoursItSaysOnTheTwelveHourClock) {
         {"7:15", k2024, "7:15 = " + minute("2024-01-10 19:15")},
         {"7h15", k2024, "7h15 = " + minute("2024-01-11 07:15")},
         {"12:30", k2024, "12:30 = " + minute("2024-01-10 12:30")},
-        // A half of the day fixes a 12-hour time, in digits or not.
-        {"0715 am", k2024, "0715 am = " + minute("2024-01-10 07:15")},
-        {"7:15 am", k2024, "7:15 am = " + minute("2024-01-10 07:15")},
+        // A half of the day fixes a 12-hour time, in digits or not; at 08:00
+        // the morning's 7:15 has gone by, so it is the next morning's.
+        {"0715 am", k2024, "0715 am = " + minute("2024-01-11 07:15")},
+        {"7:15 am", k2024, "7:15 am = " + minute("2024-01-11 07:15")},
         {"7:15 pm", k2024, "7:15 pm = " + minute("2024-01-10 19:15")},
     };
     expect_readings(cases);

@@ -46,7 +46,11 @@ BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t 
     const Moment rounded = round_to_grain(origin.start, Grain::Hour);
     const std::int64_t k =
         civil::floor_mod(static_cast<std::int64_t>(hour) - rounded.local().hour, step);
-    const std::int64_t anchor = rounded.local_seconds() + k * 3600 + (minute % 60) * 60;
+    std::int64_t anchor = rounded.local_seconds() + k * 3600 + (minute % 60) * 60;
+    // A clock time in the origin's own hour whose minute has already gone by
+    // is the next one: "at 6:15" said at 18:30 is not a quarter of an hour ago.
+    const std::int64_t length = g == Grain::Minute ? 60 : 3600;
+    if (anchor + length <= origin.start.local_seconds()) anchor += step * 3600;
     const TimeZone zone = rounded.zone();
     const std::int32_t offset = rounded.utc_offset();
     return BiWalker{Walker::sequence(wall_hours_from(anchor, 0, zone, offset, step, 0, g)),

@@ -60,10 +60,18 @@ TEST(AtomicWalkers, ClockFields) {
          {"2024-05-10 10:00:00 +00:00 Hour"}, {"2024-05-09 10:00:00 +00:00 Hour"}},
         {"24 is midnight", make<HourConstraint>(24u, false), "UTC", "2024-12-31 22:00",
          {"2025-01-01 00:00:00 +00:00 Hour"}, {"2024-12-31 00:00:00 +00:00 Hour"}},
+        // A minute of the origin's hour that has gone by comes next on the
+        // following day, not a quarter of an hour ago.
         {"10:30 from 10:45", make<HourMinuteConstraint>(10u, 30u, false), "UTC",
          "2024-05-10 10:45",
-         {"2024-05-10 10:30:00 +00:00 Minute", "2024-05-11 10:30:00 +00:00 Minute"},
-         {"2024-05-09 10:30:00 +00:00 Minute"}},
+         {"2024-05-11 10:30:00 +00:00 Minute", "2024-05-12 10:30:00 +00:00 Minute"},
+         {"2024-05-10 10:30:00 +00:00 Minute"}},
+        {"6:15 on the 12-hour clock from 18:30", make<HourMinuteConstraint>(6u, 15u, true), "UTC",
+         "2024-05-10 18:30", {"2024-05-11 06:15:00 +00:00 Minute"},
+         {"2024-05-10 18:15:00 +00:00 Minute"}},
+        {"10:45 from 10:45:30 is the minute under way", make<HourMinuteConstraint>(10u, 45u, false),
+         "UTC", "2024-05-10 10:45:30", {"2024-05-10 10:45:00 +00:00 Minute"},
+         {"2024-05-09 10:45:00 +00:00 Minute"}},
         // Clock times are wall-clock times: the day summer time starts they
         // keep their hour, and a time inside the gap moves past it without
         // moving the days after.

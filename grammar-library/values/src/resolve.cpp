@@ -22,6 +22,17 @@ ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context
         interval_intersection(*found, context.reference)) {
         found = walker.forward.next();
     }
+    // A time that has wholly gone by when it is said is not meant: "wednesday
+    // at 3pm" said on Wednesday evening is next week's, and "6:15 on
+    // weekdays" said on Thursday is Friday's, unless nothing else comes
+    // ("today at 3pm"). The walk forward is short: a week of days at most
+    // in the languages' own phrases.
+    constexpr int kPastSkips = 64;
+    for (int i = 0; i < kPastSkips && found && found->end_moment() <= context.reference.start; ++i) {
+        std::optional<Interval> next = walker.forward.next();
+        if (!next) break;
+        found = next;
+    }
     if (!found) found = walker.backward.next();
     if (!found) return resolved::None{};
 

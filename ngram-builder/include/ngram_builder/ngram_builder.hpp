@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <expected>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -203,6 +204,15 @@ public:
     // The whole training: consumes the corpus, returns the model or the first error.
     Result<NgramModel> train(Corpus corpus);
 
+    // The same training fed one sentence at a time, so that no corpus is held
+    // in memory: each sentence's n-grams are counted as it comes and only the
+    // ids of its words are kept. `finish` gives the model `train` makes of the
+    // same sentences in the same order, its words numbered as `train` numbers
+    // a corpus vocabulary built in reading order (words already in the
+    // builder's vocabulary first).
+    Result<void> add_sentence(std::int32_t count, std::span<const std::string_view> words);
+    Result<NgramModel> finish();
+
     // The stages, in the order train runs them.
     Result<void> compute_raw_counts(const std::vector<Sentence>& sentences);
     Result<void> compute_adjusted_counts();
@@ -238,49 +248,69 @@ private:
         for (std::uint32_t n = 0; n <= order; ++n) levels_[n].n = n;
     }
 
-    // What every n-gram carries, in 32 bytes; "absent" is a NaN or kNoCount.
     static constexpr std::int64_t kNoCount = INT64_MIN;
-    struct Cell {
-        std::int64_t raw_count = 0;
-        std::int64_t adjusted_count = kNoCount;
-        float pseudo_proba;
-        float final_proba;
-        float backoff;
-        bool pruned = false;
-        bool counted = false;  // among the n-grams whose left extensions are counted
-        Cell();
+    static constexpr float kAbsent = std::numeric_limits<float>::quiet_NaN();
+    // One value per n-gram of a level, in the level's order. A column is only
+    // as long as its last write needed: the positions past its end hold
+    // `absent`, so a stage's column costs nothing before the stage and can be
+    // let go when the training no longer needs it.
+    template <class T>
+    struct Column {
+        T absent{};
+        std::vector<T> values;
+
+        T get(std::size_t i) const { return i < values.size() ? values[i] : absent; }
+        T& at(std::size_t i) {
+            if (i >= values.size()) values.resize(i + 1, absent);
+            return values[i];
+        }
+        // Room for `size` values, so that a stage writing them all grows the column once.
+        void reserve(std::size_t size) { values.reserve(size); }
+        void release() { values = std::vector<T>(); }  // not "= {}", which keeps the room
     };
-    // What an n-gram carries as a history (all but the highest order).
-    struct History {
-        float pseudo_proba_denom;
-        std::uint32_t successor_counts[3] = {0, 0, 0};
-        std::int64_t pruned_mass = 0;
-        History();
-    };
-    // The n-grams of one order: their ids side by side, their cells in the
-    // same order, and an open-addressing index over them.
+    // The n-grams of one order: their ids side by side, an open-addressing
+    // index over them, and one column per thing an n-gram carries ("absent"
+    // is a NaN or kNoCount).
     struct Level {
         std::uint32_t n = 0;
+        std::size_t count = 0;
         std::vector<std::uint32_t> keys;
-        std::vector<Cell> cells;
-        std::vector<History> histories;  // beside the cells below the highest order
         std::vector<std::uint32_t> index;  // position + 1, or 0 for a free slot
+        Column<std::int64_t> raw_count{0};
+        Column<std::int64_t> adjusted_count{kNoCount};
+        Column<float> pseudo_proba{kAbsent};
+        Column<float> final_proba{kAbsent};
+        Column<float> backoff{kAbsent};
+        Column<std::uint8_t> pruned{0};
+        // As a history (all but the highest order): the sum of its
+        // continuations' adjusted counts, and how many have 1, 2, 3 or more.
+        Column<float> pseudo_proba_denom{kAbsent};
+        Column<std::array<std::uint32_t, 3>> successor_counts{};
+        Column<std::int64_t> pruned_mass{0};
 
-        std::size_t size() const noexcept { return cells.size(); }
+        std::size_t size() const noexcept { return count; }
         std::span<const std::uint32_t> key(std::size_t i) const { return {keys.data() + i * n, n}; }
         static constexpr std::size_t npos = static_cast<std::size_t>(-1);
         std::size_t find(std::span<const std::uint32_t> ngram) const;
-        std::size_t find_or_add(std::span<const std::uint32_t> ngram, bool with_history);
+        std::size_t find_or_add(std::span<const std::uint32_t> ngram);
         void grow();
+        void reindex(std::size_t slots);
         void release();
     };
 
     bool pruning_active() const;
+    // Counts the n-grams of one sentence, its marks around it.
+    Result<void> count_padded(std::int32_t count, std::span<const std::uint32_t> padded);
+    // The stages after the raw counts, and the model.
+    Result<NgramModel> train_counted();
+    // The number a streamed word gets in the final vocabulary, given when first seen.
+    void number_word(std::uint32_t id);
+    void start_streaming();
     Level& level_of(std::span<const std::uint32_t> ngram) { return levels_[ngram.size()]; }
     const Level* level_for(std::span<const std::uint32_t> ngram) const {
         return ngram.size() < levels_.size() ? &levels_[ngram.size()] : nullptr;
     }
-    // The cell of `ngram`, made if it is new.
+    // The level and position of `ngram`, made if it is new.
     std::pair<Level*, std::size_t> cell_of(std::span<const std::uint32_t> ngram);
     std::size_t history_index(const Level& level, std::size_t i);
     Ngram words(std::span<const std::uint32_t> ngram) const;
@@ -288,6 +318,11 @@ private:
     // The model's entries of order n: ids and log probabilities, ids and log back-offs.
     void model_entries(std::uint32_t n, std::vector<std::uint32_t>& prob_ids, std::vector<float>& probs,
                        std::vector<std::uint32_t>& backoff_ids, std::vector<float>& backoffs) const;
+    // The same, the level's storage becoming the probabilities' and the level let go.
+    void take_model_entries(std::uint32_t n, std::vector<std::uint32_t>& prob_ids, std::vector<float>& probs,
+                            std::vector<std::uint32_t>& backoff_ids, std::vector<float>& backoffs);
+    static void append_entries(const Level& level, const Column<float>& column, std::vector<std::uint32_t>& ids,
+                               std::vector<float>& values);
     std::shared_ptr<const ModelWords> model_words() const;
 
     Vocabulary vocabulary_;
@@ -297,6 +332,14 @@ private:
     std::vector<std::uint32_t> pruning_thresholds_;
     std::vector<Level> levels_;  // position n: the n-grams of order n, 0 the empty history
     std::uint32_t vocabulary_size_ = 0;
+    // While streaming: each word's number in reading order (kUnnumbered until
+    // seen), the marks' ids, and the sentence being counted.
+    static constexpr std::uint32_t kUnnumbered = UINT32_MAX;
+    bool streaming_ = false;
+    std::vector<std::uint32_t> numbers_;
+    std::uint32_t numbered_ = 0;
+    std::uint32_t stream_start_ = 0, stream_end_ = 0;
+    std::vector<std::uint32_t> padded_;
 };
 
 }  // namespace ngram_builder

@@ -1,6 +1,6 @@
-#include "vokra/injection/config.hpp"
+#include "vokra/asr_injection/config.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace {
 
@@ -105,4 +105,4 @@ json::Result<InjectionsEntityStates> parse_inj_v2_config(std::string_view text) 
     return json::from_text<InjectionsEntityStates>(text);
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -1,8 +1,12 @@
-#include "vokra/injection/g2p.hpp"
+#include "vokra/asr_injection/g2p.hpp"
+
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "pool.hpp"
@@ -10,7 +14,7 @@
 #include "vokra/nlu/unicode.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
@@ -43,10 +47,8 @@ bool cheaper(const PathCandidate& a, const PathCandidate& b) {
 
 }  // namespace
 
-Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view language,
+Result<G2pModel> G2pModel::read(const fs::path& models_dir, std::string_view language,
                                 std::optional<std::string_view> crossed_language) {
-    if (crossed_language && *crossed_language == language)
-        return std::unexpected(Error("language and crossed language can't be the same"));
     const fs::path own = models_dir / std::string(language);
     const fs::path source = crossed_language ? models_dir / std::string(*crossed_language) : own;
     auto g2p = read_sorted(source / "g2p.fst");
@@ -57,23 +59,103 @@ Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view lan
     if (!in) return std::unexpected(std::move(in.error()));
     auto out = fst::read_symbol_table(own / (crossed_language ? "map_out_syms.txt" : "out_syms.txt"));
     if (!out) return std::unexpected(std::move(out.error()));
-    std::optional<fst::Fst> mapping;
+    G2pModel model;
     if (crossed_language) {
         auto map = read_sorted(own / "map.fst");
         if (!map) return std::unexpected(std::move(map.error()));
-        mapping = std::move(*map);
+        model.mapping_ = std::make_shared<const fst::Fst>(std::move(*map));
     }
-    return G2pModel(std::move(*g2p), std::move(*align), std::move(*in), std::move(*out), std::move(mapping));
+    model.g2p_ = std::make_shared<const fst::Fst>(std::move(*g2p));
+    model.align_ = std::make_shared<const fst::Fst>(std::move(*align));
+    model.input_ = std::make_shared<const fst::SymbolTable>(std::move(*in));
+    model.output_ = std::make_shared<const fst::SymbolTable>(std::move(*out));
+    return model;
+}
+
+namespace {
+
+// What tells a file's content changed without reading it: a file written
+// anew or in place gets another inode, size or modification and change time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stamp_of(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                     st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+struct LoadedSet {
+    std::vector<FileStamp> stamps;
+    G2pModel model;
+};
+
+// File times move in clock ticks of a few milliseconds: a file modified
+// within the last second could be written again within the same tick,
+// unseen. Sets with such a file are read every time.
+bool settled(const std::vector<FileStamp>& stamps) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t recent = now.tv_sec * 1000000000LL + now.tv_nsec - 1000000000LL;
+    return std::all_of(stamps.begin(), stamps.end(), [&](const FileStamp& s) { return s.modified_ns < recent; });
+}
+
+}  // namespace
+
+Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view language,
+                                std::optional<std::string_view> crossed_language) {
+    if (crossed_language && *crossed_language == language)
+        return std::unexpected(Error("language and crossed language can't be the same"));
+    // The English set takes a third of a second to read and sort, more than
+    // converting a thousand words: the service reads it for its first
+    // injection only.
+    static std::mutex mutex;
+    static std::map<std::vector<std::string>, LoadedSet> loaded;
+    const fs::path own = models_dir / std::string(language);
+    const fs::path source = crossed_language ? models_dir / std::string(*crossed_language) : own;
+    std::vector<fs::path> files{source / "g2p.fst", source / "align.fst", source / "in_syms.txt",
+                                own / (crossed_language ? "map_out_syms.txt" : "out_syms.txt")};
+    if (crossed_language) files.push_back(own / "map.fst");
+    std::vector<std::string> key;
+    std::vector<FileStamp> stamps;
+    for (const fs::path& file : files) {
+        key.push_back(file.native());
+        if (auto stamp = stamp_of(file)) stamps.push_back(*stamp);
+    }
+    std::lock_guard lock(mutex);
+    auto found = loaded.find(key);
+    if (found != loaded.end() && found->second.stamps == stamps) return found->second.model;
+    auto model = read(models_dir, language, crossed_language);
+    // A set read while one of its files was missing or being replaced is
+    // used once and not kept.
+    if (!model) {
+        if (found != loaded.end()) loaded.erase(found);
+        return model;
+    }
+    std::vector<FileStamp> after;
+    for (const fs::path& file : files)
+        if (auto stamp = stamp_of(file)) after.push_back(*stamp);
+    if (after.size() == files.size() && after == stamps && settled(stamps))
+        loaded.insert_or_assign(key, LoadedSet{stamps, *model});
+    else if (found != loaded.end()) loaded.erase(found);
+    return model;
 }
 
 Result<std::optional<std::int32_t>> G2pModel::unit_key(const std::string& unit) const {
-    auto key = input_.find_key(unit);
+    auto key = input_->find_key(unit);
     if (!key || *key) return key;
     // A letter the set lacks is read as its base letter when the set knows
     // that one ("é" as "e", a letter with a combining accent as the letter).
     const std::string folded = vokra::nlu::normalize_stem_key(unit);
     if (folded.empty() || folded == unit || folded.find('\0') != std::string::npos) return key;
-    return input_.find_key(folded);
+    return input_->find_key(folded);
 }
 
 Result<std::vector<std::string>> G2pModel::unknown_units(std::string_view word, std::string_view separator) const {
@@ -89,9 +171,9 @@ Result<std::vector<std::string>> G2pModel::unknown_units(std::string_view word, 
 }
 
 Result<std::optional<std::string>> G2pModel::label_to_phonemes(std::int32_t label) const {
-    if (!symbol_table_member_key(output_.handle(), label))
+    if (!symbol_table_member_key(output_->handle(), label))
         return std::unexpected(Error("Symbol ID " + std::to_string(label) + " out of range"));
-    const std::string symbol = output_.find_symbol(label);
+    const std::string symbol = output_->find_symbol(label);
     if (!vokra::common::is_valid_utf8(symbol)) return std::unexpected(Error("Can't create ffi::CStr from c_str"));
     std::string joined;
     bool any = false;
@@ -121,10 +203,10 @@ Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std:
     }
     acceptor.set_final(static_cast<int>(units.size()), 0.0f);
 
-    auto aligned = fst::Fst::compose(acceptor, align_);
+    auto aligned = fst::Fst::compose(acceptor, *align_);
     if (!aligned) return std::unexpected(std::move(aligned.error()));
     if (auto ok = aligned->arc_sort(false); !ok) return std::unexpected(std::move(ok.error()));
-    auto composed = fst::Fst::compose(*aligned, g2p_);
+    auto composed = fst::Fst::compose(*aligned, *g2p_);
     if (!composed) return std::unexpected(std::move(composed.error()));
     if (mapping_) {
         auto mapped = fst::Fst::compose(*composed, *mapping_);
@@ -132,7 +214,11 @@ Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std:
         composed = std::move(mapped);
     }
     if (auto ok = composed->project(true); !ok) return std::unexpected(std::move(ok.error()));
-    if (auto ok = composed->rm_epsilon(); !ok) return std::unexpected(std::move(ok.error()));
+    // The single best path is found through empty transitions as well;
+    // removing them first costs more than the search and is only needed to
+    // tell several paths apart.
+    if (n != 1)
+        if (auto ok = composed->rm_epsilon(); !ok) return std::unexpected(std::move(ok.error()));
     auto best = composed->shortest_path(n, unique);
     if (!best) return std::unexpected(std::move(best.error()));
     std::vector<std::string> result;
@@ -239,4 +325,4 @@ Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::s
     });
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -20,19 +20,19 @@
 #include "ngram_builder/grammar.hpp"
 #include "ngram_builder/ngram_builder.hpp"
 #include "timed.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/injection/speech_model.hpp"
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
 
 namespace {
 
-Error system_error(int code) { return vokra::kaldi::IoError(std::error_code(code, std::generic_category())); }
+Error system_error(int code) { return vokra::decoder_bridge::IoError(std::error_code(code, std::generic_category())); }
 
 Result<std::string> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -284,4 +284,4 @@ Result<void> build_entity_grammars_v2(const fs::path& model_dir, const Injection
     return {};
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -1,18 +1,18 @@
-#include "vokra/injection/inject.hpp"
+#include "vokra/asr_injection/inject.hpp"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
 #include "timed.hpp"
+#include "vokra/asr_injection/g2p.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/kaldi/model.hpp"
-#include "vokra/injection/g2p.hpp"
-#include "vokra/injection/speech_model.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/nlu/injection.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace log = vokra::common::log;
 
@@ -74,7 +74,7 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
     if (resources) {
         // The recogniser is told to reload whatever this leaves behind: a
         // model it cannot load must never get that far.
-        auto loaded = vokra::kaldi::AsrModel::load(resources->model_dir);
+        auto loaded = vokra::decoder_bridge::AsrModel::load(resources->model_dir);
         if (!loaded)
             return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
     }
@@ -146,4 +146,4 @@ Result<void> inject_asr_with_g2p(const AsrInjectionResources& resources, EntityV
     return {};
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

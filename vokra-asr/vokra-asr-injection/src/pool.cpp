@@ -10,7 +10,7 @@
 
 #include "vokra/common/thread.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace {
 
@@ -90,4 +90,4 @@ void parallel_for(std::size_t count, const std::function<void(std::size_t)>& bod
     job->finished.wait(lock, [&] { return job->done.load() == count; });
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

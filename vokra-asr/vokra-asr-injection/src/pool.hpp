@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <functional>
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 void parallel_for(std::size_t count, const std::function<void(std::size_t)>& body);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -1,4 +1,4 @@
-#include "vokra/injection/resources.hpp"
+#include "vokra/asr_injection/resources.hpp"
 
 #include <cerrno>
 #include <fstream>
@@ -9,9 +9,9 @@
 #include <fmt/ranges.h>
 
 #include "vokra/common/text.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 using vokra::common::debug_quoted;
@@ -29,7 +29,7 @@ Result<std::string> read_config_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const std::error_code code(errno, std::generic_category());
-        return std::unexpected(Error("can't open config at path " + debug_quoted(path.native()), vokra::kaldi::IoError(code)));
+        return std::unexpected(Error("can't open config at path " + debug_quoted(path.native()), vokra::decoder_bridge::IoError(code)));
     }
     std::ostringstream text;
     text << in.rdbuf();
@@ -38,12 +38,12 @@ Result<std::string> read_config_text(const fs::path& path) {
 
 }  // namespace
 
-std::expected<ModelFileSet, vokra::kaldi::ResourcesError> load_model_file_set(const fs::path& model_dir) {
+std::expected<ModelFileSet, vokra::decoder_bridge::ResourcesError> load_model_file_set(const fs::path& model_dir) {
     if (!status_readable(model_dir))
-        return std::unexpected(vokra::kaldi::ResourcesError::not_found(model_dir.native()));
+        return std::unexpected(vokra::decoder_bridge::ResourcesError::not_found(model_dir.native()));
     ModelFileSet set{model_dir / "a.vokra", model_dir / "w.vokra", model_dir / "l.vokra",
                      model_dir / "r.vokra", model_dir / "u.vokra", model_dir / "config.json"};
-    if (auto ok = vokra::kaldi::check_mandatory_files({set.a_path, set.w_path, set.l_path, set.r_path, set.config_path});
+    if (auto ok = vokra::decoder_bridge::check_mandatory_files({set.a_path, set.w_path, set.l_path, set.r_path, set.config_path});
         !ok)
         return std::unexpected(std::move(ok.error()));
     return set;
@@ -106,4 +106,4 @@ Result<AsrInjectionResources> load_asr_injection_resources(const fs::path& model
     return out;
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -7,7 +7,7 @@
 
 #include "vokra/common/log.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 inline constexpr std::string_view kLog = "vokra_asr_injection";
 inline constexpr std::string_view kLogCore = "vokra_asr_injection::core";
@@ -37,4 +37,4 @@ auto timed(std::string_view module, std::string name, F&& work) {
     return result;
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

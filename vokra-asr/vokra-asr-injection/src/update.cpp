@@ -8,13 +8,13 @@
 #include <fmt/format.h>
 
 #include "timed.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/injection/speech_model.hpp"
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 #include "vokra_kaldi.h"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace fs = std::filesystem;
 namespace fst = vokra::fst;
@@ -35,9 +35,9 @@ namespace {
 // A text for the library: no NUL byte (and, for paths, UTF-8).
 std::expected<std::string, InjectionError> library_text(std::string_view text, bool path) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos)
-        return std::unexpected(InjectionError::unrecoverable(vokra::kaldi::NulError(nul, std::string(text))));
-    if (path && vokra::kaldi::check_utf8(text))
-        return std::unexpected(InjectionError::unrecoverable(vokra::kaldi::ConversionError(std::string(text))));
+        return std::unexpected(InjectionError::unrecoverable(vokra::decoder_bridge::NulError(nul, std::string(text))));
+    if (path && vokra::decoder_bridge::check_utf8(text))
+        return std::unexpected(InjectionError::unrecoverable(vokra::decoder_bridge::ConversionError(std::string(text))));
     return std::string(text);
 }
 
@@ -75,9 +75,9 @@ std::expected<void, InjectionError> update_pronunciation_graph(const std::array<
                                                                bool augmentation_flag,
                                                                const std::vector<PronunciationPair>& extra_lexicon,
                                                                const std::optional<fs::path>& lexicon_path) {
-    if (auto ok = vokra::kaldi::check_library_version(); !ok)
+    if (auto ok = vokra::decoder_bridge::check_library_version(); !ok)
         return std::unexpected(InjectionError::unrecoverable(std::move(ok.error())));
-    vokra::kaldi::install_log_handler();
+    vokra::decoder_bridge::install_log_handler();
     if (extra_lexicon.empty()) {
         log::debug(kLogKaldi, "extra_lexicon is empty");
         return {};
@@ -94,7 +94,7 @@ std::expected<void, InjectionError> update_pronunciation_graph(const std::array<
         auto strings = fst::pronunciation_to_c_strings(word, pronunciation);
         if (!strings) {
             return std::unexpected(InjectionError::unrecoverable(
-                vokra::kaldi::NulError(strings.error().position(), word + " " + pronunciation)));
+                vokra::decoder_bridge::NulError(strings.error().position(), word + " " + pronunciation)));
         }
         texts.push_back(std::move(*strings));
     }
@@ -218,4 +218,4 @@ Result<void> update_speech_model(const AsrInjectionResources& resources, const E
     return std::unexpected(Error(fmt::format("Injection model version not supported : {}", version)));
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "timed.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/common/utf8.hpp"
-#include "vokra/injection/speech_model.hpp"
 #include "words_text.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace log = vokra::common::log;
 namespace fst = vokra::fst;
@@ -159,4 +159,4 @@ Result<NewWords> collect_new_words(const AsrInjectionResources& resources, const
     return NewWords{std::move(normalised), std::move(words), std::move(*table)};
 }
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

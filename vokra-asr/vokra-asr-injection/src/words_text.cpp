@@ -9,7 +9,7 @@
 #include "vokra/gazetteer/parser.hpp"
 #include "vokra/nlu/unicode.hpp"
 
-namespace vokra::injection::text {
+namespace vokra::asr_injection::text {
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> out;
@@ -67,4 +67,4 @@ std::vector<std::string> split_on(std::string_view text, std::string_view separa
     return out;
 }
 
-}  // namespace vokra::injection::text
+}  // namespace vokra::asr_injection::text

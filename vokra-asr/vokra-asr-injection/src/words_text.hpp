@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vokra::injection::text {
+namespace vokra::asr_injection::text {
 
 std::vector<std::string_view> split_words(std::string_view text);
 // Without Unicode White_Space at either end.
@@ -18,4 +18,4 @@ std::vector<std::string> grapheme_clusters(std::string_view text);
 // The pieces between occurrences of the separator, empty pieces kept.
 std::vector<std::string> split_on(std::string_view text, std::string_view separator);
 
-}  // namespace vokra::injection::text
+}  // namespace vokra::asr_injection::text

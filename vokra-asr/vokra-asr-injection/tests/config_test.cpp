@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "vokra/injection/resources.hpp"
+#include "vokra/asr_injection/resources.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +157,4 @@ TEST_F(Resources, RefusalsInTheirOrder) {
 }
 
 }  // namespace
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

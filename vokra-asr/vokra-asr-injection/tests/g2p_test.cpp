@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
-#include "vokra/injection/g2p.hpp"
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,6 +93,49 @@ TEST_F(G2p, LoadingErrors) {
         << no_in.error().display();
 }
 
+// A set is kept between loads: one whose folder changed must be read again.
+// The files are dated back first, as installed models are, so that the
+// first load keeps the set.
+TEST_F(G2p, AChangedSetIsReadAgain) {
+    auto date_back = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_ / "tl"))
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const vokra::testing::Keys in = vokra::testing::keys_of({"a", "b", "t"});
+    struct Case {
+        std::string change;
+        std::function<void()> apply;
+        std::optional<List> expected;  // nothing: the load fails
+    };
+    const std::vector<Case> cases = {
+        {"output table rewritten in place, same size",
+         [&] {
+             vokra::testing::Keys swapped = vokra::testing::keys_of({"a", "b", "t"});
+             std::swap(swapped.at("a"), swapped.at("t"));
+             vokra::testing::write_symbols(dir_ / "tl" / "out_syms.txt", swapped);
+         },
+         List{"b t a"}},
+        {"rules replaced", [&] { vokra::testing::write_loop(dir_ / "tl" / "g2p.fst", {{"a", "a"}, {"b", "t"}, {"t", "t"}}, in, in); },
+         List{"t a t"}},
+        {"input table gone", [&] { fs::remove(dir_ / "tl" / "in_syms.txt"); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        vokra::testing::write_g2p_set(dir_.path(), "tl", {{"a", "a"}, {"b", "b"}, {"t", "t"}});
+        date_back();
+        const G2pModel before = plain();
+        EXPECT_EQ(before.phonetize("bat", 1, true, "").value_or(List{"failed"}), List{"b a t"}) << c.change;
+        EXPECT_EQ(plain().phonetize("bat", 1, true, "").value_or(List{"failed"}), List{"b a t"}) << c.change;
+        c.apply();
+        auto after = G2pModel::load(dir_.path(), "tl", std::nullopt);
+        ASSERT_EQ(after.has_value(), c.expected.has_value()) << c.change;
+        if (after) {
+            EXPECT_EQ(after->phonetize("bat", 1, true, "").value_or(List{"failed"}), *c.expected) << c.change;
+        }
+        // A set loaded before keeps converting as it did.
+        EXPECT_EQ(before.phonetize("bat", 1, true, "").value_or(List{"failed"}), List{"b a t"}) << c.change;
+    }
+}
+
 TEST_F(G2p, CrossedSetsReadTheTargetMapOnly) {
     // Crossed language "xl": w reads as X1 or (dearer) X2, its arcs in the
     // order X2, X1 so that the composition is not sorted on its output; the
@@ -164,4 +209,4 @@ TEST_F(G2p, CrossedRunsMergeInByteOrder) {
 }
 
 }  // namespace
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "support.hpp"
-#include "vokra/injection/inject.hpp"
-#include "vokra/injection/speech_model.hpp"
+#include "vokra/asr_injection/inject.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/nlu/unicode.hpp"
 #include "vokra/testing/engine_folder.hpp"
@@ -19,7 +19,7 @@
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 namespace {
 
 namespace fs = std::filesystem;
@@ -268,4 +268,4 @@ INSTANTIATE_TEST_SUITE_P(Versions, Injection, ::testing::Values(ToneModelKind::D
                          [](const auto& info) { return info.param == ToneModelKind::DynamicV1 ? "V1" : "V2"; });
 
 }  // namespace
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

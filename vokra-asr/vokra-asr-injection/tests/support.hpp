@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
-namespace vokra::injection::test {
+namespace vokra::asr_injection::test {
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -36,10 +36,10 @@ inline std::string recognise_room(const std::filesystem::path& model_dir, const 
                                   std::string_view room_phones) {
     vokra::testing::ToneAudio audio(recipe);
     audio.silence(0.3).say("lights on in").phones(room_phones).silence(0.5);
-    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    auto model = vokra::decoder_bridge::AsrModel::load(model_dir);
     EXPECT_TRUE(model) << (model ? "" : model.error().display());
     if (!model) return "";
-    auto decoder = vokra::kaldi::Decoder::create(*model);
+    auto decoder = vokra::decoder_bridge::Decoder::create(*model);
     decoder->start_decoding();
     decoder->decode(audio.samples(), false, static_cast<float>(recipe.sample_rate));
     decoder->finalize_decoding();
@@ -47,4 +47,4 @@ inline std::string recognise_room(const std::filesystem::path& model_dir, const 
     return results && !results->empty() ? (*results)[0].decoded_string : "";
 }
 
-}  // namespace vokra::injection::test
+}  // namespace vokra::asr_injection::test

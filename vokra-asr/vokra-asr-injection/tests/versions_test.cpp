@@ -12,13 +12,13 @@
 #include <sstream>
 
 #include "support.hpp"
-#include "vokra/injection/speech_model.hpp"
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 namespace {
 
 namespace fs = std::filesystem;
@@ -243,4 +243,4 @@ TEST_F(Model, PronunciationGraphUpdate) {
 }
 
 }  // namespace
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

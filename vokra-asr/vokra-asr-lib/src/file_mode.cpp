@@ -9,9 +9,9 @@
 #include "vokra/audio/wav_source.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/kaldi/errors.hpp"
-#include "vokra/kaldi/model.hpp"
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
+#include "vokra/decoder_bridge/model.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 namespace vokra::asr {
 
@@ -19,7 +19,7 @@ namespace vlog = vokra::common::log;
 using vokra::common::Error;
 
 std::string session_result_debug(const SessionResult& result) {
-    if (!result) return fmt::format("Err(Error {{ message: {} }})", vokra::kaldi::debug_quoted(result.error().display()));
+    if (!result) return fmt::format("Err(Error {{ message: {} }})", vokra::decoder_bridge::debug_quoted(result.error().display()));
     if (!*result) return "Ok(None)";
     std::string list = "[";
     for (std::size_t i = 0; i < (*result)->size(); ++i) list += (i ? ", " : "") + (**result)[i].debug();
@@ -59,11 +59,11 @@ std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
                                          const std::optional<DecoderOverrides>& overrides,
                                          const FileCommand& command, std::ostream& out) {
     vlog::info("vokra_asr", "Using model from {}", vokra::common::escape_control(model_dir.string()));
-    if (auto v = vokra::kaldi::check_library_version(); !v)
-        return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(v.error())));
-    vokra::kaldi::install_log_handler();
+    if (auto v = vokra::decoder_bridge::check_library_version(); !v)
+        return std::unexpected(Error(vokra::decoder_bridge::UnrecoverableError::linked_library(v.error())));
+    vokra::decoder_bridge::install_log_handler();
 
-    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    auto model = vokra::decoder_bridge::AsrModel::load(model_dir);
     if (!model) return std::unexpected(Error(model.error()));
     if (overrides) apply_decoder_overrides(model->config(), *overrides);
 
@@ -76,7 +76,7 @@ std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
             if (!file) return std::unexpected(file.error());
             auto source = vokra::audio::WavSource::open(std::move(*file), kFileFrameSize);
             if (!source) return std::unexpected(source.error());
-            auto decoder = vokra::kaldi::Decoder::create(*model);
+            auto decoder = vokra::decoder_bridge::Decoder::create(*model);
             if (!decoder) return std::unexpected(Error(decoder.error()));
             decoder->start_decoding();
             (void)source->start();
@@ -92,7 +92,7 @@ std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
             const double audio = static_cast<double>(source->sample_count() / 16) / 1000.0;
             const double ratio = took / audio;
             out << fmt::format("loop:{} file:{} {} took {}ms for {}ms: ratio:{:.2f}\n", loop,
-                               vokra::kaldi::debug_quoted(name), session_result_debug(result),
+                               vokra::decoder_bridge::debug_quoted(name), session_result_debug(result),
                                static_cast<std::uint32_t>(took * 1000), static_cast<std::uint32_t>(audio * 1000), ratio);
             out.flush();
         }

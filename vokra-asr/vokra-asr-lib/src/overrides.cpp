@@ -38,7 +38,7 @@ std::string plain_f32(float value) {
     return fixed;
 }
 
-vokra::kaldi::ModelConfig& apply_decoder_overrides(vokra::kaldi::ModelConfig& config,
+vokra::decoder_bridge::ModelConfig& apply_decoder_overrides(vokra::decoder_bridge::ModelConfig& config,
                                                    const DecoderOverrides& overrides) {
     auto& dc = config.decoder_config;
     if (overrides.beam_size) {
@@ -76,7 +76,7 @@ std::expected<std::optional<float>, Error> resolve_f32_option(const cli::CliCont
     auto text = cli::resolve_option(ctx, key);
     if (!text) return std::unexpected(Error(text.error()));
     if (!*text) return std::nullopt;
-    auto value = vokra::kaldi::parse_f32(**text);
+    auto value = vokra::decoder_bridge::parse_f32(**text);
     if (!value) return std::unexpected(failed_to_parse(**text));
     return *value;
 }
@@ -128,7 +128,7 @@ std::expected<std::optional<DecoderOverrides>, Error> read_decoder_overrides(con
     auto rules = cli::resolve_option(ctx, "endpointing");
     if (!rules) return std::unexpected(Error(rules.error()));
     if (*rules) {
-        auto parsed = vokra::kaldi::parse_endpointing_rules(**rules);
+        auto parsed = vokra::decoder_bridge::parse_endpointing_rules(**rules);
         if (!parsed) return std::unexpected(failed_to_parse(**rules));
         o.endpointing = std::move(*parsed);
     }

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "vokra/common/log.hpp"
-#include "vokra/kaldi/endpointing.hpp"
+#include "vokra/decoder_bridge/endpointing.hpp"
 
 namespace vokra::asr {
 
@@ -107,7 +107,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     auto rate = decoder.sample_rate();
     if (!rate) return std::unexpected(vokra::common::Error(rate.error()));
     const float sample_rate = *rate;
-    vlog::debug(kModule, "         sample rate is {}", vokra::kaldi::debug_f32(sample_rate));
+    vlog::debug(kModule, "         sample rate is {}", vokra::decoder_bridge::debug_f32(sample_rate));
     const std::uint32_t samples_per_ms = static_cast<std::uint32_t>(sample_rate) / 1000;
 
     vlog::info(kModule, "T0+{:.3f} capture started", seconds_since(t0));
@@ -171,7 +171,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
                 const float audio_seconds = static_cast<float>(samples) / sample_rate;
                 vlog::info(kModule,
                            "T0+{:.3f} endpoint detected (rule:{}) frame:{} samples:{} signal_time:{} rtf:{:.3f}",
-                           seconds_since(t0), rule, frames, samples, vokra::kaldi::debug_f32(audio_seconds),
+                           seconds_since(t0), rule, frames, samples, vokra::decoder_bridge::debug_f32(audio_seconds),
                            std::chrono::duration<float>(busy).count() / audio_seconds);
                 done.store(true, std::memory_order_relaxed);
                 receiver.close();

@@ -2,7 +2,7 @@
 
 #include "session_support.hpp"
 #include "vokra/asr/overrides.hpp"
-#include "vokra/kaldi/config.hpp"
+#include "vokra/decoder_bridge/config.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ cli::CliContext context_with(std::string_view json) {
 }
 
 TEST(DecoderOverrides, OnlyPresentValuesChangeTheModelAndEachIsLogged) {
-    auto config = vokra::kaldi::default_model_config();
+    auto config = vokra::decoder_bridge::default_model_config();
     const auto before = config;
     Capture log;
     DecoderOverrides only_max;
@@ -33,7 +33,7 @@ TEST(DecoderOverrides, OnlyPresentValuesChangeTheModelAndEachIsLogged) {
     DecoderOverrides all;
     all.beam_size = 13;
     all.acoustic_scale = 0.75f;
-    all.endpointing = *vokra::kaldi::parse_endpointing_rules("false,1,2,3:true,1,2,3:true,1,2,3:true,1,2,3:true,1,2,3");
+    all.endpointing = *vokra::decoder_bridge::parse_endpointing_rules("false,1,2,3:true,1,2,3:true,1,2,3:true,1,2,3:true,1,2,3");
     apply_decoder_overrides(config, all);
     EXPECT_EQ(config.decoder_config.beam_size, 13.0f);
     EXPECT_EQ(config.endpointing_rules.container, all.endpointing->container);

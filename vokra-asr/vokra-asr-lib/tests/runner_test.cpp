@@ -5,7 +5,7 @@
 
 #include "session_support.hpp"
 #include "vokra/asr/runner.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 
 namespace {
 
@@ -13,9 +13,9 @@ using namespace vokra::asr;
 using asr_test::Capture;
 using asr_test::MemorySource;
 using asr_test::ScratchDir;
-using vokra::kaldi::AsrModel;
-using vokra::kaldi::Decoder;
-using vokra::kaldi::Recognition;
+using vokra::decoder_bridge::AsrModel;
+using vokra::decoder_bridge::Decoder;
+using vokra::decoder_bridge::Recognition;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::tone_model_recipe;

@@ -6,8 +6,8 @@
 #include "vokra/audio/client/tcp_source.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/kaldi/model.hpp"
-#include "vokra/kaldi/version.hpp"
+#include "vokra/decoder_bridge/model.hpp"
+#include "vokra/decoder_bridge/version.hpp"
 
 namespace vokra::asr_tavrin {
 
@@ -58,7 +58,7 @@ void tell_requester(const HandlerStartValues& v, const StartListening& start, co
                     vokra::common::escape_control(start.site_id), published.error().display());
 }
 
-void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder decoder, const StartListening& start) {
+void run_session(HandlerStartValues& v, Intake& intake, vokra::decoder_bridge::Decoder decoder, const StartListening& start) {
     // Signals left for earlier sessions are dropped; one for this session
     // that came before it began ends it at once.
     bool stopped = false;
@@ -106,19 +106,19 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::kaldi::Decoder de
 
 }  // namespace
 
-std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> SharedModel::load(
+std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> SharedModel::load(
     const std::filesystem::path& dir) const {
     vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
-    if (auto version = vokra::kaldi::check_library_version(); !version)
-        return std::unexpected(Error(vokra::kaldi::UnrecoverableError::linked_library(version.error())));
-    vokra::kaldi::install_log_handler();
-    auto model = vokra::kaldi::AsrModel::load(dir);
+    if (auto version = vokra::decoder_bridge::check_library_version(); !version)
+        return std::unexpected(Error(vokra::decoder_bridge::UnrecoverableError::linked_library(version.error())));
+    vokra::decoder_bridge::install_log_handler();
+    auto model = vokra::decoder_bridge::AsrModel::load(dir);
     if (!model) return std::unexpected(Error(model.error()));
     if (overrides_) vokra::asr::apply_decoder_overrides(model->config(), *overrides_);
-    return std::make_shared<const vokra::kaldi::AsrModel>(std::move(*model));
+    return std::make_shared<const vokra::decoder_bridge::AsrModel>(std::move(*model));
 }
 
-std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> SharedModel::current() {
+std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> SharedModel::current() {
     {
         std::lock_guard lock(mutex_);
         if (current_) return *current_;
@@ -130,7 +130,7 @@ std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> SharedModel:
     }
     vlog::info(kModule, "Loading model");
     std::filesystem::path tried;
-    auto loaded = [&]() -> std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, Error> {
+    auto loaded = [&]() -> std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> {
         auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
         if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
         tried = *dir;
@@ -174,7 +174,7 @@ void SharedModel::reload() {
     vlog::info(kModule, "Every handler now decodes with the model from {}", vokra::common::escape_control(dir->string()));
 }
 
-SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio::Source& source,
+SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokra::audio::Source& source,
                                     std::optional<std::int64_t> start_ms, const PartialContext& partial,
                                     bool partial_enabled, std::int64_t partial_period_ms, StopReceiver& stop,
                                     std::chrono::milliseconds no_audio_timeout) {
@@ -185,7 +185,7 @@ SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio:
     SessionResult result = [&] {
         vokra::asr::PartialCallback callback;
         if (partial_enabled)
-            callback = [&partial](std::vector<vokra::kaldi::Recognition> r) {
+            callback = [&partial](std::vector<vokra::decoder_bridge::Recognition> r) {
                 publish_partial_recognition(partial, std::move(r));
             };
         // Live audio is taken as fast as the decoder can: pacing it would
@@ -202,8 +202,8 @@ SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio:
 Error run_site_handler(HandlerStartValues v) {
     Intake intake{client::AudioFrameSubscriptions(v.audio_server), client::ReplaySubscriptions(v.audio_server)};
     // Declared first: a decoder must go before the model it was made from.
-    std::shared_ptr<const vokra::kaldi::AsrModel> in_use;
-    std::optional<vokra::kaldi::Decoder> decoder;
+    std::shared_ptr<const vokra::decoder_bridge::AsrModel> in_use;
+    std::optional<vokra::decoder_bridge::Decoder> decoder;
     // A ready decoder of the shared model, made again when the model changed.
     auto prepare = [&]() -> std::optional<Error> {
         auto model = v.model->current();
@@ -212,7 +212,7 @@ Error run_site_handler(HandlerStartValues v) {
         decoder.reset();
         in_use = std::move(*model);
         vlog::info(kModule, "Preparing decoder");
-        auto created = vokra::kaldi::Decoder::create(*in_use);
+        auto created = vokra::decoder_bridge::Decoder::create(*in_use);
         if (!created) return Error(created.error());
         created->start_decoding();
         decoder = std::move(*created);

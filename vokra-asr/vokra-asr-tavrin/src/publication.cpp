@@ -6,7 +6,7 @@ namespace vokra::asr_tavrin {
 
 namespace vlog = vokra::common::log;
 
-std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::kaldi::Token> tokens) {
+std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::decoder_bridge::Token> tokens) {
     std::vector<tavrin::AsrToken> out;
     out.reserve(tokens.size());
     for (auto& t : tokens)
@@ -15,7 +15,7 @@ std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::kaldi::Token> to
     return out;
 }
 
-tavrin::TextCapturedMessage text_captured(vokra::kaldi::Recognition recognition,
+tavrin::TextCapturedMessage text_captured(vokra::decoder_bridge::Recognition recognition,
                                           std::chrono::steady_clock::time_point session_start,
                                           const std::string& site_id, const std::optional<std::string>& session_id) {
     tavrin::TextCapturedMessage m;
@@ -29,9 +29,9 @@ tavrin::TextCapturedMessage text_captured(vokra::kaldi::Recognition recognition,
     return m;
 }
 
-void publish_partial_recognition(const PartialContext& context, std::vector<vokra::kaldi::Recognition> recognitions) {
+void publish_partial_recognition(const PartialContext& context, std::vector<vokra::decoder_bridge::Recognition> recognitions) {
     if (recognitions.empty()) return;
-    vokra::kaldi::Recognition first = std::move(recognitions.front());
+    vokra::decoder_bridge::Recognition first = std::move(recognitions.front());
     vlog::debug("vokra_asr_tavrin::handler", "Partially decoded '{}'", first.decoded_string);
     auto published = context.asr->publish_partial_text_captured(
         text_captured(std::move(first), context.session_start, context.site_id, context.session_id));

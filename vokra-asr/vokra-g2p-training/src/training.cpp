@@ -13,8 +13,8 @@
 
 #include "ngram_builder/grammar.hpp"
 #include "ngram_builder/ngram_builder.hpp"
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/fst/fst.hpp"
-#include "vokra/injection/g2p.hpp"
 
 namespace vokra::g2p_training {
 
@@ -343,7 +343,7 @@ Result<void> train_model_set(const std::vector<Entry>& entries, const fs::path& 
 }
 
 Result<Evaluation> evaluate(const fs::path& models_dir, std::string_view language, const std::vector<Entry>& held_out) {
-    auto model = vokra::injection::G2pModel::load(models_dir, language, std::nullopt);
+    auto model = vokra::asr_injection::G2pModel::load(models_dir, language, std::nullopt);
     if (!model) return std::unexpected(Error("cannot load the model set", model.error()));
     std::map<std::string, std::vector<const Entry*>> by_word;
     for (const Entry& e : held_out) by_word[e.word].push_back(&e);

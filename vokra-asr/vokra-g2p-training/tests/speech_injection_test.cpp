@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "vokra/injection/inject.hpp"
-#include "vokra/kaldi/decoder.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/asr_injection/inject.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/speech_models.hpp"
 
@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string heard(const fs::path& model_dir, const std::vector<float>& audio) {
-    auto model = vokra::kaldi::AsrModel::load(model_dir);
+    auto model = vokra::decoder_bridge::AsrModel::load(model_dir);
     if (!model) return "(no model: " + model.error().display() + ")";
-    auto decoder = vokra::kaldi::Decoder::create(*model);
+    auto decoder = vokra::decoder_bridge::Decoder::create(*model);
     if (!decoder) return "(no decoder)";
     decoder->start_decoding();
     for (std::size_t at = 0; at < audio.size(); at += 256)
@@ -46,13 +46,13 @@ TEST(SpeechInjection, NewRoomIsHeardAfterInjectionOnly) {
 
     EXPECT_NE(heard(model, audio), command);
 
-    auto resources = vokra::injection::load_asr_injection_resources(model, g2p_models);
+    auto resources = vokra::asr_injection::load_asr_injection_resources(model, g2p_models);
     ASSERT_TRUE(resources) << resources.error().display();
     tavrin::InjectionRequestMessage request;
     tavrin::InjectionOperation add;
     add.values["room"] = {tavrin::EntityValue{"scullery", 1}};
     request.operations.push_back(add);
-    auto injected = vokra::injection::inject_entity_values(std::move(*resources), std::nullopt, request);
+    auto injected = vokra::asr_injection::inject_entity_values(std::move(*resources), std::nullopt, request);
     ASSERT_TRUE(injected) << injected.error().display();
 
     EXPECT_EQ(heard(model, audio), command);

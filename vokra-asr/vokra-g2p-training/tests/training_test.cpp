@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/g2p_training/training.hpp"
-#include "vokra/injection/g2p.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(G2pTraining, AlignsLetterPairsAndSilentLettersWithTheirPhones) {
 TEST(G2pTraining, TrainedSetPronouncesItsWordsAndNewOnes) {
     ScratchDir scratch;
     ASSERT_TRUE(g2p::train_model_set(entries(kSmall), scratch / "en", g2p::Options{3, 5}));
-    auto model = vokra::injection::G2pModel::load(scratch.path(), "en", std::nullopt);
+    auto model = vokra::asr_injection::G2pModel::load(scratch.path(), "en", std::nullopt);
     ASSERT_TRUE(model) << model.error().display();
     for (const auto& [word, pron] : std::vector<std::pair<std::string, std::string>>{
              {"chat", "CH AE T"}, {"fox", "F AA K S"}, {"Chop", "CH AA P"}}) {

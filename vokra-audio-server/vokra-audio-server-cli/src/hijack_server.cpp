@@ -13,13 +13,15 @@
 #include <system_error>
 #include <thread>
 
-#include "vokra/audio_server/net.hpp"
+#include "vokra/broadcast_tcp_server/net.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/thread.hpp"
 
 namespace vokra::audio_server {
 
 namespace log = common::log;
+using broadcast_tcp_server::is_transient_accept_error;
+using common::IoError;
 
 namespace {
 

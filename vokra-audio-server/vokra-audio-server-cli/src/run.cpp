@@ -20,11 +20,11 @@
 #include "vokra/audio/portaudio/portaudio.hpp"
 #include "vokra/audio/replay.hpp"
 #include "vokra/audio_server/command_line.hpp"
-#include "vokra/audio_server/handlers.hpp"
 #include "vokra/audio_server/hijack_server.hpp"
-#include "vokra/audio_server/mqtt_broadcast.hpp"
-#include "vokra/audio_server/net.hpp"
-#include "vokra/audio_server/tcp_broadcast.hpp"
+#include "vokra/audio_server_tavrin/handlers.hpp"
+#include "vokra/broadcast_mqtt_server/mqtt_broadcast.hpp"
+#include "vokra/broadcast_tcp_server/net.hpp"
+#include "vokra/broadcast_tcp_server/tcp_broadcast.hpp"
 #include "vokra/common/cli/config.hpp"
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/log.hpp"
@@ -35,6 +35,13 @@ namespace vokra::audio_server {
 
 namespace cli = common::cli;
 namespace log = common::log;
+using audio_server_tavrin::CaptureControl;
+using audio_server_tavrin::error_report;
+using audio_server_tavrin::register_audio_server_callbacks;
+using broadcast_mqtt_server::run_mqtt_broadcast;
+using broadcast_tcp_server::bind_tcp_listener;
+using broadcast_tcp_server::client_queue_capacity;
+using broadcast_tcp_server::run_tcp_server;
 
 namespace {
 

@@ -13,13 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "vokra/audio_server/hijack_server.hpp"
-#include "vokra/audio_server/net.hpp"
+#include "vokra/broadcast_tcp_server/net.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/net.hpp"
 #include "vokra/testing/wait.hpp"
 
 using namespace vokra;
 using namespace vokra::audio_server;
+using vokra::broadcast_tcp_server::bind_tcp_listener;
 using namespace std::chrono_literals;
 
 namespace {

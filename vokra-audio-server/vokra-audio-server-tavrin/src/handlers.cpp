@@ -1,4 +1,4 @@
-#include "vokra/audio_server/handlers.hpp"
+#include "vokra/audio_server_tavrin/handlers.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +15,7 @@
 #include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::audio_server_tavrin {
 
 namespace log = common::log;
 using common::escape_control;
@@ -218,4 +218,4 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
     return {};
 }
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::audio_server_tavrin

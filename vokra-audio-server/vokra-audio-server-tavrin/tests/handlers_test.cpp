@@ -11,13 +11,13 @@
 #include "vokra/audio/dummy.hpp"
 #include "vokra/audio/replay.hpp"
 #include "vokra/audio/wav_frame.hpp"
-#include "vokra/audio_server/handlers.hpp"
+#include "vokra/audio_server_tavrin/handlers.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
 
 using namespace vokra;
-using namespace vokra::audio_server;
-using namespace vokra::audio_server::test;
+using namespace vokra::audio_server_tavrin;
+using namespace vokra::audio_server_tavrin::test;
 
 namespace {
 

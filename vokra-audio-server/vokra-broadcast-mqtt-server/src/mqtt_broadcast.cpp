@@ -1,4 +1,4 @@
-#include "vokra/audio_server/mqtt_broadcast.hpp"
+#include "vokra/broadcast_mqtt_server/mqtt_broadcast.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::broadcast_mqtt_server {
 
 namespace log = common::log;
 
@@ -31,4 +31,4 @@ common::Result<void> run_mqtt_broadcast(audio::Source& source, tavrin::AudioServ
     }
 }
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::broadcast_mqtt_server

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "vokra/audio/wav_frame.hpp"
-#include "vokra/audio_server/mqtt_broadcast.hpp"
+#include "vokra/broadcast_mqtt_server/mqtt_broadcast.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 
 using namespace vokra;
-using namespace vokra::audio_server;
+using namespace vokra::broadcast_mqtt_server;
 using namespace std::chrono_literals;
 using vokra::testing::Collector;
 using vokra::testing::settle;

@@ -1,4 +1,4 @@
-#include "vokra/audio_server/net.hpp"
+#include "vokra/broadcast_tcp_server/net.hpp"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-namespace vokra::audio_server {
+namespace vokra::broadcast_tcp_server {
 
 namespace {
 
@@ -148,4 +148,4 @@ common::Result<void> send_all(int fd, const std::uint8_t* data, std::size_t size
     return {};
 }
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::broadcast_tcp_server

@@ -1,4 +1,4 @@
-#include "vokra/audio_server/tcp_broadcast.hpp"
+#include "vokra/broadcast_tcp_server/tcp_broadcast.hpp"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include "vokra/common/log.hpp"
 #include "vokra/common/thread.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::broadcast_tcp_server {
 
 namespace log = common::log;
 
@@ -144,4 +144,4 @@ common::Result<void> serve_tcp_listener(std::unique_ptr<audio::Source> source, i
     }
 }
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::broadcast_tcp_server

@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "vokra/audio/wav_frame.hpp"
-#include "vokra/audio_server/net.hpp"
-#include "vokra/audio_server/tcp_broadcast.hpp"
+#include "vokra/broadcast_tcp_server/net.hpp"
+#include "vokra/broadcast_tcp_server/tcp_broadcast.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/net.hpp"
 #include "vokra/testing/wait.hpp"
 
 using namespace vokra;
-using namespace vokra::audio_server;
+using namespace vokra::broadcast_tcp_server;
 using namespace std::chrono_literals;
 
 namespace {

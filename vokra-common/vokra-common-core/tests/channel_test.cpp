@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <future>
 #include <thread>
 #include <vector>
@@ -60,6 +61,21 @@ TEST(Channel, DroppedReceiverDisconnectsBlockedSender) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, SendErrorKind::Disconnected);
     EXPECT_TRUE(tx.is_disconnected());
+}
+
+TEST(Channel, TakesEverythingQueuedAtOnceAndFreesBlockedSenders) {
+    auto [tx, rx] = bounded<int>(3);
+    std::deque<int> taken;
+    EXPECT_EQ(rx.try_recv_all(taken), 0u);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(tx.send(i));
+    // A sender blocked on the full channel gets through once it is emptied.
+    auto blocked = std::async(std::launch::async, [tx = tx]() mutable { return tx.send(3).has_value(); });
+    EXPECT_EQ(rx.try_recv_all(taken), 3u);
+    EXPECT_TRUE(blocked.get());
+    // What is taken later goes after what was taken before.
+    EXPECT_EQ(rx.try_recv_all(taken), 1u);
+    EXPECT_EQ(taken, (std::deque<int>{0, 1, 2, 3}));
+    EXPECT_EQ(rx.try_recv().error(), RecvError::Empty);
 }
 
 TEST(Channel, UnboundedDrainsAfterSendersAreGone) {

@@ -1,13 +1,16 @@
 #include "vokra/injection/step.hpp"
 
-#include "vokra/injection/inject.hpp"
-#include "vokra/injection/resources.hpp"
+#include "vokra/asr_injection/inject.hpp"
+#include "vokra/asr_injection/resources.hpp"
 
 namespace vokra::injection {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
 using vokra::common::Error;
+using vokra::asr_injection::AsrInjectionResources;
+using vokra::asr_injection::inject_entity_values;
+using vokra::asr_injection::load_asr_injection_resources;
 
 std::expected<void, Error> asr_injection_step(const fs::path& g2p_models_dir,
                                               const tavrin::InjectionRequestMessage& request,

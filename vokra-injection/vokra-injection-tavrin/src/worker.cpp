@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/semver.hpp"
 #include "vokra/injection/clean.hpp"
@@ -60,6 +61,18 @@ void recover(WorkerStart& w) {
     log::info(kModule, "Announcing the injection on disk: {}", newest->debug_string());
     if (auto announced = publish_reloads(w); !announced)
         log::error(kModule, "{}", vokra::nlu::display_error_chain(announced.error()));
+}
+
+// The pronunciation models of the speech model's language are read once
+// per process and kept: reading them before the first request spares that
+// request the wait. A model that cannot be read now fails its request later,
+// with the reason.
+void read_pronunciation_models(const WorkerStart& w) {
+    if (!w.context.assistant.asr) return;
+    auto config = vokra::asr_injection::load_injections_config(*w.context.assistant.asr);
+    if (!config) return;
+    if (auto model = vokra::asr_injection::G2pModel::load(w.g2p_models_dir, config->language, std::nullopt); !model)
+        log::debug(kModule, "The pronunciation models are not read yet: {}", model.error().display());
 }
 
 std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
@@ -120,6 +133,7 @@ std::expected<void, Error> handle_request(WorkerStart& worker, WorkerRequest req
 Error injection_service_worker(WorkerStart start) {
     log::debug(kModule, "vokra-injection started");
     recover(start);
+    read_pronunciation_models(start);
     for (;;) {
         auto request = start.requests.recv();
         if (!request) {

@@ -8,7 +8,7 @@
 #include "road_support.hpp"
 #include "vokra/asr/model_selection.hpp"
 #include "vokra/common/cli/injections.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 
 namespace vokra::injection::road {
 namespace {
@@ -86,7 +86,7 @@ TEST(InjectionKill, AKilledInjectionLeavesTheNewestCompleteOne) {
         auto newest = cli::last_injection(injections);
         ASSERT_TRUE(newest);
         EXPECT_EQ(vokra::asr::select_model_dir(assistant, road.user / "injections"), newest->asr_dir());
-        auto model = vokra::kaldi::AsrModel::load(newest->asr_dir());
+        auto model = vokra::decoder_bridge::AsrModel::load(newest->asr_dir());
         EXPECT_TRUE(model) << (model ? "" : model.error().display());
     }
 

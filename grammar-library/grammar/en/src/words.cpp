@@ -1,5 +1,11 @@
 #include "words.hpp"
 
+#include <algorithm>
+#include <cctype>
+
+#include "grammar/time_values.hpp"
+#include "vokra/common/try.hpp"
+
 namespace grammar::en {
 
 GrammarResult<Scale> scale_of(std::string_view word) {
@@ -9,6 +15,35 @@ GrammarResult<Scale> scale_of(std::string_view word) {
     if (word == "billion") return Scale{1'000'000'000, 9};
     if (word == "trillion") return Scale{1'000'000'000'000, 12};
     return std::unexpected(rule_error());
+}
+
+bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words) {
+    std::size_t end = std::min<std::size_t>(offset, sentence.size());
+    while (end > 0 && (sentence[end - 1] == ' ' || sentence[end - 1] == '\t')) --end;
+    std::size_t start = end;
+    while (start > 0 && std::isalpha(static_cast<unsigned char>(sentence[start - 1])) != 0) --start;
+    const std::string_view word = sentence.substr(start, end - start);
+    return std::ranges::find(words, word) != words.end();
+}
+
+GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t) {
+    const auto* tod = t.form.get_if<forms::TimeOfDay>();
+    if (tod == nullptr || tod->value.full_hour != 12 || tod->value.is_12_clock) return t;
+    const TimeOfDayForm& f = tod->value;
+    GrammarResult<TimeValue> twelve = f.kind == TimeOfDayForm::Kind::Hour ? make_hour(12, true)
+                                      : f.kind == TimeOfDayForm::Kind::HourMinute
+                                          ? make_hour_minute(12, f.minute, true)
+                                          : make_hour_minute_second(12, f.minute, f.second, true);
+    if (!twelve) return twelve;
+    twelve->latent = t.latent;
+    twelve->precision = t.precision;
+    return twelve;
+}
+
+GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t) {
+    if (t->form.kind() != FormKind::DayOfWeek) return produce::after_time(d, w, t);
+    VOKRA_TRY_ASSIGN(const TimeValue day, time_nth(*t, 0, false));
+    return as_time_value(duration_after(*d, day));
 }
 
 }  // namespace grammar::en

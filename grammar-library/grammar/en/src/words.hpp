@@ -1,10 +1,13 @@
 #pragma once
-// English word tables and the scale words the English productions share.
+// English word tables, the scale words, and the helpers the English
+// productions share.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "grammar/dimension.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/grammar_error.hpp"
@@ -61,6 +64,21 @@ auto dotted_alone(Production production) {
         return Dimension(never_alone(*t));
     };
 }
+
+// A duration after a time ("two days from monday", "3 days after
+// christmas"). A weekday counts from the coming one, whatever day the count
+// reaches: said on a Wednesday, "two days from monday" is the Wednesday of
+// next week, not today.
+GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t);
+
+// Twelve said alone is noon; said with a half of the day or with midnight it
+// is on the 12-hour clock again: "12 am" is midnight, "12:30 pm" half past
+// noon. Any other time is returned as it is.
+GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t);
+
+// True when the word that ends before `offset` (past spaces and tabs) is one
+// of the given words.
+bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words);
 
 // Scale words: their value and the power of ten a following number must
 // stay below.

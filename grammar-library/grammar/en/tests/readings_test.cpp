@@ -108,6 +108,26 @@ std::string between(const std::string& from, const std::string& to) {
     return "Between(" + from + " +00:00, " + to + " +00:00, Exact, latent: false)";
 }
 
+// Wednesday 13 March 2019, 18:30 UTC.
+constexpr std::string_view kEvening = "2019-03-13 18:30:00";
+
+TEST(EnglishReadings, ATimeThatHasGoneByIsTheNextOne) {
+    expect_entities(
+        {
+            {"remind me at 6:15", {"at 6:15 = " + instant("2019-03-14 06:15:00", "Minute")}},
+            {"at 18:15", {"at 18:15 = " + instant("2019-03-14 18:15:00", "Minute")}},
+            {"at 6:45", {"at 6:45 = " + instant("2019-03-13 18:45:00", "Minute")}},
+            {"wednesday at 3pm", {"wednesday at 3pm = " + instant("2019-03-20 15:00:00", "Hour")}},
+            {"on wednesday at 7pm", {"on wednesday at 7pm = " + instant("2019-03-13 19:00:00", "Hour")}},
+            // Said of a time that is over, it stays where it was said.
+            {"today at 3pm", {"today at 3pm = " + instant("2019-03-13 15:00:00", "Hour")}},
+            {"yesterday at 5pm", {"yesterday at 5pm = " + instant("2019-03-12 17:00:00", "Hour")}},
+            {"last wednesday at 3pm",
+             {"last wednesday at 3pm = " + instant("2019-03-06 15:00:00", "Hour")}},
+        },
+        kEvening);
+}
+
 TEST(EnglishReadings, AClockTimeWrittenWithAColonIsOneTime) {
     expect_entities(
         {
@@ -117,6 +137,10 @@ TEST(EnglishReadings, AClockTimeWrittenWithAColonIsOneTime) {
             {"at 7:00 am", {"at 7:00 am = " + instant("2019-03-14 07:00:00", "Minute")}},
             {"at 6:00 tomorrow", {"at 6:00 tomorrow = " + instant("2019-03-14 06:00:00", "Minute")}},
             {"wake me at 19:45", {"at 19:45 = " + instant("2019-03-13 19:45:00", "Minute")}},
+            // A leading zero is the 24-hour clock.
+            {"at 07:30", {"at 07:30 = " + instant("2019-03-14 07:30:00", "Minute")}},
+            {"set the alarm for 07:00", {"for 07:00 = " + instant("2019-03-14 07:00:00", "Minute")}},
+            {"09:05", {"09:05 = " + instant("2019-03-14 09:05:00", "Minute")}},
             // Two clock times joined by a word or a dash are still a range.
             {"from 7:00 to 9:30", {"from 7:00 to 9:30 = " + between("2019-03-13 19:00:00", "2019-03-13 21:30:00")}},
             {"9:00-17:00", {"9:00-17:00 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
@@ -166,8 +190,16 @@ TEST(EnglishReadings, ARangeIsReadWhereARangeIsWrittenAndMinutesToKeepTheirHalfO
             {"twenty past seven in the evening",
              {"twenty past seven in the evening = " + instant("2019-03-13 19:20:00", "Minute")}},
             {"quarter to 8 am", {"quarter to 8 am = " + instant("2019-03-14 07:45:00", "Minute")}},
-            // Two bare numbers are minutes to the hour.
+            // Two bare numbers are minutes to the hour when the minutes are
+            // counted in fives; other counts need their word.
             {"10 to 4", {"10 to 4 = " + instant("2019-03-13 15:50:00", "Minute")}},
+            {"ten to six pm", {"ten to six pm = " + instant("2019-03-13 17:50:00", "Minute")}},
+            {"nine minutes to five", {"nine minutes to five = " + instant("2019-03-13 16:51:00", "Minute")}},
+            {"I need 3 to 4 apples", {"3 = Integer(3)", "4 = Integer(4)"}},
+            // Opening and working hours are a range of two bare hours.
+            {"open 9 to 5", {"9 to 5 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
+            {"we are open 10 to 4", {"10 to 4 = " + between("2019-03-13 10:00:00", "2019-03-13 16:00:00")}},
+            {"I work 9 to 5", {"9 to 5 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
         },
         kAfternoon);
 }
@@ -195,6 +227,80 @@ TEST(EnglishReadings, CommonWordsAndCountsNeedATimeContextToBeATime) {
             {"at 1.40", {"at 1.40 = " + instant("2019-03-13 13:40:00", "Minute")}},
             {"on 6.25", {"on 6.25 = " + instant("2019-06-25 00:00:00", "Day")}},
             {"at 7 a.m.", {"at 7 a.m. = " + instant("2019-03-14 07:00:00", "Hour")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, TwoBareHoursThatCrossTheClockRunThroughNoonWheneverTheyAreSaid) {
+    // Wednesday 13 March 2019, 19:00 UTC: the evening, when 9 would
+    // otherwise be 21:00.
+    const std::string_view evening = "2019-03-13 19:00:00";
+    const std::string kNineToFive = between("2019-03-14 09:00:00", "2019-03-14 17:00:00");
+    const std::string kSaturday = between("2019-03-16 09:00:00", "2019-03-16 17:00:00");
+    expect_entities(
+        {
+            {"from 9 to 5", {"from 9 to 5 = " + kNineToFive}},
+            {"open 9 to 5", {"9 to 5 = " + kNineToFive}},
+            {"between 9 and 5", {"between 9 and 5 = " + kNineToFive}},
+            {"from 9 to 5 on saturday", {"from 9 to 5 on saturday = " + kSaturday}},
+            {"on saturday from 9 to 5", {"on saturday from 9 to 5 = " + kSaturday}},
+            {"from 10 to 2 tomorrow",
+             {"from 10 to 2 tomorrow = " + between("2019-03-14 10:00:00", "2019-03-14 14:00:00")}},
+            // The neighbours: hours in one half, and a half said.
+            {"from 9 to 11", {"from 9 to 11 = " + between("2019-03-13 21:00:00", "2019-03-13 23:00:00")}},
+            {"9pm to 2", {"9pm to 2 = " + between("2019-03-13 21:00:00", "2019-03-14 02:00:00")}},
+            {"from 9am to 5pm on saturday", {"from 9am to 5pm on saturday = " + kSaturday}},
+        },
+        evening);
+}
+
+TEST(EnglishReadings, AtAnHourInFivesBeforeABareHourIsMinutesToIt) {
+    expect_entities(
+        {
+            {"remind me at twenty to nine tomorrow",
+             {"at twenty to nine tomorrow = " + instant("2019-03-14 08:40:00", "Minute")}},
+            {"at ten to nine", {"at ten to nine = " + instant("2019-03-13 20:50:00", "Minute")}},
+            {"at 20 to 9 tomorrow", {"at 20 to 9 tomorrow = " + instant("2019-03-14 08:40:00", "Minute")}},
+            {"at five to ten tomorrow", {"at five to ten tomorrow = " + instant("2019-03-14 09:55:00", "Minute")}},
+            // An hour that is no count in fives starts a range.
+            {"at 9 to 5", {"at 9 to 5 = " + between("2019-03-13 09:00:00", "2019-03-13 17:00:00")}},
+            {"from 10 to 11", {"from 10 to 11 = " + between("2019-03-13 22:00:00", "2019-03-13 23:00:00")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, TwelveSaidAloneIsNoonAndMidnightIsSaidSo) {
+    const std::string kMidnight = instant("2019-03-14 00:00:00", "Hour");
+    expect_entities(
+        {
+            {"tomorrow at 12", {"tomorrow at 12 = " + instant("2019-03-14 12:00:00", "Hour")}},
+            {"remind me next wednesday at 12:30",
+             {"next wednesday at 12:30 = " + instant("2019-03-20 12:30:00", "Minute")}},
+            {"at 12:30", {"at 12:30 = " + instant("2019-03-14 12:30:00", "Minute")}},
+            {"from 12 to 3", {"from 12 to 3 = " + between("2019-03-13 12:00:00", "2019-03-13 15:00:00")}},
+            {"at 12 noon", {"at 12 noon = " + instant("2019-03-14 12:00:00", "Hour")}},
+            {"12 pm", {"12 pm = " + instant("2019-03-14 12:00:00", "Hour")}},
+            // With the morning half or midnight, twelve is midnight.
+            {"12 am", {"12 am = " + kMidnight}},
+            {"at 12:30 am", {"at 12:30 am = " + instant("2019-03-14 00:30:00", "Minute")}},
+            {"at 12 midnight", {"at 12 midnight = " + kMidnight}},
+            {"12 in the morning", {"12 in the morning = " + kMidnight}},
+            // "next" counts the weekday, the clock time is on that day.
+            {"next wednesday at 11:30", {"next wednesday at 11:30 = " + instant("2019-03-20 11:30:00", "Minute")}},
+        },
+        kAfternoon);
+}
+
+TEST(EnglishReadings, NowIsTheWordWithoutTheSpaceBeforeIt) {
+    const std::string kNow = instant("2019-03-13 13:00:00", "Second");
+    expect_entities(
+        {
+            {"is now 6.25 BTC", {"now = " + kNow, "6.25 = Float(6.25)"}},
+            {"do it now", {"now = " + kNow}},
+            {"now", {"now = " + kNow}},
+            {"right now", {"right now = " + kNow}},
+            {"just now", {"just now = " + kNow}},
+            {"3 days from now", {"3 days from now = " + instant("2019-03-16 00:00:00", "Day")}},
         },
         kAfternoon);
 }
@@ -236,6 +342,12 @@ TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
             {"next wednesday", {"next wednesday = " + instant("2019-03-20 00:00:00", "Day")}},
             {"next friday", {"next friday = " + instant("2019-03-15 00:00:00", "Day")}},
             {"three weeks from tomorrow", {"three weeks from tomorrow = " + instant("2019-04-04 00:00:00", "Day")}},
+            // A count from a weekday counts from the coming one.
+            {"two days from monday", {"two days from monday = " + instant("2019-03-20 00:00:00", "Day")}},
+            {"2 days after monday", {"2 days after monday = " + instant("2019-03-20 00:00:00", "Day")}},
+            {"a week from friday", {"a week from friday = " + instant("2019-03-22 00:00:00", "Day")}},
+            {"two days before monday", {"two days before monday = " + instant("2019-03-16 00:00:00", "Day")}},
+            {"3 days after christmas", {"3 days after christmas = " + instant("2019-12-28 00:00:00", "Day")}},
             {"3 weeks from now", {"3 weeks from now = " + instant("2019-04-03 00:00:00", "Day")}},
             {"5 minutes later", {"5 minutes later = " + instant("2019-03-13 13:05:00", "Second")}},
             // A month and a year joined by a dash are that month.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -42,6 +43,22 @@ std::vector<std::string> resolved_over(std::string_view sentence, std::string_vi
 
 bool holds(const std::vector<std::string>& values, std::string_view wanted) {
     return std::find(values.begin(), values.end(), wanted) != values.end();
+}
+
+// A sentence said at a moment in Paris, and one "span = value" its
+// extraction reports.
+struct Extracted {
+    std::string_view sentence;
+    std::string_view reference;
+    std::string wanted;
+};
+
+void expect_extracted(std::span<const Extracted> cases) {
+    for (const auto& c : cases) {
+        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
+        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
+                                          << ::testing::PrintToString(got);
+    }
 }
 
 // --- registration ----------------------------------------------------------------
@@ -128,6 +145,11 @@ TEST(FrenchClock, TwelveHourFlagsAndLatency) {
         {"23:59:59", TimeOfDayForm::hour_minute_second(23, 59, 59, false), false},
         {"1530", TimeOfDayForm::hour_minute(15, 30, false), true},
         {"20h", TimeOfDayForm::hour(20, false), false},
+        {"8h", TimeOfDayForm::hour(8, false), false},
+        {"8 h", TimeOfDayForm::hour(8, false), false},
+        {"8h moins le quart", TimeOfDayForm::hour_minute(7, 45, false), false},
+        {"8 h 30", TimeOfDayForm::hour_minute(8, 30, false), false},
+        {"8 heures", TimeOfDayForm::hour(8, true), false},
         {"trois heures", TimeOfDayForm::hour(3, true), false},
         {"midi", TimeOfDayForm::hour(12, false), false},
         {"minuit", TimeOfDayForm::hour(0, false), false},
@@ -161,6 +183,73 @@ TEST(FrenchClock, TwelveHourFlagsAndLatency) {
     // A time with minutes takes no more minutes, and a bare hour none.
     EXPECT_TRUE(times_over("14h30 et quart").empty());
     EXPECT_TRUE(times_over("3 vingt").empty());
+}
+
+// An hour written "h" after digits is on the 24-hour clock wherever it is
+// read: alone, with minutes before or after it, in a span or an open end. A
+// part of the day said with it picks its half; the word "heures" leaves the
+// half open, and the next one is taken.
+TEST(FrenchClock, DigitsWithHAreNeverMovedByTwelveHours) {
+    const std::string_view morning = "2026-12-17 10:00:00";
+    const std::string_view evening = "2026-12-17 21:00:00";
+    const Extracted cases[] = {
+        {"à 8h", morning, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8h", evening, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8h", "2026-12-17 06:00:00", "à 8h = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8 h 30", morning, "à 8 h 30 = Time(2026-12-18 08:30:00 +01:00, Minute, Exact, latent: false)"},
+        {"à 8h moins le quart", morning,
+         "à 8h moins le quart = Time(2026-12-18 07:45:00 +01:00, Minute, Exact, latent: false)"},
+        {"à 8h et quart", morning, "à 8h et quart = Time(2026-12-18 08:15:00 +01:00, Minute, Exact, latent: false)"},
+        {"à 7h30 demain", morning, "à 7h30 demain = Time(2026-12-18 07:30:00 +01:00, Minute, Exact, latent: false)"},
+        {"à 22h", evening, "à 22h = Time(2026-12-17 22:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"jusqu'à 8h", morning, "jusqu'à 8h = Before(2026-12-18 08:00:00 +01:00, Exact, latent: false)"},
+        {"entre 8h et 9h", morning,
+         "entre 8h et 9h = Between(2026-12-18 08:00:00 +01:00, 2026-12-18 09:00:00 +01:00, Exact, latent: false)"},
+        // A part of the day picks the half.
+        {"à 8h du soir", morning, "à 8h du soir = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8h du matin", evening, "à 8h du matin = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"3h de l'après-midi", morning,
+         "3h de l'après-midi = Time(2026-12-17 15:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8h ce soir", morning, "à 8h ce soir = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"ce soir à 8h30", morning, "ce soir à 8h30 = Time(2026-12-17 20:30:00 +01:00, Minute, Exact, latent: false)"},
+        {"demain soir à 8h", morning,
+         "demain soir à 8h = Time(2026-12-18 20:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8h demain matin", evening,
+         "à 8h demain matin = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 11h cette nuit", morning, "à 11h cette nuit = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
+        // The word leaves the half open.
+        {"à huit heures", morning, "à huit heures = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8 heures", morning, "à 8 heures = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à 8 heures", evening, "à 8 heures = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"à huit heures moins le quart", morning,
+         "à huit heures moins le quart = Time(2026-12-17 19:45:00 +01:00, Minute, Exact, latent: false)"},
+    };
+    expect_extracted(cases);
+}
+
+// "cette nuit" is the night under way or the coming one, whenever it is
+// said; the other parts of the day said with "ce" are those of the current
+// day.
+TEST(FrenchPartsOfDay, TonightIsTheNightUnderWayOrTheComingOne) {
+    const std::string night = "Between(2026-12-17 22:00:00 +01:00, 2026-12-18 06:00:00 +01:00, Exact, latent: false)";
+    const Extracted cases[] = {
+        {"cette nuit", "2026-12-17 08:00:00", "cette nuit = " + night},
+        {"cette nuit", "2026-12-17 22:30:00", "cette nuit = " + night},
+        {"cette nuit", "2026-12-18 02:00:00", "cette nuit = " + night},
+        {"cette nuit", "2026-12-18 06:30:00",
+         "cette nuit = Between(2026-12-18 22:00:00 +01:00, 2026-12-19 06:00:00 +01:00, Exact, latent: false)"},
+        {"cette nuit à 3h", "2026-12-17 22:30:00",
+         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"cette nuit à 3h", "2026-12-18 02:00:00",
+         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"cette nuit à 23h", "2026-12-17 08:00:00",
+         "cette nuit à 23h = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
+        {"ce soir", "2026-12-18 02:00:00",
+         "ce soir = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"},
+        {"ce matin", "2026-12-17 22:30:00",
+         "ce matin = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 12:00:00 +01:00, Exact, latent: false)"},
+    };
+    expect_extracted(cases);
 }
 
 // Whit Monday is the day after Pentecost; both are read with the accent the
@@ -273,12 +362,7 @@ TEST(FrenchIntervals, DaysOfAMonthAndTheirRefusals) {
 // --- resolution at fixed moments ------------------------------------------------------
 
 TEST(FrenchDateResolution, MonthEndYearEndAndClockChanges) {
-    struct Case {
-        std::string_view sentence;
-        std::string_view reference;
-        std::string wanted;  // "span = value" as extraction reports it
-    };
-    const Case cases[] = {
+    const Extracted cases[] = {
         // A month end in a leap year, and the end of a year.
         {"demain", "2024-02-28 23:30:00", "demain = Time(2024-02-29 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"après-demain", "2024-02-28 23:30:00",
@@ -305,11 +389,7 @@ TEST(FrenchDateResolution, MonthEndYearEndAndClockChanges) {
         {"ce week-end", "2026-03-26 10:00:00",
          "ce week-end = Between(2026-03-27 18:00:00 +01:00, 2026-03-30 00:00:00 +02:00, Exact, latent: false)"},
     };
-    for (const auto& c : cases) {
-        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
-        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
-                                          << ::testing::PrintToString(got);
-    }
+    expect_extracted(cases);
 }
 
 // --- holidays against an outside calendar -------------------------------------------------

@@ -19,6 +19,13 @@ TEST(FrenchReadings, EveryKindAtOnceReportsNoPieces) {
         {"5k euros", {R"(5k euros = AmountOfMoney(5000, Exact, "EUR"))"}},
         {"50 cents", {R"(50 cents = AmountOfMoney(50, Exact, "cent"))"}},
         {"négatif quatre", {"négatif quatre = Integer(-4)"}},
+        {"3/4 du gâteau", {"3/4 = Float(0.75)"}},
+        // With "le" before them, or more digits, digits over digits are a date.
+        {"le 3/4", {"le 3/4 = Time(2013-04-03 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        {"25/12", {"25/12 = Time(2013-12-25 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        // "sek" is no currency word: the number before it is only a number.
+        {"ça dure 123,45 sek", {"123,45 = Float(123.45)"}},
+        {"1000 couronnes suédoises", {R"(1000 couronnes suédoises = AmountOfMoney(1000, Exact, "SEK"))"}},
     };
     for (const auto& [sentence, wanted] : cases) {
         EXPECT_EQ(testing::extracted(Language::FR, sentence, kAllOutputKinds), wanted) << sentence;
@@ -36,6 +43,10 @@ TEST(FrenchReadings, FractionsAreTheirValue) {
         {"deux tiers", OutputKind::Number, {"deux tiers = Float(0.6666666666666666)"}, {"deux"}},
         {"un cinquième", OutputKind::Number, {"un cinquième = Float(0.2)"}, {"un"}},
         {"un dixième", OutputKind::Number, {"un dixième = Float(0.1)"}, {"un"}},
+        {"ajoute 1/2 litre de lait", OutputKind::Number, {"1/2 = Float(0.5)"}, {"1", "2"}},
+        // A digit over one not larger is no fraction.
+        {"4/3", OutputKind::Number, {}, {"4/3 = Float(1.3333333333333333)", "4/3 = Float(1)"}},
+        {"3/3", OutputKind::Number, {}, {"3/3 = Float(1)"}},
         // Neighbours: an ordinal alone, clock minutes and durations said
         // with the same words.
         {"le cinquième", OutputKind::Ordinal, {"le cinquième = Ordinal(5)"}, {}},

@@ -83,6 +83,13 @@ struct Fraction {
 };
 inline Fraction fraction(std::span<const NumberWord> denominators) { return {denominators}; }
 
+// One digit over a larger one, groups 1 and 2 of the text ("3/4": 0.75); a
+// digit over one not larger is no fraction ("4/3" may be a date).
+struct DigitFraction {
+    GrammarResult<Dimension> operator()(const Text& m) const;
+};
+inline constexpr DigitFraction digit_fraction{};
+
 // A word that counts groups ("dozen" = 12): an integer marked as a group.
 struct GroupWord {
     std::int64_t value;

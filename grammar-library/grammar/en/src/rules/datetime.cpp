@@ -8,8 +8,11 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::en {
+
+using namespace produce::matches;
 
 namespace {
 
@@ -29,7 +32,14 @@ constexpr std::string_view kCommonWords[] = {"may", "march", "mar", "sun", "sat"
 
 GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    // Twelve said before midnight is that midnight: "at 12 midnight".
+    VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
+        [](const Time& a, const Time& c) -> GrammarResult<Dimension> {
+            const auto* tod = c->form.get_if<forms::TimeOfDay>();
+            if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c);
+            VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));
+            return produce::intersect(Time{twelve, a.node}, c);
+        }));
     VOKRA_TRY(b.rule(R"(intersect by "of", "from", "'s")")
                     .time(pred::is_not_latent)
                     .text("of|from|for|'s")

@@ -12,10 +12,25 @@ namespace grammar::en {
 
 using namespace produce::matches;
 
+namespace {
+
+// The time said with its half of the day, as `production` reads it.
+template <class Production>
+auto in_said_half(Production production) {
+    return [production](const Time& t, const Text& half) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*t));
+        return production(Time{twelve, t.node}, half);
+    };
+}
+
+}  // namespace
+
 GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
-    // A bare hour from 1 to 12 may be meant on either half of the day.
-    const Clock latent_clock = twelve_hour_below(13);
+    // A bare hour from 1 to 11 may be meant on either half of the day;
+    // twelve said alone is noon ("tomorrow at 12", "lunch at 12:30"), and
+    // midnight is said so or "12 am".
+    const Clock latent_clock = twelve_hour_below(12);
 
     // --- latent hours and o'clock ---------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("time-of-day (latent) (1 to 23)").integer(pred::integer_between(1, 23)).produce(
@@ -32,10 +47,16 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         produce::time_not_latent));
 
     // --- clock times ---------------------------------------------------------------------------------------------------
+    // An hour written with a leading zero is on the 24-hour clock: "07:00" is
+    // seven in the morning, "7:00" either seven; "12:30" is half past noon.
+    const auto clock_of = [](const Text& m) {
+        const std::string_view hour = m.group(1).value_or("");
+        return (hour.size() == 2 && hour.front() == '0') || hour == "12" ? kTwentyFourHourClock : kTwelveHourClock;
+    };
     VOKRA_TRY(b.rule("hh:mm").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))").produce(
-        dotted_alone(produce::hour_minute(kTwelveHourClock))));
+        [clock_of](const Text& m) { return dotted_alone(produce::hour_minute(clock_of(m)))(m); }));
     VOKRA_TRY(b.rule("hh:mm:ss").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))").produce(
-        produce::hour_minute_second(kTwelveHourClock)));
+        [clock_of](const Text& m) { return produce::hour_minute_second(clock_of(m))(m); }));
     VOKRA_TRY(b.rule("hhmm (military) am|pm")
                     .text(R"(((?:1[012]|0?\d))([0-5]\d))")
                     .text(R"(([ap])\.?m?\.?)")
@@ -44,15 +65,15 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<time-of-day> am|pm")
                     .time(time_of_day)
                     .text(R"((?:in the )?([ap])(?:\s|\.)?m?\.?)")
-                    .produce([](const Time& t, const Text& half) -> GrammarResult<Dimension> {
+                    .produce(in_said_half([](const Time& t, const Text& half) -> GrammarResult<Dimension> {
                         const std::string_view said = half.whole();
                         if (said.find_first_of("m.") == std::string_view::npos) return std::unexpected(rule_error());
                         return produce::in_half_of_day("a")(t, half);
-                    }));
+                    })));
     VOKRA_TRY(b.rule("<time-of-day> in the morning|afternoon")
                     .time(time_of_day)
                     .text("in the (morning|afternoon|evening)")
-                    .produce(produce::in_half_of_day("morning")));
+                    .produce(in_said_half(produce::in_half_of_day("morning"))));
     VOKRA_TRY(b.rule("noon").text("noon|midday").produce(produce::fixed_hour(12)));
     VOKRA_TRY(b.rule("midnight|EOD|end of day")
                     .text("midni(?:ght|te)|(?:the )?(?:eod|end of (?:the )?day)")
@@ -79,11 +100,21 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                     .relative_minute()
                     .text("minutes?")
                     .produce(produce::hour_plus_minutes));
+    // Minutes to the hour are said in fives ("ten to six", "20 to 4"), or
+    // with their word ("nine minutes to five"): another bare count before
+    // "to" starts a range or counts things ("open 9 to 5", "3 to 4 apples").
     VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
                     .relative_minute()
                     .text("to|till|before|of")
                     .time(plain_hour)
-                    .produce(produce::hour_minus_minutes));
+                    .produce([](const Rel& m, const Text& to, const Time& h,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view said = sentence.substr(m.byte_range().start, m.byte_range().size());
+                        if (m->minutes % 5 != 0 && said.find("min") == std::string_view::npos) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::hour_minus_minutes(m, to, h);
+                    }));
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                     .relative_minute()
                     .text("after|past")

@@ -16,9 +16,15 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     // --- now and the days around it ------------------------------------------------------------------
     VOKRA_TRY(b.rule("absorption of , after named day").time(pred::form_is(FormKind::DayOfWeek)).text(",").produce(
         produce::same_time));
+    // The optional space belongs between "right" and "now": a match that
+    // starts with it ("is now") is refused, and build_rules_en_now reads the
+    // word alone.
     VOKRA_TRY(b.rule("now")
                     .text("(?:just|right)? ?now|immediately|at this very moment|at the present time")
-                    .produce(produce::relative_cycle(Grain::Second, 0)));
+                    .produce([](const Text& now) -> GrammarResult<Dimension> {
+                        if (now.whole().starts_with(' ')) return std::unexpected(rule_error());
+                        return produce::relative_cycle(Grain::Second, 0)(now);
+                    }));
     VOKRA_TRY(b.rule("today").text("todays?|(?:at this time)").produce(produce::relative_cycle(Grain::Day, 0)));
     VOKRA_TRY(b.rule("tomorrow").text("(?:tmrw?|tomm?or?rows?)").produce(produce::relative_cycle(Grain::Day, 1)));
     VOKRA_TRY(b.rule("yesterday").text("yesterdays?").produce(produce::relative_cycle(Grain::Day, -1)));
@@ -142,6 +148,12 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
         produce::month_and_day));
     VOKRA_TRY(b.rule("the ides of <named-month>").text("the ides? of").time(month).produce(produce::ides_of));
     return {};
+}
+
+GrammarResult<void> build_rules_en_now(RuleSetBuilder& b) {
+    // "now" without the space before it; its text is the rule's name, so
+    // this adds no symbol.
+    return b.rule("now").text("now").produce(produce::relative_cycle(Grain::Second, 0));
 }
 
 GrammarResult<void> build_rules_en_numeric_dates(RuleSetBuilder& b) {

@@ -7,6 +7,7 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::en {
 
@@ -14,19 +15,56 @@ using namespace produce::matches;
 
 namespace {
 
-// From one time of day to another. One end must be more than a bare number:
-// "10 to 4" is minutes to the hour. An hour said alone before an hour said
-// with its half is in that half, before it: "5 to 6pm" is 17:00 to 18:00;
-// one that cannot come before the end in the same half makes no range ("at
-// ten to seven in the morning" is 6:50, not 22:00 to 7:00).
-GrammarResult<Dimension> range_of_times_of_day(const TimeValue& a, const TimeValue& c) {
-    if (a.latent && c.latent) return std::unexpected(rule_error());
-    if (pred::is_plain_hour(a) && pred::is_hour(c) && !pred::is_plain_hour(c)) {
+// Words after which two bare hours are opening or working hours.
+constexpr std::string_view kHoursWords[] = {"open", "opens", "closed", "work", "works", "working"};
+
+// From one bare hour to another that comes before it on the clock: the
+// range runs through noon, whatever the time it is said at. "from 9 to 5" is
+// 9:00 to 17:00, never 21:00 to 5:00 because it is said in the evening.
+GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
+    if (pred::is_plain_hour(a) && pred::is_plain_hour(c)) {
         VOKRA_TRY_ASSIGN(const TimeOfDayForm start, form_time_of_day(a));
         VOKRA_TRY_ASSIGN(const TimeOfDayForm end, form_time_of_day(c));
-        if (start.full_hour % 12 >= end.full_hour % 12) return std::unexpected(rule_error());
+        if (start.is_12_clock && end.is_12_clock && start.full_hour % 12 > end.full_hour % 12) {
+            VOKRA_TRY_ASSIGN(TimeValue morning, make_hour(start.full_hour % 12, false));
+            VOKRA_TRY_ASSIGN(TimeValue afternoon, make_hour(end.full_hour % 12 + 12, false));
+            morning.precision = a.precision;
+            afternoon.precision = c.precision;
+            return Dimension(time_span(morning, afternoon, false));
+        }
     }
     return Dimension(time_span(a, c, false));
+}
+
+// From one time of day to another. One end must be more than a bare number
+// ("10 to 4" is minutes to the hour, "3 to 4 apples" counts), unless the word
+// before says they are hours: "open 9 to 5". After "at", an hour counted in
+// fives before a bare hour is minutes to it: "at twenty to nine" is 8:40. An
+// hour said alone before an hour said with its half is in that half, before
+// it: "5 to 6pm" is 17:00 to 18:00; one that cannot come before the end in
+// the same half makes no range ("at ten to seven in the morning" is 6:50,
+// not 22:00 to 7:00).
+GrammarResult<Dimension> range_of_times_of_day(const Time& a, const Time& c, std::string_view sentence) {
+    if (!previous_word_is(sentence, a.byte_range().start, kHoursWords)) {
+        if (a->latent && c->latent) return std::unexpected(rule_error());
+        const std::string_view start = sentence.substr(a.byte_range().start);
+        if (pred::is_plain_hour(*a) && pred::is_plain_hour(*c) && c->latent &&
+            (start.starts_with("at ") || start.starts_with("@"))) {
+            VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*a));
+            if (hour.full_hour % 5 == 0) return std::unexpected(rule_error());
+        }
+    }
+    if (pred::is_plain_hour(*a) && pred::is_hour(*c) && !pred::is_plain_hour(*c)) {
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm start, form_time_of_day(*a));
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm end, form_time_of_day(*c));
+        if (start.full_hour % 12 >= end.full_hour % 12) return std::unexpected(rule_error());
+    }
+    return span_of_hours(*a, *c);
+}
+
+// "from 9 to 5", "between 9 and 5".
+GrammarResult<Dimension> introduced_range_of_times_of_day(const Text&, const Time& a, const Text&, const Time& c) {
+    return span_of_hours(*a, *c);
 }
 
 }  // namespace
@@ -74,22 +112,23 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .time(time_of_day)
                     .text(R"(\-|:|to|th?ru|through|(?:un)?til(?:l)?)")
                     .time(time_of_day)
-                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                    .produce([](const Time& a, const Text& to, const Time& c,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
                         if (to.whole() == ":") return std::unexpected(rule_error());
-                        return range_of_times_of_day(*a, *c);
+                        return range_of_times_of_day(a, c, sentence);
                     }));
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                     .text("(?:later than|from)")
                     .time(time_of_day)
                     .text(R"((?:(?:but )?before)|\-|to|th?ru|through|(?:un)?til(?:l)?)")
                     .time(time_of_day)
-                    .produce(produce::span(false)));
+                    .produce(introduced_range_of_times_of_day));
     VOKRA_TRY(b.rule("between <time-of-day> and <time-of-day> (interval)")
                     .text("between")
                     .time(time_of_day)
                     .text("and")
                     .time(time_of_day)
-                    .produce(produce::span(false)));
+                    .produce(introduced_range_of_times_of_day));
     VOKRA_TRY(b.rule("<datetime> before <time-of-day> (interval)")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text("until|before|not after")
@@ -127,7 +166,7 @@ GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b) {
                     .duration()
                     .text(R"(from(?! (?:today|now)\b))")
                     .time()
-                    .produce(produce::after_time));
+                    .produce(duration_after_time));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("later").produce(produce::from_now));
     // "Dec-2018": the month of that year.
     return b.rule("intersect <time>")

@@ -7,6 +7,7 @@
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::en {
 
@@ -157,7 +158,7 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .produce(produce::span_from_now));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("ago").produce(produce::ago));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("hence").produce(produce::from_now));
-    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(produce::after_time));
+    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(duration_after_time));
     VOKRA_TRY(b.rule("<duration> before <time>").duration().text("before").time().produce(produce::before_time));
 
     // --- approximate and exact durations ---------------------------------------------------------

@@ -22,6 +22,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_day_spans(b));
     VOKRA_TRY(build_rules_en_directions(b));
     VOKRA_TRY(build_rules_en_half_durations(b));
+    VOKRA_TRY(build_rules_en_now(b));
     return std::move(b).build();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "clock.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -75,17 +76,20 @@ struct ChristmasEveEvening {
 
 GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    VOKRA_TRY(b.rule("intersect")
+                  .time(pred::is_not_latent)
+                  .time(pred::is_not_latent)
+                  .produce(intersect_in_part_of_day));
     VOKRA_TRY(b.rule("intersect by 'de' or ','")
                   .time(pred::is_not_latent)
                   .text("de|,")
                   .time(pred::is_not_latent)
-                  .produce(produce::intersect));
+                  .produce(intersect_in_part_of_day));
     VOKRA_TRY(b.rule("intersect by 'mais/par exemple/plutôt'")
                   .time(pred::is_not_latent)
                   .text("mais|par exemple|plutôt|plutot")
                   .time(pred::is_not_latent)
-                  .produce(produce::intersect));
+                  .produce(intersect_in_part_of_day));
     VOKRA_TRY(b.rule("en <named-month>")
                   .text("en|au mois d[e']|du mois d[e']")
                   .time(pred::form_is(FormKind::Month))

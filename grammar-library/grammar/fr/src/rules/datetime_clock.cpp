@@ -1,6 +1,9 @@
 // French clock times: noon and midnight, hours with their word, times in
 // digits, minutes relative to an hour; and dates in digits.
 
+#include <cctype>
+
+#include "clock.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -23,7 +26,63 @@ struct MilitaryTime {
     }
 };
 
+// The time of day on the clock asked, its precision kept.
+GrammarResult<TimeValue> on_clock(const TimeOfDayForm& tod, bool twelve_hour, Precision precision) {
+    TimeValue time;
+    switch (tod.kind) {
+        case TimeOfDayForm::Kind::Hour: {
+            VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, twelve_hour));
+            break;
+        }
+        case TimeOfDayForm::Kind::HourMinute: {
+            VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, twelve_hour));
+            break;
+        }
+        case TimeOfDayForm::Kind::HourMinuteSecond: {
+            VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, twelve_hour));
+            break;
+        }
+    }
+    time.precision = precision;
+    return time;
+}
+
+// A part of the day, alone or on a day ("ce soir", "demain matin"): a span
+// of hours that is no time of day.
+bool is_part_of_day(const TimeValue& t) {
+    return t.constraint && t.constraint->grain() == Grain::Hour && t.form.kind() != FormKind::TimeOfDay;
+}
+
 }  // namespace
+
+GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
+    if (t.form.kind() != FormKind::TimeOfDay) return t;
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
+    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
+    return on_clock(tod, true, t.precision);
+}
+
+GrammarResult<Dimension> HourWithItsWord::operator()(const produce::Time& t, const produce::Text& word) const {
+    const std::size_t end = t.byte_range().end;
+    const bool after_digit = end > 0 && std::isdigit(static_cast<unsigned char>(word.sentence[end - 1])) != 0;
+    // "h", "h." or "hs": the written abbreviation, not the word "heures".
+    const bool abbreviated = word.whole().size() <= 3;
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(*t));
+    if (!after_digit || !abbreviated || !tod.is_12_clock) return Dimension(not_latent(*t));
+    return as_time_value(on_clock(tod, false, t->precision));
+}
+
+GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a, const produce::Time& b) const {
+    if (is_part_of_day(*b)) {
+        VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*a));
+        return Dimension(time_intersect(time, *b));
+    }
+    if (is_part_of_day(*a)) {
+        VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*b));
+        return Dimension(time_intersect(*a, time));
+    }
+    return produce::intersect(a, b);
+}
 
 GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -32,7 +91,7 @@ GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("midi").text("midi").produce(produce::fixed_hour(12)));
     VOKRA_TRY(b.rule("minuit").text("minuit").produce(produce::fixed_hour(0)));
     VOKRA_TRY(b.rule("<time-of-day> heures").time(pred::is_hour).text(R"(h\.?(?:eure)?s?)").produce(
-        produce::time_not_latent));
+        hour_with_its_word));
     VOKRA_TRY(b.rule("à|vers <time-of-day>")
                   .text("(?:vers|autour de|[aà] environ|aux alentours de|[aà])")
                   .time(time_of_day)

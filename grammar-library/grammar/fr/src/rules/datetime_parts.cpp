@@ -1,6 +1,7 @@
 // French parts of the day and meals, their combinations with other times,
 // parts of the week and the seasons.
 
+#include "clock.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -18,27 +19,20 @@ using namespace produce::matches;
 struct InHours {
     std::uint32_t start, end;
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
-        VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(*t));
-        TimeValue time = *t;
-        if (!tod.is_12_clock && tod.full_hour >= 1 && tod.full_hour <= 12) {
-            switch (tod.kind) {
-                case TimeOfDayForm::Kind::Hour: {
-                    VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, true));
-                    break;
-                }
-                case TimeOfDayForm::Kind::HourMinute: {
-                    VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, true));
-                    break;
-                }
-                case TimeOfDayForm::Kind::HourMinuteSecond: {
-                    VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, true));
-                    break;
-                }
-            }
-            time.precision = t->precision;
-        }
+        VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*t));
         VOKRA_TRY_ASSIGN(const TimeValue hours, hour_span(start, end));
         return Dimension(time_intersect(time, hours));
+    }
+};
+
+// "ce <part-of-day>": the part of the current day. The night runs into the
+// next morning: "cette nuit" is the night under way or the coming one
+// ("cette nuit à 3h" said at 22:30 is 03:00 the next day), never the small
+// hours of the current day that have passed.
+struct ThisPartOfDay {
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t) const {
+        if (pred::is_night(*t)) return produce::nth_occurrence(0, false)(w, t);
+        return produce::of_today(w, t);
     }
 };
 
@@ -116,7 +110,7 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .text("pendant(?: l[ae']?)?|durant(?: l[ae']?)?|du|(?:[aà]|dans) l[ae']?|au|en|l[ae']|d[èe]s(?: l[ae']?)?")
                   .time(part_or_meal)
                   .produce(produce::time_not_latent));
-    VOKRA_TRY(b.rule("ce <part-of-day>").text("cet?t?e?").time(part_or_meal).produce(produce::of_today));
+    VOKRA_TRY(b.rule("ce <part-of-day>").text("cet?t?e?").time(part_or_meal).produce(ThisPartOfDay{}));
     VOKRA_TRY(b.rule("<dim time> <part-of-day>")
                   .time(pred::form_is_not(FormKind::TimeOfDay))
                   .time(part_or_meal)

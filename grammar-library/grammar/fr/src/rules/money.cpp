@@ -27,7 +27,9 @@ constexpr Currency kCurrencies[] = {
     {"KR", R"(kr|couronnes?)", "KR"},
     {"DKK", R"(dkk|couronnes? danoises?)", "DKK"},
     {"NOK", R"(nok|couronnes? norv[ée]giennes?)", "NOK"},
-    {"SEK", R"(sek|couronnes? su[ée]doises?)", "SEK"},
+    // Kronor are said in words: "sek" is no French word, and a number
+    // before it ("ça dure 123,45 sek") is no amount of money.
+    {"SEK", R"(couronnes? su[ée]doises?)", "SEK"},
     {"CHF", R"(chf|francs? suisses?)", "CHF"},
     {"RUB", R"(rub|roubles?)", "RUB"},
     {"INR", R"(inr|roupies?)", "INR"},

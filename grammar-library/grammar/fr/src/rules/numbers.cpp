@@ -301,15 +301,14 @@ GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("fraction (demi, tiers, quart)")
                   .integer(count)
                   .text("(demie?s?|tiers|quarts?)")
-                  .produce([](const Int& n, const Text& w) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(auto word, w.text(1));
-                      VOKRA_TRY_ASSIGN(auto d, lookup_number_word(kFractionWords, word));
-                      return quotient(n->value, d);
-                  }));
-    return b.rule("fraction (ordinal)")
-        .integer(count)
-        .ordinal(pred::ordinal_between(3, 1'000'000))
-        .produce([](const Int& n, const Ord& d) { return quotient(n->value, d->value); });
+                  .produce(produce::fraction(kFractionWords)));
+    VOKRA_TRY(b.rule("fraction (ordinal)")
+                  .integer(count)
+                  .ordinal(pred::ordinal_between(3, 1'000'000))
+                  .produce([](const Int& n, const Ord& d) { return quotient(n->value, d->value); }));
+    // One digit over a larger one is a fraction, "3/4" and "1/2"; with "le"
+    // before it ("le 3/4") or more digits ("25/12") it is a date.
+    return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
 }
 
 }  // namespace grammar::fr

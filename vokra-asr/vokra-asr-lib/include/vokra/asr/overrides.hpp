@@ -9,8 +9,8 @@
 
 #include "vokra/common/cli/config.hpp"
 #include "vokra/common/error.hpp"
-#include "vokra/kaldi/config.hpp"
-#include "vokra/kaldi/endpointing.hpp"
+#include "vokra/decoder_bridge/config.hpp"
+#include "vokra/decoder_bridge/endpointing.hpp"
 
 namespace vokra::asr {
 
@@ -21,14 +21,14 @@ struct DecoderOverrides {
     std::optional<float> lattice_beam_size;
     std::optional<float> acoustic_scale;
     std::optional<bool> use_final_probs;
-    std::optional<vokra::kaldi::EndpointingConfiguration> endpointing;
+    std::optional<vokra::decoder_bridge::EndpointingConfiguration> endpointing;
 
     bool empty() const;
 };
 
 // Writes every present value over the configuration, logging one line per
 // value; the endpointing override replaces all the model's rules.
-vokra::kaldi::ModelConfig& apply_decoder_overrides(vokra::kaldi::ModelConfig& config, const DecoderOverrides& overrides);
+vokra::decoder_bridge::ModelConfig& apply_decoder_overrides(vokra::decoder_bridge::ModelConfig& config, const DecoderOverrides& overrides);
 
 // A float as the override lines show it: plain decimals, no ".0" for whole values.
 std::string plain_f32(float value);

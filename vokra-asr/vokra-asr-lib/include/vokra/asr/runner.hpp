@@ -18,7 +18,7 @@
 #include "vokra/audio/source.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/error.hpp"
-#include "vokra/kaldi/decoder.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
 
 namespace vokra::asr {
 
@@ -32,13 +32,13 @@ struct StopSignal {
 };
 using StopReceiver = vokra::common::Receiver<StopSignal>;
 
-using PartialCallback = std::function<void(std::vector<vokra::kaldi::Recognition>)>;
+using PartialCallback = std::function<void(std::vector<vokra::decoder_bridge::Recognition>)>;
 
 // Absent: the session was aborted by a stop signal.
-using SessionResult = std::expected<std::optional<std::vector<vokra::kaldi::Recognition>>, vokra::common::Error>;
+using SessionResult = std::expected<std::optional<std::vector<vokra::decoder_bridge::Recognition>>, vokra::common::Error>;
 
 struct AsrRunner {
-    vokra::kaldi::Decoder decoder;  // started by the caller; released with the runner
+    vokra::decoder_bridge::Decoder decoder;  // started by the caller; released with the runner
     vokra::audio::Source& source;   // read by the source thread only
     PartialCallback partial_callback;
     std::uint32_t partial_period_ms = 250;

@@ -29,13 +29,13 @@ public:
     // The model in use. The first call loads the newest injection, or the
     // assistant's own model when that injection cannot be loaded; calls made
     // meanwhile wait for that load and share its model or its failure.
-    std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, vokra::common::Error> current();
+    std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error> current();
     // Loads the newest model unless it is the one in use. A model that
     // cannot be loaded is logged and the current one stays.
     void reload();
 
 private:
-    std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, vokra::common::Error> load(
+    std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error> load(
         const std::filesystem::path& dir) const;
 
     const vokra::common::cli::Assistant assistant_;
@@ -43,7 +43,7 @@ private:
     const std::optional<vokra::asr::DecoderOverrides> overrides_;
     std::mutex loading_;  // one load at a time; taken before `mutex_`
     mutable std::mutex mutex_;
-    std::optional<std::expected<std::shared_ptr<const vokra::kaldi::AsrModel>, vokra::common::Error>> current_;
+    std::optional<std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error>> current_;
     std::filesystem::path current_dir_;
 };
 
@@ -69,7 +69,7 @@ vokra::common::Error run_site_handler(HandlerStartValues values);
 
 // One session over `source` (a live source or a replay wrapper): starts it,
 // runs the decoding loop with partial results when asked, stops it.
-vokra::asr::SessionResult run_listening_session(vokra::kaldi::Decoder decoder, vokra::audio::Source& source,
+vokra::asr::SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokra::audio::Source& source,
                                                 std::optional<std::int64_t> start_ms, const PartialContext& partial,
                                                 bool partial_enabled, std::int64_t partial_period_ms,
                                                 vokra::asr::StopReceiver& stop,

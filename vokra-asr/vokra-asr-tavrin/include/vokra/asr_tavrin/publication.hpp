@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "tavrin/asr.hpp"
-#include "vokra/kaldi/decoder.hpp"
+#include "vokra/decoder_bridge/decoder.hpp"
 
 namespace vokra::asr_tavrin {
 
-std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::kaldi::Token> tokens);
+std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::decoder_bridge::Token> tokens);
 
 // `seconds` counts whole seconds since the session started.
-tavrin::TextCapturedMessage text_captured(vokra::kaldi::Recognition recognition,
+tavrin::TextCapturedMessage text_captured(vokra::decoder_bridge::Recognition recognition,
                                           std::chrono::steady_clock::time_point session_start,
                                           const std::string& site_id, const std::optional<std::string>& session_id);
 
@@ -28,6 +28,6 @@ struct PartialContext {
 
 // Publishes the first recognition as a partial result; a failed publish is
 // logged and forgotten.
-void publish_partial_recognition(const PartialContext& context, std::vector<vokra::kaldi::Recognition> recognitions);
+void publish_partial_recognition(const PartialContext& context, std::vector<vokra::decoder_bridge::Recognition> recognitions);
 
 }  // namespace vokra::asr_tavrin

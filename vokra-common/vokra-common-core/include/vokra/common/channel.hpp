@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <expected>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -148,6 +149,26 @@ public:
                                         [&] { return !state_->queue.empty() || state_->senders == 0; }))
             return std::unexpected(RecvError::Timeout);
         return pop(lock);
+    }
+
+    // Moves every queued value to the back of `out` at once, so that a
+    // consumer working through a burst wakes blocked senders once, not once
+    // per value. How many were moved: 0 when nothing was queued.
+    std::size_t try_recv_all(std::deque<T>& out) {
+        std::size_t moved = 0;
+        {
+            std::lock_guard lock(state_->mutex);
+            moved = state_->queue.size();
+            if (moved == 0) return 0;
+            if (out.empty()) {
+                std::swap(out, state_->queue);
+            } else {
+                std::move(state_->queue.begin(), state_->queue.end(), std::back_inserter(out));
+                state_->queue.clear();
+            }
+        }
+        state_->not_full.notify_all();
+        return moved;
     }
 
     std::size_t size() const {

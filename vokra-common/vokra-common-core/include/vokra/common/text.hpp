@@ -8,7 +8,7 @@
 namespace vokra::common {
 
 // Without ASCII white space at either end (for settings, versions, log
-// filters); `vokra::injection::text::trim_unicode` trims any Unicode space.
+// filters); `vokra::asr_injection::text::trim_unicode` trims any Unicode space.
 std::string_view trim_ascii(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
 std::string ascii_lower(std::string_view s);

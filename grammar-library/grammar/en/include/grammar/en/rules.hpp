@@ -38,5 +38,6 @@ GrammarResult<void> build_rules_en_nights(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_now(RuleSetBuilder& b);
 
 }  // namespace grammar::en

@@ -14,7 +14,7 @@
 
 #include "vokra/common/json.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 namespace json = vokra::common::json;
 
@@ -63,4 +63,4 @@ using InjectionsEntityStates = std::map<std::string, InjectionsEntityState>;
 json::Result<InjectionsConfig> parse_injections_config(std::string_view text);
 json::Result<InjectionsEntityStates> parse_inj_v2_config(std::string_view text);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

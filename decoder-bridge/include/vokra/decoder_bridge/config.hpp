@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "vokra/kaldi/endpointing.hpp"
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/endpointing.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 #include "vokra_kaldi.h"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 struct InferenceEngine {
     std::uint32_t version = 1;
@@ -120,4 +120,4 @@ std::expected<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
 // The configuration of a static model without "config.json".
 ModelConfig default_model_config();
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -5,10 +5,10 @@
 #include <expected>
 #include <string_view>
 
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 #include "vokra_kaldi.h"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 // The library version this bridge is built for; any version accepted by
 // the caret requirement "^0.24.3" will do.
@@ -25,4 +25,4 @@ void install_log_handler();
 // level of its severity (-3 and -2 error, -1 warn, anything else debug).
 extern "C" void forward_library_log(const vokra_kaldi_log_record* record, const char* message);
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

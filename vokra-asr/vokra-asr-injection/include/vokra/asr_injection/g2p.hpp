@@ -5,26 +5,29 @@
 // "map_out_syms.txt". A plain set converts words of one language; a crossed
 // set converts words of the crossed language into the phonemes of the
 // language through "map.fst". Loaded sets are only read and may be shared by
-// any number of threads.
+// any number of threads; a copy shares the transducers of the original.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "vokra/asr_injection/resources.hpp"
 #include "vokra/fst/fst.hpp"
-#include "vokra/injection/resources.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 class G2pModel {
 public:
     // A plain set without crossed language; "language and crossed language
     // can't be the same" when both are equal (nothing read). Transducers are
-    // arc-sorted on their input labels while loading.
+    // arc-sorted on their input labels while loading. A set is read once per
+    // process and kept: later loads share it as long as none of its files
+    // has changed (same file, size and times), else the files are read again.
     static Result<G2pModel> load(const std::filesystem::path& models_dir, std::string_view language,
                                  std::optional<std::string_view> crossed_language);
 
@@ -40,22 +43,21 @@ public:
     // does not know either way, each once, in order.
     Result<std::vector<std::string>> unknown_units(std::string_view word, std::string_view separator) const;
 
-    bool crossed() const noexcept { return mapping_.has_value(); }
+    bool crossed() const noexcept { return mapping_ != nullptr; }
 
 private:
-    G2pModel(vokra::fst::Fst g2p, vokra::fst::Fst align, vokra::fst::SymbolTable in, vokra::fst::SymbolTable out,
-             std::optional<vokra::fst::Fst> mapping)
-        : g2p_(std::move(g2p)), align_(std::move(align)), input_(std::move(in)), output_(std::move(out)),
-          mapping_(std::move(mapping)) {}
+    G2pModel() = default;
+    static Result<G2pModel> read(const std::filesystem::path& models_dir, std::string_view language,
+                                 std::optional<std::string_view> crossed_language);
 
     Result<std::optional<std::int32_t>> unit_key(const std::string& unit) const;
     Result<std::optional<std::string>> label_to_phonemes(std::int32_t label) const;
 
-    vokra::fst::Fst g2p_;
-    vokra::fst::Fst align_;
-    vokra::fst::SymbolTable input_;
-    vokra::fst::SymbolTable output_;
-    std::optional<vokra::fst::Fst> mapping_;
+    std::shared_ptr<const vokra::fst::Fst> g2p_;
+    std::shared_ptr<const vokra::fst::Fst> align_;
+    std::shared_ptr<const vokra::fst::SymbolTable> input_;
+    std::shared_ptr<const vokra::fst::SymbolTable> output_;
+    std::shared_ptr<const vokra::fst::Fst> mapping_;  // crossed sets only
 };
 
 // Both sets of a crossed conversion and how many pronunciations each gives.
@@ -82,4 +84,4 @@ Result<std::vector<WordPronunciations>> phonetize_words(std::vector<std::string>
 Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::string> words, const CrossG2p& cross,
                                                               std::string_view separator);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "vokra/audio/source.hpp"
-#include "vokra/audio_server/net.hpp"
+#include "vokra/broadcast_tcp_server/net.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/error.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::broadcast_tcp_server {
 
 inline constexpr std::string_view kTcpLog = "vokra_broadcast_tcp_server";
 
@@ -56,4 +56,4 @@ using Acceptor = std::function<std::expected<std::shared_ptr<Connection>, IoErro
 common::Result<void> serve_tcp_listener(std::unique_ptr<audio::Source> source, int listener,
                                         std::size_t queue_capacity, Acceptor accept = accept_connection);
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::broadcast_tcp_server

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "vokra/asr_injection/config.hpp"
 #include "vokra/common/error.hpp"
-#include "vokra/injection/config.hpp"
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 using Error = vokra::common::Error;
 template <class T>
@@ -48,7 +48,7 @@ struct AsrInjectionResources {
 
 // Fails with "Resource not found at path: ..." when the directory is missing,
 // or "Missing following file(s) [...]" naming every missing mandatory file.
-std::expected<ModelFileSet, vokra::kaldi::ResourcesError> load_model_file_set(const std::filesystem::path& model_dir);
+std::expected<ModelFileSet, vokra::decoder_bridge::ResourcesError> load_model_file_set(const std::filesystem::path& model_dir);
 
 // The checks of load_model_file_set, then "config.json" read (version not checked).
 Result<InjectionsConfig> load_injections_config(const std::filesystem::path& model_dir);
@@ -61,4 +61,4 @@ Result<InjectionsEntityStates> load_inj_v2_config(const std::filesystem::path& m
 Result<AsrInjectionResources> load_asr_injection_resources(const std::filesystem::path& model_dir,
                                                            const std::filesystem::path& g2p_models_dir);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

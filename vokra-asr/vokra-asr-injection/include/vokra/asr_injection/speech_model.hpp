@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "ngram_builder/ngram_builder.hpp"
+#include "vokra/asr_injection/inject.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 #include "vokra/fst/fst.hpp"
-#include "vokra/injection/inject.hpp"
-#include "vokra/kaldi/errors.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 // A word and one pronunciation of it.
 using PronunciationPair = std::pair<std::string, std::string>;
@@ -106,4 +106,4 @@ Result<ngram_builder::Corpus> read_text_corpus(std::string_view text);
 // shorter list is padded with its last entry, a longer one stays whole.
 std::vector<std::uint32_t> pruning_thresholds_for(std::vector<std::uint32_t> thresholds, std::uint32_t order);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

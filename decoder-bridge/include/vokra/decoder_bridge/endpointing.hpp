@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 struct EndpointingRule {
     bool must_contain_nonsilence = false;
@@ -53,4 +53,4 @@ std::expected<float, EndpointingRulesError::FloatError> parse_f32(std::string_vi
 // Debug form of a float: shortest text that reads back, whole numbers with ".0", inf, NaN.
 std::string debug_f32(float value);
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

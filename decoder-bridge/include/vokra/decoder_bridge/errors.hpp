@@ -16,7 +16,7 @@
 #include "vokra/common/text.hpp"
 #include "vokra/common/semver.hpp"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 using common::Error;
 
@@ -177,4 +177,4 @@ private:
     Kind kind_;
 };
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -19,7 +19,7 @@
 #include "vokra/common/channel.hpp"
 #include "vokra/common/error.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::audio_server_tavrin {
 
 inline constexpr std::string_view kHandlersLog = "vokra_audio_server_tavrin";
 
@@ -55,4 +55,4 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
 // each cause " -> caused by: ", the cause's text and a line break.
 std::string error_report(const common::Error& error);
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::audio_server_tavrin

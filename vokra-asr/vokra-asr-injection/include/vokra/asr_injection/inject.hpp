@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "tavrin/messages/injection.hpp"
-#include "vokra/injection/resources.hpp"
+#include "vokra/asr_injection/resources.hpp"
 
-namespace vokra::injection {
+namespace vokra::asr_injection {
 
 // Entity name -> its values (text and count), in request order.
 using EntityValues = std::map<std::string, std::vector<tavrin::EntityValue>>;
@@ -39,4 +39,4 @@ Result<void> inject_asr_with_lexicon(const AsrInjectionResources& resources, Ent
 Result<void> inject_asr_with_g2p(const AsrInjectionResources& resources, EntityValues values,
                                  std::optional<std::string_view> cross_language, bool add_from_vanilla);
 
-}  // namespace vokra::injection
+}  // namespace vokra::asr_injection

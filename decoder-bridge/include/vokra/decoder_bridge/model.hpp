@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "vokra/kaldi/config.hpp"
-#include "vokra/kaldi/errors.hpp"
+#include "vokra/decoder_bridge/config.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
 #include "vokra_kaldi.h"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 struct StaticResources {
     std::filesystem::path acoustic;  // "a.vokra"
@@ -60,4 +60,4 @@ private:
     vokra_kaldi_model* handle_ = nullptr;
 };
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "vokra/kaldi/errors.hpp"
-#include "vokra/kaldi/model.hpp"
+#include "vokra/decoder_bridge/errors.hpp"
+#include "vokra/decoder_bridge/model.hpp"
 #include "vokra_kaldi.h"
 
-namespace vokra::kaldi {
+namespace vokra::decoder_bridge {
 
 struct Token {
     std::string value;
@@ -77,4 +77,4 @@ private:
 // before post-processing; the words must match the text's pieces.
 std::expected<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results);
 
-}  // namespace vokra::kaldi
+}  // namespace vokra::decoder_bridge

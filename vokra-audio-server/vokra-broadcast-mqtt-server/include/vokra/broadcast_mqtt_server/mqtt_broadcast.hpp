@@ -8,7 +8,7 @@
 #include "vokra/audio/source.hpp"
 #include "vokra/common/error.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::broadcast_mqtt_server {
 
 inline constexpr std::string_view kMqttLog = "vokra_broadcast_mqtt_server";
 
@@ -18,4 +18,4 @@ inline constexpr std::string_view kMqttLog = "vokra_broadcast_mqtt_server";
 common::Result<void> run_mqtt_broadcast(audio::Source& source, tavrin::AudioServerBackendFacade& facade,
                                         const std::string& site_id);
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::broadcast_mqtt_server

@@ -13,7 +13,7 @@
 #include "vokra/common/error.hpp"
 #include "vokra/common/io_error.hpp"
 
-namespace vokra::audio_server {
+namespace vokra::broadcast_tcp_server {
 
 // A system call's failure: "<what>: <strerror> (os error <n>)".
 using common::IoError;
@@ -60,4 +60,4 @@ std::expected<std::shared_ptr<Connection>, IoError> accept_connection(int listen
 // interrupting the send is retried.
 common::Result<void> send_all(int fd, const std::uint8_t* data, std::size_t size);
 
-}  // namespace vokra::audio_server
+}  // namespace vokra::broadcast_tcp_server

@@ -1,0 +1,38 @@
+#pragma once
+// French clock readings shared by the date-and-time files: an hour written
+// "h" after digits is on the 24-hour clock, and a part of the day said with
+// a time of day picks its half of the day.
+
+#include "grammar/engine/time_productions.hpp"
+
+namespace grammar::fr {
+
+// The time of day re-read on the 12-hour clock: an hour from 1 to 12 on the
+// 24-hour clock ("8h", "8h30") may then be either half of the day, which a
+// part of the day said with it chooses ("8h30 du soir" is 20:30). Any other
+// time is unchanged.
+GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t);
+
+// "<hour> heures", confirmed. Written "h" right after digits ("8h", "8 h"),
+// the hour is on the 24-hour clock ("à 8h" said at 10:00 is 08:00 the next
+// day); with the word ("huit heures", "8 heures") it may be either half of
+// the day.
+struct HourWithItsWord {
+    GrammarResult<Dimension> operator()(const produce::Time& t, const produce::Text& word) const;
+};
+inline constexpr HourWithItsWord hour_with_its_word{};
+
+// Both times at once, as `produce::intersect`; where one is a part of the
+// day, alone or on a day ("ce soir", "demain matin", "de l'après-midi"), a
+// time of day in digits beside it is re-read on the 12-hour clock, so that
+// the part picks its half ("à 8h ce soir" is 20:00, "3h de l'après-midi"
+// 15:00).
+struct IntersectInPartOfDay {
+    GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Time& b) const;
+    GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Text&, const produce::Time& b) const {
+        return (*this)(a, b);
+    }
+};
+inline constexpr IntersectInPartOfDay intersect_in_part_of_day{};
+
+}  // namespace grammar::fr
