@@ -47,6 +47,11 @@ function(vokra_tests component)
   set(target ${component}-tests)
   add_executable(${target} ${sources})
   set_property(TARGET ${target} PROPERTY VOKRA_TESTS ON)
+  # The fuzz tree runs no tests: its `all` is every library, program and
+  # fuzz target.
+  if(VOKRA_FUZZ)
+    set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL ON)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} TEST_PREFIX "${component}." DISCOVERY_TIMEOUT 60

@@ -270,15 +270,14 @@ TEST(AudioServerProgram, PlaysBytesThroughAnAlsaDeviceAndTellsWhenDone) {
     ASSERT_TRUE(server.wait_log("Starting audio server on mqtt for site kitchen")) << server.log();
     EXPECT_NE(server.log().find("Ignoring hijack as capture is disabled"), std::string::npos);
 
-    // The subscription is made once the server has started: ask until it plays.
+    // Asked once, when the server has subscribed: every playing truncates the
+    // file, so a second request could empty it before it is read.
+    ASSERT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/playBytes/#")) << broker.log_text();
     const auto wav = read_bytes(dir.path() / "tone.wav");
-    for (int i = 0; i < 100 && finished.size() == 0; ++i) {
-        ASSERT_TRUE(client->publish_play_bytes({"req-" + std::to_string(i), wav, "kitchen"}));
-        finished.wait_for(1, 100ms);
-    }
+    ASSERT_TRUE(client->publish_play_bytes({"req-1", wav, "kitchen"}));
     ASSERT_TRUE(finished.wait_for(1));
     const auto done = finished.values().front();
-    EXPECT_TRUE(done.id.starts_with("req-"));
+    EXPECT_EQ(done.id, "req-1");
     EXPECT_EQ(done.site_id, "kitchen");
 
     const auto tone = wav_samples(dir.path() / "tone.wav");
