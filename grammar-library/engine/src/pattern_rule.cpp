@@ -386,7 +386,7 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
     // filter's type passes every value of the kind: its list is the
     // stash's own, which only grows as the passed list would.
     if constexpr (K != FilterKind::Integer) {
-        if (pattern.predicates().empty()) {
+        if (pattern.keeps_all()) {
             if (positions == nullptr) {
                 status = ParsingStatus::Continue;
                 return false;
@@ -636,18 +636,15 @@ void RuleDraft::add_text_not_followed_by(std::uint32_t serial, std::string_view 
 }
 
 template <FilterKind K>
-void RuleDraft::add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates,
+void RuleDraft::add_filter(std::uint32_t serial, FilterPattern<K> pattern,
                            std::span<const PredicateIdentity> identities) {
     check(serial);
-    std::vector<typename FilterPattern<K>::Predicate> list(std::make_move_iterator(predicates.begin()),
-                                                           std::make_move_iterator(predicates.end()));
-    patterns_.push_back(AnyPattern{FilterPattern<K>(std::move(list))});
+    patterns_.push_back(AnyPattern{std::move(pattern)});
     identities_.emplace_back(identities.begin(), identities.end());
 }
 
 #define GRAMMAR_ADD_FILTER(K) \
-    template void RuleDraft::add_filter<K>(std::uint32_t, std::span<typename FilterPattern<K>::Predicate>, \
-                                           std::span<const PredicateIdentity>);
+    template void RuleDraft::add_filter<K>(std::uint32_t, FilterPattern<K>, std::span<const PredicateIdentity>);
 GRAMMAR_ADD_FILTER(FilterKind::Number)
 GRAMMAR_ADD_FILTER(FilterKind::Integer)
 GRAMMAR_ADD_FILTER(FilterKind::AmountOfMoney)

@@ -5,9 +5,12 @@
 // one kind. Text matches must pass the pattern's word-boundary list.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -128,18 +131,45 @@ public:
     static constexpr std::uint8_t kStashKind = FilterTraits<K>::stash_kind;
 
     FilterPattern() = default;
-    explicit FilterPattern(std::vector<Predicate> predicates) : predicates_(std::move(predicates)) {}
+    // Predicates of any type, called in turn.
+    explicit FilterPattern(std::vector<Predicate> predicates) {
+        if (predicates.empty()) return;
+        state_ = std::make_shared<const std::vector<Predicate>>(std::move(predicates));
+        test_ = &test_each;
+    }
+    // Predicates whose types are known here: their tests are compiled into
+    // one call, so that a value costs one indirect call per filter instead
+    // of one per predicate.
+    template <class... Preds>
+    static FilterPattern of(Preds&&... preds) {
+        FilterPattern p;
+        if constexpr (sizeof...(Preds) > 0) {
+            using Tuple = std::tuple<std::decay_t<Preds>...>;
+            p.state_ = std::make_shared<const Tuple>(std::forward<Preds>(preds)...);
+            p.test_ = &test_all<Tuple>;
+        }
+        return p;
+    }
 
-    const std::vector<Predicate>& predicates() const noexcept { return predicates_; }
-    bool accepts(const Value& v) const {
-        for (const auto& p : predicates_) {
+    // True when the filter has no predicate: it keeps every value.
+    bool keeps_all() const noexcept { return test_ == nullptr; }
+    bool accepts(const Value& v) const { return test_ == nullptr || test_(state_.get(), v); }
+
+private:
+    static bool test_each(const void* state, const Value& v) {
+        for (const auto& p : *static_cast<const std::vector<Predicate>*>(state)) {
             if (!p(v)) return false;
         }
         return true;
     }
+    template <class Tuple>
+    static bool test_all(const void* state, const Value& v) {
+        return std::apply([&](const auto&... p) { return (static_cast<bool>(std::invoke(p, v)) && ...); },
+                          *static_cast<const Tuple*>(state));
+    }
 
-private:
-    std::vector<Predicate> predicates_;
+    std::shared_ptr<const void> state_;
+    bool (*test_)(const void*, const Value&) = nullptr;
 };
 
 // The gap test in the shapes productions meet it: true when the sentence

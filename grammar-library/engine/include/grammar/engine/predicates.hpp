@@ -172,14 +172,23 @@ inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
 // day of the month until a word makes it a time ("the next 3 books" holds no
 // hour, "the last two books" no year, and "the 17th" is counted from the
 // time it ends a range from, not from now).
-inline bool is_not_bare_number(const TimeValue& t) noexcept {
-    const FormKind kind = t.form.kind();
-    return !t.latent || (kind != FormKind::TimeOfDay && kind != FormKind::Year && kind != FormKind::DayOfMonth);
-}
-inline bool is_latent(const TimeValue& t) noexcept { return t.latent; }
+struct IsNotBareNumber {
+    bool operator()(const TimeValue& t) const noexcept {
+        const FormKind kind = t.form.kind();
+        return !t.latent || (kind != FormKind::TimeOfDay && kind != FormKind::Year && kind != FormKind::DayOfMonth);
+    }
+};
+inline constexpr IsNotBareNumber is_not_bare_number{};
+struct IsLatent {
+    bool operator()(const TimeValue& t) const noexcept { return t.latent; }
+};
+inline constexpr IsLatent is_latent{};
 // A time that may be reported or qualified on its own ("this <time>"), not
 // one of the values marked never to stand alone.
-inline bool not_never_alone(const TimeValue& t) noexcept { return t.report_mode != ReportMode::NeverAlone; }
+struct NotNeverAlone {
+    bool operator()(const TimeValue& t) const noexcept { return t.report_mode != ReportMode::NeverAlone; }
+};
+inline constexpr NotNeverAlone not_never_alone{};
 // A cycle of the given grain as a time ("next week" for Week).
 struct CycleFormOf {
     Grain g;
@@ -211,7 +220,12 @@ struct CycleGrainIs {
     friend bool operator==(const CycleGrainIs&, const CycleGrainIs&) = default;
 };
 inline CycleGrainIs cycle_grain_is(std::initializer_list<Grain> grains) { return {std::vector<Grain>(grains)}; }
-inline bool is_not_latent(const TimeValue& t) noexcept { return !t.latent; }
+// The time predicates most filters hold are function objects, so that a
+// filter's test calls them inline.
+struct IsNotLatent {
+    bool operator()(const TimeValue& t) const noexcept { return !t.latent; }
+};
+inline constexpr IsNotLatent is_not_latent{};
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
 inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { return !t.latent; }
 

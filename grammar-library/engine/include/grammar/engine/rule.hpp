@@ -381,8 +381,7 @@ public:
     void add_text_not_followed_by(std::uint32_t serial, std::string_view source, std::string_view lookahead);
     // Instantiated in the engine for every filter kind.
     template <FilterKind K>
-    void add_filter(std::uint32_t serial, std::span<typename FilterPattern<K>::Predicate> predicates,
-                    std::span<const PredicateIdentity> identities);
+    void add_filter(std::uint32_t serial, FilterPattern<K> pattern, std::span<const PredicateIdentity> identities);
     void place_in_passes(std::uint32_t serial);
     // Interns the rule name and appends the rule to its list, or returns the
     // first error of the patterns.
@@ -408,10 +407,8 @@ private:
 // size the optimiser pays for more than linearly.
 template <FilterKind K, class... Preds>
 [[gnu::noinline]] void add_filter(RuleDraft& draft, std::uint32_t serial, Preds&&... preds) {
-    using Predicate = typename FilterPattern<K>::Predicate;
     const PredicateIdentity identities[] = {predicate_identity<std::decay_t<Preds>>(preds)...};
-    Predicate list[] = {Predicate(std::forward<Preds>(preds))...};
-    draft.add_filter<K>(serial, list, identities);
+    draft.add_filter<K>(serial, FilterPattern<K>::of(std::forward<Preds>(preds)...), identities);
 }
 
 template <class... Ps, class Prod>
