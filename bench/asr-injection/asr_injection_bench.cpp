@@ -157,7 +157,7 @@ public:
         start.injection = injection_bus_->injection_backend();
         start.requests = std::move(receiver);
         start.end = std::move(end_sender);
-        start.step = vokra::injection::asr_injection_step;
+        start.step = std::make_shared<const vokra::injection::SpeechModelAndEngine>();
         worker_ = std::thread([start = std::move(start)]() mutable {
             (void)vokra::injection_tavrin::injection_service_worker(std::move(start));
         });
