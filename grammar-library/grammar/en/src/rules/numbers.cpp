@@ -249,15 +249,7 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                     }));
     // One digit over a larger one is a fraction, "3/4" and "1/2"; with a word
     // before it ("on 3/4") or more digits ("12/25") it is a date.
-    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(
-        [](const Text& m) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(auto top, m.text(1));
-            VOKRA_TRY_ASSIGN(auto bottom, m.text(2));
-            if (top >= bottom) return std::unexpected(rule_error());
-            FloatValue f;
-            f.value = static_cast<double>(top[0] - '0') / static_cast<double>(bottom[0] - '0');
-            return Dimension(f);
-        }));
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
     // A dozen written in the plural: "3 dozens".
     VOKRA_TRY(b.rule("dozen").text("dozens").produce(produce::group_word(12, 1)));
     return {};
