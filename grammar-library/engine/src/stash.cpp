@@ -4,11 +4,6 @@
 
 namespace grammar {
 
-const std::vector<std::uint32_t>* Stash::positions(std::uint8_t kind) const noexcept {
-    if (kind >= kKinds || by_kind_[kind].empty()) return nullptr;
-    return &by_kind_[kind];
-}
-
 void Stash::out_of_range() {
     vokra::common::invariant_broken("stash: position out of range");
 }

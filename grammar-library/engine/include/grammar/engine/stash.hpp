@@ -27,7 +27,10 @@ public:
     std::size_t size() const noexcept { return values_.size(); }
     // Positions of the values of one kind in insertion order; null when the
     // stash holds none.
-    const std::vector<std::uint32_t>* positions(std::uint8_t kind) const noexcept;
+    const std::vector<std::uint32_t>* positions(std::uint8_t kind) const noexcept {
+        if (kind >= kKinds || by_kind_[kind].empty()) return nullptr;
+        return &by_kind_[kind];
+    }
     // The value at a position; a position outside the stash stops the program.
     const ParsedNode& at(std::uint32_t position) const {
         if (position >= values_.size()) out_of_range();
