@@ -583,7 +583,7 @@ void PatternRule::produce(Walk& w) const {
         }
     }
     const std::uint8_t payload = node_payload(*value);
-    w.made.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
+    w.made.emplace_back(Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value));
 }
 
 }  // namespace
