@@ -382,11 +382,7 @@ void test_new_values(const FilterPattern<K>& pattern, const Stash& stash, const 
                      std::uint32_t& tested, PositionList& passed) {
     const auto count = static_cast<std::uint32_t>(positions.size());
     // The positions of a kind's list lie inside the stash.
-    const ParsedNode* values = stash.values().data();
-    for (std::uint32_t t = tested; t < count; ++t) {
-        const std::uint32_t pos = positions[t];
-        if (filter_accepts(pattern, values[pos]) != nullptr) passed.push_back(pos);
-    }
+    if (tested < count) pattern.keep_passing(stash.values().data(), positions.data(), tested, count, passed);
     tested = count;
 }
 
