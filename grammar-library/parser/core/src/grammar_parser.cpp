@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -93,7 +94,31 @@ bool candidate_order(const Candidate& a, const Candidate& b) {
     return false;
 }
 
-std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
+namespace {
+
+// The rank of a value's kind among the requested kinds (the last requested
+// ranks 0), none for a value that is never reported alone or whose kind was
+// not requested.
+std::optional<std::uint32_t> kind_rank(const Dimension& v, std::span<const OutputKind> kinds) {
+    const DimensionKind kind = v.kind();
+    if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
+        kind == DimensionKind::RelativeMinute) {
+        return std::nullopt;
+    }
+    if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) {
+        return std::nullopt;
+    }
+    for (std::size_t i = kinds.size(); i-- > 0;) {
+        if (dimension_kind(kinds[i]) == kind) return static_cast<std::uint32_t>(kinds.size() - 1 - i);
+    }
+    return std::nullopt;
+}
+
+// The candidates of a parse in stash order; with kinds, only those of a
+// requested kind, ranked (measuring and scoring the others would be lost
+// work).
+std::vector<Candidate> collect_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model,
+                                          std::optional<std::span<const OutputKind>> kinds) {
     const std::string& text = parse.text.text();
     TreeScorer scorer(model);
     const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
@@ -102,6 +127,12 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
     };
     std::vector<Candidate> out;
     for (const ParsedNode& value : parse.stash.values()) {
+        std::uint32_t rank = 0;
+        if (kinds) {
+            const auto r = kind_rank(value.value, *kinds);
+            if (!r) continue;
+            rank = *r;
+        }
         const Node& root = *value.root_node;
         if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end)) {
             continue;
@@ -116,28 +147,22 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
         c.tree_size = m.size;
         c.score = scorer.score(root);
         c.latent = value_is_latent(value.value);
+        c.kind_rank = rank;
         out.push_back(c);
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
+    return collect_candidates(parse, rules, model, std::nullopt);
+}
+
 std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::span<const OutputKind> kinds) {
     std::vector<Candidate> kept;
     for (Candidate& c : candidates) {
-        const Dimension& v = c.node->value;
-        const DimensionKind kind = v.kind();
-        if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
-            kind == DimensionKind::RelativeMinute) {
-            continue;
-        }
-        if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) continue;
-        std::optional<std::uint32_t> rank;
-        for (std::size_t i = kinds.size(); i-- > 0;) {
-            if (dimension_kind(kinds[i]) == kind) {
-                rank = static_cast<std::uint32_t>(kinds.size() - 1 - i);
-                break;
-            }
-        }
+        const auto rank = kind_rank(c.node->value, kinds);
         if (!rank) continue;
         c.kind_rank = *rank;
         kept.push_back(c);
@@ -146,11 +171,18 @@ std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::s
     return kept;
 }
 
+std::vector<Candidate> ranked_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model,
+                                         std::span<const OutputKind> kinds) {
+    std::vector<Candidate> kept = collect_candidates(parse, rules, model, kinds);
+    std::stable_sort(kept.begin(), kept.end(), candidate_order);
+    return kept;
+}
+
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
                                         const TimeContext& context, std::span<const OutputKind> kinds) {
     std::vector<ParserMatch> out;
     if (kinds.empty()) return out;
-    const auto sorted = filter_and_sort(build_candidates(parse, parser.rule_set, parser.model), kinds);
+    const auto sorted = ranked_candidates(parse, parser.rule_set, parser.model, kinds);
     TakenRanges taken;
     WalkBudget budget(kSentenceWalkSteps);
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
