@@ -110,16 +110,17 @@ BiWalker placed(std::optional<Interval> item, const Interval& origin) {
     return BiWalker{Walker{}, Walker::once(*item)};
 }
 
-// One side of a translate walk: first the derived intervals that the other
-// side's generator walk found on this side of the origin, then those of this
+// One side of a translate walk: first the derived intervals of the other
+// side's generator walk that fall on this side of the origin (looked for when
+// the side is first walked: most walks use one side only), then those of this
 // side's generator intervals (at most kTranslateLimit) that fall on this side,
 // until one passes the context's bound.
 template <class Offset>
 class TranslateSide final : public detail::CopiedNode<TranslateSide<Offset>> {
 public:
-    TranslateSide(std::vector<Interval> first, Walker generator, Offset offset, const TimeContext& context,
+    TranslateSide(Walker crossing, Walker generator, Offset offset, const TimeContext& context,
                   Moment origin_start, bool forward)
-        : first_(std::move(first)),
+        : crossing_(std::move(crossing)),
           generator_(std::move(generator)),
           offset_(std::move(offset)),
           context_(context),
@@ -128,6 +129,7 @@ public:
           forward_(forward) {}
 
     std::optional<Interval> next() override {
+        if (!crossed_) find_crossing();
         if (!first_.empty()) {
             Interval last = std::move(first_.back());
             first_.pop_back();
@@ -140,7 +142,7 @@ public:
             auto t = offset_(*g, context_);
             if (!t) continue;
             const Moment end = t->end_moment();
-            if ((end < origin_start_) == forward_) continue;
+            if (before(end) == forward_) continue;
             if (forward_ ? t->start <= bound_ : end >= bound_) return t;
             break;
         }
@@ -149,6 +151,25 @@ public:
     }
 
 private:
+    bool before(const Moment& end) const { return end < origin_start_; }
+
+    // The other side's walk, stopping at the first derived interval that
+    // stays on its own side.
+    void find_crossing() {
+        crossed_ = true;
+        for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
+            auto item = crossing_.next();
+            if (!item) break;
+            auto t = offset_(*item, context_);
+            if (!t) continue;
+            if (before(t->end_moment()) == forward_) break;
+            first_.push_back(std::move(*t));
+        }
+        crossing_ = Walker{};
+    }
+
+    Walker crossing_;
+    bool crossed_ = false;
     std::vector<Interval> first_;  // yielded from the back
     Walker generator_;
     Offset offset_;
@@ -168,28 +189,12 @@ template <class Offset>
 BiWalker translate_walker(const TimeConstraint& generator, Offset offset, const Interval& origin,
                           const TimeContext& context) {
     BiWalker g = generator.to_walker(origin, context);
-    const Moment origin_start = origin.start;
-    const auto before = [origin_start](const Interval& i) { return i.end_moment() < origin_start; };
-    // Derived intervals found on the wrong side, each side's walk stopping at
-    // the first that stays on its own side.
-    const auto crossing = [&](Walker walk, bool want_before) {
-        std::vector<Interval> out;
-        for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
-            auto item = walk.next();
-            if (!item) break;
-            auto t = offset(*item, context);
-            if (!t) continue;
-            if (before(*t) != want_before) break;
-            out.push_back(std::move(*t));
-        }
-        return out;
-    };
-    std::vector<Interval> early = crossing(g.backward, false);
-    std::vector<Interval> late = crossing(g.forward, true);
-    Walker forward = WalkerAccess::make<TranslateSide<Offset>>(std::move(early), std::move(g.forward), offset,
-                                                               context, origin_start, true);
-    Walker backward = WalkerAccess::make<TranslateSide<Offset>>(std::move(late), std::move(g.backward),
-                                                                std::move(offset), context, origin_start, false);
+    Walker backward_copy = g.backward;
+    Walker forward_copy = g.forward;
+    Walker forward = WalkerAccess::make<TranslateSide<Offset>>(std::move(backward_copy), std::move(g.forward), offset,
+                                                               context, origin.start, true);
+    Walker backward = WalkerAccess::make<TranslateSide<Offset>>(std::move(forward_copy), std::move(g.backward),
+                                                                std::move(offset), context, origin.start, false);
     return BiWalker{std::move(forward), std::move(backward)};
 }
 
