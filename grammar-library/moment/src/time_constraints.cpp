@@ -1,5 +1,6 @@
 #include "grammar/time_constraints.hpp"
 
+#include <typeinfo>
 #include <vector>
 
 #include "civil.hpp"
@@ -43,8 +44,22 @@ auto wall_hours_from(std::int64_t anchor_local, std::uint32_t ns, TimeZone zone,
     };
 }
 
-BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t minute,
-                      bool is_12_clock, Grain g) {
+// The occurrences of a clock time around an origin: forward(i) is the i-th
+// from the origin on, backward(i) the i-th before it.
+struct ClockTimes {
+    std::int64_t anchor;  // wall-clock seconds of the first forward occurrence
+    std::int64_t step;    // hours between occurrences
+    TimeZone zone;
+    std::int32_t offset;
+    Grain grain;
+
+    std::optional<Interval> forward(std::int64_t i) const {
+        return wall_hours_from(anchor, 0, zone, offset, step, 0, grain)(i);
+    }
+};
+
+ClockTimes clock_times(const Interval& origin, std::uint32_t hour, std::uint32_t minute, bool is_12_clock,
+                       Grain g) {
     const std::int64_t step = (is_12_clock && hour < 13) ? 12 : 24;
     const Moment rounded = round_to_grain(origin.start, Grain::Hour);
     const std::int64_t k =
@@ -54,11 +69,48 @@ BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t 
     // is the next one: "at 6:15" said at 18:30 is not a quarter of an hour ago.
     const std::int64_t length = g == Grain::Minute ? 60 : 3600;
     if (anchor + length <= origin.start.local_seconds()) anchor += step * 3600;
-    const TimeZone zone = rounded.zone();
-    const std::int32_t offset = rounded.utc_offset();
-    return BiWalker{sequence_of(wall_hours_from(anchor, 0, zone, offset, step, 0, g)),
-                    sequence_of(wall_hours_from(anchor, 0, zone, offset, -step, 1, g))};
+    return ClockTimes{anchor, step, rounded.zone(), rounded.utc_offset(), g};
 }
+
+BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t minute,
+                      bool is_12_clock, Grain g) {
+    const ClockTimes c = clock_times(origin, hour, minute, is_12_clock, g);
+    return BiWalker{sequence_of(wall_hours_from(c.anchor, 0, c.zone, c.offset, c.step, 0, g)),
+                    sequence_of(wall_hours_from(c.anchor, 0, c.zone, c.offset, -c.step, 1, g))};
+}
+
+// A constraint's forward walk from an origin, one interval at a time, as
+// to_walker(origin, context).forward yields it. Clock times, which nested
+// walks look up most, are counted in place instead of building walkers.
+class ForwardWalk {
+public:
+    ForwardWalk(const TimeConstraint& constraint, const Interval& origin, const TimeContext& context) {
+        if (typeid(constraint) == typeid(HourConstraint)) {
+            const auto& h = static_cast<const HourConstraint&>(constraint);
+            clock_ = clock_times(origin, h.hour, 0, h.is_12_clock, Grain::Hour);
+        } else if (typeid(constraint) == typeid(HourMinuteConstraint)) {
+            const auto& h = static_cast<const HourMinuteConstraint&>(constraint);
+            clock_ = clock_times(origin, h.hour, h.minute, h.is_12_clock, Grain::Minute);
+        } else {
+            walker_ = constraint.to_walker(origin, context).forward;
+        }
+    }
+
+    std::optional<Interval> next() {
+        if (!clock_) return walker_.next();
+        // As the clock walker's sequence: one step per interval asked for.
+        if (done_ || !WalkBudget::spend()) return std::nullopt;
+        auto out = clock_->forward(index_++);
+        if (!out) done_ = true;
+        return out;
+    }
+
+private:
+    std::optional<ClockTimes> clock_;
+    std::int64_t index_ = 0;
+    bool done_ = false;
+    Walker walker_;
+};
 
 std::optional<Moment> local_midnight(std::int64_t year, int month, int day, TimeZone zone) {
     return Moment::from_local({year, month, day, 0, 0, 0, 0}, zone);
@@ -319,10 +371,10 @@ public:
             if (inside_) {
                 if (auto item = next_inside()) return item;
                 inside_ = false;
-                fine_walk_ = Walker{};
+                fine_walk_.reset();
             }
             if (!next_coarse()) return std::nullopt;
-            fine_walk_ = fine_->to_walker(*coarse_item_, context_).forward;
+            fine_walk_.emplace(*fine_, *coarse_item_, context_);
             coarse_end_ = coarse_item_->end_moment();
             fine_left_ = kIntersectionLimit;
             fine_done_ = false;
@@ -348,7 +400,7 @@ private:
         while (!fine_done_) {
             if (fine_left_ == 0) break;
             --fine_left_;
-            auto i = fine_walk_.next();
+            auto i = fine_walk_->next();
             if (!i || !(i->start < coarse_end_)) break;
             if (auto cut = interval_intersection(*i, *coarse_item_)) return cut;
         }
@@ -365,7 +417,7 @@ private:
     bool coarse_done_ = false;
     std::optional<Interval> coarse_item_;
     Moment coarse_end_ = bound_;
-    Walker fine_walk_;
+    std::optional<ForwardWalk> fine_walk_;
     std::uint64_t fine_left_ = 0;
     bool fine_done_ = true;
     bool inside_ = false;
@@ -409,7 +461,7 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
                 // over before the start closes nothing.
                 if (e->end_moment() <= s.start) return std::nullopt;
             } else {
-                e = end->to_walker(s, ctx).forward.next();
+                e = ForwardWalk(*end, s, ctx).next();
             }
             if (!e) return std::nullopt;
             // A later start that comes before this end opens the span that
@@ -417,7 +469,7 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             // not 21:00 to 11:00 the next morning. A start counted from the
             // origin has no later occurrence.
             if (!start->counted_from_origin()) {
-                Walker later = start->to_walker(s, ctx).forward;
+                ForwardWalk later(*start, s, ctx);
                 for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
                     auto next = later.next();
                     if (!next) break;
