@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -114,6 +115,15 @@ std::optional<std::uint32_t> kind_rank(const Dimension& v, std::span<const Outpu
     return std::nullopt;
 }
 
+// A candidate's tree height, size and score.
+void measure_candidate(Candidate& c, TreeScorer& scorer) {
+    const Node& root = *c.node->root_node;
+    const TreeMeasure m = measure(root);
+    c.tree_height = m.height;
+    c.tree_size = m.size;
+    c.score = scorer.score(root);
+}
+
 // The candidates of a parse in stash order; with kinds, only those of a
 // requested kind, ranked (measuring and scoring the others would be lost
 // work).
@@ -142,10 +152,7 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
         c.byte_range = root.byte_range;
         const ByteRange original = parse.original_range(root);
         c.char_range = {chars_before(original.start), chars_before(original.end)};
-        const TreeMeasure m = measure(root);
-        c.tree_height = m.height;
-        c.tree_size = m.size;
-        c.score = scorer.score(root);
+        measure_candidate(c, scorer);
         c.latent = value_is_latent(value.value);
         c.kind_rank = rank;
         out.push_back(c);
@@ -182,17 +189,64 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                         const TimeContext& context, std::span<const OutputKind> kinds) {
     std::vector<ParserMatch> out;
     if (kinds.empty()) return out;
-    const auto sorted = ranked_candidates(parse, parser.rule_set, parser.model, kinds);
+    // The candidates are tried in the reverse of candidate_order, as
+    // ranked_candidates sorts them. Its first keys (length, start, kind rank)
+    // put the candidates of one range and rank together, and only inside
+    // such a group do scores and trees order them: a group whose range
+    // overlaps one already reported is passed over without measuring,
+    // scoring or checking the boundaries of its range.
+    std::vector<Candidate> kept;
+    for (const ParsedNode& value : parse.stash.values()) {
+        const auto rank = kind_rank(value.value, kinds);
+        if (!rank) continue;
+        Candidate c;
+        c.node = &value;
+        c.byte_range = value.root_node->byte_range;
+        c.kind_rank = *rank;
+        kept.push_back(c);
+    }
+    const auto place_order = [](const Candidate& a, const Candidate& b) {
+        const std::uint32_t la = a.byte_range.size();
+        const std::uint32_t lb = b.byte_range.size();
+        if (la != lb) return la < lb;
+        if (a.byte_range.start != b.byte_range.start) return a.byte_range.start < b.byte_range.start;
+        return a.kind_rank < b.kind_rank;
+    };
+    std::stable_sort(kept.begin(), kept.end(), place_order);
+
+    const std::string& text = parse.text.text();
+    const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
+    const auto chars_before = [&](std::uint32_t offset) {
+        return chars[std::min<std::size_t>(offset, chars.size() - 1)];
+    };
+    TreeScorer scorer(parser.model);
     TakenRanges taken;
     WalkBudget budget(kSentenceWalkSteps);
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        const Candidate& c = *it;
-        if (taken.overlaps(c.byte_range)) continue;
-        ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
-        if (resolved.is_none()) continue;
-        taken.add(c.byte_range);
-        out.push_back(ParserMatch{std::move(resolved), parse.original_range(*c.node->root_node), c.char_range,
-                                  c.tree_height, c.tree_size, c.score, c.latent});
+    for (auto group_end = kept.end(); group_end != kept.begin();) {
+        auto group_begin = std::prev(group_end);
+        while (group_begin != kept.begin() && !place_order(*std::prev(group_begin), *group_begin)) --group_begin;
+        const std::span<Candidate> group(group_begin, group_end);
+        group_end = group_begin;
+        const ByteRange range = group.front().byte_range;
+        if (taken.overlaps(range) || !parser.rule_set.value_range_is_reportable(text, range.start, range.end)) {
+            continue;
+        }
+        if (group.size() > 1) {
+            for (Candidate& c : group) measure_candidate(c, scorer);
+            std::stable_sort(group.begin(), group.end(), candidate_order);
+        }
+        for (auto it = group.rbegin(); it != group.rend(); ++it) {
+            Candidate& c = *it;
+            ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
+            if (resolved.is_none()) continue;
+            taken.add(range);
+            if (group.size() == 1) measure_candidate(c, scorer);
+            const ByteRange original = parse.original_range(*c.node->root_node);
+            out.push_back(ParserMatch{std::move(resolved), original,
+                                      ByteRange{chars_before(original.start), chars_before(original.end)},
+                                      c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
+            break;
+        }
     }
     return out;
 }
