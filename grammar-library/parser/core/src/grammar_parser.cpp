@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -196,6 +197,21 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // overlaps one already reported is passed over without measuring,
     // scoring or checking the boundaries of its range.
     std::vector<Candidate> kept;
+    kept.reserve(parse.stash.size());
+    // Each candidate's place (length, start, kind rank) and its index, which
+    // keeps the order of equal places the stable one.
+    struct Place {
+        std::uint32_t length;
+        std::uint32_t start;
+        std::uint32_t rank;
+        std::uint32_t index;
+        bool same_place(const Place& o) const { return length == o.length && start == o.start && rank == o.rank; }
+        bool operator<(const Place& o) const {
+            return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
+        }
+    };
+    std::vector<Place> places;
+    places.reserve(parse.stash.size());
     for (const ParsedNode& value : parse.stash.values()) {
         const auto rank = kind_rank(value.value, kinds);
         if (!rank) continue;
@@ -203,16 +219,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         c.node = &value;
         c.byte_range = value.root_node->byte_range;
         c.kind_rank = *rank;
+        places.push_back(Place{c.byte_range.size(), c.byte_range.start, c.kind_rank,
+                               static_cast<std::uint32_t>(kept.size())});
         kept.push_back(c);
     }
-    const auto place_order = [](const Candidate& a, const Candidate& b) {
-        const std::uint32_t la = a.byte_range.size();
-        const std::uint32_t lb = b.byte_range.size();
-        if (la != lb) return la < lb;
-        if (a.byte_range.start != b.byte_range.start) return a.byte_range.start < b.byte_range.start;
-        return a.kind_rank < b.kind_rank;
-    };
-    std::stable_sort(kept.begin(), kept.end(), place_order);
+    std::sort(places.begin(), places.end());
 
     const std::string& text = parse.text.text();
     const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
@@ -222,21 +233,24 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TreeScorer scorer(parser.model);
     TakenRanges taken;
     WalkBudget budget(kSentenceWalkSteps);
-    for (auto group_end = kept.end(); group_end != kept.begin();) {
+    std::vector<Candidate*> group;
+    for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
-        while (group_begin != kept.begin() && !place_order(*std::prev(group_begin), *group_begin)) --group_begin;
-        const std::span<Candidate> group(group_begin, group_end);
+        while (group_begin != places.begin() && std::prev(group_begin)->same_place(*group_begin)) --group_begin;
+        group.clear();
+        for (auto p = group_begin; p != group_end; ++p) group.push_back(&kept[p->index]);
         group_end = group_begin;
-        const ByteRange range = group.front().byte_range;
+        const ByteRange range = group.front()->byte_range;
         if (taken.overlaps(range) || !parser.rule_set.value_range_is_reportable(text, range.start, range.end)) {
             continue;
         }
         if (group.size() > 1) {
-            for (Candidate& c : group) measure_candidate(c, scorer);
-            std::stable_sort(group.begin(), group.end(), candidate_order);
+            for (Candidate* c : group) measure_candidate(*c, scorer);
+            std::stable_sort(group.begin(), group.end(),
+                             [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
         }
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
-            Candidate& c = *it;
+            Candidate& c = **it;
             ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
             if (resolved.is_none()) continue;
             taken.add(range);

@@ -310,7 +310,8 @@ float* TreeScorer::memo_find(const Node* node) {
 
 void TreeScorer::memo_add(const Node* node, float value) {
     if (2 * (memo_count_ + 1) > memo_.size()) {
-        std::vector<std::pair<const Node*, float>> old(std::max<std::size_t>(64, 2 * memo_.size()),
+        // Room for the trees of an ordinary sentence from the start.
+        std::vector<std::pair<const Node*, float>> old(std::max<std::size_t>(512, 2 * memo_.size()),
                                                        {nullptr, 0.0f});
         old.swap(memo_);
         memo_count_ = 0;
