@@ -305,10 +305,10 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
         }
         if (!any) return ParsingStatus::Continue;
     } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            w.new_from[i] = 0;
-            w.new_after[i] = true;
-        }
+        // Whole arrays: a fixed size fills in a few stores, where a loop to
+        // the pattern count became two calls of memset.
+        w.new_from.fill(0);
+        w.new_after.fill(true);
     }
     index_by_start(w);
     walk(0, w, false);
