@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -13,13 +14,20 @@
 #include <span>
 #include <unordered_map>
 
+#include "literal_list.hpp"
 #include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/regex.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
+
+namespace {
+// The bytes a match of an expression can start with.
+using StartBytes = std::bitset<256>;
+}  // namespace
 
 struct Regex::Impl {
     std::string source;
@@ -28,32 +36,92 @@ struct Regex::Impl {
     std::vector<std::string> required;
     // Their numbers in the process's table of required texts.
     std::vector<std::uint32_t> required_ids;
+    // The texts the expression can match, when it is a short list of them:
+    // searched without the engine.
+    std::optional<detail::LiteralList> literal;
+    // How far before the first required text found a listed match may
+    // start: the longest listed text less the shortest required one.
+    std::size_t start_slack = 0;
+
+    // The bytes every match starts with, when known.
+    std::optional<StartBytes> starts;
+
+    std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
 };
 
 namespace {
 
-// The texts of which every match of an expression holds at least one, read
-// from the expression's source. Most rule expressions are short words and
-// their alternatives, and a sentence holds few of them: a search that
-// starts with a substring test instead of a run of the engine costs a
-// fraction. Anything the reading does not know for sure (a construct it
-// does not follow, a class, an escape standing for many characters) stands
-// for "any text", so the test never refuses a text the expression matches.
+// The texts of which every match of an expression holds at least one, and
+// the bytes every match starts with, read from the expression's source.
+// Most rule expressions are short words and their alternatives, and a
+// sentence holds few of them: a search that starts with a substring test
+// instead of a run of the engine costs a fraction, and one that skips to
+// the first byte that can start a match spares the engine its attempts at
+// every other start. Anything the reading does not know for sure (a
+// construct it does not follow, a class, an escape standing for many
+// characters) stands for "any text", so the test never refuses a text the
+// expression matches.
 class RequiredTexts {
 public:
-    // Null when nothing useful is known.
-    static std::optional<std::vector<std::string>> of(std::string_view source) {
+    struct Reading {
+        // Null when nothing useful is known.
+        std::optional<std::vector<std::string>> texts;
+        // Null when a match may be empty or start with any byte.
+        std::optional<StartBytes> starts;
+    };
+    static Reading of(std::string_view source) {
         RequiredTexts r(source);
         auto info = r.alternation();
-        if (!info || r.at_ != source.size()) return std::nullopt;
-        auto texts = factors(*info);
-        if (!texts) return std::nullopt;
-        return minimal(std::move(*texts));
+        if (!info || r.at_ != source.size()) return {};
+        Reading reading;
+        if (info->starts.known && !info->starts.empty) reading.starts = info->starts.bytes;
+        if (auto texts = factors(*info)) reading.texts = minimal(std::move(*texts));
+        return reading;
     }
 
 private:
     using Texts = std::vector<std::string>;
     static constexpr std::size_t kMaxTexts = 16;
+
+    // The bytes a piece's non-empty matches start with, and whether it can
+    // match the empty text; unknown stands for any byte.
+    struct Starts {
+        StartBytes bytes;
+        bool empty = true;
+        bool known = false;
+
+        static Starts of_texts(const Texts& texts) {
+            Starts s{{}, false, true};
+            for (const auto& t : texts) {
+                if (t.empty()) {
+                    s.empty = true;
+                } else {
+                    s.bytes.set(static_cast<unsigned char>(t[0]));
+                }
+            }
+            return s;
+        }
+        static Starts then(const Starts& a, const Starts& b) {
+            if (!a.known || (a.empty && !b.known)) return Starts{};
+            Starts s = a;
+            if (a.empty) {
+                s.bytes |= b.bytes;
+                s.empty = b.empty;
+            }
+            return s;
+        }
+        static Starts either(const Starts& a, const Starts& b) {
+            if (!a.known || !b.known) return Starts{};
+            return Starts{a.bytes | b.bytes, a.empty || b.empty, true};
+        }
+        // \d: ASCII digits and any character of several bytes.
+        static Starts digit() {
+            Starts s{{}, false, true};
+            for (char c = '0'; c <= '9'; ++c) s.bytes.set(static_cast<unsigned char>(c));
+            for (unsigned b = 0xC0; b < 0x100; ++b) s.bytes.set(b);
+            return s;
+        }
+    };
 
     // What is known of a piece of the expression: every text it can match
     // (when that list is short), texts of which each match holds one, and
@@ -63,11 +131,15 @@ private:
         std::optional<Texts> exact;
         std::optional<Texts> holds;
         std::optional<Texts> ends;
+        Starts starts{};
     };
 
     explicit RequiredTexts(std::string_view s) : s_(s) {}
 
-    static Info exactly(Texts t) { return Info{t, std::nullopt, t}; }
+    static Info exactly(Texts t) {
+        Starts starts = Starts::of_texts(t);
+        return Info{t, std::nullopt, t, starts};
+    }
     static Info empty_match() { return exactly({std::string()}); }
     static Info unknown() { return Info{}; }
 
@@ -112,6 +184,12 @@ private:
     }
 
     static Info concat(const Info& a, const Info& b) {
+        Info joined = concat_texts(a, b);
+        joined.starts = Starts::then(a.starts, b.starts);
+        return joined;
+    }
+
+    static Info concat_texts(const Info& a, const Info& b) {
         if (a.exact && b.exact) {
             if (auto both = cross(*a.exact, *b.exact)) return exactly(std::move(*both));
         }
@@ -125,6 +203,12 @@ private:
     }
 
     static Info either(const Info& a, const Info& b) {
+        Info one = either_texts(a, b);
+        one.starts = Starts::either(a.starts, b.starts);
+        return one;
+    }
+
+    static Info either_texts(const Info& a, const Info& b) {
         if (a.exact && b.exact && a.exact->size() + b.exact->size() <= kMaxTexts) {
             Texts out = *a.exact;
             out.insert(out.end(), b.exact->begin(), b.exact->end());
@@ -209,15 +293,21 @@ private:
         if (min == 1 && max == 1) return a;
         if (min == 0) {
             if (max == 0) return empty_match();
+            const Starts maybe = Starts::either(a.starts, Starts::of_texts({std::string()}));
             if (max == 1 && a.exact && a.exact->size() < kMaxTexts) {
                 Texts t = *a.exact;
                 t.emplace_back();
-                return exactly(std::move(t));
+                Info optional = exactly(std::move(t));
+                optional.starts = maybe;
+                return optional;
             }
-            return unknown();
+            Info none = unknown();
+            none.starts = maybe;
+            return none;
         }
-        // Each match ends with a last repetition of a.
-        return Info{std::nullopt, factors(a), a.ends};
+        // Each match ends with a last repetition of a, and starts with a
+        // first one.
+        return Info{std::nullopt, factors(a), a.ends, a.starts};
     }
 
     // "{n}", "{n,}", "{n,m}": the bounds (an open maximum as 2 or more),
@@ -313,11 +403,44 @@ private:
             ++i;
         }
         Texts members;
+        // The bytes its characters start with, while known. A '-' after a
+        // member and before the end makes a range, followed only between
+        // plain ASCII characters.
+        Starts starts{{}, false, plain};
+        int range_from = -1;  // the byte, or -1
+        bool after_member = false;
         bool first = true;
         for (; i < s_.size(); ++i) {
             const char c = s_[i];
             if (c == ']' && !first) break;
             first = false;
+            const auto byte = static_cast<unsigned char>(c);
+            const bool range = c == '-' && after_member && i + 1 < s_.size() && s_[i + 1] != ']';
+            if (range) {
+                const auto to = static_cast<unsigned char>(s_[i + 1]);
+                // The '-' too, should the engine read it as itself.
+                starts.bytes.set(byte);
+                if (range_from >= 0 && to < 0x80 && to != '\\' && to != '[' && to >= range_from) {
+                    for (unsigned b = static_cast<unsigned>(range_from); b <= to; ++b) starts.bytes.set(b);
+                } else {
+                    starts.known = false;
+                }
+            } else if (c == '\\' && i + 1 < s_.size()) {
+                const auto e = static_cast<unsigned char>(s_[i + 1]);
+                if (e == 'd') {
+                    starts.bytes |= Starts::digit().bytes;
+                } else if (e < 0x80 && std::isalnum(e) == 0) {
+                    starts.bytes.set(e);
+                } else {
+                    starts.known = false;
+                }
+            } else if (c == '[') {
+                starts.known = false;
+            } else if (byte < 0x80 || byte >= 0xC0) {
+                starts.bytes.set(byte);
+            }
+            after_member = !range;
+            range_from = !range && byte < 0x80 && c != '\\' ? byte : -1;
             if (c == '\\') {
                 plain = false;
                 ++i;
@@ -342,7 +465,9 @@ private:
         if (i >= s_.size()) return std::nullopt;
         at_ = i + 1;
         if (plain && !members.empty() && members.size() <= 8) return exactly(std::move(members));
-        return unknown();
+        Info one = unknown();
+        if (starts.known) one.starts = starts;
+        return one;
     }
 
     std::optional<Info> escape() {
@@ -359,9 +484,18 @@ private:
         case 'B':
         case 'A':
         case 'z':
-        case 'Z':
-        case 'G': return empty_match();
-        case 'd':
+        case 'Z': return empty_match();
+        case 'G': {
+            // Binds to where the search starts: no start may be skipped.
+            Info here = empty_match();
+            here.starts = Starts{};
+            return here;
+        }
+        case 'd': {
+            Info digit = unknown();
+            digit.starts = Starts::digit();
+            return digit;
+        }
         case 'D':
         case 'w':
         case 'W':
@@ -516,11 +650,13 @@ private:
 };
 
 // What the scan of this thread's current sentence found: for each text
-// number, the scan that last saw it and the start of its last occurrence.
+// number, the scan that last saw it and the starts of its first and last
+// occurrences.
 struct SentenceScan {
     struct Seen {
         std::uint32_t scan = 0;
         std::uint32_t last = 0;
+        std::uint32_t first = 0;
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
@@ -546,12 +682,17 @@ struct SentenceScan {
         active = true;
         const auto n = static_cast<std::uint32_t>(s.size());
         const auto& texts = index->texts;
+        const auto mark = [&](std::uint32_t id, std::uint32_t i) {
+            Seen& e = seen[id];
+            if (e.scan != scan) e = Seen{scan, i, i};
+            e.last = i;
+        };
         for (std::uint32_t i = 0; i < n; ++i) {
-            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) seen[id] = Seen{scan, i};
+            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) mark(id, i);
             if (i + 1 >= n) break;
             const std::size_t pair = RequiredTextTable::pair_key(s[i], s[i + 1]);
             for (std::uint32_t k = index->pair_heads[pair]; k < index->pair_heads[pair + 1]; ++k) {
-                seen[index->pair_ids[k]] = Seen{scan, i};
+                mark(index->pair_ids[k], i);
             }
             if (i + 2 >= n) continue;
             const std::size_t triple = RequiredTextTable::triple_key(s.data() + i);
@@ -559,11 +700,18 @@ struct SentenceScan {
             for (std::uint32_t k = index->triple_heads[triple]; k < end; ++k) {
                 const std::uint32_t id = index->triple_ids[k];
                 const std::string& t = texts[id];
-                if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) seen[id] = Seen{scan, i};
+                if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) mark(id, i);
             }
         }
     }
 };
+
+bool holds_any(std::string_view text, const std::vector<std::string>& texts) {
+    for (const auto& t : texts) {
+        if (text.find(t) != std::string_view::npos) return true;
+    }
+    return false;
+}
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
@@ -705,13 +853,21 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}});
+    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}, std::nullopt});
     // Case-blind matching folds characters beyond ASCII ("k" matches the
     // Kelvin sign): only expressions matched as written get the substring test.
     if (letter_case == Case::Sensitive) {
-        if (auto texts = RequiredTexts::of(translated)) {
+        auto reading = RequiredTexts::of(translated);
+        impl->starts = reading.starts;
+        if (auto& texts = reading.texts) {
             impl->required = std::move(*texts);
             impl->required_ids = RequiredTextTable::instance().number(impl->required);
+        }
+        impl->literal = detail::LiteralList::of(translated, impl->compiled.group_count() - 1);
+        if (impl->literal && !impl->required.empty()) {
+            std::size_t shortest = SIZE_MAX;
+            for (const auto& t : impl->required) shortest = std::min(shortest, t.size());
+            impl->start_slack = impl->literal->longest() - std::min(shortest, impl->literal->longest());
         }
     }
     return Regex(std::move(impl));
@@ -720,6 +876,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
 std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_count(); }
 const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
+std::size_t Regex::literal_texts() const noexcept { return impl_->literal ? impl_->literal->size() : 0; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
@@ -736,15 +893,46 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
     // consumes nothing. A start past the end finds nothing either way.
     const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
     if (scanned != detail::SentenceTexts::Held::Unknown) return scanned == detail::SentenceTexts::Held::Yes;
-    const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
-    for (const auto& t : impl_->required) {
-        if (rest.find(t) != std::string_view::npos) return true;
+    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), impl_->required);
+}
+
+std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::size_t from) const {
+    std::size_t start = from;
+    if (!required.empty()) {
+        // No match starts before the first required text found, less the
+        // slack: the search skips to there.
+        std::size_t earliest = from;
+        switch (detail::SentenceTexts::first_after(text, from, required_ids, earliest)) {
+        case detail::SentenceTexts::Held::No: return std::nullopt;
+        case detail::SentenceTexts::Held::Yes:
+            if (earliest - from > start_slack) start = earliest - start_slack;
+            break;
+        case detail::SentenceTexts::Held::Unknown:
+            if (!holds_any(text.substr(from), required)) return std::nullopt;
+            break;
+        }
     }
-    return false;
+    return literal->find_at(text, start);
 }
 
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
+    if (impl_->literal) {
+        if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
+            !vokra::common::is_utf8_boundary(text, from)) {
+            return std::nullopt;
+        }
+        return impl_->find_listed(text, from);
+    }
     if (!may_match(text, from)) return std::nullopt;
+    if (impl_->starts) {
+        if (from > text.size() || !vokra::common::is_utf8_boundary(text, from)) return std::nullopt;
+        // No match starts before the first byte that can start one: the
+        // engine begins there (its look-behinds still see what lies
+        // before). Such a byte is never inside a character.
+        const StartBytes& starts = *impl_->starts;
+        while (from < text.size() && !starts.test(static_cast<unsigned char>(text[from]))) ++from;
+        if (from >= text.size()) return std::nullopt;
+    }
     std::string stopped;
     const auto m = impl_->compiled.find_at(
         text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,
@@ -818,6 +1006,22 @@ SentenceTexts::Held SentenceTexts::any_after(std::string_view text, std::size_t 
         if (e.scan == scan.scan && e.last >= from) return Held::Yes;
     }
     return held;
+}
+
+SentenceTexts::Held SentenceTexts::first_after(std::string_view text, std::size_t from,
+                                               std::span<const std::uint32_t> ids, std::size_t& earliest) noexcept {
+    const SentenceScan& scan = SentenceScan::current();
+    if (!scan.active || text.data() != scan.sentence.data() || text.size() != scan.sentence.size()) {
+        return Held::Unknown;
+    }
+    earliest = SIZE_MAX;
+    for (std::uint32_t id : ids) {
+        if (id >= scan.index->texts.size()) return Held::Unknown;
+        const SentenceScan::Seen& e = scan.seen[id];
+        if (e.scan != scan.scan || e.last < from) continue;
+        earliest = std::min<std::size_t>(earliest, std::max<std::size_t>(e.first, from));
+    }
+    return earliest == SIZE_MAX ? Held::No : Held::Yes;
 }
 
 }  // namespace detail

@@ -25,6 +25,11 @@ public:
     // Whether text[from..] holds one of the numbered texts, when `text` is
     // the scanned sentence and every number is known to the scan.
     static Held any_after(std::string_view text, std::size_t from, std::span<const std::uint32_t> ids) noexcept;
+    // As any_after, and when held, the earliest offset at or after `from`
+    // where one of the texts may start: its first occurrence, or `from`
+    // when it occurs both before and after `from`.
+    static Held first_after(std::string_view text, std::size_t from, std::span<const std::uint32_t> ids,
+                            std::size_t& earliest) noexcept;
 
 private:
     bool active_ = false;
