@@ -128,10 +128,17 @@ struct GapTable {
         thread_local GapTable t;
         return t;
     }
+    // The table of the running parse, or null: a plain pointer, so that
+    // the tests asked of it read it without the guard of the table's own
+    // construction.
+    static GapTable*& running() noexcept {
+        thread_local constinit GapTable* table = nullptr;
+        return table;
+    }
     static GapTable* of(std::string_view text) noexcept {
-        GapTable& t = current();
-        if (!t.active || text.data() != t.sentence.data() || text.size() != t.sentence.size()) return nullptr;
-        return &t;
+        GapTable* t = running();
+        if (t == nullptr || text.data() != t->sentence.data() || text.size() != t->sentence.size()) return nullptr;
+        return t;
     }
 
     // The class of the character starting at `at`, as `kind` sees it.
@@ -219,11 +226,15 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     }
     t.sentence = sentence;
     t.active = true;
+    GapTable::running() = &t;
     active_ = true;
 }
 
 SentenceGaps::~SentenceGaps() {
-    if (active_) GapTable::current().active = false;
+    if (active_) {
+        GapTable::current().active = false;
+        GapTable::running() = nullptr;
+    }
 }
 
 const std::uint32_t* SentenceGaps::run_ends(std::string_view text) noexcept {

@@ -236,7 +236,7 @@ std::optional<LiteralList> LiteralList::of(std::string_view source, std::size_t 
     std::vector<std::vector<std::pair<unsigned char, std::uint32_t>>> children(1);
     for (std::uint32_t i = 0; i < ways->size(); ++i) {
         const Way& w = (*ways)[i];
-        list.lengths_.push_back(static_cast<std::uint32_t>(w.text.size()));
+        list.texts_.push_back(w.text);
         list.group_ranges_.insert(list.group_ranges_.end(), w.groups.begin(), w.groups.end());
         std::uint32_t node = 0;
         for (const char c : w.text) {
@@ -312,7 +312,7 @@ std::optional<Captures> LiteralList::find_at(std::string_view text, std::size_t 
     Captures caps;
     caps.reserve(groups_ + 1);
     const auto begin = static_cast<std::uint32_t>(start);
-    caps.emplace_back(ByteRange{begin, begin + lengths_[best]});
+    caps.emplace_back(ByteRange{begin, begin + static_cast<std::uint32_t>(texts_[best].size())});
     const std::uint32_t* ranges = group_ranges_.data() + 2 * groups_ * best;
     for (std::size_t g = 0; g < groups_; ++g) {
         if (ranges[2 * g] == kUnset) {

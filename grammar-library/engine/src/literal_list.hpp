@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,9 +40,15 @@ public:
     // otherwise).
     std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
 
-    std::size_t size() const noexcept { return lengths_.size(); }
+    std::size_t size() const noexcept { return texts_.size(); }
+    const std::vector<std::string>& texts() const noexcept { return texts_; }
+    bool holds_empty() const noexcept { return nodes_[0].best != kNone; }
     // The length in bytes of the longest text.
-    std::size_t longest() const noexcept { return *std::max_element(lengths_.begin(), lengths_.end()); }
+    std::size_t longest() const noexcept {
+        std::size_t n = 0;
+        for (const auto& t : texts_) n = std::max(n, t.size());
+        return n;
+    }
 
 private:
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -63,9 +70,10 @@ private:
     std::uint32_t child(std::uint32_t node, unsigned char byte) const noexcept;
 
     std::size_t groups_ = 0;
-    // Per text: its length, and its groups' ranges relative to its start
-    // (groups_ pairs each, {kNone, kNone} for a group that took no part).
-    std::vector<std::uint32_t> lengths_;
+    // The texts, in the order the engine prefers them.
+    std::vector<std::string> texts_;
+    // Per text: its groups' ranges relative to its start (groups_ pairs
+    // each, {kNone, kNone} for a group that took no part).
     std::vector<std::uint32_t> group_ranges_;
     // The trie; node 0 is the root (the empty text), reached by no edge,
     // its children by first byte in root_ (0 for none).

@@ -1,6 +1,7 @@
 #include "grammar/engine/regex.hpp"
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -34,8 +36,8 @@ struct Regex::Impl {
     vokra::common::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
-    // Their numbers in the process's table of required texts.
-    std::vector<std::uint32_t> required_ids;
+    // Their set's number in the process's table of required texts.
+    std::uint32_t required_set = 0;
     // The texts the expression can match, when it is a short list of them:
     // searched without the engine.
     std::optional<detail::LiteralList> literal;
@@ -50,6 +52,36 @@ struct Regex::Impl {
 };
 
 namespace {
+
+// The bytes a decimal digit of any script starts with: the ASCII digits, the
+// first bytes of the other digits of the Basic Multilingual Plane, and every
+// first byte of a character beyond it (where new scripts' digits are added).
+const StartBytes& digit_start_bytes() {
+    static const StartBytes bytes = [] {
+        StartBytes b;
+        for (char c = '0'; c <= '9'; ++c) b.set(static_cast<unsigned char>(c));
+        for (UChar32 c = 0x80; c < 0x10000; ++c) {
+            if (u_charType(c) != U_DECIMAL_DIGIT_NUMBER) continue;
+            b.set(static_cast<std::size_t>(c < 0x800 ? 0xC0 | (c >> 6) : 0xE0 | (c >> 12)));
+        }
+        for (unsigned lead = 0xF0; lead < 0xF5; ++lead) b.set(lead);
+        return b;
+    }();
+    return bytes;
+}
+
+// A text that holds another of the list adds nothing to the test.
+std::vector<std::string> minimal(std::vector<std::string> t) {
+    std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && a < b); });
+    t.erase(std::unique(t.begin(), t.end()), t.end());
+    std::vector<std::string> out;
+    for (const auto& x : t) {
+        bool covered = false;
+        for (const auto& y : out) covered = covered || x.find(y) != std::string::npos;
+        if (!covered) out.push_back(x);
+    }
+    return out;
+}
 
 // The texts of which every match of an expression holds at least one, and
 // the bytes every match starts with, read from the expression's source.
@@ -114,13 +146,8 @@ private:
             if (!a.known || !b.known) return Starts{};
             return Starts{a.bytes | b.bytes, a.empty || b.empty, true};
         }
-        // \d: ASCII digits and any character of several bytes.
-        static Starts digit() {
-            Starts s{{}, false, true};
-            for (char c = '0'; c <= '9'; ++c) s.bytes.set(static_cast<unsigned char>(c));
-            for (unsigned b = 0xC0; b < 0x100; ++b) s.bytes.set(b);
-            return s;
-        }
+        // \d: any decimal digit.
+        static Starts digit() { return Starts{digit_start_bytes(), false, true}; }
     };
 
     // What is known of a piece of the expression: every text it can match
@@ -224,19 +251,6 @@ private:
         if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return Info{std::nullopt, std::nullopt, ends};
         fa->insert(fa->end(), fb->begin(), fb->end());
         return Info{std::nullopt, std::move(fa), ends};
-    }
-
-    // A text that holds another of the list adds nothing to the test.
-    static Texts minimal(Texts t) {
-        std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && a < b); });
-        t.erase(std::unique(t.begin(), t.end()), t.end());
-        Texts out;
-        for (const auto& x : t) {
-            bool covered = false;
-            for (const auto& y : out) covered = covered || x.find(y) != std::string::npos;
-            if (!covered) out.push_back(x);
-        }
-        return out;
     }
 
     bool done() const { return at_ >= s_.size(); }
@@ -534,7 +548,9 @@ private:
 };
 
 // Every required text of every expression compiled in the process, each
-// numbered once. Parses read an immutable index of the table (rebuilt when
+// numbered once, and every set of them an expression requires one of,
+// numbered once too: the scan of a sentence marks each set one of whose
+// texts it finds, so that the test of an expression is one lookup. Parses read an immutable index of the table (rebuilt when
 // texts were added since), so that compiling on one thread never changes
 // what a parse on another is reading.
 class RequiredTextTable {
@@ -552,6 +568,10 @@ public:
         std::vector<std::uint32_t> pair_ids;
         std::vector<std::uint32_t> triple_heads;
         std::vector<std::uint32_t> triple_ids;
+        // The sets holding each text: set_ids[set_heads[text] .. set_heads[text + 1]).
+        std::vector<std::uint32_t> set_heads;
+        std::vector<std::uint32_t> set_ids;
+        std::size_t sets = 0;
         std::uint64_t version = 0;
     };
 
@@ -560,7 +580,8 @@ public:
         return table;
     }
 
-    std::vector<std::uint32_t> number(const std::vector<std::string>& texts) {
+    // The number of the set of `texts`.
+    std::uint32_t number(const std::vector<std::string>& texts) {
         std::vector<std::uint32_t> ids;
         ids.reserve(texts.size());
         const std::lock_guard lock(mutex_);
@@ -572,7 +593,14 @@ public:
             }
             ids.push_back(it->second);
         }
-        return ids;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        auto [it, added] = set_numbers_.try_emplace(ids, static_cast<std::uint32_t>(sets_.size()));
+        if (added) {
+            sets_.push_back(std::move(ids));
+            version_.fetch_add(1, std::memory_order_release);
+        }
+        return it->second;
     }
 
     std::uint64_t version() const noexcept { return version_.load(std::memory_order_acquire); }
@@ -581,7 +609,7 @@ public:
     std::shared_ptr<const Index> index() {
         const std::lock_guard lock(mutex_);
         const std::uint64_t now = version_.load(std::memory_order_relaxed);
-        if (index_ == nullptr || index_->version != now) index_ = build(texts_, now);
+        if (index_ == nullptr || index_->version != now) index_ = build(texts_, sets_, now);
         return index_;
     }
 
@@ -605,10 +633,23 @@ private:
         }
     }
 
-    static std::shared_ptr<const Index> build(const std::vector<std::string>& texts, std::uint64_t version) {
+    static std::shared_ptr<const Index> build(const std::vector<std::string>& texts,
+                                              const std::vector<std::vector<std::uint32_t>>& sets,
+                                              std::uint64_t version) {
         auto index = std::make_shared<Index>();
         index->texts = texts;
         index->version = version;
+        index->sets = sets.size();
+        index->set_heads.assign(texts.size() + 1, 0);
+        for (const auto& set : sets) {
+            for (const std::uint32_t id : set) ++index->set_heads[id + 1];
+        }
+        for (std::size_t id = 0; id < texts.size(); ++id) index->set_heads[id + 1] += index->set_heads[id];
+        index->set_ids.resize(index->set_heads.back());
+        std::vector<std::uint32_t> next(index->set_heads.begin(), index->set_heads.end() - 1);
+        for (std::uint32_t n = 0; n < sets.size(); ++n) {
+            for (const std::uint32_t id : sets[n]) index->set_ids[next[id]++] = n;
+        }
         for (std::uint32_t id = 0; id < texts.size(); ++id) {
             if (texts[id].size() == 1) index->single[static_cast<unsigned char>(texts[id][0])].push_back(id);
         }
@@ -645,13 +686,15 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<std::string> texts_;
+    std::map<std::vector<std::uint32_t>, std::uint32_t> set_numbers_;
+    std::vector<std::vector<std::uint32_t>> sets_;
     std::atomic<std::uint64_t> version_{0};
     std::shared_ptr<const Index> index_;
 };
 
-// What the scan of this thread's current sentence found: for each text
-// number, the scan that last saw it and the starts of its first and last
-// occurrences.
+// What the scan of this thread's current sentence found: for each set
+// number, the scan that last saw one of its texts and the starts of the
+// first and last occurrences of its texts.
 struct SentenceScan {
     struct Seen {
         std::uint32_t scan = 0;
@@ -660,6 +703,8 @@ struct SentenceScan {
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
+    // The sets the index of the scan knows.
+    std::size_t known_sets = 0;
     std::uint32_t scan = 0;
     std::string_view sentence;
     bool active = false;
@@ -668,11 +713,19 @@ struct SentenceScan {
         thread_local SentenceScan s;
         return s;
     }
+    // The scan of the running parse, or null: a plain pointer, so that the
+    // test of every search reads it without the guard of the scan's own
+    // construction.
+    static const SentenceScan*& running() noexcept {
+        thread_local constinit const SentenceScan* scan = nullptr;
+        return scan;
+    }
 
     void start(std::string_view s) {
         auto& table = RequiredTextTable::instance();
         if (index == nullptr || index->version != table.version()) index = table.index();
-        if (seen.size() < index->texts.size()) seen.resize(index->texts.size());
+        if (seen.size() < index->sets) seen.resize(index->sets);
+        known_sets = index->sets;
         if (++scan == 0) {
             // The scan counter wrapped: no entry may look current.
             for (auto& e : seen) e = Seen{};
@@ -682,10 +735,14 @@ struct SentenceScan {
         active = true;
         const auto n = static_cast<std::uint32_t>(s.size());
         const auto& texts = index->texts;
+        // Offsets only grow: the first mark of a scan is the first
+        // occurrence, each later one the last so far.
         const auto mark = [&](std::uint32_t id, std::uint32_t i) {
-            Seen& e = seen[id];
-            if (e.scan != scan) e = Seen{scan, i, i};
-            e.last = i;
+            for (std::uint32_t k = index->set_heads[id]; k < index->set_heads[id + 1]; ++k) {
+                Seen& e = seen[index->set_ids[k]];
+                if (e.scan != scan) e = Seen{scan, i, i};
+                e.last = i;
+            }
         };
         for (std::uint32_t i = 0; i < n; ++i) {
             for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) mark(id, i);
@@ -861,9 +918,15 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
         impl->starts = reading.starts;
         if (auto& texts = reading.texts) {
             impl->required = std::move(*texts);
-            impl->required_ids = RequiredTextTable::instance().number(impl->required);
+            impl->required_set = RequiredTextTable::instance().number(impl->required);
         }
         impl->literal = detail::LiteralList::of(translated, impl->compiled.group_count() - 1);
+        if (impl->literal && impl->required.empty() && !impl->literal->holds_empty()) {
+            // A list too long for the reading above: each match is one of
+            // its texts.
+            impl->required = minimal(impl->literal->texts());
+            impl->required_set = RequiredTextTable::instance().number(impl->required);
+        }
         if (impl->literal && !impl->required.empty()) {
             std::size_t shortest = SIZE_MAX;
             for (const auto& t : impl->required) shortest = std::min(shortest, t.size());
@@ -891,7 +954,7 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
     if (impl_->required.empty()) return true;
     // What a match consumes lies in text[from..]; looking around it
     // consumes nothing. A start past the end finds nothing either way.
-    const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
+    const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_set);
     if (scanned != detail::SentenceTexts::Held::Unknown) return scanned == detail::SentenceTexts::Held::Yes;
     return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), impl_->required);
 }
@@ -902,7 +965,7 @@ std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::siz
         // No match starts before the first required text found, less the
         // slack: the search skips to there.
         std::size_t earliest = from;
-        switch (detail::SentenceTexts::first_after(text, from, required_ids, earliest)) {
+        switch (detail::SentenceTexts::first_after(text, from, required_set, earliest)) {
         case detail::SentenceTexts::Held::No: return std::nullopt;
         case detail::SentenceTexts::Held::Yes:
             if (earliest - from > start_slack) start = earliest - start_slack;
@@ -982,46 +1045,30 @@ namespace detail {
 SentenceTexts::SentenceTexts(std::string_view sentence) {
     SentenceScan& scan = SentenceScan::current();
     if (scan.active) return;
+    SentenceScan::running() = &scan;
     scan.start(sentence);
     active_ = true;
 }
 
 SentenceTexts::~SentenceTexts() {
-    if (active_) SentenceScan::current().active = false;
+    if (active_) {
+        SentenceScan::current().active = false;
+        SentenceScan::running() = nullptr;
+    }
 }
 
-SentenceTexts::Held SentenceTexts::any_after(std::string_view text, std::size_t from,
-                                             std::span<const std::uint32_t> ids) noexcept {
-    const SentenceScan& scan = SentenceScan::current();
-    if (!scan.active || text.data() != scan.sentence.data() || text.size() != scan.sentence.size()) {
+SentenceTexts::Held SentenceTexts::first_after(std::string_view text, std::size_t from, std::uint32_t set,
+                                               std::size_t& earliest) noexcept {
+    const SentenceScan* running = SentenceScan::running();
+    if (running == nullptr) return Held::Unknown;
+    const SentenceScan& scan = *running;
+    if (text.data() != scan.sentence.data() || text.size() != scan.sentence.size() || set >= scan.known_sets) {
         return Held::Unknown;
     }
-    Held held = Held::No;
-    for (std::uint32_t id : ids) {
-        if (id >= scan.index->texts.size()) {
-            held = Held::Unknown;
-            continue;
-        }
-        const SentenceScan::Seen& e = scan.seen[id];
-        if (e.scan == scan.scan && e.last >= from) return Held::Yes;
-    }
-    return held;
-}
-
-SentenceTexts::Held SentenceTexts::first_after(std::string_view text, std::size_t from,
-                                               std::span<const std::uint32_t> ids, std::size_t& earliest) noexcept {
-    const SentenceScan& scan = SentenceScan::current();
-    if (!scan.active || text.data() != scan.sentence.data() || text.size() != scan.sentence.size()) {
-        return Held::Unknown;
-    }
-    earliest = SIZE_MAX;
-    for (std::uint32_t id : ids) {
-        if (id >= scan.index->texts.size()) return Held::Unknown;
-        const SentenceScan::Seen& e = scan.seen[id];
-        if (e.scan != scan.scan || e.last < from) continue;
-        earliest = std::min<std::size_t>(earliest, std::max<std::size_t>(e.first, from));
-    }
-    return earliest == SIZE_MAX ? Held::No : Held::Yes;
+    const SentenceScan::Seen& e = scan.seen[set];
+    if (e.scan != scan.scan || e.last < from) return Held::No;
+    earliest = std::max<std::size_t>(e.first, from);
+    return Held::Yes;
 }
 
 }  // namespace detail

@@ -327,7 +327,7 @@ TEST(Regex, SearchesSkipToWhereAMatchCanStartAndFindTheSame) {
         R"(^\d)",
     };
     const std::string_view texts[] = {
-        "", "12 345", "7h30 x 23:59", "ax bx dx -x ex -b ab", "3.5 ,5 ٣5", "àx üx ýx éx", "az 1z ٣z",
+        "", "12 345", "7h30 x 23:59", "ax bx dx -x ex -b ab", "3.5 ,5 ٣5", "४२ १२ ８ 〇 ௫", "ᥐ᥆ ꧐5 𝟓", "àx üx ýx éx", "az 1z ٣z",
         "b ab aab", "xxy y", "xy ay y", "ab b1 bb2", "abab xab", "é éa eé", "de 5 del  7", "1 x",
     };
     for (const char* re : cases) expect_same_as_engine(compile(re), re, texts);
