@@ -408,8 +408,9 @@ private:
     }
 
     std::optional<Info> char_class() {
-        // A short list of plain ASCII characters is known exactly; any
-        // other class is one character of unknown value.
+        // A short list of plain characters (escaped punctuation included)
+        // is known exactly; any other class is one character of unknown
+        // value.
         std::size_t i = at_ + 1;
         bool plain = true;
         if (i < s_.size() && s_[i] == '^') {
@@ -456,8 +457,13 @@ private:
             after_member = !range;
             range_from = !range && byte < 0x80 && c != '\\' ? byte : -1;
             if (c == '\\') {
-                plain = false;
                 ++i;
+                const auto e = i < s_.size() ? static_cast<unsigned char>(s_[i]) : 0;
+                if (e != 0 && e < 0x80 && std::isalnum(e) == 0) {
+                    members.emplace_back(1, s_[i]);
+                } else {
+                    plain = false;
+                }
                 // \p{..}, \x{..} and the like: skip the braces.
                 if (i + 1 < s_.size() && s_[i + 1] == '{') {
                     const auto close = s_.find('}', i + 1);
@@ -473,12 +479,20 @@ private:
                 i = close + 1;
                 continue;
             }
-            if (c == '-' || static_cast<unsigned char>(c) >= 0x80) plain = false;
+            if (c == '-') plain = false;
+            if (byte >= 0x80) {
+                // The whole character is one member.
+                const std::size_t n = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+                if (byte < 0xC0 || i + n > s_.size()) return std::nullopt;
+                members.emplace_back(s_.substr(i, n));
+                i += n - 1;
+                continue;
+            }
             members.emplace_back(1, c);
         }
         if (i >= s_.size()) return std::nullopt;
         at_ = i + 1;
-        if (plain && !members.empty() && members.size() <= 8) return exactly(std::move(members));
+        if (plain && !members.empty() && members.size() <= kMaxTexts) return exactly(std::move(members));
         Info one = unknown();
         if (starts.known) one.starts = starts;
         return one;

@@ -173,6 +173,7 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"(at(?=\d))", {"at"}},
         {R"(é?t)", {"t"}},
         {R"([^a]bc)", {"bc"}},
+        {R"([、,，\.．]5)", {",5", ".5", "、5", "，5", "．5"}},
         {R"((?<name>ab)+c)", {"abc"}},
         // Nothing sure: every search runs the engine.
         {R"((?:a|)b?)", {}},
@@ -205,6 +206,8 @@ TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
         {R"(caf(?:é|e)s?)", "un café", "café"},
         {R"(\$\d)", "pay $5", "$5"},
         {R"([.,]5)", "3,5", ",5"},
+        {R"((?:\d|〇)*[、,，\.．]\d)", "一〇．5", "〇．5"},
+        {R"(x[\-é]y)", "a xéy", "xéy"},
         {R"((?:ab)+c)", "ababc", "ababc"},
         {R"(x{0}y)", "y", "y"},
         {R"((?:ab){0,2}c)", "c", "c"},
