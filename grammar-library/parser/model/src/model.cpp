@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <msgpack.hpp>
 
-#include "vokra/common/msgpack.hpp"
+#include "vokra/common/msgpack/msgpack.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
