@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <bitset>
 #include <cctype>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 
 #include "literal_list.hpp"
+#include "sentence_gaps.hpp"
 #include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
@@ -594,7 +596,8 @@ public:
         return table;
     }
 
-    // The number of the set of `texts`.
+    // The number of the set of `texts`, each of which starts with the first
+    // byte of a character.
     std::uint32_t number(const std::vector<std::string>& texts) {
         std::vector<std::uint32_t> ids;
         ids.reserve(texts.size());
@@ -707,8 +710,8 @@ private:
 };
 
 // What the scan of this thread's current sentence found: for each set
-// number, the scan that last saw one of its texts and the starts of the
-// first and last occurrences of its texts.
+// number, the scan that last saw one of its texts, the starts of the first
+// and last occurrences of its texts, and the set of every start.
 struct SentenceScan {
     struct Seen {
         std::uint32_t scan = 0;
@@ -717,6 +720,10 @@ struct SentenceScan {
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
+    // The starts of a set's texts in this scan: `words` bits words from
+    // set * words, valid where the set's entry is of this scan.
+    std::vector<std::uint64_t> starts;
+    std::size_t words = 0;
     // The sets the index of the scan knows.
     std::size_t known_sets = 0;
     std::uint32_t scan = 0;
@@ -748,17 +755,28 @@ struct SentenceScan {
         sentence = s;
         active = true;
         const auto n = static_cast<std::uint32_t>(s.size());
+        words = detail::SentenceGaps::words(n);
+        if (starts.size() < known_sets * words) starts.resize(known_sets * words);
         const auto& texts = index->texts;
         // Offsets only grow: the first mark of a scan is the first
         // occurrence, each later one the last so far.
         const auto mark = [&](std::uint32_t id, std::uint32_t i) {
             for (std::uint32_t k = index->set_heads[id]; k < index->set_heads[id + 1]; ++k) {
-                Seen& e = seen[index->set_ids[k]];
-                if (e.scan != scan) e = Seen{scan, i, i};
+                const std::uint32_t set = index->set_ids[k];
+                Seen& e = seen[set];
+                std::uint64_t* bits = starts.data() + set * words;
+                if (e.scan != scan) {
+                    e = Seen{scan, i, i};
+                    std::fill(bits, bits + words, 0);
+                }
                 e.last = i;
+                bits[i >> 6] |= std::uint64_t{1} << (i & 63);
             }
         };
         for (std::uint32_t i = 0; i < n; ++i) {
+            // Every text starts a character (see number()): none starts on
+            // a byte inside one.
+            if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
             for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) mark(id, i);
             if (i + 1 >= n) break;
             const std::size_t pair = RequiredTextTable::pair_key(s[i], s[i + 1]);
@@ -930,7 +948,12 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (letter_case == Case::Sensitive) {
         auto reading = RequiredTexts::of(translated);
         impl->starts = reading.starts;
-        if (auto& texts = reading.texts) {
+        // The reading keeps characters whole; a text starting inside one
+        // (which it never gives) would not be found by the sentence scan.
+        const auto starts_a_character = [](const std::string& t) {
+            return (static_cast<unsigned char>(t[0]) & 0xC0) != 0x80;
+        };
+        if (auto& texts = reading.texts; texts && std::all_of(texts->begin(), texts->end(), starts_a_character)) {
             impl->required = std::move(*texts);
             impl->required_set = RequiredTextTable::instance().number(impl->required);
         }
@@ -1081,7 +1104,16 @@ SentenceTexts::Held SentenceTexts::first_after(std::string_view text, std::size_
     }
     const SentenceScan::Seen& e = scan.seen[set];
     if (e.scan != scan.scan || e.last < from) return Held::No;
-    earliest = std::max<std::size_t>(e.first, from);
+    if (e.first >= from) {
+        earliest = e.first;
+        return Held::Yes;
+    }
+    // The first start at or after `from`: there is one, the last.
+    const std::uint64_t* bits = scan.starts.data() + set * scan.words;
+    std::size_t word = from >> 6;
+    std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from & 63));
+    while (rest == 0) rest = bits[++word];
+    earliest = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
     return Held::Yes;
 }
 

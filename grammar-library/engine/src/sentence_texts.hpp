@@ -23,9 +23,7 @@ public:
     enum class Held : std::uint8_t { Yes, No, Unknown };
     // Whether text[from..] holds one of the texts of the numbered set, when
     // `text` is the scanned sentence and the set is known to the scan; when
-    // held, the earliest offset at or after `from` where one of them may
-    // start: the first occurrence, or `from` when they occur both before and
-    // after `from`.
+    // held, the first offset at or after `from` where one of them starts.
     static Held first_after(std::string_view text, std::size_t from, std::uint32_t set,
                             std::size_t& earliest) noexcept;
     static Held any_after(std::string_view text, std::size_t from, std::uint32_t set) noexcept {

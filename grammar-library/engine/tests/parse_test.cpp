@@ -313,6 +313,7 @@ TEST(ParseLoop, TextPatternsFindEveryMatchWhereTheirTextsStand) {
         {"(?:x|ab)c", "abc xc", {0, 4}},
         {"(?:月曜|火)日", "の月曜日 火日", {3, 13}},
         {"el|la", "ella el la", {5, 8}},
+        {"el|la", "el xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx la el", {0, 74, 77}},
     };
     for (const auto& c : cases) {
         RuleSetBuilder b(kDetailed, {});
