@@ -712,6 +712,9 @@ private:
 // What the scan of this thread's current sentence found: for each set
 // number, the scan that last saw one of its texts, the starts of the first
 // and last occurrences of its texts, and the set of every start.
+// What the scan tells of a set of texts: held, not held, or unknown to it.
+enum class Held : std::uint8_t { Yes, No, Unknown };
+
 struct SentenceScan {
     struct Seen {
         std::uint32_t scan = 0;
@@ -740,6 +743,33 @@ struct SentenceScan {
     static const SentenceScan*& running() noexcept {
         thread_local constinit const SentenceScan* scan = nullptr;
         return scan;
+    }
+
+    // Whether text[from..] holds one of the texts of the numbered set, when
+    // `text` is the scanned sentence and the set is known to the scan; when
+    // held and asked, the first offset at or after `from` where one of them
+    // starts.
+    static Held first_after(std::string_view text, std::size_t from, std::uint32_t set,
+                            std::size_t* earliest) noexcept {
+        const SentenceScan* scan = running();
+        if (scan == nullptr || text.data() != scan->sentence.data() || text.size() != scan->sentence.size() ||
+            set >= scan->known_sets) {
+            return Held::Unknown;
+        }
+        const Seen& e = scan->seen[set];
+        if (e.scan != scan->scan || e.last < from) return Held::No;
+        if (earliest == nullptr) return Held::Yes;
+        if (e.first >= from) {
+            *earliest = e.first;
+            return Held::Yes;
+        }
+        // The first start at or after `from`: there is one, the last.
+        const std::uint64_t* bits = scan->starts.data() + set * scan->words;
+        std::size_t word = from >> 6;
+        std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from & 63));
+        while (rest == 0) rest = bits[++word];
+        *earliest = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
+        return Held::Yes;
     }
 
     void start(std::string_view s) {
@@ -991,8 +1021,8 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
     if (impl_->required.empty()) return true;
     // What a match consumes lies in text[from..]; looking around it
     // consumes nothing. A start past the end finds nothing either way.
-    const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_set);
-    if (scanned != detail::SentenceTexts::Held::Unknown) return scanned == detail::SentenceTexts::Held::Yes;
+    const auto scanned = SentenceScan::first_after(text, from, impl_->required_set, nullptr);
+    if (scanned != Held::Unknown) return scanned == Held::Yes;
     return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), impl_->required);
 }
 
@@ -1002,12 +1032,12 @@ std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::siz
         // No match starts before the first required text found, less the
         // slack: the search skips to there.
         std::size_t earliest = from;
-        switch (detail::SentenceTexts::first_after(text, from, required_set, earliest)) {
-        case detail::SentenceTexts::Held::No: return std::nullopt;
-        case detail::SentenceTexts::Held::Yes:
+        switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
+        case Held::No: return std::nullopt;
+        case Held::Yes:
             if (earliest - from > start_slack) start = earliest - start_slack;
             break;
-        case detail::SentenceTexts::Held::Unknown:
+        case Held::Unknown:
             if (!holds_any(text.substr(from), required)) return std::nullopt;
             break;
         }
@@ -1092,29 +1122,6 @@ SentenceTexts::~SentenceTexts() {
         SentenceScan::current().active = false;
         SentenceScan::running() = nullptr;
     }
-}
-
-SentenceTexts::Held SentenceTexts::first_after(std::string_view text, std::size_t from, std::uint32_t set,
-                                               std::size_t& earliest) noexcept {
-    const SentenceScan* running = SentenceScan::running();
-    if (running == nullptr) return Held::Unknown;
-    const SentenceScan& scan = *running;
-    if (text.data() != scan.sentence.data() || text.size() != scan.sentence.size() || set >= scan.known_sets) {
-        return Held::Unknown;
-    }
-    const SentenceScan::Seen& e = scan.seen[set];
-    if (e.scan != scan.scan || e.last < from) return Held::No;
-    if (e.first >= from) {
-        earliest = e.first;
-        return Held::Yes;
-    }
-    // The first start at or after `from`: there is one, the last.
-    const std::uint64_t* bits = scan.starts.data() + set * scan.words;
-    std::size_t word = from >> 6;
-    std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from & 63));
-    while (rest == 0) rest = bits[++word];
-    earliest = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
-    return Held::Yes;
 }
 
 }  // namespace detail

@@ -8,7 +8,6 @@
 // before. A parse started inside another one keeps the outer sentence's
 // scan: its own searches test their texts as before.
 
-#include <cstdint>
 #include <string_view>
 
 namespace grammar::detail {
@@ -19,17 +18,6 @@ public:
     ~SentenceTexts();
     SentenceTexts(const SentenceTexts&) = delete;
     SentenceTexts& operator=(const SentenceTexts&) = delete;
-
-    enum class Held : std::uint8_t { Yes, No, Unknown };
-    // Whether text[from..] holds one of the texts of the numbered set, when
-    // `text` is the scanned sentence and the set is known to the scan; when
-    // held, the first offset at or after `from` where one of them starts.
-    static Held first_after(std::string_view text, std::size_t from, std::uint32_t set,
-                            std::size_t& earliest) noexcept;
-    static Held any_after(std::string_view text, std::size_t from, std::uint32_t set) noexcept {
-        std::size_t earliest = 0;
-        return first_after(text, from, set, earliest);
-    }
 
 private:
     bool active_ = false;
