@@ -28,6 +28,43 @@ function(vokra_test_support name)
   target_link_libraries(${name} INTERFACE ${ARG_DEPS})
 endfunction()
 
+# vokra_share_pch(<target> <group> <headers>...)
+#   Compiles <headers> once into a precompiled header for every target of
+#   <group>: the group's first target builds it, the others reuse it. With
+#   gcc only (VOKRA_PCH): a clang precompiled header records the times of
+#   its headers and refuses a fresh clone's, so a shared compiler cache could
+#   not serve it. Every target of a group must be compiled with the same
+#   flags; gcc checks that (-Winvalid-pch, an error under VOKRA_WERROR).
+function(vokra_share_pch target group)
+  if(NOT VOKRA_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY _vokra_pch_owner_${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY _vokra_pch_owner_${group} ${target})
+  endif()
+endfunction()
+
+# vokra_optimise_for_tests(<targets>...)
+#   In the unoptimised sanitizer tree (Debug, VOKRA_SANITIZE), compiles the
+#   given targets at -O1: code the tests run for minutes (the grammar engine
+#   under the generated number tables, the trainer of the tests' model) runs
+#   about three times faster so, still instrumented, for some seconds more
+#   compile. Other trees keep their flags.
+function(vokra_optimise_for_tests)
+  if(NOT (VOKRA_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug"))
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    if(TARGET ${target})
+      target_compile_options(${target} PRIVATE -O1)
+    endif()
+  endforeach()
+endfunction()
+
 # vokra_tests(<component> LABEL <label> [DEPS <targets>...])
 #   One GoogleTest binary per component from tests/*.cpp, registered with
 #   CTest under the prefix "<component>." so that `ctest -R '^<component>\.'`
@@ -54,6 +91,13 @@ function(vokra_tests component)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest's header and the standard headers most tests and the headers
+  # they test include: about a sixth of each test's compile otherwise. Every
+  # test binary compiles with -pthread (some get it from the libraries they
+  # link), so that all of them can use the one header compiled with it.
+  target_compile_options(${target} PRIVATE -pthread)
+  vokra_share_pch(${target} tests <gtest/gtest.h> <algorithm> <chrono> <expected> <filesystem> <fstream>
+                  <functional> <map> <memory> <optional> <sstream> <string> <string_view> <thread> <vector>)
   gtest_discover_tests(${target} TEST_PREFIX "${component}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VOKRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" LABELS ${ARG_LABEL})
 endfunction()
