@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -62,14 +63,18 @@ Cls classify(BoundaryClass kind, std::optional<char32_t> c) {
     return {Cls::Absent};
 }
 
+// Whether a side between the classes `b` and `a` passes; an absent class
+// is an end of the sentence.
+bool accepts_classes(BoundaryMode mode, const Cls& b, const Cls& a) {
+    if (mode == BoundaryMode::ClassChange) return !(a == b);
+    if (a.tag == Cls::Absent) return true;
+    if (b.tag == Cls::Absent) return false;
+    return a == b;
+}
+
 bool accepts(BoundaryCheck check, std::optional<char32_t> before, std::optional<char32_t> after) {
     if (check.kind == BoundaryClass::NoCheck) return true;
-    const Cls b = classify(check.kind, before);
-    const Cls a = classify(check.kind, after);
-    if (check.mode == BoundaryMode::ClassChange) return !(a == b);
-    if (!after) return true;
-    if (!before) return false;
-    return a == b;
+    return accepts_classes(check.mode, classify(check.kind, before), classify(check.kind, after));
 }
 
 }  // namespace
@@ -100,8 +105,83 @@ bool is_numeric(char32_t c) {
 bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
 bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
 
+namespace {
+
+// The sentence of the current parse on this thread, read once: where each
+// white-space run ends (see SentenceGaps), and each character with its
+// boundary classes, so that the boundary test of a match (asked for every
+// match of every text pattern) decodes nothing and asks the character
+// properties of a character once per parse.
+struct GapTable {
+    std::string_view sentence;
+    std::vector<std::uint32_t> ends;
+    // By the offset a character starts at: the character, and the offset
+    // the one before it starts at (also at the sentence's end).
+    std::vector<char32_t> chars;
+    std::vector<std::uint32_t> previous;
+    // By the offset a character starts at and the boundary class kind: its
+    // class's tag plus one, 0 until asked.
+    std::vector<std::array<std::uint8_t, 3>> tags;
+    bool active = false;
+
+    static GapTable& current() noexcept {
+        thread_local GapTable t;
+        return t;
+    }
+    // The table of the running parse, or null: a plain pointer, so that
+    // the tests asked of it read it without the guard of the table's own
+    // construction.
+    static GapTable*& running() noexcept {
+        thread_local constinit GapTable* table = nullptr;
+        return table;
+    }
+    static GapTable* of(std::string_view text) noexcept {
+        GapTable* t = running();
+        if (t == nullptr || text.data() != t->sentence.data() || text.size() != t->sentence.size()) return nullptr;
+        return t;
+    }
+
+    // The class of the character starting at `at`, as `kind` sees it.
+    Cls class_at(BoundaryClass kind, std::uint32_t at) {
+        const char32_t c = chars[at];
+        std::uint8_t& tag = tags[at][static_cast<std::size_t>(kind)];
+        if (tag == 0) tag = static_cast<std::uint8_t>(classify(kind, c).tag + 1);
+        const auto t = static_cast<Cls::Tag>(tag - 1);
+        return Cls{t, t == Cls::Own ? c : 0};
+    }
+};
+
+// match_has_valid_boundaries by the table of the sentence.
+bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint32_t start, std::uint32_t end) {
+    const auto n = static_cast<std::uint32_t>(t.sentence.size());
+    if (start > n || end > n || t.ends[start] == detail::SentenceGaps::kInside ||
+        t.ends[end] == detail::SentenceGaps::kInside) {
+        broken("offset is not on a character boundary");
+    }
+    if (end < start) broken("match ends before it starts");
+    bool start_ok = false;
+    bool end_ok = false;
+    for (const auto& check : list) {
+        if (check.kind == BoundaryClass::NoCheck) return true;
+        const auto side = [&](std::uint32_t at, bool present) {
+            return present ? t.class_at(check.kind, at) : Cls{Cls::Absent};
+        };
+        const Cls before = side(start > 0 ? t.previous[start] : 0, start > 0);
+        const Cls first = side(start, end > start);
+        const Cls last = side(end > start ? t.previous[end] : 0, end > start);
+        const Cls after = side(end, end < n);
+        start_ok = start_ok || accepts_classes(check.mode, before, first);
+        end_ok = end_ok || accepts_classes(check.mode, last, after);
+        if (start_ok && end_ok) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool match_has_valid_boundaries(const BoundaryList& list, std::string_view s, std::uint32_t start,
                                 std::uint32_t end) {
+    if (GapTable* t = GapTable::of(s)) return valid_boundaries_by_table(*t, list, start, end);
     require_boundary(s, start);
     require_boundary(s, end);
     if (end < start) broken("match ends before it starts");
@@ -122,21 +202,6 @@ bool match_has_valid_boundaries(const BoundaryList& list, std::string_view s, st
     return false;
 }
 
-namespace {
-
-struct GapTable {
-    std::string_view sentence;
-    std::vector<std::uint32_t> ends;
-    bool active = false;
-
-    static GapTable& current() noexcept {
-        thread_local GapTable t;
-        return t;
-    }
-};
-
-}  // namespace
-
 namespace detail {
 
 SentenceGaps::SentenceGaps(std::string_view sentence) {
@@ -145,6 +210,9 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     const auto n = static_cast<std::uint32_t>(sentence.size());
     t.ends.assign(std::size_t{n} + 1, kInside);
     t.ends[n] = n;
+    t.chars.resize(std::size_t{n} + 1);
+    t.previous.resize(std::size_t{n} + 1);
+    t.tags.assign(std::size_t{n} + 1, {});
     // From the end, so that a white-space character's run goes on where
     // the next character's ends. The sentence is well-formed UTF-8.
     std::uint32_t at = n;
@@ -152,21 +220,26 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
         const Decoded d = decode_before(sentence, at);
         const std::uint32_t start = at - d.len;
         t.ends[start] = is_white_space(d.cp) ? t.ends[at] : start;
+        t.chars[start] = d.cp;
+        t.previous[at] = start;
         at = start;
     }
     t.sentence = sentence;
     t.active = true;
+    GapTable::running() = &t;
     active_ = true;
 }
 
 SentenceGaps::~SentenceGaps() {
-    if (active_) GapTable::current().active = false;
+    if (active_) {
+        GapTable::current().active = false;
+        GapTable::running() = nullptr;
+    }
 }
 
 const std::uint32_t* SentenceGaps::run_ends(std::string_view text) noexcept {
-    const GapTable& t = GapTable::current();
-    if (!t.active || text.data() != t.sentence.data() || text.size() != t.sentence.size()) return nullptr;
-    return t.ends.data();
+    const GapTable* t = GapTable::of(text);
+    return t == nullptr ? nullptr : t->ends.data();
 }
 
 }  // namespace detail

@@ -1,59 +1,156 @@
 #include "grammar/engine/regex.hpp"
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
+#include <bitset>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <unordered_map>
 
+#include "literal_list.hpp"
+#include "sentence_gaps.hpp"
 #include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/regex/regex.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
+
+namespace {
+// The bytes a match of an expression can start with.
+using StartBytes = std::bitset<256>;
+}  // namespace
 
 struct Regex::Impl {
     std::string source;
     vokra::common::regex::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
-    // Their numbers in the process's table of required texts.
-    std::vector<std::uint32_t> required_ids;
+    // Their set's number in the process's table of required texts.
+    std::uint32_t required_set = 0;
+    // The texts the expression can match, when it is a short list of them:
+    // searched without the engine.
+    std::optional<detail::LiteralList> literal;
+    // How far before the first required text found a listed match may
+    // start: the longest listed text less the shortest required one.
+    std::size_t start_slack = 0;
+
+    // The bytes every match starts with, when known.
+    std::optional<StartBytes> starts;
+
+    std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
 };
 
 namespace {
 
-// The texts of which every match of an expression holds at least one, read
-// from the expression's source. Most rule expressions are short words and
-// their alternatives, and a sentence holds few of them: a search that
-// starts with a substring test instead of a run of the engine costs a
-// fraction. Anything the reading does not know for sure (a construct it
-// does not follow, a class, an escape standing for many characters) stands
-// for "any text", so the test never refuses a text the expression matches.
+// The bytes a decimal digit of any script starts with: the ASCII digits, the
+// first bytes of the other digits of the Basic Multilingual Plane, and every
+// first byte of a character beyond it (where new scripts' digits are added).
+const StartBytes& digit_start_bytes() {
+    static const StartBytes bytes = [] {
+        StartBytes b;
+        for (char c = '0'; c <= '9'; ++c) b.set(static_cast<unsigned char>(c));
+        for (UChar32 c = 0x80; c < 0x10000; ++c) {
+            if (u_charType(c) != U_DECIMAL_DIGIT_NUMBER) continue;
+            b.set(static_cast<std::size_t>(c < 0x800 ? 0xC0 | (c >> 6) : 0xE0 | (c >> 12)));
+        }
+        for (unsigned lead = 0xF0; lead < 0xF5; ++lead) b.set(lead);
+        return b;
+    }();
+    return bytes;
+}
+
+// A text that holds another of the list adds nothing to the test.
+std::vector<std::string> minimal(std::vector<std::string> t) {
+    std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && a < b); });
+    t.erase(std::unique(t.begin(), t.end()), t.end());
+    std::vector<std::string> out;
+    for (const auto& x : t) {
+        bool covered = false;
+        for (const auto& y : out) covered = covered || x.find(y) != std::string::npos;
+        if (!covered) out.push_back(x);
+    }
+    return out;
+}
+
+// The texts of which every match of an expression holds at least one, and
+// the bytes every match starts with, read from the expression's source.
+// Most rule expressions are short words and their alternatives, and a
+// sentence holds few of them: a search that starts with a substring test
+// instead of a run of the engine costs a fraction, and one that skips to
+// the first byte that can start a match spares the engine its attempts at
+// every other start. Anything the reading does not know for sure (a
+// construct it does not follow, a class, an escape standing for many
+// characters) stands for "any text", so the test never refuses a text the
+// expression matches.
 class RequiredTexts {
 public:
-    // Null when nothing useful is known.
-    static std::optional<std::vector<std::string>> of(std::string_view source) {
+    struct Reading {
+        // Null when nothing useful is known.
+        std::optional<std::vector<std::string>> texts;
+        // Null when a match may be empty or start with any byte.
+        std::optional<StartBytes> starts;
+    };
+    static Reading of(std::string_view source) {
         RequiredTexts r(source);
         auto info = r.alternation();
-        if (!info || r.at_ != source.size()) return std::nullopt;
-        auto texts = factors(*info);
-        if (!texts) return std::nullopt;
-        return minimal(std::move(*texts));
+        if (!info || r.at_ != source.size()) return {};
+        Reading reading;
+        if (info->starts.known && !info->starts.empty) reading.starts = info->starts.bytes;
+        if (auto texts = factors(*info)) reading.texts = minimal(std::move(*texts));
+        return reading;
     }
 
 private:
     using Texts = std::vector<std::string>;
     static constexpr std::size_t kMaxTexts = 16;
+
+    // The bytes a piece's non-empty matches start with, and whether it can
+    // match the empty text; unknown stands for any byte.
+    struct Starts {
+        StartBytes bytes;
+        bool empty = true;
+        bool known = false;
+
+        static Starts of_texts(const Texts& texts) {
+            Starts s{{}, false, true};
+            for (const auto& t : texts) {
+                if (t.empty()) {
+                    s.empty = true;
+                } else {
+                    s.bytes.set(static_cast<unsigned char>(t[0]));
+                }
+            }
+            return s;
+        }
+        static Starts then(const Starts& a, const Starts& b) {
+            if (!a.known || (a.empty && !b.known)) return Starts{};
+            Starts s = a;
+            if (a.empty) {
+                s.bytes |= b.bytes;
+                s.empty = b.empty;
+            }
+            return s;
+        }
+        static Starts either(const Starts& a, const Starts& b) {
+            if (!a.known || !b.known) return Starts{};
+            return Starts{a.bytes | b.bytes, a.empty || b.empty, true};
+        }
+        // \d: any decimal digit.
+        static Starts digit() { return Starts{digit_start_bytes(), false, true}; }
+    };
 
     // What is known of a piece of the expression: every text it can match
     // (when that list is short), texts of which each match holds one, and
@@ -63,11 +160,15 @@ private:
         std::optional<Texts> exact;
         std::optional<Texts> holds;
         std::optional<Texts> ends;
+        Starts starts{};
     };
 
     explicit RequiredTexts(std::string_view s) : s_(s) {}
 
-    static Info exactly(Texts t) { return Info{t, std::nullopt, t}; }
+    static Info exactly(Texts t) {
+        Starts starts = Starts::of_texts(t);
+        return Info{t, std::nullopt, t, starts};
+    }
     static Info empty_match() { return exactly({std::string()}); }
     static Info unknown() { return Info{}; }
 
@@ -112,6 +213,12 @@ private:
     }
 
     static Info concat(const Info& a, const Info& b) {
+        Info joined = concat_texts(a, b);
+        joined.starts = Starts::then(a.starts, b.starts);
+        return joined;
+    }
+
+    static Info concat_texts(const Info& a, const Info& b) {
         if (a.exact && b.exact) {
             if (auto both = cross(*a.exact, *b.exact)) return exactly(std::move(*both));
         }
@@ -125,6 +232,12 @@ private:
     }
 
     static Info either(const Info& a, const Info& b) {
+        Info one = either_texts(a, b);
+        one.starts = Starts::either(a.starts, b.starts);
+        return one;
+    }
+
+    static Info either_texts(const Info& a, const Info& b) {
         if (a.exact && b.exact && a.exact->size() + b.exact->size() <= kMaxTexts) {
             Texts out = *a.exact;
             out.insert(out.end(), b.exact->begin(), b.exact->end());
@@ -140,19 +253,6 @@ private:
         if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return Info{std::nullopt, std::nullopt, ends};
         fa->insert(fa->end(), fb->begin(), fb->end());
         return Info{std::nullopt, std::move(fa), ends};
-    }
-
-    // A text that holds another of the list adds nothing to the test.
-    static Texts minimal(Texts t) {
-        std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && a < b); });
-        t.erase(std::unique(t.begin(), t.end()), t.end());
-        Texts out;
-        for (const auto& x : t) {
-            bool covered = false;
-            for (const auto& y : out) covered = covered || x.find(y) != std::string::npos;
-            if (!covered) out.push_back(x);
-        }
-        return out;
     }
 
     bool done() const { return at_ >= s_.size(); }
@@ -209,15 +309,21 @@ private:
         if (min == 1 && max == 1) return a;
         if (min == 0) {
             if (max == 0) return empty_match();
+            const Starts maybe = Starts::either(a.starts, Starts::of_texts({std::string()}));
             if (max == 1 && a.exact && a.exact->size() < kMaxTexts) {
                 Texts t = *a.exact;
                 t.emplace_back();
-                return exactly(std::move(t));
+                Info optional = exactly(std::move(t));
+                optional.starts = maybe;
+                return optional;
             }
-            return unknown();
+            Info none = unknown();
+            none.starts = maybe;
+            return none;
         }
-        // Each match ends with a last repetition of a.
-        return Info{std::nullopt, factors(a), a.ends};
+        // Each match ends with a last repetition of a, and starts with a
+        // first one.
+        return Info{std::nullopt, factors(a), a.ends, a.starts};
     }
 
     // "{n}", "{n,}", "{n,m}": the bounds (an open maximum as 2 or more),
@@ -304,8 +410,9 @@ private:
     }
 
     std::optional<Info> char_class() {
-        // A short list of plain ASCII characters is known exactly; any
-        // other class is one character of unknown value.
+        // A short list of plain characters (escaped punctuation included)
+        // is known exactly; any other class is one character of unknown
+        // value.
         std::size_t i = at_ + 1;
         bool plain = true;
         if (i < s_.size() && s_[i] == '^') {
@@ -313,14 +420,52 @@ private:
             ++i;
         }
         Texts members;
+        // The bytes its characters start with, while known. A '-' after a
+        // member and before the end makes a range, followed only between
+        // plain ASCII characters.
+        Starts starts{{}, false, plain};
+        int range_from = -1;  // the byte, or -1
+        bool after_member = false;
         bool first = true;
         for (; i < s_.size(); ++i) {
             const char c = s_[i];
             if (c == ']' && !first) break;
             first = false;
+            const auto byte = static_cast<unsigned char>(c);
+            const bool range = c == '-' && after_member && i + 1 < s_.size() && s_[i + 1] != ']';
+            if (range) {
+                const auto to = static_cast<unsigned char>(s_[i + 1]);
+                // The '-' too, should the engine read it as itself.
+                starts.bytes.set(byte);
+                if (range_from >= 0 && to < 0x80 && to != '\\' && to != '[' && to >= range_from) {
+                    for (unsigned b = static_cast<unsigned>(range_from); b <= to; ++b) starts.bytes.set(b);
+                } else {
+                    starts.known = false;
+                }
+            } else if (c == '\\' && i + 1 < s_.size()) {
+                const auto e = static_cast<unsigned char>(s_[i + 1]);
+                if (e == 'd') {
+                    starts.bytes |= Starts::digit().bytes;
+                } else if (e < 0x80 && std::isalnum(e) == 0) {
+                    starts.bytes.set(e);
+                } else {
+                    starts.known = false;
+                }
+            } else if (c == '[') {
+                starts.known = false;
+            } else if (byte < 0x80 || byte >= 0xC0) {
+                starts.bytes.set(byte);
+            }
+            after_member = !range;
+            range_from = !range && byte < 0x80 && c != '\\' ? byte : -1;
             if (c == '\\') {
-                plain = false;
                 ++i;
+                const auto e = i < s_.size() ? static_cast<unsigned char>(s_[i]) : 0;
+                if (e != 0 && e < 0x80 && std::isalnum(e) == 0) {
+                    members.emplace_back(1, s_[i]);
+                } else {
+                    plain = false;
+                }
                 // \p{..}, \x{..} and the like: skip the braces.
                 if (i + 1 < s_.size() && s_[i + 1] == '{') {
                     const auto close = s_.find('}', i + 1);
@@ -336,13 +481,23 @@ private:
                 i = close + 1;
                 continue;
             }
-            if (c == '-' || static_cast<unsigned char>(c) >= 0x80) plain = false;
+            if (c == '-') plain = false;
+            if (byte >= 0x80) {
+                // The whole character is one member.
+                const std::size_t n = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+                if (byte < 0xC0 || i + n > s_.size()) return std::nullopt;
+                members.emplace_back(s_.substr(i, n));
+                i += n - 1;
+                continue;
+            }
             members.emplace_back(1, c);
         }
         if (i >= s_.size()) return std::nullopt;
         at_ = i + 1;
-        if (plain && !members.empty() && members.size() <= 8) return exactly(std::move(members));
-        return unknown();
+        if (plain && !members.empty() && members.size() <= kMaxTexts) return exactly(std::move(members));
+        Info one = unknown();
+        if (starts.known) one.starts = starts;
+        return one;
     }
 
     std::optional<Info> escape() {
@@ -359,9 +514,18 @@ private:
         case 'B':
         case 'A':
         case 'z':
-        case 'Z':
-        case 'G': return empty_match();
-        case 'd':
+        case 'Z': return empty_match();
+        case 'G': {
+            // Binds to where the search starts: no start may be skipped.
+            Info here = empty_match();
+            here.starts = Starts{};
+            return here;
+        }
+        case 'd': {
+            Info digit = unknown();
+            digit.starts = Starts::digit();
+            return digit;
+        }
         case 'D':
         case 'w':
         case 'W':
@@ -400,7 +564,9 @@ private:
 };
 
 // Every required text of every expression compiled in the process, each
-// numbered once. Parses read an immutable index of the table (rebuilt when
+// numbered once, and every set of them an expression requires one of,
+// numbered once too: the scan of a sentence marks each set one of whose
+// texts it finds, so that the test of an expression is one lookup. Parses read an immutable index of the table (rebuilt when
 // texts were added since), so that compiling on one thread never changes
 // what a parse on another is reading.
 class RequiredTextTable {
@@ -418,6 +584,10 @@ public:
         std::vector<std::uint32_t> pair_ids;
         std::vector<std::uint32_t> triple_heads;
         std::vector<std::uint32_t> triple_ids;
+        // The sets holding each text: set_ids[set_heads[text] .. set_heads[text + 1]).
+        std::vector<std::uint32_t> set_heads;
+        std::vector<std::uint32_t> set_ids;
+        std::size_t sets = 0;
         std::uint64_t version = 0;
     };
 
@@ -426,7 +596,9 @@ public:
         return table;
     }
 
-    std::vector<std::uint32_t> number(const std::vector<std::string>& texts) {
+    // The number of the set of `texts`, each of which starts with the first
+    // byte of a character.
+    std::uint32_t number(const std::vector<std::string>& texts) {
         std::vector<std::uint32_t> ids;
         ids.reserve(texts.size());
         const std::lock_guard lock(mutex_);
@@ -438,7 +610,14 @@ public:
             }
             ids.push_back(it->second);
         }
-        return ids;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        auto [it, added] = set_numbers_.try_emplace(ids, static_cast<std::uint32_t>(sets_.size()));
+        if (added) {
+            sets_.push_back(std::move(ids));
+            version_.fetch_add(1, std::memory_order_release);
+        }
+        return it->second;
     }
 
     std::uint64_t version() const noexcept { return version_.load(std::memory_order_acquire); }
@@ -447,7 +626,7 @@ public:
     std::shared_ptr<const Index> index() {
         const std::lock_guard lock(mutex_);
         const std::uint64_t now = version_.load(std::memory_order_relaxed);
-        if (index_ == nullptr || index_->version != now) index_ = build(texts_, now);
+        if (index_ == nullptr || index_->version != now) index_ = build(texts_, sets_, now);
         return index_;
     }
 
@@ -471,10 +650,23 @@ private:
         }
     }
 
-    static std::shared_ptr<const Index> build(const std::vector<std::string>& texts, std::uint64_t version) {
+    static std::shared_ptr<const Index> build(const std::vector<std::string>& texts,
+                                              const std::vector<std::vector<std::uint32_t>>& sets,
+                                              std::uint64_t version) {
         auto index = std::make_shared<Index>();
         index->texts = texts;
         index->version = version;
+        index->sets = sets.size();
+        index->set_heads.assign(texts.size() + 1, 0);
+        for (const auto& set : sets) {
+            for (const std::uint32_t id : set) ++index->set_heads[id + 1];
+        }
+        for (std::size_t id = 0; id < texts.size(); ++id) index->set_heads[id + 1] += index->set_heads[id];
+        index->set_ids.resize(index->set_heads.back());
+        std::vector<std::uint32_t> next(index->set_heads.begin(), index->set_heads.end() - 1);
+        for (std::uint32_t n = 0; n < sets.size(); ++n) {
+            for (const std::uint32_t id : sets[n]) index->set_ids[next[id]++] = n;
+        }
         for (std::uint32_t id = 0; id < texts.size(); ++id) {
             if (texts[id].size() == 1) index->single[static_cast<unsigned char>(texts[id][0])].push_back(id);
         }
@@ -511,19 +703,32 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<std::string> texts_;
+    std::map<std::vector<std::uint32_t>, std::uint32_t> set_numbers_;
+    std::vector<std::vector<std::uint32_t>> sets_;
     std::atomic<std::uint64_t> version_{0};
     std::shared_ptr<const Index> index_;
 };
 
-// What the scan of this thread's current sentence found: for each text
-// number, the scan that last saw it and the start of its last occurrence.
+// What the scan of this thread's current sentence found: for each set
+// number, the scan that last saw one of its texts, the starts of the first
+// and last occurrences of its texts, and the set of every start.
+// What the scan tells of a set of texts: held, not held, or unknown to it.
+enum class Held : std::uint8_t { Yes, No, Unknown };
+
 struct SentenceScan {
     struct Seen {
         std::uint32_t scan = 0;
         std::uint32_t last = 0;
+        std::uint32_t first = 0;
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
+    // The starts of a set's texts in this scan: `words` bits words from
+    // set * words, valid where the set's entry is of this scan.
+    std::vector<std::uint64_t> starts;
+    std::size_t words = 0;
+    // The sets the index of the scan knows.
+    std::size_t known_sets = 0;
     std::uint32_t scan = 0;
     std::string_view sentence;
     bool active = false;
@@ -532,11 +737,46 @@ struct SentenceScan {
         thread_local SentenceScan s;
         return s;
     }
+    // The scan of the running parse, or null: a plain pointer, so that the
+    // test of every search reads it without the guard of the scan's own
+    // construction.
+    static const SentenceScan*& running() noexcept {
+        thread_local constinit const SentenceScan* scan = nullptr;
+        return scan;
+    }
+
+    // Whether text[from..] holds one of the texts of the numbered set, when
+    // `text` is the scanned sentence and the set is known to the scan; when
+    // held and asked, the first offset at or after `from` where one of them
+    // starts.
+    static Held first_after(std::string_view text, std::size_t from, std::uint32_t set,
+                            std::size_t* earliest) noexcept {
+        const SentenceScan* scan = running();
+        if (scan == nullptr || text.data() != scan->sentence.data() || text.size() != scan->sentence.size() ||
+            set >= scan->known_sets) {
+            return Held::Unknown;
+        }
+        const Seen& e = scan->seen[set];
+        if (e.scan != scan->scan || e.last < from) return Held::No;
+        if (earliest == nullptr) return Held::Yes;
+        if (e.first >= from) {
+            *earliest = e.first;
+            return Held::Yes;
+        }
+        // The first start at or after `from`: there is one, the last.
+        const std::uint64_t* bits = scan->starts.data() + set * scan->words;
+        std::size_t word = from >> 6;
+        std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from & 63));
+        while (rest == 0) rest = bits[++word];
+        *earliest = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
+        return Held::Yes;
+    }
 
     void start(std::string_view s) {
         auto& table = RequiredTextTable::instance();
         if (index == nullptr || index->version != table.version()) index = table.index();
-        if (seen.size() < index->texts.size()) seen.resize(index->texts.size());
+        if (seen.size() < index->sets) seen.resize(index->sets);
+        known_sets = index->sets;
         if (++scan == 0) {
             // The scan counter wrapped: no entry may look current.
             for (auto& e : seen) e = Seen{};
@@ -545,13 +785,33 @@ struct SentenceScan {
         sentence = s;
         active = true;
         const auto n = static_cast<std::uint32_t>(s.size());
+        words = detail::SentenceGaps::words(n);
+        if (starts.size() < known_sets * words) starts.resize(known_sets * words);
         const auto& texts = index->texts;
+        // Offsets only grow: the first mark of a scan is the first
+        // occurrence, each later one the last so far.
+        const auto mark = [&](std::uint32_t id, std::uint32_t i) {
+            for (std::uint32_t k = index->set_heads[id]; k < index->set_heads[id + 1]; ++k) {
+                const std::uint32_t set = index->set_ids[k];
+                Seen& e = seen[set];
+                std::uint64_t* bits = starts.data() + set * words;
+                if (e.scan != scan) {
+                    e = Seen{scan, i, i};
+                    std::fill(bits, bits + words, 0);
+                }
+                e.last = i;
+                bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+            }
+        };
         for (std::uint32_t i = 0; i < n; ++i) {
-            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) seen[id] = Seen{scan, i};
+            // Every text starts a character (see number()): none starts on
+            // a byte inside one.
+            if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) mark(id, i);
             if (i + 1 >= n) break;
             const std::size_t pair = RequiredTextTable::pair_key(s[i], s[i + 1]);
             for (std::uint32_t k = index->pair_heads[pair]; k < index->pair_heads[pair + 1]; ++k) {
-                seen[index->pair_ids[k]] = Seen{scan, i};
+                mark(index->pair_ids[k], i);
             }
             if (i + 2 >= n) continue;
             const std::size_t triple = RequiredTextTable::triple_key(s.data() + i);
@@ -559,11 +819,18 @@ struct SentenceScan {
             for (std::uint32_t k = index->triple_heads[triple]; k < end; ++k) {
                 const std::uint32_t id = index->triple_ids[k];
                 const std::string& t = texts[id];
-                if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) seen[id] = Seen{scan, i};
+                if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) mark(id, i);
             }
         }
     }
 };
+
+bool holds_any(std::string_view text, const std::vector<std::string>& texts) {
+    for (const auto& t : texts) {
+        if (text.find(t) != std::string_view::npos) return true;
+    }
+    return false;
+}
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
@@ -705,13 +972,32 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}});
+    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}, std::nullopt});
     // Case-blind matching folds characters beyond ASCII ("k" matches the
     // Kelvin sign): only expressions matched as written get the substring test.
     if (letter_case == Case::Sensitive) {
-        if (auto texts = RequiredTexts::of(translated)) {
+        auto reading = RequiredTexts::of(translated);
+        impl->starts = reading.starts;
+        // The reading keeps characters whole; a text starting inside one
+        // (which it never gives) would not be found by the sentence scan.
+        const auto starts_a_character = [](const std::string& t) {
+            return (static_cast<unsigned char>(t[0]) & 0xC0) != 0x80;
+        };
+        if (auto& texts = reading.texts; texts && std::all_of(texts->begin(), texts->end(), starts_a_character)) {
             impl->required = std::move(*texts);
-            impl->required_ids = RequiredTextTable::instance().number(impl->required);
+            impl->required_set = RequiredTextTable::instance().number(impl->required);
+        }
+        impl->literal = detail::LiteralList::of(translated, impl->compiled.group_count() - 1);
+        if (impl->literal && impl->required.empty() && !impl->literal->holds_empty()) {
+            // A list too long for the reading above: each match is one of
+            // its texts.
+            impl->required = minimal(impl->literal->texts());
+            impl->required_set = RequiredTextTable::instance().number(impl->required);
+        }
+        if (impl->literal && !impl->required.empty()) {
+            std::size_t shortest = SIZE_MAX;
+            for (const auto& t : impl->required) shortest = std::min(shortest, t.size());
+            impl->start_slack = impl->literal->longest() - std::min(shortest, impl->literal->longest());
         }
     }
     return Regex(std::move(impl));
@@ -720,6 +1006,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
 std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_count(); }
 const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
+std::size_t Regex::literal_texts() const noexcept { return impl_->literal ? impl_->literal->size() : 0; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
@@ -734,17 +1021,48 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
     if (impl_->required.empty()) return true;
     // What a match consumes lies in text[from..]; looking around it
     // consumes nothing. A start past the end finds nothing either way.
-    const auto scanned = detail::SentenceTexts::any_after(text, from, impl_->required_ids);
-    if (scanned != detail::SentenceTexts::Held::Unknown) return scanned == detail::SentenceTexts::Held::Yes;
-    const std::string_view rest = from <= text.size() ? text.substr(from) : std::string_view();
-    for (const auto& t : impl_->required) {
-        if (rest.find(t) != std::string_view::npos) return true;
+    const auto scanned = SentenceScan::first_after(text, from, impl_->required_set, nullptr);
+    if (scanned != Held::Unknown) return scanned == Held::Yes;
+    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), impl_->required);
+}
+
+std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::size_t from) const {
+    std::size_t start = from;
+    if (!required.empty()) {
+        // No match starts before the first required text found, less the
+        // slack: the search skips to there.
+        std::size_t earliest = from;
+        switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
+        case Held::No: return std::nullopt;
+        case Held::Yes:
+            if (earliest - from > start_slack) start = earliest - start_slack;
+            break;
+        case Held::Unknown:
+            if (!holds_any(text.substr(from), required)) return std::nullopt;
+            break;
+        }
     }
-    return false;
+    return literal->find_at(text, start);
 }
 
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
+    if (impl_->literal) {
+        if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
+            !vokra::common::is_utf8_boundary(text, from)) {
+            return std::nullopt;
+        }
+        return impl_->find_listed(text, from);
+    }
     if (!may_match(text, from)) return std::nullopt;
+    if (impl_->starts) {
+        if (from > text.size() || !vokra::common::is_utf8_boundary(text, from)) return std::nullopt;
+        // No match starts before the first byte that can start one: the
+        // engine begins there (its look-behinds still see what lies
+        // before). Such a byte is never inside a character.
+        const StartBytes& starts = *impl_->starts;
+        while (from < text.size() && !starts.test(static_cast<unsigned char>(text[from]))) ++from;
+        if (from >= text.size()) return std::nullopt;
+    }
     std::string stopped;
     const auto m = impl_->compiled.find_at(
         text, from, utf8 == Utf8::Check ? vokra::common::regex::Regex::Utf8::Check : vokra::common::regex::Regex::Utf8::Trusted,
@@ -794,30 +1112,16 @@ namespace detail {
 SentenceTexts::SentenceTexts(std::string_view sentence) {
     SentenceScan& scan = SentenceScan::current();
     if (scan.active) return;
+    SentenceScan::running() = &scan;
     scan.start(sentence);
     active_ = true;
 }
 
 SentenceTexts::~SentenceTexts() {
-    if (active_) SentenceScan::current().active = false;
-}
-
-SentenceTexts::Held SentenceTexts::any_after(std::string_view text, std::size_t from,
-                                             std::span<const std::uint32_t> ids) noexcept {
-    const SentenceScan& scan = SentenceScan::current();
-    if (!scan.active || text.data() != scan.sentence.data() || text.size() != scan.sentence.size()) {
-        return Held::Unknown;
+    if (active_) {
+        SentenceScan::current().active = false;
+        SentenceScan::running() = nullptr;
     }
-    Held held = Held::No;
-    for (std::uint32_t id : ids) {
-        if (id >= scan.index->texts.size()) {
-            held = Held::Unknown;
-            continue;
-        }
-        const SentenceScan::Seen& e = scan.seen[id];
-        if (e.scan == scan.scan && e.last >= from) return Held::Yes;
-    }
-    return held;
 }
 
 }  // namespace detail

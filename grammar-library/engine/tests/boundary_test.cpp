@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/parse.hpp"
 #include "grammar/engine/registry.hpp"
+#include "grammar/engine/rule.hpp"
 
 namespace grammar {
 namespace {
@@ -13,6 +15,24 @@ struct BoundaryCase {
     std::uint32_t start, end;
     bool valid;
 };
+
+// The boundary test as a parse asks it, answered from the parse's reading of
+// its sentence: a text pattern matching exactly text[start, end) is kept
+// or not.
+bool valid_in_a_parse(const BoundaryList& list, const std::string& sentence, std::uint32_t start, std::uint32_t end) {
+    const auto quoted = [](std::string_view t) { return "\\Q" + std::string(t) + "\\E"; };
+    const std::string re = "(?<=^" + quoted(sentence.substr(0, start)) + ")" + quoted(sentence.substr(start, end - start)) +
+                           "(?=" + quoted(sentence.substr(end)) + "$)";
+    RuleSetBuilder b(list, {});
+    EXPECT_TRUE(b.rule("span").text(re).produce([](const RegexMatch&) -> GrammarResult<Dimension> {
+        IntegerValue i;
+        i.value = 0;
+        return Dimension(i);
+    }));
+    auto stash = apply_rules(std::move(b).build(), sentence);
+    EXPECT_TRUE(stash.has_value());
+    return stash && stash->size() == 1;
+}
 
 TEST(Boundaries, ClassesAndModes) {
     const BoundaryList detailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
@@ -47,6 +67,7 @@ TEST(Boundaries, ClassesAndModes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(match_has_valid_boundaries(c.list, c.sentence, c.start, c.end), c.valid) << c.name;
+        EXPECT_EQ(valid_in_a_parse(c.list, c.sentence, c.start, c.end), c.valid) << c.name << ", in a parse";
     }
 }
 
@@ -55,6 +76,9 @@ TEST(Boundaries, SameClassModeRefusesOnlyAMissingCharacterBefore) {
     EXPECT_FALSE(match_has_valid_boundaries(same, "morgen", 0, 6));  // start side: nothing before
     EXPECT_TRUE(match_has_valid_boundaries(same, "xmorgen", 1, 7));   // end side: nothing after
     EXPECT_FALSE(match_has_valid_boundaries(same, "x morgen", 2, 8)); // space before a letter
+    EXPECT_FALSE(valid_in_a_parse(same, "morgen", 0, 6));
+    EXPECT_TRUE(valid_in_a_parse(same, "xmorgen", 1, 7));
+    EXPECT_FALSE(valid_in_a_parse(same, "x morgen", 2, 8));
 }
 
 TEST(Boundaries, GapTest) {

@@ -349,6 +349,13 @@ TEST(ParseLoop, TextPatternsFindEveryMatchWhereTheirTextsStand) {
         {"(?:the |this )?next", "the nex this next", {8}},
         {R"(\d+ ?(?:am|pm))", "at 7 pm or 9am", {3, 11}},
         {"(?:a|b)c", "xc bc", {3}},
+        // Lists of fixed texts, searched from the first required text found
+        // less the room a longer listed text needs before it.
+        {"(?:ala|la)x?", "x ala", {2}},
+        {"(?:x|ab)c", "abc xc", {0, 4}},
+        {"(?:月曜|火)日", "の月曜日 火日", {3, 13}},
+        {"el|la", "ella el la", {5, 8}},
+        {"el|la", "el xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx la el", {0, 74, 77}},
     };
     for (const auto& c : cases) {
         RuleSetBuilder b(kDetailed, {});

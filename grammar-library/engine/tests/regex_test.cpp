@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "grammar/engine/regex.hpp"
 
 namespace grammar {
@@ -18,6 +20,29 @@ std::vector<std::string> all_matches(const Regex& re, std::string_view text) {
         return true;
     });
     return out;
+}
+
+// The same expression searched by the engine from every start: an optional
+// "\G" matches the empty text wherever it is tried, and neither the list
+// reading nor the skip to the bytes a match starts with follows it.
+Regex engine_only(std::string_view s) { return compile(std::string(R"((?:\G)?(?:)") + std::string(s) + ")"); }
+
+// Every search from every offset (inside characters and past the end too),
+// and the successive matches, give what the engine alone gives.
+void expect_same_as_engine(const Regex& re, std::string_view source, std::span<const std::string_view> texts) {
+    const Regex engine = engine_only(source);
+    ASSERT_EQ(engine.literal_texts(), 0u);
+    for (const std::string_view text : texts) {
+        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+            const auto got = re.find_at(text, from);
+            const auto want = engine.find_at(text, from);
+            ASSERT_EQ(got.has_value(), want.has_value()) << source << " on " << text << " from " << from;
+            if (!got) continue;
+            EXPECT_EQ(std::vector(got->begin(), got->end()), std::vector(want->begin(), want->end()))
+                << source << " on " << text << " from " << from;
+        }
+        EXPECT_EQ(all_matches(re, text), all_matches(engine, text)) << source << " on " << text;
+    }
 }
 
 TEST(Regex, UnicodeClassesCoverEveryScript) {
@@ -148,6 +173,7 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"(at(?=\d))", {"at"}},
         {R"(é?t)", {"t"}},
         {R"([^a]bc)", {"bc"}},
+        {R"([、,，\.．]5)", {",5", ".5", "、5", "，5", "．5"}},
         {R"((?<name>ab)+c)", {"abc"}},
         // Nothing sure: every search runs the engine.
         {R"((?:a|)b?)", {}},
@@ -180,6 +206,8 @@ TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
         {R"(caf(?:é|e)s?)", "un café", "café"},
         {R"(\$\d)", "pay $5", "$5"},
         {R"([.,]5)", "3,5", ",5"},
+        {R"((?:\d|〇)*[、,，\.．]\d)", "一〇．5", "〇．5"},
+        {R"(x[\-é]y)", "a xéy", "xéy"},
         {R"((?:ab)+c)", "ababc", "ababc"},
         {R"(x{0}y)", "y", "y"},
         {R"((?:ab){0,2}c)", "c", "c"},
@@ -202,6 +230,110 @@ TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
     ASSERT_TRUE(later.has_value());
     EXPECT_EQ((*later)[0]->start, 3u);
     EXPECT_FALSE(ab.find_at("abcxx", 1).has_value());
+}
+
+// Expressions that can match only a short list of fixed texts are searched
+// without the engine. Each search, from every offset of texts holding
+// characters of several bytes, must find what the engine finds: the same
+// start, the alternative the engine prefers there, the same groups.
+TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
+    struct Case {
+        const char* re;
+        std::size_t texts;  // 0: left to the engine
+    };
+    const Case cases[] = {
+        {"el|la", 2},
+        {"a|ab", 2},
+        {"ab|a", 2},
+        {"a(?: las)?", 2},
+        {"(?:ab|a)(?:c|bc)", 4},                  // leftmost-first, not longest
+        {"(月曜|火曜|水曜)日?", 6},
+        {"の?", 2},                                // matches empty at every start
+        {R"(てん|テン|[、,，\.．]|点)", 8},
+        {R"(\-|al?)", 3},
+        {"(und[eé]cimo|[cz]ero|un[oa]?|dos)", 8},
+        {"(a)|(b)", 2},
+        {"(?:(x)|y)(z)?", 4},
+        {"a||b", 3},
+        {"[|a]b", 2},
+        {"x(?:)y", 1},
+        // Left to the engine: anchors, boundaries, classes of many
+        // characters, repetition, options, look-around, lazy marks.
+        {"^el|la", 0},
+        {"el$", 0},
+        {R"(\bel)", 0},
+        {"a*", 0},
+        {"[a-c]x", 0},
+        {"[^a]b", 0},
+        {"(?i)ab", 0},
+        {"(?<n>a)b", 0},
+        {"ab??", 0},
+        {"ab?+", 0},
+        {"a(?=b)", 0},
+        {R"(\d|x)", 0},
+        {"a.b", 0},
+        {"a{2}", 0},
+        {R"(\Qab\E)", 0},
+    };
+    const std::string_view texts[] = {
+        "",
+        "el la ela",
+        "abc ab a abbc xyz xz zz",
+        "月曜日と火曜水曜日の",
+        "xのの の",
+        "1,5．3点 てんテン",
+        "de la a las al-a",
+        "undécimo uno una un cero zero dos",
+        "|b ab",
+        "é",
+    };
+    for (const auto& c : cases) {
+        const Regex re = compile(c.re);
+        EXPECT_EQ(re.literal_texts(), c.texts) << c.re;
+        expect_same_as_engine(re, c.re, texts);
+    }
+    // A capital letter makes a rule's expression case-blind, which the list
+    // reading does not follow.
+    auto blind = Regex::compile("MLK|b", Regex::Case::Insensitive);
+    ASSERT_TRUE(blind);
+    EXPECT_EQ(blind->literal_texts(), 0u);
+    EXPECT_TRUE(blind->find("the mlk day").has_value());
+    // A text that is not well-formed UTF-8 holds no match unless trusted.
+    EXPECT_FALSE(compile("el|la").find("el\xFF").has_value());
+}
+
+// The engine's search starts at the first byte that can start a match, read
+// from the source. Where the reading could go wrong: classes with ranges,
+// a literal '-', characters of several bytes, \d beyond ASCII, optional
+// and empty-matching pieces, look-behind across the skipped text, and "\G",
+// which binds to where the search starts.
+TEST(Regex, SearchesSkipToWhereAMatchCanStartAndFindTheSame) {
+    const char* const cases[] = {
+        R"(\d+)",
+        R"((\d{1,3})[:h.]([0-5]\d))",
+        R"([a-c]x)",
+        R"([a-c-e]x)",
+        R"([-a]b)",
+        R"([\d.,]5)",
+        R"([à-ü]x)",
+        R"([éa]x)",
+        R"((?:a|\d)z)",
+        R"(a?b)",
+        R"(x*y)",
+        R"((?<=x)y)",
+        R"((?<!a)b\d)",
+        R"(\Gab)",
+        R"(\bé\w)",
+        R"((?:de|del)\s+\d)",
+        R"([^a]b)",
+        R"((?=a)\w+)",
+        R"(^\d)",
+    };
+    const std::string_view texts[] = {
+        "", "12 345", "7h30 x 23:59", "ax bx dx -x ex -b ab", "3.5 ,5 ٣5", "४२ १२ ８ 〇 ௫", "ᥐ᥆ ꧐5 𝟓", "àx üx ýx éx", "az 1z ٣z",
+        "b ab aab", "xxy y", "xy ay y", "ab b1 bb2", "abab xab", "é éa eé", "de 5 del  7", "1 x",
+    };
+    for (const char* re : cases) expect_same_as_engine(compile(re), re, texts);
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ public:
     // in a text holding none of them fails at once. Empty when the source
     // tells nothing sure (every search runs the engine).
     const std::vector<std::string>& required_texts() const noexcept;
+    // How many texts the expression can match when it can match only a
+    // short list of fixed texts (searched then without the general engine:
+    // a byte trie gives the same matches); 0 for any other expression.
+    std::size_t literal_texts() const noexcept;
 
     // Whether a search checks that the text is well-formed UTF-8 (no match in
     // a text that is not), or trusts a text already checked.

@@ -1,0 +1,85 @@
+#pragma once
+// An expression that can only match one of a short list of fixed texts
+// ("el|la", "(?:尾|台|名|...)", "(月曜|火曜)日?", "[、,，]"), read from its
+// source and searched by a byte trie instead of the general engine. Most
+// rule expressions are of this kind, and for them the engine's cost per
+// search (setting up the match, trying every alternative at every start)
+// is most of the work.
+//
+// The reading is exact or nothing: only literal characters, escaped
+// punctuation, classes listing plain characters, groups (capturing or not),
+// alternation and a greedy "?" are followed. Anything else (anchors,
+// look-around, classes with ranges or properties, other quantifiers,
+// options) leaves the expression to the engine.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/regex.hpp"
+
+namespace grammar::detail {
+
+class LiteralList {
+public:
+    // The list an expression (its source as handed to the engine, matched
+    // case-sensitively) can match, in the order the engine prefers them;
+    // null when the source holds anything the reading does not follow, or
+    // when the list would be too long. `groups` counts the capture groups
+    // (group 0 excluded).
+    static std::optional<LiteralList> of(std::string_view source, std::size_t groups);
+
+    // The leftmost-first match in text[from..]: at the first start where a
+    // text of the list is found, the earliest text of the list found there.
+    // The text is well-formed UTF-8; `from` lies on a character boundary
+    // when the list holds the empty text (none can start inside a character
+    // otherwise).
+    std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
+
+    std::size_t size() const noexcept { return texts_.size(); }
+    const std::vector<std::string>& texts() const noexcept { return texts_; }
+    bool holds_empty() const noexcept { return nodes_[0].best != kNone; }
+    // The length in bytes of the longest text.
+    std::size_t longest() const noexcept {
+        std::size_t n = 0;
+        for (const auto& t : texts_) n = std::max(n, t.size());
+        return n;
+    }
+
+private:
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    struct Node {
+        // The earliest text of the list that ends here, or kNone.
+        std::uint32_t best = kNone;
+        // Its children: edges_[first .. first + count), ordered by byte.
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    struct Edge {
+        unsigned char byte;
+        std::uint32_t node;
+    };
+
+    // The earliest text of the list found at `start`, or kNone.
+    std::uint32_t best_at(std::string_view text, std::size_t start) const noexcept;
+    // The node under `node` (not the root) by `byte`, or 0.
+    std::uint32_t child(std::uint32_t node, unsigned char byte) const noexcept;
+
+    std::size_t groups_ = 0;
+    // The texts, in the order the engine prefers them.
+    std::vector<std::string> texts_;
+    // Per text: its groups' ranges relative to its start (groups_ pairs
+    // each, {kNone, kNone} for a group that took no part).
+    std::vector<std::uint32_t> group_ranges_;
+    // The trie; node 0 is the root (the empty text), reached by no edge,
+    // its children by first byte in root_ (0 for none).
+    std::vector<Node> nodes_;
+    std::vector<Edge> edges_;
+    std::array<std::uint32_t, 256> root_{};
+};
+
+}  // namespace grammar::detail
