@@ -43,8 +43,17 @@ public:
     // The list of shared filter `id` of the builder numbered `space` (never
     // 0); null when the shares are not active, or when a filter of another
     // builder holds the list.
+    // A rule reads its shared lists at every application: the list already
+    // taken by the filter's builder is found inline.
     List* list(std::uint32_t space, std::uint32_t id) {
         if (state_ == nullptr) return nullptr;
+        std::vector<List>& lists = state_->lists;
+        if (id < lists.size() && lists[id].space == space) return &lists[id];
+        return take(space, id);
+    }
+
+private:
+    [[gnu::noinline]] List* take(std::uint32_t space, std::uint32_t id) {
         State& s = *state_;
         if (id >= s.lists.size()) s.lists.resize(std::size_t{id} + 1);
         List& l = s.lists[id];
@@ -56,7 +65,6 @@ public:
         return l.space == space ? &l : nullptr;
     }
 
-private:
     struct State {
         const Stash* stash = nullptr;
         std::vector<List> lists;

@@ -128,12 +128,14 @@ CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, Te
     return cache->store(p.match_slot(), key, std::move(*found));
 }
 
-// Merges the sorted keys[from..] into the sorted keys[..from].
+// Merges the sorted keys[from..] into the sorted keys[..from]. The tail is
+// copied to the thread's scratch list, which keeps its room: a long tail
+// would otherwise take memory at each merge.
 void merge_tail(std::vector<std::uint64_t>& keys, std::size_t from) {
     if (from == 0 || from == keys.size() || keys[from - 1] < keys[from]) return;
-    SmallVec<std::uint64_t, 16> tail;
-    tail.reserve(keys.size() - from);
-    for (std::size_t i = from; i < keys.size(); ++i) tail.push_back(keys[i]);
+    thread_local std::vector<std::uint64_t> scratch;
+    std::vector<std::uint64_t>& tail = scratch;
+    tail.assign(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
     std::size_t a = from;
     std::size_t b = tail.size();
     std::size_t out = keys.size();
@@ -156,10 +158,10 @@ struct MatchList {
     const std::uint32_t* positions;
     std::uint32_t size;
     // The list's index by start (see PatternRule::index_by_start), or null.
-    const std::uint64_t* by_start = nullptr;
+    const std::uint64_t* by_start;
     // The ends after which a match of the list may start (more than those,
     // never fewer), or null when unknown.
-    const std::uint64_t* ends_before = nullptr;
+    const std::uint64_t* ends_before;
 };
 
 // The matches a text pattern's own search found (outside a parse, or for a
@@ -235,6 +237,8 @@ private:
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
         std::size_t made_before;
+        // Each entry is set whole by the matching of its pattern, so that an
+        // application clears nothing ahead.
         std::array<MatchList, kMaxPatterns> lists;
         std::array<std::uint32_t, kMaxPatterns> run;
         std::array<std::uint32_t, kMaxPatterns> new_from;
@@ -301,10 +305,10 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
         }
         if (!any) return ParsingStatus::Continue;
     } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            w.new_from[i] = 0;
-            w.new_after[i] = true;
-        }
+        // Whole arrays: a fixed size fills in a few stores, where a loop to
+        // the pattern count became two calls of memset.
+        w.new_from.fill(0);
+        w.new_after.fill(true);
     }
     index_by_start(w);
     walk(0, w, false);
@@ -344,7 +348,7 @@ bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owne
             status = cached->found.status;
             return false;
         }
-        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size())};
+        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size()), nullptr, nullptr};
         // Only the walk of a later pattern reads the index and the ends.
         if (i > 0) {
             const CachedTextMatches& c = cache->indexed(*cached, w.gaps);
@@ -371,7 +375,7 @@ bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owne
     if (!owned) owned = std::make_unique<std::array<std::vector<RegexMatch>, kMaxPatterns>>();
     auto& mine = (*owned)[i];
     mine = std::move(found->matches);
-    w.lists[i] = {mine.data(), nullptr, static_cast<std::uint32_t>(mine.size())};
+    w.lists[i] = {mine.data(), nullptr, static_cast<std::uint32_t>(mine.size()), nullptr, nullptr};
     return true;
 }
 
@@ -382,11 +386,7 @@ void test_new_values(const FilterPattern<K>& pattern, const Stash& stash, const 
                      std::uint32_t& tested, PositionList& passed) {
     const auto count = static_cast<std::uint32_t>(positions.size());
     // The positions of a kind's list lie inside the stash.
-    const ParsedNode* values = stash.values().data();
-    for (std::uint32_t t = tested; t < count; ++t) {
-        const std::uint32_t pos = positions[t];
-        if (filter_accepts(pattern, values[pos]) != nullptr) passed.push_back(pos);
-    }
+    if (tested < count) pattern.keep_passing(stash.values().data(), positions.data(), tested, count, passed);
     tested = count;
 }
 

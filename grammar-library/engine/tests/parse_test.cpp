@@ -172,6 +172,44 @@ TEST(ParseLoop, RulesRunInTheFirstPassAndAgainWhenAKindTheyReadGainsValues) {
     EXPECT_EQ(stash->size(), 2u * 4u + 2u);
 }
 
+// A predicate of plain state with no comparison of its own, which counts
+// its tests.
+struct CountingAtLeast {
+    std::int64_t lo;
+    std::int64_t* tests;
+    bool operator()(const IntegerValue& v) const {
+        ++*tests;
+        return v.value >= lo;
+    }
+};
+
+TEST(ParseLoop, FiltersWhosePlainPredicatesHoldEqualBytesTestEachValueOnce) {
+    std::int64_t tests = 0;
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("digit").text(R"(\d)").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+        return integer(m.whole()[0] - '0');
+    }));
+    const auto ordinal_plus = [](std::int64_t base) {
+        return [base](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
+            return Dimension(OrdinalNumber{.value = base + n->value});
+        };
+    };
+    ASSERT_TRUE(b.rule("a").integer(CountingAtLeast{5, &tests}).produce(ordinal_plus(100)));
+    ASSERT_TRUE(b.rule("b").integer(CountingAtLeast{5, &tests}).produce(ordinal_plus(200)));
+    ASSERT_TRUE(b.rule("c").integer(CountingAtLeast{7, &tests}).produce(ordinal_plus(300)));
+    const RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "3 5 8");
+    ASSERT_TRUE(stash);
+    std::multiset<std::int64_t> ordinals;
+    for (const auto& x : stash->values()) {
+        if (const auto* o = x.value.get_if<OrdinalNumber>()) ordinals.insert(o->value);
+    }
+    // "a" and "b" read one list of the values at least 5; "c", whose bound
+    // differs, keeps its own.
+    EXPECT_EQ(ordinals, (std::multiset<std::int64_t>{105, 108, 205, 208, 308}));
+    EXPECT_EQ(tests, 6);
+}
+
 TEST(ParseLoop, LongListsThatGrowBetweenPassesOfferEveryAdjacentPairOnce) {
     // Twenty words give twenty 0s; each of passes 1 to 3 adds the next
     // integer over every word, so the lists of "pair" are long enough to be

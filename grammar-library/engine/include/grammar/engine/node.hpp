@@ -45,7 +45,10 @@ private:
     Node* p_ = nullptr;
 };
 
-using Children = SmallVec<NodeRef, 2>;
+// Three inline: a rule that joins two values with a word between them
+// ("<date> at <time>") is among the commonest, and its node then takes no
+// memory of its own for its children.
+using Children = SmallVec<NodeRef, 3>;
 
 // The grain byte a node carries: a grain code 0..7, or kNoGrain.
 inline constexpr std::uint8_t kNoGrain = 8;

@@ -15,6 +15,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/node.hpp"
+#include "grammar/engine/position_list.hpp"
 #include "grammar/engine/regex.hpp"
 #include "grammar/engine/stash.hpp"
 #include "grammar/engine/symbols.hpp"
@@ -136,6 +137,7 @@ public:
         if (predicates.empty()) return;
         state_ = std::make_shared<const std::vector<Predicate>>(std::move(predicates));
         test_ = &test_each;
+        keep_ = &keep_passing_values<test_each>;
     }
     // Predicates whose types are known here: their tests are compiled into
     // one call, so that a value costs one indirect call per filter instead
@@ -147,6 +149,7 @@ public:
             using Tuple = std::tuple<std::decay_t<Preds>...>;
             p.state_ = std::make_shared<const Tuple>(std::forward<Preds>(preds)...);
             p.test_ = &test_all<Tuple>;
+            p.keep_ = &keep_passing_values<test_all<Tuple>>;
         }
         return p;
     }
@@ -155,7 +158,36 @@ public:
     bool keeps_all() const noexcept { return test_ == nullptr; }
     bool accepts(const Value& v) const { return test_ == nullptr || test_(state_.get(), v); }
 
+    // Appends to `passed` the positions of positions[from, to) whose stash
+    // values are of the pattern's type and pass its predicates. The tests of
+    // the whole range are one call, with the predicates compiled into its
+    // loop: a parse tests a thousand values and more, a few at a time.
+    void keep_passing(const ParsedNode* values, const std::uint32_t* positions, std::uint32_t from,
+                      std::uint32_t to, PositionList& passed) const {
+        if (keep_ != nullptr) {
+            keep_(state_.get(), values, positions, from, to, passed);
+            return;
+        }
+        for (std::uint32_t t = from; t < to; ++t) {
+            if (Traits::find(values[positions[t]].value) != nullptr) passed.push_back(positions[t]);
+        }
+    }
+
 private:
+    using Test = bool (*)(const void*, const Value&);
+    using Keep = void (*)(const void*, const ParsedNode*, const std::uint32_t*, std::uint32_t, std::uint32_t,
+                          PositionList&);
+
+    template <Test test>
+    static void keep_passing_values(const void* state, const ParsedNode* values, const std::uint32_t* positions,
+                                    std::uint32_t from, std::uint32_t to, PositionList& passed) {
+        for (std::uint32_t t = from; t < to; ++t) {
+            const std::uint32_t pos = positions[t];
+            const Value* v = Traits::find(values[pos].value);
+            if (v != nullptr && test(state, *v)) passed.push_back(pos);
+        }
+    }
+
     static bool test_each(const void* state, const Value& v) {
         for (const auto& p : *static_cast<const std::vector<Predicate>*>(state)) {
             if (!p(v)) return false;
@@ -169,7 +201,8 @@ private:
     }
 
     std::shared_ptr<const void> state_;
-    bool (*test_)(const void*, const Value&) = nullptr;
+    Test test_ = nullptr;
+    Keep keep_ = nullptr;
 };
 
 // The gap test in the shapes productions meet it: true when the sentence

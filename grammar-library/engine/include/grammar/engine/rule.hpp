@@ -20,6 +20,7 @@
 #include <concepts>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -340,11 +341,14 @@ struct AnyPattern;
 struct FilterClasses;
 
 // What makes two filter predicates the same test: the same function, a
-// function object of the same type without state, or equal values of a
-// type that compares them. Filters of one kind whose predicates are the
-// same tests in the same order keep the same stash values: a parse tests
-// each value once for all of them. A predicate of any other type (a lambda
-// that captures) has no identity, and its filter keeps its own values.
+// function object of the same type without state, equal values of a type
+// that compares them, or equal bytes of a plain type whose every byte is
+// part of its value (a struct of integers and enumerations, a lambda that
+// captures such values: a predicate reads nothing but its state and the
+// value tested). Filters of one kind whose predicates are the same tests in
+// the same order keep the same stash values: a parse tests each value once
+// for all of them. A predicate of any other type (one holding a double or a
+// string) has no identity, and its filter keeps its own values.
 struct PredicateIdentity {
     const std::type_info* type = nullptr;
     std::shared_ptr<const void> value;
@@ -359,6 +363,11 @@ bool same_predicate_value(const void* a, const void* b) {
 inline bool same_stateless_predicate(const void*, const void*) { return true; }
 
 template <class P>
+bool same_predicate_bytes(const void* a, const void* b) {
+    return std::memcmp(a, b, sizeof(P)) == 0;
+}
+
+template <class P>
 PredicateIdentity predicate_identity(const P& p) {
     if constexpr (std::is_pointer_v<P> && std::is_function_v<std::remove_pointer_t<P>>) {
         return {&typeid(P), std::make_shared<const P>(p), &same_predicate_value<P>};
@@ -366,6 +375,8 @@ PredicateIdentity predicate_identity(const P& p) {
         return {&typeid(P), nullptr, &same_stateless_predicate};
     } else if constexpr (std::equality_comparable<P> && std::copy_constructible<P>) {
         return {&typeid(P), std::make_shared<const P>(p), &same_predicate_value<P>};
+    } else if constexpr (std::is_trivially_copyable_v<P> && std::has_unique_object_representations_v<P>) {
+        return {&typeid(P), std::make_shared<const P>(p), &same_predicate_bytes<P>};
     } else {
         return {};
     }
