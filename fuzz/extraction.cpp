@@ -18,7 +18,7 @@
 
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
-#include "vokra/common/slot_value.hpp"
+#include "vokra/common/slot/value.hpp"
 #include "vokra/common/json.hpp"
 #include "vokra/common/text.hpp"
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string json;
         vokra::common::json::Writer w(json);
         e.entity.write_json(w);
-        auto back = vokra::common::json::from_text<vokra::common::SlotValue>(json);
+        auto back = vokra::common::json::from_text<vokra::common::slot::SlotValue>(json);
         if (!back || back->kind != e.entity.kind) {
             fail(language, text, "the value " + json + " of " + vokra::common::debug_quoted(e.value) +
                                      " does not read back" + (back ? "" : ": " + back.error().display()));

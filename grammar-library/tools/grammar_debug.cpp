@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
         const grammar::BuiltinEntityParser parser{grammar::GrammarParser{std::move(*rules), std::move(*model)},
                                                   std::nullopt, grammar::supported_entity_kinds(*language),
                                                   *language};
+        // Standard input is read through C++ streams only: unsynchronised
+        // with C's, they read it in blocks rather than a character at a time.
+        std::ios::sync_with_stdio(false);
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();

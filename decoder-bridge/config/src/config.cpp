@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "vokra/common/json.hpp"
-#include "vokra/common/regex.hpp"
+#include "vokra/common/regex/regex.hpp"
 #include "vokra/common/try.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -199,13 +199,13 @@ bool is_utf8(const std::filesystem::path& p) { return !check_utf8(p.native()).ha
 // ---- regular expressions ---------------------------------------------------
 
 struct CompiledRegex {
-    vokra::common::Regex regex;
+    vokra::common::regex::Regex regex;
 };
 
 std::expected<void, PostprocessorError> RegexPostprocessor::prepare() {
-    vokra::common::Regex::Options options;
+    vokra::common::regex::Regex::Options options;
     options.caseless = flags && flags->find('i') != std::string::npos;
-    auto regex = vokra::common::Regex::compile(pattern, options);
+    auto regex = vokra::common::regex::Regex::compile(pattern, options);
     if (!regex) {
         return std::unexpected(PostprocessorError::regex_failed(
             RegexError(fmt::format("regex parse error at offset {}: {}", regex.error().offset, regex.error().message))));
@@ -222,7 +222,7 @@ bool is_name_char(char c) {
 
 // Appends `replacement` with "$n", "$name", "${name}" and "$$" expanded.
 void expand(std::string& out, std::string_view replacement, std::string_view subject,
-            const vokra::common::Regex& regex, const vokra::common::Regex::Match& match) {
+            const vokra::common::regex::Regex& regex, const vokra::common::regex::Regex::Match& match) {
     auto group_text = [&](std::string_view name) {
         std::optional<std::size_t> index;
         bool numeric = !name.empty();
@@ -281,18 +281,18 @@ std::size_t utf8_length_at(std::string_view s, std::size_t i) { return common::u
 
 std::expected<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
     if (!compiled) return std::unexpected(UnrecoverableError::other("Postprocessor::Regex::run() called without prepare()"));
-    const vokra::common::Regex& regex = compiled->regex;
+    const vokra::common::regex::Regex& regex = compiled->regex;
     const bool literal = replacement.find('$') == std::string::npos;
     std::string out;
     std::size_t copied = 0;
     std::size_t start = 0;
     std::optional<std::size_t> last_end;
     // A text that is not UTF-8 has no match: it is returned as it came.
-    auto utf8 = vokra::common::Regex::Utf8::Check;
+    auto utf8 = vokra::common::regex::Regex::Utf8::Check;
     while (start <= text.size()) {
         const auto m = regex.find_at(text, start, utf8);
         if (!m) break;
-        utf8 = vokra::common::Regex::Utf8::Trusted;
+        utf8 = vokra::common::regex::Regex::Utf8::Trusted;
         const auto [b, e] = *m->group(0);
         if (b == e && last_end && *last_end == b) {
             // An empty match right where the previous one ended is no new match.

@@ -1,14 +1,15 @@
 #pragma once
-// The values each shared filter keeps in the running parse on this thread.
-// Filters of one kind whose predicates are the same tests (see
-// detail::PredicateIdentity) keep the same values, so each new stash value
-// is tested once for all of them and they read one list. A parse started
-// inside another one keeps the outer parse's lists: its filters test
-// their values on their own.
+// The values each shared filter keeps in the running parse. Filters of one
+// kind whose predicates are the same tests (see detail::PredicateIdentity)
+// keep the same values, so each new stash value is tested once for all of
+// them and they read one list. The outermost parse of a thread reuses the
+// thread's lists; a parse started inside another one keeps none: its
+// filters test their values on their own.
 
 #include <cstdint>
 #include <vector>
 
+#include "grammar/engine/position_list.hpp"
 #include "grammar/engine/stash.hpp"
 
 namespace grammar::detail {
@@ -20,7 +21,7 @@ public:
     struct List {
         std::uint32_t space = 0;
         std::uint32_t tested = 0;
-        std::vector<std::uint32_t> passed;
+        PositionList passed;
     };
 
     explicit FilterShares(const Stash& stash) {
@@ -28,20 +29,23 @@ public:
         if (s.stash != nullptr) return;
         s.stash = &stash;
         for (List& l : s.lists) l.space = 0;
-        active_ = true;
+        state_ = &s;
     }
     ~FilterShares() {
-        if (active_) state().stash = nullptr;
+        if (state_ != nullptr) state_->stash = nullptr;
     }
     FilterShares(const FilterShares&) = delete;
     FilterShares& operator=(const FilterShares&) = delete;
 
+    // False in a parse started inside another one.
+    bool active() const noexcept { return state_ != nullptr; }
+
     // The list of shared filter `id` of the builder numbered `space` (never
-    // 0) over `stash`; null when the stash is not the parse's, or when a
-    // filter of another builder holds the list.
-    static List* list(const Stash& stash, std::uint32_t space, std::uint32_t id) {
-        State& s = state();
-        if (s.stash != &stash) return nullptr;
+    // 0); null when the shares are not active, or when a filter of another
+    // builder holds the list.
+    List* list(std::uint32_t space, std::uint32_t id) {
+        if (state_ == nullptr) return nullptr;
+        State& s = *state_;
         if (id >= s.lists.size()) s.lists.resize(std::size_t{id} + 1);
         List& l = s.lists[id];
         if (l.space == 0) {
@@ -61,7 +65,7 @@ private:
         thread_local State s;
         return s;
     }
-    bool active_ = false;
+    State* state_ = nullptr;
 };
 
 }  // namespace grammar::detail

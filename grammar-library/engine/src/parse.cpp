@@ -4,6 +4,7 @@
 
 #include "filter_shares.hpp"
 #include "match_cache.hpp"
+#include "parse_context.hpp"
 #include "sentence_gaps.hpp"
 #include "stash_adjacency.hpp"
 #include "sentence_texts.hpp"
@@ -86,10 +87,15 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // Room for what most sentences make, so that the stash seldom grows.
     stash.reserve(kUsualStashValues);
     detail::StashAdjacency adjacency(stash, sentence);
-    const detail::FilterShares shared_filters(stash);
+    detail::FilterShares shared_filters(stash);
     // The text patterns are searched once per parse: every rule and every
     // pass sees the same sentence.
     detail::TextMatchCache text_matches(sentence);
+    detail::ParseContext context;
+    context.gaps = detail::SentenceGaps::run_ends(sentence);
+    context.kind_ends = adjacency.ends_before(context.kind_words);
+    context.shares = shared_filters.active() ? &shared_filters : nullptr;
+    context.text_matches = detail::TextMatchCache::active_for(sentence);
     const auto push = [&](ParsedNode& n) {
         adjacency.add(value_kind(n.value), n.root_node->byte_range.start);
         stash.push(std::move(n));
@@ -103,7 +109,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     for (std::size_t i = 0; i < terminal.size(); ++i) {
         if (!may_match_all(rules.terminal_texts()[i], sentence)) continue;
         terminal_memory.reset();
-        auto status = terminal[i]->apply_into(stash, sentence, terminal_memory, fresh);
+        auto status = terminal[i]->apply_into(stash, sentence, terminal_memory, fresh, context);
         if (!status) return std::unexpected(std::move(status).error());
     }
     // The kinds the stash holds values of.
@@ -142,7 +148,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
                 live[kept++] = i;
                 continue;
             }
-            auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh);
+            auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh, context);
             if (!status) return std::unexpected(std::move(status).error());
             if (*status != ParsingStatus::Exhausted) live[kept++] = i;
         }

@@ -14,6 +14,7 @@
 #include "grammar/engine/rule.hpp"
 #include "filter_shares.hpp"
 #include "match_cache.hpp"
+#include "parse_context.hpp"
 #include "sentence_gaps.hpp"
 #include "stash_adjacency.hpp"
 #include "vokra/common/check.hpp"
@@ -109,12 +110,11 @@ TextKey text_key(const RegexNegLookaheadPattern& p) noexcept {
     return {&p, p.sym().id, TextKey::kLookahead, &p.boundaries()};
 }
 
-// The matches of a text pattern that the running parse over this sentence
-// already holds (searching once and keeping them on first use); null
-// outside a parse, or when the search fails.
+// The matches of a text pattern that the running parse already holds
+// (searching once and keeping them on first use); null outside a parse, or
+// when the search fails.
 template <class P>
-CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, TextMatchCache*& cache) {
-    cache = TextMatchCache::active_for(sentence);
+CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, TextMatchCache* cache) {
     if (cache == nullptr || p.match_slot() == kNoMatchSlot) return nullptr;
     bool taken = false;
     const TextKey key = text_key(p);
@@ -204,7 +204,7 @@ public:
     GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence,
                                     RuleMemory& memory) const override {
         std::vector<ParsedNode> made;
-        auto status = apply_into(stash, sentence, memory, made);
+        auto status = apply_into(stash, sentence, memory, made, ParseContext{});
         if (!status) return std::unexpected(std::move(status).error());
         RuleOutput out;
         out.status = *status;
@@ -213,7 +213,8 @@ public:
     }
 
     GrammarResult<ParsingStatus> apply_into(const Stash& stash, std::string_view sentence, RuleMemory& memory,
-                                            std::vector<ParsedNode>& made) const override;
+                                            std::vector<ParsedNode>& made,
+                                            const ParseContext& context) const override;
 
 private:
     // One application: the match lists, the run being walked (a position
@@ -223,16 +224,14 @@ private:
     // the entries of the rule's patterns are set: an application that stops
     // at a pattern without matches clears nothing.
     struct Walk {
-        Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out)
-            : stash(s), sentence(text), gaps(SentenceGaps::run_ends(text)),
-              kind_ends(StashAdjacency::ends_before(s, kind_words)), memory(m), made(out), made_before(out.size()) {}
+        Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out,
+             const ParseContext& c)
+            : stash(s), sentence(text), gaps(c.gaps), context(c), memory(m), made(out), made_before(out.size()) {}
 
         const Stash& stash;
         std::string_view sentence;
         const std::uint32_t* gaps;
-        // The stash's sets of ends by kind (see StashAdjacency), or null.
-        std::size_t kind_words = 0;
-        const std::uint64_t* kind_ends;
+        const ParseContext& context;
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
         std::size_t made_before;
@@ -248,8 +247,9 @@ private:
             return l.texts != nullptr ? l.texts[pos].byte_range
                                       : stash.values()[l.positions[pos]].root_node->byte_range;
         }
+        // The stash's set of ends of a kind (see StashAdjacency), or null.
         const std::uint64_t* ends_before(std::uint8_t kind) const {
-            return kind_ends != nullptr ? kind_ends + kind * kind_words : nullptr;
+            return context.kind_ends != nullptr ? context.kind_ends + kind * context.kind_words : nullptr;
         }
     };
 
@@ -277,13 +277,14 @@ private:
 };
 
 GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
-                                                     RuleMemory& memory, std::vector<ParsedNode>& made) const {
+                                                     RuleMemory& memory, std::vector<ParsedNode>& made,
+                                                     const ParseContext& context) const {
     const bool applied_before = memory.applied;
     const std::uint32_t seen_until = memory.seen_until;
     memory.applied = true;
     memory.seen_until = static_cast<std::uint32_t>(stash.size());
     OwnedMatches owned;
-    Walk w(stash, sentence, memory, made);
+    Walk w(stash, sentence, memory, made, context);
     ParsingStatus status = ParsingStatus::Continue;
     if (!match_all(owned, w, status)) {
         if (w.failure) return std::unexpected(std::move(*w.failure));
@@ -336,7 +337,7 @@ bool PatternRule::match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status)
 template <class P>
 bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w,
                              ParsingStatus& status) const {
-    TextMatchCache* cache = nullptr;
+    TextMatchCache* cache = w.context.text_matches;
     if (auto* cached = cached_text_matches(pattern, w.sentence, cache)) {
         const auto& matches = cached->found.matches;
         if (matches.empty()) {
@@ -374,14 +375,28 @@ bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owne
     return true;
 }
 
+// Tests the values of `positions` from `tested` on, appending the positions
+// of those that pass to `passed`.
+template <FilterKind K>
+void test_new_values(const FilterPattern<K>& pattern, const Stash& stash, const std::vector<std::uint32_t>& positions,
+                     std::uint32_t& tested, PositionList& passed) {
+    const auto count = static_cast<std::uint32_t>(positions.size());
+    // The positions of a kind's list lie inside the stash.
+    const ParsedNode* values = stash.values().data();
+    for (std::uint32_t t = tested; t < count; ++t) {
+        const std::uint32_t pos = positions[t];
+        if (filter_accepts(pattern, values[pos]) != nullptr) passed.push_back(pos);
+    }
+    tested = count;
+}
+
 // Only the values added since the last application are tested; the ones
 // that passed before pass again.
 template <FilterKind K>
 bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w,
                                ParsingStatus& status) const {
-    RuleMemory& memory = w.memory;
-    auto& passed = memory.passed[i];
-    const auto* positions = w.stash.positions(FilterPattern<K>::kStashKind);
+    constexpr std::uint8_t kind = FilterPattern<K>::kStashKind;
+    const auto* positions = w.stash.positions(kind);
     // Without predicates, a filter over a kind whose every value has the
     // filter's type passes every value of the kind: its list is the
     // stash's own, which only grows as the passed list would.
@@ -392,45 +407,29 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
                 return false;
             }
             w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), nullptr,
-                          w.ends_before(FilterPattern<K>::kStashKind)};
+                          w.ends_before(kind)};
             return true;
         }
     }
     // A shared filter reads the parse's one list of its values.
-    if (shared_[i] != FilterClasses::kNone) {
-        if (FilterShares::List* list = FilterShares::list(w.stash, space_, shared_[i])) {
-            if (positions != nullptr) {
-                const auto count = static_cast<std::uint32_t>(positions->size());
-                for (std::uint32_t t = list->tested; t < count; ++t) {
-                    const std::uint32_t pos = (*positions)[t];
-                    if (filter_accepts(pattern, w.stash.at(pos)) != nullptr) list->passed.push_back(pos);
-                }
-                list->tested = count;
-            }
-            if (list->passed.empty()) {
-                status = ParsingStatus::Continue;
-                return false;
-            }
-            w.lists[i] = {nullptr, list->passed.data(), static_cast<std::uint32_t>(list->passed.size()), nullptr,
-                          w.ends_before(FilterPattern<K>::kStashKind)};
-            return true;
-        }
+    FilterShares::List* list = nullptr;
+    if (shared_[i] != FilterClasses::kNone && w.context.shares != nullptr) {
+        list = w.context.shares->list(space_, shared_[i]);
     }
+    PositionList& passed = list != nullptr ? list->passed : w.memory.passed[i];
     if (positions != nullptr) {
-        const auto count = static_cast<std::uint32_t>(positions->size());
-        for (std::uint32_t t = memory.tested[i]; t < count; ++t) {
-            const std::uint32_t pos = (*positions)[t];
-            if (filter_accepts(pattern, w.stash.at(pos)) != nullptr) passed.push_back(pos);
+        if (list != nullptr) {
+            test_new_values(pattern, w.stash, *positions, list->tested, passed);
+        } else {
+            test_new_values(pattern, w.stash, *positions, w.memory.tested[i], passed);
+            w.memory.filled |= static_cast<std::uint8_t>(1u << i);
         }
-        memory.tested[i] = count;
-        memory.filled |= static_cast<std::uint8_t>(1u << i);
     }
     if (passed.empty()) {
         status = ParsingStatus::Continue;
         return false;
     }
-    w.lists[i] = {nullptr, passed.data(), static_cast<std::uint32_t>(passed.size()), nullptr,
-                  w.ends_before(FilterPattern<K>::kStashKind)};
+    w.lists[i] = {nullptr, passed.data(), passed.size(), nullptr, w.ends_before(kind)};
     return true;
 }
 
@@ -584,7 +583,7 @@ void PatternRule::produce(Walk& w) const {
         }
     }
     const std::uint8_t payload = node_payload(*value);
-    w.made.push_back(ParsedNode{Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value)});
+    w.made.emplace_back(Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value));
 }
 
 }  // namespace

@@ -16,14 +16,14 @@
 #include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
-#include "vokra/common/regex.hpp"
+#include "vokra/common/regex/regex.hpp"
 #include "vokra/common/text.hpp"
 
 namespace grammar {
 
 struct Regex::Impl {
     std::string source;
-    vokra::common::Regex compiled;
+    vokra::common::regex::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
     // Their numbers in the process's table of required texts.
@@ -567,7 +567,7 @@ struct SentenceScan {
 
 constexpr std::string_view kWordMembers = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
 
-Captures captures_of(const vokra::common::Regex::Match& m, std::size_t groups) {
+Captures captures_of(const vokra::common::regex::Regex::Match& m, std::size_t groups) {
     Captures caps;
     caps.reserve(groups);
     for (std::size_t g = 0; g < groups; ++g) {
@@ -692,12 +692,12 @@ bool Regex::has_literal_capital(std::string_view source) noexcept {
 }
 
 GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
-    const vokra::common::Regex::Options options{.caseless = letter_case == Case::Insensitive,
+    const vokra::common::regex::Regex::Options options{.caseless = letter_case == Case::Insensitive,
                                                 .dollar_end_only = true,
                                                 .nesting_limit = kNestingLimit,
                                                 .match_heap_limit_kib = kMatchHeapLimitKiB};
     const std::string translated = translate_regex_source(source);
-    auto compiled = vokra::common::Regex::compile(translated, options);
+    auto compiled = vokra::common::regex::Regex::compile(translated, options);
     if (!compiled) {
         return std::unexpected(
             message_error(fmt::format("regex parse error: {} in expression {}", compiled.error().message, source)));
@@ -747,7 +747,7 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
     if (!may_match(text, from)) return std::nullopt;
     std::string stopped;
     const auto m = impl_->compiled.find_at(
-        text, from, utf8 == Utf8::Check ? vokra::common::Regex::Utf8::Check : vokra::common::Regex::Utf8::Trusted,
+        text, from, utf8 == Utf8::Check ? vokra::common::regex::Regex::Utf8::Check : vokra::common::regex::Regex::Utf8::Trusted,
         &stopped);
     if (!m) {
         if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
@@ -758,14 +758,14 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
 
 SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {
     SmallVec<std::uint32_t, 8> ends;
-    for (const std::size_t end : impl_->compiled.match_ends(text, start, vokra::common::Regex::Utf8::Trusted)) {
+    for (const std::size_t end : impl_->compiled.match_ends(text, start, vokra::common::regex::Regex::Utf8::Trusted)) {
         ends.push_back(static_cast<std::uint32_t>(end));
     }
     return ends;
 }
 
 std::optional<Captures> Regex::find_between(std::string_view text, std::size_t start, std::size_t end) const {
-    const auto m = impl_->compiled.find_between(text, start, end, vokra::common::Regex::Utf8::Trusted);
+    const auto m = impl_->compiled.find_between(text, start, end, vokra::common::regex::Regex::Utf8::Trusted);
     if (!m) return std::nullopt;
     return captures_of(*m, impl_->compiled.group_count());
 }

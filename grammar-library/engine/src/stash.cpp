@@ -4,9 +4,67 @@
 
 namespace grammar {
 
-const std::vector<std::uint32_t>* Stash::positions(std::uint8_t kind) const noexcept {
-    if (kind >= kKinds || by_kind_[kind].empty()) return nullptr;
-    return &by_kind_[kind];
+// A parse makes a stash per sentence and its caller frees it before the
+// next: the lists of the last stash freed on a thread, emptied, serve the
+// next one reserved there instead of being allocated anew.
+struct Stash::Room {
+    std::vector<ParsedNode> values;
+    std::array<std::vector<std::uint32_t>, kKinds> by_kind;
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> earlier_same_key;
+};
+
+void Stash::drop_room(void* room) noexcept { delete static_cast<Room*>(room); }
+
+namespace {
+
+// The thread's room, made on first use and holding lists while `held`.
+// Trivially destructible, so that it stays usable while the thread's other
+// objects are destroyed: once the thread's cleanup has run, a stash frees
+// its lists at once.
+struct SpareRoom {
+    void* room = nullptr;
+    void (*drop)(void*) noexcept = nullptr;
+    bool held = false;
+    bool closed = false;
+};
+constinit thread_local SpareRoom spare_room;
+
+struct SpareRoomCleanup {
+    ~SpareRoomCleanup() {
+        SpareRoom& s = spare_room;
+        if (s.room != nullptr) s.drop(s.room);
+        s.room = nullptr;
+        s.held = false;
+        s.closed = true;
+    }
+};
+thread_local SpareRoomCleanup spare_room_cleanup;
+
+}  // namespace
+
+Stash::~Stash() {
+    // A stash moved from, or never reserved, has no room to leave.
+    if (values_.capacity() == 0) return;
+    SpareRoom& s = spare_room;
+    if (s.held || s.closed) return;
+    if (s.room == nullptr) {
+        s.room = new Room;
+        s.drop = &drop_room;
+        static_cast<void>(&spare_room_cleanup);
+    }
+    Room& r = *static_cast<Room*>(s.room);
+    values_.clear();
+    r.values = std::move(values_);
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        by_kind_[k].clear();
+        r.by_kind[k] = std::move(by_kind_[k]);
+    }
+    slots_.clear();
+    r.slots = std::move(slots_);
+    earlier_same_key_.clear();
+    r.earlier_same_key = std::move(earlier_same_key_);
+    s.held = true;
 }
 
 void Stash::out_of_range() {
@@ -47,8 +105,12 @@ Stash::Slot& Stash::slot_of(const RuleSpan& key) noexcept {
 
 // Keeps the table at most half full, so that every probe ends at an empty slot.
 void Stash::grow() {
+    if (slots_.empty()) {
+        slots_.assign(64, Slot{});
+        return;
+    }
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(old.size() * 2, Slot{});
     for (const Slot& s : old) {
         if (s.last != kNone) slot_of(s.key) = s;
     }
@@ -61,11 +123,20 @@ bool Stash::holds(Sym rule_sym, const Children& children) const {
 }
 
 void Stash::reserve(std::size_t values) {
+    SpareRoom& s = spare_room;
+    if (s.held && values_.capacity() == 0 && slots_.empty()) {
+        Room& r = *static_cast<Room*>(s.room);
+        values_ = std::move(r.values);
+        for (std::size_t k = 0; k < kKinds; ++k) by_kind_[k] = std::move(r.by_kind[k]);
+        slots_ = std::move(r.slots);
+        earlier_same_key_ = std::move(r.earlier_same_key);
+        s.held = false;
+    }
     values_.reserve(values);
     earlier_same_key_.reserve(values);
 }
 
-void Stash::push(ParsedNode node) {
+void Stash::push(ParsedNode&& node) {
     const auto pos = static_cast<std::uint32_t>(values_.size());
     vokra::common::check_invariant(pos != kNone, "stash: too many values");
     const std::uint8_t kind = value_kind(node.value);

@@ -1,6 +1,6 @@
 #pragma once
-// For the stash of the running parse on this thread: per value kind, the
-// offsets after which a value of that kind starts with nothing but white
+// For the stash of the outermost running parse on a thread: per value kind,
+// the offsets after which a value of that kind starts with nothing but white
 // space between. A rule walking its runs tests a match's end against the
 // set of the next pattern's kind before looking for a match adjacent to it:
 // most ends have none. The set holds the starts of every value of the kind,
@@ -28,26 +28,26 @@ public:
         s.gaps = gaps_;
         s.words = SentenceGaps::words(sentence.size());
         s.ends.assign(s.words * Stash::kKinds, 0);
-        active_ = true;
+        state_ = &s;
     }
     ~StashAdjacency() {
-        if (active_) state().stash = nullptr;
+        if (state_ != nullptr) state_->stash = nullptr;
     }
     StashAdjacency(const StashAdjacency&) = delete;
     StashAdjacency& operator=(const StashAdjacency&) = delete;
 
     // A value of this kind starting at `start` is in the stash.
     void add(std::uint8_t kind, std::uint32_t start) noexcept {
-        if (!active_ || kind >= Stash::kKinds) return;
-        State& s = state();
+        if (state_ == nullptr || kind >= Stash::kKinds) return;
+        State& s = *state_;
         SentenceGaps::add_ends_before(s.ends.data() + kind * s.words, s.sentence, s.gaps, start);
     }
 
-    // The sets of the kinds, kind k's at words * k, or null when `stash`
+    // The sets of the kinds, kind k's at words * k, or null when the stash
     // is not followed.
-    static const std::uint64_t* ends_before(const Stash& stash, std::size_t& words) noexcept {
-        const State& s = state();
-        if (s.stash != &stash) return nullptr;
+    const std::uint64_t* ends_before(std::size_t& words) const noexcept {
+        if (state_ == nullptr) return nullptr;
+        const State& s = *state_;
         words = s.words;
         return s.ends.data();
     }
@@ -65,7 +65,8 @@ private:
         return s;
     }
     const std::uint32_t* gaps_;
-    bool active_ = false;
+    // The thread's sets while this object follows a stash, else null.
+    State* state_ = nullptr;
 };
 
 }  // namespace grammar::detail

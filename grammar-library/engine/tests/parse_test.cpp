@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
@@ -370,6 +374,39 @@ TEST(ParseLoop, SameSentenceSameStashAndInvalidTextIsAnError) {
         EXPECT_EQ(a->at(i).value.integer()->value, b->at(i).value.integer()->value);
     }
     EXPECT_FALSE(apply_rules(set, "x \xFF"));
+}
+
+// A stash and its nodes may outlive the thread that made them and be freed
+// on another one, while each thread keeps the room of what it freed for
+// its next parses until it ends.
+TEST(ParseLoop, StashesMadeAndFreedOnOtherThreadsKeepTheirValues) {
+    const RuleSet set = staged_grammar();
+    const auto summary = [](const Stash& s) {
+        std::vector<std::pair<std::uint32_t, std::int64_t>> out;
+        for (const auto& v : s.values()) out.emplace_back(v.root_node->byte_range.start, v.value.integer()->value);
+        return out;
+    };
+    auto here = apply_rules(set, words(12));
+    ASSERT_TRUE(here);
+    const auto expected = summary(*here);
+    ASSERT_EQ(expected.size(), 36u);
+    std::optional<Stash> there;
+    std::thread worker([&] {
+        const Stash moved = std::move(*here);
+        EXPECT_EQ(summary(moved), expected);
+        for (int i = 0; i < 3; ++i) {
+            auto made = apply_rules(set, words(12));
+            ASSERT_TRUE(made);
+            there = std::move(*made);
+        }
+    });
+    worker.join();
+    ASSERT_TRUE(there);
+    EXPECT_EQ(summary(*there), expected);
+    there.reset();
+    auto again = apply_rules(set, words(12));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(summary(*again), expected);
 }
 
 }  // namespace

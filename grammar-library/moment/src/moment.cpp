@@ -85,10 +85,41 @@ int Moment::weekday() const noexcept {
     return civil::weekday_from_days(floor_div(local_seconds(), kDay));
 }
 
+namespace {
+
+// Writes the last `width` decimal digits of a value, zero-padded.
+char* put_digits(char* out, std::int64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+}  // namespace
+
 std::string Moment::text() const {
     const LocalDateTime l = local();
-    std::string out = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", l.year, l.month, l.day,
-                                  l.hour, l.minute, l.second);
+    std::string out;
+    if (l.year >= 0 && l.year <= 9999) {
+        // Written by hand: texts are made for every reported time.
+        char buffer[19];
+        char* p = put_digits(buffer, l.year, 4);
+        *p++ = '-';
+        p = put_digits(p, l.month, 2);
+        *p++ = '-';
+        p = put_digits(p, l.day, 2);
+        *p++ = ' ';
+        p = put_digits(p, l.hour, 2);
+        *p++ = ':';
+        p = put_digits(p, l.minute, 2);
+        *p++ = ':';
+        p = put_digits(p, l.second, 2);
+        out.assign(buffer, p);
+    } else {
+        out = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", l.year, l.month, l.day, l.hour, l.minute,
+                          l.second);
+    }
     if (nanosecond_ != 0) {
         if (nanosecond_ % 1'000'000 == 0) {
             out += fmt::format(".{:03}", nanosecond_ / 1'000'000);
@@ -99,9 +130,19 @@ std::string Moment::text() const {
         }
     }
     const std::int32_t magnitude = std::abs(offset_);
-    out += fmt::format(" {}{:02}:{:02}", offset_ < 0 ? '-' : '+', magnitude / 3600,
-                       magnitude / 60 % 60);
-    if (magnitude % 60 != 0) out += fmt::format(":{:02}", magnitude % 60);
+    char zone[10];
+    char* p = zone;
+    *p++ = ' ';
+    *p++ = offset_ < 0 ? '-' : '+';
+    p = put_digits(p, magnitude / 3600 % 100, 2);
+    *p++ = ':';
+    p = put_digits(p, magnitude / 60 % 60, 2);
+    out.append(zone, p);
+    if (magnitude % 60 != 0) {
+        char seconds[3] = {':', 0, 0};
+        put_digits(seconds + 1, magnitude % 60, 2);
+        out.append(seconds, 3);
+    }
     return out;
 }
 

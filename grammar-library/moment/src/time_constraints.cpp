@@ -1,7 +1,11 @@
 #include "grammar/time_constraints.hpp"
 
+#include <typeinfo>
+#include <vector>
+
 #include "civil.hpp"
 #include "moment_internal.hpp"
+#include "walker_node.hpp"
 
 namespace grammar {
 
@@ -11,8 +15,8 @@ Interval open_interval(const Moment& start, Grain g) { return Interval{start, g,
 
 // Element i of a walk that adds i * step grains to the anchor, as an interval
 // of grain `g`.
-Walker::At steps_from(Moment anchor, std::int64_t step, Grain step_grain, Grain g,
-                      std::int64_t first_index_offset = 0) {
+auto steps_from(Moment anchor, std::int64_t step, Grain step_grain, Grain g,
+                std::int64_t first_index_offset = 0) {
     return [=](std::int64_t i) -> std::optional<Interval> {
         auto m = detail::checked(detail::add_grains(anchor, (i + first_index_offset) * step, step_grain));
         if (!m) return std::nullopt;
@@ -22,16 +26,16 @@ Walker::At steps_from(Moment anchor, std::int64_t step, Grain step_grain, Grain 
 
 // Forward: anchor, anchor + step, ...; backward: anchor - step, anchor - 2 step, ...
 BiWalker stepping(const Moment& anchor, std::int64_t step, Grain step_grain, Grain g) {
-    return BiWalker{Walker::sequence(steps_from(anchor, step, step_grain, g)),
-                    Walker::sequence(steps_from(anchor, -step, step_grain, g, 1))};
+    return BiWalker{sequence_of(steps_from(anchor, step, step_grain, g)),
+                    sequence_of(steps_from(anchor, -step, step_grain, g, 1))};
 }
 
 // Clock times on the wall clock: element i is the anchor's wall-clock time
 // plus i steps, read through the zone on its own, so that a time moved by a
 // daylight-saving gap does not move the ones after it.
-Walker::At wall_hours_from(std::int64_t anchor_local, std::uint32_t ns, TimeZone zone,
-                           std::int32_t preferred_offset, std::int64_t step_hours,
-                           std::int64_t first_index_offset, Grain g) {
+auto wall_hours_from(std::int64_t anchor_local, std::uint32_t ns, TimeZone zone,
+                     std::int32_t preferred_offset, std::int64_t step_hours,
+                     std::int64_t first_index_offset, Grain g) {
     return [=](std::int64_t i) -> std::optional<Interval> {
         const std::int64_t local = anchor_local + (i + first_index_offset) * step_hours * 3600;
         auto m = detail::checked(MomentAccess::at_local(local, ns, zone, preferred_offset));
@@ -40,8 +44,22 @@ Walker::At wall_hours_from(std::int64_t anchor_local, std::uint32_t ns, TimeZone
     };
 }
 
-BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t minute,
-                      bool is_12_clock, Grain g) {
+// The occurrences of a clock time around an origin: forward(i) is the i-th
+// from the origin on, backward(i) the i-th before it.
+struct ClockTimes {
+    std::int64_t anchor;  // wall-clock seconds of the first forward occurrence
+    std::int64_t step;    // hours between occurrences
+    TimeZone zone;
+    std::int32_t offset;
+    Grain grain;
+
+    std::optional<Interval> forward(std::int64_t i) const {
+        return wall_hours_from(anchor, 0, zone, offset, step, 0, grain)(i);
+    }
+};
+
+ClockTimes clock_times(const Interval& origin, std::uint32_t hour, std::uint32_t minute, bool is_12_clock,
+                       Grain g) {
     const std::int64_t step = (is_12_clock && hour < 13) ? 12 : 24;
     const Moment rounded = round_to_grain(origin.start, Grain::Hour);
     const std::int64_t k =
@@ -51,11 +69,48 @@ BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t 
     // is the next one: "at 6:15" said at 18:30 is not a quarter of an hour ago.
     const std::int64_t length = g == Grain::Minute ? 60 : 3600;
     if (anchor + length <= origin.start.local_seconds()) anchor += step * 3600;
-    const TimeZone zone = rounded.zone();
-    const std::int32_t offset = rounded.utc_offset();
-    return BiWalker{Walker::sequence(wall_hours_from(anchor, 0, zone, offset, step, 0, g)),
-                    Walker::sequence(wall_hours_from(anchor, 0, zone, offset, -step, 1, g))};
+    return ClockTimes{anchor, step, rounded.zone(), rounded.utc_offset(), g};
 }
+
+BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t minute,
+                      bool is_12_clock, Grain g) {
+    const ClockTimes c = clock_times(origin, hour, minute, is_12_clock, g);
+    return BiWalker{sequence_of(wall_hours_from(c.anchor, 0, c.zone, c.offset, c.step, 0, g)),
+                    sequence_of(wall_hours_from(c.anchor, 0, c.zone, c.offset, -c.step, 1, g))};
+}
+
+// A constraint's forward walk from an origin, one interval at a time, as
+// to_walker(origin, context).forward yields it. Clock times, which nested
+// walks look up most, are counted in place instead of building walkers.
+class ForwardWalk {
+public:
+    ForwardWalk(const TimeConstraint& constraint, const Interval& origin, const TimeContext& context) {
+        if (typeid(constraint) == typeid(HourConstraint)) {
+            const auto& h = static_cast<const HourConstraint&>(constraint);
+            clock_ = clock_times(origin, h.hour, 0, h.is_12_clock, Grain::Hour);
+        } else if (typeid(constraint) == typeid(HourMinuteConstraint)) {
+            const auto& h = static_cast<const HourMinuteConstraint&>(constraint);
+            clock_ = clock_times(origin, h.hour, h.minute, h.is_12_clock, Grain::Minute);
+        } else {
+            walker_ = constraint.to_walker(origin, context).forward;
+        }
+    }
+
+    std::optional<Interval> next() {
+        if (!clock_) return walker_.next();
+        // As the clock walker's sequence: one step per interval asked for.
+        if (done_ || !WalkBudget::spend()) return std::nullopt;
+        auto out = clock_->forward(index_++);
+        if (!out) done_ = true;
+        return out;
+    }
+
+private:
+    std::optional<ClockTimes> clock_;
+    std::int64_t index_ = 0;
+    bool done_ = false;
+    Walker walker_;
+};
 
 std::optional<Moment> local_midnight(std::int64_t year, int month, int day, TimeZone zone) {
     return Moment::from_local({year, month, day, 0, 0, 0, 0}, zone);
@@ -107,39 +162,91 @@ BiWalker placed(std::optional<Interval> item, const Interval& origin) {
     return BiWalker{Walker{}, Walker::once(*item)};
 }
 
+// One side of a translate walk: first the derived intervals of the other
+// side's generator walk that fall on this side of the origin (looked for when
+// the side is first walked: most walks use one side only), then those of this
+// side's generator intervals (at most kTranslateLimit) that fall on this side,
+// until one passes the context's bound.
+template <class Offset>
+class TranslateSide final : public detail::CopiedNode<TranslateSide<Offset>> {
+public:
+    TranslateSide(Walker crossing, Walker generator, Offset offset, const TimeContext& context,
+                  Moment origin_start, bool forward)
+        : crossing_(std::move(crossing)),
+          generator_(std::move(generator)),
+          offset_(std::move(offset)),
+          context_(context),
+          origin_start_(origin_start),
+          bound_(forward ? top_of(context) : context.min.start),
+          forward_(forward) {}
+
+    std::optional<Interval> next() override {
+        if (!crossed_) find_crossing();
+        if (!first_.empty()) {
+            Interval last = std::move(first_.back());
+            first_.pop_back();
+            return last;
+        }
+        while (!done_ && left_ > 0) {
+            --left_;
+            auto g = generator_.next();
+            if (!g) break;
+            auto t = offset_(*g, context_);
+            if (!t) continue;
+            const Moment end = t->end_moment();
+            if (before(end) == forward_) continue;
+            if (forward_ ? t->start <= bound_ : end >= bound_) return t;
+            break;
+        }
+        done_ = true;
+        return std::nullopt;
+    }
+
+private:
+    bool before(const Moment& end) const { return end < origin_start_; }
+
+    // The other side's walk, stopping at the first derived interval that
+    // stays on its own side.
+    void find_crossing() {
+        crossed_ = true;
+        for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
+            auto item = crossing_.next();
+            if (!item) break;
+            auto t = offset_(*item, context_);
+            if (!t) continue;
+            if (before(t->end_moment()) == forward_) break;
+            first_.push_back(std::move(*t));
+        }
+        crossing_ = Walker{};
+    }
+
+    Walker crossing_;
+    bool crossed_ = false;
+    std::vector<Interval> first_;  // yielded from the back
+    Walker generator_;
+    Offset offset_;
+    TimeContext context_;
+    Moment origin_start_;
+    Moment bound_;
+    bool forward_;
+    std::uint64_t left_ = kTranslateLimit;
+    bool done_ = false;
+};
+
 // The translate walk shared by every constraint that derives one interval
-// from each interval of a generator.
-BiWalker translate_walker(const TimeConstraint& generator,
-                          std::shared_ptr<const OffsetFunction> offset, const Interval& origin,
+// from each interval of a generator. Derived intervals land on the side of
+// the origin where their end falls: a generator interval walked backward can
+// give one after the origin and the reverse.
+template <class Offset>
+BiWalker translate_walker(const TimeConstraint& generator, Offset offset, const Interval& origin,
                           const TimeContext& context) {
     BiWalker g = generator.to_walker(origin, context);
-    const Moment origin_start = origin.start;
-    const Moment top = top_of(context);
-    const Moment bottom = context.min.start;
-    auto tr = [offset, context](const Interval& i) { return (*offset)(i, context); };
-    auto before = [origin_start](const Interval& i) { return i.end_moment() < origin_start; };
-
-    std::vector<Interval> early =
-        Walker(g.backward).take(kTranslateLimit).filter_map(tr).take_while([before](const Interval& i) {
-            return !before(i);
-        }).collect();
-    std::vector<Interval> late =
-        Walker(g.forward).take(kTranslateLimit).filter_map(tr).take_while(before).collect();
-
-    Walker forward =
-        Walker::vector(std::move(early))
-            .chain(std::move(g.forward)
-                       .take(kTranslateLimit)
-                       .filter_map(tr)
-                       .filter([before](const Interval& i) { return !before(i); })
-                       .take_while([top](const Interval& i) { return i.start <= top; }));
-    Walker backward =
-        Walker::vector(std::move(late))
-            .chain(std::move(g.backward)
-                       .take(kTranslateLimit)
-                       .filter_map(tr)
-                       .filter(before)
-                       .take_while([bottom](const Interval& i) { return i.end_moment() >= bottom; }));
+    Walker backward_copy = g.backward;
+    Walker forward_copy = g.forward;
+    Walker forward = WalkerAccess::make<TranslateSide<Offset>>(std::move(backward_copy), std::move(g.forward), offset,
+                                                               context, origin.start, true);
+    Walker backward = WalkerAccess::make<TranslateSide<Offset>>(std::move(forward_copy), std::move(g.backward),
+                                                                std::move(offset), context, origin.start, false);
     return BiWalker{std::move(forward), std::move(backward)};
 }
 
@@ -192,8 +299,8 @@ BiWalker DayOfMonthConstraint::to_walker(const Interval& origin, const TimeConte
     const std::uint32_t d = day;
     auto to_day = [d](const Interval& m) { return day_of_month_interval(m, d); };
     // Never more than one month in a row lacks a day 1..31, so the filters end.
-    return BiWalker{Walker::sequence(steps_from(anchor, 1, Grain::Month, Grain::Month)).filter_map(to_day),
-                    Walker::sequence(steps_from(anchor, -1, Grain::Month, Grain::Month, 1)).filter_map(to_day)};
+    return BiWalker{filter_map_of(sequence_of(steps_from(anchor, 1, Grain::Month, Grain::Month)), to_day),
+                    filter_map_of(sequence_of(steps_from(anchor, -1, Grain::Month, Grain::Month, 1)), to_day)};
 }
 
 BiWalker DayOfWeekConstraint::to_walker(const Interval& origin, const TimeContext&) const {
@@ -214,12 +321,14 @@ BiWalker MonthDayConstraint::to_walker(const Interval& origin, const TimeContext
     const Moment bottom = context.min.start;
     // The bound is tested on the months, before the filter, so that a day
     // found only in leap years cannot make the walk run on.
-    Walker forward = Walker::sequence(steps_from(*anchor, 12, Grain::Month, Grain::Month))
-                         .take_while([top](const Interval& m) { return m.end_moment() <= top; })
-                         .filter_map(to_day);
-    Walker backward = Walker::sequence(steps_from(*anchor, -12, Grain::Month, Grain::Month, 1))
-                          .take_while([bottom](const Interval& m) { return m.start >= bottom; })
-                          .filter_map(to_day);
+    Walker forward = filter_map_of(
+        take_while_of(sequence_of(steps_from(*anchor, 12, Grain::Month, Grain::Month)),
+                      [top](const Interval& m) { return m.end_moment() <= top; }),
+        to_day);
+    Walker backward = filter_map_of(
+        take_while_of(sequence_of(steps_from(*anchor, -12, Grain::Month, Grain::Month, 1)),
+                      [bottom](const Interval& m) { return m.start >= bottom; }),
+        to_day);
     return BiWalker{std::move(forward), std::move(backward)};
 }
 
@@ -242,6 +351,80 @@ BiWalker CycleConstraint::to_walker(const Interval& origin, const TimeContext&) 
 
 // --- Combinators -----------------------------------------------------------
 
+namespace {
+
+// One side of an intersection walk: the coarse intervals (at most
+// kIntersectionLimit, until one passes the context's bound), and inside each
+// the fine operand's occurrences walked forward from its start (at most
+// kIntersectionLimit, until one starts after its end), cut to it.
+class IntersectionSide final : public detail::CopiedNode<IntersectionSide> {
+public:
+    IntersectionSide(Walker coarse, ConstraintPtr fine, const TimeContext& context, bool forward)
+        : coarse_(std::move(coarse)),
+          fine_(std::move(fine)),
+          context_(context),
+          bound_(forward ? top_of(context) : context.min.start),
+          forward_(forward) {}
+
+    std::optional<Interval> next() override {
+        for (;;) {
+            if (inside_) {
+                if (auto item = next_inside()) return item;
+                inside_ = false;
+                fine_walk_.reset();
+            }
+            if (!next_coarse()) return std::nullopt;
+            fine_walk_.emplace(*fine_, *coarse_item_, context_);
+            coarse_end_ = coarse_item_->end_moment();
+            fine_left_ = kIntersectionLimit;
+            fine_done_ = false;
+            inside_ = true;
+        }
+    }
+
+private:
+    bool next_coarse() {
+        if (coarse_left_ == 0) return false;
+        --coarse_left_;
+        if (coarse_done_) return false;
+        coarse_item_ = coarse_.next();
+        if (coarse_item_ &&
+            (forward_ ? coarse_item_->start <= bound_ : coarse_item_->end_moment() >= bound_)) {
+            return true;
+        }
+        coarse_done_ = true;
+        return false;
+    }
+
+    std::optional<Interval> next_inside() {
+        while (!fine_done_) {
+            if (fine_left_ == 0) break;
+            --fine_left_;
+            auto i = fine_walk_->next();
+            if (!i || !(i->start < coarse_end_)) break;
+            if (auto cut = interval_intersection(*i, *coarse_item_)) return cut;
+        }
+        fine_done_ = true;
+        return std::nullopt;
+    }
+
+    Walker coarse_;
+    ConstraintPtr fine_;
+    TimeContext context_;
+    Moment bound_;
+    bool forward_;
+    std::uint64_t coarse_left_ = kIntersectionLimit;
+    bool coarse_done_ = false;
+    std::optional<Interval> coarse_item_;
+    Moment coarse_end_ = bound_;
+    std::optional<ForwardWalk> fine_walk_;
+    std::uint64_t fine_left_ = 0;
+    bool fine_done_ = true;
+    bool inside_ = false;
+};
+
+}  // namespace
+
 BiWalker IntersectionConstraint::to_walker(const Interval& origin,
                                            const TimeContext& context) const {
     // The operand with the coarser period is walked and the other searched
@@ -252,27 +435,11 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     const Grain pa = a->period_grain();
     const Grain pb = b->period_grain();
     const bool a_coarse = pa < pb || (pa == pb && a->grain() <= b->grain());
-    ConstraintPtr coarse = a_coarse ? a : b;
-    ConstraintPtr fine = a_coarse ? b : a;
+    const ConstraintPtr& coarse = a_coarse ? a : b;
+    const ConstraintPtr& fine = a_coarse ? b : a;
     BiWalker w = coarse->to_walker(origin, context);
-    const Moment top = top_of(context);
-    const Moment bottom = context.min.start;
-    auto inside = [fine, context](const Interval& c) {
-        const Moment c_end = c.end_moment();
-        return fine->to_walker(c, context)
-            .forward.take(kIntersectionLimit)
-            .take_while([c_end](const Interval& i) { return i.start < c_end; })
-            .filter_map([c](const Interval& i) { return interval_intersection(i, c); });
-    };
-    Walker forward = std::move(w.forward)
-                         .take_while([top](const Interval& c) { return c.start <= top; })
-                         .take(kIntersectionLimit)
-                         .flat_map(inside);
-    Walker backward = std::move(w.backward)
-                          .take_while([bottom](const Interval& c) { return c.end_moment() >= bottom; })
-                          .take(kIntersectionLimit)
-                          .flat_map(inside);
-    return BiWalker{std::move(forward), std::move(backward)};
+    return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
+                    WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
 }
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
@@ -286,8 +453,7 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
         if (!fixed_end) fixed_end = w.backward.next();
         if (!fixed_end) return {};
     }
-    auto offset = std::make_shared<const OffsetFunction>(
-        [start = start, end = end, inclusive = inclusive, fixed_end](
+    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end](
             const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
             std::optional<Interval> e = fixed_end;
             if (e) {
@@ -295,33 +461,41 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
                 // over before the start closes nothing.
                 if (e->end_moment() <= s.start) return std::nullopt;
             } else {
-                e = end->to_walker(s, ctx).forward.next();
+                e = ForwardWalk(*end, s, ctx).next();
             }
             if (!e) return std::nullopt;
             // A later start that comes before this end opens the span that
             // end closes: from 9 (9:00 or 21:00) to 11 am is 9:00 to 11:00,
             // not 21:00 to 11:00 the next morning. A start counted from the
             // origin has no later occurrence.
-            auto later = start->counted_from_origin()
-                             ? Walker{}
-                             : start->to_walker(s, ctx).forward.take(kTranslateLimit).filter(
-                                   [&s](const Interval& i) { return s.start < i.start; });
-            if (auto next = later.next(); next && next->start < e->start) return std::nullopt;
+            if (!start->counted_from_origin()) {
+                ForwardWalk later(*start, s, ctx);
+                for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
+                    auto next = later.next();
+                    if (!next) break;
+                    if (s.start < next->start) {
+                        if (next->start < e->start) return std::nullopt;
+                        break;
+                    }
+                }
+            }
             return Interval{s.start, finer_grain(s.grain, e->grain),
                             inclusive ? e->end_moment() : e->start};
-        });
+        };
     return translate_walker(*start, std::move(offset), origin, context);
 }
 
 BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    return translate_walker(*generator, offset, origin, context);
+    return translate_walker(
+        *generator,
+        [offset = offset](const Interval& i, const TimeContext& ctx) { return (*offset)(i, ctx); }, origin,
+        context);
 }
 
 BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    auto offset = std::make_shared<const OffsetFunction>(
-        [inner = inner](const Interval& i, const TimeContext& ctx) {
-            return inner->to_walker(open_interval(i.end_moment(), i.grain), ctx).backward.next();
-        });
+    auto offset = [inner = inner](const Interval& i, const TimeContext& ctx) {
+        return inner->to_walker(open_interval(i.end_moment(), i.grain), ctx).backward.next();
+    };
     return translate_walker(*base, std::move(offset), origin, context);
 }
 
@@ -333,15 +507,14 @@ GrammarResult<std::shared_ptr<const NthAfterConstraint>> NthAfterConstraint::mak
 }
 
 BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    auto offset = std::make_shared<const OffsetFunction>(
-        [n = n, inner = inner, not_immediate = not_immediate](
-            const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
-            BiWalker w = inner->to_walker(i, ctx);
-            if (n < 0) return w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
-            auto first = Walker(w.forward).next();
-            const bool skip_first = not_immediate && first && first->start < i.start;
-            return w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
-        });
+    auto offset = [n = n, inner = inner, not_immediate = not_immediate](
+                      const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
+        BiWalker w = inner->to_walker(i, ctx);
+        if (n < 0) return w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
+        auto first = Walker(w.forward).next();
+        const bool skip_first = not_immediate && first && first->start < i.start;
+        return w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+    };
     return translate_walker(*base, std::move(offset), origin, context);
 }
 
@@ -423,16 +596,15 @@ BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& c
             }
         }
     }
-    auto offset = std::make_shared<const OffsetFunction>(
-        [rounding, non_negative, p = period](const Interval& i,
-                                             const TimeContext&) -> std::optional<Interval> {
-            Interval base = (non_negative && i.end)
-                                ? open_interval(round_to_grain(*i.end, rounding), rounding)
-                                : Interval{round_to_grain(i.start, rounding), rounding,
-                                           i.end ? std::optional<Moment>(round_to_grain(*i.end, rounding))
-                                                 : std::nullopt};
-            return interval_plus_period(base, p);
-        });
+    auto offset = [rounding, non_negative, p = period](const Interval& i,
+                                                      const TimeContext&) -> std::optional<Interval> {
+        Interval base = (non_negative && i.end)
+                            ? open_interval(round_to_grain(*i.end, rounding), rounding)
+                            : Interval{round_to_grain(i.start, rounding), rounding,
+                                       i.end ? std::optional<Moment>(round_to_grain(*i.end, rounding))
+                                             : std::nullopt};
+        return interval_plus_period(base, p);
+    };
     return translate_walker(*generator, std::move(offset), origin, context);
 }
 

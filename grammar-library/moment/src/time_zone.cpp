@@ -144,11 +144,34 @@ std::string_view TimeZone::name() const noexcept { return data_->name; }
 std::int32_t TimeZone::offset_at(std::int64_t unix_seconds) const {
     if (data_->zone == nullptr && !data_->rule) return 0;
     const std::int64_t s = std::clamp(unix_seconds, kLookupMin, kLookupMax);
+    // A walk asks for offsets around the same instants again and again: the
+    // period of the last answer is kept, on each thread, and answers every
+    // instant inside it.
+    struct Period {
+        const ZoneData* zone = nullptr;
+        std::int64_t begin = 0;
+        std::int64_t end = 0;  // exclusive
+        std::int32_t offset = 0;
+    };
+    thread_local Period last;
+    if (last.zone == data_ && s >= last.begin && s < last.end) return last.offset;
     const date::sys_seconds at{std::chrono::seconds{s}};
+    date::sys_info info;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
     if (data_->rule && s >= data_->rule_from) {
-        return static_cast<std::int32_t>(data_->rule->get_info(at).offset.count());
+        info = data_->rule->get_info(at);
+        begin = std::max<std::int64_t>(info.begin.time_since_epoch().count(), data_->rule_from);
+        end = info.end.time_since_epoch().count();
+    } else {
+        info = data_->zone->get_info(at);
+        begin = info.begin.time_since_epoch().count();
+        end = info.end.time_since_epoch().count();
+        if (data_->rule) end = std::min(end, data_->rule_from);
     }
-    return static_cast<std::int32_t>(data_->zone->get_info(at).offset.count());
+    const auto offset = static_cast<std::int32_t>(info.offset.count());
+    if (begin <= s && s < end) last = Period{data_, begin, end, offset};
+    return offset;
 }
 
 std::int64_t TimeZone::to_instant(std::int64_t local_seconds) const {

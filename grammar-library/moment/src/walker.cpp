@@ -1,6 +1,7 @@
 #include "grammar/walker.hpp"
 
 #include "grammar/walk_budget.hpp"
+#include "walker_node.hpp"
 
 namespace grammar {
 
@@ -28,17 +29,6 @@ bool WalkBudget::spend() {
     return true;
 }
 
-namespace detail {
-
-class WalkerNode {
-public:
-    virtual ~WalkerNode() = default;
-    virtual std::optional<Interval> next() = 0;
-    virtual std::unique_ptr<WalkerNode> clone() const = 0;
-};
-
-}  // namespace detail
-
 namespace {
 
 using detail::WalkerNode;
@@ -58,6 +48,20 @@ public:
 
 private:
     std::vector<Interval> items_;
+};
+
+class OnceNode final : public WalkerNode {
+public:
+    explicit OnceNode(std::optional<Interval> item) : item_(std::move(item)) {}
+    std::optional<Interval> next() override {
+        std::optional<Interval> out = std::move(item_);
+        item_.reset();
+        return out;
+    }
+    std::unique_ptr<WalkerNode> clone() const override { return std::make_unique<OnceNode>(item_); }
+
+private:
+    std::optional<Interval> item_;
 };
 
 class GeneratorNode final : public WalkerNode {
@@ -279,11 +283,11 @@ std::shared_ptr<const Fn> share(Fn fn) {
 
 }  // namespace
 
-Walker::Walker() : node_(std::make_unique<VectorNode>(std::vector<Interval>{})) {}
+Walker::Walker() = default;
 Walker::Walker(std::unique_ptr<detail::WalkerNode> node) : node_(std::move(node)) {}
-Walker::Walker(const Walker& other) : node_(other.node_->clone()) {}
+Walker::Walker(const Walker& other) : node_(other.node_ ? other.node_->clone() : nullptr) {}
 Walker& Walker::operator=(const Walker& other) {
-    if (this != &other) node_ = other.node_->clone();
+    if (this != &other) node_ = other.node_ ? other.node_->clone() : nullptr;
     return *this;
 }
 Walker::Walker(Walker&&) noexcept = default;
@@ -294,11 +298,7 @@ Walker Walker::vector(std::vector<Interval> items) {
     return Walker(std::make_unique<VectorNode>(std::move(items)));
 }
 
-Walker Walker::once(Interval item) {
-    std::vector<Interval> items;
-    items.push_back(std::move(item));
-    return vector(std::move(items));
-}
+Walker Walker::once(Interval item) { return Walker(std::make_unique<OnceNode>(std::move(item))); }
 
 Walker Walker::generator(Interval first, Step step) {
     return Walker(std::make_unique<GeneratorNode>(std::move(first), share(std::move(step))));
@@ -337,7 +337,10 @@ Walker Walker::chain(Walker second) && {
     return Walker(std::make_unique<ChainNode>(std::move(*this), std::move(second), false));
 }
 
-std::optional<Interval> Walker::next() { return node_->next(); }
+std::optional<Interval> Walker::next() {
+    if (!node_) return std::nullopt;
+    return node_->next();
+}
 
 std::optional<Interval> Walker::nth(std::uint64_t count) {
     for (; count > 0; --count) {

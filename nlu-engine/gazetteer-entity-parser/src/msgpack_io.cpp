@@ -3,7 +3,7 @@
 // reader and its record rules.
 #include <msgpack.hpp>
 
-#include "vokra/common/msgpack.hpp"
+#include "vokra/common/msgpack/msgpack.hpp"
 #include "vokra/gazetteer/files.hpp"
 
 namespace vokra::gazetteer {

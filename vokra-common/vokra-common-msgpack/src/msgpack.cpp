@@ -1,7 +1,7 @@
 // The library's parse events collected into a flat list, and the pull reader
 // over it.
 
-#include "vokra/common/msgpack.hpp"
+#include "vokra/common/msgpack/msgpack.hpp"
 
 #include <bit>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include <msgpack.hpp>
 
-#include "vokra/common/msgpack.hpp"
+#include "vokra/common/msgpack/msgpack.hpp"
 
 namespace vokra::common::msgpack {
 namespace {

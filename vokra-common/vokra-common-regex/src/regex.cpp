@@ -1,5 +1,5 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include "vokra/common/regex.hpp"
+#include "vokra/common/regex/regex.hpp"
 
 #include <pcre2.h>
 
@@ -10,7 +10,7 @@
 #include "vokra/common/text.hpp"
 #include "vokra/common/utf8.hpp"
 
-namespace vokra::common {
+namespace vokra::common::regex {
 
 struct Regex::Impl {
     pcre2_code* code = nullptr;
@@ -205,4 +205,4 @@ std::optional<Regex::Match> Regex::find_between(std::string_view text, std::size
     return Match(pcre2_get_ovector_pointer(data), static_cast<std::size_t>(rc));
 }
 
-}  // namespace vokra::common
+}  // namespace vokra::common::regex

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "vokra/common/regex.hpp"
+#include "vokra/common/regex/regex.hpp"
 
-namespace vokra::common {
+namespace vokra::common::regex {
 namespace {
 
 // The groups of the match at `from`, "-" for a group that took no part;
@@ -115,4 +115,4 @@ TEST(Regex, EveryEndOfTheMatchesFromOneStartAndTheMatchOfOneEnd) {
 }
 
 }  // namespace
-}  // namespace vokra::common
+}  // namespace vokra::common::regex

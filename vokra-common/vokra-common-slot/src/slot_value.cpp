@@ -1,6 +1,6 @@
 // Slot values and their JSON form.
 
-#include "vokra/common/slot_value.hpp"
+#include "vokra/common/slot/value.hpp"
 
 #include <span>
 
@@ -8,7 +8,7 @@
 
 #include "vokra/common/try.hpp"
 
-namespace vokra::common {
+namespace vokra::common::slot {
 
 namespace {
 
@@ -24,31 +24,31 @@ std::string_view slot_grain_name(SlotGrain g) { return kGrains[static_cast<std::
 std::string_view slot_precision_name(SlotPrecision p) { return kPrecisions[static_cast<std::size_t>(p)]; }
 std::string_view slot_value_kind_name(SlotValueKind k) { return kKinds[static_cast<std::size_t>(k)]; }
 
-}  // namespace vokra::common
+}  // namespace vokra::common::slot
 
 namespace vokra::common::json {
 
 template <>
-struct FromJson<SlotGrain> {
-    static JsonResult<SlotGrain> read(const Value& v) {
-        auto i = read_unit_variant(v, kGrains);
+struct FromJson<slot::SlotGrain> {
+    static JsonResult<slot::SlotGrain> read(const Value& v) {
+        auto i = read_unit_variant(v, slot::kGrains);
         if (!i) return std::unexpected(std::move(i.error()));
-        return static_cast<SlotGrain>(*i);
+        return static_cast<slot::SlotGrain>(*i);
     }
 };
 
 template <>
-struct FromJson<SlotPrecision> {
-    static JsonResult<SlotPrecision> read(const Value& v) {
-        auto i = read_unit_variant(v, kPrecisions);
+struct FromJson<slot::SlotPrecision> {
+    static JsonResult<slot::SlotPrecision> read(const Value& v) {
+        auto i = read_unit_variant(v, slot::kPrecisions);
         if (!i) return std::unexpected(std::move(i.error()));
-        return static_cast<SlotPrecision>(*i);
+        return static_cast<slot::SlotPrecision>(*i);
     }
 };
 
 }  // namespace vokra::common::json
 
-namespace vokra::common {
+namespace vokra::common::slot {
 
 namespace {
 
@@ -219,4 +219,4 @@ void SlotValue::write_json(json::Writer& w) const {
     w.end_object();
 }
 
-}  // namespace vokra::common
+}  // namespace vokra::common::slot

@@ -62,7 +62,10 @@ public:
     ~Walker();
 
 private:
+    // The library's own walks build their nodes directly (moment/src/walker_node.hpp).
+    friend struct WalkerAccess;
     explicit Walker(std::unique_ptr<detail::WalkerNode> node);
+    // Null for the empty walker, which needs no node.
     std::unique_ptr<detail::WalkerNode> node_;
 };
 

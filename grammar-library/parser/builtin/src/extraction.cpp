@@ -148,10 +148,10 @@ vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(cons
             auto found = entry.parser.run(sentence);
             if (!found) return std::unexpected(Error(std::move(found.error())));
             for (const auto& match : *found) {
-                vokra::common::SlotValue value{static_cast<vokra::common::SlotValueKind>(
-                                                   static_cast<int>(vokra::common::SlotValueKind::MusicAlbum) +
+                vokra::common::slot::SlotValue value{static_cast<vokra::common::slot::SlotValueKind>(
+                                                   static_cast<int>(vokra::common::slot::SlotValueKind::MusicAlbum) +
                                                    static_cast<int>(entry.entity_identifier)),
-                                               vokra::common::StringValue{match.resolved_value}};
+                                               vokra::common::slot::StringValue{match.resolved_value}};
                 out.push_back(BuiltinEntity{substring_by_char_range(sentence, match.range.start, match.range.end),
                                             CharRange{match.range.start, match.range.end}, std::move(value), kind});
             }

@@ -17,8 +17,8 @@ namespace grammar {
 namespace {
 
 namespace fs = std::filesystem;
-using vokra::common::SlotValue;
-using vokra::common::SlotValueKind;
+using vokra::common::slot::SlotValue;
+using vokra::common::slot::SlotValueKind;
 
 const std::vector<std::uint8_t> kEmptyModel = {0x91, 0x80};
 
@@ -165,16 +165,16 @@ TEST(Extraction, GrammarEntitiesAgainstAFixedReference) {
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0], (BuiltinEntity{"At 7 o'clock", {0, 12},
                                        SlotValue{SlotValueKind::InstantTime,
-                                                 vokra::common::InstantTimeValue{"2019-03-15 19:00:00 +01:00",
-                                                                          vokra::common::SlotGrain::Hour,
-                                                                          vokra::common::SlotPrecision::Exact}},
+                                                 vokra::common::slot::InstantTimeValue{"2019-03-15 19:00:00 +01:00",
+                                                                          vokra::common::slot::SlotGrain::Hour,
+                                                                          vokra::common::slot::SlotPrecision::Exact}},
                                        BuiltinEntityKind::Time}));
     EXPECT_EQ(found[1], (BuiltinEntity{"2 hours 30", {14, 24},
                                        SlotValue{SlotValueKind::Duration,
-                                                 vokra::common::DurationValue{0, 0, 0, 0, 0, 2, 30, 0,
-                                                                       vokra::common::SlotPrecision::Exact}},
+                                                 vokra::common::slot::DurationValue{0, 0, 0, 0, 0, 2, 30, 0,
+                                                                       vokra::common::slot::SlotPrecision::Exact}},
                                        BuiltinEntityKind::Duration}));
-    EXPECT_EQ(found[2], (BuiltinEntity{"Twenty One %", {29, 41}, SlotValue{SlotValueKind::Percentage, vokra::common::PercentageValue{21}},
+    EXPECT_EQ(found[2], (BuiltinEntity{"Twenty One %", {29, 41}, SlotValue{SlotValueKind::Percentage, vokra::common::slot::PercentageValue{21}},
                                        BuiltinEntityKind::Percentage}));
 
     // The filter keeps the grammar's kind order whatever its own order.
@@ -223,10 +223,10 @@ TEST(Extraction, JsonLinesOfTheDebugCommand) {
 // What the languages' own rules read is reported with every digit written,
 // and written in JSON in the shortest form that reads back the same.
 TEST(Extraction, ValuesKeepTheDigitsWritten) {
-    using vokra::common::AmountOfMoneyValue;
-    using vokra::common::PercentageValue;
-    using vokra::common::SlotPrecision;
-    using vokra::common::TemperatureValue;
+    using vokra::common::slot::AmountOfMoneyValue;
+    using vokra::common::slot::PercentageValue;
+    using vokra::common::slot::SlotPrecision;
+    using vokra::common::slot::TemperatureValue;
     auto money = [](double v, const char* unit) {
         return SlotValue{SlotValueKind::AmountOfMoney, AmountOfMoneyValue{v, SlotPrecision::Exact, unit}};
     };
@@ -293,16 +293,16 @@ TEST(Extraction, FrenchTemperatureAndPercentageRules) {
     const BuiltinEntityParser p = load("fr");
     auto temperature = [&](std::string_view sentence) {
         const auto found = extract(p, sentence, std::vector{BuiltinEntityKind::Temperature});
-        return found.size() == 1 ? std::get<vokra::common::TemperatureValue>(found[0].entity.payload)
-                                 : vokra::common::TemperatureValue{-999.0f, "none"};
+        return found.size() == 1 ? std::get<vokra::common::slot::TemperatureValue>(found[0].entity.payload)
+                                 : vokra::common::slot::TemperatureValue{-999.0f, "none"};
     };
-    EXPECT_EQ(temperature("25 degrés"), (vokra::common::TemperatureValue{25.0f, "degree"}));
-    EXPECT_EQ(temperature("5 en dessous de zéro"), (vokra::common::TemperatureValue{-5.0f, std::nullopt}));
-    EXPECT_EQ(temperature("3 kelvin celsius"), (vokra::common::TemperatureValue{3.0f, "celsius"}));
-    EXPECT_EQ(temperature("4 f"), (vokra::common::TemperatureValue{4.0f, "fahrenheit"}));
+    EXPECT_EQ(temperature("25 degrés"), (vokra::common::slot::TemperatureValue{25.0f, "degree"}));
+    EXPECT_EQ(temperature("5 en dessous de zéro"), (vokra::common::slot::TemperatureValue{-5.0f, std::nullopt}));
+    EXPECT_EQ(temperature("3 kelvin celsius"), (vokra::common::slot::TemperatureValue{3.0f, "celsius"}));
+    EXPECT_EQ(temperature("4 f"), (vokra::common::slot::TemperatureValue{4.0f, "fahrenheit"}));
     const auto percent = extract(p, "12 pour cent", std::vector{BuiltinEntityKind::Percentage});
     ASSERT_EQ(percent.size(), 1u);
-    EXPECT_EQ(percent[0].entity, (SlotValue{SlotValueKind::Percentage, vokra::common::PercentageValue{12}}));
+    EXPECT_EQ(percent[0].entity, (SlotValue{SlotValueKind::Percentage, vokra::common::slot::PercentageValue{12}}));
     // The seven rules, in their order.
     RuleSetBuilder b = make_rule_set_builder(Language::FR);
     ASSERT_TRUE(fr::build_rules_fr_temperature(b));
@@ -331,7 +331,7 @@ TEST(Extraction, GazetteerEntitiesComeAfterGrammarEntities) {
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].entity, SlotValue::number(1));
     EXPECT_EQ(found[1].entity, SlotValue::number(42));
-    EXPECT_EQ(found[2], (BuiltinEntity{"one love", {0, 8}, SlotValue{SlotValueKind::MusicTrack, vokra::common::StringValue{"Track One"}},
+    EXPECT_EQ(found[2], (BuiltinEntity{"one love", {0, 8}, SlotValue{SlotValueKind::MusicTrack, vokra::common::slot::StringValue{"Track One"}},
                                        BuiltinEntityKind::MusicTrack}));
     const auto only_tracks = extract(*loaded, "one love 42", std::vector{BuiltinEntityKind::MusicTrack});
     ASSERT_EQ(only_tracks.size(), 1u);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -93,7 +96,40 @@ bool candidate_order(const Candidate& a, const Candidate& b) {
     return false;
 }
 
-std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
+namespace {
+
+// The rank of a value's kind among the requested kinds (the last requested
+// ranks 0), none for a value that is never reported alone or whose kind was
+// not requested.
+std::optional<std::uint32_t> kind_rank(const Dimension& v, std::span<const OutputKind> kinds) {
+    const DimensionKind kind = v.kind();
+    if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
+        kind == DimensionKind::RelativeMinute) {
+        return std::nullopt;
+    }
+    if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) {
+        return std::nullopt;
+    }
+    for (std::size_t i = kinds.size(); i-- > 0;) {
+        if (dimension_kind(kinds[i]) == kind) return static_cast<std::uint32_t>(kinds.size() - 1 - i);
+    }
+    return std::nullopt;
+}
+
+// A candidate's tree height, size and score.
+void measure_candidate(Candidate& c, TreeScorer& scorer) {
+    const Node& root = *c.node->root_node;
+    const TreeMeasure m = measure(root);
+    c.tree_height = m.height;
+    c.tree_size = m.size;
+    c.score = scorer.score(root);
+}
+
+// The candidates of a parse in stash order; with kinds, only those of a
+// requested kind, ranked (measuring and scoring the others would be lost
+// work).
+std::vector<Candidate> collect_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model,
+                                          std::optional<std::span<const OutputKind>> kinds) {
     const std::string& text = parse.text.text();
     TreeScorer scorer(model);
     const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
@@ -102,6 +138,12 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
     };
     std::vector<Candidate> out;
     for (const ParsedNode& value : parse.stash.values()) {
+        std::uint32_t rank = 0;
+        if (kinds) {
+            const auto r = kind_rank(value.value, *kinds);
+            if (!r) continue;
+            rank = *r;
+        }
         const Node& root = *value.root_node;
         if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end)) {
             continue;
@@ -111,33 +153,24 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
         c.byte_range = root.byte_range;
         const ByteRange original = parse.original_range(root);
         c.char_range = {chars_before(original.start), chars_before(original.end)};
-        const TreeMeasure m = measure(root);
-        c.tree_height = m.height;
-        c.tree_size = m.size;
-        c.score = scorer.score(root);
+        measure_candidate(c, scorer);
         c.latent = value_is_latent(value.value);
+        c.kind_rank = rank;
         out.push_back(c);
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model) {
+    return collect_candidates(parse, rules, model, std::nullopt);
+}
+
 std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::span<const OutputKind> kinds) {
     std::vector<Candidate> kept;
     for (Candidate& c : candidates) {
-        const Dimension& v = c.node->value;
-        const DimensionKind kind = v.kind();
-        if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
-            kind == DimensionKind::RelativeMinute) {
-            continue;
-        }
-        if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) continue;
-        std::optional<std::uint32_t> rank;
-        for (std::size_t i = kinds.size(); i-- > 0;) {
-            if (dimension_kind(kinds[i]) == kind) {
-                rank = static_cast<std::uint32_t>(kinds.size() - 1 - i);
-                break;
-            }
-        }
+        const auto rank = kind_rank(c.node->value, kinds);
         if (!rank) continue;
         c.kind_rank = *rank;
         kept.push_back(c);
@@ -146,21 +179,88 @@ std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::s
     return kept;
 }
 
+std::vector<Candidate> ranked_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model,
+                                         std::span<const OutputKind> kinds) {
+    std::vector<Candidate> kept = collect_candidates(parse, rules, model, kinds);
+    std::stable_sort(kept.begin(), kept.end(), candidate_order);
+    return kept;
+}
+
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
                                         const TimeContext& context, std::span<const OutputKind> kinds) {
     std::vector<ParserMatch> out;
     if (kinds.empty()) return out;
-    const auto sorted = filter_and_sort(build_candidates(parse, parser.rule_set, parser.model), kinds);
+    // The candidates are tried in the reverse of candidate_order, as
+    // ranked_candidates sorts them. Its first keys (length, start, kind rank)
+    // put the candidates of one range and rank together, and only inside
+    // such a group do scores and trees order them: a group whose range
+    // overlaps one already reported is passed over without measuring,
+    // scoring or checking the boundaries of its range.
+    std::vector<Candidate> kept;
+    kept.reserve(parse.stash.size());
+    // Each candidate's place (length, start, kind rank) and its index, which
+    // keeps the order of equal places the stable one.
+    struct Place {
+        std::uint32_t length;
+        std::uint32_t start;
+        std::uint32_t rank;
+        std::uint32_t index;
+        bool same_place(const Place& o) const { return length == o.length && start == o.start && rank == o.rank; }
+        bool operator<(const Place& o) const {
+            return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
+        }
+    };
+    std::vector<Place> places;
+    places.reserve(parse.stash.size());
+    for (const ParsedNode& value : parse.stash.values()) {
+        const auto rank = kind_rank(value.value, kinds);
+        if (!rank) continue;
+        Candidate c;
+        c.node = &value;
+        c.byte_range = value.root_node->byte_range;
+        c.kind_rank = *rank;
+        places.push_back(Place{c.byte_range.size(), c.byte_range.start, c.kind_rank,
+                               static_cast<std::uint32_t>(kept.size())});
+        kept.push_back(c);
+    }
+    std::sort(places.begin(), places.end());
+
+    const std::string& text = parse.text.text();
+    const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
+    const auto chars_before = [&](std::uint32_t offset) {
+        return chars[std::min<std::size_t>(offset, chars.size() - 1)];
+    };
+    TreeScorer scorer(parser.model);
     TakenRanges taken;
     WalkBudget budget(kSentenceWalkSteps);
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        const Candidate& c = *it;
-        if (taken.overlaps(c.byte_range)) continue;
-        ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
-        if (resolved.is_none()) continue;
-        taken.add(c.byte_range);
-        out.push_back(ParserMatch{std::move(resolved), parse.original_range(*c.node->root_node), c.char_range,
-                                  c.tree_height, c.tree_size, c.score, c.latent});
+    std::vector<Candidate*> group;
+    for (auto group_end = places.end(); group_end != places.begin();) {
+        auto group_begin = std::prev(group_end);
+        while (group_begin != places.begin() && std::prev(group_begin)->same_place(*group_begin)) --group_begin;
+        group.clear();
+        for (auto p = group_begin; p != group_end; ++p) group.push_back(&kept[p->index]);
+        group_end = group_begin;
+        const ByteRange range = group.front()->byte_range;
+        if (taken.overlaps(range) || !parser.rule_set.value_range_is_reportable(text, range.start, range.end)) {
+            continue;
+        }
+        if (group.size() > 1) {
+            for (Candidate* c : group) measure_candidate(*c, scorer);
+            std::stable_sort(group.begin(), group.end(),
+                             [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
+        }
+        for (auto it = group.rbegin(); it != group.rend(); ++it) {
+            Candidate& c = **it;
+            ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
+            if (resolved.is_none()) continue;
+            taken.add(range);
+            if (group.size() == 1) measure_candidate(c, scorer);
+            const ByteRange original = parse.original_range(*c.node->root_node);
+            out.push_back(ParserMatch{std::move(resolved), original,
+                                      ByteRange{chars_before(original.start), chars_before(original.end)},
+                                      c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
+            break;
+        }
     }
     return out;
 }

@@ -4,7 +4,7 @@
 
 namespace grammar {
 
-namespace slot = vokra::common;
+namespace slot = vokra::common::slot;
 
 namespace {
 

@@ -118,7 +118,7 @@ vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules,
         if (!parse) return fail(parse.error().display());
 
         const OutputKind kinds[] = {ex.kind};
-        const auto candidates = filter_and_sort(build_candidates(*parse, rules, empty), kinds);
+        const auto candidates = ranked_candidates(*parse, rules, empty, kinds);
         std::vector<bool> positive(candidates.size(), false);
         for (std::size_t c = 0; c < candidates.size(); ++c) {
             ResolvedValue v = resolve_value(candidates[c].node->value.clone(), *context);

@@ -81,8 +81,41 @@ TEST(CandidateSelection, WorkedOrderingExample) {
         EXPECT_EQ(sorted[4].score, -std::numeric_limits<float>::infinity());
         EXPECT_EQ(sorted[1].kind_rank, 3u);
 
+        // Filtering before measuring and scoring gives the same candidates,
+        // whichever kinds are asked for.
+        const std::vector<std::vector<OutputKind>> kind_lists = {
+            {std::begin(kinds), std::end(kinds)},
+            {OutputKind::Time, OutputKind::Number},
+            {OutputKind::Ordinal},
+            {OutputKind::Percentage},
+        };
+        for (const auto& asked : kind_lists) {
+            const auto expected = filter_and_sort(build_candidates(p, parser.rule_set, parser.model), asked);
+            const auto ranked = ranked_candidates(p, parser.rule_set, parser.model, asked);
+            ASSERT_EQ(ranked.size(), expected.size()) << asked.size() << " kinds";
+            for (std::size_t i = 0; i < ranked.size(); ++i) {
+                EXPECT_EQ(ranked[i].node, expected[i].node) << i;
+                EXPECT_EQ(ranked[i].kind_rank, expected[i].kind_rank) << i;
+                EXPECT_EQ(ranked[i].score, expected[i].score) << i;
+                EXPECT_EQ(ranked[i].tree_size, expected[i].tree_size) << i;
+                EXPECT_EQ(ranked[i].char_range.start, expected[i].char_range.start) << i;
+            }
+        }
+
         const auto matches = select_matches(p, parser, ctx, kinds);
         ASSERT_EQ(ranges(matches), (std::vector<ByteRange>{{0, 10}, {12, 14}}));
+        // Each match carries its candidate's measures, whether the candidate
+        // shared its range with another (c2, c3) or stood alone (c6).
+        const Candidate& chosen_time = sorted[c3_resolves ? 5 : 4];
+        const Candidate& alone = sorted[2];
+        ASSERT_EQ(alone.node->root_node->rule_sym.id, 16u);
+        for (const auto& [m, c] : {std::pair{&matches[0], &chosen_time}, std::pair{&matches[1], &alone}}) {
+            EXPECT_EQ(m->score, c->score);
+            EXPECT_EQ(m->tree_height, c->tree_height);
+            EXPECT_EQ(m->tree_size, c->tree_size);
+            EXPECT_GT(m->tree_size, 0u);
+            EXPECT_EQ(m->char_range, c->char_range);
+        }
         const auto* t = matches[0].value.get_if<resolved::Time>();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->moment.text(), c3_resolves ? "2019-03-15 19:00:00 +00:00" : "2019-03-15 18:00:00 +00:00");

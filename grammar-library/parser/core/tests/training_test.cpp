@@ -122,24 +122,24 @@ TEST(SlotValues, ResolvedValuesBecomeSlotValues) {
     p.set(Grain::Minute, 30);
     auto [d, dk] = to_slot_value(resolved::Duration{p, Precision::Approximate});
     EXPECT_EQ(dk, BuiltinEntityKind::Duration);
-    EXPECT_EQ(std::get<vokra::common::DurationValue>(d.payload),
-              (vokra::common::DurationValue{0, 0, 0, 0, 0, 2, 30, 0, vokra::common::SlotPrecision::Approximate}));
+    EXPECT_EQ(std::get<vokra::common::slot::DurationValue>(d.payload),
+              (vokra::common::slot::DurationValue{0, 0, 0, 0, 0, 2, 30, 0, vokra::common::slot::SlotPrecision::Approximate}));
     const Moment m = *Moment::from_local({2019, 3, 15, 18, 0, 0}, *TimeZone::locate("Europe/Paris"));
     auto [after, ak] = to_slot_value(resolved::TimeInterval{resolved::IntervalShape::After, m, std::nullopt,
                                                             Precision::Exact, false});
     EXPECT_EQ(ak, BuiltinEntityKind::Time);
-    EXPECT_EQ(std::get<vokra::common::TimeIntervalValue>(after.payload),
-              (vokra::common::TimeIntervalValue{"2019-03-15 18:00:00 +01:00", std::nullopt}));
+    EXPECT_EQ(std::get<vokra::common::slot::TimeIntervalValue>(after.payload),
+              (vokra::common::slot::TimeIntervalValue{"2019-03-15 18:00:00 +01:00", std::nullopt}));
     auto [before, bk] = to_slot_value(resolved::TimeInterval{resolved::IntervalShape::Before, m, std::nullopt,
                                                              Precision::Exact, false});
-    EXPECT_EQ(std::get<vokra::common::TimeIntervalValue>(before.payload),
-              (vokra::common::TimeIntervalValue{std::nullopt, "2019-03-15 18:00:00 +01:00"}));
+    EXPECT_EQ(std::get<vokra::common::slot::TimeIntervalValue>(before.payload),
+              (vokra::common::slot::TimeIntervalValue{std::nullopt, "2019-03-15 18:00:00 +01:00"}));
     auto [f, fk] = to_slot_value(resolved::Float{1.5f});
     EXPECT_EQ(fk, BuiltinEntityKind::Number);
-    EXPECT_EQ(f, vokra::common::SlotValue::number(1.5));
+    EXPECT_EQ(f, vokra::common::slot::SlotValue::number(1.5));
     auto [t, tk] = to_slot_value(resolved::Temperature{-5.0f, std::nullopt, false});
     EXPECT_EQ(tk, BuiltinEntityKind::Temperature);
-    EXPECT_EQ(std::get<vokra::common::TemperatureValue>(t.payload), (vokra::common::TemperatureValue{-5.0f, std::nullopt}));
+    EXPECT_EQ(std::get<vokra::common::slot::TemperatureValue>(t.payload), (vokra::common::slot::TemperatureValue{-5.0f, std::nullopt}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <msgpack.hpp>
 
-#include "vokra/common/msgpack.hpp"
+#include "vokra/common/msgpack/msgpack.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -289,8 +289,45 @@ float TreeScorer::score(const Node& root) {
     return subtree(root);
 }
 
+namespace {
+
+std::size_t memo_slot(const Node* node, std::size_t mask) {
+    // Nodes are at least 8-byte aligned: the low bits say nothing.
+    const auto bits = reinterpret_cast<std::uintptr_t>(node) >> 3;
+    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
+
+}  // namespace
+
+float* TreeScorer::memo_find(const Node* node) {
+    if (memo_.empty()) return nullptr;
+    const std::size_t mask = memo_.size() - 1;
+    for (std::size_t i = memo_slot(node, mask);; i = (i + 1) & mask) {
+        if (memo_[i].first == node) return &memo_[i].second;
+        if (memo_[i].first == nullptr) return nullptr;
+    }
+}
+
+void TreeScorer::memo_add(const Node* node, float value) {
+    if (2 * (memo_count_ + 1) > memo_.size()) {
+        // Room for the trees of an ordinary sentence from the start.
+        std::vector<std::pair<const Node*, float>> old(std::max<std::size_t>(512, 2 * memo_.size()),
+                                                       {nullptr, 0.0f});
+        old.swap(memo_);
+        memo_count_ = 0;
+        for (const auto& [k, v] : old) {
+            if (k != nullptr) memo_add(k, v);
+        }
+    }
+    const std::size_t mask = memo_.size() - 1;
+    std::size_t i = memo_slot(node, mask);
+    while (memo_[i].first != nullptr) i = (i + 1) & mask;
+    memo_[i] = {node, value};
+    ++memo_count_;
+}
+
 float TreeScorer::subtree(const Node& n) {
-    if (auto it = memo_.find(&n); it != memo_.end()) return it->second;
+    if (const float* known = memo_find(&n)) return *known;
     const auto found = model_.classifiers.find(n.rule_sym.id);
     float value = 0.0f;
     if (found != model_.classifiers.end()) {
@@ -315,7 +352,7 @@ float TreeScorer::subtree(const Node& n) {
         }
         for (const auto& child : n.children) value += subtree(*child);
     }
-    memo_.emplace(&n, value);
+    memo_add(&n, value);
     return value;
 }
 

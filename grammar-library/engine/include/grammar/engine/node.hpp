@@ -63,6 +63,11 @@ public:
     // payload, no children.
     static NodeRef leaf(Sym pattern_sym, ByteRange range) { return make(pattern_sym, range, kNoGrain, {}); }
 
+    // A parse makes and frees about a hundred nodes: the memory of nodes
+    // freed on a thread serves the next ones made there.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
 private:
     friend class NodeRef;
     mutable std::uint32_t count_ = 0;

@@ -34,6 +34,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/pattern.hpp"
+#include "grammar/engine/position_list.hpp"
 #include "grammar/engine/stash.hpp"
 #include "grammar/engine/symbols.hpp"
 
@@ -59,7 +60,7 @@ struct RuleMemory {
     // Per filter pattern: how many entries of its kind's position list were
     // tested, and the stash positions of those that passed, ascending.
     std::array<std::uint32_t, kPatterns> tested{};
-    std::array<std::vector<std::uint32_t>, kPatterns> passed{};
+    std::array<PositionList, kPatterns> passed{};
     // The walk's index of a long match list by start (start << 32 | list
     // position, ascending). A filter's list only grows, so its index is
     // kept and the entries added since are merged in; `indexed` counts the
@@ -81,6 +82,10 @@ struct RuleMemory {
         }
     }
 };
+
+namespace detail {
+struct ParseContext;
+}
 
 class Rule {
 public:
@@ -106,8 +111,10 @@ public:
     }
     // The same, appending the new nodes to `made` (the parse loop's list of
     // one pass) instead of returning them; on an error `made` is as before.
+    // The context is what the running parse looked up once for every rule.
     virtual GrammarResult<ParsingStatus> apply_into(const Stash& stash, std::string_view sentence, RuleMemory& memory,
-                                                    std::vector<ParsedNode>& made) const {
+                                                    std::vector<ParsedNode>& made,
+                                                    const detail::ParseContext&) const {
         auto out = apply(stash, sentence, memory);
         if (!out) return std::unexpected(std::move(out).error());
         for (auto& n : out->nodes) made.push_back(std::move(n));

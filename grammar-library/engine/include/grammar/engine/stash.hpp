@@ -23,11 +23,22 @@ class Stash {
 public:
     static constexpr std::size_t kKinds = 11;
 
+    Stash() = default;
+    Stash(const Stash&) = default;
+    Stash(Stash&&) noexcept = default;
+    Stash& operator=(const Stash&) = default;
+    Stash& operator=(Stash&&) noexcept = default;
+    // Leaves its lists' room to the next stash reserved on this thread.
+    ~Stash();
+
     const std::vector<ParsedNode>& values() const noexcept { return values_; }
     std::size_t size() const noexcept { return values_.size(); }
     // Positions of the values of one kind in insertion order; null when the
     // stash holds none.
-    const std::vector<std::uint32_t>* positions(std::uint8_t kind) const noexcept;
+    const std::vector<std::uint32_t>* positions(std::uint8_t kind) const noexcept {
+        if (kind >= kKinds || by_kind_[kind].empty()) return nullptr;
+        return &by_kind_[kind];
+    }
     // The value at a position; a position outside the stash stops the program.
     const ParsedNode& at(std::uint32_t position) const {
         if (position >= values_.size()) out_of_range();
@@ -48,8 +59,9 @@ public:
         return false;
     }
 
-    void push(ParsedNode node);
-    // Room for this many values without growing.
+    void push(ParsedNode&& node);
+    // Room for this many values without growing; an empty stash takes the
+    // room a stash freed on this thread left.
     void reserve(std::size_t values);
 
 private:
@@ -78,6 +90,10 @@ private:
     Slot& slot_of(const RuleSpan& key) noexcept;
     const Slot* find_slot(const RuleSpan& key) const noexcept;
     void grow();
+
+    // The lists of a freed stash, kept for the next one (see stash.cpp).
+    struct Room;
+    static void drop_room(void* room) noexcept;
 
     std::array<std::vector<std::uint32_t>, kKinds> by_kind_{};
     std::vector<Slot> slots_;

@@ -8,28 +8,28 @@
 #include <string>
 
 #include "tavrin/messages/json_record.hpp"
-#include "vokra/common/slot_value.hpp"
+#include "vokra/common/slot/value.hpp"
 
 namespace tavrin {
 
 // The slot value records are shared with the grammar library, which
 // produces them; the bus names them here.
-using vokra::common::AmountOfMoneyValue;
-using vokra::common::DurationValue;
-using vokra::common::InstantTimeValue;
-using vokra::common::NumberValue;
-using vokra::common::OrdinalValue;
-using vokra::common::PercentageValue;
-using vokra::common::slot_grain_name;
-using vokra::common::slot_precision_name;
-using vokra::common::slot_value_kind_name;
-using vokra::common::SlotGrain;
-using vokra::common::SlotPrecision;
-using vokra::common::SlotValue;
-using vokra::common::SlotValueKind;
-using vokra::common::StringValue;
-using vokra::common::TemperatureValue;
-using vokra::common::TimeIntervalValue;
+using vokra::common::slot::AmountOfMoneyValue;
+using vokra::common::slot::DurationValue;
+using vokra::common::slot::InstantTimeValue;
+using vokra::common::slot::NumberValue;
+using vokra::common::slot::OrdinalValue;
+using vokra::common::slot::PercentageValue;
+using vokra::common::slot::slot_grain_name;
+using vokra::common::slot::slot_precision_name;
+using vokra::common::slot::slot_value_kind_name;
+using vokra::common::slot::SlotGrain;
+using vokra::common::slot::SlotPrecision;
+using vokra::common::slot::SlotValue;
+using vokra::common::slot::SlotValueKind;
+using vokra::common::slot::StringValue;
+using vokra::common::slot::TemperatureValue;
+using vokra::common::slot::TimeIntervalValue;
 
 struct SlotRange {
     std::size_t start = 0;

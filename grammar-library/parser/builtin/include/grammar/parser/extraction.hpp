@@ -11,7 +11,7 @@
 
 #include "grammar/moment.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
-#include "vokra/common/slot_value.hpp"
+#include "vokra/common/slot/value.hpp"
 
 namespace grammar {
 
@@ -24,7 +24,7 @@ struct CharRange {
 struct BuiltinEntity {
     std::string value;  // the words of the sentence, as they stand there
     CharRange range;    // in Unicode scalar values, end exclusive
-    vokra::common::SlotValue entity;
+    vokra::common::slot::SlotValue entity;
     BuiltinEntityKind entity_kind = BuiltinEntityKind::Number;
     friend bool operator==(const BuiltinEntity&, const BuiltinEntity&) = default;
 };

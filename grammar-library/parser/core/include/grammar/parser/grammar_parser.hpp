@@ -66,6 +66,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
 // The candidates after the kind filter, sorted by candidate_order (stable).
 std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::span<const OutputKind> kinds);
 
+// filter_and_sort(build_candidates(...), kinds), measuring and scoring only
+// the candidates the kind filter keeps.
+std::vector<Candidate> ranked_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model,
+                                         std::span<const OutputKind> kinds);
+
 // The latent flag of a value as candidates report it.
 bool value_is_latent(const Dimension& value);
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "grammar/engine/node.hpp"
@@ -107,9 +108,14 @@ public:
 
 private:
     float subtree(const Node& node);
+    // The memo: open addressing on the node's address, a power-of-two
+    // number of slots kept at most half full; a null key is a free slot.
+    float* memo_find(const Node* node);
+    void memo_add(const Node* node, float value);
 
     const Model& model_;
-    std::unordered_map<const Node*, float> memo_;
+    std::vector<std::pair<const Node*, float>> memo_;
+    std::size_t memo_count_ = 0;
     Feature rules_{FeatureKind::ChildRules, {}};
     Feature grains_{FeatureKind::ChildGrains, {}};
 };

@@ -11,7 +11,7 @@
 
 #include "vokra/common/json.hpp"
 
-namespace vokra::common {
+namespace vokra::common::slot {
 
 enum class SlotGrain : std::uint8_t { Year, Quarter, Month, Week, Day, Hour, Minute, Second };
 enum class SlotPrecision : std::uint8_t { Approximate, Exact };
@@ -109,4 +109,4 @@ struct SlotValue {
     void write_json(json::Writer& w) const;
 };
 
-}  // namespace vokra::common
+}  // namespace vokra::common::slot

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace vokra::common {
+namespace vokra::common::regex {
 
 class Regex {
 public:
@@ -88,4 +88,4 @@ private:
     std::shared_ptr<const Impl> impl_;
 };
 
-}  // namespace vokra::common
+}  // namespace vokra::common::regex

@@ -1,0 +1,26 @@
+#pragma once
+// What a parse looks up once and hands every rule it applies, instead of
+// each application looking it up again: the sentence's gap table, the
+// stash's sets of ends by kind, the shared filter lists and the text
+// matches found so far. A rule applied outside a parse gets an empty
+// context and works without them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace grammar::detail {
+
+class FilterShares;
+class TextMatchCache;
+
+struct ParseContext {
+    // See SentenceGaps::run_ends.
+    const std::uint32_t* gaps = nullptr;
+    // See StashAdjacency::ends_before: kind k's set at kind_words * k.
+    const std::uint64_t* kind_ends = nullptr;
+    std::size_t kind_words = 0;
+    FilterShares* shares = nullptr;
+    TextMatchCache* text_matches = nullptr;
+};
+
+}  // namespace grammar::detail
