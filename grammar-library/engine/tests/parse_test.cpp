@@ -290,6 +290,50 @@ TEST(ParseLoop, RunsJoinAcrossWhiteSpaceOnly) {
     }
 }
 
+// A parse finds the values adjacent to a match through the stash's values
+// by start: values that start anywhere in the gap after the match, pushed
+// in another order than their starts, some refused by the filter, must be
+// offered as a rule applied outside a parse offers them, in stash order.
+TEST(ParseLoop, ValuesStartingInTheGapAreOfferedInStashOrder) {
+    const BoundaryList no_check = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
+    const auto digit_plus = [](std::int64_t add) {
+        return [add](const RegexMatch& m) -> GrammarResult<Dimension> { return integer(m.whole().back() - '0' + add); };
+    };
+    std::vector<std::string> runs;
+    const auto build = [&](bool with_pair) {
+        RuleSetBuilder b(no_check, {});
+        EXPECT_TRUE(b.rule("digit").text(R"(\d)").produce(digit_plus(0)));
+        EXPECT_TRUE(b.rule("one space, digit").text(R"( \d)").produce(digit_plus(10)));
+        EXPECT_TRUE(b.rule("two spaces, digit").text(R"(  \d)").produce(digit_plus(20)));
+        const auto not_18 = [](const IntegerValue& v) { return v.value != 18; };
+        if (with_pair) {
+            EXPECT_TRUE(b.rule("pair").integer(not_18).integer(not_18).produce(
+                [&runs](const FilterMatch<IntegerValue>& a, const FilterMatch<IntegerValue>& c) -> GrammarResult<Dimension> {
+                    runs.push_back(std::to_string(a->value) + "-" + std::to_string(c->value));
+                    return Dimension(OrdinalNumber{.value = 1});
+                }));
+        }
+        return std::move(b).build();
+    };
+    // 7 [0,1), 8 [3,4), 9 [5,6), 18 [2,4), 19 [4,6), 28 [1,4): after 7 the
+    // gap holds the starts of 28, 18 and 8, pushed as 8, 18, 28.
+    const std::string sentence = "7  8 9";
+    const std::vector<std::string> expected = {"7-8", "7-28", "8-9", "8-19", "28-9", "28-19"};
+
+    auto in_parse = apply_rules(build(true), sentence);
+    ASSERT_TRUE(in_parse);
+    EXPECT_EQ(runs, expected);
+
+    runs.clear();
+    const RuleSet pair_only = build(true);
+    auto values = apply_rules(build(false), sentence);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 6u);
+    auto outside = pair_only.composition_rules()[0]->apply(*values, sentence);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(runs, expected);
+}
+
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
     // A production that parses a second sentence in the middle of a pass
     // must get that sentence's matches, and the outer parse its own after.
