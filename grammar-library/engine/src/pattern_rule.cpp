@@ -261,7 +261,7 @@ public:
         // An item of a list: a text match's index, or a stash position.
         ByteRange range(std::size_t i, std::uint32_t item) const {
             const MatchList& l = lists[i];
-            return l.texts != nullptr ? l.texts[item].byte_range : stash.values()[item].root_node->byte_range;
+            return l.texts != nullptr ? l.texts[item].byte_range : stash.ranges()[item];
         }
         // The stash's set of ends of a kind (see StashAdjacency), or null.
         const std::uint64_t* ends_before(std::uint8_t kind) const {
@@ -465,11 +465,23 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
                     : static_cast<std::uint32_t>(std::lower_bound(l.positions, l.positions + l.size, from) -
                                                  l.positions);
         }
+        if (l.texts == nullptr) {
+            // Most values of a long list end where nothing of the next list
+            // starts: the loop reads only their ends.
+            const ByteRange* ranges = w.stash.ranges();
+            for (; k < l.size; ++k) {
+                const std::uint32_t item = l.positions[k];
+                if (next_ends != nullptr && !SentenceGaps::holds(next_ends, ranges[item].end)) continue;
+                w.run[0] = item;
+                walk(1, w, item >= fresh_from);
+                if (w.failure) return;
+            }
+            return;
+        }
         for (; k < l.size; ++k) {
-            const std::uint32_t item = item_at(k);
-            if (!goes_on(w.range(0, item))) continue;
-            w.run[0] = item;
-            walk(1, w, item >= fresh_from);
+            if (!goes_on(l.texts[k].byte_range)) continue;
+            w.run[0] = k;
+            walk(1, w, k >= fresh_from);
             if (w.failure) return;
         }
         return;
@@ -527,7 +539,7 @@ void PatternRule::walk_adjacent_values(std::size_t i, Walk& w, bool any_new, Byt
         for (std::uint32_t p = starts.last_starting(l.kind, at); p != StashAdjacency::kNone && p >= from;
              p = starts.earlier_starting(p)) {
             if (!l.whole_kind && !std::binary_search(l.positions, l.positions + l.size, p)) continue;
-            if (next_ends != nullptr && !SentenceGaps::holds(next_ends, w.range(i, p).end)) continue;
+            if (next_ends != nullptr && !SentenceGaps::holds(next_ends, w.stash.ranges()[p].end)) continue;
             picked.push_back(p);
         }
     }
@@ -570,6 +582,7 @@ void PatternRule::produce(Walk& w) const {
                           [&](const Children& children) { return same_children(w, children); })) {
         return;
     }
+    // Each entry the production reads is set below.
     std::array<RunMatch, kMaxPatterns> run;
     for (std::size_t i = 0; i < n; ++i) {
         const MatchList& l = w.lists[i];
@@ -585,16 +598,16 @@ void PatternRule::produce(Walk& w) const {
         w.failure.emplace(std::move(value).error());
         return;
     }
-    Children children;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (run[i].text != nullptr) {
-            children.push_back(run[i].text->node());
-        } else {
-            children.push_back(run[i].value->root_node);
+    NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (run[i].text != nullptr) {
+                children.push_back(run[i].text->node());
+            } else {
+                children.push_back(run[i].value->root_node);
+            }
         }
-    }
-    const std::uint8_t payload = node_payload(*value);
-    w.made.emplace_back(Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value));
+    });
+    w.made.emplace_back(std::move(node), std::move(*value));
 }
 
 }  // namespace

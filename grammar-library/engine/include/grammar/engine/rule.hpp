@@ -269,8 +269,8 @@ inline constexpr bool is_text_pattern_v =
 // One match of a run as the engine hands it to a production: a text
 // pattern's match, or the stash value that passed a filter (read in place).
 struct RunMatch {
-    const RegexMatch* text = nullptr;
-    const ParsedNode* value = nullptr;
+    const RegexMatch* text;
+    const ParsedNode* value;
 };
 
 // A rule's production behind one indirect call, which unpacks the run's
