@@ -129,6 +129,9 @@ CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, Te
 }
 
 constexpr std::size_t kMaxPatterns = RuleMemory::kPatterns;
+// A first list at least this long is walked against the narrowed ends of a
+// second text list (see narrow_second_ends).
+constexpr std::uint32_t kNarrowedAfter = 8;
 // A list position no item reaches.
 constexpr std::uint32_t kNoItem = ~std::uint32_t{0};
 
@@ -279,6 +282,7 @@ private:
     bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     bool match_filter(std::size_t i, Walk& w) const;
 
+    static void narrow_second_ends(Walk& w, std::uint64_t* set);
     void walk(std::size_t i, Walk& w, bool any_new) const;
     void walk_adjacent_values(std::size_t i, Walk& w, bool any_new, ByteRange previous, std::uint32_t from,
                               const std::uint64_t* next_ends) const;
@@ -355,6 +359,17 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
         // the pattern count became two calls of memset.
         w.fresh_from.fill(0);
         w.new_after.fill(true);
+    }
+    // A text match of the second pattern continues a run only when the
+    // third has a match right after it: where the first list is long, the
+    // second list's set of ends becomes the ends before such matches alone,
+    // so that the walk of the first list skips the ends that lead nowhere.
+    // Sentences of up to 255 bytes (nearly all): their set fits here.
+    std::array<std::uint64_t, 4> narrowed;
+    if (n > 2 && w.lists[1].texts != nullptr && w.lists[0].size >= kNarrowedAfter && w.gaps != nullptr &&
+        w.lists[1].ends_before != nullptr && w.lists[2].ends_before != nullptr &&
+        SentenceGaps::words(sentence.size()) <= narrowed.size()) {
+        narrow_second_ends(w, narrowed.data());
     }
     const std::size_t made_before = made.size();
     walk(0, w, false);
@@ -438,6 +453,19 @@ bool PatternRule::match_filter(std::size_t i, Walk& w) const {
     if (passed.empty()) return false;
     w.lists[i] = {nullptr, passed.data(), passed.size(), s.kind, false, nullptr, w.ends_before(s.kind)};
     return true;
+}
+
+// The ends after which a match of the second list starts that the third
+// list goes on from, in `set`, which the second list's ends then are.
+[[gnu::noinline]] void PatternRule::narrow_second_ends(Walk& w, std::uint64_t* set) {
+    std::fill_n(set, SentenceGaps::words(w.sentence.size()), 0);
+    MatchList& l = w.lists[1];
+    const std::uint64_t* next = w.lists[2].ends_before;
+    for (std::uint32_t k = 0; k < l.size; ++k) {
+        const ByteRange r = l.texts[k].byte_range;
+        if (SentenceGaps::holds(next, r.end)) SentenceGaps::add_ends_before(set, w.sentence, w.gaps, r.start);
+    }
+    l.ends_before = set;
 }
 
 // Walks the runs of adjacent matches in list order. `any_new` tells whether

@@ -334,6 +334,48 @@ TEST(ParseLoop, ValuesStartingInTheGapAreOfferedInStashOrder) {
     EXPECT_EQ(runs, expected);
 }
 
+// A long first list is walked only up to the text matches that a value of
+// the third pattern follows: every run of three must still be offered, in
+// the order of a rule applied outside a parse.
+TEST(ParseLoop, RunsOfThreeThroughAMiddleTextAreAllOffered) {
+    const BoundaryList no_check = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
+    std::vector<std::string> runs;
+    const auto build = [&](bool with_run) {
+        RuleSetBuilder b(no_check, {});
+        EXPECT_TRUE(b.rule("digit").text(R"(\d)").produce(
+            [](const RegexMatch& m) -> GrammarResult<Dimension> { return integer(m.whole()[0] - '0'); }));
+        if (with_run) {
+            EXPECT_TRUE(b.rule("<n> a|b <n>")
+                            .integer()
+                            .text("a|b")
+                            .integer()
+                            .produce([&runs](const FilterMatch<IntegerValue>& x, const RegexMatch& t,
+                                             const FilterMatch<IntegerValue>& y) -> GrammarResult<Dimension> {
+                                runs.push_back(std::to_string(x->value) + std::string(t.whole()) +
+                                               std::to_string(y->value));
+                                return Dimension(OrdinalNumber{.value = 1});
+                            }));
+        }
+        return std::move(b).build();
+    };
+    // Nine digits; "b" after 9 and "a" at the end lead nowhere; "a" after 1
+    // is followed across two kinds of white space.
+    const std::string sentence = "1 a\u3000 2 3 b 4 5 a 6 7 8 9 b a";
+    const std::vector<std::string> expected = {"1a2", "3b4", "5a6"};
+
+    auto in_parse = apply_rules(build(true), sentence);
+    ASSERT_TRUE(in_parse);
+    EXPECT_EQ(runs, expected);
+
+    runs.clear();
+    const RuleSet run_only = build(true);
+    auto values = apply_rules(build(false), sentence);
+    ASSERT_TRUE(values);
+    auto outside = run_only.composition_rules()[0]->apply(*values, sentence);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(runs, expected);
+}
+
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
     // A production that parses a second sentence in the middle of a pass
     // must get that sentence's matches, and the outer parse its own after.
