@@ -186,16 +186,23 @@ private:
         return inner;
     }
 
-    // A class listing plain characters (escaped punctuation included): one
-    // way per member. Negation, ranges, escapes of letters and POSIX names
-    // are the engine's.
+    // A class listing plain characters (escaped punctuation included, and a
+    // '-' first or last): one way per member. Negation, ranges, escapes of
+    // letters and POSIX names are the engine's.
     std::optional<Ways> char_class() {
         ++at_;
         Ways members;
+        const std::size_t first = at_;
         while (!done() && peek() != ']') {
             const char c = peek();
             std::string member;
-            if (c == '\\') {
+            // A '-' first or last in the class stands for itself; anywhere
+            // else it makes a range.
+            const bool lone_dash = c == '-' && (at_ == first || (at_ + 1 < s_.size() && s_[at_ + 1] == ']'));
+            if (lone_dash) {
+                member.assign(1, c);
+                ++at_;
+            } else if (c == '\\') {
                 if (at_ + 1 >= s_.size()) return std::nullopt;
                 const char e = s_[at_ + 1];
                 if (is_ascii_alnum(e) || static_cast<unsigned char>(e) >= 0x80) return std::nullopt;

@@ -38,8 +38,10 @@ struct Regex::Impl {
     vokra::common::regex::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
-    // Their set's number in the process's table of required texts.
-    std::uint32_t required_set = 0;
+    // Their set's number in the process's table of required texts, or
+    // kNoSet when there are none.
+    static constexpr std::uint32_t kNoSet = ~std::uint32_t{0};
+    std::uint32_t required_set = kNoSet;
     // The texts the expression can match, when it is a short list of them:
     // searched without the engine.
     std::optional<detail::LiteralList> literal;
@@ -481,7 +483,8 @@ private:
                 i = close + 1;
                 continue;
             }
-            if (c == '-') plain = false;
+            // A '-' first or last in the class stands for itself.
+            if (range) plain = false;
             if (byte >= 0x80) {
                 // The whole character is one member.
                 const std::size_t n = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
@@ -972,7 +975,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}, std::nullopt});
+    auto impl = std::make_shared<Impl>(Impl{.source = std::string(source), .compiled = std::move(*compiled)});
     // Case-blind matching folds characters beyond ASCII ("k" matches the
     // Kelvin sign): only expressions matched as written get the substring test.
     if (letter_case == Case::Sensitive) {
@@ -1017,13 +1020,29 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
 
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
+namespace {
+
+// Regex::may_match where the sentence scan does not know the text or the set.
+[[gnu::noinline]] bool holds_any_after(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
+    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), texts);
+}
+
+}  // namespace
+
 bool Regex::may_match(std::string_view text, std::size_t from) const {
-    if (impl_->required.empty()) return true;
+    // Asked of every expression of every rule in each parse: the lookup in
+    // the scan is kept to a few loads, the rest out of line.
+    const Impl& impl = *impl_;
+    if (impl.required_set == Impl::kNoSet) return true;
     // What a match consumes lies in text[from..]; looking around it
     // consumes nothing. A start past the end finds nothing either way.
-    const auto scanned = SentenceScan::first_after(text, from, impl_->required_set, nullptr);
-    if (scanned != Held::Unknown) return scanned == Held::Yes;
-    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), impl_->required);
+    const SentenceScan* scan = SentenceScan::running();
+    if (scan != nullptr && text.data() == scan->sentence.data() && text.size() == scan->sentence.size() &&
+        impl.required_set < scan->known_sets) {
+        const SentenceScan::Seen& e = scan->seen[impl.required_set];
+        return e.scan == scan->scan && e.last >= from;
+    }
+    return holds_any_after(text, from, impl.required);
 }
 
 std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::size_t from) const {

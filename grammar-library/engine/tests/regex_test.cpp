@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 
 #include "grammar/engine/regex.hpp"
+#include "sentence_texts.hpp"
 
 namespace grammar {
 namespace {
@@ -28,20 +30,28 @@ std::vector<std::string> all_matches(const Regex& re, std::string_view text) {
 Regex engine_only(std::string_view s) { return compile(std::string(R"((?:\G)?(?:)") + std::string(s) + ")"); }
 
 // Every search from every offset (inside characters and past the end too),
-// and the successive matches, give what the engine alone gives.
+// and the successive matches, give what the engine alone gives: searching
+// the text as is, and searching it as the sentence of a parse, whose scan
+// tells where the texts each match holds lie.
 void expect_same_as_engine(const Regex& re, std::string_view source, std::span<const std::string_view> texts) {
     const Regex engine = engine_only(source);
     ASSERT_EQ(engine.literal_texts(), 0u);
-    for (const std::string_view text : texts) {
-        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-            const auto got = re.find_at(text, from);
-            const auto want = engine.find_at(text, from);
-            ASSERT_EQ(got.has_value(), want.has_value()) << source << " on " << text << " from " << from;
-            if (!got) continue;
-            EXPECT_EQ(std::vector(got->begin(), got->end()), std::vector(want->begin(), want->end()))
-                << source << " on " << text << " from " << from;
+    for (const bool scanned : {false, true}) {
+        for (const std::string_view text : texts) {
+            std::optional<detail::SentenceTexts> scan;
+            if (scanned) scan.emplace(text);
+            for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+                const auto got = re.find_at(text, from);
+                const auto want = engine.find_at(text, from);
+                ASSERT_EQ(got.has_value(), want.has_value())
+                    << source << " on " << text << " from " << from << (scanned ? " scanned" : "");
+                if (!got) continue;
+                EXPECT_EQ(std::vector(got->begin(), got->end()), std::vector(want->begin(), want->end()))
+                    << source << " on " << text << " from " << from << (scanned ? " scanned" : "");
+            }
+            EXPECT_EQ(all_matches(re, text), all_matches(engine, text))
+                << source << " on " << text << (scanned ? " scanned" : "");
         }
-        EXPECT_EQ(all_matches(re, text), all_matches(engine, text)) << source << " on " << text;
     }
 }
 
@@ -175,6 +185,10 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"([^a]bc)", {"bc"}},
         {R"([、,，\.．]5)", {",5", ".5", "、5", "，5", "．5"}},
         {R"((?<name>ab)+c)", {"abc"}},
+        // A '-' first or last in a class is itself; elsewhere a range.
+        {R"((\d{4})[-/](\d\d))", {"-", "/"}},
+        {R"(\d[.-]\d)", {"-", "."}},
+        {R"(\d[a-c]\d)", {}},
         // Nothing sure: every search runs the engine.
         {R"((?:a|)b?)", {}},
         {R"(x*)", {}},
@@ -257,6 +271,13 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
         {"a||b", 3},
         {"[|a]b", 2},
         {"x(?:)y", 1},
+        {"[-/]x", 2},
+        {"[/-]|-", 3},
+        {"[-]", 1},
+        // Matches that start before the text each of them holds.
+        {"(?:la )?tarde", 2},
+        {R"(d?el(?: d[iíì]a)?)", 8},
+        {R"((?:el|la )?pr[oóò]xim[oa])", 18},
         // Left to the engine: anchors, boundaries, classes of many
         // characters, repetition, options, look-around, lazy marks.
         {"^el|la", 0},
@@ -264,6 +285,8 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
         {R"(\bel)", 0},
         {"a*", 0},
         {"[a-c]x", 0},
+        {"[+--]x", 0},
+        {R"([\--/])", 0},
         {"[^a]b", 0},
         {"(?i)ab", 0},
         {"(?<n>a)b", 0},
@@ -286,6 +309,10 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
         "undécimo uno una un cero zero dos",
         "|b ab",
         "é",
+        "-x /x .x ,x +x a-x",
+        "la tarde y tarde, latarde la la  tarde",
+        "el día del dìa de el deel",
+        "el próximo la proxima próxima elpróximo la la próximo",
     };
     for (const auto& c : cases) {
         const Regex re = compile(c.re);
