@@ -132,7 +132,7 @@ struct GapTable {
     // the tests asked of it read it without the guard of the table's own
     // construction.
     static GapTable*& running() noexcept {
-        thread_local constinit GapTable* table = nullptr;
+        [[gnu::tls_model("initial-exec")]] thread_local constinit GapTable* table = nullptr;
         return table;
     }
     static GapTable* of(std::string_view text) noexcept {
@@ -213,15 +213,26 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     t.chars.resize(std::size_t{n} + 1);
     t.previous.resize(std::size_t{n} + 1);
     t.tags.assign(std::size_t{n} + 1, {});
-    // From the end, so that a white-space character's run goes on where
-    // the next character's ends. The sentence is well-formed UTF-8.
-    std::uint32_t at = n;
-    while (at > 0) {
-        const Decoded d = decode_before(sentence, at);
-        const std::uint32_t start = at - d.len;
-        t.ends[start] = is_white_space(d.cp) ? t.ends[at] : start;
-        t.chars[start] = d.cp;
-        t.previous[at] = start;
+    // The characters first, ASCII without decoding; the sentence is
+    // well-formed UTF-8.
+    for (std::uint32_t at = 0; at < n;) {
+        const auto byte = static_cast<unsigned char>(sentence[at]);
+        std::uint32_t len = 1;
+        if (byte < 0x80) {
+            t.chars[at] = byte;
+        } else {
+            const Decoded d = decode_at(sentence, at);
+            t.chars[at] = d.cp;
+            len = d.len;
+        }
+        t.previous[at + len] = at;
+        at += len;
+    }
+    // Then the runs from the end, so that a white-space character's run
+    // goes on where the next character's ends.
+    for (std::uint32_t at = n; at > 0;) {
+        const std::uint32_t start = t.previous[at];
+        t.ends[start] = is_white_space(t.chars[start]) ? t.ends[at] : start;
         at = start;
     }
     t.sentence = sentence;

@@ -54,11 +54,12 @@ struct TextKey {
 
 class TextMatchCache {
 public:
-    explicit TextMatchCache(std::string_view sentence) : sentence_(sentence), previous_(current()) {
+    explicit TextMatchCache(std::string_view sentence)
+        : sentence_(sentence), previous_(current()), parse_(++parses()) {
         // The outermost parse of a thread reuses the thread's slot table; a
-        // parse started inside a production keeps its own.
+        // parse started inside a production keeps its own. An entry stored
+        // by an earlier parse is empty to this one: nothing is cleared.
         entries_ = previous_ == nullptr ? &pooled() : &own_;
-        for (auto& e : *entries_) e.key.pattern = nullptr;
         current() = this;
     }
     ~TextMatchCache() { current() = previous_; }
@@ -78,7 +79,7 @@ public:
         taken = false;
         if (slot >= entries_->size()) return nullptr;
         Entry& e = (*entries_)[slot];
-        if (e.key.pattern == nullptr) return nullptr;
+        if (e.parse != parse_) return nullptr;
         if (e.key.same(key)) return &e.found;
         taken = true;
         return nullptr;
@@ -86,6 +87,7 @@ public:
     CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
+        e.parse = parse_;
         e.key = key;
         e.found.found = std::move(found);
         e.found.indexed = false;
@@ -103,7 +105,8 @@ public:
             for (std::uint32_t pos = 0; pos < matches.size(); ++pos) {
                 keys.push_back((std::uint64_t{matches[pos].byte_range.start} << 32) | pos);
             }
-            std::sort(keys.begin(), keys.end());
+            // A search finds its matches left to right: mostly in order.
+            if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
         }
         auto& ends = e.ends_before;
         ends.clear();
@@ -118,12 +121,19 @@ public:
 
 private:
     struct Entry {
+        // The parse that stored it.
+        std::uint64_t parse = 0;
         TextKey key{};
         CachedTextMatches found;
     };
     static TextMatchCache*& current() noexcept {
-        thread_local TextMatchCache* cache = nullptr;
+        [[gnu::tls_model("initial-exec")]] thread_local constinit TextMatchCache* cache = nullptr;
         return cache;
+    }
+    // Parses started on this thread so far.
+    static std::uint64_t& parses() noexcept {
+        thread_local constinit std::uint64_t count = 0;
+        return count;
     }
     static std::vector<Entry>& pooled() noexcept {
         thread_local std::vector<Entry> entries;
@@ -131,6 +141,7 @@ private:
     }
     std::string_view sentence_;
     TextMatchCache* previous_;
+    std::uint64_t parse_;
     std::vector<Entry> own_;
     std::vector<Entry>* entries_ = nullptr;
 };

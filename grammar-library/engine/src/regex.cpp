@@ -744,7 +744,10 @@ struct SentenceScan {
     // test of every search reads it without the guard of the scan's own
     // construction.
     static const SentenceScan*& running() noexcept {
-        thread_local constinit const SentenceScan* scan = nullptr;
+        // Initial-exec: a load at a fixed offset, with no call that the
+        // tests of every search would pay for (the engine is linked into
+        // programs, never loaded later).
+        [[gnu::tls_model("initial-exec")]] thread_local constinit const SentenceScan* scan = nullptr;
         return scan;
     }
 
