@@ -24,14 +24,18 @@
 
 namespace grammar::detail {
 
+namespace syntax {
+struct Tree;
+}  // namespace syntax
+
 class LiteralList {
 public:
-    // The list an expression (its source as handed to the engine, matched
-    // case-sensitively) can match, in the order the engine prefers them;
-    // null when the source holds anything the reading does not follow, or
-    // when the list would be too long. `groups` counts the capture groups
-    // (group 0 excluded).
-    static std::optional<LiteralList> of(std::string_view source, std::size_t groups);
+    // The list an expression (the tree of its source as handed to the
+    // engine, matched case-sensitively) can match, in the order the engine
+    // prefers them; null when the tree holds anything the reading does not
+    // follow, or when the list would be too long. `groups` counts the
+    // engine's capture groups (group 0 excluded).
+    static std::optional<LiteralList> of(const syntax::Tree& tree, std::size_t groups);
 
     // The leftmost-first match in text[from..]: at the first start where a
     // text of the list is found, the earliest text of the list found there.

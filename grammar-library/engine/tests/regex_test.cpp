@@ -222,6 +222,8 @@ TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
         {R"([.,]5)", "3,5", ",5"},
         {R"((?:\d|〇)*[、,，\.．]\d)", "一〇．5", "〇．5"},
         {R"(x[\-é]y)", "a xéy", "xéy"},
+        {R"([\.{a}]x)", "ax", "ax"},  // braces after an escaped character are members
+        {R"([\d{]x)", "{x", "{x"},
         {R"((?:ab)+c)", "ababc", "ababc"},
         {R"(x{0}y)", "y", "y"},
         {R"((?:ab){0,2}c)", "c", "c"},
