@@ -15,6 +15,8 @@ constexpr std::uint32_t kUnset = ~std::uint32_t{0};
 // alternatives of every piece, and a list this long is no longer short.
 constexpr std::size_t kMaxTexts = 1024;
 constexpr std::size_t kMaxBytes = 64 * 1024;
+// A run of more characters than this is left to the engine.
+constexpr std::size_t kMaxRunMembers = 64;
 
 // One way through the expression: the text it matches and where each group
 // lies in it (kUnset pairs for a group that took no part).
@@ -23,6 +25,26 @@ struct Way {
     std::vector<std::uint32_t> groups;
 };
 using WayList = std::vector<Way>;
+
+// The characters a class lists, each once, when it lists plain characters
+// only (escaped punctuation included, and a '-' first or last). Negation,
+// ranges, escapes of letters, POSIX names and a '[', ']' or '^' written as
+// itself are the engine's.
+std::optional<std::vector<std::string>> class_members(const syntax::Node& n) {
+    using Item = syntax::ClassItem;
+    if (n.negated) return std::nullopt;
+    std::vector<std::string> members;
+    for (const Item& item : n.items) {
+        if (item.kind == Item::Kind::Char) {
+            if (item.text == "]" || item.text == "^") return std::nullopt;
+        } else if (item.kind != Item::Kind::EscapedChar) {
+            return std::nullopt;
+        }
+        if (std::find(members.begin(), members.end(), item.text) == members.end()) members.push_back(item.text);
+    }
+    if (members.empty()) return std::nullopt;
+    return members;
+}
 
 // The ways through an expression in the order a backtracking search tries
 // them: alternatives left to right, a greedy "?" with its piece before
@@ -123,24 +145,12 @@ private:
         return WayList{std::move(w)};
     }
 
-    // A class listing plain characters (escaped punctuation included, and a
-    // '-' first or last): one way per member. Negation, ranges, escapes of
-    // letters, POSIX names and a '[', ']' or '^' written as itself are the
-    // engine's.
+    // A class of plain characters: one way per member.
     std::optional<WayList> char_class(const Node& n) const {
-        if (n.negated) return std::nullopt;
+        auto texts = class_members(n);
+        if (!texts) return std::nullopt;
         WayList members;
-        for (const ClassItem& item : n.items) {
-            if (item.kind == ClassItem::Kind::Char) {
-                if (item.text == "]" || item.text == "^") return std::nullopt;
-            } else if (item.kind != ClassItem::Kind::EscapedChar) {
-                return std::nullopt;
-            }
-            const bool seen =
-                std::any_of(members.begin(), members.end(), [&](const Way& w) { return w.text == item.text; });
-            if (!seen) members.push_back(literal(item.text).front());
-        }
-        if (members.empty()) return std::nullopt;
+        for (auto& t : *texts) members.push_back(literal(std::move(t)).front());
         return members;
     }
 
@@ -246,6 +256,68 @@ std::optional<Captures> LiteralList::find_at(std::string_view text, std::size_t 
             caps.emplace_back(ByteRange{begin + ranges[2 * g], begin + ranges[2 * g + 1]});
         }
     }
+    return caps;
+}
+
+namespace {
+
+// The only piece of a sequence, or null.
+const syntax::Node* only_piece(const syntax::Node& n) {
+    if (n.kind != syntax::Node::Kind::Sequence || n.children.size() != 1) return nullptr;
+    return &n.children.front();
+}
+
+}  // namespace
+
+std::optional<CharRun> CharRun::of(const syntax::Tree& tree, std::size_t groups) {
+    using Node = syntax::Node;
+    if (tree.captures != groups || groups > 1) return std::nullopt;
+    const Node* piece = only_piece(tree.root);
+    CharRun run;
+    // A group around the whole run, capturing it or not.
+    if (piece != nullptr && piece->kind == Node::Kind::Group &&
+        (piece->group == syntax::GroupKind::Capture || piece->group == syntax::GroupKind::NonCapture)) {
+        run.captured_ = piece->group == syntax::GroupKind::Capture;
+        piece = only_piece(piece->children.front());
+    }
+    if (run.captured_ != (groups == 1)) return std::nullopt;
+    if (piece == nullptr || piece->kind != Node::Kind::Repeat || piece->written != '+' ||
+        piece->mode != syntax::RepeatMode::Greedy) {
+        return std::nullopt;
+    }
+    const Node& one = piece->children.front();
+    if (one.kind == Node::Kind::Char) {
+        run.members_ = {one.text};
+    } else if (one.kind == Node::Kind::Class) {
+        auto members = class_members(one);
+        if (!members || members->size() > kMaxRunMembers) return std::nullopt;
+        run.members_ = std::move(*members);
+    } else {
+        return std::nullopt;
+    }
+    for (const auto& m : run.members_) run.leads_[static_cast<unsigned char>(m[0])] = true;
+    return run;
+}
+
+std::size_t CharRun::member_at(std::string_view text, std::size_t at) const noexcept {
+    if (at >= text.size() || !leads_[static_cast<unsigned char>(text[at])]) return 0;
+    for (const auto& m : members_) {
+        if (text.compare(at, m.size(), m) == 0) return m.size();
+    }
+    return 0;
+}
+
+std::optional<Captures> CharRun::find_at(std::string_view text, std::size_t from) const {
+    std::size_t start = from;
+    std::size_t n = 0;
+    while (start < text.size() && (n = member_at(text, start)) == 0) ++start;
+    if (n == 0) return std::nullopt;
+    std::size_t end = start + n;
+    while ((n = member_at(text, end)) != 0) end += n;
+    const ByteRange whole{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
+    Captures caps;
+    caps.emplace_back(whole);
+    if (captured_) caps.emplace_back(whole);
     return caps;
 }
 

@@ -86,4 +86,34 @@ private:
     std::array<std::uint32_t, 256> root_{};
 };
 
+// An expression matching a run of one or more characters of a short list
+// ("[一二三]+", "(x+)"), read from its tree and searched by walking the
+// text: leftmost-first and greedy, a match is the run at the first
+// character of the list found.
+class CharRun {
+public:
+    // The run an expression (the tree of its source, matched
+    // case-sensitively) matches, written as a plain class or one character
+    // under a greedy "+", alone or as the whole of a group; null for any
+    // other expression. `groups` counts the engine's capture groups.
+    static std::optional<CharRun> of(const syntax::Tree& tree, std::size_t groups);
+
+    // The leftmost-first match in text[from..]: the text is well-formed
+    // UTF-8 and `from` lies on a character boundary.
+    std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
+
+    // The characters a run is made of.
+    const std::vector<std::string>& members() const noexcept { return members_; }
+
+private:
+    // The bytes of the character of the list at text[at..], or 0.
+    std::size_t member_at(std::string_view text, std::size_t at) const noexcept;
+
+    std::vector<std::string> members_;
+    // Whether a byte starts a character of the list.
+    std::array<bool, 256> leads_{};
+    // Whether group 1 spans the run.
+    bool captured_ = false;
+};
+
 }  // namespace grammar::detail

@@ -49,11 +49,18 @@ struct Regex::Impl {
     // How far before the first required text found a listed match may
     // start: the longest listed text less the shortest required one.
     std::size_t start_slack = 0;
+    // The characters the expression matches runs of, when it does: searched
+    // without the engine too.
+    std::optional<detail::CharRun> run;
+    // Whether the required texts are the run's characters: a run then starts
+    // at the first of them found.
+    bool run_starts_at_required = false;
 
     // The bytes every match starts with, when known.
     std::optional<StartBytes> starts;
 
     std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
+    std::optional<Captures> find_run(std::string_view text, std::size_t from) const;
 };
 
 namespace {
@@ -830,6 +837,20 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
             impl->required = minimal(impl->literal->texts());
             impl->required_set = RequiredTextTable::instance().number(impl->required);
         }
+        if (tree && !impl->literal) impl->run = detail::CharRun::of(*tree, impl->compiled.group_count() - 1);
+        if (impl->run) {
+            auto members = impl->run->members();
+            if (impl->required.empty()) {
+                // Too many characters for the reading above: each match
+                // starts with one of them.
+                impl->required = minimal(members);
+                impl->required_set = RequiredTextTable::instance().number(impl->required);
+            }
+            auto required = impl->required;
+            std::sort(members.begin(), members.end());
+            std::sort(required.begin(), required.end());
+            impl->run_starts_at_required = members == required;
+        }
         if (impl->literal && !impl->required.empty()) {
             std::size_t shortest = SIZE_MAX;
             for (const auto& t : impl->required) shortest = std::min(shortest, t.size());
@@ -843,6 +864,7 @@ std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_c
 const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 std::size_t Regex::literal_texts() const noexcept { return impl_->literal ? impl_->literal->size() : 0; }
+std::size_t Regex::run_characters() const noexcept { return impl_->run ? impl_->run->members().size() : 0; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
@@ -897,13 +919,30 @@ std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::siz
     return literal->find_at(text, start);
 }
 
+std::optional<Captures> Regex::Impl::find_run(std::string_view text, std::size_t from) const {
+    std::size_t start = from;
+    if (!required.empty()) {
+        std::size_t earliest = from;
+        switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
+        case Held::No: return std::nullopt;
+        case Held::Yes:
+            if (run_starts_at_required) start = earliest;
+            break;
+        case Held::Unknown:
+            if (!holds_any(text.substr(from), required)) return std::nullopt;
+            break;
+        }
+    }
+    return run->find_at(text, start);
+}
+
 std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (impl_->literal) {
+    if (impl_->literal || impl_->run) {
         if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
             !vokra::common::is_utf8_boundary(text, from)) {
             return std::nullopt;
         }
-        return impl_->find_listed(text, from);
+        return impl_->literal ? impl_->find_listed(text, from) : impl_->find_run(text, from);
     }
     if (!may_match(text, from)) return std::nullopt;
     if (impl_->starts) {

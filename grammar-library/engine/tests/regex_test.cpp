@@ -331,6 +331,43 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
     EXPECT_FALSE(compile("el|la").find("el\xFF").has_value());
 }
 
+// A run of one or more characters of a short list is searched by walking the
+// text. Each search, from every offset of texts holding characters of
+// several bytes, must find what the engine finds: the first run, whole.
+TEST(Regex, RunsOfListedCharactersMatchAsTheEngineDoes) {
+    struct Case {
+        const char* re;
+        std::size_t characters;  // 0: not searched as a run
+    };
+    const Case cases[] = {
+        {"[일이삼사오육칠팔구십백천만억조]+", 15},
+        {"x+", 1},
+        {"(é+)", 1},
+        {R"((?:[ab\-]+))", 3},
+        {"([-,，]+)", 3},
+        {"[abcdefghijklmnopqrst]+", 20},  // more than the substring test reads
+        // Left to the engine or to the list of fixed texts.
+        {"[a-c]+", 0},
+        {"[^ab]+", 0},
+        {"[ab]+?", 0},
+        {"[ab]++", 0},
+        {"[ab]*", 0},
+        {"([ab])+", 0},
+        {"x[ab]+", 0},
+        {"[ab]+|c", 0},
+        {"(?:ab)+", 0},
+        {"[ab]", 0},
+    };
+    const std::string_view texts[] = {
+        "", "삼십이 일 이십오 만원 사", "xx x éé é", "a-b,，ab c t", "일이삼", "abé", "말 칠",
+    };
+    for (const auto& c : cases) {
+        const Regex re = compile(c.re);
+        EXPECT_EQ(re.run_characters(), c.characters) << c.re;
+        expect_same_as_engine(re, c.re, texts);
+    }
+}
+
 // The engine's search starts at the first byte that can start a match, read
 // from the source. Where the reading could go wrong: classes with ranges,
 // a literal '-', characters of several bytes, \d beyond ASCII, optional
