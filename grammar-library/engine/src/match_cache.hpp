@@ -34,6 +34,15 @@ struct CachedTextMatches {
     std::vector<std::uint64_t> ends_before;
 };
 
+// Lists of matches that parses of this thread no longer hold, emptied but
+// keeping their room: a search takes one for the matches it found, so that
+// the lists of one parse reuse the memory of the parse before.
+inline std::vector<std::vector<RegexMatch>>& spare_match_lists() noexcept {
+    thread_local std::vector<std::vector<RegexMatch>> lists;
+    return lists;
+}
+inline constexpr std::size_t kMostSpareMatchLists = 1024;
+
 // What a text pattern's matches depend on besides the sentence: its symbol
 // (its expression's source), the form of its search and its word
 // boundaries. Patterns with equal keys find the same matches.
@@ -87,6 +96,12 @@ public:
     CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
+        // The list an earlier parse stored here is kept for later searches.
+        auto& earlier = e.found.found.matches;
+        if (earlier.capacity() > 0 && spare_match_lists().size() < kMostSpareMatchLists) {
+            earlier.clear();
+            spare_match_lists().push_back(std::move(earlier));
+        }
         e.parse = parse_;
         e.key = key;
         e.found.found = std::move(found);

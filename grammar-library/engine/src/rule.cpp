@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match_cache.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
 
@@ -70,8 +71,14 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
         }
     }
     PatternMatches<RegexMatch> out;
-    out.matches.reserve(found.size());
-    std::move(found.begin(), found.end(), std::back_inserter(out.matches));
+    if (!found.empty()) {
+        if (auto& spare = detail::spare_match_lists(); !spare.empty()) {
+            out.matches = std::move(spare.back());
+            spare.pop_back();
+        }
+        out.matches.reserve(found.size());
+        std::move(found.begin(), found.end(), std::back_inserter(out.matches));
+    }
     out.status = out.matches.empty() ? ParsingStatus::Exhausted : ParsingStatus::Continue;
     return out;
 }
