@@ -61,6 +61,9 @@ struct Regex::Impl {
 
     std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
     std::optional<Captures> find_run(std::string_view text, std::size_t from) const;
+    // The search by the engine, after the substring test; out of line, so
+    // that the searches of lists and runs set up none of what it needs.
+    [[gnu::noinline]] std::optional<Captures> find_by_engine(std::string_view text, std::size_t from, Utf8 utf8) const;
 };
 
 namespace {
@@ -936,33 +939,37 @@ std::optional<Captures> Regex::Impl::find_run(std::string_view text, std::size_t
     return run->find_at(text, start);
 }
 
-std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (impl_->literal || impl_->run) {
-        if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
-            !vokra::common::is_utf8_boundary(text, from)) {
-            return std::nullopt;
-        }
-        return impl_->literal ? impl_->find_listed(text, from) : impl_->find_run(text, from);
-    }
-    if (!may_match(text, from)) return std::nullopt;
-    if (impl_->starts) {
+std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::size_t from, Utf8 utf8) const {
+    if (starts) {
         if (from > text.size() || !vokra::common::is_utf8_boundary(text, from)) return std::nullopt;
         // No match starts before the first byte that can start one: the
         // engine begins there (its look-behinds still see what lies
         // before). Such a byte is never inside a character.
-        const StartBytes& starts = *impl_->starts;
-        while (from < text.size() && !starts.test(static_cast<unsigned char>(text[from]))) ++from;
+        while (from < text.size() && !starts->test(static_cast<unsigned char>(text[from]))) ++from;
         if (from >= text.size()) return std::nullopt;
     }
     std::string stopped;
-    const auto m = impl_->compiled.find_at(
+    const auto m = compiled.find_at(
         text, from, utf8 == Utf8::Check ? vokra::common::regex::Regex::Utf8::Check : vokra::common::regex::Regex::Utf8::Trusted,
         &stopped);
     if (!m) {
-        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
+        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", source, stopped);
         return std::nullopt;
     }
-    return captures_of(*m, impl_->compiled.group_count());
+    return captures_of(*m, compiled.group_count());
+}
+
+std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
+    const Impl& impl = *impl_;
+    if (impl.literal || impl.run) {
+        if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
+            !vokra::common::is_utf8_boundary(text, from)) {
+            return std::nullopt;
+        }
+        return impl.literal ? impl.find_listed(text, from) : impl.find_run(text, from);
+    }
+    if (!may_match(text, from)) return std::nullopt;
+    return impl.find_by_engine(text, from, utf8);
 }
 
 SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {
