@@ -56,8 +56,9 @@ struct Regex::Impl {
     // at the first of them found.
     bool run_starts_at_required = false;
 
-    // The bytes every match starts with, when known.
-    std::optional<StartBytes> starts;
+    // The bytes every match starts with, when known, by byte: the search
+    // tests each byte it skips.
+    std::optional<std::array<bool, 256>> starts;
 
     std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
     std::optional<Captures> find_run(std::string_view text, std::size_t from) const;
@@ -823,7 +824,10 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
         // follow gets neither.
         const auto tree = detail::syntax::read(translated);
         auto reading = tree ? RequiredTexts::of(*tree) : RequiredTexts::Reading{};
-        impl->starts = reading.starts;
+        if (reading.starts) {
+            impl->starts.emplace();
+            for (std::size_t b = 0; b < 256; ++b) (*impl->starts)[b] = reading.starts->test(b);
+        }
         // The reading keeps characters whole; a text starting inside one
         // (which it never gives) would not be found by the sentence scan.
         const auto starts_a_character = [](const std::string& t) {
@@ -945,7 +949,9 @@ std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::
         // No match starts before the first byte that can start one: the
         // engine begins there (its look-behinds still see what lies
         // before). Such a byte is never inside a character.
-        while (from < text.size() && !starts->test(static_cast<unsigned char>(text[from]))) ++from;
+        const bool* can_start = starts->data();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        while (from < text.size() && !can_start[bytes[from]]) ++from;
         if (from >= text.size()) return std::nullopt;
     }
     std::string stopped;

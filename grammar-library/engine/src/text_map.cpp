@@ -53,6 +53,7 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
             continue;
         }
         const auto step = vokra::common::utf8_step(original, at);
+        if (!step.valid()) return false;
         const auto cp = static_cast<char32_t>(step.value);
         const auto len = static_cast<std::uint32_t>(step.length);
         if (!(drop_white_space && is_white_space(cp))) {
@@ -74,11 +75,11 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
 }
 
 MappedText MappedText::lowercase(std::string_view original) {
-    if (!vokra::common::is_valid_utf8(original)) return identity(original);
     MappedText m;
     // Most sentences hold no capital beyond ASCII: their lower case is made
     // byte by byte, each byte mapping to itself.
     if (lowercase_plain(original, false, m)) return m;
+    if (!vokra::common::is_valid_utf8(original)) return identity(original);
     m = MappedText();
     m.original_ = std::string(original);
     icu::Edits edits;
@@ -137,10 +138,7 @@ MappedText MappedText::remove_white_space(std::string_view original) {
 }
 
 MappedText MappedText::lowercase_without_white_space(std::string_view original) {
-    if (vokra::common::is_valid_utf8(original)) {
-        MappedText m;
-        if (lowercase_plain(original, true, m)) return m;
-    }
+    if (MappedText m; lowercase_plain(original, true, m)) return m;
     MappedText inner = remove_white_space(original);
     MappedText outer = lowercase(inner.text());
     MappedText m;

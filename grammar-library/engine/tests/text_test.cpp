@@ -146,6 +146,17 @@ TEST(MappedText, LowerCaseWithoutWhiteSpaceIsTheTwoStepsComposed) {
     }
 }
 
+TEST(MappedText, TextThatIsNotUtf8IsKeptAsItIs) {
+    // A bad byte after a capital, a truncated character, a surrogate.
+    for (const std::string& s : {std::string("AB\xFF" "C"), std::string("X\xC3"), std::string("A \xED\xA0\x80 B")}) {
+        const auto size = static_cast<std::uint32_t>(s.size());
+        for (const auto& m : {MappedText::lowercase(s), MappedText::lowercase_without_white_space(s)}) {
+            EXPECT_EQ(m.text(), s);
+            EXPECT_EQ(m.original_range({1, size}), (ByteRange{1, size}));
+        }
+    }
+}
+
 TEST(MappedText, WhiteSpaceRemovalMapsRangesAcrossTheGaps) {
     auto m = MappedText::lowercase_without_white_space("十二 時 X");
     EXPECT_EQ(m.text(), "十二時x");
