@@ -97,10 +97,11 @@ public:
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
         // The list an earlier parse stored here is kept for later searches.
-        auto& earlier = e.found.found.matches;
-        if (earlier.capacity() > 0 && spare_match_lists().size() < kMostSpareMatchLists) {
-            earlier.clear();
-            spare_match_lists().push_back(std::move(earlier));
+        if (auto& earlier = e.found.found.matches; earlier.capacity() > 0) {
+            if (auto& spare = spare_match_lists(); spare.size() < kMostSpareMatchLists) {
+                earlier.clear();
+                spare.push_back(std::move(earlier));
+            }
         }
         e.parse = parse_;
         e.key = key;
@@ -112,6 +113,13 @@ public:
     // when not yet made.
     const CachedTextMatches& indexed(CachedTextMatches& e, const std::uint32_t* gaps) const {
         if (e.indexed) return e;
+        return index(e, gaps);
+    }
+
+private:
+    // indexed() the first time: out of line, so that the later calls (most
+    // of them) are a test.
+    [[gnu::noinline]] const CachedTextMatches& index(CachedTextMatches& e, const std::uint32_t* gaps) const {
         e.indexed = true;
         auto& keys = e.by_start;
         keys.clear();
@@ -134,7 +142,6 @@ public:
         return e;
     }
 
-private:
     struct Entry {
         // The parse that stored it.
         std::uint64_t parse = 0;
