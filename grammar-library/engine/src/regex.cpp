@@ -8,7 +8,6 @@
 #include <atomic>
 #include <bit>
 #include <bitset>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -60,6 +59,9 @@ struct Regex::Impl {
     // tests each byte it skips.
     std::optional<std::array<bool, 256>> starts;
 
+    // Where the first required text at or after `from` starts (`from`
+    // itself when that is not known); null when text[from..] holds none.
+    [[gnu::always_inline]] std::optional<std::size_t> first_required(std::string_view text, std::size_t from) const;
     std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
     std::optional<Captures> find_run(std::string_view text, std::size_t from) const;
     // The search by the engine, after the substring test; out of line, so
@@ -281,13 +283,12 @@ private:
             return info;
         }
         case Node::Kind::Repeat: return repeated(read(n.children.front()), n.min, std::min<std::size_t>(n.max, 2));
-        case Node::Kind::Group: {
-            Info inner = read(n.children.front());
+        case Node::Kind::Group:
+            // Looking around consumes nothing.
             if (n.group == detail::syntax::GroupKind::LookAhead || n.group == detail::syntax::GroupKind::LookBehind) {
                 return empty_match();
             }
-            return inner;
-        }
+            return read(n.children.front());
         case Node::Kind::Char: return exactly({n.text});
         case Node::Kind::Class: return char_class(n);
         case Node::Kind::Escape: return escape(n.letter);
@@ -907,40 +908,31 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
     return holds_any_after(text, from, impl.required);
 }
 
-std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::size_t from) const {
-    std::size_t start = from;
-    if (!required.empty()) {
-        // No match starts before the first required text found, less the
-        // slack: the search skips to there.
-        std::size_t earliest = from;
-        switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
-        case Held::No: return std::nullopt;
-        case Held::Yes:
-            if (earliest - from > start_slack) start = earliest - start_slack;
-            break;
-        case Held::Unknown:
-            if (!holds_any(text.substr(from), required)) return std::nullopt;
-            break;
-        }
+inline std::optional<std::size_t> Regex::Impl::first_required(std::string_view text, std::size_t from) const {
+    if (required.empty()) return from;
+    std::size_t earliest = from;
+    switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
+    case Held::No: return std::nullopt;
+    case Held::Yes: return earliest;
+    case Held::Unknown: break;
     }
+    if (!holds_any(text.substr(from), required)) return std::nullopt;
+    return from;
+}
+
+std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::size_t from) const {
+    // No match starts before the first required text found, less the
+    // slack: the search skips to there.
+    const auto earliest = first_required(text, from);
+    if (!earliest) return std::nullopt;
+    const std::size_t start = *earliest - from > start_slack ? *earliest - start_slack : from;
     return literal->find_at(text, start);
 }
 
 std::optional<Captures> Regex::Impl::find_run(std::string_view text, std::size_t from) const {
-    std::size_t start = from;
-    if (!required.empty()) {
-        std::size_t earliest = from;
-        switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
-        case Held::No: return std::nullopt;
-        case Held::Yes:
-            if (run_starts_at_required) start = earliest;
-            break;
-        case Held::Unknown:
-            if (!holds_any(text.substr(from), required)) return std::nullopt;
-            break;
-        }
-    }
-    return run->find_at(text, start);
+    const auto earliest = first_required(text, from);
+    if (!earliest) return std::nullopt;
+    return run->find_at(text, run_starts_at_required ? *earliest : from);
 }
 
 std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::size_t from, Utf8 utf8) const {
