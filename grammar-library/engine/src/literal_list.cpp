@@ -206,59 +206,6 @@ std::optional<LiteralList> LiteralList::of(const syntax::Tree& tree, std::size_t
     return list;
 }
 
-std::uint32_t LiteralList::child(std::uint32_t node, unsigned char byte) const noexcept {
-    const Node& n = nodes_[node];
-    for (std::uint32_t e = n.first; e < n.first + n.count; ++e) {
-        if (edges_[e].byte == byte) return edges_[e].node;
-        if (edges_[e].byte > byte) break;
-    }
-    return 0;
-}
-
-std::uint32_t LiteralList::best_at(std::string_view text, std::size_t start) const noexcept {
-    std::uint32_t best = nodes_[0].best;
-    if (start >= text.size()) return best;
-    std::uint32_t node = root_[static_cast<unsigned char>(text[start])];
-    for (std::size_t at = start + 1; node != 0; ++at) {
-        best = std::min(best, nodes_[node].best);
-        if (at == text.size()) break;
-        node = child(node, static_cast<unsigned char>(text[at]));
-    }
-    return best;
-}
-
-std::optional<Captures> LiteralList::find_at(std::string_view text, std::size_t from) const {
-    if (from > text.size()) return std::nullopt;
-    std::size_t start = from;
-    std::uint32_t best = best_at(text, start);
-    // With the empty text in the list, a match starts at `from` itself.
-    if (best == kNone) {
-        // Every text of the list is well-formed UTF-8: none can start on a
-        // byte inside a character, and only a byte that starts a text can
-        // start a match.
-        const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-        for (++start; start < text.size(); ++start) {
-            if (root_[bytes[start]] == 0) continue;
-            best = best_at(text, start);
-            if (best != kNone) break;
-        }
-        if (best == kNone) return std::nullopt;
-    }
-    Captures caps;
-    caps.reserve(groups_ + 1);
-    const auto begin = static_cast<std::uint32_t>(start);
-    caps.emplace_back(ByteRange{begin, begin + static_cast<std::uint32_t>(texts_[best].size())});
-    const std::uint32_t* ranges = group_ranges_.data() + 2 * groups_ * best;
-    for (std::size_t g = 0; g < groups_; ++g) {
-        if (ranges[2 * g] == kUnset) {
-            caps.emplace_back(std::nullopt);
-        } else {
-            caps.emplace_back(ByteRange{begin + ranges[2 * g], begin + ranges[2 * g + 1]});
-        }
-    }
-    return caps;
-}
-
 namespace {
 
 // The only piece of a sequence, or null.
