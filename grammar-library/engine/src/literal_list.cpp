@@ -54,7 +54,6 @@ std::optional<std::vector<std::string>> class_members(const syntax::Node& n) {
 class Ways {
 public:
     using Node = syntax::Node;
-    using ClassItem = syntax::ClassItem;
 
     explicit Ways(std::size_t groups) : groups_(groups) {}
 
