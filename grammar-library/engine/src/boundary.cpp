@@ -63,6 +63,11 @@ Cls classify(BoundaryClass kind, std::optional<char32_t> c) {
     return {Cls::Absent};
 }
 
+// A class as one number, equal for equal classes: its tag plus one above
+// the code point of a character that is a class of its own.
+std::uint64_t code_of(const Cls& c) { return ((std::uint64_t{c.tag} + 1) << 32) | c.own; }
+constexpr std::uint64_t kAbsentCode = (std::uint64_t{Cls::Absent} + 1) << 32;
+
 // Whether a side between the classes `b` and `a` passes; an absent class
 // is an end of the sentence.
 bool accepts_classes(BoundaryMode mode, const Cls& b, const Cls& a) {
@@ -95,7 +100,11 @@ Decoded decode_before(std::string_view s, std::uint32_t at) {
 
 bool is_white_space(char32_t c) {
     if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+    // White space beyond ASCII lies at U+0085, U+00A0, U+1680, in
+    // U+2000..U+205F and at U+3000: asked of every character of a sentence,
+    // the property is looked up only there.
+    const bool may_be = c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x205F) || c == 0x3000;
+    return may_be && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) {
@@ -120,8 +129,8 @@ struct GapTable {
     std::vector<char32_t> chars;
     std::vector<std::uint32_t> previous;
     // By the offset a character starts at and the boundary class kind: its
-    // class's tag plus one, 0 until asked.
-    std::vector<std::array<std::uint8_t, 3>> tags;
+    // class's code (see code_of), 0 until asked.
+    std::vector<std::array<std::uint64_t, 3>> codes;
     bool active = false;
 
     static GapTable& current() noexcept {
@@ -132,7 +141,7 @@ struct GapTable {
     // the tests asked of it read it without the guard of the table's own
     // construction.
     static GapTable*& running() noexcept {
-        thread_local constinit GapTable* table = nullptr;
+        [[gnu::tls_model("initial-exec")]] thread_local constinit GapTable* table = nullptr;
         return table;
     }
     static GapTable* of(std::string_view text) noexcept {
@@ -141,15 +150,22 @@ struct GapTable {
         return t;
     }
 
-    // The class of the character starting at `at`, as `kind` sees it.
-    Cls class_at(BoundaryClass kind, std::uint32_t at) {
-        const char32_t c = chars[at];
-        std::uint8_t& tag = tags[at][static_cast<std::size_t>(kind)];
-        if (tag == 0) tag = static_cast<std::uint8_t>(classify(kind, c).tag + 1);
-        const auto t = static_cast<Cls::Tag>(tag - 1);
-        return Cls{t, t == Cls::Own ? c : 0};
+    // The code of the class of the character starting at `at`, as `kind`
+    // sees it.
+    std::uint64_t code_at(BoundaryClass kind, std::uint32_t at) {
+        std::uint64_t& code = codes[at][static_cast<std::size_t>(kind)];
+        if (code == 0) code = code_of(classify(kind, chars[at]));
+        return code;
     }
 };
+
+// accepts_classes on the codes of the classes.
+bool accepts_codes(BoundaryMode mode, std::uint64_t b, std::uint64_t a) {
+    if (mode == BoundaryMode::ClassChange) return a != b;
+    if (a == kAbsentCode) return true;
+    if (b == kAbsentCode) return false;
+    return a == b;
+}
 
 // match_has_valid_boundaries by the table of the sentence.
 bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint32_t start, std::uint32_t end) {
@@ -164,14 +180,14 @@ bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint3
     for (const auto& check : list) {
         if (check.kind == BoundaryClass::NoCheck) return true;
         const auto side = [&](std::uint32_t at, bool present) {
-            return present ? t.class_at(check.kind, at) : Cls{Cls::Absent};
+            return present ? t.code_at(check.kind, at) : kAbsentCode;
         };
-        const Cls before = side(start > 0 ? t.previous[start] : 0, start > 0);
-        const Cls first = side(start, end > start);
-        const Cls last = side(end > start ? t.previous[end] : 0, end > start);
-        const Cls after = side(end, end < n);
-        start_ok = start_ok || accepts_classes(check.mode, before, first);
-        end_ok = end_ok || accepts_classes(check.mode, last, after);
+        const std::uint64_t before = side(start > 0 ? t.previous[start] : 0, start > 0);
+        const std::uint64_t first = side(start, end > start);
+        const std::uint64_t last = side(end > start ? t.previous[end] : 0, end > start);
+        const std::uint64_t after = side(end, end < n);
+        start_ok = start_ok || accepts_codes(check.mode, before, first);
+        end_ok = end_ok || accepts_codes(check.mode, last, after);
         if (start_ok && end_ok) return true;
     }
     return false;
@@ -212,16 +228,27 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     t.ends[n] = n;
     t.chars.resize(std::size_t{n} + 1);
     t.previous.resize(std::size_t{n} + 1);
-    t.tags.assign(std::size_t{n} + 1, {});
-    // From the end, so that a white-space character's run goes on where
-    // the next character's ends. The sentence is well-formed UTF-8.
-    std::uint32_t at = n;
-    while (at > 0) {
-        const Decoded d = decode_before(sentence, at);
-        const std::uint32_t start = at - d.len;
-        t.ends[start] = is_white_space(d.cp) ? t.ends[at] : start;
-        t.chars[start] = d.cp;
-        t.previous[at] = start;
+    t.codes.assign(std::size_t{n} + 1, {});
+    // The characters first, ASCII without decoding; the sentence is
+    // well-formed UTF-8.
+    for (std::uint32_t at = 0; at < n;) {
+        const auto byte = static_cast<unsigned char>(sentence[at]);
+        std::uint32_t len = 1;
+        if (byte < 0x80) {
+            t.chars[at] = byte;
+        } else {
+            const Decoded d = decode_at(sentence, at);
+            t.chars[at] = d.cp;
+            len = d.len;
+        }
+        t.previous[at + len] = at;
+        at += len;
+    }
+    // Then the runs from the end, so that a white-space character's run
+    // goes on where the next character's ends.
+    for (std::uint32_t at = n; at > 0;) {
+        const std::uint32_t start = t.previous[at];
+        t.ends[start] = is_white_space(t.chars[start]) ? t.ends[at] : start;
         at = start;
     }
     t.sentence = sentence;

@@ -1,5 +1,7 @@
 #include "literal_list.hpp"
 
+#include "regex_syntax.hpp"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -13,6 +15,8 @@ constexpr std::uint32_t kUnset = ~std::uint32_t{0};
 // alternatives of every piece, and a list this long is no longer short.
 constexpr std::size_t kMaxTexts = 1024;
 constexpr std::size_t kMaxBytes = 64 * 1024;
+// A run of more characters than this is left to the engine.
+constexpr std::size_t kMaxRunMembers = 64;
 
 // One way through the expression: the text it matches and where each group
 // lies in it (kUnset pairs for a group that took no part).
@@ -20,20 +24,26 @@ struct Way {
     std::string text;
     std::vector<std::uint32_t> groups;
 };
-using Ways = std::vector<Way>;
+using WayList = std::vector<Way>;
 
-bool is_ascii_alnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// The length of the UTF-8 character led by `lead`; 0 for a byte that leads
-// none.
-std::size_t char_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 0;
+// The characters a class lists, each once, when it lists plain characters
+// only (escaped punctuation included, and a '-' first or last). Negation,
+// ranges, escapes of letters, POSIX names and a '[', ']' or '^' written as
+// itself are the engine's.
+std::optional<std::vector<std::string>> class_members(const syntax::Node& n) {
+    using Item = syntax::ClassItem;
+    if (n.negated) return std::nullopt;
+    std::vector<std::string> members;
+    for (const Item& item : n.items) {
+        if (item.kind == Item::Kind::Char) {
+            if (item.text == "]" || item.text == "^") return std::nullopt;
+        } else if (item.kind != Item::Kind::EscapedChar) {
+            return std::nullopt;
+        }
+        if (std::find(members.begin(), members.end(), item.text) == members.end()) members.push_back(item.text);
+    }
+    if (members.empty()) return std::nullopt;
+    return members;
 }
 
 // The ways through an expression in the order a backtracking search tries
@@ -41,64 +51,79 @@ std::size_t char_length(unsigned char lead) {
 // without, and a sequence trying its first piece's ways first. With no
 // look-around and nothing after the sequence, the first way whose text lies
 // at a start is the match there.
-class Reader {
+class Ways {
 public:
-    Reader(std::string_view s, std::size_t groups) : s_(s), groups_(groups) {}
+    using Node = syntax::Node;
 
-    std::optional<Ways> read() {
-        auto ways = alternation();
-        if (!ways || at_ != s_.size() || next_group_ != groups_) return std::nullopt;
-        return ways;
+    explicit Ways(std::size_t groups) : groups_(groups) {}
+
+    std::optional<WayList> of(const Node& n) const {
+        switch (n.kind) {
+        case Node::Kind::Alternation: {
+            WayList ways;
+            for (const Node& branch : n.children) {
+                auto next = of(branch);
+                if (!next || too_long(ways.size() + next->size(), 0)) return std::nullopt;
+                for (auto& w : *next) ways.push_back(std::move(w));
+            }
+            return ways;
+        }
+        case Node::Kind::Sequence: {
+            WayList ways{empty_way()};
+            for (const Node& piece : n.children) {
+                auto next = of(piece);
+                if (!next) return std::nullopt;
+                auto joined = then(ways, *next);
+                if (!joined) return std::nullopt;
+                ways = std::move(*joined);
+            }
+            return ways;
+        }
+        case Node::Kind::Repeat: {
+            // Only a greedy "?": another mark changes which way is taken
+            // first, another repetition makes no short list.
+            if (n.written != '?' || n.mode != syntax::RepeatMode::Greedy) return std::nullopt;
+            auto ways = of(n.children.front());
+            if (!ways) return std::nullopt;
+            ways->push_back(empty_way());
+            return ways;
+        }
+        case Node::Kind::Group: {
+            // Only "(?:" and numbered groups: names, look-around and the
+            // rest are the engine's.
+            if (n.group != syntax::GroupKind::Capture && n.group != syntax::GroupKind::NonCapture) return std::nullopt;
+            auto inner = of(n.children.front());
+            if (!inner) return std::nullopt;
+            if (n.group == syntax::GroupKind::Capture) {
+                for (auto& w : *inner) {
+                    w.groups[2 * n.capture] = 0;
+                    w.groups[2 * n.capture + 1] = static_cast<std::uint32_t>(w.text.size());
+                }
+            }
+            return inner;
+        }
+        case Node::Kind::Char: return literal(n.text);
+        case Node::Kind::Class: return char_class(n);
+        case Node::Kind::Escape:
+        case Node::Kind::Any:
+        case Node::Kind::Anchor: return std::nullopt;
+        }
+        return std::nullopt;
     }
 
 private:
-    bool done() const { return at_ >= s_.size(); }
-    char peek() const { return s_[at_]; }
-
     Way empty_way() const { return Way{std::string(), std::vector<std::uint32_t>(2 * groups_, kUnset)}; }
 
     static bool too_long(std::size_t texts, std::size_t bytes) { return texts > kMaxTexts || bytes > kMaxBytes; }
 
-    std::optional<Ways> alternation() {
-        auto ways = sequence();
-        if (!ways) return std::nullopt;
-        while (!done() && peek() == '|') {
-            ++at_;
-            auto next = sequence();
-            if (!next || too_long(ways->size() + next->size(), 0)) return std::nullopt;
-            for (auto& w : *next) ways->push_back(std::move(w));
-        }
-        return ways;
-    }
-
-    std::optional<Ways> sequence() {
-        Ways ways{empty_way()};
-        while (!done() && peek() != '|' && peek() != ')') {
-            auto piece = atom();
-            if (!piece) return std::nullopt;
-            if (!done() && peek() == '?') {
-                ++at_;
-                // A lazy or possessive "?" changes which way is taken first.
-                if (!done() && (peek() == '?' || peek() == '+')) return std::nullopt;
-                piece->push_back(empty_way());
-            } else if (!done() && (peek() == '*' || peek() == '+' || peek() == '{')) {
-                return std::nullopt;
-            }
-            auto joined = then(ways, *piece);
-            if (!joined) return std::nullopt;
-            ways = std::move(*joined);
-        }
-        return ways;
-    }
-
     // Every way of `a` followed by every way of `b`, a's first.
-    std::optional<Ways> then(const Ways& a, const Ways& b) const {
+    std::optional<WayList> then(const WayList& a, const WayList& b) const {
         std::size_t bytes = 0;
         for (const auto& x : a) {
             for (const auto& y : b) bytes += x.text.size() + y.text.size();
         }
         if (too_long(a.size() * b.size(), bytes)) return std::nullopt;
-        Ways out;
+        WayList out;
         out.reserve(a.size() * b.size());
         for (const auto& x : a) {
             for (const auto& y : b) {
@@ -113,120 +138,29 @@ private:
         return out;
     }
 
-    std::optional<Ways> atom() {
-        const char c = peek();
-        switch (c) {
-        case '(': return group();
-        case '[': return char_class();
-        case '\\': {
-            // Escaped punctuation stands for itself; an escaped letter or
-            // digit is a class, an anchor or a reference.
-            if (at_ + 1 >= s_.size()) return std::nullopt;
-            const char e = s_[at_ + 1];
-            if (is_ascii_alnum(e) || static_cast<unsigned char>(e) >= 0x80) return std::nullopt;
-            at_ += 2;
-            return literal(std::string(1, e));
-        }
-        case '.':
-        case '^':
-        case '$':
-        case '*':
-        case '+':
-        case '?':
-        case '{':
-        case '}':
-        case ']':
-            return std::nullopt;
-        default:
-            break;
-        }
-        auto ch = character();
-        if (!ch) return std::nullopt;
-        return literal(std::move(*ch));
-    }
-
-    // The UTF-8 character at at_, moving past it.
-    std::optional<std::string> character() {
-        const std::size_t n = char_length(static_cast<unsigned char>(peek()));
-        if (n == 0 || at_ + n > s_.size()) return std::nullopt;
-        std::string ch(s_.substr(at_, n));
-        at_ += n;
-        return ch;
-    }
-
-    Ways literal(std::string text) const {
+    WayList literal(std::string text) const {
         Way w = empty_way();
         w.text = std::move(text);
-        return Ways{std::move(w)};
+        return WayList{std::move(w)};
     }
 
-    std::optional<Ways> group() {
-        ++at_;
-        std::optional<std::size_t> number;
-        if (!done() && peek() == '?') {
-            // Only "(?:": options, names, look-around and the rest are the
-            // engine's.
-            if (!s_.substr(at_).starts_with("?:")) return std::nullopt;
-            at_ += 2;
-        } else if (!done() && peek() == '*') {
-            return std::nullopt;
-        } else {
-            number = next_group_++;
-            if (*number >= groups_) return std::nullopt;
-        }
-        auto inner = alternation();
-        if (!inner || done() || peek() != ')') return std::nullopt;
-        ++at_;
-        if (number) {
-            for (auto& w : *inner) {
-                w.groups[2 * *number] = 0;
-                w.groups[2 * *number + 1] = static_cast<std::uint32_t>(w.text.size());
-            }
-        }
-        return inner;
-    }
-
-    // A class listing plain characters (escaped punctuation included): one
-    // way per member. Negation, ranges, escapes of letters and POSIX names
-    // are the engine's.
-    std::optional<Ways> char_class() {
-        ++at_;
-        Ways members;
-        while (!done() && peek() != ']') {
-            const char c = peek();
-            std::string member;
-            if (c == '\\') {
-                if (at_ + 1 >= s_.size()) return std::nullopt;
-                const char e = s_[at_ + 1];
-                if (is_ascii_alnum(e) || static_cast<unsigned char>(e) >= 0x80) return std::nullopt;
-                member.assign(1, e);
-                at_ += 2;
-            } else if (c == '^' || c == '-' || c == '[') {
-                return std::nullopt;
-            } else {
-                auto ch = character();
-                if (!ch) return std::nullopt;
-                member = std::move(*ch);
-            }
-            const bool seen =
-                std::any_of(members.begin(), members.end(), [&](const Way& w) { return w.text == member; });
-            if (!seen) members.push_back(literal(std::move(member)).front());
-        }
-        if (done() || members.empty()) return std::nullopt;
-        ++at_;
+    // A class of plain characters: one way per member.
+    std::optional<WayList> char_class(const Node& n) const {
+        auto texts = class_members(n);
+        if (!texts) return std::nullopt;
+        WayList members;
+        for (auto& t : *texts) members.push_back(literal(std::move(t)).front());
         return members;
     }
 
-    std::string_view s_;
-    std::size_t at_ = 0;
     std::size_t groups_;
-    std::size_t next_group_ = 0;
 };
 
 }  // namespace
 
-std::optional<LiteralList> LiteralList::of(std::string_view source, std::size_t groups) {
-    auto ways = Reader(source, groups).read();
+std::optional<LiteralList> LiteralList::of(const syntax::Tree& tree, std::size_t groups) {
+    if (tree.captures != groups) return std::nullopt;
+    auto ways = Ways(groups).of(tree.root);
     if (!ways) return std::nullopt;
     LiteralList list;
     list.groups_ = groups;
@@ -271,56 +205,65 @@ std::optional<LiteralList> LiteralList::of(std::string_view source, std::size_t 
     return list;
 }
 
-std::uint32_t LiteralList::child(std::uint32_t node, unsigned char byte) const noexcept {
-    const Node& n = nodes_[node];
-    for (std::uint32_t e = n.first; e < n.first + n.count; ++e) {
-        if (edges_[e].byte == byte) return edges_[e].node;
-        if (edges_[e].byte > byte) break;
+namespace {
+
+// The only piece of a sequence, or null.
+const syntax::Node* only_piece(const syntax::Node& n) {
+    if (n.kind != syntax::Node::Kind::Sequence || n.children.size() != 1) return nullptr;
+    return &n.children.front();
+}
+
+}  // namespace
+
+std::optional<CharRun> CharRun::of(const syntax::Tree& tree, std::size_t groups) {
+    using Node = syntax::Node;
+    if (tree.captures != groups || groups > 1) return std::nullopt;
+    const Node* piece = only_piece(tree.root);
+    CharRun run;
+    // A group around the whole run, capturing it or not.
+    if (piece != nullptr && piece->kind == Node::Kind::Group &&
+        (piece->group == syntax::GroupKind::Capture || piece->group == syntax::GroupKind::NonCapture)) {
+        run.captured_ = piece->group == syntax::GroupKind::Capture;
+        piece = only_piece(piece->children.front());
+    }
+    if (run.captured_ != (groups == 1)) return std::nullopt;
+    if (piece == nullptr || piece->kind != Node::Kind::Repeat || piece->written != '+' ||
+        piece->mode != syntax::RepeatMode::Greedy) {
+        return std::nullopt;
+    }
+    const Node& one = piece->children.front();
+    if (one.kind == Node::Kind::Char) {
+        run.members_ = {one.text};
+    } else if (one.kind == Node::Kind::Class) {
+        auto members = class_members(one);
+        if (!members || members->size() > kMaxRunMembers) return std::nullopt;
+        run.members_ = std::move(*members);
+    } else {
+        return std::nullopt;
+    }
+    for (const auto& m : run.members_) run.leads_[static_cast<unsigned char>(m[0])] = true;
+    return run;
+}
+
+std::size_t CharRun::member_at(std::string_view text, std::size_t at) const noexcept {
+    if (at >= text.size() || !leads_[static_cast<unsigned char>(text[at])]) return 0;
+    for (const auto& m : members_) {
+        if (text.compare(at, m.size(), m) == 0) return m.size();
     }
     return 0;
 }
 
-std::uint32_t LiteralList::best_at(std::string_view text, std::size_t start) const noexcept {
-    std::uint32_t best = nodes_[0].best;
-    if (start >= text.size()) return best;
-    std::uint32_t node = root_[static_cast<unsigned char>(text[start])];
-    for (std::size_t at = start + 1; node != 0; ++at) {
-        best = std::min(best, nodes_[node].best);
-        if (at == text.size()) break;
-        node = child(node, static_cast<unsigned char>(text[at]));
-    }
-    return best;
-}
-
-std::optional<Captures> LiteralList::find_at(std::string_view text, std::size_t from) const {
-    if (from > text.size()) return std::nullopt;
+std::optional<Captures> CharRun::find_at(std::string_view text, std::size_t from) const {
     std::size_t start = from;
-    std::uint32_t best = best_at(text, start);
-    // With the empty text in the list, a match starts at `from` itself.
-    if (best == kNone) {
-        // Every text of the list is well-formed UTF-8: none can start on a
-        // byte inside a character, and only a byte that starts a text can
-        // start a match.
-        const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-        for (++start; start < text.size(); ++start) {
-            if (root_[bytes[start]] == 0) continue;
-            best = best_at(text, start);
-            if (best != kNone) break;
-        }
-        if (best == kNone) return std::nullopt;
-    }
+    std::size_t n = 0;
+    while (start < text.size() && (n = member_at(text, start)) == 0) ++start;
+    if (n == 0) return std::nullopt;
+    std::size_t end = start + n;
+    while ((n = member_at(text, end)) != 0) end += n;
+    const ByteRange whole{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
     Captures caps;
-    caps.reserve(groups_ + 1);
-    const auto begin = static_cast<std::uint32_t>(start);
-    caps.emplace_back(ByteRange{begin, begin + static_cast<std::uint32_t>(texts_[best].size())});
-    const std::uint32_t* ranges = group_ranges_.data() + 2 * groups_ * best;
-    for (std::size_t g = 0; g < groups_; ++g) {
-        if (ranges[2 * g] == kUnset) {
-            caps.emplace_back(std::nullopt);
-        } else {
-            caps.emplace_back(ByteRange{begin + ranges[2 * g], begin + ranges[2 * g + 1]});
-        }
-    }
+    caps.emplace_back(whole);
+    if (captured_) caps.emplace_back(whole);
     return caps;
 }
 

@@ -24,14 +24,18 @@
 
 namespace grammar::detail {
 
+namespace syntax {
+struct Tree;
+}  // namespace syntax
+
 class LiteralList {
 public:
-    // The list an expression (its source as handed to the engine, matched
-    // case-sensitively) can match, in the order the engine prefers them;
-    // null when the source holds anything the reading does not follow, or
-    // when the list would be too long. `groups` counts the capture groups
-    // (group 0 excluded).
-    static std::optional<LiteralList> of(std::string_view source, std::size_t groups);
+    // The list an expression (the tree of its source as handed to the
+    // engine, matched case-sensitively) can match, in the order the engine
+    // prefers them; null when the tree holds anything the reading does not
+    // follow, or when the list would be too long. `groups` counts the
+    // engine's capture groups (group 0 excluded).
+    static std::optional<LiteralList> of(const syntax::Tree& tree, std::size_t groups);
 
     // The leftmost-first match in text[from..]: at the first start where a
     // text of the list is found, the earliest text of the list found there.
@@ -64,10 +68,28 @@ private:
         std::uint32_t node;
     };
 
-    // The earliest text of the list found at `start`, or kNone.
-    std::uint32_t best_at(std::string_view text, std::size_t start) const noexcept;
+    // The earliest text of the list found at `start`, or kNone. In line:
+    // asked at every place a search tries.
+    std::uint32_t best_at(std::string_view text, std::size_t start) const noexcept {
+        std::uint32_t best = nodes_[0].best;
+        if (start >= text.size()) return best;
+        std::uint32_t node = root_[static_cast<unsigned char>(text[start])];
+        for (std::size_t at = start + 1; node != 0; ++at) {
+            best = std::min(best, nodes_[node].best);
+            if (at == text.size()) break;
+            node = child(node, static_cast<unsigned char>(text[at]));
+        }
+        return best;
+    }
     // The node under `node` (not the root) by `byte`, or 0.
-    std::uint32_t child(std::uint32_t node, unsigned char byte) const noexcept;
+    std::uint32_t child(std::uint32_t node, unsigned char byte) const noexcept {
+        const Node& n = nodes_[node];
+        for (std::uint32_t e = n.first; e < n.first + n.count; ++e) {
+            if (edges_[e].byte == byte) return edges_[e].node;
+            if (edges_[e].byte > byte) break;
+        }
+        return 0;
+    }
 
     std::size_t groups_ = 0;
     // The texts, in the order the engine prefers them.
@@ -80,6 +102,69 @@ private:
     std::vector<Node> nodes_;
     std::vector<Edge> edges_;
     std::array<std::uint32_t, 256> root_{};
+};
+
+// In line: most searches of a parse are of lists.
+inline std::optional<Captures> LiteralList::find_at(std::string_view text, std::size_t from) const {
+    if (from > text.size()) return std::nullopt;
+    std::size_t start = from;
+    std::uint32_t best = best_at(text, start);
+    // With the empty text in the list, a match starts at `from` itself.
+    if (best == kNone) {
+        // Every text of the list is well-formed UTF-8: none can start on a
+        // byte inside a character, and only a byte that starts a text can
+        // start a match.
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+        for (++start; start < text.size(); ++start) {
+            if (root_[bytes[start]] == 0) continue;
+            best = best_at(text, start);
+            if (best != kNone) break;
+        }
+        if (best == kNone) return std::nullopt;
+    }
+    Captures caps;
+    caps.reserve(groups_ + 1);
+    const auto begin = static_cast<std::uint32_t>(start);
+    caps.emplace_back(ByteRange{begin, begin + static_cast<std::uint32_t>(texts_[best].size())});
+    const std::uint32_t* ranges = group_ranges_.data() + 2 * groups_ * best;
+    for (std::size_t g = 0; g < groups_; ++g) {
+        if (ranges[2 * g] == kNone) {
+            caps.emplace_back(std::nullopt);
+        } else {
+            caps.emplace_back(ByteRange{begin + ranges[2 * g], begin + ranges[2 * g + 1]});
+        }
+    }
+    return caps;
+}
+
+// An expression matching a run of one or more characters of a short list
+// ("[一二三]+", "(x+)"), read from its tree and searched by walking the
+// text: leftmost-first and greedy, a match is the run at the first
+// character of the list found.
+class CharRun {
+public:
+    // The run an expression (the tree of its source, matched
+    // case-sensitively) matches, written as a plain class or one character
+    // under a greedy "+", alone or as the whole of a group; null for any
+    // other expression. `groups` counts the engine's capture groups.
+    static std::optional<CharRun> of(const syntax::Tree& tree, std::size_t groups);
+
+    // The leftmost-first match in text[from..]: the text is well-formed
+    // UTF-8 and `from` lies on a character boundary.
+    std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
+
+    // The characters a run is made of.
+    const std::vector<std::string>& members() const noexcept { return members_; }
+
+private:
+    // The bytes of the character of the list at text[at..], or 0.
+    std::size_t member_at(std::string_view text, std::size_t at) const noexcept;
+
+    std::vector<std::string> members_;
+    // Whether a byte starts a character of the list.
+    std::array<bool, 256> leads_{};
+    // Whether group 1 spans the run.
+    bool captured_ = false;
 };
 
 }  // namespace grammar::detail

@@ -34,6 +34,15 @@ struct CachedTextMatches {
     std::vector<std::uint64_t> ends_before;
 };
 
+// Lists of matches that parses of this thread no longer hold, emptied but
+// keeping their room: a search takes one for the matches it found, so that
+// the lists of one parse reuse the memory of the parse before.
+inline std::vector<std::vector<RegexMatch>>& spare_match_lists() noexcept {
+    thread_local std::vector<std::vector<RegexMatch>> lists;
+    return lists;
+}
+inline constexpr std::size_t kMostSpareMatchLists = 1024;
+
 // What a text pattern's matches depend on besides the sentence: its symbol
 // (its expression's source), the form of its search and its word
 // boundaries. Patterns with equal keys find the same matches.
@@ -54,11 +63,12 @@ struct TextKey {
 
 class TextMatchCache {
 public:
-    explicit TextMatchCache(std::string_view sentence) : sentence_(sentence), previous_(current()) {
+    explicit TextMatchCache(std::string_view sentence)
+        : sentence_(sentence), previous_(current()), parse_(++parses()) {
         // The outermost parse of a thread reuses the thread's slot table; a
-        // parse started inside a production keeps its own.
+        // parse started inside a production keeps its own. An entry stored
+        // by an earlier parse is empty to this one: nothing is cleared.
         entries_ = previous_ == nullptr ? &pooled() : &own_;
-        for (auto& e : *entries_) e.key.pattern = nullptr;
         current() = this;
     }
     ~TextMatchCache() { current() = previous_; }
@@ -78,7 +88,7 @@ public:
         taken = false;
         if (slot >= entries_->size()) return nullptr;
         Entry& e = (*entries_)[slot];
-        if (e.key.pattern == nullptr) return nullptr;
+        if (e.parse != parse_) return nullptr;
         if (e.key.same(key)) return &e.found;
         taken = true;
         return nullptr;
@@ -86,6 +96,14 @@ public:
     CachedTextMatches* store(std::uint32_t slot, const TextKey& key, PatternMatches<RegexMatch> found) {
         if (slot >= entries_->size()) entries_->resize(std::size_t{slot} + 1);
         Entry& e = (*entries_)[slot];
+        // The list an earlier parse stored here is kept for later searches.
+        if (auto& earlier = e.found.found.matches; earlier.capacity() > 0) {
+            if (auto& spare = spare_match_lists(); spare.size() < kMostSpareMatchLists) {
+                earlier.clear();
+                spare.push_back(std::move(earlier));
+            }
+        }
+        e.parse = parse_;
         e.key = key;
         e.found.found = std::move(found);
         e.found.indexed = false;
@@ -95,6 +113,13 @@ public:
     // when not yet made.
     const CachedTextMatches& indexed(CachedTextMatches& e, const std::uint32_t* gaps) const {
         if (e.indexed) return e;
+        return index(e, gaps);
+    }
+
+private:
+    // indexed() the first time: out of line, so that the later calls (most
+    // of them) are a test.
+    [[gnu::noinline]] const CachedTextMatches& index(CachedTextMatches& e, const std::uint32_t* gaps) const {
         e.indexed = true;
         auto& keys = e.by_start;
         keys.clear();
@@ -103,7 +128,8 @@ public:
             for (std::uint32_t pos = 0; pos < matches.size(); ++pos) {
                 keys.push_back((std::uint64_t{matches[pos].byte_range.start} << 32) | pos);
             }
-            std::sort(keys.begin(), keys.end());
+            // A search finds its matches left to right: mostly in order.
+            if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
         }
         auto& ends = e.ends_before;
         ends.clear();
@@ -116,14 +142,20 @@ public:
         return e;
     }
 
-private:
     struct Entry {
+        // The parse that stored it.
+        std::uint64_t parse = 0;
         TextKey key{};
         CachedTextMatches found;
     };
     static TextMatchCache*& current() noexcept {
-        thread_local TextMatchCache* cache = nullptr;
+        [[gnu::tls_model("initial-exec")]] thread_local constinit TextMatchCache* cache = nullptr;
         return cache;
+    }
+    // Parses started on this thread so far.
+    static std::uint64_t& parses() noexcept {
+        thread_local constinit std::uint64_t count = 0;
+        return count;
     }
     static std::vector<Entry>& pooled() noexcept {
         thread_local std::vector<Entry> entries;
@@ -131,6 +163,7 @@ private:
     }
     std::string_view sentence_;
     TextMatchCache* previous_;
+    std::uint64_t parse_;
     std::vector<Entry> own_;
     std::vector<Entry>* entries_ = nullptr;
 };

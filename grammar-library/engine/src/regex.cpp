@@ -8,7 +8,6 @@
 #include <atomic>
 #include <bit>
 #include <bitset>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 
 #include "literal_list.hpp"
+#include "regex_syntax.hpp"
 #include "sentence_gaps.hpp"
 #include "sentence_texts.hpp"
 
@@ -38,19 +38,35 @@ struct Regex::Impl {
     vokra::common::regex::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required;
-    // Their set's number in the process's table of required texts.
-    std::uint32_t required_set = 0;
+    // Their set's number in the process's table of required texts, or
+    // kNoSet when there are none.
+    static constexpr std::uint32_t kNoSet = ~std::uint32_t{0};
+    std::uint32_t required_set = kNoSet;
     // The texts the expression can match, when it is a short list of them:
     // searched without the engine.
     std::optional<detail::LiteralList> literal;
     // How far before the first required text found a listed match may
     // start: the longest listed text less the shortest required one.
     std::size_t start_slack = 0;
+    // The characters the expression matches runs of, when it does: searched
+    // without the engine too.
+    std::optional<detail::CharRun> run;
+    // Whether the required texts are the run's characters: a run then starts
+    // at the first of them found.
+    bool run_starts_at_required = false;
 
-    // The bytes every match starts with, when known.
-    std::optional<StartBytes> starts;
+    // The bytes every match starts with, when known, by byte: the search
+    // tests each byte it skips.
+    std::optional<std::array<bool, 256>> starts;
 
+    // Where the first required text at or after `from` starts (`from`
+    // itself when that is not known); null when text[from..] holds none.
+    [[gnu::always_inline]] std::optional<std::size_t> first_required(std::string_view text, std::size_t from) const;
     std::optional<Captures> find_listed(std::string_view text, std::size_t from) const;
+    std::optional<Captures> find_run(std::string_view text, std::size_t from) const;
+    // The search by the engine, after the substring test; out of line, so
+    // that the searches of lists and runs set up none of what it needs.
+    [[gnu::noinline]] std::optional<Captures> find_by_engine(std::string_view text, std::size_t from, Utf8 utf8) const;
 };
 
 namespace {
@@ -86,9 +102,9 @@ std::vector<std::string> minimal(std::vector<std::string> t) {
 }
 
 // The texts of which every match of an expression holds at least one, and
-// the bytes every match starts with, read from the expression's source.
-// Most rule expressions are short words and their alternatives, and a
-// sentence holds few of them: a search that starts with a substring test
+// the bytes every match starts with, read from the tree of the expression's
+// source. Most rule expressions are short words and their alternatives, and
+// a sentence holds few of them: a search that starts with a substring test
 // instead of a run of the engine costs a fraction, and one that skips to
 // the first byte that can start a match spares the engine its attempts at
 // every other start. Anything the reading does not know for sure (a
@@ -103,13 +119,11 @@ public:
         // Null when a match may be empty or start with any byte.
         std::optional<StartBytes> starts;
     };
-    static Reading of(std::string_view source) {
-        RequiredTexts r(source);
-        auto info = r.alternation();
-        if (!info || r.at_ != source.size()) return {};
+    static Reading of(const detail::syntax::Tree& tree) {
+        const Info info = read(tree.root);
         Reading reading;
-        if (info->starts.known && !info->starts.empty) reading.starts = info->starts.bytes;
-        if (auto texts = factors(*info)) reading.texts = minimal(std::move(*texts));
+        if (info.starts.known && !info.starts.empty) reading.starts = info.starts.bytes;
+        if (auto texts = factors(info)) reading.texts = minimal(std::move(*texts));
         return reading;
     }
 
@@ -162,8 +176,6 @@ private:
         std::optional<Texts> ends;
         Starts starts{};
     };
-
-    explicit RequiredTexts(std::string_view s) : s_(s) {}
 
     static Info exactly(Texts t) {
         Starts starts = Starts::of_texts(t);
@@ -255,57 +267,39 @@ private:
         return Info{std::nullopt, std::move(fa), ends};
     }
 
-    bool done() const { return at_ >= s_.size(); }
-    char peek() const { return s_[at_]; }
+    using Node = detail::syntax::Node;
+    using ClassItem = detail::syntax::ClassItem;
 
-    std::optional<Info> alternation() {
-        auto info = sequence();
-        if (!info) return std::nullopt;
-        while (!done() && peek() == '|') {
-            ++at_;
-            auto next = sequence();
-            if (!next) return std::nullopt;
-            info = either(*info, *next);
+    static Info read(const Node& n) {
+        switch (n.kind) {
+        case Node::Kind::Alternation: {
+            Info info = read(n.children.front());
+            for (std::size_t i = 1; i < n.children.size(); ++i) info = either(info, read(n.children[i]));
+            return info;
         }
-        return info;
+        case Node::Kind::Sequence: {
+            Info info = empty_match();
+            for (const Node& piece : n.children) info = concat(info, read(piece));
+            return info;
+        }
+        case Node::Kind::Repeat: return repeated(read(n.children.front()), n.min, std::min<std::size_t>(n.max, 2));
+        case Node::Kind::Group:
+            // Looking around consumes nothing.
+            if (n.group == detail::syntax::GroupKind::LookAhead || n.group == detail::syntax::GroupKind::LookBehind) {
+                return empty_match();
+            }
+            return read(n.children.front());
+        case Node::Kind::Char: return exactly({n.text});
+        case Node::Kind::Class: return char_class(n);
+        case Node::Kind::Escape: return escape(n.letter);
+        case Node::Kind::Any: return unknown();
+        case Node::Kind::Anchor: return empty_match();
+        }
+        return unknown();
     }
 
-    std::optional<Info> sequence() {
-        Info info = empty_match();
-        while (!done() && peek() != '|' && peek() != ')') {
-            auto a = atom();
-            if (!a) return std::nullopt;
-            auto q = quantified(std::move(*a));
-            if (!q) return std::nullopt;
-            info = concat(info, *q);
-        }
-        return info;
-    }
-
-    std::optional<Info> quantified(Info a) {
-        if (done()) return a;
-        std::size_t min = 1;
-        std::size_t max = 1;
-        const char c = peek();
-        if (c == '?') {
-            min = 0;
-        } else if (c == '*') {
-            min = 0;
-            max = 2;
-        } else if (c == '+') {
-            max = 2;
-        } else if (c == '{') {
-            auto bounds = braces();
-            if (!bounds) return std::nullopt;
-            min = bounds->first;
-            max = bounds->second;
-            --at_;  // braces() stops after '}'; the common step below moves past it
-        } else {
-            return a;
-        }
-        ++at_;
-        // A lazy or possessive mark changes what is preferred, not what can match.
-        if (!done() && (peek() == '?' || peek() == '+')) ++at_;
+    // A piece repeated min..max times (an open maximum as 2 or more).
+    static Info repeated(Info a, std::size_t min, std::size_t max) {
         if (min == 1 && max == 1) return a;
         if (min == 0) {
             if (max == 0) return empty_match();
@@ -326,241 +320,89 @@ private:
         return Info{std::nullopt, factors(a), a.ends, a.starts};
     }
 
-    // "{n}", "{n,}", "{n,m}": the bounds (an open maximum as 2 or more),
-    // with at_ just past the '}'; null for any other use of '{'.
-    std::optional<std::pair<std::size_t, std::size_t>> braces() {
-        std::size_t i = at_ + 1;
-        auto number = [&](std::size_t& out) {
-            const std::size_t begin = i;
-            out = 0;
-            while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && i - begin < 6) out = out * 10 + static_cast<std::size_t>(s_[i++] - '0');
-            return i > begin;
-        };
-        std::size_t min = 0;
-        if (!number(min)) return std::nullopt;
-        std::size_t max = min;
-        if (i < s_.size() && s_[i] == ',') {
-            ++i;
-            if (!number(max)) max = SIZE_MAX;
-        }
-        if (i >= s_.size() || s_[i] != '}' || max < min) return std::nullopt;
-        at_ = i + 1;
-        return std::pair{min, std::min<std::size_t>(max, 2)};
-    }
-
-    std::optional<Info> atom() {
-        const char c = peek();
-        switch (c) {
-        case '(': return group();
-        case '[': return char_class();
-        case '\\': return escape();
-        case '.': ++at_; return unknown();
-        case '^':
-        case '$': ++at_; return empty_match();
-        case '*':
-        case '+':
-        case '?':
-        case '{':
-        case ']':
-        case '}': return std::nullopt;
-        default: break;
-        }
-        // One character, all its bytes: a quantifier after it repeats the
-        // whole character.
-        std::size_t n = 1;
-        const auto lead = static_cast<unsigned char>(c);
-        if (lead >= 0xF0) n = 4;
-        else if (lead >= 0xE0) n = 3;
-        else if (lead >= 0xC0) n = 2;
-        if (at_ + n > s_.size()) return std::nullopt;
-        std::string t(s_.substr(at_, n));
-        at_ += n;
-        return exactly({std::move(t)});
-    }
-
-    std::optional<Info> group() {
-        ++at_;
-        bool zero_width = false;
-        if (!done() && peek() == '?') {
-            const auto rest = s_.substr(at_);
-            if (rest.starts_with("?:") || rest.starts_with("?>")) {
-                at_ += 2;
-            } else if (rest.starts_with("?=") || rest.starts_with("?!")) {
-                at_ += 2;
-                zero_width = true;
-            } else if (rest.starts_with("?<=") || rest.starts_with("?<!")) {
-                at_ += 3;
-                zero_width = true;
-            } else if (rest.starts_with("?<") || rest.starts_with("?P<")) {
-                const auto close = s_.find('>', at_);
-                if (close == std::string_view::npos) return std::nullopt;
-                at_ = close + 1;
-            } else {
-                // Options, branch resets, conditions, recursion, comments.
-                return std::nullopt;
-            }
-        } else if (!done() && peek() == '*') {
-            return std::nullopt;  // verbs
-        }
-        auto inner = alternation();
-        if (!inner || done() || peek() != ')') return std::nullopt;
-        ++at_;
-        if (zero_width) return empty_match();
-        return inner;
-    }
-
-    std::optional<Info> char_class() {
-        // A short list of plain characters (escaped punctuation included)
-        // is known exactly; any other class is one character of unknown
-        // value.
-        std::size_t i = at_ + 1;
-        bool plain = true;
-        if (i < s_.size() && s_[i] == '^') {
-            plain = false;
-            ++i;
-        }
+    // A short list of plain characters (escaped punctuation included) is
+    // known exactly; any other class is one character of unknown value.
+    static Info char_class(const Node& n) {
+        bool plain = !n.negated;
         Texts members;
-        // The bytes its characters start with, while known. A '-' after a
-        // member and before the end makes a range, followed only between
-        // plain ASCII characters.
+        // The bytes its characters start with, while known. A range is
+        // followed only between plain ASCII characters.
         Starts starts{{}, false, plain};
         int range_from = -1;  // the byte, or -1
-        bool after_member = false;
-        bool first = true;
-        for (; i < s_.size(); ++i) {
-            const char c = s_[i];
-            if (c == ']' && !first) break;
-            first = false;
-            const auto byte = static_cast<unsigned char>(c);
-            const bool range = c == '-' && after_member && i + 1 < s_.size() && s_[i + 1] != ']';
-            if (range) {
-                const auto to = static_cast<unsigned char>(s_[i + 1]);
+        for (const ClassItem& item : n.items) {
+            switch (item.kind) {
+            case ClassItem::Kind::RangeDash:
                 // The '-' too, should the engine read it as itself.
-                starts.bytes.set(byte);
-                if (range_from >= 0 && to < 0x80 && to != '\\' && to != '[' && to >= range_from) {
-                    for (unsigned b = static_cast<unsigned>(range_from); b <= to; ++b) starts.bytes.set(b);
+                starts.bytes.set('-');
+                if (range_from >= 0 && item.to < 0x80 && item.to != '\\' && item.to != '[' && item.to >= range_from) {
+                    for (unsigned b = static_cast<unsigned>(range_from); b <= item.to; ++b) starts.bytes.set(b);
                 } else {
                     starts.known = false;
                 }
-            } else if (c == '\\' && i + 1 < s_.size()) {
-                const auto e = static_cast<unsigned char>(s_[i + 1]);
-                if (e == 'd') {
-                    starts.bytes |= Starts::digit().bytes;
-                } else if (e < 0x80 && std::isalnum(e) == 0) {
-                    starts.bytes.set(e);
-                } else {
-                    starts.known = false;
-                }
-            } else if (c == '[') {
-                starts.known = false;
-            } else if (byte < 0x80 || byte >= 0xC0) {
-                starts.bytes.set(byte);
-            }
-            after_member = !range;
-            range_from = !range && byte < 0x80 && c != '\\' ? byte : -1;
-            if (c == '\\') {
-                ++i;
-                const auto e = i < s_.size() ? static_cast<unsigned char>(s_[i]) : 0;
-                if (e != 0 && e < 0x80 && std::isalnum(e) == 0) {
-                    members.emplace_back(1, s_[i]);
-                } else {
-                    plain = false;
-                }
-                // \p{..}, \x{..} and the like: skip the braces.
-                if (i + 1 < s_.size() && s_[i + 1] == '{') {
-                    const auto close = s_.find('}', i + 1);
-                    if (close == std::string_view::npos) return std::nullopt;
-                    i = close;
-                }
-                continue;
-            }
-            if (c == '[' && i + 1 < s_.size() && s_[i + 1] == ':') {
-                const auto close = s_.find(":]", i + 2);
-                if (close == std::string_view::npos) return std::nullopt;
                 plain = false;
-                i = close + 1;
-                continue;
+                members.emplace_back(1, '-');
+                range_from = -1;
+                break;
+            case ClassItem::Kind::Char: {
+                const auto byte = static_cast<unsigned char>(item.text[0]);
+                if (byte < 0x80 || byte >= 0xC0) starts.bytes.set(byte);
+                members.push_back(item.text);
+                range_from = byte < 0x80 ? byte : -1;
+                break;
             }
-            if (c == '-') plain = false;
-            if (byte >= 0x80) {
-                // The whole character is one member.
-                const std::size_t n = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-                if (byte < 0xC0 || i + n > s_.size()) return std::nullopt;
-                members.emplace_back(s_.substr(i, n));
-                i += n - 1;
-                continue;
+            case ClassItem::Kind::EscapedChar:
+                starts.bytes.set(static_cast<unsigned char>(item.text[0]));
+                members.push_back(item.text);
+                range_from = -1;
+                break;
+            case ClassItem::Kind::Escape:
+                if (item.letter == 'd') {
+                    starts.bytes |= Starts::digit().bytes;
+                } else {
+                    starts.known = false;
+                }
+                plain = false;
+                range_from = -1;
+                break;
+            case ClassItem::Kind::Posix:
+                starts.known = false;
+                plain = false;
+                range_from = -1;
+                break;
+            case ClassItem::Kind::Bracket:
+                starts.known = false;
+                members.emplace_back(1, '[');
+                range_from = '[';
+                break;
             }
-            members.emplace_back(1, c);
         }
-        if (i >= s_.size()) return std::nullopt;
-        at_ = i + 1;
         if (plain && !members.empty() && members.size() <= kMaxTexts) return exactly(std::move(members));
         Info one = unknown();
         if (starts.known) one.starts = starts;
         return one;
     }
 
-    std::optional<Info> escape() {
-        if (at_ + 1 >= s_.size()) return std::nullopt;
-        const char e = s_[at_ + 1];
-        at_ += 2;
-        const bool letter_or_digit = (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z') || (e >= '0' && e <= '9');
-        if (!letter_or_digit) {
-            if (static_cast<unsigned char>(e) >= 0x80) return std::nullopt;
-            return exactly({std::string(1, e)});
-        }
+    static Info escape(char e) {
         switch (e) {
-        case 'b':
-        case 'B':
-        case 'A':
-        case 'z':
-        case 'Z': return empty_match();
         case 'G': {
             // Binds to where the search starts: no start may be skipped.
             Info here = empty_match();
             here.starts = Starts{};
             return here;
         }
+        case 'b':
+        case 'B':
+        case 'A':
+        case 'z':
+        case 'Z': return empty_match();
         case 'd': {
             Info digit = unknown();
             digit.starts = Starts::digit();
             return digit;
         }
-        case 'D':
-        case 'w':
-        case 'W':
-        case 's':
-        case 'S':
-        case 'h':
-        case 'H':
-        case 'v':
-        case 'V':
-        case 'N':
-        case 'X':
-        case 'R': return unknown();
-        case 'p':
-        case 'P':
-        case 'x': {
-            // \p{..} / \x{..}, or the one-letter / two-digit short forms.
-            if (!done() && peek() == '{') {
-                const auto close = s_.find('}', at_);
-                if (close == std::string_view::npos) return std::nullopt;
-                at_ = close + 1;
-            } else if (e == 'x') {
-                while (!done() && at_ < s_.size() && std::isxdigit(static_cast<unsigned char>(peek())) != 0) ++at_;
-            } else if (!done()) {
-                ++at_;
-            }
-            return unknown();
-        }
-        default:
-            // Back references, \Q..\E quoting, \K and the rest.
-            return std::nullopt;
+        default: return unknown();
         }
     }
-
-    std::string_view s_;
-    std::size_t at_ = 0;
 };
 
 // Every required text of every expression compiled in the process, each
@@ -741,7 +583,10 @@ struct SentenceScan {
     // test of every search reads it without the guard of the scan's own
     // construction.
     static const SentenceScan*& running() noexcept {
-        thread_local constinit const SentenceScan* scan = nullptr;
+        // Initial-exec: a load at a fixed offset, with no call that the
+        // tests of every search would pay for (the engine is linked into
+        // programs, never loaded later).
+        [[gnu::tls_model("initial-exec")]] thread_local constinit const SentenceScan* scan = nullptr;
         return scan;
     }
 
@@ -972,12 +817,18 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
     if (compiled->compiled_size() > kMaxCompiledBytes) {
         return std::unexpected(message_error(fmt::format("compiled regex exceeds size limit of {} bytes: {}", kMaxCompiledBytes, source)));
     }
-    auto impl = std::make_shared<Impl>(Impl{std::string(source), std::move(*compiled), {}, {}, std::nullopt});
+    auto impl = std::make_shared<Impl>(Impl{.source = std::string(source), .compiled = std::move(*compiled)});
     // Case-blind matching folds characters beyond ASCII ("k" matches the
     // Kelvin sign): only expressions matched as written get the substring test.
     if (letter_case == Case::Sensitive) {
-        auto reading = RequiredTexts::of(translated);
-        impl->starts = reading.starts;
+        // The source is read once, for both readings below; one it cannot
+        // follow gets neither.
+        const auto tree = detail::syntax::read(translated);
+        auto reading = tree ? RequiredTexts::of(*tree) : RequiredTexts::Reading{};
+        if (reading.starts) {
+            impl->starts.emplace();
+            for (std::size_t b = 0; b < 256; ++b) (*impl->starts)[b] = reading.starts->test(b);
+        }
         // The reading keeps characters whole; a text starting inside one
         // (which it never gives) would not be found by the sentence scan.
         const auto starts_a_character = [](const std::string& t) {
@@ -987,12 +838,26 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
             impl->required = std::move(*texts);
             impl->required_set = RequiredTextTable::instance().number(impl->required);
         }
-        impl->literal = detail::LiteralList::of(translated, impl->compiled.group_count() - 1);
+        if (tree) impl->literal = detail::LiteralList::of(*tree, impl->compiled.group_count() - 1);
         if (impl->literal && impl->required.empty() && !impl->literal->holds_empty()) {
             // A list too long for the reading above: each match is one of
             // its texts.
             impl->required = minimal(impl->literal->texts());
             impl->required_set = RequiredTextTable::instance().number(impl->required);
+        }
+        if (tree && !impl->literal) impl->run = detail::CharRun::of(*tree, impl->compiled.group_count() - 1);
+        if (impl->run) {
+            auto members = impl->run->members();
+            if (impl->required.empty()) {
+                // Too many characters for the reading above: each match
+                // starts with one of them.
+                impl->required = minimal(members);
+                impl->required_set = RequiredTextTable::instance().number(impl->required);
+            }
+            auto required = impl->required;
+            std::sort(members.begin(), members.end());
+            std::sort(required.begin(), required.end());
+            impl->run_starts_at_required = members == required;
         }
         if (impl->literal && !impl->required.empty()) {
             std::size_t shortest = SIZE_MAX;
@@ -1007,6 +872,7 @@ std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_c
 const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 std::size_t Regex::literal_texts() const noexcept { return impl_->literal ? impl_->literal->size() : 0; }
+std::size_t Regex::run_characters() const noexcept { return impl_->run ? impl_->run->members().size() : 0; }
 
 std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
     if (at >= text.size()) return text.size() + 1;
@@ -1017,61 +883,91 @@ std::size_t Regex::next_char(std::string_view text, std::size_t at) noexcept {
 
 bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::is_valid_utf8(text); }
 
+namespace {
+
+// Regex::may_match where the sentence scan does not know the text or the set.
+[[gnu::noinline]] bool holds_any_after(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
+    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), texts);
+}
+
+}  // namespace
+
 bool Regex::may_match(std::string_view text, std::size_t from) const {
-    if (impl_->required.empty()) return true;
+    // Asked of every expression of every rule in each parse: the lookup in
+    // the scan is kept to a few loads, the rest out of line.
+    const Impl& impl = *impl_;
+    if (impl.required_set == Impl::kNoSet) return true;
     // What a match consumes lies in text[from..]; looking around it
     // consumes nothing. A start past the end finds nothing either way.
-    const auto scanned = SentenceScan::first_after(text, from, impl_->required_set, nullptr);
-    if (scanned != Held::Unknown) return scanned == Held::Yes;
-    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), impl_->required);
+    const SentenceScan* scan = SentenceScan::running();
+    if (scan != nullptr && text.data() == scan->sentence.data() && text.size() == scan->sentence.size() &&
+        impl.required_set < scan->known_sets) {
+        const SentenceScan::Seen& e = scan->seen[impl.required_set];
+        return e.scan == scan->scan && e.last >= from;
+    }
+    return holds_any_after(text, from, impl.required);
+}
+
+inline std::optional<std::size_t> Regex::Impl::first_required(std::string_view text, std::size_t from) const {
+    if (required.empty()) return from;
+    std::size_t earliest = from;
+    switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
+    case Held::No: return std::nullopt;
+    case Held::Yes: return earliest;
+    case Held::Unknown: break;
+    }
+    if (!holds_any(text.substr(from), required)) return std::nullopt;
+    return from;
 }
 
 std::optional<Captures> Regex::Impl::find_listed(std::string_view text, std::size_t from) const {
-    std::size_t start = from;
-    if (!required.empty()) {
-        // No match starts before the first required text found, less the
-        // slack: the search skips to there.
-        std::size_t earliest = from;
-        switch (SentenceScan::first_after(text, from, required_set, &earliest)) {
-        case Held::No: return std::nullopt;
-        case Held::Yes:
-            if (earliest - from > start_slack) start = earliest - start_slack;
-            break;
-        case Held::Unknown:
-            if (!holds_any(text.substr(from), required)) return std::nullopt;
-            break;
-        }
-    }
+    // No match starts before the first required text found, less the
+    // slack: the search skips to there.
+    const auto earliest = first_required(text, from);
+    if (!earliest) return std::nullopt;
+    const std::size_t start = *earliest - from > start_slack ? *earliest - start_slack : from;
     return literal->find_at(text, start);
 }
 
-std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
-    if (impl_->literal) {
-        if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
-            !vokra::common::is_utf8_boundary(text, from)) {
-            return std::nullopt;
-        }
-        return impl_->find_listed(text, from);
-    }
-    if (!may_match(text, from)) return std::nullopt;
-    if (impl_->starts) {
+std::optional<Captures> Regex::Impl::find_run(std::string_view text, std::size_t from) const {
+    const auto earliest = first_required(text, from);
+    if (!earliest) return std::nullopt;
+    return run->find_at(text, run_starts_at_required ? *earliest : from);
+}
+
+std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::size_t from, Utf8 utf8) const {
+    if (starts) {
         if (from > text.size() || !vokra::common::is_utf8_boundary(text, from)) return std::nullopt;
         // No match starts before the first byte that can start one: the
         // engine begins there (its look-behinds still see what lies
         // before). Such a byte is never inside a character.
-        const StartBytes& starts = *impl_->starts;
-        while (from < text.size() && !starts.test(static_cast<unsigned char>(text[from]))) ++from;
+        const bool* can_start = starts->data();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        while (from < text.size() && !can_start[bytes[from]]) ++from;
         if (from >= text.size()) return std::nullopt;
     }
     std::string stopped;
-    const auto m = impl_->compiled.find_at(
+    const auto m = compiled.find_at(
         text, from, utf8 == Utf8::Check ? vokra::common::regex::Regex::Utf8::Check : vokra::common::regex::Regex::Utf8::Trusted,
         &stopped);
     if (!m) {
-        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", impl_->source, stopped);
+        if (!stopped.empty()) vokra::common::log::warn("grammar::regex", "search of {} stopped: {}", source, stopped);
         return std::nullopt;
     }
-    return captures_of(*m, impl_->compiled.group_count());
+    return captures_of(*m, compiled.group_count());
+}
+
+std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, Utf8 utf8) const {
+    const Impl& impl = *impl_;
+    if (impl.literal || impl.run) {
+        if (from > text.size() || (utf8 == Utf8::Check && !valid_utf8(text)) ||
+            !vokra::common::is_utf8_boundary(text, from)) {
+            return std::nullopt;
+        }
+        return impl.literal ? impl.find_listed(text, from) : impl.find_run(text, from);
+    }
+    if (!may_match(text, from)) return std::nullopt;
+    return impl.find_by_engine(text, from, utf8);
 }
 
 SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {

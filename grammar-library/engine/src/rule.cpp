@@ -1,7 +1,10 @@
 #include "grammar/engine/rule.hpp"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "match_cache.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
 
@@ -27,20 +30,25 @@ template <class Keep>
 GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, const BoundaryList& boundaries,
                                                      std::string_view sentence, Keep&& keep,
                                                      RefusedEnd refused_end = RefusedEnd::Refuse) {
-    PatternMatches<RegexMatch> out;
+    // The matches are gathered in the thread's scratch list, which keeps its
+    // room, and handed over in a list of their exact number: a pattern
+    // matching at many places (one that matches the empty text matches at
+    // every character) would otherwise grow its list step by step.
+    thread_local std::vector<RegexMatch> scratch;
+    std::vector<RegexMatch>& found = scratch;
+    found.clear();
     const auto utf8 = detail::TrustedSentence::covers(sentence) ? Regex::Utf8::Trusted : Regex::Utf8::Check;
-    const auto push = [&](const Captures& caps) {
+    const auto push = [&](Captures& caps) {
         const ByteRange whole = *caps[0];
         if (!keep(whole)) return;
-        RegexMatch m;
-        m.groups = caps;
+        RegexMatch& m = found.emplace_back();
+        m.groups = std::move(caps);
         m.byte_range = whole;
         m.sym = sym;
         m.sentence = sentence;
-        out.matches.push_back(std::move(m));
     };
     if (refused_end == RefusedEnd::Refuse) {
-        re.for_each_match(sentence, [&](const Captures& caps) {
+        re.for_each_match(sentence, [&](Captures& caps) {
             const ByteRange whole = *caps[0];
             if (match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) push(caps);
             return true;
@@ -61,6 +69,15 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
             }
             at = whole.end > whole.start ? whole.end : Regex::next_char(sentence, whole.end);
         }
+    }
+    PatternMatches<RegexMatch> out;
+    if (!found.empty()) {
+        if (auto& spare = detail::spare_match_lists(); !spare.empty()) {
+            out.matches = std::move(spare.back());
+            spare.pop_back();
+        }
+        out.matches.reserve(found.size());
+        std::move(found.begin(), found.end(), std::back_inserter(out.matches));
     }
     out.status = out.matches.empty() ? ParsingStatus::Exhausted : ParsingStatus::Continue;
     return out;

@@ -3,10 +3,12 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/edits.h>
+#include <unicode/uchar.h>
 
 #include "grammar/engine/boundary.hpp"
 #include "vokra/common/check.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -24,9 +26,61 @@ MappedText MappedText::identity(std::string_view original) {
     return m;
 }
 
+bool MappedText::lowercase_plain(std::string_view original, bool drop_white_space, MappedText& m) {
+    const auto n = static_cast<std::uint32_t>(original.size());
+    m.text_.resize(n);
+    m.start_of_.resize(std::size_t{n} + 1);
+    m.end_of_.resize(std::size_t{n} + 1);
+    char* const text = m.text_.data();
+    std::uint32_t* const start_of = m.start_of_.data();
+    std::uint32_t* const end_of = m.end_of_.data();
+    // Each byte kept maps to itself in the original.
+    std::uint32_t out = 0;
+    const auto keep = [&](std::uint32_t at, char byte) {
+        text[out] = byte;
+        start_of[out] = at;
+        end_of[out] = at + 1;
+        ++out;
+    };
+    std::uint32_t at = 0;
+    while (at < n) {
+        const auto byte = static_cast<unsigned char>(original[at]);
+        if (byte < 0x80) {
+            if (!(drop_white_space && (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)))) {
+                keep(at, static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+            }
+            ++at;
+            continue;
+        }
+        const auto step = vokra::common::utf8_step(original, at);
+        if (!step.valid()) return false;
+        const auto cp = static_cast<char32_t>(step.value);
+        const auto len = static_cast<std::uint32_t>(step.length);
+        if (!(drop_white_space && is_white_space(cp))) {
+            // Lower-casing leaves a character as it is in every context
+            // unless its simple lower case is another character (a capital,
+            // the capital sigma of the final-sigma rule, the dotted capital I).
+            if (u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return false;
+            for (std::uint32_t k = 0; k < len; ++k) keep(at + k, original[at + k]);
+        }
+        at += len;
+    }
+    m.text_.resize(out);
+    start_of[out] = n;
+    end_of[out] = out == 0 ? n : end_of[out - 1];
+    m.start_of_.resize(std::size_t{out} + 1);
+    m.end_of_.resize(std::size_t{out} + 1);
+    m.original_ = std::string(original);
+    return true;
+}
+
 MappedText MappedText::lowercase(std::string_view original) {
-    if (!vokra::common::is_valid_utf8(original)) return identity(original);
     MappedText m;
+    // Most sentences hold no capital beyond ASCII: their lower case is made
+    // byte by byte, each byte mapping to itself.
+    if (lowercase_plain(original, false, m)) return m;
+    if (!vokra::common::is_valid_utf8(original)) return identity(original);
+    m = MappedText();
     m.original_ = std::string(original);
     icu::Edits edits;
     UErrorCode status = U_ZERO_ERROR;
@@ -84,6 +138,7 @@ MappedText MappedText::remove_white_space(std::string_view original) {
 }
 
 MappedText MappedText::lowercase_without_white_space(std::string_view original) {
+    if (MappedText m; lowercase_plain(original, true, m)) return m;
     MappedText inner = remove_white_space(original);
     MappedText outer = lowercase(inner.text());
     MappedText m;

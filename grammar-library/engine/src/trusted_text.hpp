@@ -21,7 +21,7 @@ public:
 
 private:
     static std::string_view& current() noexcept {
-        thread_local std::string_view sentence;
+        [[gnu::tls_model("initial-exec")]] thread_local constinit std::string_view sentence;
         return sentence;
     }
     std::string_view previous_;

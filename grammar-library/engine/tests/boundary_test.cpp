@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/parse.hpp"
@@ -106,6 +107,15 @@ TEST(Boundaries, GapTest) {
 TEST(BoundariesDeathTest, OffsetsOffCharacterBoundariesStopTheProgram) {
     EXPECT_DEATH(match_has_valid_boundaries({{BoundaryClass::Detailed, BoundaryMode::ClassChange}}, "é", 1, 2), "");
     EXPECT_DEATH(whitespace_only_between_offsets(0, 1, "é"), "");
+}
+
+// The white-space test looks the property up only where white space can lie:
+// it must agree with the property on every code point.
+TEST(Boundaries, WhiteSpaceIsTheUnicodePropertyEverywhere) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const bool want = u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE) != 0;
+        ASSERT_EQ(is_white_space(c), want) << std::hex << static_cast<std::uint32_t>(c);
+    }
 }
 
 }  // namespace

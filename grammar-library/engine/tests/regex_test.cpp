@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 
 #include "grammar/engine/regex.hpp"
+#include "sentence_texts.hpp"
 
 namespace grammar {
 namespace {
@@ -28,20 +30,28 @@ std::vector<std::string> all_matches(const Regex& re, std::string_view text) {
 Regex engine_only(std::string_view s) { return compile(std::string(R"((?:\G)?(?:)") + std::string(s) + ")"); }
 
 // Every search from every offset (inside characters and past the end too),
-// and the successive matches, give what the engine alone gives.
+// and the successive matches, give what the engine alone gives: searching
+// the text as is, and searching it as the sentence of a parse, whose scan
+// tells where the texts each match holds lie.
 void expect_same_as_engine(const Regex& re, std::string_view source, std::span<const std::string_view> texts) {
     const Regex engine = engine_only(source);
     ASSERT_EQ(engine.literal_texts(), 0u);
-    for (const std::string_view text : texts) {
-        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-            const auto got = re.find_at(text, from);
-            const auto want = engine.find_at(text, from);
-            ASSERT_EQ(got.has_value(), want.has_value()) << source << " on " << text << " from " << from;
-            if (!got) continue;
-            EXPECT_EQ(std::vector(got->begin(), got->end()), std::vector(want->begin(), want->end()))
-                << source << " on " << text << " from " << from;
+    for (const bool scanned : {false, true}) {
+        for (const std::string_view text : texts) {
+            std::optional<detail::SentenceTexts> scan;
+            if (scanned) scan.emplace(text);
+            for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+                const auto got = re.find_at(text, from);
+                const auto want = engine.find_at(text, from);
+                ASSERT_EQ(got.has_value(), want.has_value())
+                    << source << " on " << text << " from " << from << (scanned ? " scanned" : "");
+                if (!got) continue;
+                EXPECT_EQ(std::vector(got->begin(), got->end()), std::vector(want->begin(), want->end()))
+                    << source << " on " << text << " from " << from << (scanned ? " scanned" : "");
+            }
+            EXPECT_EQ(all_matches(re, text), all_matches(engine, text))
+                << source << " on " << text << (scanned ? " scanned" : "");
         }
-        EXPECT_EQ(all_matches(re, text), all_matches(engine, text)) << source << " on " << text;
     }
 }
 
@@ -175,6 +185,10 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"([^a]bc)", {"bc"}},
         {R"([、,，\.．]5)", {",5", ".5", "、5", "，5", "．5"}},
         {R"((?<name>ab)+c)", {"abc"}},
+        // A '-' first or last in a class is itself; elsewhere a range.
+        {R"((\d{4})[-/](\d\d))", {"-", "/"}},
+        {R"(\d[.-]\d)", {"-", "."}},
+        {R"(\d[a-c]\d)", {}},
         // Nothing sure: every search runs the engine.
         {R"((?:a|)b?)", {}},
         {R"(x*)", {}},
@@ -208,6 +222,8 @@ TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
         {R"([.,]5)", "3,5", ",5"},
         {R"((?:\d|〇)*[、,，\.．]\d)", "一〇．5", "〇．5"},
         {R"(x[\-é]y)", "a xéy", "xéy"},
+        {R"([\.{a}]x)", "ax", "ax"},  // braces after an escaped character are members
+        {R"([\d{]x)", "{x", "{x"},
         {R"((?:ab)+c)", "ababc", "ababc"},
         {R"(x{0}y)", "y", "y"},
         {R"((?:ab){0,2}c)", "c", "c"},
@@ -257,6 +273,13 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
         {"a||b", 3},
         {"[|a]b", 2},
         {"x(?:)y", 1},
+        {"[-/]x", 2},
+        {"[/-]|-", 3},
+        {"[-]", 1},
+        // Matches that start before the text each of them holds.
+        {"(?:la )?tarde", 2},
+        {R"(d?el(?: d[iíì]a)?)", 8},
+        {R"((?:el|la )?pr[oóò]xim[oa])", 18},
         // Left to the engine: anchors, boundaries, classes of many
         // characters, repetition, options, look-around, lazy marks.
         {"^el|la", 0},
@@ -264,6 +287,8 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
         {R"(\bel)", 0},
         {"a*", 0},
         {"[a-c]x", 0},
+        {"[+--]x", 0},
+        {R"([\--/])", 0},
         {"[^a]b", 0},
         {"(?i)ab", 0},
         {"(?<n>a)b", 0},
@@ -286,6 +311,10 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
         "undécimo uno una un cero zero dos",
         "|b ab",
         "é",
+        "-x /x .x ,x +x a-x",
+        "la tarde y tarde, latarde la la  tarde",
+        "el día del dìa de el deel",
+        "el próximo la proxima próxima elpróximo la la próximo",
     };
     for (const auto& c : cases) {
         const Regex re = compile(c.re);
@@ -300,6 +329,43 @@ TEST(Regex, ListsOfFixedTextsMatchAsTheEngineDoes) {
     EXPECT_TRUE(blind->find("the mlk day").has_value());
     // A text that is not well-formed UTF-8 holds no match unless trusted.
     EXPECT_FALSE(compile("el|la").find("el\xFF").has_value());
+}
+
+// A run of one or more characters of a short list is searched by walking the
+// text. Each search, from every offset of texts holding characters of
+// several bytes, must find what the engine finds: the first run, whole.
+TEST(Regex, RunsOfListedCharactersMatchAsTheEngineDoes) {
+    struct Case {
+        const char* re;
+        std::size_t characters;  // 0: not searched as a run
+    };
+    const Case cases[] = {
+        {"[일이삼사오육칠팔구십백천만억조]+", 15},
+        {"x+", 1},
+        {"(é+)", 1},
+        {R"((?:[ab\-]+))", 3},
+        {"([-,，]+)", 3},
+        {"[abcdefghijklmnopqrst]+", 20},  // more than the substring test reads
+        // Left to the engine or to the list of fixed texts.
+        {"[a-c]+", 0},
+        {"[^ab]+", 0},
+        {"[ab]+?", 0},
+        {"[ab]++", 0},
+        {"[ab]*", 0},
+        {"([ab])+", 0},
+        {"x[ab]+", 0},
+        {"[ab]+|c", 0},
+        {"(?:ab)+", 0},
+        {"[ab]", 0},
+    };
+    const std::string_view texts[] = {
+        "", "삼십이 일 이십오 만원 사", "xx x éé é", "a-b,，ab c t", "일이삼", "abé", "말 칠",
+    };
+    for (const auto& c : cases) {
+        const Regex re = compile(c.re);
+        EXPECT_EQ(re.run_characters(), c.characters) << c.re;
+        expect_same_as_engine(re, c.re, texts);
+    }
 }
 
 // The engine's search starts at the first byte that can start a match, read

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/edits.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "grammar/engine/node.hpp"
 #include "grammar/engine/symbols.hpp"
@@ -62,6 +69,92 @@ TEST(MappedText, FinalSigmaAndUnchangedText) {
     EXPECT_EQ(same.text(), "abc");
     EXPECT_EQ(same.original_range({1, 2}), (ByteRange{1, 2}));
     EXPECT_EQ(MappedText::lowercase("").text(), "");
+}
+
+// What ICU's full lower-casing makes of a text, and for each byte of the
+// result the original character it came from, as its edits tell.
+struct IcuLowercase {
+    std::string text;
+    std::vector<std::uint32_t> start_of;
+    std::vector<std::uint32_t> end_of;
+};
+
+IcuLowercase icu_lowercase(std::string_view s) {
+    IcuLowercase r;
+    icu::Edits edits;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringByteSink<std::string> sink(&r.text);
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink, &edits,
+                              status);
+    EXPECT_FALSE(U_FAILURE(status));
+    r.start_of.resize(r.text.size());
+    r.end_of.resize(r.text.size());
+    auto it = edits.getFineIterator();
+    while (it.next(status)) {
+        const auto src = static_cast<std::uint32_t>(it.sourceIndex());
+        const auto dst = static_cast<std::uint32_t>(it.destinationIndex());
+        for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(it.newLength()); ++k) {
+            r.start_of[dst + k] = it.hasChange() ? src : src + k;
+            r.end_of[dst + k] = it.hasChange() ? src + static_cast<std::uint32_t>(it.oldLength()) : src + k + 1;
+        }
+    }
+    return r;
+}
+
+// Sentences whose characters beyond ASCII lower-case to themselves, and
+// sentences with a character beyond ASCII that changes (a capital, a
+// title-case letter, a capital Roman numeral, the final sigma, the dotted
+// capital I), with white space of several kinds.
+const std::vector<std::string> kCasingSentences = {
+    "",
+    "   ",
+    "Recuérdame el próximo Viernes a las 7:30 de la tarde",
+    "Recuérdame el PRÓXIMO viernes",
+    "明日の 7時に\u3000起こして X",
+    "다음 주 금요일 오후 3시 30분에",
+    "ΟΔΟΣ 3 οδός",
+    "\u0130stanbul \u01C5 \u216B",
+    "stra\u00DFe \uFB00 \u03C2 \u0149",
+    "a\u00A0b\xC2\x85" "c\td\u2009e",
+};
+
+TEST(MappedText, LowerCaseAndOffsetsAreIcusForEverySentence) {
+    for (const std::string& s : kCasingSentences) {
+        SCOPED_TRACE(s);
+        const IcuLowercase want = icu_lowercase(s);
+        const auto m = MappedText::lowercase(s);
+        ASSERT_EQ(m.text(), want.text);
+        for (std::uint32_t i = 0; i < want.text.size(); ++i) {
+            EXPECT_EQ(m.original_start(i), want.start_of[i]) << i;
+            EXPECT_EQ(m.original_end(i + 1), want.end_of[i]) << i;
+        }
+        EXPECT_EQ(m.original_start(static_cast<std::uint32_t>(want.text.size())), s.size());
+    }
+}
+
+TEST(MappedText, LowerCaseWithoutWhiteSpaceIsTheTwoStepsComposed) {
+    for (const std::string& s : kCasingSentences) {
+        SCOPED_TRACE(s);
+        const auto inner = MappedText::remove_white_space(s);
+        const auto outer = MappedText::lowercase(inner.text());
+        const auto m = MappedText::lowercase_without_white_space(s);
+        ASSERT_EQ(m.text(), outer.text());
+        for (std::uint32_t i = 0; i <= m.text().size(); ++i) {
+            EXPECT_EQ(m.original_start(i), inner.original_start(outer.original_start(i))) << i;
+            EXPECT_EQ(m.original_end(i), inner.original_end(outer.original_end(i))) << i;
+        }
+    }
+}
+
+TEST(MappedText, TextThatIsNotUtf8IsKeptAsItIs) {
+    // A bad byte after a capital, a truncated character, a surrogate.
+    for (const std::string& s : {std::string("AB\xFF" "C"), std::string("X\xC3"), std::string("A \xED\xA0\x80 B")}) {
+        const auto size = static_cast<std::uint32_t>(s.size());
+        for (const auto& m : {MappedText::lowercase(s), MappedText::lowercase_without_white_space(s)}) {
+            EXPECT_EQ(m.text(), s);
+            EXPECT_EQ(m.original_range({1, size}), (ByteRange{1, size}));
+        }
+    }
 }
 
 TEST(MappedText, WhiteSpaceRemovalMapsRangesAcrossTheGaps) {

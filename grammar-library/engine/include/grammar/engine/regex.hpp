@@ -54,6 +54,10 @@ public:
     // short list of fixed texts (searched then without the general engine:
     // a byte trie gives the same matches); 0 for any other expression.
     std::size_t literal_texts() const noexcept;
+    // How many characters the expression matches runs of, when it can
+    // match only a run of one or more of a short list of characters
+    // (searched then without the general engine too); 0 for any other.
+    std::size_t run_characters() const noexcept;
 
     // Whether a search checks that the text is well-formed UTF-8 (no match in
     // a text that is not), or trusts a text already checked.

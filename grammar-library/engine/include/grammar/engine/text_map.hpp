@@ -38,6 +38,11 @@ public:
     std::string_view original_slice(ByteRange r) const;
 
 private:
+    // Lower-cases `original`, without its white space when asked, into `m`
+    // when it is well-formed UTF-8 and no character beyond ASCII changes;
+    // false otherwise, `m` then unspecified.
+    static bool lowercase_plain(std::string_view original, bool drop_white_space, MappedText& m);
+
     std::string original_;
     std::string text_;
     // For each byte of text_ plus its end: [start, end) of the original
