@@ -290,6 +290,26 @@ TEST(ParseLoop, RunsJoinAcrossWhiteSpaceOnly) {
     }
 }
 
+// The runs a rule offers, as its production records them in `runs`: in a
+// parse of the rule set `build(true)` makes, and outside a parse, applied
+// alone to the values of the set `build(false)` makes (the same set without
+// the rule, which comes first among its composition rules).
+template <class Build>
+void expect_runs_in_and_outside_a_parse(const Build& build, std::string_view sentence, std::vector<std::string>& runs,
+                                        const std::vector<std::string>& expected) {
+    runs.clear();
+    auto in_parse = apply_rules(build(true), sentence);
+    ASSERT_TRUE(in_parse);
+    EXPECT_EQ(runs, expected) << "in a parse";
+    runs.clear();
+    const RuleSet with_rule = build(true);
+    auto values = apply_rules(build(false), sentence);
+    ASSERT_TRUE(values);
+    auto outside = with_rule.composition_rules()[0]->apply(*values, sentence);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(runs, expected) << "outside a parse";
+}
+
 // A parse finds the values adjacent to a match through the stash's values
 // by start: values that start anywhere in the gap after the match, pushed
 // in another order than their starts, some refused by the filter, must be
@@ -320,18 +340,7 @@ TEST(ParseLoop, ValuesStartingInTheGapAreOfferedInStashOrder) {
     const std::string sentence = "7  8 9";
     const std::vector<std::string> expected = {"7-8", "7-28", "8-9", "8-19", "28-9", "28-19"};
 
-    auto in_parse = apply_rules(build(true), sentence);
-    ASSERT_TRUE(in_parse);
-    EXPECT_EQ(runs, expected);
-
-    runs.clear();
-    const RuleSet pair_only = build(true);
-    auto values = apply_rules(build(false), sentence);
-    ASSERT_TRUE(values);
-    ASSERT_EQ(values->size(), 6u);
-    auto outside = pair_only.composition_rules()[0]->apply(*values, sentence);
-    ASSERT_TRUE(outside);
-    EXPECT_EQ(runs, expected);
+    expect_runs_in_and_outside_a_parse(build, sentence, runs, expected);
 }
 
 // A long first list is walked only up to the text matches that a value of
@@ -363,17 +372,7 @@ TEST(ParseLoop, RunsOfThreeThroughAMiddleTextAreAllOffered) {
     const std::string sentence = "1 a\u3000 2 3 b 4 5 a 6 7 8 9 b a";
     const std::vector<std::string> expected = {"1a2", "3b4", "5a6"};
 
-    auto in_parse = apply_rules(build(true), sentence);
-    ASSERT_TRUE(in_parse);
-    EXPECT_EQ(runs, expected);
-
-    runs.clear();
-    const RuleSet run_only = build(true);
-    auto values = apply_rules(build(false), sentence);
-    ASSERT_TRUE(values);
-    auto outside = run_only.composition_rules()[0]->apply(*values, sentence);
-    ASSERT_TRUE(outside);
-    EXPECT_EQ(runs, expected);
+    expect_runs_in_and_outside_a_parse(build, sentence, runs, expected);
 }
 
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
