@@ -236,6 +236,7 @@ public:
                                             std::vector<ParsedNode>& made,
                                             const ParseContext& context) const override;
 
+private:
     // One application: the match lists, the run being walked (per pattern,
     // a text match's index or a stash position), from which item each list
     // holds matches the rule has not seen (the seen ones come first in every
@@ -272,7 +273,6 @@ public:
         }
     };
 
-private:
     template <class P>
     static bool find_texts(const PatternRule& rule, const void* pattern, std::size_t i, OwnedMatches& owned,
                            void* walk, ParsingStatus& status) {
