@@ -113,12 +113,7 @@ NodeRef Node::make_with(Sym rule_sym, ByteRange range, std::uint8_t payload, Add
 }
 
 inline NodeRef Node::make(Sym rule_sym, ByteRange range, std::uint8_t payload, Children children) {
-    auto* n = new Node;
-    n->rule_sym = rule_sym;
-    n->byte_range = range;
-    n->payload = payload;
-    n->children = std::move(children);
-    return make_node_ref(n);
+    return make_with(rule_sym, range, payload, [&](Children& c) { c = std::move(children); });
 }
 
 // Equal symbol, range, payload and children (each the same node or equal).
