@@ -94,10 +94,11 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     detail::ParseContext context;
     context.gaps = detail::SentenceGaps::run_ends(sentence);
     context.kind_ends = adjacency.ends_before(context.kind_words);
+    context.chains = adjacency.chains();
     context.shares = shared_filters.active() ? &shared_filters : nullptr;
     context.text_matches = detail::TextMatchCache::active_for(sentence);
     const auto push = [&](ParsedNode& n) {
-        adjacency.add(value_kind(n.value), n.root_node->byte_range.start);
+        adjacency.add(value_kind(n.value), n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
         stash.push(std::move(n));
     };
     const auto& composition = rules.composition_rules();

@@ -11,6 +11,7 @@
 namespace grammar::detail {
 
 class FilterShares;
+class StashAdjacency;
 class TextMatchCache;
 
 struct ParseContext {
@@ -19,6 +20,8 @@ struct ParseContext {
     // See StashAdjacency::ends_before: kind k's set at kind_words * k.
     const std::uint64_t* kind_ends = nullptr;
     std::size_t kind_words = 0;
+    // The stash values by kind and start (StashAdjacency::last_starting).
+    const StashAdjacency* chains = nullptr;
     FilterShares* shares = nullptr;
     TextMatchCache* text_matches = nullptr;
 };

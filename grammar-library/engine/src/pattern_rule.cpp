@@ -128,36 +128,24 @@ CachedTextMatches* cached_text_matches(const P& p, std::string_view sentence, Te
     return cache->store(p.match_slot(), key, std::move(*found));
 }
 
-// Merges the sorted keys[from..] into the sorted keys[..from]. The tail is
-// copied to the thread's scratch list, which keeps its room: a long tail
-// would otherwise take memory at each merge.
-void merge_tail(std::vector<std::uint64_t>& keys, std::size_t from) {
-    if (from == 0 || from == keys.size() || keys[from - 1] < keys[from]) return;
-    thread_local std::vector<std::uint64_t> scratch;
-    std::vector<std::uint64_t>& tail = scratch;
-    tail.assign(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
-    std::size_t a = from;
-    std::size_t b = tail.size();
-    std::size_t out = keys.size();
-    while (b > 0) {
-        if (a > 0 && keys[a - 1] > tail[b - 1]) {
-            keys[--out] = keys[--a];
-        } else {
-            keys[--out] = tail[--b];
-        }
-    }
-}
-
 constexpr std::size_t kMaxPatterns = RuleMemory::kPatterns;
+// A first list at least this long is walked against the narrowed ends of a
+// second text list (see narrow_second_ends).
+constexpr std::uint32_t kNarrowedAfter = 8;
+// A list position no item reaches.
+constexpr std::uint32_t kNoItem = ~std::uint32_t{0};
 
 // A pattern's match list in one application: a text pattern's matches, or
-// the stash positions of the values that passed a filter (read in place
-// when a run is offered).
+// the stash positions of the values that passed a filter, ascending (read in
+// place when a run is offered).
 struct MatchList {
     const RegexMatch* texts;
     const std::uint32_t* positions;
     std::uint32_t size;
-    // The list's index by start (see PatternRule::index_by_start), or null.
+    // A filter's stash kind, and whether its list is every value of the kind.
+    std::uint8_t kind;
+    bool whole_kind;
+    // A text list's index by start (see TextMatchCache::indexed), or null.
     const std::uint64_t* by_start;
     // The ends after which a match of the list may start (more than those,
     // never fewer), or null when unknown.
@@ -168,6 +156,30 @@ struct MatchList {
 // terminal rule), made only where one is needed.
 using OwnedMatches = std::unique_ptr<std::array<std::vector<RegexMatch>, kMaxPatterns>>;
 
+class PatternRule;
+
+// What applying a rule reads of each pattern, set once when the rule is
+// made, so that an application goes through its patterns without a visit of
+// the pattern variant: a text pattern's search, or a filter's kind and the
+// test of a range of new values (none for a filter that keeps every value
+// of its kind).
+struct Step {
+    using FindTexts = bool (*)(const PatternRule& rule, const void* pattern, std::size_t i, OwnedMatches& owned,
+                               void* walk, ParsingStatus& status);
+    using Keep = void (*)(const void* pattern, const ParsedNode* values, const std::uint32_t* positions,
+                          std::uint32_t from, std::uint32_t to, PositionList& passed);
+    const void* pattern = nullptr;
+    FindTexts find_texts = nullptr;
+    Keep keep = nullptr;
+    std::uint8_t kind = 0;
+};
+
+template <FilterKind K>
+void keep_new_values(const void* pattern, const ParsedNode* values, const std::uint32_t* positions,
+                     std::uint32_t from, std::uint32_t to, PositionList& passed) {
+    static_cast<const FilterPattern<K>*>(pattern)->keep_passing(values, positions, from, to, passed);
+}
+
 class PatternRule final : public Rule {
 public:
     // `shared` numbers each filter that keeps the same values as other
@@ -176,18 +188,24 @@ public:
     PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production,
                 const std::array<std::uint32_t, kMaxPatterns>& shared, std::uint32_t space)
         : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)), shared_(shared),
-          space_(space) {
+          space_(space), count_(static_cast<std::uint32_t>(patterns_.size())) {
         vokra::common::check_invariant(!patterns_.empty() && patterns_.size() <= kMaxPatterns,
                                        "rule: one to six patterns");
         for (std::size_t i = 0; i < patterns_.size(); ++i) {
-            text_[i] = patterns_[i].is_text();
             std::visit(
                 [&](const auto& p) {
                     using P = std::decay_t<decltype(p)>;
+                    Step& s = steps_[i];
+                    s.pattern = &p;
                     if constexpr (is_text_pattern_v<P>) {
                         regexes_.push_back(&text_regex(p));
+                        s.find_texts = &PatternRule::find_texts<P>;
+                        text_bits_ |= static_cast<std::uint8_t>(1u << i);
                     } else {
                         kinds_ |= std::uint32_t{1} << P::kStashKind;
+                        s.kind = P::kStashKind;
+                        constexpr bool every_value_has_the_type = P::kKind != FilterKind::Integer;
+                        if (!every_value_has_the_type || !p.keeps_all()) s.keep = &keep_new_values<P::kKind>;
                     }
                 },
                 patterns_[i].pattern);
@@ -219,16 +237,16 @@ public:
                                             const ParseContext& context) const override;
 
 private:
-    // One application: the match lists, the run being walked (a position
-    // in each list), where each list's matches unseen by the rule begin
-    // (the seen ones come first in every list), whether any later list
-    // holds unseen matches, and which lists have an index by start. Only
-    // the entries of the rule's patterns are set: an application that stops
-    // at a pattern without matches clears nothing.
+    // One application: the match lists, the run being walked (per pattern,
+    // a text match's index or a stash position), from which item each list
+    // holds matches the rule has not seen (the seen ones come first in every
+    // list), and whether any later list holds unseen matches. Only the
+    // entries of the rule's patterns are set: an application that stops at
+    // a pattern without matches clears nothing.
     struct Walk {
         Walk(const Stash& s, std::string_view text, RuleMemory& m, std::vector<ParsedNode>& out,
              const ParseContext& c)
-            : stash(s), sentence(text), gaps(c.gaps), context(c), memory(m), made(out), made_before(out.size()) {}
+            : stash(s), sentence(text), gaps(c.gaps), context(c), memory(m), made(out) {}
 
         const Stash& stash;
         std::string_view sentence;
@@ -236,20 +254,18 @@ private:
         const ParseContext& context;
         RuleMemory& memory;
         std::vector<ParsedNode>& made;
-        std::size_t made_before;
         // Each entry is set whole by the matching of its pattern, so that an
         // application clears nothing ahead.
         std::array<MatchList, kMaxPatterns> lists;
         std::array<std::uint32_t, kMaxPatterns> run;
-        std::array<std::uint32_t, kMaxPatterns> new_from;
+        std::array<std::uint32_t, kMaxPatterns> fresh_from;
         std::array<bool, kMaxPatterns> new_after;
         std::optional<GrammarError> failure;
 
-        // A list holds only positions inside the stash.
-        ByteRange range(std::size_t i, std::uint32_t pos) const {
+        // An item of a list: a text match's index, or a stash position.
+        ByteRange range(std::size_t i, std::uint32_t item) const {
             const MatchList& l = lists[i];
-            return l.texts != nullptr ? l.texts[pos].byte_range
-                                      : stash.values()[l.positions[pos]].root_node->byte_range;
+            return l.texts != nullptr ? l.texts[item].byte_range : stash.ranges()[item];
         }
         // The stash's set of ends of a kind (see StashAdjacency), or null.
         const std::uint64_t* ends_before(std::uint8_t kind) const {
@@ -257,29 +273,39 @@ private:
         }
     };
 
-
-    bool match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
+    template <class P>
+    static bool find_texts(const PatternRule& rule, const void* pattern, std::size_t i, OwnedMatches& owned,
+                           void* walk, ParsingStatus& status) {
+        return rule.match_text(*static_cast<const P*>(pattern), i, owned, *static_cast<Walk*>(walk), status);
+    }
     template <class P>
     bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
-    template <FilterKind K>
-    bool match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w, ParsingStatus& status) const;
-    void first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const;
-    void index_by_start(Walk& w) const;
+    bool match_filter(std::size_t i, Walk& w) const;
 
+    static void narrow_second_ends(Walk& w, std::uint64_t* set);
     void walk(std::size_t i, Walk& w, bool any_new) const;
+    void walk_adjacent_values(std::size_t i, Walk& w, bool any_new, ByteRange previous, std::uint32_t from,
+                              const std::uint64_t* next_ends) const;
     bool same_children(const Walk& w, const Children& children) const;
     void produce(Walk& w) const;
 
     std::vector<AnyPattern> patterns_;
     Production production_;
-    // Per pattern: a text pattern or a filter.
-    std::array<bool, kMaxPatterns> text_{};
+    std::array<Step, kMaxPatterns> steps_{};
     std::array<std::uint32_t, kMaxPatterns> shared_{};
     std::uint32_t space_ = 0;
+    std::uint32_t count_ = 0;
+    // Bit i: pattern i is a text pattern.
+    std::uint8_t text_bits_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
 
+// Patterns are matched in order, and the first without matches gives the
+// status: a text pattern's own, Continue for a filter. A later application
+// finds each text pattern that had matches as it did before, so it tests
+// the filters first and looks those up only where the filters offer new
+// values.
 GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
                                                      RuleMemory& memory, std::vector<ParsedNode>& made,
                                                      const ParseContext& context) const {
@@ -289,53 +315,69 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
     memory.seen_until = static_cast<std::uint32_t>(stash.size());
     OwnedMatches owned;
     Walk w(stash, sentence, memory, made, context);
-    ParsingStatus status = ParsingStatus::Continue;
-    if (!match_all(owned, w, status)) {
-        if (w.failure) return std::unexpected(std::move(*w.failure));
-        return status;
+    const std::uint32_t n = count_;
+    const std::uint8_t deferred = applied_before ? static_cast<std::uint8_t>(memory.texts_found & text_bits_) : 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Step& s = steps_[i];
+        if (s.find_texts == nullptr) {
+            if (!match_filter(i, w)) return ParsingStatus::Continue;
+            continue;
+        }
+        if ((deferred >> i) & 1) continue;
+        ParsingStatus status = ParsingStatus::Continue;
+        if (!s.find_texts(*this, s.pattern, i, owned, &w, status)) {
+            if (w.failure) return std::unexpected(std::move(*w.failure));
+            return status;
+        }
+        memory.texts_found |= static_cast<std::uint8_t>(1u << i);
     }
-    const std::size_t n = patterns_.size();
     if (applied_before) {
-        std::array<bool, kMaxPatterns> has_new;
-        first_new(w, seen_until, has_new);
+        // Text matches were all offered at the first application; a filter
+        // list's unseen values are those the stash gained since, at its end.
         bool any = false;
-        for (std::size_t i = n; i-- > 0;) {
+        for (std::uint32_t i = n; i-- > 0;) {
             w.new_after[i] = any;
-            any = any || has_new[i];
+            if ((text_bits_ >> i) & 1) {
+                w.fresh_from[i] = kNoItem;
+                continue;
+            }
+            const MatchList& l = w.lists[i];
+            w.fresh_from[i] = seen_until;
+            any = any || l.positions[l.size - 1] >= seen_until;
         }
         if (!any) return ParsingStatus::Continue;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (((deferred >> i) & 1) == 0) continue;
+            ParsingStatus status = ParsingStatus::Continue;
+            if (!steps_[i].find_texts(*this, steps_[i].pattern, i, owned, &w, status)) {
+                if (w.failure) return std::unexpected(std::move(*w.failure));
+                return status;
+            }
+        }
     } else {
         // Whole arrays: a fixed size fills in a few stores, where a loop to
         // the pattern count became two calls of memset.
-        w.new_from.fill(0);
+        w.fresh_from.fill(0);
         w.new_after.fill(true);
     }
-    index_by_start(w);
+    // A text match of the second pattern continues a run only when the
+    // third has a match right after it: where the first list is long, the
+    // second list's set of ends becomes the ends before such matches alone,
+    // so that the walk of the first list skips the ends that lead nowhere.
+    // Sentences of up to 255 bytes (nearly all): their set fits here.
+    std::array<std::uint64_t, 4> narrowed;
+    if (n > 2 && w.lists[1].texts != nullptr && w.lists[0].size >= kNarrowedAfter && w.gaps != nullptr &&
+        w.lists[1].ends_before != nullptr && w.lists[2].ends_before != nullptr &&
+        SentenceGaps::words(sentence.size()) <= narrowed.size()) {
+        narrow_second_ends(w, narrowed.data());
+    }
+    const std::size_t made_before = made.size();
     walk(0, w, false);
     if (w.failure) {
-        made.erase(made.begin() + static_cast<std::ptrdiff_t>(w.made_before), made.end());
+        made.erase(made.begin() + static_cast<std::ptrdiff_t>(made_before), made.end());
         return std::unexpected(std::move(*w.failure));
     }
     return ParsingStatus::Continue;
-}
-
-// Matches the patterns in order; false (with `status` set, or a pending
-// error) when one of them has no match or fails.
-bool PatternRule::match_all(OwnedMatches& owned, Walk& w, ParsingStatus& status) const {
-    for (std::size_t i = 0; i < patterns_.size(); ++i) {
-        const bool matched = std::visit(
-            [&](const auto& p) {
-                using P = std::decay_t<decltype(p)>;
-                if constexpr (is_text_pattern_v<P>) {
-                    return match_text(p, i, owned, w, status);
-                } else {
-                    return match_filter(p, i, w, status);
-                }
-            },
-            patterns_[i].pattern);
-        if (!matched) return false;
-    }
-    return true;
 }
 
 template <class P>
@@ -348,7 +390,8 @@ bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owne
             status = cached->found.status;
             return false;
         }
-        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size()), nullptr, nullptr};
+        w.lists[i] = {matches.data(), nullptr, static_cast<std::uint32_t>(matches.size()), 0, false, nullptr,
+                      nullptr};
         // Only the walk of a later pattern reads the index and the ends.
         if (i > 0) {
             const CachedTextMatches& c = cache->indexed(*cached, w.gaps);
@@ -375,41 +418,23 @@ bool PatternRule::match_text(const P& pattern, std::size_t i, OwnedMatches& owne
     if (!owned) owned = std::make_unique<std::array<std::vector<RegexMatch>, kMaxPatterns>>();
     auto& mine = (*owned)[i];
     mine = std::move(found->matches);
-    w.lists[i] = {mine.data(), nullptr, static_cast<std::uint32_t>(mine.size()), nullptr, nullptr};
+    w.lists[i] = {mine.data(), nullptr, static_cast<std::uint32_t>(mine.size()), 0, false, nullptr, nullptr};
     return true;
 }
 
-// Tests the values of `positions` from `tested` on, appending the positions
-// of those that pass to `passed`.
-template <FilterKind K>
-void test_new_values(const FilterPattern<K>& pattern, const Stash& stash, const std::vector<std::uint32_t>& positions,
-                     std::uint32_t& tested, PositionList& passed) {
-    const auto count = static_cast<std::uint32_t>(positions.size());
-    // The positions of a kind's list lie inside the stash.
-    if (tested < count) pattern.keep_passing(stash.values().data(), positions.data(), tested, count, passed);
-    tested = count;
-}
-
 // Only the values added since the last application are tested; the ones
-// that passed before pass again.
-template <FilterKind K>
-bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, Walk& w,
-                               ParsingStatus& status) const {
-    constexpr std::uint8_t kind = FilterPattern<K>::kStashKind;
-    const auto* positions = w.stash.positions(kind);
+// that passed before pass again. False when no value passes.
+bool PatternRule::match_filter(std::size_t i, Walk& w) const {
+    const Step& s = steps_[i];
+    const auto* positions = w.stash.positions(s.kind);
     // Without predicates, a filter over a kind whose every value has the
     // filter's type passes every value of the kind: its list is the
     // stash's own, which only grows as the passed list would.
-    if constexpr (K != FilterKind::Integer) {
-        if (pattern.keeps_all()) {
-            if (positions == nullptr) {
-                status = ParsingStatus::Continue;
-                return false;
-            }
-            w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), nullptr,
-                          w.ends_before(kind)};
-            return true;
-        }
+    if (s.keep == nullptr) {
+        if (positions == nullptr) return false;
+        w.lists[i] = {nullptr, positions->data(), static_cast<std::uint32_t>(positions->size()), s.kind, true,
+                      nullptr, w.ends_before(s.kind)};
+        return true;
     }
     // A shared filter reads the parse's one list of its values.
     FilterShares::List* list = nullptr;
@@ -417,60 +442,30 @@ bool PatternRule::match_filter(const FilterPattern<K>& pattern, std::size_t i, W
         list = w.context.shares->list(space_, shared_[i]);
     }
     PositionList& passed = list != nullptr ? list->passed : w.memory.passed[i];
+    if (list == nullptr) w.memory.filled |= static_cast<std::uint8_t>(1u << i);
     if (positions != nullptr) {
-        if (list != nullptr) {
-            test_new_values(pattern, w.stash, *positions, list->tested, passed);
-        } else {
-            test_new_values(pattern, w.stash, *positions, w.memory.tested[i], passed);
-            w.memory.filled |= static_cast<std::uint8_t>(1u << i);
-        }
+        std::uint32_t& tested = list != nullptr ? list->tested : w.memory.tested[i];
+        const auto count = static_cast<std::uint32_t>(positions->size());
+        // The positions of a kind's list lie inside the stash.
+        if (tested < count) s.keep(s.pattern, w.stash.values().data(), positions->data(), tested, count, passed);
+        tested = count;
     }
-    if (passed.empty()) {
-        status = ParsingStatus::Continue;
-        return false;
-    }
-    w.lists[i] = {nullptr, passed.data(), passed.size(), nullptr, w.ends_before(kind)};
+    if (passed.empty()) return false;
+    w.lists[i] = {nullptr, passed.data(), passed.size(), s.kind, false, nullptr, w.ends_before(s.kind)};
     return true;
 }
 
-// A text pattern's matches were all offered at the first application; a
-// filter pattern's unseen matches are those of the values the stash gained
-// since.
-void PatternRule::first_new(Walk& w, std::uint32_t seen_until, std::array<bool, kMaxPatterns>& has_new) const {
-    for (std::size_t i = 0; i < patterns_.size(); ++i) {
-        const std::uint32_t size = w.lists[i].size;
-        if (text_[i]) {
-            w.new_from[i] = size;
-        } else {
-            const std::uint32_t* passed = w.lists[i].positions;
-            w.new_from[i] = static_cast<std::uint32_t>(std::lower_bound(passed, passed + size, seen_until) - passed);
-        }
-        has_new[i] = w.new_from[i] < size;
+// The ends after which a match of the second list starts that the third
+// list goes on from, in `set`, which the second list's ends then are.
+[[gnu::noinline]] void PatternRule::narrow_second_ends(Walk& w, std::uint64_t* set) {
+    std::fill_n(set, SentenceGaps::words(w.sentence.size()), 0);
+    MatchList& l = w.lists[1];
+    const std::uint64_t* next = w.lists[2].ends_before;
+    for (std::uint32_t k = 0; k < l.size; ++k) {
+        const ByteRange r = l.texts[k].byte_range;
+        if (SentenceGaps::holds(next, r.end)) SentenceGaps::add_ends_before(set, w.sentence, w.gaps, r.start);
     }
-}
-
-// The start index (start << 32 | list position, ascending) of each long
-// filter list after the first (a text pattern's index comes with its
-// matches, made once per parse). A filter's list only grows, so its index
-// is kept in the rule memory and the entries added since are merged in.
-void PatternRule::index_by_start(Walk& w) const {
-    w.lists[0].by_start = nullptr;
-    for (std::size_t i = 1; i < patterns_.size(); ++i) {
-        const std::uint32_t size = w.lists[i].size;
-        if (text_[i] || size < kIndexedFrom) continue;
-        // Equal starts stay in list order: the position breaks the tie.
-        auto& keys = w.memory.by_start[i];
-        w.memory.filled |= static_cast<std::uint8_t>(1u << i);
-        auto& done = w.memory.indexed[i];
-        const std::size_t old = keys.size();
-        for (std::uint32_t pos = done; pos < size; ++pos) {
-            keys.push_back((std::uint64_t{w.range(i, pos).start} << 32) | pos);
-        }
-        done = size;
-        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(old), keys.end());
-        merge_tail(keys, old);
-        w.lists[i].by_start = keys.data();
-    }
+    l.ends_before = set;
 }
 
 // Walks the runs of adjacent matches in list order. `any_new` tells whether
@@ -478,53 +473,109 @@ void PatternRule::index_by_start(Walk& w) const {
 // no later list holds one, only this list's unseen matches can make a new
 // combination.
 void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
-    if (i == patterns_.size()) {
+    if (i == count_) {
         produce(w);
         return;
     }
-    const std::uint32_t size = w.lists[i].size;
-    const std::uint32_t new_from = w.new_from[i];
-    const std::uint32_t from = any_new || w.new_after[i] ? 0 : new_from;
+    const MatchList& l = w.lists[i];
+    const std::uint32_t fresh_from = w.fresh_from[i];
+    const std::uint32_t from = any_new || w.new_after[i] ? 0 : fresh_from;
     // A match after whose end no match of the next list starts ends no run:
     // the walk does not look for one.
-    const std::uint64_t* next_ends = i + 1 < patterns_.size() ? w.lists[i + 1].ends_before : nullptr;
+    const std::uint64_t* next_ends = i + 1 < count_ ? w.lists[i + 1].ends_before : nullptr;
     const auto goes_on = [&](ByteRange r) { return next_ends == nullptr || SentenceGaps::holds(next_ends, r.end); };
+    const auto item_at = [&](std::uint32_t k) { return l.texts != nullptr ? k : l.positions[k]; };
     if (i == 0) {
-        for (std::uint32_t pos = from; pos < size; ++pos) {
-            if (!goes_on(w.range(0, pos))) continue;
-            w.run[0] = pos;
-            walk(1, w, any_new || pos >= new_from);
+        std::uint32_t k = 0;
+        if (from != 0) {
+            k = l.texts != nullptr
+                    ? l.size
+                    : static_cast<std::uint32_t>(std::lower_bound(l.positions, l.positions + l.size, from) -
+                                                 l.positions);
+        }
+        if (l.texts == nullptr) {
+            // Most values of a long list end where nothing of the next list
+            // starts: the loop reads only their ends.
+            const ByteRange* ranges = w.stash.ranges();
+            for (; k < l.size; ++k) {
+                const std::uint32_t item = l.positions[k];
+                if (next_ends != nullptr && !SentenceGaps::holds(next_ends, ranges[item].end)) continue;
+                w.run[0] = item;
+                walk(1, w, item >= fresh_from);
+                if (w.failure) return;
+            }
+            return;
+        }
+        for (; k < l.size; ++k) {
+            if (!goes_on(l.texts[k].byte_range)) continue;
+            w.run[0] = k;
+            walk(1, w, k >= fresh_from);
             if (w.failure) return;
         }
         return;
     }
     const ByteRange previous = w.range(i - 1, w.run[i - 1]);
-    if (const std::uint64_t* by_start = w.lists[i].by_start) {
+    if (l.texts == nullptr && w.context.chains != nullptr && w.gaps != nullptr &&
+        w.gaps[previous.end] != SentenceGaps::kInside && w.context.chains->complete()) {
+        walk_adjacent_values(i, w, any_new, previous, from, next_ends);
+        return;
+    }
+    if (const std::uint64_t* by_start = l.by_start) {
         // The adjacent matches start at or after the previous end, before
         // the first non-white-space character; they are taken in list
         // order, as the plain walk takes them.
-        const std::uint64_t* stop = by_start + size;
+        const std::uint64_t* stop = by_start + l.size;
         const std::uint64_t* it = std::lower_bound(by_start, stop, std::uint64_t{previous.end} << 32);
         SmallVec<std::uint32_t, 8> picked;
         for (; it != stop; ++it) {
-            const auto pos = static_cast<std::uint32_t>(*it);
-            const ByteRange r = w.range(i, pos);
+            const auto item = static_cast<std::uint32_t>(*it);
+            const ByteRange r = w.range(i, item);
             if (!adjacent(previous, r, w.sentence, w.gaps)) break;
-            if (pos >= from && goes_on(r)) picked.push_back(pos);
+            if (item >= from && goes_on(r)) picked.push_back(item);
         }
         std::sort(picked.begin(), picked.end());
-        for (std::uint32_t pos : picked) {
-            w.run[i] = pos;
-            walk(i + 1, w, any_new || pos >= new_from);
+        for (std::uint32_t item : picked) {
+            w.run[i] = item;
+            walk(i + 1, w, any_new || item >= fresh_from);
             if (w.failure) return;
         }
         return;
     }
-    for (std::uint32_t pos = from; pos < size; ++pos) {
-        const ByteRange r = w.range(i, pos);
+    for (std::uint32_t k = 0; k < l.size; ++k) {
+        const std::uint32_t item = item_at(k);
+        if (item < from) continue;
+        const ByteRange r = w.range(i, item);
         if (!adjacent(previous, r, w.sentence, w.gaps) || !goes_on(r)) continue;
-        w.run[i] = pos;
-        walk(i + 1, w, any_new || pos >= new_from);
+        w.run[i] = item;
+        walk(i + 1, w, any_new || item >= fresh_from);
+        if (w.failure) return;
+    }
+}
+
+// A filter list after the first, in the outermost parse: the values of the
+// list's kind that start in the white space after the previous match (or
+// right at its end) are read from the stash's chains by start, and those
+// the filter kept are taken in stash order, as the plain walk takes them.
+void PatternRule::walk_adjacent_values(std::size_t i, Walk& w, bool any_new, ByteRange previous,
+                                       std::uint32_t from, const std::uint64_t* next_ends) const {
+    const MatchList& l = w.lists[i];
+    const StashAdjacency& starts = *w.context.chains;
+    SmallVec<std::uint32_t, 8> picked;
+    const std::uint32_t last = w.gaps[previous.end];
+    for (std::uint32_t at = previous.end; at <= last; ++at) {
+        // Each chain runs from the latest position down.
+        for (std::uint32_t p = starts.last_starting(l.kind, at); p != StashAdjacency::kNone && p >= from;
+             p = starts.earlier_starting(p)) {
+            if (!l.whole_kind && !std::binary_search(l.positions, l.positions + l.size, p)) continue;
+            if (next_ends != nullptr && !SentenceGaps::holds(next_ends, w.stash.ranges()[p].end)) continue;
+            picked.push_back(p);
+        }
+    }
+    if (picked.size() > 1) std::sort(picked.begin(), picked.end());
+    const std::uint32_t fresh_from = w.fresh_from[i];
+    for (std::uint32_t p : picked) {
+        w.run[i] = p;
+        walk(i + 1, w, any_new || p >= fresh_from);
         if (w.failure) return;
     }
 }
@@ -534,8 +585,8 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
 // equal one (for a text match: its symbol over the same range, no payload,
 // no children, as the leaf it would make).
 bool PatternRule::same_children(const Walk& w, const Children& children) const {
-    if (children.size() != patterns_.size()) return false;
-    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+    if (children.size() != count_) return false;
+    for (std::size_t i = 0; i < count_; ++i) {
         const Node& child = *children[i];
         const MatchList& l = w.lists[i];
         if (l.texts != nullptr) {
@@ -545,7 +596,7 @@ bool PatternRule::same_children(const Walk& w, const Children& children) const {
                 return false;
             }
         } else {
-            const Node& node = *w.stash.at(l.positions[w.run[i]]).root_node;
+            const Node& node = *w.stash.at(w.run[i]).root_node;
             if (!(&node == &child || node_eq(node, child))) return false;
         }
     }
@@ -553,19 +604,20 @@ bool PatternRule::same_children(const Walk& w, const Children& children) const {
 }
 
 void PatternRule::produce(Walk& w) const {
-    const std::size_t n = patterns_.size();
+    const std::size_t n = count_;
     const ByteRange range{w.range(0, w.run[0]).start, w.range(n - 1, w.run[n - 1]).end};
     if (w.stash.holds_any(rule_sym(), range,
                           [&](const Children& children) { return same_children(w, children); })) {
         return;
     }
+    // Each entry the production reads is set below.
     std::array<RunMatch, kMaxPatterns> run;
     for (std::size_t i = 0; i < n; ++i) {
         const MatchList& l = w.lists[i];
         if (l.texts != nullptr) {
             run[i] = {&l.texts[w.run[i]], nullptr};
         } else {
-            run[i] = {nullptr, &w.stash.at(l.positions[w.run[i]])};
+            run[i] = {nullptr, &w.stash.at(w.run[i])};
         }
     }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
@@ -574,16 +626,16 @@ void PatternRule::produce(Walk& w) const {
         w.failure.emplace(std::move(value).error());
         return;
     }
-    Children children;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (run[i].text != nullptr) {
-            children.push_back(run[i].text->node());
-        } else {
-            children.push_back(run[i].value->root_node);
+    NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (run[i].text != nullptr) {
+                children.push_back(run[i].text->node());
+            } else {
+                children.push_back(run[i].value->root_node);
+            }
         }
-    }
-    const std::uint8_t payload = node_payload(*value);
-    w.made.emplace_back(Node::make(rule_sym(), range, payload, std::move(children)), std::move(*value));
+    });
+    w.made.emplace_back(std::move(node), std::move(*value));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "grammar/engine/stash.hpp"
 
+#include <algorithm>
+#include <bit>
+
 #include "vokra/common/check.hpp"
 
 namespace grammar {
@@ -9,6 +12,7 @@ namespace grammar {
 // next one reserved there instead of being allocated anew.
 struct Stash::Room {
     std::vector<ParsedNode> values;
+    std::vector<ByteRange> ranges;
     std::array<std::vector<std::uint32_t>, kKinds> by_kind;
     std::vector<Slot> slots;
     std::vector<std::uint32_t> earlier_same_key;
@@ -56,6 +60,8 @@ Stash::~Stash() {
     Room& r = *static_cast<Room*>(s.room);
     values_.clear();
     r.values = std::move(values_);
+    ranges_.clear();
+    r.ranges = std::move(ranges_);
     for (std::size_t k = 0; k < kKinds; ++k) {
         by_kind_[k].clear();
         r.by_kind[k] = std::move(by_kind_[k]);
@@ -104,9 +110,11 @@ Stash::Slot& Stash::slot_of(const RuleSpan& key) noexcept {
 }
 
 // Keeps the table at most half full, so that every probe ends at an empty slot.
+// An empty table takes the room it has (a freed stash's, which held as many
+// values as the sentences before), so that it seldom grows again.
 void Stash::grow() {
     if (slots_.empty()) {
-        slots_.assign(64, Slot{});
+        slots_.assign(std::max<std::size_t>(64, std::bit_floor(slots_.capacity())), Slot{});
         return;
     }
     std::vector<Slot> old = std::move(slots_);
@@ -127,12 +135,14 @@ void Stash::reserve(std::size_t values) {
     if (s.held && values_.capacity() == 0 && slots_.empty()) {
         Room& r = *static_cast<Room*>(s.room);
         values_ = std::move(r.values);
+        ranges_ = std::move(r.ranges);
         for (std::size_t k = 0; k < kKinds; ++k) by_kind_[k] = std::move(r.by_kind[k]);
         slots_ = std::move(r.slots);
         earlier_same_key_ = std::move(r.earlier_same_key);
         s.held = false;
     }
     values_.reserve(values);
+    ranges_.reserve(values);
     earlier_same_key_.reserve(values);
 }
 
@@ -142,6 +152,7 @@ void Stash::push(ParsedNode&& node) {
     const std::uint8_t kind = value_kind(node.value);
     vokra::common::check_invariant(kind < kKinds, "stash: value without a kind");
     const RuleSpan key = rule_span(node.root_node->rule_sym, node.root_node->children);
+    ranges_.push_back(node.root_node->byte_range);
     values_.push_back(std::move(node));
     by_kind_[kind].push_back(pos);
     if ((keys_ + 1) * 2 > slots_.size()) grow();

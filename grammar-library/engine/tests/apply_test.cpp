@@ -85,6 +85,65 @@ TEST(Apply, StatusComesFromTheFirstPatternWithoutMatches) {
     EXPECT_FALSE(produced);
 }
 
+// A later application of a rule offers only runs that hold a value the stash
+// gained since, and looks its text patterns up again only then; a text
+// pattern never reached before still gives the status when it has no match.
+TEST(Apply, ALaterApplicationOffersOnlyRunsWithNewValues) {
+    RuleSetBuilder b(kNoCheck, {});
+    std::vector<std::string> runs;
+    ASSERT_TRUE(b.rule("x <n>")
+                    .text("x")
+                    .integer(pred::integer_between(5, 9))
+                    .produce([&runs](const RegexMatch& x, const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
+                        runs.push_back(std::to_string(x.byte_range.start) + ":" + std::to_string(n->value));
+                        return Dimension(OrdinalNumber{n->value});
+                    }));
+    ASSERT_TRUE(b.rule("<n> y")
+                    .integer(pred::integer_between(5, 9))
+                    .text("y")
+                    .produce([](const FilterMatch<IntegerValue>&, const RegexMatch&) -> GrammarResult<Dimension> {
+                        return integer(0);
+                    }));
+    RuleSet set = std::move(b).build();
+    const Rule& x_n = *set.composition_rules()[0];
+    const Rule& n_y = *set.composition_rules()[1];
+    const std::string sentence = "x 3 x 7 x 9";
+    RuleMemory x_memory;
+    RuleMemory y_memory;
+    Stash stash;
+    const auto add = [&](std::uint32_t at) {
+        stash.push({Node::leaf(Sym{99}, {at, at + 1}), integer(sentence[at] - '0')});
+    };
+    struct Step {
+        std::uint32_t add_at;
+        std::vector<std::string> runs;
+        std::size_t nodes;
+        ParsingStatus y_status;
+    };
+    const Step steps[] = {
+        {2, {}, 0, ParsingStatus::Continue},        // 3 does not pass
+        {6, {"4:7"}, 1, ParsingStatus::Exhausted},  // 7 passes; no "y" in the sentence
+        {10, {"8:9"}, 1, ParsingStatus::Exhausted},
+    };
+    for (const Step& step : steps) {
+        add(step.add_at);
+        runs.clear();
+        auto out = x_n.apply(stash, sentence, x_memory);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(runs, step.runs) << step.add_at;
+        EXPECT_EQ(out->nodes.size(), step.nodes) << step.add_at;
+        auto y = n_y.apply(stash, sentence, y_memory);
+        ASSERT_TRUE(y);
+        EXPECT_EQ(y->status, step.y_status) << step.add_at;
+        // Nothing new since: no run is offered again.
+        runs.clear();
+        auto again = x_n.apply(stash, sentence, x_memory);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(runs.empty()) << step.add_at;
+        EXPECT_TRUE(again->nodes.empty()) << step.add_at;
+    }
+}
+
 TEST(Apply, SingleTextPatternMakesANodeWithOneLeafChild) {
     RuleSetBuilder b(kNoCheck, {});
     ASSERT_TRUE(add_terminals(b));

@@ -290,6 +290,91 @@ TEST(ParseLoop, RunsJoinAcrossWhiteSpaceOnly) {
     }
 }
 
+// The runs a rule offers, as its production records them in `runs`: in a
+// parse of the rule set `build(true)` makes, and outside a parse, applied
+// alone to the values of the set `build(false)` makes (the same set without
+// the rule, which comes first among its composition rules).
+template <class Build>
+void expect_runs_in_and_outside_a_parse(const Build& build, std::string_view sentence, std::vector<std::string>& runs,
+                                        const std::vector<std::string>& expected) {
+    runs.clear();
+    auto in_parse = apply_rules(build(true), sentence);
+    ASSERT_TRUE(in_parse);
+    EXPECT_EQ(runs, expected) << "in a parse";
+    runs.clear();
+    const RuleSet with_rule = build(true);
+    auto values = apply_rules(build(false), sentence);
+    ASSERT_TRUE(values);
+    auto outside = with_rule.composition_rules()[0]->apply(*values, sentence);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(runs, expected) << "outside a parse";
+}
+
+// A parse finds the values adjacent to a match through the stash's values
+// by start: values that start anywhere in the gap after the match, pushed
+// in another order than their starts, some refused by the filter, must be
+// offered as a rule applied outside a parse offers them, in stash order.
+TEST(ParseLoop, ValuesStartingInTheGapAreOfferedInStashOrder) {
+    const BoundaryList no_check = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
+    const auto digit_plus = [](std::int64_t add) {
+        return [add](const RegexMatch& m) -> GrammarResult<Dimension> { return integer(m.whole().back() - '0' + add); };
+    };
+    std::vector<std::string> runs;
+    const auto build = [&](bool with_pair) {
+        RuleSetBuilder b(no_check, {});
+        EXPECT_TRUE(b.rule("digit").text(R"(\d)").produce(digit_plus(0)));
+        EXPECT_TRUE(b.rule("one space, digit").text(R"( \d)").produce(digit_plus(10)));
+        EXPECT_TRUE(b.rule("two spaces, digit").text(R"(  \d)").produce(digit_plus(20)));
+        const auto not_18 = [](const IntegerValue& v) { return v.value != 18; };
+        if (with_pair) {
+            EXPECT_TRUE(b.rule("pair").integer(not_18).integer(not_18).produce(
+                [&runs](const FilterMatch<IntegerValue>& a, const FilterMatch<IntegerValue>& c) -> GrammarResult<Dimension> {
+                    runs.push_back(std::to_string(a->value) + "-" + std::to_string(c->value));
+                    return Dimension(OrdinalNumber{.value = 1});
+                }));
+        }
+        return std::move(b).build();
+    };
+    // 7 [0,1), 8 [3,4), 9 [5,6), 18 [2,4), 19 [4,6), 28 [1,4): after 7 the
+    // gap holds the starts of 28, 18 and 8, pushed as 8, 18, 28.
+    const std::string sentence = "7  8 9";
+    const std::vector<std::string> expected = {"7-8", "7-28", "8-9", "8-19", "28-9", "28-19"};
+
+    expect_runs_in_and_outside_a_parse(build, sentence, runs, expected);
+}
+
+// A long first list is walked only up to the text matches that a value of
+// the third pattern follows: every run of three must still be offered, in
+// the order of a rule applied outside a parse.
+TEST(ParseLoop, RunsOfThreeThroughAMiddleTextAreAllOffered) {
+    const BoundaryList no_check = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
+    std::vector<std::string> runs;
+    const auto build = [&](bool with_run) {
+        RuleSetBuilder b(no_check, {});
+        EXPECT_TRUE(b.rule("digit").text(R"(\d)").produce(
+            [](const RegexMatch& m) -> GrammarResult<Dimension> { return integer(m.whole()[0] - '0'); }));
+        if (with_run) {
+            EXPECT_TRUE(b.rule("<n> a|b <n>")
+                            .integer()
+                            .text("a|b")
+                            .integer()
+                            .produce([&runs](const FilterMatch<IntegerValue>& x, const RegexMatch& t,
+                                             const FilterMatch<IntegerValue>& y) -> GrammarResult<Dimension> {
+                                runs.push_back(std::to_string(x->value) + std::string(t.whole()) +
+                                               std::to_string(y->value));
+                                return Dimension(OrdinalNumber{.value = 1});
+                            }));
+        }
+        return std::move(b).build();
+    };
+    // Nine digits; "b" after 9 and "a" at the end lead nowhere; "a" after 1
+    // is followed across two kinds of white space.
+    const std::string sentence = "1 a\u3000 2 3 b 4 5 a 6 7 8 9 b a";
+    const std::vector<std::string> expected = {"1a2", "3b4", "5a6"};
+
+    expect_runs_in_and_outside_a_parse(build, sentence, runs, expected);
+}
+
 TEST(ParseLoop, ANestedParseOfAnotherSentenceSeesItsOwnTextMatches) {
     // A production that parses a second sentence in the middle of a pass
     // must get that sentence's matches, and the outer parse its own after.

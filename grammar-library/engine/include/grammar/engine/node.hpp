@@ -62,9 +62,15 @@ public:
 
     // A new shared node.
     static NodeRef make(Sym rule_sym, ByteRange range, std::uint8_t payload, Children children);
+    // A new shared node whose children `add_children(children)` appends in
+    // place, so that no list of them is made and moved in.
+    template <class AddChildren>
+    static NodeRef make_with(Sym rule_sym, ByteRange range, std::uint8_t payload, AddChildren&& add_children);
     // The leaf of a text match: the pattern's symbol, the whole match, no
     // payload, no children.
-    static NodeRef leaf(Sym pattern_sym, ByteRange range) { return make(pattern_sym, range, kNoGrain, {}); }
+    static NodeRef leaf(Sym pattern_sym, ByteRange range) {
+        return make_with(pattern_sym, range, kNoGrain, [](Children&) {});
+    }
 
     // A parse makes and frees about a hundred nodes: the memory of nodes
     // freed on a thread serves the next ones made there.
@@ -94,13 +100,20 @@ inline NodeRef::~NodeRef() {
 
 inline long NodeRef::use_count() const noexcept { return p_ ? static_cast<long>(p_->count_) : 0; }
 
-inline NodeRef Node::make(Sym rule_sym, ByteRange range, std::uint8_t payload, Children children) {
+template <class AddChildren>
+NodeRef Node::make_with(Sym rule_sym, ByteRange range, std::uint8_t payload, AddChildren&& add_children) {
     auto* n = new Node;
+    // Owned from here, so that a child list that fails to grow frees it.
+    NodeRef ref = make_node_ref(n);
     n->rule_sym = rule_sym;
     n->byte_range = range;
     n->payload = payload;
-    n->children = std::move(children);
-    return make_node_ref(n);
+    add_children(n->children);
+    return ref;
+}
+
+inline NodeRef Node::make(Sym rule_sym, ByteRange range, std::uint8_t payload, Children children) {
+    return make_with(rule_sym, range, payload, [&](Children& c) { c = std::move(children); });
 }
 
 // Equal symbol, range, payload and children (each the same node or equal).

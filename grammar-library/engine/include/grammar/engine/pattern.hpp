@@ -129,6 +129,7 @@ public:
     using Predicate = std::function<bool(const Value&)>;
     using Match = FilterMatch<Value>;
     using Traits = FilterTraits<K>;
+    static constexpr FilterKind kKind = K;
     static constexpr std::uint8_t kStashKind = FilterTraits<K>::stash_kind;
 
     FilterPattern() = default;

@@ -142,31 +142,33 @@ inline bool whole_large_scale(const IntegerValue& v) noexcept {
 inline bool is_group(const IntegerValue& v) noexcept { return v.group; }
 inline bool is_not_group(const IntegerValue& v) noexcept { return !v.group; }
 
-// Time values: form, latency, grain.
+// Time values: form, latency, grain. The form kinds a predicate names are
+// a set of bits (bit k for FormKind k), tested at once: a parse tests a
+// few hundred time values against them.
+static_assert(static_cast<unsigned>(FormKind::Empty) < 32, "a form kind is a bit of a 32-bit set");
+inline std::uint32_t form_kind_bits(std::initializer_list<FormKind> kinds) noexcept {
+    std::uint32_t bits = 0;
+    for (FormKind k : kinds) bits |= std::uint32_t{1} << static_cast<unsigned>(k);
+    return bits;
+}
+inline bool form_kind_in(const TimeValue& t, std::uint32_t bits) noexcept {
+    const auto k = static_cast<unsigned>(t.form.kind());
+    return k < 32 && ((bits >> k) & 1) != 0;
+}
 struct FormIs {
-    std::vector<FormKind> kinds;
-    bool operator()(const TimeValue& t) const noexcept {
-        for (FormKind k : kinds) {
-            if (t.form.kind() == k) return true;
-        }
-        return false;
-    }
+    std::uint32_t kinds;
+    bool operator()(const TimeValue& t) const noexcept { return form_kind_in(t, kinds); }
     friend bool operator==(const FormIs&, const FormIs&) = default;
 };
-inline FormIs form_is(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
-inline FormIs form_is(FormKind kind) { return {{kind}}; }
+inline FormIs form_is(std::initializer_list<FormKind> kinds) { return {form_kind_bits(kinds)}; }
+inline FormIs form_is(FormKind kind) { return {form_kind_bits({kind})}; }
 struct FormIsNot {
-    std::vector<FormKind> kinds;
-    bool operator()(const TimeValue& t) const noexcept {
-        for (FormKind k : kinds) {
-            if (t.form.kind() == k) return false;
-        }
-        return true;
-    }
+    std::uint32_t kinds;
+    bool operator()(const TimeValue& t) const noexcept { return !form_kind_in(t, kinds); }
     friend bool operator==(const FormIsNot&, const FormIsNot&) = default;
 };
-inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {std::vector<FormKind>(kinds)}; }
-inline FormIsNot form_is_not(FormKind kind) { return {{kind}}; }
+inline FormIsNot form_is_not(std::initializer_list<FormKind> kinds) { return {form_kind_bits(kinds)}; }
+inline FormIsNot form_is_not(FormKind kind) { return {form_kind_bits({kind})}; }
 
 // A time that is more than a bare number: a number is a latent hour, year or
 // day of the month until a word makes it a time ("the next 3 books" holds no

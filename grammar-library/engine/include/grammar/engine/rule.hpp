@@ -62,24 +62,20 @@ struct RuleMemory {
     // tested, and the stash positions of those that passed, ascending.
     std::array<std::uint32_t, kPatterns> tested{};
     std::array<PositionList, kPatterns> passed{};
-    // The walk's index of a long match list by start (start << 32 | list
-    // position, ascending). A filter's list only grows, so its index is
-    // kept and the entries added since are merged in; `indexed` counts the
-    // entries it holds.
-    std::array<std::vector<std::uint64_t>, kPatterns> by_start{};
-    std::array<std::uint32_t, kPatterns> indexed{};
-    // Bit i: passed[i] or by_start[i] may hold entries.
+    // Bit i: passed[i] may hold entries.
     std::uint8_t filled = 0;
+    // Bit i: text pattern i has matches in this parse's sentence. The
+    // sentence does not change, so a later application looks such a pattern
+    // up only once its filters have offered something new.
+    std::uint8_t texts_found = 0;
 
     void reset() noexcept {
         applied = false;
         seen_until = 0;
+        texts_found = 0;
         tested.fill(0);
-        indexed.fill(0);
         for (std::size_t i = 0; filled != 0; ++i, filled >>= 1) {
-            if ((filled & 1) == 0) continue;
-            passed[i].clear();
-            by_start[i].clear();
+            if ((filled & 1) != 0) passed[i].clear();
         }
     }
 };
@@ -273,8 +269,8 @@ inline constexpr bool is_text_pattern_v =
 // One match of a run as the engine hands it to a production: a text
 // pattern's match, or the stash value that passed a filter (read in place).
 struct RunMatch {
-    const RegexMatch* text = nullptr;
-    const ParsedNode* value = nullptr;
+    const RegexMatch* text;
+    const ParsedNode* value;
 };
 
 // A rule's production behind one indirect call, which unpacks the run's

@@ -33,6 +33,9 @@ public:
 
     const std::vector<ParsedNode>& values() const noexcept { return values_; }
     std::size_t size() const noexcept { return values_.size(); }
+    // The byte range of each value's root node, by position: a rule walking
+    // its runs reads these for every value it meets.
+    const ByteRange* ranges() const noexcept { return ranges_.data(); }
     // Positions of the values of one kind in insertion order; null when the
     // stash holds none.
     const std::vector<std::uint32_t>* positions(std::uint8_t kind) const noexcept {
@@ -68,6 +71,7 @@ private:
     [[noreturn]] static void out_of_range();
 
     std::vector<ParsedNode> values_;
+    std::vector<ByteRange> ranges_;
     // Values by rule symbol and the span their children cover, so that the
     // duplicate test reads only the values that could be equal: an
     // open-addressed table from (rule, span) to the last value pushed with
