@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <csignal>
 #include <set>
+#include <thread>
 
 #include "fixture.hpp"
 #include "vokra/injection/inject_command.hpp"
+#include "vokra/injection/lock.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
@@ -208,7 +210,7 @@ TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
     auto assistant = make_assistant(dir / "assistant");
     write_file(dir / "assistant" / "asr" / "large.bin", std::string(64 * 1024, 'x'));
     write_file(dir / "request.json", kRequest);
-    fs::create_directories(dir / "work");
+    write_file(dir / "work" / "assistant.bk" / "asr" / "model.txt", "the previous backup");
     const fs::path verdict = dir / "verdict.txt";
 
     const pid_t child = ::fork();
@@ -233,6 +235,35 @@ TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
     EXPECT_EQ(message.find("(injected)"), std::string::npos) << message;
     EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr v0");
     EXPECT_EQ(read_file(dir / "assistant" / "nlu_engine" / "engine.txt"), "nlu v0");
+    // The previous backup is left as it was, and the failed copy is gone.
+    EXPECT_EQ(read_file(dir / "work" / "assistant.bk" / "asr" / "model.txt"), "the previous backup");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "work")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"assistant.bk"});
+}
+
+// A second run on the assistant waits for the first: nothing of it happens
+// (not even its backup) until the lock is released.
+TEST(InjectCommand, ARunWaitsForTheRunHoldingTheAssistant) {
+    vokra::testing::ScratchDir dir;
+    auto assistant = make_assistant(dir / "assistant");
+    write_file(dir / "request.json", kRequest);
+    fs::create_directories(dir / "work");
+    vokra::common::log::Capture log("warn");
+    std::optional<AssistantLock> held(*AssistantLock::take(assistant));
+    Recorder r;
+    std::expected<void, Error> done;
+    std::thread run([&] {
+        InDir in(dir / "work");
+        done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
+    });
+    EXPECT_TRUE(log.wait_for("another injection run is using the assistant"));
+    EXPECT_EQ(r.calls, 0);
+    EXPECT_FALSE(fs::exists(dir / "work" / "assistant.bk"));
+    held.reset();
+    run.join();
+    ASSERT_TRUE(done) << done.error().display();
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
 }
 
 // The assistant folder's modification time, which names its injections folder.

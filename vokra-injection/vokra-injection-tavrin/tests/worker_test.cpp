@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "vokra/common/thread.hpp"
@@ -50,6 +51,11 @@ struct BusView {
         }));
         EXPECT_TRUE(injection->subscribe_version(
             [this](const tavrin::VersionMessage& m) { seen.add("version " + m.version.to_string()); }));
+        EXPECT_TRUE(injection->subscribe_error([this](const tavrin::ErrorMessage& m) {
+            seen.add("error " + m.session_id.value_or("null"));
+            std::lock_guard lock(mutex);
+            errors.push_back(m.error);
+        }));
         vokra::testing::settle(*handler);
     }
     std::unique_ptr<tavrin::ProtocolHandler> handler;
@@ -57,6 +63,8 @@ struct BusView {
     std::unique_ptr<tavrin::NluBackendFacade> nlu;
     std::unique_ptr<tavrin::InjectionFacade> injection;
     Collector<std::string> seen;
+    std::mutex mutex;
+    std::vector<std::string> errors;  // the texts of the error messages
 };
 
 // A worker on its own thread, fed through `requests`.
@@ -172,11 +180,23 @@ TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
         }
     };
     Worker worker(broker, context, 3, std::make_shared<const Failing>());
+    // A request with an id is answered with an error message, one without is not.
+    auto with_id = request_for("room", "hall");
+    with_id.id = "r1";
+    worker.send(Inject{with_id});
     worker.send(Inject{request_for("room", "hall")});
-    worker.send(Inject{request_for("../../outside", "hall")});
+    auto outside = request_for("../../outside", "hall");
+    outside.id = "r2";
+    worker.send(Inject{outside});
     worker.send(VersionRequest{});
-    ASSERT_TRUE(bus.seen.wait_for(1));
-    EXPECT_EQ(bus.seen.values(), std::vector<std::string>{"version 0.63.2"});
+    ASSERT_TRUE(bus.seen.wait_for(3));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"error r1", "error r2", "version 0.63.2"}));
+    {
+        std::lock_guard lock(bus.mutex);
+        ASSERT_EQ(bus.errors.size(), 2u);
+        EXPECT_NE(bus.errors[0].find(" -> caused by: no way"), std::string::npos) << bus.errors[0];
+        EXPECT_EQ(bus.errors[1], "invalid entity name \"../../outside\" in injection request");
+    }
     EXPECT_TRUE(log.contains(" -> caused by: no way"));
     EXPECT_TRUE(log.contains("invalid entity name \"../../outside\" in injection request"));
     EXPECT_TRUE(injections().empty());
