@@ -242,6 +242,39 @@ TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
     EXPECT_EQ(names, std::vector<std::string>{"assistant.bk"});
 }
 
+std::vector<std::string> hidden_in(const fs::path& dir);
+
+// The speech model and the engine are put in place together: when the
+// engine cannot be (here it went away meanwhile), the speech model is put
+// back as it was, and the next run injects both.
+TEST(InjectCommand, ModelsArePutInPlaceTogetherOrNotAtAll) {
+    vokra::testing::ScratchDir dir;
+    auto assistant = make_assistant(dir / "assistant");
+    write_file(dir / "request.json", kRequest);
+    struct EngineGoes final : ModelInjector {
+        fs::path engine;
+        std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+                                                   const fs::path&, const tavrin::InjectionRequestMessage&) const override {
+            write_file(*a / "model.txt", "asr injected");
+            write_file(*n / "engine.txt", "nlu injected");
+            fs::rename(engine, engine.string() + ".away");
+            return {};
+        }
+    } goes;
+    goes.engine = *assistant.nlu_engine;
+    auto done = inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()}, goes);
+    ASSERT_FALSE(done);
+    EXPECT_NE(done.error().message().find("can't swap"), std::string::npos) << done.error().display();
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr v0");
+    EXPECT_EQ(hidden_in(assistant.root_path), std::vector<std::string>{});
+
+    fs::rename(goes.engine.string() + ".away", goes.engine);
+    Recorder r;
+    ASSERT_TRUE(inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()}, r.injector()));
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
+    EXPECT_EQ(read_file(dir / "assistant" / "nlu_engine" / "engine.txt"), "nlu injected");
+}
+
 // A second run on the assistant waits for the first: nothing of it happens
 // (not even its backup) until the lock is released.
 TEST(InjectCommand, ARunWaitsForTheRunHoldingTheAssistant) {

@@ -155,8 +155,9 @@ struct Listening {
         EXPECT_GE(feed, 0);
         const std::string bytes = read_text(wav);
         EXPECT_EQ(::send(feed, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-        EXPECT_TRUE(asr_client_->publish_start_listening(
-            tavrin::AsrStartListeningMessage{"kitchen", "s" + std::to_string(session_++), start}));
+        std::string session_id = "s";
+        session_id += std::to_string(session_++);
+        EXPECT_TRUE(asr_client_->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", session_id, start}));
         const bool heard = texts_.wait_for(before + 1, 30s);
         ::close(feed);
         return heard ? texts_.values().at(before).text : "<nothing>";

@@ -114,7 +114,9 @@ TEST_F(Runs, ServiceInjectionsDuringAndAfterAnInjectCommandAreKept) {
         const std::size_t reloads = client.reloads.size();
         taught.push_back("attic" + std::string(1, static_cast<char>('a' + round)));
         client.perform(room_request({{taught.back(), "a t i k"}}));
-        if (!killed) EXPECT_EQ(run.wait_for(60s), 0) << read_text(road.dir / log_name);
+        if (!killed) {
+            EXPECT_EQ(run.wait_for(60s), 0) << read_text(road.dir / log_name);
+        }
         ASSERT_TRUE(client.reloads.wait_for(reloads + 2, 60s)) << read_text(road.dir / "service.log");
     }
     auto clean = start({"clean"}, "clean.log");
