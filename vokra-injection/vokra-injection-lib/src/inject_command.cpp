@@ -75,18 +75,23 @@ struct Swap {
     fs::path real;
 };
 
+// The value of an extended attribute of the folder; empty when it has none.
+std::string read_attribute(const fs::path& folder, const char* name) {
+    const ssize_t size = ::getxattr(folder.c_str(), name, nullptr, 0);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::getxattr(folder.c_str(), name, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
 Error system_error(std::string message, int err) {
     return Error(std::move(message), Error(std::error_code(err, std::system_category()).message()));
 }
 
 std::vector<Swap> read_swaps(const fs::path& assistant_dir) {
     std::vector<Swap> out;
-    const ssize_t size = ::getxattr(assistant_dir.c_str(), kSwapsAttribute, nullptr, 0);
-    if (size <= 0) return out;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = ::getxattr(assistant_dir.c_str(), kSwapsAttribute, text.data(), text.size());
-    if (got <= 0) return out;
-    text.resize(static_cast<std::size_t>(got));
+    const std::string text = read_attribute(assistant_dir, kSwapsAttribute);
     std::vector<std::string> fields;
     for (std::size_t at = 0, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1)
         fields.push_back(text.substr(at, end - at));
@@ -212,12 +217,7 @@ Error attribute_error(const fs::path& folder, int err) {
 // One line per folder: access and modification seconds and nanoseconds, then the path.
 std::vector<FolderTimes> read_times(const fs::path& assistant_dir) {
     std::vector<FolderTimes> out;
-    const ssize_t size = ::getxattr(assistant_dir.c_str(), kTimesAttribute, nullptr, 0);
-    if (size <= 0) return out;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = ::getxattr(assistant_dir.c_str(), kTimesAttribute, text.data(), text.size());
-    if (got <= 0) return out;
-    text.resize(static_cast<std::size_t>(got));
+    const std::string text = read_attribute(assistant_dir, kTimesAttribute);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);

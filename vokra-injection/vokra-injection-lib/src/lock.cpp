@@ -28,12 +28,17 @@ bool is_folder(const fs::path& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder that stands for the assistant: the one that dates its
-// injections.
+// The folder that stands for the assistant: its own, else the one holding
+// its speech model or engine (not the model's folder itself, which an
+// injection in place swaps for another).
 std::optional<fs::path> locked_folder(const cli::Assistant& assistant) {
     if (is_folder(assistant.root_path)) return assistant.root_path;
-    for (const auto* model : {&assistant.asr, &assistant.nlu_engine})
-        if (*model && is_folder(**model)) return **model;
+    for (const auto* model : {&assistant.asr, &assistant.nlu_engine}) {
+        if (!*model || !is_folder(**model)) continue;
+        std::error_code ec;
+        const fs::path real = fs::canonical(**model, ec);
+        if (!ec) return real.parent_path();
+    }
     return std::nullopt;
 }
 

@@ -108,6 +108,16 @@ struct Client {
     vokra::testing::Collector<std::string> reloads;
 };
 
+// Waits until the service answers a version request.
+inline void wait_ready(Client& client) {
+    const std::size_t before = client.versions.size();
+    for (int i = 0; i < 300 && client.versions.size() == before; ++i) {
+        ASSERT_TRUE(client.injection->publish_version_request());
+        client.versions.wait_for(before + 1, 100ms);
+    }
+    ASSERT_GT(client.versions.size(), before);
+}
+
 #if defined(VOKRA_ASR_BINARY) && defined(VOKRA_AUDIO_SERVER_BINARY)
 // vokra-audio-server for site "kitchen" with a hijack input, and vokra-asr
 // on the road's assistant and user directory, ready to hear: `hear` says a

@@ -20,8 +20,8 @@ namespace vokra::injection {
 
 class AssistantLock {
 public:
-    // Takes the lock of the assistant's folder (of its speech model, else of
-    // its engine, when it has no folder). When another run holds it, logs
+    // Takes the lock of the assistant's folder (of the folder holding its
+    // speech model, else its engine, when it has no folder). When another run holds it, logs
     // that this run waits, then waits until it is free. An assistant with no
     // folder at all has nothing to lock: the lock is then empty. Fails with
     // "can't lock the assistant <path>" caused by the system's error.
