@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "vokra/common/thread.hpp"
+#include "vokra/injection/inject_command.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
@@ -229,6 +236,43 @@ TEST_F(WorkerTest, AStartRemovesLeftoversOfAKilledRunAndAnnouncesTheInjectionOnD
     ASSERT_TRUE(bus.seen.wait_for(2));
     EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"asr/reload", "nlu/reload"}));
     EXPECT_EQ(injections(), std::vector<std::string>{"inj_20190302T080000000000000"});
+}
+
+// An inject command killed midway leaves the assistant dated by its run,
+// and injections would be looked for under that date: the service mends it
+// when it starts, and tells the programs to reload.
+TEST_F(WorkerTest, AStartMendsAnInjectCommandKilledMidway) {
+    const fs::path assistant = dir / "assistant";
+    write_file(dir / "request.json", R"({"operations":[["add",{"room":["hall"]}]]})");
+    const timespec dated{1546300800, 123456789};
+    const timespec times[2] = {dated, dated};
+    ASSERT_EQ(::utimensat(AT_FDCWD, assistant.c_str(), times, 0), 0);
+    const fs::path folder = *cli::current_injections_dir(context);
+    struct Dies final : vokra::injection::ModelInjector {
+        std::expected<void, Error> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
+                                                   const fs::path&, const tavrin::InjectionRequestMessage&) const override {
+            ::raise(SIGKILL);
+            return {};
+        }
+    };
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        (void)vokra::injection::inject_command(context.assistant, "g2p", {"", (dir / "request.json").string()}, Dies{});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NE(*cli::current_injections_dir(context), folder);
+
+    BusView bus(broker);
+    Worker worker(broker, context, 3, marking());
+    ASSERT_TRUE(bus.seen.wait_for(2));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"asr/reload", "nlu/reload"}));
+    EXPECT_EQ(*cli::current_injections_dir(context), folder);
+    for (const auto& e : fs::directory_iterator(assistant))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 }
 
 TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {
