@@ -130,6 +130,11 @@ TEST_P(Injection, RefusalsChangeNothingOnDisk) {
     const std::vector<Case> cases = {
         {request("garage", {{"salon", 1}}),
          "Entity garage doesn't exist. The entities available in the assistant are: [\"room\"]"},
+        // Names of entities are shown escaped, and cut short when long.
+        {request("gar\xE2\x80\xAE" "age", {{"salon", 1}}),
+         "Entity gar\\u202eage doesn't exist. The entities available in the assistant are: [\"room\"]"},
+        {request(std::string(5000, 'g'), {{"salon", 1}}),
+         "Entity " + std::string(40, 'g') + "... doesn't exist. The entities available in the assistant are: [\"room\"]"},
         {request("room", {{"big <eps>", 1}}), "Word <eps> of entity room is a reserved symbol of the speech model"},
         {request("room", {{"#0", 1}}), "Word #0 of entity room is a reserved symbol of the speech model"},
         {request("room", {{"#start_room", 1}}),

@@ -165,6 +165,7 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
     write_file(dir / "two-values.json", R"({"operations":[]} {"operations":[]})");
     write_file(dir / "request.json", kRequest);
     write_file(dir / "bad-name.json", R"({"operations":[["add",{"../../etc":["x"]}]]})");
+    write_file(dir / "long-name.json", R"({"operations":[["add",{")" + std::string(300, 'n') + R"(":["x"]}]]})");
     write_file(dir / "work" / "file-in-the-way.bk", "a file");
     struct Case {
         const char* name;
@@ -179,6 +180,8 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
          "can't parse injection request file at path " + (dir / "two-values.json").string()},
         {"entity name as a path", "", (dir / "bad-name.json").string(), dir / "work",
          "invalid entity name \"../../etc\" in injection request"},
+        {"entity name too long to name a file", "", (dir / "long-name.json").string(), dir / "work",
+         "invalid entity name \"" + std::string(40, 'n') + "\"... in injection request: longer than 255 bytes"},
         {"backup inside the assistant", "bk", (dir / "two-values.json").string(), dir / "assistant" / "asr",
          "backup failed"},
     };
