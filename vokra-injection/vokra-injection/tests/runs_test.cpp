@@ -109,6 +109,11 @@ TEST_F(Runs, ServiceInjectionsDuringAndAfterAnInjectCommandAreKept) {
         }
         ASSERT_TRUE(client.reloads.wait_for(reloads + 2, 60s)) << read_text(road.dir / "service.log");
     }
+    // The service did wait for the inject commands under way.
+    const std::string service_log = read_text(road.dir / "service.log");
+    std::size_t waits = 0;
+    for (std::size_t at = 0; (at = service_log.find("waiting for it to end", at)) != std::string::npos; ++at) ++waits;
+    EXPECT_GE(waits, 1u) << service_log;
     auto clean = start({"clean"}, "clean.log");
     ASSERT_EQ(clean.wait_for(60s), 0) << read_text(road.dir / "clean.log");
 
