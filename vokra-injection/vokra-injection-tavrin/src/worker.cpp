@@ -140,8 +140,7 @@ std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequest
 // topic, so that its sender need not poll the status to learn of it.
 void tell_refusal(WorkerStart& w, const tavrin::InjectionRequestMessage& request, const Error& error) {
     if (!request.id) return;
-    auto published = w.injection->publish_error(
-        tavrin::ErrorMessage{request.id, error.display(), std::nullopt});
+    auto published = w.injection->publish_error(tavrin::ErrorMessage{request.id, error.display(), std::nullopt});
     if (!published)
         log::error(kModule, "The refusal of the injection {} could not be published: {}",
                    vokra::common::escape_control(*request.id), Error(published.error()).display());
@@ -150,9 +149,9 @@ void tell_refusal(WorkerStart& w, const tavrin::InjectionRequestMessage& request
 std::expected<void, Error> status(WorkerStart& w) {
     log::info(kModule, "Received status request");
     // An inject command under way changes the date the injections are
-    // found by: the status waits for it.
+    // found by: the status waits for it. A status is answered in any case.
     auto taken = take_assistant(w);
-    if (!taken) return std::unexpected(taken.error());
+    if (!taken) log::error(kModule, "{}", vokra::nlu::display_error_chain(taken.error()));
     std::optional<cli::UtcTime> date;
     if (auto dir = cli::current_injections_dir(w.context))
         if (auto newest = cli::last_injection(*dir)) date = newest->date;
