@@ -11,6 +11,7 @@
 #include "vokra/common/io_error.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 #include "vokra/gazetteer/gazetteer_parser.hpp"
 #include "vokra/gazetteer/parser.hpp"
 #include "vokra/nlu/kinds.hpp"
@@ -44,10 +45,8 @@ NluInjectionError internal(std::string message, Cause cause) {
 // An entity name of a request, as messages show it: escaped, and cut short
 // (a request may carry megabytes of name).
 std::string shown(std::string_view entity) {
-    constexpr std::size_t kShown = 100;
-    if (entity.size() <= kShown) return vokra::common::escape_control(entity);
-    std::size_t end = kShown;
-    while (end > 0 && (static_cast<unsigned char>(entity[end]) & 0xC0) == 0x80) --end;
+    const std::size_t end = vokra::common::utf8_offset_of_char(entity, 40);
+    if (end == entity.size()) return vokra::common::escape_control(entity);
     return vokra::common::escape_control(entity.substr(0, end)) + "...";
 }
 

@@ -125,7 +125,7 @@ TEST_F(Engine, RefusalsLeaveTheFolderUntouched) {
         // Names are shown escaped, and cut short when long.
         {{{"col\xE2\x80\xAE" "our", {"red"}}}, "Entity is not injectable: Unknown entity: 'col\\u202eour'"},
         {{{std::string(5000, 'c'), {"red"}}},
-         "Entity is not injectable: Unknown entity: '" + std::string(100, 'c') + "...'"},
+         "Entity is not injectable: Unknown entity: '" + std::string(40, 'c') + "...'"},
     };
     for (const auto& c : cases) {
         auto r = inject_nlu_engine({.entity_values = c.values, .engine_dir = dir_});

@@ -26,8 +26,7 @@ std::expected<void, Error> check_request_names(const tavrin::InjectionRequestMes
         for (const auto& [entity, values] : operation.values)
             if (entity.size() > kMaxNameBytes) {
                 // Shown cut short: a request may carry megabytes of name.
-                std::size_t end = 0;
-                for (int n = 0; end < entity.size() && n < 40; ++n) end += vokra::common::utf8_step(entity, end).length;
+                const std::size_t end = vokra::common::utf8_offset_of_char(entity, 40);
                 return std::unexpected(Error("invalid entity name " +
                                              vokra::common::debug_quoted(std::string_view(entity).substr(0, end)) +
                                              "... in injection request: longer than " + std::to_string(kMaxNameBytes) +
