@@ -72,6 +72,8 @@ TEST(ReadingsAcrossLanguages, TheWordsAroundAValueCallForItsKind) {
         // all no duration of 1928 years.
         {Language::KO, "1928년에", {}},
         {Language::KO, "3년 동안", {"3년 동안 = Duration(Period { Year: 3 }, Exact)"}},
+        {Language::KO, "약 3일", {"약 3일 = Duration(Period { Day: 3 }, Approximate)"}},
+        {Language::KO, "이십오일", {"이십오일 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
@@ -102,6 +104,7 @@ TEST(ReadingsAcrossLanguages, DigitsOfAnAmountAreNoDateNorClockTime) {
         {Language::EN, "it costs $5.00", {R"($5.00 = AmountOfMoney(5, Exact, "$"))"}},
         {Language::FR, "ça coûte 2 $", {R"(2 $ = AmountOfMoney(2, Exact, "$"))"}},
         {Language::DE, "bis zu 35 °C", {R"(35 °C = Temperature(35, "celsius", latent: false))"}},
+        {Language::FR, "mets la clim à 18°", {R"(18° = Temperature(18, "degree", latent: false))"}},
         // A number after "in" or "bis zu" is a year only when said as one.
         {Language::DE, "in 15 Tg.", {"15 = Integer(15)"}},
         {Language::DE, "in einer Arbeiterfamilie", {}},

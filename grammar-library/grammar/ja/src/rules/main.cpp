@@ -22,7 +22,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "",
         .time_after = "に",
-        .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|.+日",
+        .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
         .articles = "",
     }));
     return std::move(b).build();

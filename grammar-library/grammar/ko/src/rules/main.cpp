@@ -29,7 +29,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "",
         .time_after = "에",
-        .time_words = "\\d{4} ?년|.+일",
+        .time_words = "\\d{4} ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
         .articles = "",
     }));
     return std::move(b).build();
