@@ -244,15 +244,35 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (taken.overlaps(range) || !parser.rule_set.value_range_is_reportable(text, range.start, range.end)) {
             continue;
         }
+        // A time beside a word that changes it, which the rules did not read
+        // with it, is not what was said: neither it nor a time inside it is
+        // reported.
+        const bool is_time = group.front()->node->value.kind() == DimensionKind::Time;
+        const auto words =
+            is_time ? parser.rule_set.time_changing_words_at(text, range.start, range.end) : RuleSet::TimeWords::None;
+        if (words == RuleSet::TimeWords::Unread) {
+            taken.add(range);
+            continue;
+        }
         if (group.size() > 1) {
             for (Candidate* c : group) measure_candidate(*c, scorer);
             std::stable_sort(group.begin(), group.end(),
                              [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
         }
+        // A time that was said wrong resolves to nothing, and no piece of it
+        // is reported as if it were what was said: a date the calendar lacks
+        // (29 February 2014), or a time with a word that changes it whose
+        // combination has no occurrence.
+        bool said_wrong = false;
+        bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
-            if (resolved.is_none()) continue;
+            if (resolved.is_none()) {
+                said_wrong = said_wrong || words == RuleSet::TimeWords::Read || states_missing_date(c.node->value);
+                continue;
+            }
+            reported = true;
             taken.add(range);
             if (group.size() == 1) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
@@ -261,6 +281,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
             break;
         }
+        if (said_wrong && !reported) taken.add(range);
     }
     return out;
 }
