@@ -380,13 +380,14 @@ TEST(Translate, AnIntervalEndingAtTheOriginIsBehindIt) {
     const char* last = "2026-12-18 18:00:00 +01:00 -> 2026-12-21 00:00:00 +01:00 Hour";
     check({
         {"week-end on Monday 00:00", week_end, "Europe/Paris", "2026-12-21 00:00", {next}, {last}},
-        {"week-end on Sunday 23:59", week_end, "Europe/Paris", "2026-12-20 23:59", {last}, {}},
+        {"week-end on Sunday 23:59", week_end, "Europe/Paris", "2026-12-20 23:59", {last},
+         {"2026-12-11 18:00:00 +01:00 -> 2026-12-14 00:00:00 +01:00 Hour"}},
         {"this week-end on Monday 00:00", *NthFromOriginConstraint::make(0, week_end, false), "Europe/Paris",
          "2026-12-21 00:00", {next}, {}},
-        {"December on 1 January 00:00", make<MonthConstraint>(12u), "UTC", "2027-01-01 00:00",
-         {"2027-12-01 00:00:00 +00:00 Month"}, {"2026-12-01 00:00:00 +00:00 Month"}},
-        {"December on 31 December 23:59", make<MonthConstraint>(12u), "UTC", "2026-12-31 23:59",
-         {"2026-12-01 00:00:00 +00:00 Month"}, {}},
+        {"March on 1 April 00:00", make<MonthConstraint>(3u), "UTC", "2024-04-01 00:00",
+         {"2025-03-01 00:00:00 +00:00 Month"}, {"2024-03-01 00:00:00 +00:00 Month"}},
+        {"March on 31 March 23:59", make<MonthConstraint>(3u), "UTC", "2024-03-31 23:59",
+         {"2024-03-01 00:00:00 +00:00 Month"}, {"2023-03-01 00:00:00 +00:00 Month"}},
     });
 }
 

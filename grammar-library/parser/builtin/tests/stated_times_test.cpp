@@ -61,8 +61,10 @@ TEST(StatedDates, AWeekdayNeverMovesAStatedDate) {
 }
 
 // A date the calendar lacks is no date: neither it nor a piece of it is
-// reported; the same date in a year that has it stays.
-TEST(StatedDates, AMissingDateGivesNothing) {
+// reported; the same date in a year that has it stays. A month joined by
+// slashes to digits the rules do not read with it is no month of the next
+// year either.
+TEST(StatedDates, AMissingOrHalfReadDateGivesNothing) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "February 29, 2014", {}},
         {Language::EN, "America/New_York", "February 29, 2016", {day("February 29, 2016", "2016-02-29", "-05:00")}},
@@ -70,6 +72,8 @@ TEST(StatedDates, AMissingDateGivesNothing) {
         {Language::FR, "Europe/Paris", "le 29 février 2014", {}},
         {Language::FR, "Europe/Paris", "le 29 février 2016", {day("le 29 février 2016", "2016-02-29", "+01:00")}},
         {Language::ES, "Europe/Madrid", "29 de febrero de 2014", {}},
+        {Language::EN, "America/New_York", "August/10/2012", {}},
+        {Language::EN, "America/New_York", "on 8/10/2012", {day("on 8/10/2012", "2012-08-10", "-04:00")}},
     };
     expect_times(cases);
 }
@@ -91,7 +95,7 @@ TEST(StatedDates, ThisWeekEndAtItsEnd) {
         {Language::IT, "Europe/Rome", "questo fine settimana", "+01:00"},
     };
     const auto span = [](const Case& c, const char* from, const char* to) {
-        return std::string(c.sentence) + " = TimeInterval(Between, " + from + " 18:00:00 " + c.offset + ", " + to +
+        return std::string(c.sentence) + " = Between(" + from + " 18:00:00 " + c.offset + ", " + to +
                " 00:00:00 " + c.offset + ", Exact, latent: false)";
     };
     for (const Case& c : cases) {
@@ -110,9 +114,9 @@ TEST(StatedDates, ThisWeekEndAtItsEnd) {
 TEST(TimeChangingWords, AnUnreadWordLeavesTheTimeOut) {
     const LanguageReading cases[] = {
         {Language::DE, "Europe/Berlin", "heute Morgen um 7", {}},
-        {Language::DE, "Europe/Berlin", "12 Uhr nachts",
-         {"nachts = TimeInterval(Between, 2026-12-16 23:00:00 +01:00, 2026-12-17 05:00:00 +01:00, Exact, latent: "
-          "false)"}},
+        // Read whole, noon at night has no occurrence; no piece of it is
+        // reported either.
+        {Language::DE, "Europe/Berlin", "12 Uhr nachts", {}},
         {Language::DE, "Europe/Berlin", "um 3 Uhr nachts",
          {"um 3 Uhr nachts = Time(2026-12-17 03:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "morgen um 7",
