@@ -1,6 +1,7 @@
 #include "grammar/engine/rule.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -197,10 +198,28 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     return {};
 }
 
+GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
+    // One alternation of the words, each written as plain text.
+    std::string source = "(?:";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) source += '|';
+        for (const char c : words[i]) {
+            if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) source += '\\';
+            source += c;
+        }
+    }
+    source += ')';
+    auto re = Regex::compile(source);
+    if (!re) return std::unexpected(std::move(re).error());
+    time_changing_words_ = std::make_shared<const Regex>(std::move(*re));
+    return {};
+}
+
 RuleSet RuleSetBuilder::build() && {
     RuleSet set(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
     set.set_value_endings(std::move(value_endings_));
     set.set_reading_cues(std::move(reading_cues_));
+    set.set_time_changing_words(std::move(time_changing_words_));
     return set;
 }
 
@@ -276,6 +295,46 @@ bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t sta
         if (e > end && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
     }
     return false;
+}
+
+namespace {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A time joined by a slash to digits it did not take ("August/10/2012"):
+// a date written in digits that the rules read only a piece of.
+bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    if (end + 1 < text.size() && text[end] == '/' && is_ascii_digit(text[end + 1])) return true;
+    return start >= 2 && text[start - 1] == '/' && is_ascii_digit(text[start - 2]);
+}
+
+}  // namespace
+
+RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start,
+                                                  std::uint32_t end) const {
+    if (joined_to_unread_digits(text, start, end)) return TimeWords::Unread;
+    if (!time_changing_words_ || !time_changing_words_->may_match(text)) return TimeWords::None;
+    TimeWords found = TimeWords::None;
+    time_changing_words_->for_each_match(
+        text,
+        [&](const Captures& m) {
+            const ByteRange w = *m[0];
+            if (!match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) return true;
+            if (w.start >= start && w.end <= end) {
+                found = TimeWords::Read;
+                return true;
+            }
+            const bool beside = w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
+                                               : w.end > start || whitespace_only_between_offsets(w.end, start, text);
+            if (beside) {
+                found = TimeWords::Unread;
+                return false;
+            }
+            // Matches come left to right: none after this one can touch.
+            return w.start < end;
+        },
+        Regex::Utf8::Trusted);
+    return found;
 }
 
 }  // namespace grammar

@@ -117,13 +117,13 @@ std::optional<Moment> local_midnight(std::int64_t year, int month, int day, Time
 }
 
 // The first month interval of a month-of-the-year walk: month m of the
-// origin's year, or of the next year when the origin lies after its end.
+// origin's year, or of the next year when the origin lies at or after its end.
 std::optional<Moment> month_anchor(const Interval& origin, std::uint32_t month) {
     if (month < 1 || month > 12) return std::nullopt;
     auto start = local_midnight(origin.start.local().year, static_cast<int>(month), 1,
                                 origin.start.zone());
     if (!start) return std::nullopt;
-    if (origin.start > interval_end(open_interval(*start, Grain::Month))) {
+    if (origin.start >= interval_end(open_interval(*start, Grain::Month))) {
         return moment_add_months(*start, 12);
     }
     return start;
@@ -203,7 +203,9 @@ public:
     }
 
 private:
-    bool before(const Moment& end) const { return end < origin_start_; }
+    // An interval that ends at the origin has gone by: the week-end that ends
+    // on Monday at 00:00 is not "this week-end" then.
+    bool before(const Moment& end) const { return end <= origin_start_; }
 
     // The other side's walk, stopping at the first derived interval that
     // stays on its own side.
@@ -624,6 +626,90 @@ MonthAndDay easter_date(std::int64_t year) noexcept {
     const std::int64_t x = h + l - 7 * m + 114;
     return {static_cast<int>(x / 31), static_cast<int>(x % 31 + 1)};
 }
+
+// --- What a constraint states ------------------------------------------------
+
+namespace {
+
+const IntersectionConstraint* as_intersection(const TimeConstraint& c) {
+    return typeid(c) == typeid(IntersectionConstraint) ? static_cast<const IntersectionConstraint*>(&c) : nullptr;
+}
+
+bool is_weekday(const TimeConstraint& c) {
+    if (typeid(c) == typeid(DayOfWeekConstraint)) return true;
+    if (typeid(c) == typeid(NthFromOriginConstraint)) {
+        return typeid(*static_cast<const NthFromOriginConstraint&>(c).inner) == typeid(DayOfWeekConstraint);
+    }
+    return false;
+}
+
+// The calendar fields the operands of an intersection fix; 0 where none
+// does, -1 where two operands fix the same field differently.
+struct StatedDate {
+    std::int64_t year = 0;
+    std::int64_t month = 0;
+    std::int64_t day = 0;
+
+    static void set(std::int64_t& field, std::int64_t value) {
+        if (field == 0) {
+            field = value;
+        } else if (field != value) {
+            field = -1;
+        }
+    }
+    void read(const TimeConstraint& c) {
+        if (const auto* i = as_intersection(c)) {
+            read(*i->a);
+            read(*i->b);
+        } else if (typeid(c) == typeid(YearConstraint)) {
+            set(year, static_cast<const YearConstraint&>(c).year);
+        } else if (typeid(c) == typeid(MonthConstraint)) {
+            set(month, static_cast<const MonthConstraint&>(c).month);
+        } else if (typeid(c) == typeid(DayOfMonthConstraint)) {
+            set(day, static_cast<const DayOfMonthConstraint&>(c).day);
+        } else if (typeid(c) == typeid(MonthDayConstraint)) {
+            const auto& md = static_cast<const MonthDayConstraint&>(c);
+            set(month, md.month);
+            set(day, md.day);
+        } else if (typeid(c) == typeid(YearMonthDayConstraint)) {
+            const auto& ymd = static_cast<const YearMonthDayConstraint&>(c);
+            set(year, ymd.year);
+            set(month, ymd.month);
+            set(day, ymd.day);
+        }
+    }
+};
+
+}  // namespace
+
+bool fixes_day_of_month(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return fixes_day_of_month(*i->a) || fixes_day_of_month(*i->b);
+    return typeid(c) == typeid(DayOfMonthConstraint) || typeid(c) == typeid(MonthDayConstraint) ||
+           typeid(c) == typeid(YearMonthDayConstraint);
+}
+
+ConstraintPtr without_weekdays(const ConstraintPtr& c) {
+    if (!c || is_weekday(*c)) return nullptr;
+    const auto* i = as_intersection(*c);
+    if (!i) return c;
+    ConstraintPtr a = without_weekdays(i->a);
+    ConstraintPtr b = without_weekdays(i->b);
+    if (a == i->a && b == i->b) return c;
+    if (!a) return b;
+    if (!b) return a;
+    return std::make_shared<const IntersectionConstraint>(std::move(a), std::move(b));
+}
+
+bool states_missing_date(const TimeConstraint& c) {
+    StatedDate d;
+    d.read(c);
+    if (d.month <= 0 || d.day <= 0 || d.year < 0) return false;
+    if (d.month > 12 || d.day > 31) return true;
+    // Without a year, a leap year: 29 February is a day some year has.
+    const std::int64_t year = d.year > 0 ? d.year : 2000;
+    return d.day > days_in_month(year, static_cast<int>(d.month));
+}
+
 
 ConstraintPtr yearly_date_constraint(DateOfYear date) {
     static const ConstraintPtr january = std::make_shared<const MonthConstraint>(1);

@@ -369,5 +369,70 @@ TEST(Combinators, SpanBetweenCyclesCountedFromTheOrigin) {
     });
 }
 
+// An interval that ends at the origin has gone by: said on Monday at 00:00,
+// the week-end that has just ended is behind, the next one ahead; the same
+// for a month said at the first moment after it.
+TEST(Translate, AnIntervalEndingAtTheOriginIsBehindIt) {
+    auto friday_evening = make<IntersectionConstraint>(make<DayOfWeekConstraint>(std::uint8_t{4}),
+                                                       make<HourConstraint>(18u, false));
+    auto week_end = make<SpanConstraint>(friday_evening, make<DayOfWeekConstraint>(std::uint8_t{0}), false);
+    const char* next = "2026-12-25 18:00:00 +01:00 -> 2026-12-28 00:00:00 +01:00 Hour";
+    const char* last = "2026-12-18 18:00:00 +01:00 -> 2026-12-21 00:00:00 +01:00 Hour";
+    check({
+        {"week-end on Monday 00:00", week_end, "Europe/Paris", "2026-12-21 00:00", {next}, {last}},
+        {"week-end on Sunday 23:59", week_end, "Europe/Paris", "2026-12-20 23:59", {last},
+         {"2026-12-11 18:00:00 +01:00 -> 2026-12-14 00:00:00 +01:00 Hour"}},
+        {"this week-end on Monday 00:00", *NthFromOriginConstraint::make(0, week_end, false), "Europe/Paris",
+         "2026-12-21 00:00", {next}, {}},
+        {"March on 1 April 00:00", make<MonthConstraint>(3u), "UTC", "2024-04-01 00:00",
+         {"2025-03-01 00:00:00 +00:00 Month"}, {"2024-03-01 00:00:00 +00:00 Month"}},
+        {"March on 31 March 23:59", make<MonthConstraint>(3u), "UTC", "2024-03-31 23:59",
+         {"2024-03-01 00:00:00 +00:00 Month"}, {"2023-03-01 00:00:00 +00:00 Month"}},
+    });
+}
+
+TEST(StatedFields, WeekdaysAndMissingDates) {
+    const ConstraintPtr monday = make<DayOfWeekConstraint>(std::uint8_t{0});
+    const ConstraintPtr fourth = make<DayOfMonthConstraint>(4u);
+    const ConstraintPtr december = make<MonthConstraint>(12u);
+    const ConstraintPtr three = make<HourConstraint>(3u, true);
+    const ConstraintPtr this_monday = *NthFromOriginConstraint::make(0, monday, false);
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+
+    EXPECT_TRUE(fixes_day_of_month(*both(december, fourth)));
+    EXPECT_TRUE(fixes_day_of_month(*make<YearMonthDayConstraint>(2016, 1u, 12u)));
+    EXPECT_FALSE(fixes_day_of_month(*both(december, monday)));
+
+    EXPECT_EQ(without_weekdays(monday), nullptr);
+    EXPECT_EQ(without_weekdays(this_monday), nullptr);
+    EXPECT_EQ(without_weekdays(three), three);
+    EXPECT_EQ(without_weekdays(both(monday, three)), three);
+    const ConstraintPtr kept = without_weekdays(both(both(monday, three), december));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(fixes_day_of_month(*kept));
+    const auto* i = dynamic_cast<const IntersectionConstraint*>(kept.get());
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->a, three);
+    EXPECT_EQ(i->b, december);
+
+    struct Case {
+        const char* what;
+        ConstraintPtr constraint;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"29 February 2014", both(make<YearConstraint>(2014), make<MonthDayConstraint>(2u, 29u)), true},
+        {"29 February 2016", both(make<YearConstraint>(2016), make<MonthDayConstraint>(2u, 29u)), false},
+        {"29/02/2014", make<YearMonthDayConstraint>(2014, 2u, 29u), true},
+        {"29 February", make<MonthDayConstraint>(2u, 29u), false},
+        {"31 April", both(make<MonthConstraint>(4u), make<DayOfMonthConstraint>(31u)), true},
+        {"30 February at 3", both(both(make<MonthConstraint>(2u), make<DayOfMonthConstraint>(30u)), three), true},
+        {"31 March", both(make<MonthConstraint>(3u), make<DayOfMonthConstraint>(31u)), false},
+        {"the 31st", make<DayOfMonthConstraint>(31u), false},
+        {"April 2014", both(make<YearConstraint>(2014), make<MonthConstraint>(4u)), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(states_missing_date(*c.constraint), c.missing) << c.what;
+}
+
 }  // namespace
 }  // namespace grammar

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "grammar/time_constraints.hpp"
 #include "grammar/walk_budget.hpp"
 
 namespace grammar {
@@ -61,6 +62,15 @@ ResolvedValue resolve_time(const TimeValue& t, const TimeContext& context) {
     if (budget.exhausted()) return resolved::None{};
     return value;
 }
+
+}  // namespace
+
+bool states_missing_date(const Dimension& value) {
+    const auto* t = value.get_if<TimeValue>();
+    return t && t->constraint && states_missing_date(*t->constraint);
+}
+
+namespace {
 
 struct Resolver {
     const TimeContext& context;

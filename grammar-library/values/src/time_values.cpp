@@ -194,9 +194,27 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time) {
 
 // --- Combinators -------------------------------------------------------------------
 
+namespace {
+
+// The intersection of two constraints, where a weekday beside a stated day of
+// the month only confirms it: the day is kept whatever weekday it falls on,
+// rather than moved to a month or year where the two agree ("monday,
+// december 4" is not the 4th of December 2028).
+ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr& b) {
+    ConstraintPtr x = a;
+    ConstraintPtr y = b;
+    if (fixes_day_of_month(*x)) y = without_weekdays(y);
+    if (y && fixes_day_of_month(*y)) x = without_weekdays(x);
+    if (!x) return y;
+    if (!y) return x;
+    return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
+}
+
+}  // namespace
+
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
-    TimeValue t = value_of(std::make_shared<const IntersectionConstraint>(a.constraint, b.constraint),
-                           Form::empty(), combine_precision(a.precision, b.precision));
+    TimeValue t = value_of(intersect_constraints(a.constraint, b.constraint), Form::empty(),
+                           combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
     return t;
 }

@@ -341,10 +341,11 @@ TEST(PortugueseReadings, DaysOfTheMonthAndYears) {
         {"nasci em 1992", {}},
         // No 32nd day: only the month is read.
         {"32 de outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
-        {"31 de fevereiro", {at("fevereiro", "2027-02-01 00:00:00", "Month")}},
-        // A weekday and a date that do not meet give each their own day.
-        {"segunda-feira 12/01/2016",
-         {at("segunda-feira", "2026-03-30 00:00:00", "Day"), at("12/01/2016", "2016-01-12 00:00:00", "Day")}},
+        // A day no February has is no date, and no month either.
+        {"31 de fevereiro", {}},
+        // A weekday beside a stated date confirms it and never moves it,
+        // even where the two do not meet: the date stands.
+        {"segunda-feira 12/01/2016", {at("segunda-feira 12/01/2016", "2016-01-12 00:00:00", "Day")}},
         {"segunda-feira 11/01/2016", {at("segunda-feira 11/01/2016", "2016-01-11 00:00:00", "Day")}},
         {"segunda-feira, 12 de janeiro de 2026",
          {at("segunda-feira, 12 de janeiro de 2026", "2026-01-12 00:00:00", "Day")}},

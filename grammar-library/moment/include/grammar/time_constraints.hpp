@@ -258,6 +258,21 @@ struct ShiftConstraint final : TimeConstraint {
     bool counted_from_origin() const override { return generator->counted_from_origin(); }
 };
 
+// --- What a constraint states ---------------------------------------------
+
+// Whether the constraint fixes the day of the month (a day of the month, a
+// month and day, a date), alone or as an operand of its intersections.
+bool fixes_day_of_month(const TimeConstraint& c);
+// The constraint without its weekdays: the weekdays among the operands of its
+// intersections dropped, a weekday counted from the origin ("this friday")
+// too. Null when nothing else is left; the constraint itself when it names
+// no weekday.
+ConstraintPtr without_weekdays(const ConstraintPtr& c);
+// Whether the operands of the constraint's intersections state a day the
+// calendar lacks: a month and day no year has (30 February), or a day its
+// stated year does not have (29 February 2014).
+bool states_missing_date(const TimeConstraint& c);
+
 // A month and a day of it.
 struct MonthAndDay {
     int month;

@@ -304,6 +304,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         for (std::size_t i = 1; i < group.size(); ++i) {
             ranks_shared = ranks_shared || group[i]->kind_rank == group[i - 1]->kind_rank;
         }
+        // A time beside a word that changes it, which the rules did not read
+        // with it, is not what was said: no reading of it, nor a time inside
+        // it, is reported.
+        const bool has_time = std::ranges::any_of(group, [](const Candidate* c) { return is_time(*c); });
+        const auto words =
+            has_time ? rules.time_changing_words_at(text, range.start, range.end) : RuleSet::TimeWords::None;
+        if (words == RuleSet::TimeWords::Unread) {
+            taken.add(range);
+            continue;
+        }
         if (ranks_shared) {
             for (Candidate* c : group) measure_candidate(*c, scorer);
             std::stable_sort(group.begin(), group.end(),
@@ -329,6 +339,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (has_number && rules.is_article(text, range.start, range.end)) {
             continue;
         }
+        // A time that was said wrong resolves to nothing, and no piece of it
+        // is reported as if it were what was said: a date the calendar lacks
+        // (29 February 2014), or a time with a word that changes it whose
+        // combination has no occurrence.
+        bool said_wrong = false;
+        bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             if (is_time(c)) {
@@ -337,7 +353,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 if (amounts->claims_amount_digits(range)) continue;
             }
             ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
-            if (resolved.is_none()) continue;
+            if (resolved.is_none()) {
+                said_wrong = said_wrong || (is_time(c) && words == RuleSet::TimeWords::Read) ||
+                             states_missing_date(c.node->value);
+                continue;
+            }
+            reported = true;
             taken.add(range);
             if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
@@ -346,6 +367,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
             break;
         }
+        if (said_wrong && !reported) taken.add(range);
     }
     return out;
 }

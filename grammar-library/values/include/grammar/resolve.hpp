@@ -98,6 +98,10 @@ private:
 // None. Money units, cycles, units of duration and relative minutes are None.
 ResolvedValue resolve_value(Dimension value, const TimeContext& context);
 
+// Whether the value is a time that states a date the calendar lacks (30
+// February, 29 February 2014): it resolves to None, and is no date at all.
+bool states_missing_date(const Dimension& value);
+
 // "Time(2019-03-15 18:00:00 +01:00, Hour, Exact, latent: false)" and the like,
 // for test and debug output.
 std::string debug_text(const ResolvedValue& value);

@@ -206,6 +206,18 @@ public:
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }
+    // Where the words of the language's list that change the value of a
+    // time (a part of the day, a 12-hour marker) lie against a time over
+    // text[start, end): Unread when one is right beside it (white space at
+    // most between) or partly inside it, so that the time is not what was
+    // said ("12 Uhr nachts" is not noon), or when a slash joins it to digits
+    // it did not take ("August/10/2012": a date read in part); else Read
+    // when one lies wholly inside it; else None.
+    enum class TimeWords : std::uint8_t { None, Read, Unread };
+    TimeWords time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    void set_time_changing_words(std::shared_ptr<const Regex> words) noexcept {
+        time_changing_words_ = std::move(words);
+    }
 
 private:
     SymbolTable symbols_;
@@ -214,6 +226,7 @@ private:
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
+    std::shared_ptr<const Regex> time_changing_words_;
     std::vector<std::uint32_t> composition_kinds_;
     std::vector<std::vector<const Regex*>> composition_texts_;
     std::vector<std::vector<const Regex*>> terminal_texts_;
@@ -259,6 +272,13 @@ public:
     GrammarResult<void> set_value_endings(std::string_view source);
     // The words that settle a reading (see ReadingCues).
     GrammarResult<void> set_reading_cues(const ReadingCues& cues);
+    // The words (or phrases) of the language that change the value of a time
+    // beside them: parts of the day, 12-hour markers, "end of". Where the
+    // rules read a word with the time it changes, the value holds it; where
+    // they do not, the time it touches is not reported
+    // (RuleSet::time_range_is_touched_by_unread_word). Written in lower case,
+    // matched whole; they add no symbol.
+    GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words);
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
@@ -274,6 +294,7 @@ private:
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
+    std::shared_ptr<const Regex> time_changing_words_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;

@@ -5,6 +5,19 @@
 
 namespace grammar::de {
 
+namespace {
+
+// Words that change the time beside them (a part of the day, the morning
+// after a day): a time they touch that the rules do not read with them is
+// not reported. One line a word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "heute morgen",
+    "gestern morgen",
+    "nachts",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_de_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::DE);
     VOKRA_TRY(build_rules_de_numbers(b));
@@ -22,6 +35,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .time_words = "",
         .articles = "ein(?:e|en|em|er|es)?",
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

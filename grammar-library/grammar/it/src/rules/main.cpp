@@ -5,6 +5,18 @@
 
 namespace grammar::it {
 
+namespace {
+
+// Words that change the time beside them (a part of the day): a time they
+// touch that the rules do not read with them is not reported. One line a
+// word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "di pomeriggio",
+    "del pomeriggio",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_it_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::IT);
     VOKRA_TRY(build_rules_it_numbers(b));
@@ -22,6 +34,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .time_words = "",
         .articles = "un[oa]?",
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

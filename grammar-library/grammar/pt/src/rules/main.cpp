@@ -6,6 +6,20 @@
 
 namespace grammar::pt {
 
+namespace {
+
+// Words that change the time beside them (a 12-hour marker): a time they
+// touch that the rules do not read with them is not reported. One line a
+// word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "am",
+    "pm",
+    "a.m.",
+    "p.m.",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_pt_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::PT_PT);
     VOKRA_TRY(build_rules_pt_numbers(b));
@@ -30,6 +44,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .time_words = "",
         .articles = "uma?|um",
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

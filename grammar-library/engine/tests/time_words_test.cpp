@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "grammar/engine/rule.hpp"
+
+namespace grammar {
+namespace {
+
+using TimeWords = RuleSet::TimeWords;
+
+// Where the listed words lie against a time's range, in the words of a
+// language that writes spaces: beside it, partly inside it, wholly inside
+// it, or apart from it.
+TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    constexpr std::string_view kWords[] = {"nachts", "heute morgen", "p.m."};
+    ASSERT_TRUE(b.set_time_changing_words(kWords));
+    const RuleSet rules = std::move(b).build();
+    struct Case {
+        const char* text;
+        std::uint32_t start, end;
+        TimeWords where;
+    };
+    const Case cases[] = {
+        {"12 uhr nachts", 0, 6, TimeWords::Unread},
+        {"12 uhr nachts", 0, 13, TimeWords::Read},
+        {"nachts 12 uhr", 7, 13, TimeWords::Unread},
+        {"heute morgen um 7", 6, 17, TimeWords::Unread},
+        {"heute morgen um 7", 0, 5, TimeWords::Unread},
+        {"heute morgen um 7", 0, 17, TimeWords::Read},
+        {"um 7 p.m.", 0, 4, TimeWords::Unread},
+        // Apart from it, or not a whole word.
+        {"12 uhr und nachts", 0, 6, TimeWords::None},
+        {"12 uhr nachtschicht", 0, 6, TimeWords::None},
+        {"um 7 pxm", 0, 4, TimeWords::None},
+        // Slashes to digits the range does not take.
+        {"august/10/2012", 0, 6, TimeWords::Unread},
+        {"8/10/2012", 2, 9, TimeWords::Unread},
+        {"8/10/2012", 0, 9, TimeWords::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)
+            << c.text << " [" << c.start << ", " << c.end << ")";
+    }
+}
+
+}  // namespace
+}  // namespace grammar

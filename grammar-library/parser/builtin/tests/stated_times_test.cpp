@@ -1,0 +1,140 @@
+// Times said with something the value must not lose, in every language that
+// says them that way: a weekday beside a stated date, "this week-end" when
+// the week-end has just ended, a word beside a clock time that changes it.
+
+#include <gtest/gtest.h>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar {
+namespace {
+
+// A Wednesday morning, in each language's own zone.
+constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
+
+struct LanguageReading {
+    Language language;
+    const char* zone;
+    const char* sentence;
+    // Everything reported for dates and times, "span = value".
+    std::vector<std::string> reported;
+};
+
+void expect_times(std::span<const LanguageReading> cases, std::string_view reference = kWednesday) {
+    for (const LanguageReading& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, reference, c.zone);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
+std::string day(const char* span, const char* date, const char* offset) {
+    return std::string(span) + " = Time(" + date + " 00:00:00 " + offset + ", Day, Exact, latent: false)";
+}
+
+// A weekday beside a stated day confirms it and never moves it to a month
+// or year where the two agree: the stated date stands, with its stated year.
+TEST(StatedDates, AWeekdayNeverMovesAStatedDate) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "lunes, 4 de diciembre", {day("lunes, 4 de diciembre", "2027-12-04", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "lunes 21 de diciembre", {day("lunes 21 de diciembre", "2026-12-21", "+01:00")}},
+        {Language::KO, "Asia/Seoul", "6월 15일 이번 금요일", {day("6월 15일 이번 금요일", "2027-06-15", "+09:00")}},
+        {Language::KO, "Asia/Seoul", "2016년 1월 12일 월요일", {day("2016년 1월 12일 월요일", "2016-01-12", "+09:00")}},
+        {Language::KO, "Asia/Seoul", "2016년 1월 11일 월요일", {day("2016년 1월 11일 월요일", "2016-01-11", "+09:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "segunda-feira 12 de janeiro de 2016",
+         {day("segunda-feira 12 de janeiro de 2016", "2016-01-12", "+00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "segunda-feira 11 de janeiro de 2016",
+         {day("segunda-feira 11 de janeiro de 2016", "2016-01-11", "+00:00")}},
+        // The next 3rd, whatever its weekday; the 22nd is a Tuesday.
+        {Language::FR, "Europe/Paris", "mardi 3", {day("mardi 3", "2027-01-03", "+01:00")}},
+        {Language::FR, "Europe/Paris", "mardi 22", {day("mardi 22", "2026-12-22", "+01:00")}},
+        {Language::FR, "Europe/Paris", "mardi 3 à 15h",
+         {"mardi 3 à 15h = Time(2027-01-03 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "monday, december 4", {day("monday, december 4", "2027-12-04", "-05:00")}},
+        {Language::EN, "America/New_York", "tuesday december 22", {day("tuesday december 22", "2026-12-22", "-05:00")}},
+        {Language::DE, "Europe/Berlin", "Montag, 4. Dezember", {day("Montag, 4. Dezember", "2027-12-04", "+01:00")}},
+        {Language::IT, "Europe/Rome", "lunedì 4 dicembre", {day("lunedì 4 dicembre", "2027-12-04", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// A date the calendar lacks is no date: neither it nor a piece of it is
+// reported; the same date in a year that has it stays. A month joined by
+// slashes to digits the rules do not read with it is no month of the next
+// year either.
+TEST(StatedDates, AMissingOrHalfReadDateGivesNothing) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "February 29, 2014", {}},
+        {Language::EN, "America/New_York", "February 29, 2016", {day("February 29, 2016", "2016-02-29", "-05:00")}},
+        {Language::EN, "America/New_York", "February 29", {day("February 29", "2028-02-29", "-05:00")}},
+        {Language::FR, "Europe/Paris", "le 29 février 2014", {}},
+        {Language::FR, "Europe/Paris", "le 29 février 2016", {day("le 29 février 2016", "2016-02-29", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "29 de febrero de 2014", {}},
+        {Language::EN, "America/New_York", "August/10/2012", {}},
+        {Language::EN, "America/New_York", "on 8/10/2012", {day("on 8/10/2012", "2012-08-10", "-04:00")}},
+    };
+    expect_times(cases);
+}
+
+// "This week-end" said on Monday at 00:00 is the coming one: the one that
+// ends then has gone by. A minute before, it is the one under way.
+TEST(StatedDates, ThisWeekEndAtItsEnd) {
+    struct Case {
+        Language language;
+        const char* zone;
+        const char* sentence;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {Language::EN, "America/New_York", "this weekend", "-05:00"},
+        {Language::FR, "Europe/Paris", "ce week-end", "+01:00"},
+        {Language::DE, "Europe/Berlin", "dieses Wochenende", "+01:00"},
+        {Language::ES, "Europe/Madrid", "este fin de semana", "+01:00"},
+        {Language::IT, "Europe/Rome", "questo fine settimana", "+01:00"},
+    };
+    const auto span = [](const Case& c, const char* from, const char* to) {
+        return std::string(c.sentence) + " = Between(" + from + " 18:00:00 " + c.offset + ", " + to +
+               " 00:00:00 " + c.offset + ", Exact, latent: false)";
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testing::extracted(c.language, c.sentence, OutputKind::Time, "2026-12-21 00:00:00", c.zone),
+                  std::vector<std::string>{span(c, "2026-12-25", "2026-12-28")})
+            << c.sentence;
+        EXPECT_EQ(testing::extracted(c.language, c.sentence, OutputKind::Time, "2026-12-20 23:59:00", c.zone),
+                  std::vector<std::string>{span(c, "2026-12-18", "2026-12-21")})
+            << c.sentence;
+    }
+}
+
+// A word that changes a clock time, which the rules do not read with it,
+// leaves the time unreported rather than wrong; where they read it, or where
+// no such word is beside it, the time stays.
+TEST(TimeChangingWords, AnUnreadWordLeavesTheTimeOut) {
+    const LanguageReading cases[] = {
+        {Language::DE, "Europe/Berlin", "heute Morgen um 7", {}},
+        // Read whole, noon at night has no occurrence; no piece of it is
+        // reported either.
+        {Language::DE, "Europe/Berlin", "12 Uhr nachts", {}},
+        {Language::DE, "Europe/Berlin", "um 3 Uhr nachts",
+         {"um 3 Uhr nachts = Time(2026-12-17 03:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "morgen um 7",
+         {"morgen um 7 = Time(2026-12-17 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "heute um 7",
+         {"heute um 7 = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "às 8 horas am", {}},
+        {Language::PT_PT, "Europe/Lisbon", "às 8 horas pm", {}},
+        {Language::PT_PT, "Europe/Lisbon", "às 8 horas",
+         {"às 8 horas = Time(2026-12-16 20:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "alle 7:00 di pomeriggio", {}},
+        {Language::IT, "Europe/Rome", "alle 3 di pomeriggio",
+         {"alle 3 di pomeriggio = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "alle 7:00",
+         {"alle 7:00 = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+}  // namespace
+}  // namespace grammar
