@@ -326,14 +326,12 @@ CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexc
 
 bool CalendarFields::can_hold() const noexcept {
     if (none || months == 0 || days == 0 || weekdays == 0 || hours == 0 || minutes == 0) return false;
-    if (!std::has_single_bit(months)) return true;
+    // A known date falls on one weekday. A day its month lacks is left to
+    // the walks, which find nothing without searching far.
+    if (year == kAnyYear || !std::has_single_bit(months) || !std::has_single_bit(days)) return true;
     const int month = std::countr_zero(months) + 1;
-    // Days past the month's length never come (29 February only in leap years).
-    const bool year_known = year != kAnyYear;
-    const int longest = year_known ? civil::days_in_month(year, month) : (month == 2 ? 29 : civil::days_in_month(2001, month));
-    if ((days & ((std::uint32_t{1} << longest) - 1)) == 0) return false;
-    if (!year_known || !std::has_single_bit(days)) return true;
     const int day = std::countr_zero(days) + 1;
+    if (day > civil::days_in_month(year, month)) return true;
     const int weekday = civil::weekday_from_days(civil::days_from_civil(year, month, day));
     return (weekdays & (1u << weekday)) != 0;
 }

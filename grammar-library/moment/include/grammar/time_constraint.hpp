@@ -35,9 +35,8 @@ struct CalendarFields {
     }
     // The moments that have both fields.
     friend CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexcept;
-    // False when no moment has these fields: a field without a value, a
-    // month without any of the days, or a date that does not exist or falls
-    // on none of the weekdays.
+    // False when no moment has these fields: a field without a value, or a
+    // date that falls on none of the weekdays.
     bool can_hold() const noexcept;
 };
 
