@@ -1,5 +1,7 @@
 #include "grammar/engine/parse.hpp"
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "filter_shares.hpp"
@@ -74,7 +76,56 @@ bool may_match_all(const std::vector<const Regex*>& expressions, std::string_vie
     return true;
 }
 
+// The stretches of the pieces of the stash that hold more than
+// MAX_STASH_VALUES values, by start; false when no other piece is left.
+bool find_full_pieces(const Stash& stash, std::vector<ByteRange>& full) {
+    const std::span<const ByteRange> ranges(stash.ranges(), stash.size());
+    const SentencePieces pieces = sentence_pieces(ranges);
+    std::vector<std::uint32_t> values(pieces.count, 0);
+    std::vector<ByteRange> extent(pieces.count, ByteRange{~std::uint32_t{0}, 0});
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const std::uint32_t p = pieces.piece_of[i];
+        ++values[p];
+        extent[p].start = std::min(extent[p].start, ranges[i].start);
+        extent[p].end = std::max(extent[p].end, ranges[i].end);
+    }
+    full.clear();
+    for (std::uint32_t p = 0; p < pieces.count; ++p) {
+        if (values[p] > MAX_STASH_VALUES) full.push_back(extent[p]);
+    }
+    return full.size() < pieces.count;
+}
+
+// Whether a range overlaps one of the disjoint stretches, ordered by start.
+bool overlaps_any(const std::vector<ByteRange>& stretches, ByteRange r) {
+    auto it = std::upper_bound(stretches.begin(), stretches.end(), r.start,
+                               [](std::uint32_t offset, const ByteRange& s) { return offset < s.end; });
+    return it != stretches.end() && it->start < r.end;
+}
+
 }  // namespace
+
+SentencePieces sentence_pieces(std::span<const ByteRange> ranges) {
+    SentencePieces out;
+    out.piece_of.resize(ranges.size());
+    std::vector<std::uint32_t> order(ranges.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return ranges[a].start != ranges[b].start ? ranges[a].start < ranges[b].start : a < b;
+    });
+    std::uint32_t end = 0;
+    for (const std::uint32_t i : order) {
+        const ByteRange r = ranges[i];
+        if (out.count == 0 || r.start >= end) {
+            ++out.count;
+            end = r.end;
+        } else {
+            end = std::max(end, r.end);
+        }
+        out.piece_of[i] = out.count - 1;
+    }
+    return out;
+}
 
 GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {
     if (!vokra::common::is_valid_utf8(sentence)) {
@@ -84,8 +135,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     const detail::SentenceTexts required_texts(sentence);
     const detail::SentenceGaps gaps(sentence);
     Stash stash;
-    // Room for what most sentences make, so that the stash seldom grows.
-    stash.reserve(kUsualStashValues);
+    // Room for what most sentences of this length make, so that the stash
+    // seldom grows.
+    stash.reserve(std::max(kUsualStashValues, sentence.size()));
     detail::StashAdjacency adjacency(stash, sentence);
     detail::FilterShares shared_filters(stash);
     // The text patterns are searched once per parse: every rule and every
@@ -134,6 +186,10 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // it was last applied, and every node it made from them is in the stash
     // now: applying it again would add nothing.
     std::uint32_t gained = 0;
+    // The pieces of the sentence that were full after a pass: a node that
+    // overlaps one is not added, so that the words of a piece read the same
+    // whatever the other pieces of the sentence hold.
+    std::vector<ByteRange> full;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
         std::size_t kept = 0;
@@ -154,13 +210,16 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
             if (*status != ParsingStatus::Exhausted) live[kept++] = i;
         }
         live.resize(kept);
+        if (!full.empty()) {
+            std::erase_if(fresh, [&](const ParsedNode& n) { return overlaps_any(full, n.root_node->byte_range); });
+        }
         gained = 0;
         for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
         present |= gained;
         for (auto& n : fresh) push(n);
         if (stash.size() <= previous) break;
         previous = stash.size();
-        if (previous > MAX_STASH_VALUES) break;
+        if (previous > MAX_STASH_VALUES && !find_full_pieces(stash, full)) break;
     }
     return stash;
 }

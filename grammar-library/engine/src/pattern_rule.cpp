@@ -626,6 +626,12 @@ void PatternRule::produce(Walk& w) const {
         w.failure.emplace(std::move(value).error());
         return;
     }
+    // A time whose parts cannot meet ("saturday friday", "9 pm at 8") would
+    // only be walked in vain when resolved, and every larger time built on it
+    // too: it is refused as a production's rule error would be.
+    if (const auto* t = value->get_if<TimeValue>(); t != nullptr && t->constraint && !t->constraint->can_hold()) {
+        return;
+    }
     NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {
         for (std::size_t i = 0; i < n; ++i) {
             if (run[i].text != nullptr) {

@@ -109,12 +109,17 @@ Stash::Slot& Stash::slot_of(const RuleSpan& key) noexcept {
     }
 }
 
+namespace {
+
+// Slots for a table that holds this many keys at most half full.
+std::size_t slots_for(std::size_t keys) { return std::bit_ceil(std::max<std::size_t>(32, keys) * 2); }
+
+}  // namespace
+
 // Keeps the table at most half full, so that every probe ends at an empty slot.
-// An empty table takes the room it has (a freed stash's, which held as many
-// values as the sentences before), so that it seldom grows again.
 void Stash::grow() {
     if (slots_.empty()) {
-        slots_.assign(std::max<std::size_t>(64, std::bit_floor(slots_.capacity())), Slot{});
+        slots_.assign(slots_for(0), Slot{});
         return;
     }
     std::vector<Slot> old = std::move(slots_);
@@ -144,6 +149,11 @@ void Stash::reserve(std::size_t values) {
     values_.reserve(values);
     ranges_.reserve(values);
     earlier_same_key_.reserve(values);
+    // The table is sized for the values expected, not by the room a freed
+    // stash left: that room is as large as the longest sentence parsed on
+    // the thread, and clearing all of it would make every later sentence
+    // pay for that one.
+    if (keys_ == 0) slots_.assign(slots_for(values), Slot{});
 }
 
 void Stash::push(ParsedNode&& node) {

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -82,22 +84,71 @@ TEST(ParseLoop, StopsAfterTenPasses) {
     EXPECT_EQ(stash->values().back().value.integer()->value, 10);
 }
 
-TEST(ParseLoop, StashLimitIsTestedAfterEachPass) {
+TEST(ParseLoop, StashLimitIsTestedPerPieceAfterEachPass) {
     struct Case {
         std::size_t words;
+        bool one_piece;
         bool pass_two_runs;
     };
-    // 300 words: 600 values after pass 1, so pass 2 runs; 301 words: 602
-    // values, no pass 2; 601 words: more than 600 already after the terminal
-    // step, yet pass 1 still runs.
-    const Case cases[] = {{300, true}, {301, false}, {601, false}};
-    const RuleSet set = staged_grammar();
+    // One piece (a value covering every word overlaps all the others):
+    // 299 words leave 599 values after pass 1, so pass 2 runs; 300 words
+    // leave 601, no pass 2; 601 words: more than 600 already after the
+    // terminal step, yet pass 1 still runs. Without the covering value each
+    // word is a piece of its own, and 301 words are far from full.
+    const Case cases[] = {{299, true, true}, {300, true, false}, {601, true, false}, {301, false, true}};
     for (const auto& c : cases) {
-        auto stash = apply_rules(set, words(c.words));
+        RuleSetBuilder b(kDetailed, {});
+        ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+        if (c.one_piece) {
+            ASSERT_TRUE(b.rule("all").text("x( x)*").produce([](const RegexMatch&) -> GrammarResult<Dimension> {
+                return integer(5);
+            }));
+        }
+        ASSERT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+        ASSERT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+        auto stash = apply_rules(std::move(b).build(), words(c.words));
         ASSERT_TRUE(stash);
         EXPECT_EQ(count_value(*stash, 1), c.words) << c.words;
         EXPECT_EQ(count_value(*stash, 2), c.pass_two_runs ? c.words : 0u) << c.words;
     }
+}
+
+// "y" words join pairwise into ever more overlapping values, past the
+// limit; each "x" climbs from 0 to 9, one step a pass. The x words read the
+// same with or without the y words beside them, and the y words the same
+// with or without the x words.
+TEST(ParseLoop, APieceThatFillsUpLeavesTheOtherPiecesAsTheyAreAlone) {
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+    ASSERT_TRUE(b.rule("y").text("y").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(100); }));
+    ASSERT_TRUE(b.rule("step").integer(pred::integer_between(0, 8)).produce(plus_one));
+    ASSERT_TRUE(b.rule("join")
+                    .integer(pred::integer_between(100, 100))
+                    .integer(pred::integer_between(100, 100))
+                    .produce([](const FilterMatch<IntegerValue>&, const FilterMatch<IntegerValue>&)
+                                 -> GrammarResult<Dimension> { return integer(100); }));
+    const RuleSet set = std::move(b).build();
+    // The values of a stash lying in [from, to), shifted to start at `from`.
+    const auto values_in = [](const Stash& s, std::uint32_t from, std::uint32_t to) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, std::int64_t>> out;
+        for (const auto& v : s.values()) {
+            const ByteRange r = v.root_node->byte_range;
+            if (r.start >= from && r.end <= to) out.emplace_back(r.start - from, r.end - from, v.value.integer()->value);
+        }
+        return out;
+    };
+    const std::string ys = "y y y y y y y y y";
+    const std::string xs = "x x";
+    auto y_alone = apply_rules(set, ys);
+    auto x_alone = apply_rules(set, xs);
+    auto both = apply_rules(set, ys + " " + xs);
+    ASSERT_TRUE(y_alone && x_alone && both);
+    ASSERT_GT(y_alone->size(), MAX_STASH_VALUES);
+    EXPECT_EQ(count_value(*x_alone, 9), 2u);
+    const auto y_end = static_cast<std::uint32_t>(ys.size());
+    EXPECT_EQ(values_in(*both, 0, y_end), values_in(*y_alone, 0, y_end));
+    EXPECT_EQ(values_in(*both, y_end + 1, y_end + 1 + static_cast<std::uint32_t>(xs.size())),
+              values_in(*x_alone, 0, static_cast<std::uint32_t>(xs.size())));
 }
 
 // A rule that only counts how often the parse loop applies it.
@@ -537,6 +588,33 @@ TEST(ParseLoop, StashesMadeAndFreedOnOtherThreadsKeepTheirValues) {
     auto again = apply_rules(set, words(12));
     ASSERT_TRUE(again);
     EXPECT_EQ(summary(*again), expected);
+}
+
+// The room of a long sentence's stash stays with the thread, but the next
+// short sentence's table of values is sized by that sentence: clearing it
+// costs what a sentence holds, not what the longest one before held.
+TEST(ParseLoop, AShortSentenceAfterALongOneHasATableSizedByItself) {
+    const RuleSet set = staged_grammar();
+    std::size_t fresh_slots = 0;
+    std::thread([&] {
+        auto short_one = apply_rules(set, words(3));
+        ASSERT_TRUE(short_one);
+        fresh_slots = short_one->table_slots();
+    }).join();
+    std::size_t long_slots = 0;
+    std::size_t after_slots = 0;
+    std::thread([&] {
+        {
+            auto long_one = apply_rules(set, words(5000));
+            ASSERT_TRUE(long_one);
+            long_slots = long_one->table_slots();
+        }
+        auto short_one = apply_rules(set, words(3));
+        ASSERT_TRUE(short_one);
+        after_slots = short_one->table_slots();
+    }).join();
+    ASSERT_GT(long_slots, 16 * fresh_slots);
+    EXPECT_EQ(after_slots, fresh_slots);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "grammar/time_constraints.hpp"
 
+#include <bit>
 #include <typeinfo>
 #include <vector>
 
@@ -257,9 +258,149 @@ GrammarResult<void> check_count(std::int64_t n) {
     return {};
 }
 
+// The hours at which a clock hour occurs: twice a day on the 12-hour clock
+// for hours up to 12, as clock_times walks them.
+std::uint32_t clock_hours(std::uint32_t hour, bool is_12_clock) {
+    if (is_12_clock && hour < 13) return (std::uint32_t{1} << (hour % 12)) | (std::uint32_t{1} << (hour % 12 + 12));
+    return std::uint32_t{1} << (hour % 24);
+}
+
+// A clock time of one hour of the day as minutes of the day, with the
+// minutes its occurrence lasts; none for another constraint or an hour that
+// occurs twice a day.
+struct ClockMinute {
+    int start;
+    int length;
+};
+std::optional<ClockMinute> single_clock_minute(const TimeConstraint& c) {
+    if (typeid(c) == typeid(HourConstraint)) {
+        const auto& h = static_cast<const HourConstraint&>(c);
+        if (h.is_12_clock && h.hour < 13) return std::nullopt;
+        return ClockMinute{static_cast<int>(h.hour % 24) * 60, 60};
+    }
+    if (typeid(c) == typeid(HourMinuteConstraint)) {
+        const auto& h = static_cast<const HourMinuteConstraint&>(c);
+        if (h.is_12_clock && h.hour < 13) return std::nullopt;
+        return ClockMinute{static_cast<int>(h.hour % 24) * 60 + static_cast<int>(h.minute % 60), 1};
+    }
+    return std::nullopt;
+}
+
+// The hours of the day a span between two clock times covers ("from 12 to
+// midnight": 12 to 23); every hour when the ends are not such times.
+std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+    constexpr std::uint32_t kEveryHour = 0xFFFFFF;
+    constexpr int kDay = 24 * 60;
+    const auto s = single_clock_minute(start);
+    const auto e = single_clock_minute(end);
+    if (!s || !e) return kEveryHour;
+    const int stop = e->start + (inclusive ? e->length : 0);
+    const int length = static_cast<int>(civil::floor_mod(stop - s->start, kDay));
+    if (length == 0) return kEveryHour;
+    int hour = s->start / 60;
+    const int last = ((s->start + length - 1) % kDay) / 60;
+    if (hour == last && length > 60) return kEveryHour;
+    std::uint32_t hours = 0;
+    for (;;) {
+        hours |= std::uint32_t{1} << hour;
+        if (hour == last) break;
+        hour = (hour + 1) % 24;
+    }
+    return hours;
+}
+
 }  // namespace
 
+// --- Calendar fields -----------------------------------------------------------
+
+CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexcept {
+    CalendarFields f;
+    f.none = a.none || b.none;
+    if (a.year != CalendarFields::kAnyYear && b.year != CalendarFields::kAnyYear && a.year != b.year) f.none = true;
+    f.year = a.year != CalendarFields::kAnyYear ? a.year : b.year;
+    f.months = a.months & b.months;
+    f.days = a.days & b.days;
+    f.weekdays = a.weekdays & b.weekdays;
+    f.hours = a.hours & b.hours;
+    f.minutes = a.minutes & b.minutes;
+    return f;
+}
+
+bool CalendarFields::can_hold() const noexcept {
+    if (none || months == 0 || days == 0 || weekdays == 0 || hours == 0 || minutes == 0) return false;
+    // A known date falls on one weekday. A day its month lacks is left to
+    // the walks, which find nothing without searching far.
+    if (year == kAnyYear || !std::has_single_bit(months) || !std::has_single_bit(days)) return true;
+    const int month = std::countr_zero(months) + 1;
+    const int day = std::countr_zero(days) + 1;
+    if (day > civil::days_in_month(year, month)) return true;
+    const int weekday = civil::weekday_from_days(civil::days_from_civil(year, month, day));
+    return (weekdays & (1u << weekday)) != 0;
+}
+
 // --- Atomic ----------------------------------------------------------------
+
+CalendarFields HourConstraint::fields() const {
+    CalendarFields f;
+    f.hours = clock_hours(hour, is_12_clock);
+    return f;
+}
+
+CalendarFields HourMinuteConstraint::fields() const {
+    CalendarFields f;
+    f.hours = clock_hours(hour, is_12_clock);
+    f.minutes = std::uint64_t{1} << (minute % 60);
+    return f;
+}
+
+CalendarFields YearConstraint::fields() const {
+    CalendarFields f;
+    f.year = year;
+    return f;
+}
+
+namespace {
+
+CalendarFields month_fields(std::uint32_t month) {
+    if (month < 1 || month > 12) return CalendarFields::nothing();
+    CalendarFields f;
+    f.months = static_cast<std::uint16_t>(1u << (month - 1));
+    return f;
+}
+
+CalendarFields day_fields(std::uint32_t day) {
+    if (day < 1 || day > 31) return CalendarFields::nothing();
+    CalendarFields f;
+    f.days = std::uint32_t{1} << (day - 1);
+    return f;
+}
+
+}  // namespace
+
+CalendarFields MonthConstraint::fields() const { return month_fields(month); }
+
+CalendarFields DayOfMonthConstraint::fields() const { return day_fields(day); }
+
+CalendarFields DayOfWeekConstraint::fields() const {
+    if (weekday > 6) return CalendarFields::nothing();
+    CalendarFields f;
+    f.weekdays = static_cast<std::uint8_t>(1u << weekday);
+    return f;
+}
+
+CalendarFields MonthDayConstraint::fields() const { return month_fields(month) & day_fields(day); }
+
+CalendarFields YearMonthDayConstraint::fields() const {
+    CalendarFields f = month_fields(month) & day_fields(day);
+    f.year = year;
+    return f;
+}
+
+SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool inclusive_)
+    : start(std::move(start_)), end(std::move(end_)), inclusive(inclusive_) {
+    fields_ = holding_if(start->can_hold() && end->can_hold());
+    fields_.hours = span_hours(*start, *end, inclusive);
+}
 
 BiWalker SecondConstraint::to_walker(const Interval& origin, const TimeContext&) const {
     const std::int64_t k =

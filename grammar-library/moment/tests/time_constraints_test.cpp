@@ -217,6 +217,50 @@ TEST(Intersection, NothingToMatchEndsTheWalk) {
             {"2023-12-24 09:00:00 +01:00 Hour"}}});
 }
 
+// Whether an intersection can hold is known from the fields of its sides,
+// without a walk; a combinator of one that cannot hold cannot either.
+TEST(Intersection, FieldsTellWhetherItCanHold) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto hour = [](std::uint32_t h, bool twelve) { return make<HourConstraint>(h, twelve); };
+    const auto span = [](ConstraintPtr a, ConstraintPtr b) { return make<SpanConstraint>(a, b, false); };
+    const ConstraintPtr afternoon = span(hour(12, false), hour(0, false));
+    const ConstraintPtr night = span(hour(22, false), hour(2, false));
+    const ConstraintPtr saturday = make<DayOfWeekConstraint>(std::uint8_t{5});
+    const ConstraintPtr friday = make<DayOfWeekConstraint>(std::uint8_t{4});
+    struct Case {
+        const char* what;
+        ConstraintPtr constraint;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"saturday friday", both(saturday, friday), false},
+        {"saturday saturday", both(saturday, saturday), true},
+        {"noon at 3", both(hour(12, false), hour(3, true)), false},
+        {"9 pm at 8", both(both(hour(9, true), afternoon), hour(8, true)), false},
+        {"9 pm at 9", both(both(hour(9, true), afternoon), hour(9, true)), true},
+        {"12 on the 12-hour clock in the afternoon", both(hour(12, true), afternoon), true},
+        {"23:30 at night", both(make<HourMinuteConstraint>(23u, 30u, false), night), true},
+        {"1:00 at night", both(make<HourMinuteConstraint>(1u, 0u, false), night), true},
+        {"3:00 at night", both(make<HourMinuteConstraint>(3u, 0u, false), night), false},
+        {"9:15 at 9:30", both(make<HourMinuteConstraint>(9u, 15u, false), make<HourMinuteConstraint>(9u, 30u, false)),
+         false},
+        {"9:15 at 9", both(make<HourMinuteConstraint>(9u, 15u, false), hour(9, false)), true},
+        {"29 february 2028 on tuesday", both(make<YearMonthDayConstraint>(2028, 2u, 29u), make<DayOfWeekConstraint>(std::uint8_t{1})), true},
+        {"29 february 2028 on monday", both(make<YearMonthDayConstraint>(2028, 2u, 29u), make<DayOfWeekConstraint>(std::uint8_t{0})), false},
+        {"june 3rd 2026 on saturday",
+         both(both(make<MonthDayConstraint>(6u, 3u), make<YearConstraint>(2026)), saturday), false},
+        {"2 january 2026, a friday", both(make<YearMonthDayConstraint>(2026, 1u, 2u), friday), true},
+        {"2 january 2026 on saturday", both(make<YearMonthDayConstraint>(2026, 1u, 2u), saturday), false},
+        {"2026 in 2027", both(make<YearConstraint>(2026), make<YearConstraint>(2027)), false},
+        {"june in march", both(make<MonthConstraint>(6u), make<MonthConstraint>(3u)), false},
+        {"from saturday friday to noon", span(both(saturday, friday), hour(12, false)), false},
+        {"the day after saturday friday",
+         make<ShiftConstraint>(both(saturday, friday), Period(Grain::Day, 1)), false},
+        {"the day after saturday", make<ShiftConstraint>(saturday, Period(Grain::Day, 1)), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.constraint->can_hold(), c.holds) << c.what;
+}
+
 TEST(Translate, DerivedIntervalsLandOnTheSideWhereTheyFall) {
     // Each March moved one month on: from 1 April 10:00 the April derived
     // from this year's March (a backward generator interval) comes first.

@@ -2,6 +2,8 @@
 // The interface behind every time value: a rule that lists, lazily, the
 // intervals it matches around an origin. Constraints are immutable and shared.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "grammar/grain.hpp"
@@ -9,6 +11,34 @@
 #include "grammar/walker.hpp"
 
 namespace grammar {
+
+// The calendar and clock fields the moments of a constraint's occurrences
+// can have: every moment of every occurrence has its year, month, day of the
+// month, weekday, hour and minute among these (a field the constraint does
+// not fix allows every value). Two constraints whose fields share no value
+// have no moment in common, so their intersection is known to be empty
+// without a walk, which could search a long way before giving up.
+struct CalendarFields {
+    static constexpr std::int64_t kAnyYear = std::numeric_limits<std::int64_t>::min();
+    std::int64_t year = kAnyYear;
+    std::uint16_t months = 0xFFF;       // bit m - 1
+    std::uint32_t days = 0x7FFFFFFF;    // bit d - 1
+    std::uint8_t weekdays = 0x7F;       // bit w, 0 Monday .. 6 Sunday
+    std::uint32_t hours = 0xFFFFFF;     // bit h
+    std::uint64_t minutes = (std::uint64_t{1} << 60) - 1;
+    bool none = false;                  // no moment at all
+
+    static CalendarFields nothing() noexcept {
+        CalendarFields f;
+        f.none = true;
+        return f;
+    }
+    // The moments that have both fields.
+    friend CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexcept;
+    // False when no moment has these fields: a field without a value, or a
+    // date that falls on none of the weekdays.
+    bool can_hold() const noexcept;
+};
 
 class TimeConstraint {
 public:
@@ -25,6 +55,10 @@ public:
     // an occurrence of another constraint it would be counted from there
     // instead, so a combinator places it from its own origin.
     virtual bool counted_from_origin() const { return false; }
+    // The fields of the moments the constraint's occurrences hold; a
+    // combinator of a constraint that cannot hold cannot hold either.
+    virtual CalendarFields fields() const { return {}; }
+    bool can_hold() const { return fields().can_hold(); }
 };
 
 using ConstraintPtr = std::shared_ptr<const TimeConstraint>;

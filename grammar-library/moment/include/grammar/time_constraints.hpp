@@ -25,6 +25,10 @@ inline constexpr std::uint64_t kIntersectionLimit = 183;
 // Translate walks take at most this many generator intervals per side.
 inline constexpr std::uint64_t kTranslateLimit = 12;
 
+// Any moment, or none when `holds` is false: the fields of a combinator
+// that moves or counts its operands' occurrences.
+inline CalendarFields holding_if(bool holds) noexcept { return holds ? CalendarFields{} : CalendarFields::nothing(); }
+
 // --- Atomic constraints ----------------------------------------------------
 
 // A second of the minute (0..59).
@@ -45,6 +49,7 @@ struct HourConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Hour; }
     Grain period_grain() const override { return Grain::Day; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 struct HourMinuteConstraint final : TimeConstraint {
@@ -56,6 +61,7 @@ struct HourMinuteConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Minute; }
     Grain period_grain() const override { return Grain::Day; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // One calendar year; nothing outside the context's years.
@@ -65,6 +71,7 @@ struct YearConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Year; }
     Grain period_grain() const override { return Grain::Year; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // A month of every year (1..12).
@@ -74,6 +81,7 @@ struct MonthConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Month; }
     Grain period_grain() const override { return Grain::Year; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // A day of every month that has it (1..31).
@@ -83,6 +91,7 @@ struct DayOfMonthConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Month; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // A day of every week: 0 Monday .. 6 Sunday.
@@ -92,6 +101,7 @@ struct DayOfWeekConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Week; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // A month and day of every year that has it (29 February: leap years only),
@@ -103,6 +113,7 @@ struct MonthDayConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Year; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // One date; nothing when it does not exist or lies outside the context's years.
@@ -115,6 +126,7 @@ struct YearMonthDayConstraint final : TimeConstraint {
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Year; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override;
 };
 
 // The successive intervals of one grain (every day, every week from Monday).
@@ -130,25 +142,35 @@ struct CycleConstraint final : TimeConstraint {
 
 // The occurrences of the finer operand inside those of the coarser.
 struct IntersectionConstraint final : TimeConstraint {
-    IntersectionConstraint(ConstraintPtr a, ConstraintPtr b) : a(std::move(a)), b(std::move(b)) {}
+    IntersectionConstraint(ConstraintPtr a, ConstraintPtr b)
+        : a(std::move(a)), b(std::move(b)), fields_(this->a->fields() & this->b->fields()) {}
     ConstraintPtr a;
     ConstraintPtr b;
     Grain grain() const override { return finer_grain(a->grain(), b->grain()); }
     Grain period_grain() const override { return coarser_grain(a->grain(), b->grain()); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override { return fields_; }
+
+private:
+    CalendarFields fields_;
 };
 
 // From each occurrence of start to the first occurrence of end from there
 // (to its end when inclusive, else to its start).
 struct SpanConstraint final : TimeConstraint {
-    SpanConstraint(ConstraintPtr start, ConstraintPtr end, bool inclusive)
-        : start(std::move(start)), end(std::move(end)), inclusive(inclusive) {}
+    SpanConstraint(ConstraintPtr start, ConstraintPtr end, bool inclusive);
     ConstraintPtr start;
     ConstraintPtr end;
     bool inclusive;
     Grain grain() const override { return finer_grain(start->grain(), end->grain()); }
     Grain period_grain() const override { return start->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    // The hours between two clock times of the 24-hour clock; for other
+    // ends, only whether both ends can hold.
+    CalendarFields fields() const override { return fields_; }
+
+private:
+    CalendarFields fields_;
 };
 
 // One derived interval per interval of the generator; derived intervals land
@@ -165,6 +187,7 @@ struct TranslateConstraint final : TimeConstraint {
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override { return holding_if(generator->can_hold()); }
 };
 
 // The last occurrence of inner before the end of each occurrence of base.
@@ -176,6 +199,7 @@ struct LastOfConstraint final : TimeConstraint {
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override { return holding_if(base->can_hold() && inner->can_hold()); }
 };
 
 // The n-th occurrence of inner after each occurrence of base (n from 0;
@@ -199,6 +223,7 @@ public:
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    CalendarFields fields() const override { return holding_if(base->can_hold() && inner->can_hold()); }
 };
 
 // The n-th occurrence of inner counted from the origin: n >= 0 forward from
@@ -220,6 +245,7 @@ public:
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
+    CalendarFields fields() const override { return holding_if(inner->can_hold()); }
 };
 
 // One interval covering |n| consecutive occurrences of inner from the origin:
@@ -242,6 +268,7 @@ public:
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
+    CalendarFields fields() const override { return holding_if(inner->can_hold()); }
 };
 
 // Each occurrence of generator moved by a period (from its end when the
@@ -256,6 +283,7 @@ struct ShiftConstraint final : TimeConstraint {
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return generator->counted_from_origin(); }
+    CalendarFields fields() const override { return holding_if(generator->can_hold()); }
 };
 
 // --- What a constraint states ---------------------------------------------

@@ -16,10 +16,13 @@ namespace grammar {
 
 namespace {
 
-// The time walks of one sentence together: a sentence of many overlapping
-// time candidates that do not resolve would otherwise pay the bound of one
-// resolution once per candidate. Ordinary sentences use a few hundred steps.
-constexpr std::uint64_t kSentenceWalkSteps = 200'000;
+// The time walks of one piece of a sentence (candidates that overlap,
+// directly or through others) together: a piece of many overlapping time
+// candidates that do not resolve would otherwise pay the bound of one
+// resolution once per candidate. Counted per piece, so that what one piece
+// reads does not depend on the rest of the sentence. Ordinary sentences use
+// a few hundred steps.
+constexpr std::uint64_t kPieceWalkSteps = 200'000;
 
 struct TreeMeasure {
     std::uint32_t height;
@@ -279,6 +282,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         kept.push_back(c);
     }
     std::sort(places.begin(), places.end());
+    std::vector<ByteRange> ranges;
+    ranges.reserve(kept.size());
+    for (const Candidate& c : kept) ranges.push_back(c.byte_range);
+    const SentencePieces pieces = sentence_pieces(ranges);
+    std::vector<std::uint64_t> steps_left(pieces.count, kPieceWalkSteps);
 
     const std::string& text = parse.text.text();
     const RuleSet& rules = parser.rule_set;
@@ -288,7 +296,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     };
     TreeScorer scorer(parser.model);
     TakenRanges taken;
-    WalkBudget budget(kSentenceWalkSteps);
     std::optional<Amounts> amounts;
     std::vector<Candidate*> group;
     for (auto group_end = places.end(); group_end != places.begin();) {
@@ -298,6 +305,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         for (auto p = group_begin; p != group_end; ++p) group.push_back(&kept[p->index]);
         group_end = group_begin;
         const ByteRange range = group.front()->byte_range;
+        std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         if (taken.overlaps(range) || !rules.value_range_is_reportable(text, range.start, range.end)) continue;
         // Readings of one kind rank are told apart by score and tree.
         bool ranks_shared = false;
@@ -352,7 +360,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 if (!amounts) amounts.emplace(parse.stash, text);
                 if (amounts->claims_amount_digits(range)) continue;
             }
-            ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
+            ResolvedValue resolved = [&] {
+                WalkBudget budget(left);
+                ResolvedValue r = resolve_value(c.node->value.clone(), context);
+                left -= budget.steps_used();
+                return r;
+            }();
             if (resolved.is_none()) {
                 said_wrong = said_wrong || (is_time(c) && words == RuleSet::TimeWords::Read) ||
                              states_missing_date(c.node->value);

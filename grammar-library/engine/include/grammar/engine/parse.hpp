@@ -3,7 +3,10 @@
 // over a stash that grows only between passes.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "grammar/engine/rule.hpp"
 #include "grammar/engine/stash.hpp"
@@ -13,8 +16,22 @@ namespace grammar {
 
 // At most this many passes over the composition rules per sentence.
 inline constexpr std::size_t MAX_PASSES = 10;
-// No further pass starts once a pass leaves more values than this.
+// A piece of the sentence (see sentence_pieces) takes no more values once a
+// pass leaves it more than this; no further pass starts once every piece is
+// that full.
 inline constexpr std::size_t MAX_STASH_VALUES = 600;
+
+// The pieces of a sentence its values cover: ranges that overlap, directly
+// or through others, are one piece. Values of different pieces do not
+// compete for the same words, and only a value that overlaps both joins two
+// pieces, so the limits of a parse count per piece: what the words of one
+// piece read does not depend on how much text is around them.
+struct SentencePieces {
+    // Per range, its piece; pieces are numbered in the order of their starts.
+    std::vector<std::uint32_t> piece_of;
+    std::uint32_t count = 0;
+};
+SentencePieces sentence_pieces(std::span<const ByteRange> ranges);
 
 // Applies the rules to the sentence (UTF-8; byte offsets throughout). The
 // first error of a rule's apply is returned and the partial stash dropped;

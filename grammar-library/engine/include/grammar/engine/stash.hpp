@@ -66,6 +66,9 @@ public:
     // Room for this many values without growing; an empty stash takes the
     // room a stash freed on this thread left.
     void reserve(std::size_t values);
+    // The slots of the duplicate test's table: what clearing it for a
+    // sentence costs.
+    std::size_t table_slots() const noexcept { return slots_.size(); }
 
 private:
     [[noreturn]] static void out_of_range();

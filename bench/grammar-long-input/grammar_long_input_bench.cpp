@@ -1,0 +1,225 @@
+// English extraction where the length of the input matters:
+//   AdjacentDates/<i>: two dates said one after the other without a full
+//     stop (i = 0..2), next to the same two halves with one between
+//     (AdjacentDatesApart/<i>); "entities" counts what each reports.
+//   SentenceInLongInput/<n>: a sentence followed by n short ones in one
+//     input; "read_as_alone" is 1 when the first sentence's entities are
+//     those it gives on its own.
+//   OrdinarySentences/<words>: 2,000 ordinary sentences, joined into lines
+//     of about <words> words (0: one sentence a line); the counters are the
+//     entities of each kind over all lines, which should not depend on the
+//     joining.
+//   TenWordsAfterLongInput/<k>: a ten-word sentence on a thread that has
+//     parsed nothing before (k = 0) or one line of "one hundred and " x 8,000
+//     (k = 1); both should cost the same.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/extraction.hpp"
+
+namespace {
+
+const grammar::BuiltinEntityParser* english() {
+    static const auto parser = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "bench-grammar-long-input-en";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "metadata.json") << R"({"language": "en"})";
+        auto p = grammar::BuiltinEntityParser::from_path(dir);
+        std::filesystem::remove_all(dir);
+        return p ? std::optional<grammar::BuiltinEntityParser>(std::move(*p)) : std::nullopt;
+    }();
+    return parser ? &*parser : nullptr;
+}
+
+const grammar::Moment& reference() {
+    static const grammar::Moment m =
+        *grammar::Moment::from_local({2026, 12, 16, 9, 30, 0}, grammar::TimeZone::utc());
+    return m;
+}
+
+// "start-end text = value" of each match, in sentence order.
+std::vector<std::string> readings(const grammar::BuiltinEntityParser& parser, std::string_view text) {
+    std::vector<std::string> out;
+    auto found = grammar::extract_grammar_matches(parser, text, std::nullopt, reference());
+    if (!found) return out;
+    for (const auto& m : *found) {
+        out.push_back(std::to_string(m.byte_range.start) + "-" + std::to_string(m.byte_range.end) + " " +
+                      std::string(text.substr(m.byte_range.start, m.byte_range.size())) + " = " +
+                      grammar::debug_text(m.value));
+    }
+    return out;
+}
+
+constexpr std::array<std::array<const char*, 2>, 3> kAdjacent = {{
+    {"at noon on Saturday", "Friday at 3"},
+    {"at 9 pm on July 4th", "at 8 o'clock"},
+    {"January 2nd 2026 at 10 am", "on Saturday"},
+}};
+
+void adjacent(benchmark::State& state, const char* between) {
+    const auto* parser = english();
+    if (parser == nullptr) {
+        state.SkipWithError("the English parser does not build");
+        return;
+    }
+    const auto& halves = kAdjacent[static_cast<std::size_t>(state.range(0))];
+    const std::string sentence = std::string(halves[0]) + between + halves[1];
+    std::size_t entities = 0;
+    for (auto _ : state) {
+        auto found = grammar::extract_grammar_matches(*parser, sentence, std::nullopt, reference());
+        entities = found ? found->size() : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(sentence);
+    state.counters["entities"] = static_cast<double>(entities);
+}
+
+void BM_AdjacentDates(benchmark::State& s) { adjacent(s, " "); }
+void BM_AdjacentDatesApart(benchmark::State& s) { adjacent(s, ". "); }
+
+const char* const kFirst = "Start recording the football match at 14:30 tomorrow if possible.";
+const std::array<const char*, 8> kShort = {
+    " Call me at 5.", " It costs 3 dollars.", " Wake me up in twenty minutes.", " Play the second song.",
+    " Set it to 21 degrees.", " Remind me on Monday.", " Add two eggs.", " Turn it down by 10 percent.",
+};
+
+void BM_SentenceInLongInput(benchmark::State& state) {
+    const auto* parser = english();
+    if (parser == nullptr) {
+        state.SkipWithError("the English parser does not build");
+        return;
+    }
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string text = kFirst;
+    for (std::size_t i = 0; i < n; ++i) text += kShort[i % kShort.size()];
+    const std::size_t first_end = std::string_view(kFirst).size();
+    const std::vector<std::string> alone = readings(*parser, kFirst);
+    std::vector<std::string> inside;
+    for (auto _ : state) {
+        auto found = grammar::extract_grammar_matches(*parser, text, std::nullopt, reference());
+        benchmark::DoNotOptimize(found);
+        state.PauseTiming();
+        inside.clear();
+        if (found) {
+            for (const auto& m : *found) {
+                if (m.byte_range.end > first_end) continue;
+                inside.push_back(std::to_string(m.byte_range.start) + "-" + std::to_string(m.byte_range.end) + " " +
+                                 text.substr(m.byte_range.start, m.byte_range.size()) + " = " +
+                                 grammar::debug_text(m.value));
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["read_as_alone"] = inside == alone ? 1.0 : 0.0;
+    state.counters["sentences"] = static_cast<double>(n + 1);
+}
+
+// Ordinary requests, with and without numbers, dates and amounts.
+const std::array<const char*, 20> kOrdinary = {
+    "Please tell me what the weather looks like right now.",
+    "Send Bob twenty-one dollars and 50 cents in 3 days.",
+    "Remind me next Friday at 7:30 pm to call mom.",
+    "Book a table for four people by 5 pm today.",
+    "Turn off the lights in the kitchen.",
+    "Set a timer for ten minutes.",
+    "What is the second largest city in France?",
+    "Play some relaxing music in the living room.",
+    "Move my dentist appointment to March 3rd at 9 am.",
+    "How many kilometres is it to the station?",
+    "Wake me up at six thirty tomorrow morning.",
+    "Transfer 1,500 euros to my savings account.",
+    "The meeting lasts an hour and a half.",
+    "Set the heating to 21 degrees until midnight.",
+    "Order three pizzas and two bottles of water.",
+    "Call the office on the first Monday of next month.",
+    "Is it going to rain this weekend?",
+    "Add milk, bread and twelve eggs to the list.",
+    "Start the washing machine in 45 minutes.",
+    "Read me the news from yesterday evening.",
+};
+
+void BM_OrdinarySentences(benchmark::State& state) {
+    const auto* parser = english();
+    if (parser == nullptr) {
+        state.SkipWithError("the English parser does not build");
+        return;
+    }
+    const auto words_per_line = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> lines(1);
+    std::size_t words = 0;
+    for (std::size_t i = 0; i < 2000; ++i) {
+        const std::string_view s = kOrdinary[i % kOrdinary.size()];
+        if (!lines.back().empty()) {
+            if (words_per_line == 0 || words >= words_per_line) {
+                lines.emplace_back();
+                words = 0;
+            } else {
+                lines.back() += ' ';
+            }
+        }
+        lines.back() += s;
+        words += static_cast<std::size_t>(std::count(s.begin(), s.end(), ' ') + 1);
+    }
+    std::map<grammar::ResolvedKind, std::size_t> kinds;
+    for (auto _ : state) {
+        kinds.clear();
+        for (const std::string& line : lines) {
+            auto found = grammar::extract_grammar_matches(*parser, line, std::nullopt, reference());
+            if (!found) continue;
+            for (const auto& m : *found) ++kinds[m.value.kind()];
+        }
+    }
+    const auto count = [&](std::initializer_list<grammar::ResolvedKind> ks) {
+        double n = 0;
+        for (auto k : ks) n += static_cast<double>(kinds[k]);
+        return n;
+    };
+    using K = grammar::ResolvedKind;
+    state.counters["numbers"] = count({K::Integer, K::Float});
+    state.counters["ordinals"] = count({K::Ordinal});
+    state.counters["durations"] = count({K::Duration});
+    state.counters["times"] = count({K::Time, K::TimeInterval});
+    state.counters["money"] = count({K::AmountOfMoney});
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+const std::string kTenWords = "Remind me next Friday at 7:30 pm to call mom";
+
+void BM_TenWordsAfterLongInput(benchmark::State& state) {
+    const auto* parser = english();
+    if (parser == nullptr) {
+        state.SkipWithError("the English parser does not build");
+        return;
+    }
+    // A thread of its own, so that what the benchmarks before this one
+    // parsed does not count.
+    std::thread([&] {
+        if (state.range(0) != 0) {
+            std::string long_line;
+            for (int i = 0; i < 8000; ++i) long_line += "one hundred and ";
+            auto found = grammar::extract_grammar_matches(*parser, long_line, std::nullopt, reference());
+            benchmark::DoNotOptimize(found);
+        }
+        for (auto _ : state) {
+            auto found = grammar::extract_grammar_matches(*parser, kTenWords, std::nullopt, reference());
+            benchmark::DoNotOptimize(found);
+        }
+    }).join();
+}
+
+BENCHMARK(BM_AdjacentDates)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDatesApart)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
