@@ -41,6 +41,22 @@ public:
                 return true;
             }
             start->number = ++numbers_;
+            // A newer start for a site supersedes its older ones: a waiting
+            // one is dropped and a running one stopped, so that a burst of
+            // starts costs one session, not one each. One session per site
+            // runs at a time; this one waits for the stopped one to end.
+            const auto superseded =
+                std::erase_if(pending_, [&](const StartListening& s) { return s.site_id == start->site_id; });
+            if (superseded > 0)
+                vlog::info(kModule, "A newer start at site {} superseded {} waiting start(s)",
+                           vokra::common::escape_control(start->site_id), superseded);
+            if (auto running = running_at(start->site_id)) {
+                vlog::info(kModule, "A newer start at site {} stops its running session",
+                           vokra::common::escape_control(start->site_id));
+                (void)stops_[*running].send(StopSignal{current_[*running]->second});
+                pending_.push_back(std::move(*start));
+                return true;
+            }
             if (auto free = free_handler()) return dispatch(*free, std::move(*start));
             vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
                        vokra::common::escape_control(start->site_id));
@@ -62,11 +78,7 @@ public:
             if (outstanding_[n] > 0) --outstanding_[n];
             current_[n].reset();
             if (reloading_ == n) reloading_.reset();
-            if (outstanding_[n] == 0 && !pending_.empty()) {
-                StartListening start = std::move(pending_.front());
-                pending_.pop_front();
-                return dispatch(n, std::move(start));
-            }
+            if (!dispatch_pending()) return false;
             return dispatch_reload();
         }
         // A reload that arrives while one waits adds nothing: both load the
@@ -81,6 +93,27 @@ public:
     }
 
 private:
+    std::optional<std::size_t> running_at(const std::string& site) const {
+        for (std::size_t n = 0; n < current_.size(); ++n)
+            if (current_[n] && current_[n]->first == site) return n;
+        return std::nullopt;
+    }
+    // Waiting starts go, oldest first, to free handlers, each once its
+    // site's previous session has ended.
+    bool dispatch_pending() {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (running_at(it->site_id)) {
+                ++it;
+                continue;
+            }
+            auto free = free_handler();
+            if (!free) break;
+            StartListening start = std::move(*it);
+            it = pending_.erase(it);
+            if (!dispatch(*free, std::move(start))) return false;
+        }
+        return true;
+    }
     std::optional<std::size_t> free_handler() const {
         for (std::size_t i = 0; i < handlers_.size(); ++i) {
             const std::size_t n = (next_ + i) % handlers_.size();
