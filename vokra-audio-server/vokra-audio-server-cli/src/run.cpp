@@ -64,7 +64,7 @@ common::Result<std::shared_ptr<audio::Player>> choose_player(const cli::CliConte
     std::optional<std::uint32_t> index;
     if (*output) {
         auto parsed = cli::parse_u32_setting(**output);
-        if (!parsed) return fail(parsed);
+        if (!parsed) return std::unexpected(cli::invalid_option_value("output", parsed.error()));
         index = *parsed;
     }
     return std::make_shared<audio::portaudio::PortAudioPlayer>(index);
@@ -74,7 +74,7 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     auto text = cli::resolve_required(ctx, "frame");
     if (!text) return fail(text);
     auto parsed = cli::parse_u32_setting(*text);
-    if (!parsed) return fail(parsed);
+    if (!parsed) return std::unexpected(cli::invalid_option_value("frame", parsed.error()));
     // An empty frame carries no audio: sources would hand out empty frames
     // without pause.
     if (*parsed == 0) return std::unexpected(common::Error("Invalid frame size 0: a frame holds at least one sample"));
