@@ -23,6 +23,12 @@ using vokra::common::Sender;
 
 namespace {
 constexpr const char* kModule = "vokra_asr_tavrin";
+// Requests from the bus that may wait for the router, and starts that may
+// wait for a handler (one per site at most). Both are far above what real
+// sites send; beyond them a peer floods the bus and its requests are
+// refused with an error line.
+constexpr std::size_t kEventQueueCapacity = 4096;
+constexpr std::size_t kWaitingStartsCapacity = 256;
 
 // Starts go to a handler that is free, the next one in rotation first; when
 // every handler is busy they wait here, so that a session that hangs holds
@@ -58,6 +64,11 @@ public:
                 return true;
             }
             if (auto free = free_handler()) return dispatch(*free, std::move(*start));
+            if (pending_.size() >= kWaitingStartsCapacity) {
+                vlog::error(kModule, "{} starts already wait for a handler: the start at site {} is refused",
+                            pending_.size(), vokra::common::escape_control(start->site_id));
+                return true;
+            }
             vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
                        vokra::common::escape_control(start->site_id));
             pending_.push_back(std::move(*start));
@@ -210,17 +221,31 @@ void AsrService::shutdown() {
 
 void AsrService::request_reload() {
     std::lock_guard lock(sink_->mutex);
-    if (sink_->sender) (void)sink_->sender->send(Reload{});
+    if (sink_->sender) (void)sink_->sender->try_send(Reload{});  // one waiting is enough
 }
 
 std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
     AsrService service;
     service.sink_ = std::make_shared<AsrService::EventSink>();
-    auto [event_sender, event_receiver] = vokra::common::unbounded<AsrEvent>();
+    auto [event_sender, event_receiver] = vokra::common::bounded<AsrEvent>(kEventQueueCapacity);
     service.sink_->sender = std::move(event_sender);
+    // Never blocks the bus client's thread.
     auto send = [sink = service.sink_](AsrEvent event) {
         std::lock_guard lock(sink->mutex);
-        if (sink->sender) (void)sink->sender->send(std::move(event));
+        if (!sink->sender) return;
+        auto sent = sink->sender->try_send(std::move(event));
+        if (!sent && sent.error().kind == vokra::common::SendErrorKind::Full)
+            vlog::error(kModule, "{} requests already wait: a request from the bus is refused", kEventQueueCapacity);
+    };
+    // A handler's readiness is never lost: it waits for room, off the
+    // bus client's thread and outside the lock.
+    auto ready = [sink = service.sink_](std::uint32_t handler) {
+        std::optional<Sender<AsrEvent>> sender;
+        {
+            std::lock_guard lock(sink->mutex);
+            sender = sink->sender;
+        }
+        if (sender) (void)sender->send(HandlerReady{handler});
     };
 
     auto subscribed = in.asr->subscribe_start_listening([send](const tavrin::AsrStartListeningMessage& m) {
@@ -243,7 +268,7 @@ std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();
         auto [stop, stop_rx] = vokra::common::unbounded<StopSignal>();
         HandlerStartValues values{in.asr,     in.audio_server,      model,      in.audio, std::move(events_rx),
-                                  std::move(stop_rx), in.on_fatal, [send, i] { send(HandlerReady{i}); }};
+                                  std::move(stop_rx), in.on_fatal, [ready, i] { ready(i); }};
         try {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {

@@ -274,6 +274,23 @@ TEST(AsrService, ABurstOfStartsForOneSiteIsHeardOnceByTheNewest) {
     EXPECT_TRUE(log.contains("superseded"));
 }
 
+// A peer starts sessions for ever new sites while every handler is busy:
+// the starts that wait are bounded, and the ones beyond are refused.
+TEST(AsrService, StartsWaitingForAHandlerAreBounded) {
+    Service s;
+    ServiceLog log;
+    auto audio = bus_audio();
+    audio.no_audio_timeout = 60s;  // the handler stays busy for the test
+    s.start(std::move(audio), 1);
+    TextListener listener(s.broker.address());
+    listener.start("busy", std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("Listening at site id busy"));
+    for (int i = 0; i < 260; ++i) listener.start("site-" + std::to_string(i), std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("256 starts already wait for a handler: the start at site site-259 is refused"));
+    EXPECT_TRUE(log.contains("the start at site site-256 is refused"));
+    EXPECT_FALSE(log.contains("the start at site site-255 is refused"));
+}
+
 // Peers that start sessions for sites that send nothing hold every handler
 // only briefly: with the default wait, a real site's start that queues
 // behind them is still served and heard.
