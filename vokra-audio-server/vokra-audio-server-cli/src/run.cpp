@@ -177,7 +177,9 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     if (auto started = source->start(); !started)
         return std::unexpected(common::Error(
             fmt::format("Could not capture from {}; --no-mike runs without a microphone", device), started.error()));
-    auto [toggles, toggle_receiver] = common::unbounded<audio::SourceCommand>();
+    // Toggles from the bus wait here until the next read; a flood of them
+    // keeps only the newest.
+    auto [toggles, toggle_receiver] = common::bounded<audio::SourceCommand>(16);
     auto [provider, replay_source] = audio::ReplaySource::create(std::move(source), std::move(toggle_receiver));
     if (auto registered = register_audio_server_callbacks(site_id, CaptureControl{std::move(toggles), provider},
                                                           std::move(*player), facade);
