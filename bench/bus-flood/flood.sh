@@ -56,7 +56,8 @@ sleep 2
 
 flood() {  # topic, then the message of each line
   local topic=$1 message=$2
-  { yes "$message" || true; } | head -n "$per_kind" | mosquitto_pub "${mqtt[@]}" -q 0 -l -t "$topic"
+  # A publisher that hangs after its input ends does not stall the run.
+  { yes "$message" || true; } | head -n "$per_kind" | timeout 60 mosquitto_pub "${mqtt[@]}" -q 0 -l -t "$topic" || true
 }
 
 round() {
@@ -70,7 +71,7 @@ round() {
   local signal=$(($(date +%s%N) / 1000000))
   flood tavrin/asr/startListening "{\"siteId\":\"kitchen\",\"sessionId\":\"flood\",\"startSignalMs\":$signal}"
   for i in $(seq "$per_kind"); do echo "{\"siteId\":\"site-$((i % 50))\"}"; done |
-    mosquitto_pub "${mqtt[@]}" -q 0 -l -t tavrin/asr/startListening
+    timeout 60 mosquitto_pub "${mqtt[@]}" -q 0 -l -t tavrin/asr/startListening || true
   sleep 5  # let the programs take what is queued
 }
 
