@@ -79,7 +79,8 @@ std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
             auto decoder = vokra::decoder_bridge::Decoder::create(*model);
             if (!decoder) return std::unexpected(Error(decoder.error()));
             decoder->start_decoding();
-            (void)source->start();
+            if (auto started = source->start(); !started)
+                return std::unexpected(Error(fmt::format("cannot start reading {}", name), started.error()));
             const auto started = std::chrono::steady_clock::now();
 
             SessionResult result = [&] {
@@ -88,7 +89,8 @@ std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
             }();  // the runner, and with it the decoder, is released here
 
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            (void)source->stop();
+            if (auto stopped = source->stop(); !stopped)
+                return std::unexpected(Error(fmt::format("cannot stop reading {}", name), stopped.error()));
             const double audio = static_cast<double>(source->sample_count() / 16) / 1000.0;
             const double ratio = took / audio;
             out << fmt::format("loop:{} file:{} {} took {}ms for {}ms: ratio:{:.2f}\n", loop,

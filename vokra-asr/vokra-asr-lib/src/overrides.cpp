@@ -77,7 +77,7 @@ std::expected<std::optional<float>, Error> resolve_f32_option(const cli::CliCont
     if (!text) return std::unexpected(Error(text.error()));
     if (!*text) return std::nullopt;
     auto value = vokra::decoder_bridge::parse_f32(**text);
-    if (!value) return std::unexpected(failed_to_parse(**text));
+    if (!value) return std::unexpected(cli::invalid_option_value(key, failed_to_parse(**text)));
     return *value;
 }
 
@@ -87,7 +87,7 @@ std::expected<std::optional<std::uint32_t>, Error> resolve_u32_option(const cli:
     if (!text) return std::unexpected(Error(text.error()));
     if (!*text) return std::nullopt;
     auto value = cli::parse_u32_setting(**text);
-    if (!value) return std::unexpected(failed_to_parse(**text));
+    if (!value) return std::unexpected(cli::invalid_option_value(key, failed_to_parse(**text)));
     return *value;
 }
 
@@ -122,14 +122,14 @@ std::expected<std::optional<DecoderOverrides>, Error> read_decoder_overrides(con
         else if (**final_probs == "false")
             o.use_final_probs = false;
         else
-            return std::unexpected(failed_to_parse(**final_probs));
+            return std::unexpected(cli::invalid_option_value("use_final_probs", failed_to_parse(**final_probs)));
     }
 
     auto rules = cli::resolve_option(ctx, "endpointing");
     if (!rules) return std::unexpected(Error(rules.error()));
     if (*rules) {
         auto parsed = vokra::decoder_bridge::parse_endpointing_rules(**rules);
-        if (!parsed) return std::unexpected(failed_to_parse(**rules));
+        if (!parsed) return std::unexpected(cli::invalid_option_value("endpointing", failed_to_parse(**rules)));
         o.endpointing = std::move(*parsed);
     }
     if (o.empty()) return std::nullopt;

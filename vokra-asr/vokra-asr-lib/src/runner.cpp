@@ -122,6 +122,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     Clock::duration busy{};
     bool aborted = false;
     bool silent = false;
+    bool cut_short = false;
     std::vector<float> buffer;
     auto last_audio = t0;
 
@@ -133,10 +134,11 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
         }
         if (!next) {
             if (no_audio_timeout.count() > 0 && Clock::now() - last_audio >= no_audio_timeout) {
-                vlog::warn(kModule, "T0+{:.3f} no audio for {} ms, the session ends{}", seconds_since(t0),
-                           no_audio_timeout.count(), frames == 0 ? " without text" : "");
+                vlog::warn(kModule, "T0+{:.3f} no audio for {} ms, the session ends without text{}", seconds_since(t0),
+                           no_audio_timeout.count(), frames == 0 ? "" : " (cut short)");
                 done.store(true, std::memory_order_relaxed);
-                silent = frames == 0;
+                silent = true;
+                cut_short = frames > 0;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -188,8 +190,11 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     receiver.close();
     source_thread.join();
     if (aborted) return std::nullopt;
+    // Audio that stops in the middle is not decoded: the part heard may be
+    // another valid command ("turn on the lights" of "... in the kitchen").
     if (silent)
-        return std::unexpected(vokra::common::Error(fmt::format("no audio for {} ms", no_audio_timeout.count())));
+        return std::unexpected(vokra::common::Error(fmt::format(
+            "no audio for {} ms{}", no_audio_timeout.count(), cut_short ? ", the audio was cut short" : "")));
 
     vlog::info(kModule, "T0+{:.3f} capture ended", seconds_since(t0));
     decoder.finalize_decoding();

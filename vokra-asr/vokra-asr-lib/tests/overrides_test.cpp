@@ -55,11 +55,11 @@ TEST(DecoderOverrides, ReadFromTheConfigurationWithParseFailures) {
     EXPECT_EQ((*some)->use_final_probs, false);
 
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {R"({"vokra-asr":{"beam_size":"abc"}})", "Failed to parse abc"},
-        {R"({"vokra-asr":{"min_active":"-1"}})", "Failed to parse -1"},
-        {R"({"vokra-asr":{"use_final_probs":"True"}})", "Failed to parse True"},
-        {R"({"vokra-asr":{"use_final_probs":"1"}})", "Failed to parse 1"},
-        {R"({"vokra-asr":{"endpointing":"1,2"}})", "Failed to parse 1,2"},
+        {R"({"vokra-asr":{"beam_size":"abc"}})", "Invalid value for the option `beam_size` -> caused by: Failed to parse abc"},
+        {R"({"vokra-asr":{"min_active":"-1"}})", "Invalid value for the option `min_active` -> caused by: Failed to parse -1"},
+        {R"({"vokra-asr":{"use_final_probs":"True"}})", "Invalid value for the option `use_final_probs` -> caused by: Failed to parse True"},
+        {R"({"vokra-asr":{"use_final_probs":"1"}})", "Invalid value for the option `use_final_probs` -> caused by: Failed to parse 1"},
+        {R"({"vokra-asr":{"endpointing":"1,2"}})", "Invalid value for the option `endpointing` -> caused by: Failed to parse 1,2"},
     };
     for (const auto& [json, message] : bad) {
         auto r = read_decoder_overrides(context_with(json));

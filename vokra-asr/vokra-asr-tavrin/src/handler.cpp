@@ -96,6 +96,11 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::decoder_bridge::D
         return;
     }
     if ((*result)->empty()) return;
+    // An empty text is no command: nobody is to act on it.
+    if ((*result)->front().decoded_string.empty()) {
+        vlog::info(kModule, "Could not recognize anything.");
+        return;
+    }
     vlog::info(kModule, "Publishing the recognition");
     auto published = v.asr->publish_text_captured(
         text_captured(std::move((*result)->front()), partial.session_start, start.site_id, start.session_id));

@@ -23,6 +23,12 @@ using vokra::common::Sender;
 
 namespace {
 constexpr const char* kModule = "vokra_asr_tavrin";
+// Requests from the bus that may wait for the router, and starts that may
+// wait for a handler (one per site at most). Both are far above what real
+// sites send; beyond them a peer floods the bus and its requests are
+// refused with an error line.
+constexpr std::size_t kEventQueueCapacity = 4096;
+constexpr std::size_t kWaitingStartsCapacity = 256;
 
 // Starts go to a handler that is free, the next one in rotation first; when
 // every handler is busy they wait here, so that a session that hangs holds
@@ -41,7 +47,28 @@ public:
                 return true;
             }
             start->number = ++numbers_;
+            // A newer start for a site supersedes its older ones: a waiting
+            // one is dropped and a running one stopped, so that a burst of
+            // starts costs one session, not one each. One session per site
+            // runs at a time; this one waits for the stopped one to end.
+            const auto superseded =
+                std::erase_if(pending_, [&](const StartListening& s) { return s.site_id == start->site_id; });
+            if (superseded > 0)
+                vlog::info(kModule, "A newer start at site {} superseded {} waiting start(s)",
+                           vokra::common::escape_control(start->site_id), superseded);
+            if (auto running = running_at(start->site_id)) {
+                vlog::info(kModule, "A newer start at site {} stops its running session",
+                           vokra::common::escape_control(start->site_id));
+                (void)stops_[*running].send(StopSignal{current_[*running]->second});
+                pending_.push_back(std::move(*start));
+                return true;
+            }
             if (auto free = free_handler()) return dispatch(*free, std::move(*start));
+            if (pending_.size() >= kWaitingStartsCapacity) {
+                vlog::error(kModule, "{} starts already wait for a handler: the start at site {} is refused",
+                            pending_.size(), vokra::common::escape_control(start->site_id));
+                return true;
+            }
             vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
                        vokra::common::escape_control(start->site_id));
             pending_.push_back(std::move(*start));
@@ -62,11 +89,7 @@ public:
             if (outstanding_[n] > 0) --outstanding_[n];
             current_[n].reset();
             if (reloading_ == n) reloading_.reset();
-            if (outstanding_[n] == 0 && !pending_.empty()) {
-                StartListening start = std::move(pending_.front());
-                pending_.pop_front();
-                return dispatch(n, std::move(start));
-            }
+            if (!dispatch_pending()) return false;
             return dispatch_reload();
         }
         // A reload that arrives while one waits adds nothing: both load the
@@ -81,6 +104,27 @@ public:
     }
 
 private:
+    std::optional<std::size_t> running_at(const std::string& site) const {
+        for (std::size_t n = 0; n < current_.size(); ++n)
+            if (current_[n] && current_[n]->first == site) return n;
+        return std::nullopt;
+    }
+    // Waiting starts go, oldest first, to free handlers, each once its
+    // site's previous session has ended.
+    bool dispatch_pending() {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (running_at(it->site_id)) {
+                ++it;
+                continue;
+            }
+            auto free = free_handler();
+            if (!free) break;
+            StartListening start = std::move(*it);
+            it = pending_.erase(it);
+            if (!dispatch(*free, std::move(start))) return false;
+        }
+        return true;
+    }
     std::optional<std::size_t> free_handler() const {
         for (std::size_t i = 0; i < handlers_.size(); ++i) {
             const std::size_t n = (next_ + i) % handlers_.size();
@@ -177,17 +221,31 @@ void AsrService::shutdown() {
 
 void AsrService::request_reload() {
     std::lock_guard lock(sink_->mutex);
-    if (sink_->sender) (void)sink_->sender->send(Reload{});
+    if (sink_->sender) (void)sink_->sender->try_send(Reload{});  // one waiting is enough
 }
 
 std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
     AsrService service;
     service.sink_ = std::make_shared<AsrService::EventSink>();
-    auto [event_sender, event_receiver] = vokra::common::unbounded<AsrEvent>();
+    auto [event_sender, event_receiver] = vokra::common::bounded<AsrEvent>(kEventQueueCapacity);
     service.sink_->sender = std::move(event_sender);
+    // Never blocks the bus client's thread.
     auto send = [sink = service.sink_](AsrEvent event) {
         std::lock_guard lock(sink->mutex);
-        if (sink->sender) (void)sink->sender->send(std::move(event));
+        if (!sink->sender) return;
+        auto sent = sink->sender->try_send(std::move(event));
+        if (!sent && sent.error().kind == vokra::common::SendErrorKind::Full)
+            vlog::error(kModule, "{} requests already wait: a request from the bus is refused", kEventQueueCapacity);
+    };
+    // A handler's readiness is never lost: it waits for room, off the
+    // bus client's thread and outside the lock.
+    auto ready = [sink = service.sink_](std::uint32_t handler) {
+        std::optional<Sender<AsrEvent>> sender;
+        {
+            std::lock_guard lock(sink->mutex);
+            sender = sink->sender;
+        }
+        if (sender) (void)sender->send(HandlerReady{handler});
     };
 
     auto subscribed = in.asr->subscribe_start_listening([send](const tavrin::AsrStartListeningMessage& m) {
@@ -210,7 +268,7 @@ std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();
         auto [stop, stop_rx] = vokra::common::unbounded<StopSignal>();
         HandlerStartValues values{in.asr,     in.audio_server,      model,      in.audio, std::move(events_rx),
-                                  std::move(stop_rx), in.on_fatal, [send, i] { send(HandlerReady{i}); }};
+                                  std::move(stop_rx), in.on_fatal, [ready, i] { ready(i); }};
         try {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {

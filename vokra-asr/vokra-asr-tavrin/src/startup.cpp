@@ -40,7 +40,10 @@ std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliCon
     auto period = cli::resolve_required(ctx, "partial_period_ms");
     if (!period) return std::unexpected(Error(period.error()));
     auto period_ms = parse_i64(*period);
-    if (!period_ms) return std::unexpected(period_ms.error());
+    if (!period_ms) return std::unexpected(cli::invalid_option_value("partial_period_ms", period_ms.error()));
+    if (*period_ms < 0)
+        return std::unexpected(cli::invalid_option_value(
+            "partial_period_ms", Error(fmt::format("a period of {} ms is negative", *period_ms))));
     s.partial_period_ms = *period_ms;
     auto no_replay = cli::resolve_flag(ctx, "no_vokra_audio_server_replay");
     if (!no_replay) return std::unexpected(Error(no_replay.error()));
@@ -65,6 +68,17 @@ std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliCon
     return s;
 }
 
+std::expected<std::optional<std::uint32_t>, Error> resolve_thread_count(const cli::CliContext& ctx) {
+    auto threads = cli::resolve_option(ctx, "thread_number");
+    if (!threads) return std::unexpected(Error(threads.error()));
+    if (!*threads) return std::nullopt;
+    auto n = cli::parse_u32_setting(**threads);
+    if (!n) return std::unexpected(cli::invalid_option_value("thread_number", n.error()));
+    if (*n == 0)
+        return std::unexpected(cli::invalid_option_value("thread_number", Error("at least one handler thread is needed")));
+    return *n;
+}
+
 std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr::FileCommand* file,
                                    std::ostream& out) {
     auto in = vokra::asr::prepare_startup(matches);
@@ -73,6 +87,8 @@ std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr
 
     auto audio = resolve_audio_intake(in->context);
     if (!audio) return std::unexpected(audio.error());
+    auto thread_count = resolve_thread_count(in->context);
+    if (!thread_count) return std::unexpected(thread_count.error());
     auto options = tavrin::build_mqtt_connection_options(in->context);
     if (!options) return std::unexpected(Error(options.error()));
     // The service is made after the connection; it lives for the rest of
@@ -86,14 +102,6 @@ std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr
 
     auto user_dir = cli::resolve_required(in->context, "user_dir");
     if (!user_dir) return std::unexpected(Error(user_dir.error()));
-    auto threads = cli::resolve_option(in->context, "thread_number");
-    if (!threads) return std::unexpected(Error(threads.error()));
-    std::optional<std::uint32_t> thread_count;
-    if (*threads) {
-        auto n = cli::parse_u32_setting(**threads);
-        if (!n) return std::unexpected(Error(n.error()));
-        thread_count = *n;
-    }
 
     ServiceInputs inputs{std::shared_ptr<tavrin::AsrBackendFacade>((*handler)->asr_backend()),
                          std::shared_ptr<tavrin::AudioServerFacade>((*handler)->audio_server()),
@@ -101,7 +109,7 @@ std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr
                          *user_dir,
                          in->overrides,
                          std::move(*audio),
-                         thread_count};
+                         *thread_count};
     auto service = start_asr_service(std::move(inputs));
     if (!service) return std::unexpected(service.error());
     started->store(&*service);

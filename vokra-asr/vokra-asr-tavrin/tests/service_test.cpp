@@ -223,6 +223,74 @@ TEST(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
     EXPECT_FALSE(listener.next_error(300ms));
 }
 
+// The audio server goes away part way through a command: what was heard
+// ("lights" of "lights on") may itself be a command, so nothing is decoded
+// and the requester is told.
+TEST(AsrService, ASessionWhoseAudioStopsPartWayEndsWithAnErrorAndNoText) {
+    Service s;
+    ServiceLog log;
+    auto audio = bus_audio();
+    audio.no_audio_timeout = 800ms;
+    s.start(std::move(audio), 1);
+    TextListener listener(s.broker.address());
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    auto pcm = ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.6).say("lights on").pcm16();
+    pcm.resize(pcm.size() * 3 / 4);  // gone before the last word ends
+    listener.start("kitchen", "cut", start);
+    kitchen.play(frames_of(pcm, start), 16ms);
+    auto error = listener.next_error();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, (tavrin::ErrorMessage{"cut", "no audio for 800 ms, the audio was cut short", "kitchen"}));
+    EXPECT_FALSE(listener.next_final(300ms));
+    EXPECT_FALSE(log.contains("Publishing the recognition"));
+}
+
+// A peer repeats its start for one site: each newer start supersedes the
+// older ones, which open no session of their own, and the command that
+// follows is heard once, by the newest.
+TEST(AsrService, ABurstOfStartsForOneSiteIsHeardOnceByTheNewest) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio(), 2);
+    TextListener listener(s.broker.address());
+    FakeAudioServer kitchen(s.broker.address(), "kitchen");
+    const std::int64_t start = now_ms();
+    for (int i = 0; i < 20; ++i) listener.start("kitchen", "burst-" + std::to_string(i), start);
+    ASSERT_TRUE(log.wait_for("Listening at site id kitchen"));
+    kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    auto text = listener.next_final();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "lights on");
+    EXPECT_EQ(text->session_id, "burst-19");
+    EXPECT_FALSE(listener.next_final(500ms));
+    // The first start may have begun listening before the others came; no
+    // other superseded start did.
+    const auto lines = log.lines();
+    const auto sessions = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Listening at site id kitchen") != std::string::npos;
+    });
+    EXPECT_LE(sessions, 2);
+    EXPECT_TRUE(log.contains("superseded"));
+}
+
+// A peer starts sessions for ever new sites while every handler is busy:
+// the starts that wait are bounded, and the ones beyond are refused.
+TEST(AsrService, StartsWaitingForAHandlerAreBounded) {
+    Service s;
+    ServiceLog log;
+    auto audio = bus_audio();
+    audio.no_audio_timeout = 60s;  // the handler stays busy for the test
+    s.start(std::move(audio), 1);
+    TextListener listener(s.broker.address());
+    listener.start("busy", std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("Listening at site id busy"));
+    for (int i = 0; i < 260; ++i) listener.start("site-" + std::to_string(i), std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("256 starts already wait for a handler: the start at site site-259 is refused"));
+    EXPECT_TRUE(log.contains("the start at site site-256 is refused"));
+    EXPECT_FALSE(log.contains("the start at site site-255 is refused"));
+}
+
 // Peers that start sessions for sites that send nothing hold every handler
 // only briefly: with the default wait, a real site's start that queues
 // behind them is still served and heard.

@@ -8,18 +8,23 @@ namespace {
 
 using namespace vokra::asr_tavrin;
 
-std::expected<AudioIntakeSettings, vokra::common::Error> intake(const std::string& audio) {
+vokra::common::cli::CliContext settings(std::vector<std::string> args) {
     vokra::testing::ScratchDir dir;
     CLI::App app(vokra::asr::kProgramName);
     vokra::common::cli::CommandLine cl(app);
     vokra::asr::FileCommand file;
     vokra::asr::declare_options(app, cl, file);
+    args.insert(args.begin(), {"-c", (dir.path() / "none.toml").string()});
+    cl.parse(std::move(args));
+    return vokra::common::cli::load_configuration(cl.matches(), vokra::asr::kProgramName);
+}
+
+std::expected<AudioIntakeSettings, vokra::common::Error> intake(const std::string& audio) {
     try {
-        cl.parse({"-c", (dir.path() / "none.toml").string(), "--audio", audio});
+        return resolve_audio_intake(settings({"--audio", audio}));
     } catch (const CLI::ParseError& e) {  // what the option's own check refuses
         return std::unexpected(vokra::common::Error(e.what()));
     }
-    return resolve_audio_intake(vokra::common::cli::load_configuration(cl.matches(), vokra::asr::kProgramName));
 }
 
 // A site becomes a topic level: only "+" may stand for every site, and any
@@ -48,6 +53,33 @@ TEST(AudioIntake, AudioSitesThatNameNoSingleSiteAreRefused) {
             EXPECT_NE(settings.error().display().find(c.error), std::string::npos) << settings.error().display();
         }
     }
+}
+
+// Values the service cannot run with are refused at the start, naming the
+// option.
+TEST(AudioIntake, ThreadCountsAndPeriodsThatCannotBeUsedNameTheirOption) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--thread_number", "0"},
+         "Invalid value for the option `thread_number` -> caused by: at least one handler thread is needed"},
+        {{"--thread_number", "abc"}, "Invalid value for the option `thread_number` -> caused by: Failed to parse abc"},
+        {{"--partial-period-ms", "-250"},
+         "Invalid value for the option `partial_period_ms` -> caused by: a period of -250 ms is negative"},
+        {{"--partial-period-ms", "abc"},
+         "Invalid value for the option `partial_period_ms` -> caused by: Failed to parse abc"},
+    };
+    for (const auto& c : cases) {
+        auto ctx = settings(c.args);
+        auto intake = resolve_audio_intake(ctx);
+        auto threads = resolve_thread_count(ctx);
+        const auto& error = !intake ? intake.error() : !threads ? threads.error() : vokra::common::Error("accepted");
+        EXPECT_EQ(error.display(), c.error) << c.args[0];
+    }
+    auto ok = settings({"--thread_number", "3", "--partial-period-ms", "0"});
+    EXPECT_EQ(*resolve_thread_count(ok), 3u);
+    EXPECT_EQ(resolve_audio_intake(ok)->partial_period_ms, 0);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ common::Result<std::shared_ptr<FrameSlot>> AudioFrameSubscriptions::slot_for(con
 void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& message) {
     std::lock_guard lock(slot.mutex);
     if (!slot.sender) return;
-    auto frame = read_live_frame(message.wav_frame);
-    if (!frame) {
+    // One warning a second at most, counting the frames dropped meanwhile.
+    auto dropping = [&](std::string_view what, const std::string& why) {
         const auto now = std::chrono::steady_clock::now();
         if (now < slot.next_warning) {
             ++slot.dropped_unlogged;
@@ -38,14 +38,22 @@ void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& messag
         }
         const std::string more =
             slot.dropped_unlogged > 0 ? fmt::format(" ({} more dropped since the last warning)", slot.dropped_unlogged) : "";
-        vlog::warn(kModule, "Dropping {} audio frame of site {}: {}{}",
-                   frame.error().kind() == FrameError::Kind::Malformed ? "a malformed" : "an unusable",
-                   vokra::common::escape_control(message.site_id), frame.error().message(), more);
+        vlog::warn(kModule, "Dropping {} of site {}: {}{}", what, vokra::common::escape_control(message.site_id), why,
+                   more);
         slot.dropped_unlogged = 0;
         slot.next_warning = now + std::chrono::seconds(1);
+    };
+    auto frame = read_live_frame(message.wav_frame);
+    if (!frame) {
+        dropping(frame.error().kind() == FrameError::Kind::Malformed ? "a malformed audio frame" : "an unusable audio frame",
+                 frame.error().message());
         return;
     }
-    if (!slot.sender->send(FrameItem(std::move(frame->frame)))) slot.sender.reset();
+    auto sent = slot.sender->send_dropping_oldest(FrameItem(std::move(frame->frame)));
+    if (!sent)
+        slot.sender.reset();
+    else if (*sent)
+        dropping("the oldest waiting audio frame", "the session reads too slowly");
 }
 
 common::Result<MqttSource> MqttSource::create(AudioFrameSubscriptions& subscriptions, const std::string& site_id) {
@@ -55,7 +63,7 @@ common::Result<MqttSource> MqttSource::create(AudioFrameSubscriptions& subscript
 }
 
 Status MqttSource::start() {
-    auto [sender, receiver] = common::unbounded<FrameItem>();
+    auto [sender, receiver] = common::bounded<FrameItem>(kLiveFrameCapacity);
     receiver_ = std::move(receiver);
     std::lock_guard lock(slot_->mutex);
     slot_->sender = std::move(sender);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "vokra/audio/client/frame_reader.hpp"
+#include "vokra/audio/client/mqtt_source.hpp"
 #include "vokra/common/log.hpp"
 
 namespace vokra::audio::client {
@@ -24,7 +25,7 @@ void handle_replay_response(PendingReplays& pending, const tavrin::ReplayRespons
     vlog::debug(kModule, "got a replay frame: {}", frame->replay->debug_string());
     std::lock_guard lock(pending.mutex);
     auto it = pending.requests.find(frame->replay->request_id);
-    if (it != pending.requests.end()) (void)it->second.send(frame->frame);
+    if (it != pending.requests.end()) (void)it->second.send_dropping_oldest(frame->frame);
     if (frame->replay->rem_frames < 2 && it != pending.requests.end()) pending.requests.erase(it);
 }
 
@@ -44,7 +45,10 @@ std::string RemoteReplayProvider::request_id(const std::string& site_id, std::in
 
 common::Result<std::vector<SharedFrame>> RemoteReplayProvider::replay(std::int64_t start_ms) {
     const std::string id = request_id(site_id_, start_ms);
-    auto [sender, receiver] = common::unbounded<SharedFrame>();
+    // The audio server holds about a second; more is a peer flooding the
+    // responses. Only the newest are kept: a replay that lost its oldest
+    // frames starts late and is reported as such.
+    auto [sender, receiver] = common::bounded<SharedFrame>(kLiveFrameCapacity);
     {
         std::lock_guard lock(pending_->mutex);
         pending_->requests.insert_or_assign(id, std::move(sender));
@@ -60,6 +64,7 @@ common::Result<std::vector<SharedFrame>> RemoteReplayProvider::replay(std::int64
     for (;;) {
         auto frame = receiver.recv_timeout(frame_wait_);
         if (frame) {
+            if (frames.size() >= kLiveFrameCapacity) frames.erase(frames.begin());
             frames.push_back(std::move(*frame));
             continue;
         }

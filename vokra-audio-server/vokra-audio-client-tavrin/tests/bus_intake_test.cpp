@@ -109,6 +109,30 @@ TEST(MqttSource, FramesOfTheSiteArriveInOrderAndOneSubscriptionServesEverySessio
     EXPECT_LE(warnings, 1u);
 }
 
+// A peer floods a site's topic faster than the session reads: the oldest
+// waiting frames give way, so memory stays bounded and the newest audio is
+// kept.
+TEST(MqttSource, ASessionThatFallsBehindLosesTheOldestFramesOnly) {
+    Bus bus;
+    AudioFrameSubscriptions subscriptions(bus.client);
+    auto source = MqttSource::create(subscriptions, "kitchen");
+    ASSERT_TRUE(source && source->start());
+    bus.wait_for_subscription(*source, "kitchen");
+    Capture log;
+    const std::uint64_t sent = kLiveFrameCapacity + 50;
+    for (std::uint64_t t = 1; t <= sent; ++t) bus.frame("kitchen", t);
+    ASSERT_TRUE(log.wait_for("Dropping the oldest waiting audio frame of site kitchen: the session reads too slowly"));
+    std::vector<std::uint64_t> stamps;
+    while (stamps.empty() || stamps.back() != sent) {
+        const auto stamp = stamp_of(source->read_timeout(5s));
+        ASSERT_NE(stamp, 0u) << "after " << stamps.size() << " frames";
+        stamps.push_back(stamp);
+    }
+    EXPECT_LT(stamps.size(), sent);
+    EXPECT_GT(stamps.front(), 1u);
+    EXPECT_TRUE(std::is_sorted(stamps.begin(), stamps.end()));
+}
+
 // Answers replay requests on its own thread (bus callbacks do not publish).
 struct ReplayServer {
     Bus& bus;

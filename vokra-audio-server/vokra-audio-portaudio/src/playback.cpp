@@ -52,6 +52,15 @@ struct FeederGuard {
 }  // namespace
 
 common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std::string_view request_id) {
+    // The sound is checked first: each start of the audio library costs
+    // memory it does not all give back, and a request that cannot be
+    // played (any peer may send one) should cost nothing.
+    auto reader = WavReader::open(std::move(wav));
+    if (!reader) return std::unexpected(common::Error(reader.error()));
+    const WavSpec spec = reader->spec();
+    // Anything but 16-bit integers would be played as silence or noise.
+    if (auto ok = check_playable(spec); !ok) return ok;
+
     std::lock_guard lock(playback_);
     Library library;
     if (library.error() != paNoError) return std::unexpected(PortAudioError(library.error()));
@@ -67,11 +76,6 @@ common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std:
     if (info == nullptr) return std::unexpected(PortAudioError(paInvalidDevice));
     const double latency = 2 * info->defaultHighOutputLatency;
 
-    auto reader = WavReader::open(std::move(wav));
-    if (!reader) return std::unexpected(common::Error(reader.error()));
-    const WavSpec spec = reader->spec();
-    // Anything but 16-bit integers would be played as silence or noise.
-    if (auto ok = check_playable(spec); !ok) return ok;
     log::info(kLog, "Playing {} using output {}, wav spec: {}", request_id, info->name, spec.debug_string());
 
     auto [samples_tx, samples_rx] = common::unbounded<SampleBuffer>();

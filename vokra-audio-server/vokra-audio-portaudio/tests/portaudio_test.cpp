@@ -115,12 +115,21 @@ TEST(PortAudioCapture, CapturesFramesFromANamedDeviceAndReleasesItOnStop) {
     EXPECT_TRUE(eventually([&] { return capture.contains("DEBUG:vokra_audio_portaudio: Mike source capture ended"); }));
 }
 
-TEST(PortAudioPlayer, FailsOnAMissingOutputBeforeReadingTheFile) {
+// Sound that cannot be played is refused before the audio library starts
+// (each start costs memory, and any peer may send such a request); a
+// playable sound then fails on the missing output.
+TEST(PortAudioPlayer, ChecksTheSoundBeforeTheOutput) {
     config();
     PortAudioPlayer player(9999);
-    auto r = player.play(std::make_unique<MemoryReader>(std::vector<std::uint8_t>(10, 'x')), "req");
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().display(), "Invalid device");
+    auto malformed = player.play(std::make_unique<MemoryReader>(std::vector<std::uint8_t>(10, 'x')), "req");
+    ASSERT_FALSE(malformed);
+    EXPECT_NE(malformed.error().display(), "Invalid device");
+    const std::vector<std::uint8_t> pcm16_wav{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                              16, 0, 0, 0, 1, 0, 1, 0, 0x80, 0x3e, 0, 0, 0, 0x7d, 0, 0, 2, 0, 16, 0,
+                                              'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    auto missing = player.play(std::make_unique<MemoryReader>(pcm16_wav), "req");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().display(), "Invalid device");
 }
 
 TEST(PortAudioPlayer, RefusesSamplesItCannotPlay) {

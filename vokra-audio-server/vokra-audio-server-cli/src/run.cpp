@@ -64,7 +64,7 @@ common::Result<std::shared_ptr<audio::Player>> choose_player(const cli::CliConte
     std::optional<std::uint32_t> index;
     if (*output) {
         auto parsed = cli::parse_u32_setting(**output);
-        if (!parsed) return fail(parsed);
+        if (!parsed) return std::unexpected(cli::invalid_option_value("output", parsed.error()));
         index = *parsed;
     }
     return std::make_shared<audio::portaudio::PortAudioPlayer>(index);
@@ -74,7 +74,7 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     auto text = cli::resolve_required(ctx, "frame");
     if (!text) return fail(text);
     auto parsed = cli::parse_u32_setting(*text);
-    if (!parsed) return fail(parsed);
+    if (!parsed) return std::unexpected(cli::invalid_option_value("frame", parsed.error()));
     // An empty frame carries no audio: sources would hand out empty frames
     // without pause.
     if (*parsed == 0) return std::unexpected(common::Error("Invalid frame size 0: a frame holds at least one sample"));
@@ -177,7 +177,9 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     if (auto started = source->start(); !started)
         return std::unexpected(common::Error(
             fmt::format("Could not capture from {}; --no-mike runs without a microphone", device), started.error()));
-    auto [toggles, toggle_receiver] = common::unbounded<audio::SourceCommand>();
+    // Toggles from the bus wait here until the next read; a flood of them
+    // keeps only the newest.
+    auto [toggles, toggle_receiver] = common::bounded<audio::SourceCommand>(16);
     auto [provider, replay_source] = audio::ReplaySource::create(std::move(source), std::move(toggle_receiver));
     if (auto registered = register_audio_server_callbacks(site_id, CaptureControl{std::move(toggles), provider},
                                                           std::move(*player), facade);

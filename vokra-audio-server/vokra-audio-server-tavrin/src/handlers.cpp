@@ -159,7 +159,7 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
         auto toggle = [&](audio::SourceCommand command) {
             return [site_id, command, toggles = capture->toggles](const tavrin::SiteMessage& message) mutable {
                 if (message.site_id != site_id) return;
-                (void)toggles.send(command);
+                (void)toggles.send_dropping_oldest(command);  // the newest toggle is what counts
             };
         };
         if (auto on = facade->subscribe_toggle_on(toggle(audio::SourceCommand::Start)); !on)

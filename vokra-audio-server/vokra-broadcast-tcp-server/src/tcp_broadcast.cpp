@@ -48,8 +48,14 @@ common::Error run_tcp_broadcaster(std::unique_ptr<audio::Source> source,
                     return common::Error("Broadcaster's registration channel is disconnected");
                 break;
             }
-            auto [sender, receiver] = common::bounded<audio::SharedFrame>(queue_capacity);
             std::shared_ptr<Connection> connection = std::move(*registration);
+            if (clients.size() >= kMaxTcpClients) {
+                log::warn(kTcpLog, "{} clients are served already: closing {}", clients.size(),
+                          connection->description());
+                connection->shutdown();
+                continue;
+            }
+            auto [sender, receiver] = common::bounded<audio::SharedFrame>(queue_capacity);
             std::thread handler = common::spawn(
                 "audio.tcp.handler", [connection, receiver = std::move(receiver)]() mutable {
                     serve_tcp_client(std::move(connection), std::move(receiver));
@@ -108,7 +114,7 @@ common::Result<void> run_tcp_server(std::unique_ptr<audio::Source> source, const
 common::Result<void> serve_tcp_listener(std::unique_ptr<audio::Source> source, int listener,
                                         std::size_t queue_capacity, Acceptor accept) {
     log::info(kTcpLog, "Starting TCP server on {}", describe_listener(listener));
-    auto [registrations, receiver] = common::unbounded<Registration>();
+    auto [registrations, receiver] = common::bounded<Registration>(kMaxTcpClients);
     std::thread broadcaster = common::spawn(
         "audio.tcp.broadcaster",
         [source = std::move(source), receiver = std::move(receiver), queue_capacity]() mutable {
@@ -136,7 +142,15 @@ common::Result<void> serve_tcp_listener(std::unique_ptr<audio::Source> source, i
         log::info(kTcpLog, "Incoming connection: {}", connection->description());
         if (auto nodelay = set_no_delay(connection->fd()); !nodelay)
             log::warn(kTcpLog, "{}", nodelay.error().display());
-        if (auto sent = registrations.send(std::move(connection)); !sent) {
+        auto sent = registrations.try_send(std::move(connection));
+        if (!sent && sent.error().kind == common::SendErrorKind::Full) {
+            // Connections come faster than the broadcaster takes them.
+            log::warn(kTcpLog, "{} connections wait for the broadcaster already: closing {}", kMaxTcpClients,
+                      sent.error().value->description());
+            sent.error().value->shutdown();
+            continue;
+        }
+        if (!sent) {
             ::close(listener);
             return std::unexpected(
                 common::Error("Registration fails or broadcaster is dead", common::Error("sending on a closed channel")));

@@ -128,6 +128,34 @@ TEST(TcpBroadcast, ClientsGetTheSameFramesBackToBackFromTheirRegistrationOn) {
     for (int fd : {a, b, late}) ::close(fd);
 }
 
+// Each client costs a thread: beyond the cap a new connection is closed at
+// once, and the clients already served keep their frames.
+TEST(TcpBroadcast, ClientsBeyondTheCapAreClosedAndTheOthersServed) {
+    auto listener = bind_tcp_listener("127.0.0.1:0");
+    ASSERT_TRUE(listener) << listener.error().display();
+    const auto port = port_of(*listener);
+    std::thread([l = *listener] {
+        (void)serve_tcp_listener(std::make_unique<CountingSource>(10ms, 1u << 30), l, client_queue_capacity(256));
+    }).detach();
+    common::log::Capture log("warn");
+    std::vector<int> served;
+    for (std::size_t i = 0; i < kMaxTcpClients; ++i) {
+        served.push_back(connect_to(port));
+        ASSERT_GE(served.back(), 0);
+        ASSERT_EQ(read_frames(served.back(), 1).size(), 1u) << "client " << i;  // registered
+    }
+    const int extra = connect_to(port);
+    ASSERT_GE(extra, 0);
+    EXPECT_TRUE(read_frames(extra, 1).empty());  // closed without a frame
+    EXPECT_TRUE(log.contains("clients are served already: closing"));
+    for (int fd : served) {
+        auto frames = read_frames(fd, 3);
+        EXPECT_EQ(frames.size(), 3u);
+        ::close(fd);
+    }
+    ::close(extra);
+}
+
 TEST(TcpBroadcast, AStalledClientIsDisconnectedWhileTheOthersKeepEveryFrame) {
     common::log::Capture logs("debug");
     auto [registrations, receiver] = common::unbounded<Registration>();

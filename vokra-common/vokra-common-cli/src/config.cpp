@@ -92,6 +92,8 @@ std::expected<json::Value, Error> read_ini(const std::string& path) {
 }
 
 std::expected<std::string, Error> read_text(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::unexpected(Error("cannot read configuration file " + path + ": a directory"));
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(Error("cannot open configuration file " + path));
     std::ostringstream s;
@@ -215,23 +217,27 @@ Lookup lookup_one(const CliContext& ctx, const std::string& full_key, std::strin
 
 }  // namespace
 
-std::expected<json::Value, Error> read_configuration_file(const std::string& path) {
+namespace {
+// The file a configuration name stands for: the name itself, else the name
+// with each known extension in turn.
+std::optional<fs::path> find_configuration_file(const std::string& path) {
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        auto v = read_by_extension(path);
-        if (!v) return v;
-        return lowercase_keys(std::move(*v));
-    }
+    if (fs::exists(path, ec)) return fs::path(path);
     for (const char* ext : {".toml", ".json", ".yaml", ".yml", ".hjson", ".ini"}) {
         fs::path candidate(path);
         candidate.replace_extension(ext);
-        if (fs::exists(candidate, ec)) {
-            auto v = read_by_extension(candidate.string());
-            if (!v) return v;
-            return lowercase_keys(std::move(*v));
-        }
+        if (fs::exists(candidate, ec)) return candidate;
     }
-    return std::unexpected(Error("configuration file not found: " + path));
+    return std::nullopt;
+}
+}  // namespace
+
+std::expected<json::Value, Error> read_configuration_file(const std::string& path) {
+    auto file = find_configuration_file(path);
+    if (!file) return std::unexpected(Error("configuration file not found: " + path));
+    auto v = read_by_extension(file->string());
+    if (!v) return v;
+    return lowercase_keys(std::move(*v));
 }
 
 CliContext load_configuration(const Matches& matches, std::string program_name) {
@@ -243,9 +249,12 @@ CliContext load_configuration(const Matches& matches, std::string program_name) 
     std::vector<std::string> files = config && !config->values.empty() ? config->values
                                                                        : std::vector<std::string>{std::string(kConfigFile)};
     for (const std::string& file : files) {
+        // Without a settings file the built-in defaults apply; one that is
+        // there but broken would otherwise be ignored without a word.
+        if (!given && !find_configuration_file(file)) continue;
         auto v = read_configuration_file(file);
         if (!v) {
-            if (given) log::warn(kModule, "{}", v.error().display());
+            log::warn(kModule, "{}", v.error().display());
             continue;
         }
         merge_into(ctx.configuration, std::move(*v));
@@ -375,6 +384,10 @@ CLI::Validator audio_server_option_validator() {
             return r ? std::string() : r.error().message();
         },
         "AUDIO_SERVER");
+}
+
+ConfigError invalid_option_value(std::string_view key, Error why) {
+    return ConfigError(fmt::format("Invalid value for the option `{}`", key), std::move(why));
 }
 
 std::expected<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text) {

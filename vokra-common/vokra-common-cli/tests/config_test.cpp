@@ -103,6 +103,42 @@ TEST(Settings, NamedFileThatCannotBeUsedIsAWarningOnly) {
     EXPECT_TRUE(capture.contains("bad.toml"));
 }
 
+// The default settings file (the one nobody named): its absence is silent,
+// but one that is there and cannot be read or parsed warns as a named one
+// does, and the built-in values apply.
+TEST(Settings, ABrokenDefaultFileWarnsAndAnAbsentOneIsSilent) {
+    TempDir dir;
+    auto with_default = [](const fs::path& file) {
+        CLI::App app("t");
+        CommandLine cl(app);
+        cl.option("config", "-c,--config", "Configuration file", file.string(), true, "FILE");
+        cl.parse({});
+        return load_configuration(cl.matches(), "vokra-asr");
+    };
+    {
+        vlog::Capture capture("warn");
+        auto ctx = with_default(dir.path() / "vokra.toml");
+        EXPECT_TRUE(capture.lines().empty());
+        EXPECT_EQ(*lookup_config_key(ctx, "mqtt"), std::nullopt);
+    }
+    fs::create_directory(dir.path() / "folder.toml");
+    const std::string broken = dir.write("vokra.toml", "[vokra-asr]\nmqtt = \"h:1\"\n[vokra-common\n");
+    struct Case {
+        fs::path file;
+        std::vector<std::string> said;
+    } cases[] = {
+        {broken, {broken + ": ", "(line 3"}},
+        {dir.path() / "folder.toml", {"cannot read configuration file", "folder.toml"}},
+    };
+    for (const auto& c : cases) {
+        vlog::Capture capture("warn");
+        auto ctx = with_default(c.file);
+        ASSERT_EQ(capture.lines().size(), 1u) << c.file;
+        for (const auto& text : c.said) EXPECT_TRUE(capture.contains(text)) << capture.lines()[0];
+        EXPECT_EQ(*lookup_config_key(ctx, "mqtt"), std::nullopt);
+    }
+}
+
 TEST(Settings, WrongTypesAndUnsupportedBusEndStartUp) {
     TempDir dir;
     struct Case {

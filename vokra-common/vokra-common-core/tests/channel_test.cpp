@@ -45,6 +45,18 @@ TEST(Channel, BoundedRefusesWhenFullAndTimesOut) {
     EXPECT_EQ(rx.recv_timeout(10ms).error(), RecvError::Timeout);
 }
 
+TEST(Channel, DroppingOldestKeepsTheNewestWithoutBlocking) {
+    auto [tx, rx] = bounded<int>(3);
+    std::vector<bool> dropped;
+    for (int i = 1; i <= 5; ++i) dropped.push_back(*tx.send_dropping_oldest(i));
+    EXPECT_EQ(dropped, (std::vector<bool>{false, false, false, true, true}));
+    std::vector<int> got;
+    while (auto v = rx.try_recv()) got.push_back(*v);
+    EXPECT_EQ(got, (std::vector<int>{3, 4, 5}));
+    rx.close();
+    EXPECT_EQ(tx.send_dropping_oldest(6).error().kind, SendErrorKind::Disconnected);
+}
+
 TEST(Channel, DroppedReceiverDisconnectsBlockedSender) {
     auto [tx, rx] = bounded<int>(1);
     ASSERT_TRUE(tx.send(1));

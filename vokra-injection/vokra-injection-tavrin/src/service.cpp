@@ -44,16 +44,21 @@ Error start_injection_service(const cli::CliContext& context, const cli::Assista
 
     start.requests = std::move(request_receiver);
     start.end = std::move(end_sender);
+    // The worker's own error, handed over once it has ended.
+    auto [failure_sender, failure_receiver] = vokra::common::bounded<Error>(1);
     try {
-        vokra::common::spawn("injection.main", [start = std::move(start)]() mutable {
-            (void)injection_service_worker(std::move(start));
+        vokra::common::spawn("injection.main", [start = std::move(start), failure = std::move(failure_sender)]() mutable {
+            (void)failure.send(injection_service_worker(std::move(start)));
         }).detach();
     } catch (const std::system_error& e) {
         return Error(e.what());
     }
     auto ended = end_receiver.recv();
     (void)ended;
-    return Error("fail wait end pipeline", Error("receiving on a closed channel"));
+    auto failure = failure_receiver.recv();
+    Error cause = failure ? std::move(*failure) : Error("receiving on a closed channel");
+    log::error("vokra_injection_tavrin", "The injection worker ended: {}", cause.display());
+    return Error("fail wait end pipeline", std::move(cause));
 }
 
 std::expected<void, Error> dispatch_command(const cli::Matches& matches, const vokra::injection::Subcommands& sub,

@@ -15,6 +15,7 @@
 
 #include "vokra/common/thread.hpp"
 #include "vokra/injection/inject_command.hpp"
+#include "vokra/injection_tavrin/service.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
@@ -284,6 +285,48 @@ TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {
     ASSERT_TRUE(worker.result);
     EXPECT_EQ(worker.result->message(), "fail to receive event");
     EXPECT_TRUE(log.contains("fail to receive event"));
+}
+
+// The service's main thread reports why its worker ended, with the causes,
+// not only that it did.
+TEST_F(WorkerTest, TheServiceEndsWithTheWorkersOwnError) {
+    vokra::common::log::Capture log;
+    struct Throwing final : vokra::injection::RequestStep {
+        std::expected<void, Error> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
+                                                 const cli::Injection&) const override {
+            throw std::logic_error("a broken invariant");
+        }
+    };
+    cli::CliContext settings;
+    settings.program_name = "vokra-injection";
+    vokra::common::json::Value common = vokra::common::json::Value::object();
+    common.set("bus", "mqtt");
+    common.set("mqtt", broker.address());
+    common.set("user_dir", (dir / "user").string());
+    settings.configuration.set("vokra-common", std::move(common));
+    auto [done, ended] = vokra::common::bounded<Error>(1);
+    std::thread service([&, done = std::move(done)]() mutable {
+        (void)done.send(start_injection_service(settings, *cli::Assistant::load(dir / "assistant"), "/g2p", 3,
+                                                std::make_shared<const Throwing>()));
+    });
+    auto client = vokra::testing::connect_handler(broker.address());
+    auto injection = client->injection();
+    ASSERT_TRUE(log.wait_for("vokra-injection started"));
+    vokra::testing::settle(*client);
+    // The service subscribes before its worker starts.
+    ASSERT_TRUE(injection->publish_injection_request(request_for("room", "hall")));
+    auto error = ended.recv_timeout(20s);
+    service.join();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->display(),
+              "fail wait end pipeline -> caused by: injection worker stopped -> caused by: a broken invariant");
+    auto lines = log.lines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("The injection worker ended: injection worker stopped -> caused by: "
+                                             "a broken invariant") != std::string::npos;
+                           }),
+              lines.end());
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ struct AsrRunner {
     bool realtime = true;
     bool endpointing = true;
     // With a positive value, a source that delivers no frame for this long
-    // ends the session with a warning: an error when nothing came at all,
-    // else the text of the audio received.
+    // ends the session with a warning and an error, whether nothing came at
+    // all or the audio stopped part way: half a command is never decoded.
     std::chrono::milliseconds no_audio_timeout{0};
 
     SessionResult run(StopReceiver* stop);

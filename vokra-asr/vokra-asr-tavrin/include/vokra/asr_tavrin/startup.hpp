@@ -17,6 +17,11 @@ namespace vokra::asr_tavrin {
 std::expected<AudioIntakeSettings, vokra::common::Error> resolve_audio_intake(
     const vokra::common::cli::CliContext& ctx);
 
+// The number of handler threads asked for (`thread_number`), if any: at
+// least one.
+std::expected<std::optional<std::uint32_t>, vokra::common::Error> resolve_thread_count(
+    const vokra::common::cli::CliContext& ctx);
+
 // `file` is the subcommand's arguments when it was given.
 std::expected<void, vokra::common::Error> run_asr(const vokra::common::cli::Matches& matches,
                                                   const vokra::asr::FileCommand* file, std::ostream& out);

@@ -23,6 +23,10 @@ inline constexpr std::string_view kTcpLog = "vokra_broadcast_tcp_server";
 
 // How much audio a client may have waiting before it is disconnected.
 inline constexpr std::chrono::seconds kMaxClientLag{5};
+// Clients served at once: each has a thread of its own, so a peer that
+// opens connections without end would otherwise exhaust the board. Beyond
+// this a new connection is closed at once, with a warning.
+inline constexpr std::size_t kMaxTcpClients = 16;
 // Frames a client's queue holds for a frame size (at least 16).
 std::size_t client_queue_capacity(std::size_t frame_size);
 

@@ -74,6 +74,17 @@ public:
         return push(lock, std::move(value));
     }
 
+    // Never blocks: on a full bounded channel the oldest value waiting gives
+    // way to this one (for streams where the newest matters most). True
+    // when a value was dropped.
+    std::expected<bool, SendError<T>> send_dropping_oldest(T value) {
+        std::unique_lock lock(state_->mutex);
+        const bool drop = state_->receiver_alive && state_->full();
+        if (drop) state_->queue.pop_front();
+        if (auto pushed = push(lock, std::move(value)); !pushed) return std::unexpected(std::move(pushed.error()));
+        return drop;
+    }
+
     template <class Rep, class Period>
     std::expected<void, SendError<T>> send_timeout(T value, std::chrono::duration<Rep, Period> timeout) {
         std::unique_lock lock(state_->mutex);

@@ -23,6 +23,11 @@ using FrameItem = std::expected<SharedFrame, common::Error>;
 
 // Where the subscription callback of a site delivers: the sending end of the
 // current session's channel, empty between sessions.
+// The live frames that may wait for a session's reader: about 16 s of
+// 256-sample frames. A session that falls further behind (a peer flooding
+// the site's topic) loses the oldest, so memory stays bounded.
+inline constexpr std::size_t kLiveFrameCapacity = 1000;
+
 struct FrameSlot {
     std::mutex mutex;
     std::optional<common::Sender<FrameItem>> sender;
@@ -50,7 +55,8 @@ private:
 
 // The subscription callback: decodes the frame and hands it to the slot's
 // session. A malformed frame, or one of another audio format, is dropped
-// with a warning (at most one a second) and the session goes on. With
+// with a warning (at most one a second) and the session goes on; so is the
+// oldest waiting frame when kLiveFrameCapacity wait already. With
 // nobody listening the frame is not decoded, and a session that has gone
 // away empties the slot.
 void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& message);

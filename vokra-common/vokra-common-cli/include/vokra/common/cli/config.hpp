@@ -38,9 +38,9 @@ struct CliContext {
 std::expected<json::Value, vokra::common::Error> read_configuration_file(const std::string& path);
 
 // Loads the files named by `config` (or the default one) and merges them, a
-// later file's key replacing an earlier one's. Never fails: a file the user
-// named that cannot be used is a warning, the default file's absence is
-// silent.
+// later file's key replacing an earlier one's. Never fails: a file that
+// cannot be read or parsed is a warning (the default one too), and only the
+// absence of the default file is silent.
 CliContext load_configuration(const Matches& matches, std::string program_name);
 
 using Lookup = std::expected<std::optional<std::string>, ConfigError>;
@@ -92,5 +92,10 @@ CLI::Validator audio_server_option_validator();
 // An unsigned 32-bit decimal with an optional leading "+" and nothing else;
 // otherwise "Failed to parse " + text.
 std::expected<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text);
+
+// A value of the option `key` (from the command line or the settings file)
+// that cannot be used, naming the option: "Invalid value for the option
+// `frame`" caused by `why`.
+ConfigError invalid_option_value(std::string_view key, vokra::common::Error why);
 
 }  // namespace vokra::common::cli
