@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 
@@ -59,7 +60,12 @@ void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRec
         processing += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     const double audio = seconds * static_cast<double>(state.iterations());
-    state.counters["rtf"] = audio > 0 ? processing / audio : 0.0;
+    const double rtf = audio > 0 ? processing / audio : 0.0;
+    // A label, not a counter: the console prints counters with SI prefixes
+    // ("415u"), where the ratio is wanted as a plain decimal.
+    char label[32];
+    std::snprintf(label, sizeof label, "rtf=%.4g", rtf);
+    state.SetLabel(label);
     state.counters["sessions"] = static_cast<double>(sessions.size());
     state.counters["words"] = static_cast<double>(words);
     fs::remove_all(dir);
