@@ -1,10 +1,14 @@
 // Built-in entity extraction per second on one core with the English rules
 // and the embedded English model: the whole path of a sentence (rules,
-// candidates, scoring, ordering, resolution, slot values), next to the
-// selection half alone on a parsed sentence; and one long sentence of
-// repeated "one hundred and " (1,000 to 8,000 times), whose time should grow
-// in line with its length; and adjacent time spans that resolve to nothing
-// ("9 to 1lunch0", repeated 1 to 8 times), whose resolution is bounded.
+// candidates, scoring, ordering, resolution, slot values), for ten- and
+// twenty-word sentences with numbers, money and durations and with dates and
+// times, next to the selection half alone on a parsed sentence; and one long
+// sentence of repeated "one hundred and " (1,000 to 8,000 times), whose time
+// should grow in line with its length; and adjacent time spans that resolve
+// to nothing ("9 to 1lunch0", repeated 1 to 8 times), whose resolution is
+// bounded. The short sentences run first: the engine keeps room from one
+// parse to the next on its thread, so each of them is measured as a program
+// that has seen only short sentences would run it.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,9 @@ const std::string kTenPlain = "Please tell me what the weather looks like right 
 const std::string kTenNumbers = "Send Bob twenty-one dollars and 50 cents in 3 days";
 const std::string kTwentyNumbers =
     "Set the heating to 21 degrees celsius for two and a half hours and then transfer 1,500 euros about 3k";
+const std::string kTenDatesTimes = "Wake me up tomorrow at 7:30 am and remind me on Friday";
+const std::string kTwentyDatesTimes =
+    "Book the meeting room from 2 pm to 4 pm next Tuesday and remind me on March 3rd at noon, please";
 
 const grammar::BuiltinEntityParser* english() {
     static const auto parser = [] {
@@ -71,6 +78,8 @@ void select_only(benchmark::State& state, const std::string& sentence) {
 void BM_ExtractTenWordsPlain(benchmark::State& s) { extract(s, kTenPlain); }
 void BM_ExtractTenWordsNumbersMoneyDurations(benchmark::State& s) { extract(s, kTenNumbers); }
 void BM_ExtractTwentyWordsNumbersMoneyDurations(benchmark::State& s) { extract(s, kTwentyNumbers); }
+void BM_ExtractTenWordsDatesTimes(benchmark::State& s) { extract(s, kTenDatesTimes); }
+void BM_ExtractTwentyWordsDatesTimes(benchmark::State& s) { extract(s, kTwentyDatesTimes); }
 void BM_SelectTenWordsNumbersMoneyDurations(benchmark::State& s) { select_only(s, kTenNumbers); }
 void BM_SelectTwentyWordsNumbersMoneyDurations(benchmark::State& s) { select_only(s, kTwentyNumbers); }
 
@@ -89,12 +98,14 @@ void BM_ExtractRepeatedTimeSpans(benchmark::State& s) {
     extract(s, sentence);
 }
 
-BENCHMARK(BM_ExtractRepeatedTimeSpans)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtractRepeatedHundredAnd)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractTenWordsPlain);
 BENCHMARK(BM_ExtractTenWordsNumbersMoneyDurations);
 BENCHMARK(BM_ExtractTwentyWordsNumbersMoneyDurations);
+BENCHMARK(BM_ExtractTenWordsDatesTimes);
+BENCHMARK(BM_ExtractTwentyWordsDatesTimes);
 BENCHMARK(BM_SelectTenWordsNumbersMoneyDurations);
 BENCHMARK(BM_SelectTwentyWordsNumbersMoneyDurations);
+BENCHMARK(BM_ExtractRepeatedTimeSpans)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractRepeatedHundredAnd)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 
@@ -47,13 +49,23 @@ void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRec
     double seconds = 0;
     for (const auto& samples : sessions) seconds += double(samples.size()) / recipe.sample_rate;
     std::size_t words = 0;
+    // The processing time is summed apart: the library's rate counters print
+    // an inverted rate as a time per unit, where a ratio is wanted.
+    double processing = 0;
     for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
         words = 0;
         for (const auto& samples : sessions) words += decode_session(*model, samples, recipe.sample_rate);
         benchmark::DoNotOptimize(words);
+        processing += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
-    state.counters["rtf"] =
-        benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double audio = seconds * static_cast<double>(state.iterations());
+    const double rtf = audio > 0 ? processing / audio : 0.0;
+    // A label, not a counter: the console prints counters with SI prefixes
+    // ("415u"), where the ratio is wanted as a plain decimal.
+    char label[32];
+    std::snprintf(label, sizeof label, "rtf=%.4g", rtf);
+    state.SetLabel(label);
     state.counters["sessions"] = static_cast<double>(sessions.size());
     state.counters["words"] = static_cast<double>(words);
     fs::remove_all(dir);

@@ -1,20 +1,29 @@
 // Sentences per second on one core through each language's rule set
-// (lower-casing, terminal rules, passes), and the time to build each rule
-// set. Every sentence of the table below is one benchmark named
-// "<LANGUAGE>/<family>"; every language in the table also gets
-// "<LANGUAGE>/BuildRuleSet". One language alone:
+// (lower-casing, terminal rules, passes: the rule pass only, labelled so),
+// beside the whole extraction of the same sentence (the rule pass, candidates,
+// scoring with the embedded model, selection, resolution, slot values), and
+// the time to build each rule set. Every sentence of the table below is
+// benchmarked as "<LANGUAGE>/<family>" (rule pass) and
+// "<LANGUAGE>/<family>/WholeExtraction"; every language in the table also
+// gets "<LANGUAGE>/BuildRuleSet". One language alone:
 //   bench-grammar --benchmark_filter='^EN/'
 // A language adds its sentences as lines of the table; nothing else changes.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/registry.hpp"
+#include "grammar/parser/builtin_entity_parser.hpp"
+#include "grammar/parser/extraction.hpp"
 #include "grammar/parser/languages.hpp"
 
 namespace {
@@ -93,6 +102,41 @@ void parse(benchmark::State& state, Language language, std::string_view sentence
         benchmark::DoNotOptimize(parsed);
     }
     state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("rule pass only");
+}
+
+// The built-in parser of a language with its embedded model, built once.
+const grammar::BuiltinEntityParser* builtin_parser(Language language) {
+    static std::map<Language, std::unique_ptr<grammar::BuiltinEntityParser>> parsers;
+    auto& slot = parsers[language];
+    if (!slot) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("bench-grammar-" + std::string(grammar::language_code(language)));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "metadata.json")
+            << R"({"language": ")" << grammar::language_code(language) << R"("})";
+        auto parser = grammar::BuiltinEntityParser::from_path(dir);
+        std::filesystem::remove_all(dir);
+        if (!parser) return nullptr;
+        slot = std::make_unique<grammar::BuiltinEntityParser>(std::move(*parser));
+    }
+    return slot.get();
+}
+
+void extract(benchmark::State& state, Language language, std::string_view sentence) {
+    const auto* parser = builtin_parser(language);
+    if (parser == nullptr) {
+        state.SkipWithError("the built-in parser does not build");
+        return;
+    }
+    static const grammar::Moment reference =
+        *grammar::Moment::from_local({2026, 12, 16, 9, 30, 0}, grammar::TimeZone::utc());
+    const std::string text(sentence);
+    for (auto _ : state) {
+        auto found = grammar::extract_grammar_entities(*parser, text, std::nullopt, reference);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void build(benchmark::State& state, Language language) {
@@ -107,6 +151,7 @@ void register_benchmarks() {
     for (const Sentence& s : kSentences) {
         const std::string name = std::string(grammar::language_code(s.language)) + "/" + std::string(s.family);
         benchmark::RegisterBenchmark(name.c_str(), parse, s.language, s.text);
+        benchmark::RegisterBenchmark((name + "/WholeExtraction").c_str(), extract, s.language, s.text);
         if (std::find(languages.begin(), languages.end(), s.language) == languages.end()) {
             languages.push_back(s.language);
         }

@@ -1,9 +1,13 @@
 // Round trip of 572-byte binary messages (an audio frame's size) through a
 // private broker: one publisher, one subscriber, messages per second.
 // The same work done by mosquitto_pub and mosquitto_sub gives the figure our
-// client is compared with. Beside the rate, the CPU time the clients spend
-// per message (ours: this process; theirs: the two client processes), which
-// a busy machine disturbs much less than the rate.
+// client is compared with. Every side is timed from connected: ours connect
+// before the clock starts, and a run with mosquitto_pub is timed from the
+// first of its messages on the broker (seen by an observer of ours), so that
+// the start of its process and its connection are not counted. Beside the
+// rate, the CPU time the clients spend per message (ours: this process;
+// theirs: the two client processes, start-up included), which a busy machine
+// disturbs much less than the rate.
 
 #include <sys/resource.h>
 
@@ -51,6 +55,7 @@ class Counter {
 public:
     void add() {
         std::lock_guard lock(mutex_);
+        if (count_ == 0) first_ = std::chrono::steady_clock::now();
         if (++count_ >= target_) cv_.notify_all();
     }
     void expect(std::size_t n) {
@@ -63,12 +68,24 @@ public:
         return cv_.wait_for(lock, timeout, [&] { return count_ >= target_; });
     }
 
+    // When the first message since `expect` arrived.
+    std::chrono::steady_clock::time_point first() {
+        std::lock_guard lock(mutex_);
+        return first_;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::size_t count_ = 0;
     std::size_t target_ = 0;
+    std::chrono::steady_clock::time_point first_;
 };
+
+// Seconds from `since` to now.
+double seconds_since(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
 
 void BM_TavrinRoundTrip(benchmark::State& state) {
     const auto batch = static_cast<std::size_t>(state.range(0));
@@ -79,11 +96,11 @@ void BM_TavrinRoundTrip(benchmark::State& state) {
     Counter counter;
     auto request = tavrin::subscribe_topic(sub_client, "tavrin/audioServer/+/audioFrame",
                                            [&](const tavrin::ReceivedMessage&) { counter.add(); });
-    if (!request || !sub_client->subscribe(std::move(*request))) {
+    if (!request || !sub_client->subscribe(std::move(*request)) ||
+        !broker().wait_for_subscription("tavrin/audioServer/+/audioFrame")) {
         state.SkipWithError("subscription failed");
         return;
     }
-    std::this_thread::sleep_for(200ms);
     const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"default", tavrin::AudioServerCommand::audio_frame()};
     std::size_t lost_batches = 0;
     const double cpu_before = cpu_us(RUSAGE_SELF);
@@ -107,27 +124,40 @@ void BM_MosquittoClientsRoundTrip(benchmark::State& state) {
     const auto batch = static_cast<std::size_t>(state.range(0));
     const std::string port = std::to_string(broker().port());
     const std::string payload(kMessageSize, 'Z');
+    // Our observer sees when mosquitto_pub's first message reaches the broker.
+    auto observer = connect();
+    const auto& observer_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*observer).client();
+    Counter seen;
+    auto request = tavrin::subscribe_topic(observer_client, "bench/mosquitto/+",
+                                           [&](const tavrin::ReceivedMessage&) { seen.add(); });
+    if (!request || !observer_client->subscribe(std::move(*request)) ||
+        !broker().wait_for_subscription("bench/mosquitto/+")) {
+        state.SkipWithError("subscription failed");
+        return;
+    }
     std::size_t failures = 0;
+    int run = 0;
     const double cpu_before = cpu_us(RUSAGE_CHILDREN);  // the broker is not reaped yet: clients only
     for (auto _ : state) {
-        state.PauseTiming();
-        auto sub = vokra::testing::ChildProcess::spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t",
-                                                        "bench/mosquitto", "-C", std::to_string(batch), "-N"});
-        std::this_thread::sleep_for(300ms);  // let it subscribe
-        state.ResumeTiming();
-        auto pub = vokra::testing::ChildProcess::spawn({"mosquitto_pub", "-h", "127.0.0.1", "-p", port, "-t",
-                                                        "bench/mosquitto", "-m", payload, "--repeat",
-                                                        std::to_string(batch)});
+        // A topic of its own each run: the broker's log says when its
+        // subscriber has subscribed.
+        const std::string topic = "bench/mosquitto/" + std::to_string(run++);
+        auto sub = vokra::testing::ChildProcess::spawn(
+            {"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t", topic, "-C", std::to_string(batch), "-N"});
+        if (!broker().wait_for_subscription(topic)) ++failures;
+        seen.expect(batch);
+        auto pub = vokra::testing::ChildProcess::spawn(
+            {"mosquitto_pub", "-h", "127.0.0.1", "-p", port, "-t", topic, "-m", payload, "--repeat",
+             std::to_string(batch)});
         if (!sub.wait_for(30s)) ++failures;
-        state.PauseTiming();
+        state.SetIterationTime(seconds_since(seen.first()));
         pub.wait_for(5s);
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
     state.counters["cpu_us_per_msg"] = (cpu_us(RUSAGE_CHILDREN) - cpu_before) / double(state.iterations() * batch);
     state.counters["failures"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_MosquittoClientsRoundTrip)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MosquittoClientsRoundTrip)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Our publisher, mosquitto_sub receiving.
 void BM_TavrinPublisherToMosquittoSub(benchmark::State& state) {
@@ -135,14 +165,16 @@ void BM_TavrinPublisherToMosquittoSub(benchmark::State& state) {
     auto publisher = connect();
     const auto& client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*publisher).client();
     const std::string port = std::to_string(broker().port());
-    const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"pub", tavrin::AudioServerCommand::audio_frame()};
     std::size_t failures = 0;
+    int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto sub = vokra::testing::ChildProcess::spawn({"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t",
-                                                        "tavrin/audioServer/pub/audioFrame", "-C",
-                                                        std::to_string(batch), "-N"});
-        std::this_thread::sleep_for(300ms);
+        const std::string site = "pub" + std::to_string(run++);
+        const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{site, tavrin::AudioServerCommand::audio_frame()};
+        const std::string topic_text = "tavrin/audioServer/" + site + "/audioFrame";
+        auto sub = vokra::testing::ChildProcess::spawn(
+            {"mosquitto_sub", "-h", "127.0.0.1", "-p", port, "-t", topic_text, "-C", std::to_string(batch), "-N"});
+        if (!broker().wait_for_subscription(topic_text)) ++failures;
         state.ResumeTiming();
         for (std::size_t i = 0; i < batch; ++i)
             if (!tavrin::publish_binary(client, topic, std::vector<std::uint8_t>(kMessageSize, 0x5A))) ++failures;
@@ -161,11 +193,10 @@ void BM_MosquittoPubToTavrinSubscriber(benchmark::State& state) {
     Counter counter;
     auto request = tavrin::subscribe_topic(client, "bench/to-tavrin",
                                            [&](const tavrin::ReceivedMessage&) { counter.add(); });
-    if (!request || !client->subscribe(std::move(*request))) {
+    if (!request || !client->subscribe(std::move(*request)) || !broker().wait_for_subscription("bench/to-tavrin")) {
         state.SkipWithError("subscription failed");
         return;
     }
-    std::this_thread::sleep_for(200ms);
     const std::string port = std::to_string(broker().port());
     const std::string payload(kMessageSize, 'Z');
     std::size_t failures = 0;
@@ -175,14 +206,15 @@ void BM_MosquittoPubToTavrinSubscriber(benchmark::State& state) {
                                                         "bench/to-tavrin", "-m", payload, "--repeat",
                                                         std::to_string(batch)});
         if (!counter.wait(30s)) ++failures;
-        state.PauseTiming();
+        // From the first message in: mosquitto_pub's start and connection
+        // are not counted.
+        state.SetIterationTime(seconds_since(counter.first()));
         pub.wait_for(5s);
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
     state.counters["failures"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_MosquittoPubToTavrinSubscriber)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MosquittoPubToTavrinSubscriber)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

@@ -9,7 +9,10 @@
 // streaming the corpus file (this program run as
 // `bench-ngram --train FILE`), and Debian's IRSTLM `tlm` (Witten-Bell,
 // order 3, writing its model to a file) reading the same sentences, each
-// repeated as often as its count says. `bench-ngram --write-corpus DIR N`
+// repeated as often as its count says: once as tlm runs by default (it
+// prunes singletons, so its model has fewer n-grams) and once with pruning
+// off (`-ps=no`), the same model as ours. Each side reports the n-grams of
+// the model it wrote. `bench-ngram --write-corpus DIR N`
 // writes both files for N sentences, for measuring by hand with
 // `/usr/bin/time -v`.
 
@@ -123,8 +126,9 @@ void write_corpus(const std::filesystem::path& dir, int sentences) {
 }
 
 // Streams a counted corpus file through the builder (order 3, no pruning):
-// the whole training as a process of its own.
-int train_file(const char* path) {
+// the whole training as a process of its own. The number of n-grams goes to
+// standard output, or to `count_path` when given.
+int train_file(const char* path, const char* count_path) {
     std::ifstream in(path);
     if (!in) return 2;
     auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
@@ -149,8 +153,37 @@ int train_file(const char* path) {
     }
     auto model = builder->finish();
     if (!model) return 1;
-    std::printf("%zu n-grams\n", model->log_probs.size());
+    if (count_path == nullptr) {
+        std::printf("%zu n-grams\n", model->log_probs.size());
+        return 0;
+    }
+    std::ofstream(count_path) << model->log_probs.size() << '\n';
     return 0;
+}
+
+// The number of n-grams an ARPA file declares in its \data\ section.
+std::size_t arpa_ngrams(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::size_t total = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("\\1-grams:")) break;
+        const auto eq = line.find('=');
+        if (!line.starts_with("ngram ") || eq == std::string::npos) continue;
+        // tlm pads the count with spaces ("ngram  1=      2449").
+        const auto digits = line.find_first_not_of(' ', eq + 1);
+        if (digits == std::string::npos) continue;
+        std::size_t n = 0;
+        std::from_chars(line.data() + digits, line.data() + line.size(), n);
+        total += n;
+    }
+    return total;
+}
+
+std::size_t first_number_in(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::size_t n = 0;
+    in >> n;
+    return n;
 }
 
 void train(benchmark::State& state, std::vector<std::uint32_t> thresholds) {
@@ -231,38 +264,52 @@ void run_quietly(const char* program, std::vector<std::string> args) {
 }
 
 void BM_SideBySideOurs(benchmark::State& state) {
-    const auto file = (side_by_side_corpus(static_cast<int>(state.range(0))).dir / "counted.txt").string();
+    const auto dir = side_by_side_corpus(static_cast<int>(state.range(0))).dir;
+    const auto file = (dir / "counted.txt").string();
+    const auto count = (dir / "ours.count").string();
     in_child(state, [&] {
-        run_quietly("/proc/self/exe", {"--train", file});
+        run_quietly("/proc/self/exe", {"--train", file, count});
         return 127;
     });
+    state.counters["ngrams"] = static_cast<double>(first_number_in(count));
 }
 
-void BM_SideBySideIrstlm(benchmark::State& state) {
+// tlm with its default singleton pruning (`pruned` false: `-ps=no`, the same
+// model as ours).
+void side_by_side_irstlm(benchmark::State& state, bool pruned) {
     const char* tlm = "/usr/lib/irstlm/bin/tlm";
     if (::access(tlm, X_OK) != 0) {
         state.SkipWithError("IRSTLM's tlm is not installed (Debian package irstlm)");
         return;
     }
     const auto dir = side_by_side_corpus(static_cast<int>(state.range(0))).dir;
+    const auto model = dir / (pruned ? "pruned.arpa" : "unpruned.arpa");
     in_child(state, [&] {
-        run_quietly(tlm, {"-tr=" + (dir / "tlm.txt").string(), "-n=3", "-lm=wb", "-o=" + (dir / "model.arpa").string()});
+        std::vector<std::string> args{"-tr=" + (dir / "tlm.txt").string(), "-n=3", "-lm=wb", "-o=" + model.string()};
+        if (!pruned) args.emplace_back("-ps=no");
+        run_quietly(tlm, std::move(args));
         return 127;
     });
+    state.counters["ngrams"] = static_cast<double>(arpa_ngrams(model));
 }
+
+void BM_SideBySideIrstlm(benchmark::State& state) { side_by_side_irstlm(state, true); }
+void BM_SideBySideIrstlmUnpruned(benchmark::State& state) { side_by_side_irstlm(state, false); }
 
 void BM_TrainOrder3(benchmark::State& state) { train(state, {0, 0, 0}); }
 void BM_TrainOrder3Pruned(benchmark::State& state) { train(state, {0, 1, 1}); }
 
 BENCHMARK(BM_SideBySideOurs)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SideBySideIrstlm)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SideBySideIrstlmUnpruned)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrainOrder3)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TrainOrder3Pruned)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--train") == 0) return train_file(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--train") == 0)
+        return train_file(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && std::strcmp(argv[1], "--write-corpus") == 0) {
         write_corpus(argv[2], std::atoi(argv[3]));
         return 0;
