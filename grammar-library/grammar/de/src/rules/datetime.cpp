@@ -14,9 +14,11 @@ namespace grammar::de {
 
 namespace {
 
+// "so" without its full stop is Sunday only before a date or clock time in
+// digits ("So 10 Uhr", "So, 3.5."): "so früh wie möglich" holds no day.
 constexpr std::array<std::string_view, 7> kDays = {
     R"(montags?|mo\.?)",  R"(die?nstags?|di\.?)", R"(mittwochs?|mi\.?)",          R"(donn?erstags?|do\.?)",
-    R"(freitage?s?|fr\.?)", R"(sonnabends?|samstags?|sa\.?)", R"(sonntags?|so\.?)",
+    R"(freitage?s?|fr\.?)", R"(sonnabends?|samstags?|sa\.?)", R"(sonntags?|so\.|so(?=,? ?\d))",
 };
 constexpr std::array<std::string_view, 12> kMonths = {
     R"(januars?|j[äa]nners?|j[äa]n\.?)", R"(februars?|feb\.?)", R"(m[äa]rz(?:es)?|m[äa]r\.?)",

@@ -47,7 +47,16 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
                     .produce(produce::intersect));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(pred::is_not_latent).text(",").time(pred::is_not_latent).produce(
         produce::intersect));
-    VOKRA_TRY(b.rule("on|in <date>").text("[oi]n").time().produce(produce::time_not_latent));
+    // "in the second half", "in a second": no day of the month after "in",
+    // and "the second" or "the minute" alone name no time.
+    VOKRA_TRY(b.rule("on|in <date>").text("[oi]n").time().produce(
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            const bool day_of_month = t->form.kind() == FormKind::DayOfMonth;
+            const bool tiny_cycle = t->report_mode == ReportMode::NeverAlone && t->form.kind() == FormKind::Cycle &&
+                                    t->constraint->grain() >= Grain::Minute;
+            if ((w.whole() == "in" && day_of_month) || tiny_cycle) return std::unexpected(rule_error());
+            return produce::time_not_latent(w, t);
+        }));
     VOKRA_TRY(b.rule("during <date>").text("during").time().produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("within <date>").text("within").time().produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("for <date>").text("(?:for|at|on)").time(pred::is_not_latent).produce(produce::time_not_latent));
