@@ -124,6 +124,15 @@ TEST(GermanReadings, MorgenAfterADayIsItsMorning) {
         {"morgen früh", OutputKind::Time, {"morgen früh = " + between("2026-12-17 04:00:00", "2026-12-17 09:00:00")}, {}},
     };
     testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+    // Said in the afternoon, this morning is still today's.
+    const testing::ReadingCase afternoon[] = {
+        {"An diesem Vormittag", OutputKind::Time,
+         {"An diesem Vormittag = " + between("2026-12-16 07:00:00", "2026-12-16 12:00:00")}, {}},
+        {"heute Morgen", OutputKind::Time, {"heute Morgen = " + between("2026-12-16 04:00:00", "2026-12-16 10:00:00")}, {}},
+        {"diesen Abend", OutputKind::Time, {"diesen Abend = " + between("2026-12-16 18:00:00", "2026-12-16 23:00:00")}, {}},
+        {"diesen Montag", OutputKind::Time, {"diesen Montag = " + at("2026-12-21 00:00:00", "Day")}, {}},
+    };
+    testing::expect_readings(Language::DE, afternoon, "2026-12-16 13:30:00", kBerlin);
 }
 
 TEST(GermanReadings, TwelveAtNightIsMidnight) {
