@@ -407,7 +407,7 @@ constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
 TEST(EnglishReadings, WordsThatAreAlsoTimesHoldNoTimeWithoutOne) {
     expect_entities(
         {
-            {"in the second half of 2025", {"the second = Ordinal(2)", "2025 = Integer(2025)"}},
+            {"in the second round", {"the second = Ordinal(2)"}},
             {"I'll do it in a second", {"second = Ordinal(2)"}},
             {"wait a second", {"second = Ordinal(2)"}},
             {"put on some sun cream", {"some = Integer(3)"}},
@@ -448,6 +448,25 @@ TEST(EnglishReadings, ComingPassesOverTheDayThatHoldsNow) {
                      {"next thursday", {"next thursday = " + instant("2026-12-24 00:00:00", "Day")}}},
                     thursday);
     expect_entities({{"coming thursday", {"coming thursday = " + instant("2026-12-17 00:00:00", "Day")}}}, kWednesday);
+}
+
+TEST(EnglishReadings, HalvesOfAYearAndTheWeekEndOfADay) {
+    expect_entities(
+        {
+            {"in the second half of 2025", {"in the second half of 2025 = " + between("2025-07-01 00:00:00", "2026-01-01 00:00:00")}},
+            {"the first half of next year",
+             {"the first half of next year = " + between("2027-01-01 00:00:00", "2027-07-01 00:00:00")}},
+            // Halloween 2027 is a Sunday, Christmas 2026 a Friday.
+            {"the weekend of halloween",
+             {"the weekend of halloween = " + between("2027-10-29 18:00:00", "2027-11-01 00:00:00")}},
+            {"the weekend of christmas",
+             {"the weekend of christmas = " + between("2026-12-25 18:00:00", "2026-12-28 00:00:00")}},
+            // The neighbours.
+            {"the weekend", {"the weekend = " + between("2026-12-18 18:00:00", "2026-12-21 00:00:00")}},
+            {"halloween", {"halloween = " + instant("2027-10-31 00:00:00", "Day")}},
+            {"the second half", {"the second = Ordinal(2)"}},
+        },
+        kWednesday);
 }
 
 }  // namespace
