@@ -151,6 +151,7 @@ TEST(GermanReadings, SoAndFruehAloneAreNoTime) {
         {"so früh wie möglich", OutputKind::Time, {}, {"so früh", "früh", "so"}},
         {"ich stehe früh auf", OutputKind::Time, {}, {"früh"}},
         {"das ist also so", OutputKind::Time, {}, {"so"}},
+        {"das dauert so 10 Minuten", OutputKind::Time, {}, {"so", "so 10"}},
         // Before a clock time or a date "So" is Sunday; beside a day "früh" is
         // its morning.
         {"So 10 Uhr", OutputKind::Time, {"So 10 Uhr = " + at("2026-12-20 10:00:00", "Hour")}, {}},
