@@ -94,5 +94,100 @@ TEST(GermanReadings, APrepositionBeforeANumberMakesAClockTimeNotAYear) {
     testing::expect_readings(Language::DE, cases);
 }
 
+// Wednesday 16 December 2026, 09:30 in Berlin.
+constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
+constexpr std::string_view kBerlin = "Europe/Berlin";
+
+std::string at(const std::string& when, const std::string& grain) {
+    return "Time(" + when + " +01:00, " + grain + ", Exact, latent: false)";
+}
+std::string between(const std::string& from, const std::string& to) {
+    return "Between(" + from + " +01:00, " + to + " +01:00, Exact, latent: false)";
+}
+
+TEST(GermanReadings, MorgenAfterADayIsItsMorning) {
+    const testing::ReadingCase cases[] = {
+        {"heute Morgen um 7", OutputKind::Time, {"heute Morgen um 7 = " + at("2026-12-16 07:00:00", "Hour")},
+         {"Morgen um 7"}},
+        {"gestern Morgen", OutputKind::Time, {"gestern Morgen = " + between("2026-12-15 04:00:00", "2026-12-15 10:00:00")},
+         {"Morgen"}},
+        {"heute Morgen", OutputKind::Time, {"heute Morgen = " + between("2026-12-16 04:00:00", "2026-12-16 10:00:00")},
+         {"Morgen"}},
+        {"Montag Morgen um 8", OutputKind::Time, {"Montag Morgen um 8 = " + at("2026-12-21 08:00:00", "Hour")},
+         {"Morgen um 8"}},
+        {"morgen Morgen um 6", OutputKind::Time, {"morgen Morgen um 6 = " + at("2026-12-17 06:00:00", "Hour")}, {}},
+        {"An diesem Vormittag", OutputKind::Time,
+         {"An diesem Vormittag = " + between("2026-12-16 07:00:00", "2026-12-16 12:00:00")}, {}},
+        // Alone, or after a word that is no day, "morgen" stays tomorrow.
+        {"morgen um 7", OutputKind::Time, {"morgen um 7 = " + at("2026-12-17 07:00:00", "Hour")}, {}},
+        {"ist der Feiertag morgen", OutputKind::Time, {"morgen = " + at("2026-12-17 00:00:00", "Day")}, {}},
+        {"morgen früh", OutputKind::Time, {"morgen früh = " + between("2026-12-17 04:00:00", "2026-12-17 09:00:00")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+    // Said in the afternoon, this morning is still today's.
+    const testing::ReadingCase afternoon[] = {
+        {"An diesem Vormittag", OutputKind::Time,
+         {"An diesem Vormittag = " + between("2026-12-16 07:00:00", "2026-12-16 12:00:00")}, {}},
+        {"heute Morgen", OutputKind::Time, {"heute Morgen = " + between("2026-12-16 04:00:00", "2026-12-16 10:00:00")}, {}},
+        {"diesen Abend", OutputKind::Time, {"diesen Abend = " + between("2026-12-16 18:00:00", "2026-12-16 23:00:00")}, {}},
+        {"diesen Montag", OutputKind::Time, {"diesen Montag = " + at("2026-12-21 00:00:00", "Day")}, {}},
+    };
+    testing::expect_readings(Language::DE, afternoon, "2026-12-16 13:30:00", kBerlin);
+}
+
+TEST(GermanReadings, TwelveAtNightIsMidnight) {
+    const testing::ReadingCase cases[] = {
+        {"12 Uhr nachts", OutputKind::Time, {"12 Uhr nachts = " + at("2026-12-17 00:00:00", "Hour")}, {"12 Uhr"}},
+        {"um 12:30 nachts", OutputKind::Time, {"um 12:30 nachts = " + at("2026-12-17 00:30:00", "Minute")}, {}},
+        {"um 3 Uhr nachts", OutputKind::Time, {"um 3 Uhr nachts = " + at("2026-12-17 03:00:00", "Hour")}, {}},
+        {"12 Uhr", OutputKind::Time, {"12 Uhr = " + at("2026-12-16 12:00:00", "Hour")}, {}},
+        {"8 Uhr abends", OutputKind::Time, {"8 Uhr abends = " + at("2026-12-16 20:00:00", "Hour")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+TEST(GermanReadings, SoAndFruehAloneAreNoTime) {
+    const testing::ReadingCase cases[] = {
+        {"so früh wie möglich", OutputKind::Time, {}, {"so früh", "früh", "so"}},
+        {"ich stehe früh auf", OutputKind::Time, {}, {"früh"}},
+        {"das ist also so", OutputKind::Time, {}, {"so"}},
+        {"das dauert so 10 Minuten", OutputKind::Time, {}, {"so", "so 10"}},
+        // Before a clock time or a date "So" is Sunday; beside a day "früh" is
+        // its morning.
+        {"So 10 Uhr", OutputKind::Time, {"So 10 Uhr = " + at("2026-12-20 10:00:00", "Hour")}, {}},
+        {"So. früh", OutputKind::Time, {"So. früh = " + between("2026-12-20 04:00:00", "2026-12-20 09:00:00")}, {}},
+        {"heute früh", OutputKind::Time, {"heute früh = " + between("2026-12-16 04:00:00", "2026-12-16 09:00:00")}, {}},
+        {"Donnerstag früh", OutputKind::Time,
+         {"Donnerstag früh = " + between("2026-12-17 04:00:00", "2026-12-17 09:00:00")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+TEST(GermanReadings, HalfAfterAnArticleIsAHalf) {
+    const testing::ReadingCase cases[] = {
+        {"ein halbes Schwein", OutputKind::Number, {"ein halbes = Float(0.5)"}, {"ein = Integer(1)"}},
+        {"eine halbe Million", OutputKind::Number, {"eine halbe Million = Integer(500000)"},
+         {"eine = Integer(1)", "Million = Integer(1000000)"}},
+        {"anderthalb Millionen", OutputKind::Number, {"anderthalb Millionen = Integer(1500000)"}, {}},
+        {"ein halbes Dutzend Eier", OutputKind::Number, {"ein halbes Dutzend = Integer(6)"}, {"ein halbes"}},
+        {"eine halbe Stunde", OutputKind::Duration, {"eine halbe Stunde = Duration(Period { Minute: 30 }, Exact)"}, {}},
+        {"anderthalb Stunden", OutputKind::Duration, {"anderthalb Stunden = Duration(Period { Minute: 90 }, Exact)"}, {}},
+        {"halb drei", OutputKind::Number, {}, {"halb", "halb drei"}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+TEST(GermanReadings, TheMiddleOfAWeekIsTuesdayToThursday) {
+    const testing::ReadingCase cases[] = {
+        {"Mitte der Woche", OutputKind::Time,
+         {"Mitte der Woche = " + between("2026-12-15 00:00:00", "2026-12-18 00:00:00")}, {"der Woche"}},
+        {"in der Mitte der Woche", OutputKind::Time,
+         {"in der Mitte der Woche = " + between("2026-12-15 00:00:00", "2026-12-18 00:00:00")}, {}},
+        {"Mitte der nächsten Woche", OutputKind::Time,
+         {"Mitte der nächsten Woche = " + between("2026-12-22 00:00:00", "2026-12-25 00:00:00")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
 }  // namespace
 }  // namespace grammar::de

@@ -42,6 +42,12 @@ inline constexpr Word kFractionWords[] = {
     {"fourth", 4},   {"fourths", 4},   {"fifth", 5},   {"fifths", 5},   {"sixth", 6},    {"sixths", 6},
     {"seventh", 7},  {"sevenths", 7},  {"eighth", 8},  {"eighths", 8},  {"ninth", 9},    {"ninths", 9},
     {"tenth", 10},   {"tenths", 10},
+    {"eleventh", 11},     {"elevenths", 11},     {"twelfth", 12},       {"twelfths", 12},
+    {"thirteenth", 13},   {"thirteenths", 13},   {"fourteenth", 14},    {"fourteenths", 14},
+    {"fifteenth", 15},    {"fifteenths", 15},    {"sixteenth", 16},     {"sixteenths", 16},
+    {"seventeenth", 17},  {"seventeenths", 17},  {"eighteenth", 18},    {"eighteenths", 18},
+    {"nineteenth", 19},   {"nineteenths", 19},   {"twentieth", 20},     {"twentieths", 20},
+    {"hundredth", 100},   {"hundredths", 100},   {"thousandth", 1000},  {"thousandths", 1000},
 };
 
 // Stems of the ordinal tens before "tieth".

@@ -378,6 +378,13 @@ TEST(EnglishReadings, AFractionIsReadAsItsValueOrNotAtAll) {
         // The neighbours: ordinals, durations and a number and a quarter.
         {"twenty third", {"twenty third = Ordinal(23)"}},
         {"three and a quarter", {"three and a quarter = Float(3.25)"}},
+        // Fractions in pieces: a whole number and a part, parts past tenths.
+        {"2 1/4 cups of flour", {"2 1/4 = Float(2.25)"}},
+        {"three and a fifth", {"three and a fifth = Float(3.2)"}},
+        {"one and a third", {"one and a third = Float(1.3333333333333333)"}},
+        {"one sixteenth", {"one sixteenth = Float(0.0625)"}},
+        {"three hundredths", {"three hundredths = Float(0.03)"}},
+        {"2 10/4", {"2 = Integer(2)", "10/4 = Time(2013-10-04 00:00:00 +00:00, Day, Exact, latent: false)"}},
         {"three quarters of an hour", {"three quarters of an hour = Duration(Period { Minute: 45 }, Exact)"}},
         {"1,500 days", {"1,500 days = Duration(Period { Day: 1500 }, Exact)"}},
     });
@@ -392,6 +399,74 @@ TEST(EnglishReadings, HalfAUnitIsADuration) {
         {"half a year", {"half a year = " + duration("Month: 6")}},
         {"half a day", {"half a day = " + duration("Hour: 12")}},
     });
+}
+
+// Wednesday 16 December 2026, 09:30 UTC.
+constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
+
+TEST(EnglishReadings, WordsThatAreAlsoTimesHoldNoTimeWithoutOne) {
+    expect_entities(
+        {
+            {"in the second round", {"the second = Ordinal(2)"}},
+            {"I'll do it in a second", {"second = Ordinal(2)"}},
+            {"wait a second", {"second = Ordinal(2)"}},
+            {"put on some sun cream", {"some = Integer(3)"}},
+            {"add a couple of eggs to the list", {"a couple of = Integer(2)"}},
+            {"I may need a second opinion", {"second = Ordinal(2)"}},
+            {"the band will march through the city", {}},
+            // The neighbours that are times.
+            {"on the second", {"on the second = " + instant("2027-01-02 00:00:00", "Day")}},
+            {"in 2 seconds", {"in 2 seconds = " + instant("2026-12-16 09:30:02", "Second")}},
+            {"in a couple of days", {"in a couple of days = " + instant("2026-12-18 00:00:00", "Day")}},
+            {"in 2025", {"in 2025 = Time(2025-01-01 00:00:00 +00:00, Year, Exact, latent: false)"}},
+            {"on sunday", {"on sunday = " + instant("2026-12-20 00:00:00", "Day")}},
+            {"in may", {"in may = Time(2027-05-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+        },
+        kWednesday);
+}
+
+TEST(EnglishReadings, AnHourBesideADayIsAClockTimeOnThatDay) {
+    expect_entities(
+        {
+            {"set an alarm for 7 tomorrow", {"for 7 tomorrow = " + instant("2026-12-17 07:00:00", "Hour")}},
+            {"wake me up for 6:30 on friday", {"for 6:30 on friday = " + instant("2026-12-18 06:30:00", "Minute")}},
+            {"set an alarm at 7 tomorrow", {"at 7 tomorrow = " + instant("2026-12-17 07:00:00", "Hour")}},
+            // Twelve said of the evening is the midnight that ends it.
+            {"tonight at 12", {"tonight at 12 = " + instant("2026-12-17 00:00:00", "Hour")}},
+            {"tonight at 11", {"tonight at 11 = " + instant("2026-12-16 23:00:00", "Hour")}},
+            {"tomorrow at 12", {"tomorrow at 12 = " + instant("2026-12-17 12:00:00", "Hour")}},
+            // Without a day after it, "for" and a number count something.
+            {"a table for 3 people", {"3 = Integer(3)"}},
+        },
+        kWednesday);
+}
+
+TEST(EnglishReadings, ComingPassesOverTheDayThatHoldsNow) {
+    // Thursday 17 December 2026.
+    const std::string_view thursday = "2026-12-17 09:30:00";
+    expect_entities({{"coming thursday", {"coming thursday = " + instant("2026-12-24 00:00:00", "Day")}},
+                     {"next thursday", {"next thursday = " + instant("2026-12-24 00:00:00", "Day")}}},
+                    thursday);
+    expect_entities({{"coming thursday", {"coming thursday = " + instant("2026-12-17 00:00:00", "Day")}}}, kWednesday);
+}
+
+TEST(EnglishReadings, HalvesOfAYearAndTheWeekEndOfADay) {
+    expect_entities(
+        {
+            {"in the second half of 2025", {"in the second half of 2025 = " + between("2025-07-01 00:00:00", "2026-01-01 00:00:00")}},
+            {"the first half of next year",
+             {"the first half of next year = " + between("2027-01-01 00:00:00", "2027-07-01 00:00:00")}},
+            // Halloween 2027 is a Sunday, Christmas 2026 a Friday.
+            {"the weekend of halloween",
+             {"the weekend of halloween = " + between("2027-10-29 18:00:00", "2027-11-01 00:00:00")}},
+            {"the weekend of christmas",
+             {"the weekend of christmas = " + between("2026-12-25 18:00:00", "2026-12-28 00:00:00")}},
+            // The neighbours.
+            {"the weekend", {"the weekend = " + between("2026-12-18 18:00:00", "2026-12-21 00:00:00")}},
+            {"halloween", {"halloween = " + instant("2027-10-31 00:00:00", "Day")}},
+            {"the second half", {"the second = Ordinal(2)"}},
+        },
+        kWednesday);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(EnglishSymbols, TheNumbersBuilderInternsItsTextsFirstInRuleOrder) {
         "decimal number",
         "and a half",
         "<integer> and a half",
-        "and a quarter",
+        "and an? (quarter|third|fifth|sixth|seventh|eighth|ninth|tenth)",
         "<integer> and a quarter",
         "dot|point",
         "number dot number",

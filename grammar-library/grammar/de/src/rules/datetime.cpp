@@ -14,10 +14,15 @@ namespace grammar::de {
 
 namespace {
 
+// "so" without its full stop is Sunday only before a date or clock time in
+// digits ("So 10 Uhr"), and never alone ("so 10 Minuten" is about ten
+// minutes): "so früh wie möglich" holds no day.
 constexpr std::array<std::string_view, 7> kDays = {
     R"(montags?|mo\.?)",  R"(die?nstags?|di\.?)", R"(mittwochs?|mi\.?)",          R"(donn?erstags?|do\.?)",
-    R"(freitage?s?|fr\.?)", R"(sonnabends?|samstags?|sa\.?)", R"(sonntags?|so\.?)",
+    R"(freitage?s?|fr\.?)", R"(sonnabends?|samstags?|sa\.?)", R"(sonntags?|so\.|so(?= ?\d))",
 };
+// The rules keep reading these words after the builder has returned.
+constexpr std::string_view kCommonDayWords[] = {"so"};
 constexpr std::array<std::string_view, 12> kMonths = {
     R"(januars?|j[äa]nners?|j[äa]n\.?)", R"(februars?|feb\.?)", R"(m[äa]rz(?:es)?|m[äa]r\.?)",
     R"(aprils?|apr\.?)",                 "maie?s?",             R"(junis?|jun\.?)",
@@ -48,7 +53,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
         produce::same_time));
 
     // --- named days and months ------------------------------------------------------------------
-    VOKRA_TRY(produce::add_named_days(b, kDays));
+    VOKRA_TRY(produce::add_named_days(b, kDays, kCommonDayWords));
     VOKRA_TRY(b.rule("the month <named-month>").text("de[srnm] monats").time(pred::form_is(FormKind::Month)).produce(
         produce::same_time));
     return produce::add_named_months(b, kMonths);

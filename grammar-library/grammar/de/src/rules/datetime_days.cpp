@@ -80,8 +80,13 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
 
     // --- this, next, last ------------------------------------------------------------------------------
     const auto qualifiable = pred::not_never_alone;
-    VOKRA_TRY(b.rule("this <time>").text("diese[nrsm]?|(?:im )?laufende[nrs]").time(qualifiable).produce(
-        produce::nth_occurrence(0, false)));
+    // A part of the day after "diesem" is today's, by the rule of "this
+    // <part-of-day>": "an diesem Vormittag" said in the afternoon is not
+    // tomorrow's.
+    VOKRA_TRY(b.rule("this <time>")
+                    .text("diese[nrsm]?|(?:im )?laufende[nrs]")
+                    .time(qualifiable, pred::form_is_not({FormKind::PartOfDay, FormKind::Meal}))
+                    .produce(produce::nth_occurrence(0, false)));
     VOKRA_TRY(b.rule("next <time>")
                     .text("(?:de[rnms] |die |das )?(?:n[äa]chst|kommend)e[nsrm]?")
                     .time(qualifiable)

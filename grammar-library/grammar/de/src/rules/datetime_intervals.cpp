@@ -202,7 +202,7 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("start of year").text("jahres(?:anfang|beginn)|(?:anfang|beginn) des jahres").produce(
         PartOfCurrent{Grain::Year, 1, 3, Position::Start}));
     VOKRA_TRY(b.rule("middle of week")
-                    .text("(?:in |im )?(?:der |die )?mitte der")
+                    .text("(?:in |im )?(?:der |die )?mitte(?: der(?! woche))?")
                     .time(pred::cycle_form_of(Grain::Week))
                     .produce(middle_of_week));
     VOKRA_TRY(b.rule("end of week").text("ende der woche").produce(end_of_week));

@@ -33,17 +33,25 @@ GrammarResult<TimeValue> clock_hours_of(const TimeValue& part) {
     return time_span(a, b, true);
 }
 
+// Twelve o'clock in the night is midnight ("12 Uhr nachts", "12:30 nachts").
+GrammarResult<TimeValue> night_clock(const TimeValue& part, const TimeValue& clock) {
+    VOKRA_TRY_ASSIGN(const PartOfDayForm p, form_part_of_day(part));
+    return p == PartOfDayForm::Night ? twelve_as_midnight(clock) : clock;
+}
+
 // A clock time in the hours of a part of the day, in either order; the
 // clock time keeps its form.
-GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& clock) {
+GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& said) {
     VOKRA_TRY_ASSIGN(const TimeValue hours, clock_hours_of(part));
+    VOKRA_TRY_ASSIGN(const TimeValue clock, night_clock(part, said));
     return Dimension(with_form(time_intersect(hours, clock), clock.form));
 }
 
 // A time, a part of the day and a clock time ("morgen abend um 8").
 GrammarResult<Dimension> time_part_of_day_clock(const Time& t, const Time& part, const Time& clock) {
     VOKRA_TRY_ASSIGN(const TimeValue hours, clock_hours_of(*part));
-    return Dimension(time_intersect(time_intersect(*t, hours), *clock));
+    VOKRA_TRY_ASSIGN(const TimeValue at, night_clock(*part, *clock));
+    return Dimension(time_intersect(time_intersect(*t, hours), at));
 }
 
 // A time, a meal and a time ("montag mittagessen 13 uhr").
@@ -71,9 +79,20 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("dinner").text("abendessen(?:szeit)?|abendbrot(?:zeit)?|vesper(?:zeit)?|brotzeit").produce(
         produce::hours(18, 20, meal, true)));
     VOKRA_TRY(b.rule("dawn").text("tagesanbruch|morgengrauen").produce(produce::hours(4, 7, morning, true)));
-    VOKRA_TRY(b.rule("very early morning").text("fr[üu]h(?:en )?morgens?|am morgen(?: fruh)|fr[üu]he?").produce(
-        produce::hours(4, 9, morning, true)));
-    VOKRA_TRY(b.rule("very early morning").text("morgens|am morgen").produce(produce::hours(4, 10, morning, true)));
+    // "früh" alone is mostly "early" ("so früh wie möglich"): the morning
+    // only beside a day ("Donnerstag früh", "heute früh").
+    VOKRA_TRY(b.rule("very early morning")
+                    .text("fr[üu]h(?:en )?morgens?|am morgen(?: fruh)|(fr[üu]he?)")
+                    .produce([morning](const Text& m) -> GrammarResult<Dimension> {
+                        const auto early = produce::hours(4, 9, morning, true);
+                        return m.has(1) ? early.never_alone()(m) : early(m);
+                    }));
+    // "Morgen" after a day is that day's morning ("heute Morgen", "gestern
+    // Morgen", "Montagmorgen", "morgen Morgen"); alone it is tomorrow.
+    VOKRA_TRY(b.rule("very early morning")
+                    .text("morgens|am morgen|(?<=heute |gestern |morgen |tag |mittwoch |sonnabend |tag|mittwoch|sonnabend)"
+                          "(?<!feiertag |feiertag|alltag |alltag|geburtstag |geburtstag)morgen")
+                    .produce(produce::hours(4, 10, morning, true)));
     VOKRA_TRY(b.rule("early morning").text("fr[üu]hen vormittag").produce(produce::hours(7, 9, morning, true)));
     VOKRA_TRY(b.rule("morning").text("vormittag(?:s(?:zeit)?)?").produce(produce::hours(7, 12, morning, true)));
     VOKRA_TRY(b.rule("late morning").text("am sp[äa]ten vor ?mittag").produce(produce::hours(10, 12, morning, false)));

@@ -219,7 +219,14 @@ GrammarResult<void> build_rules_de_number_forms(RuleSetBuilder& b) {
     // --- halves, fractions and abbreviated scales ----------------------------------------
     VOKRA_TRY(b.rule("one and a half").text("anderthalb|eineinhalb").produce(
         [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_decimal(1.5)); }));
-    VOKRA_TRY(b.rule("half a dozen").text("(?:ein )?halbes dutzend").produce(produce::constant(6, std::nullopt)));
+    // Half of anything after its article ("ein halbes Schwein", "eine halbe
+    // Million"), and half a dozen: never the article's one.
+    VOKRA_TRY(b.rule("half, half a dozen")
+                    .text("(?:ein )?halbes (dutzend)|ein(?:e[mnrs]?)? halbe[mnrs]?")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        if (m.has(1)) return Dimension(plain_integer(6));
+                        return Dimension(plain_decimal(0.5));
+                    }));
     VOKRA_TRY(b.rule("number dozens")
                     .integer(pred::integer_between(1, 999))
                     .text("dutzend")

@@ -47,7 +47,21 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
                     .produce(produce::intersect));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(pred::is_not_latent).text(",").time(pred::is_not_latent).produce(
         produce::intersect));
-    VOKRA_TRY(b.rule("on|in <date>").text("[oi]n").time().produce(produce::time_not_latent));
+    // "in the second half", "in a second": no day of the month after "in",
+    // and "the second" or "the minute" alone name no time. Nor does a bare
+    // number become an hour, nor after "on" a year ("put on some sun cream";
+    // "in 1850" is a year).
+    VOKRA_TRY(b.rule("on|in <date>").text("[oi]n").time().produce(
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            const FormKind kind = t->form.kind();
+            const bool day_of_month = kind == FormKind::DayOfMonth;
+            const bool tiny_cycle = t->report_mode == ReportMode::NeverAlone && kind == FormKind::Cycle &&
+                                    t->constraint->grain() >= Grain::Minute;
+            const bool bare_number =
+                t->latent && (kind == FormKind::TimeOfDay || (kind == FormKind::Year && w.whole() == "on"));
+            if ((w.whole() == "in" && day_of_month) || tiny_cycle || bare_number) return std::unexpected(rule_error());
+            return produce::time_not_latent(w, t);
+        }));
     VOKRA_TRY(b.rule("during <date>").text("during").time().produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("within <date>").text("within").time().produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("for <date>").text("(?:for|at|on)").time(pred::is_not_latent).produce(produce::time_not_latent));

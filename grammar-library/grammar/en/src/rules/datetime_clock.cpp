@@ -41,7 +41,12 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         produce::latent_hour_and(30, latent_clock)));
     VOKRA_TRY(b.rule("time-of-day (latent) (quarter)").number(pred::hour_and_quarter).produce(
         produce::latent_hour_and(15, latent_clock)));
-    VOKRA_TRY(b.rule("at <time-of-day>").text("at|@").time(time_of_day).produce(produce::time_not_latent));
+    // "for" before an hour and a day sets a clock time on that day ("set an
+    // alarm for 7 tomorrow"); before a number alone it may count people.
+    VOKRA_TRY(b.rule("at <time-of-day>")
+                    .text(R"(at|@|for(?= [\d:.]+ (?:today|tonight|tomorrow|tmrw|this|next|on|mon|tue|wed|thu|fri|sat|sun)))")
+                    .time(time_of_day)
+                    .produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("<time-of-day> o'clock").time(time_of_day).text("o.?clock").produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("at <time-of-day> hours").text("at").time(time_of_day).text("hours").produce(
         produce::time_not_latent));

@@ -51,7 +51,8 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <time>").text("the|this|current|coming").time(counted).produce(
         [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
             if (w.whole() == "the" && t->report_mode == ReportMode::NeverAlone) return std::unexpected(rule_error());
-            return produce::nth_occurrence(0, false)(w, t);
+            // "coming thursday" said on a Thursday is next week's.
+            return produce::nth_occurrence(0, w.whole() == "coming")(w, t);
         }));
     VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time(counted).produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("last <time>").text("(?:this past|(?:the |this )?last)").time(counted).produce(

@@ -189,4 +189,36 @@ GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b) {
         .produce(produce::days_of_month_span);
 }
 
+GrammarResult<void> build_rules_en_halves_and_week_ends(RuleSetBuilder& b) {
+    const auto of_grain = [](Grain g) {
+        return [g](const TimeValue& t) {
+            return pred::is_not_latent(t) && pred::grain_at_least_as_fine_as(g)(t) &&
+                   pred::grain_at_most_as_fine_as(g)(t);
+        };
+    };
+    // "the second half of 2025": July to the end of December of that year.
+    VOKRA_TRY(b.rule("<first|second> half of <year>")
+                  .text("(?:in |during )?the (first|second) half of")
+                  .time(of_grain(Grain::Year))
+                  .produce([](const Text& which, const Time& year) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const auto half, which.text(1));
+                      const std::uint32_t first = half == "first" ? 1 : 7;
+                      VOKRA_TRY_ASSIGN(const TimeValue from, make_month(first));
+                      VOKRA_TRY_ASSIGN(const TimeValue to, make_month(first + 5));
+                      // The months are spanned first and then placed in the
+                      // year, as the days of a week are.
+                      return Dimension(time_intersect(*year, time_span(from, to, true)));
+                  }));
+    // "the weekend of halloween": the week-end of the week that holds the day.
+    VOKRA_TRY(b.rule("the week-end of <day>")
+                  .text(R"((?:the )?week(?:\s|-)?end of)")
+                  .time(of_grain(Grain::Day))
+                  .produce([](const Text&, const Time& day) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const TimeValue week, cycle_nth_after(Grain::Week, 0, *day));
+                      VOKRA_TRY_ASSIGN(const TimeValue week_end_days, week_end());
+                      return Dimension(time_intersect(week, week_end_days));
+                  }));
+    return {};
+}
+
 }  // namespace grammar::en

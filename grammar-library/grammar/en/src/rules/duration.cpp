@@ -131,8 +131,10 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .unit_of_duration()
                     .text("and (?:an? )?half")
                     .produce([](const Text&, const DurUnit& u, const Text&) { return kAndAHalf.of(1, u->grain); }));
+    // "a second" is a moment ("wait a second", "in a second"), not a duration.
     VOKRA_TRY(b.rule("a <unit-of-duration>").text("an?").unit_of_duration().produce(
         [](const Text&, const DurUnit& u) -> GrammarResult<Dimension> {
+            if (u->grain == Grain::Second) return std::unexpected(rule_error());
             DurationAmount d;
             d.period = Period(u->grain, 1);
             return Dimension(std::move(d));

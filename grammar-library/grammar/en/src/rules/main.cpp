@@ -23,6 +23,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_directions(b));
     VOKRA_TRY(build_rules_en_half_durations(b));
     VOKRA_TRY(build_rules_en_now(b));
+    VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
     return std::move(b).build();
 }
 

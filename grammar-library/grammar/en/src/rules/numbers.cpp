@@ -130,13 +130,20 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(produce::and_a_half));
     // Before a scale word the quarter counts that scale: "one billion and a
     // quarter million" is a billion and 250,000.
-    VOKRA_TRY(b.rule("<integer> and a quarter").integer().text("and a quarter").produce(
-        [](const Int& a, const Text& q, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (next_word_starts_with(sentence, q.byte_range.end, {"hundred", "thousand", "million", "billion", "trillion"})) {
-                return std::unexpected(rule_error());
-            }
-            return float_plus(*a, 0.25);
-        }));
+    // Other parts are added the same way: "three and a fifth" is 3.2.
+    VOKRA_TRY(b.rule("<integer> and a quarter")
+                    .integer()
+                    .text("and an? (quarter|third|fifth|sixth|seventh|eighth|ninth|tenth)")
+                    .produce([](const Int& a, const Text& q, std::string_view sentence) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(auto word, q.text(1));
+                        if (word == "quarter" && next_word_starts_with(sentence, q.byte_range.end,
+                                                                       {"hundred", "thousand", "million", "billion",
+                                                                        "trillion"})) {
+                            return std::unexpected(rule_error());
+                        }
+                        VOKRA_TRY_ASSIGN(const std::int64_t parts, lookup_number_word(kFractionWords, word));
+                        return float_plus(*a, 1.0 / static_cast<double>(parts));
+                    }));
     VOKRA_TRY(b.rule("number dot number")
                     .number(pred::not_prefixed)
                     .text("dot|point")
@@ -240,7 +247,9 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
     // plural: "twenty third" is the ordinal.
     VOKRA_TRY(b.rule("<integer> <fraction>")
                     .integer(pred::integer_between(1, 99), pred::has_grain)
-                    .text("(halves|half|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|ninths?|tenths?)")
+                    .text("(halves|half|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|ninths?|tenths?|"
+                          "elevenths?|twelfths?|thirteenths?|fourteenths?|fifteenths?|sixteenths?|seventeenths?|"
+                          "eighteenths?|nineteenths?|twentieths?|hundredths?|thousandths?)")
                     .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         const bool plural = word.back() == 's';
@@ -249,7 +258,20 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                     }));
     // One digit over a larger one is a fraction, "3/4" and "1/2"; with a word
     // before it ("on 3/4") or more digits ("12/25") it is a date.
-    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
+    // A whole number before it makes a mixed number: "2 1/4" is 2.25.
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction")
+                    .text(R"((?:(\d{1,3}) )?([1-9])/([1-9]))")
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const auto top, m.text(2));
+                        VOKRA_TRY_ASSIGN(const auto bottom, m.text(3));
+                        if (top >= bottom) return std::unexpected(rule_error());
+                        double value = static_cast<double>(top[0] - '0') / static_cast<double>(bottom[0] - '0');
+                        if (m.has(1)) {
+                            VOKRA_TRY_ASSIGN(const std::int64_t whole, read_integer(*m.group(1)));
+                            value += static_cast<double>(whole);
+                        }
+                        return Dimension(plain_decimal(value));
+                    }));
     // A dozen written in the plural: "3 dozens".
     VOKRA_TRY(b.rule("dozen").text("dozens").produce(produce::group_word(12, 1)));
     return {};

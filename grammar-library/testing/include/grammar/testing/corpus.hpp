@@ -151,17 +151,18 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
 }
 
 // What one sentence must and must not report for one kind, as "span = value"
-// texts of `extracted`. An unwanted text that is a span alone refuses every
-// value over that span.
+// texts of `extracted` at the given reference moment. An unwanted text that
+// is a span alone refuses every value over that span.
 struct ReadingCase {
     const char* sentence;
     OutputKind kind;
     std::vector<std::string> wanted;
     std::vector<std::string> unwanted;
 };
-inline void expect_readings(Language language, std::span<const ReadingCase> cases) {
+inline void expect_readings(Language language, std::span<const ReadingCase> cases,
+                            std::string_view reference = "2013-02-12 04:30:00", std::string_view zone = "UTC") {
     for (const ReadingCase& c : cases) {
-        const auto got = extracted(language, c.sentence, c.kind);
+        const auto got = extracted(language, c.sentence, c.kind, reference, zone);
         for (const auto& w : c.wanted) {
             EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
                 << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);

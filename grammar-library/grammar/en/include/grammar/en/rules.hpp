@@ -39,5 +39,6 @@ GrammarResult<void> build_rules_en_day_spans(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_now(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_halves_and_week_ends(RuleSetBuilder& b);
 
 }  // namespace grammar::en
