@@ -2,6 +2,7 @@
 // week, the week-end and the seasons, intervals, and the words that qualify
 // a time or a duration: before, from, onwards, during, exactly, about.
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
@@ -10,7 +11,11 @@
 
 namespace grammar::es {
 
+using namespace produce::matches;
+
 namespace {
+
+constexpr std::string_view kBeforeLate[] = {"más", "mas", "muy", "tan"};
 
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
@@ -26,7 +31,9 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("middle of day")
                     .text("(?:al?|en) (?:la mitad|medio) (?:del )?d[iíì]a|a mediod[iíì]a")
                     .produce(middle_of_day));
-    VOKRA_TRY(b.rule("end of day").text("al (?:final|acabar) d?el d[iíì]a|a última hora").produce(
+    VOKRA_TRY(b.rule("end of day")
+                    .text("al (?:final|acabar) d?el d[iíì]a|(?:al? )?fin(?:al)? d(?:e|el) d[iíì]a|a última hora")
+                    .produce(
         produce::hours(17, 21, evening, true)));
     VOKRA_TRY(b.rule("morning").text("ma[ñn]ana").produce(produce::hours(4, 12, morning, true)));
     VOKRA_TRY(b.rule("beginning of morning")
@@ -42,7 +49,16 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("before lunch").text("antes de comer").produce(produce::hours_today(10, 12, PartOfDayForm::Morning)));
     VOKRA_TRY(b.rule("after work").text("después del trabajo|al salir de trabajar").produce(
         produce::hours_today(17, 21, PartOfDayForm::Evening)));
-    VOKRA_TRY(b.rule("afternoon").text("(?:la )?tarde").produce(produce::hours(12, 19, afternoon, true)));
+    // After "más", "muy" or "tan", "tarde" is late, no afternoon ("más
+    // tarde esta semana" is later this week).
+    VOKRA_TRY(b.rule("afternoon")
+                    .text("(?:la )?tarde")
+                    .produce([afternoon](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (follows_one_of(sentence, m.byte_range.start, kBeforeLate)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::hours(12, 19, afternoon, true)(m);
+                    }));
     VOKRA_TRY(b.rule("middle afternoon").text("(?:media|plena) tarde").produce(produce::hours(15, 17, afternoon, true)));
     VOKRA_TRY(b.rule("middle of day").text("(?:la )?(?:mitad|medio) ?(?:del )?d[iíì]a").produce(middle_of_day));
     VOKRA_TRY(b.rule("evening").text("(?:la )?noche").produce(produce::hours(18, 0, evening, true)));
@@ -104,7 +120,8 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
         produce::weekdays(kWednesday, kThursday)));
     VOKRA_TRY(b.rule("end of week (not weekend)").text("a finales de la semana").produce(produce::end_of(Grain::Week)));
     VOKRA_TRY(b.rule("during the week").text("durante la semana").produce(produce::weekdays(kMonday, kFriday)));
-    VOKRA_TRY(b.rule("week-end").text("week[ -]?end|fin(?:de)?(?: de semana)?").produce(produce::week_end_span));
+    // "fin" alone is an end ("fin de día"), no week-end.
+    VOKRA_TRY(b.rule("week-end").text("week[ -]?end|finde|fin de semana").produce(produce::week_end_span));
     VOKRA_TRY(b.rule("season").text("verano").produce(produce::season(6, 21, 9, 23)));
     VOKRA_TRY(b.rule("season").text("oto[ñn]o").produce(produce::season(9, 23, 12, 21)));
     VOKRA_TRY(b.rule("season").text("invierno").produce(produce::season(12, 21, 3, 20)));
@@ -156,8 +173,9 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .time(pred::is_not_latent)
                     .produce(span));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)").text("entre").time().text("y").time().produce(span));
+    // "de" may be left out before the article: "las cinco a las siete".
     VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
-                    .text("de(?: las?)?")
+                    .text("de(?: las?)?|las?")
                     .time(time_of_day)
                     .text("a(?: las?)?")
                     .time(time_of_day)

@@ -8,10 +8,10 @@
 #include <array>
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/pt/rules.hpp"
-#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {

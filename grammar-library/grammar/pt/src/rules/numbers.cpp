@@ -6,11 +6,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
-#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
