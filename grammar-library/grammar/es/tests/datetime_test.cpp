@@ -223,5 +223,12 @@ TEST(SpanishTimeResolution, AcrossMonthEndYearEndAndTheClockChanges) {
     }
 }
 
+// Seconds after noon are on the 24-hour clock: said after noon, "12:34:25"
+// is not the next half past midnight.
+TEST(SpanishTimeResolution, SecondsAtNoonStayAtNoon) {
+    const auto got = testing::extracted(Language::ES, "a las 12:34:25", OutputKind::Time, "2026-12-16 13:00:00", "Europe/Madrid");
+    EXPECT_EQ(got, std::vector<std::string>{"a las 12:34:25 = Time(2026-12-17 12:34:25 +01:00, Second, Exact, latent: false)"});
+}
+
 }  // namespace
 }  // namespace grammar::es

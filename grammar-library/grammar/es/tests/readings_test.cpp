@@ -90,6 +90,33 @@ TEST(SpanishReadings, ANumberBeforeAPartOfTheDayIsNoYear) {
     testing::expect_readings(Language::ES, cases);
 }
 
+// Clock times read as people say them: a range without "de", the part of the
+// day applying to both ends; minutes said right after a spoken hour; minutes
+// before an hour in its half of the day; "más tarde" and "fin" are no part of
+// the day nor week-end; a date in digits that runs on into more digits is no
+// date of its own.
+TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
+    expect_entities({
+        {"las cinco a las siete de la mañana",
+         {"las cinco a las siete de la mañana = Between(2026-03-19 05:00:00 +01:00, 2026-03-19 07:00:00 +01:00, Exact, latent: false)"}},
+        {"de las cinco a las siete de la tarde",
+         {"de las cinco a las siete de la tarde = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},
+        {"tres veinte", {"tres veinte = Time(2026-03-18 15:20:00 +01:00, Minute, Exact, latent: false)"}},
+        {"las tres veinte", {"las tres veinte = Time(2026-03-18 15:20:00 +01:00, Minute, Exact, latent: false)"}},
+        {"uno cinco", {"uno = Integer(1)", "cinco = Integer(5)"}},
+        {"2 3", {"2 = Integer(2)", "3 = Integer(3)"}},
+        {"8pm menos cuarto", {"8pm menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
+        {"8am menos cuarto", {"8am menos cuarto = Time(2026-03-19 07:45:00 +01:00, Minute, Exact, latent: false)"}},
+        {"a las ocho menos cuarto", {"a las ocho menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
+        {"fin de día", {"fin de día = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 21:00:00 +01:00, Exact, latent: true)"}},
+        {"el fin de semana", {"el fin de semana = Between(2026-03-20 18:00:00 +01:00, 2026-03-23 00:00:00 +01:00, Exact, latent: false)"}},
+        {"esta tarde", {"esta tarde = Between(2026-03-18 12:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},
+        {"más tarde esta semana", {"esta semana = Time(2026-03-16 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {"10/1-11/2/2017", {"10 = Integer(10)", "1 = Integer(1)", "11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"12/05/2026", {"12/05/2026 = Time(2026-05-12 00:00:00 +02:00, Day, Exact, latent: false)"}},
+    });
+}
+
 TEST(SpanishReadings, FractionsAreReadWhole) {
     expect_entities({
         {"tres cuartos", {"tres cuartos = Float(0.75)"}},

@@ -160,8 +160,20 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
 
     // --- hours and minutes ---------------------------------------------------------------------
     // A number from 1 to 23 may be an hour; latent until a word confirms it.
-    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(produce::latent_hour(kClock)));
-    VOKRA_TRY(b.rule("at <hour>").text("às|à").time(pred::is_hour).produce(produce::time_not_latent));
+    // A number alone is never reported as an hour; the digits of a clock
+    // time or a decimal ("7" in "7:30", "7h30") are no hour at all.
+    VOKRA_TRY(b.rule("time-of-day (latent)")
+                  .integer(pred::integer_between(1, 23))
+                  .produce([](const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::size_t end = n.byte_range().end;
+                      if (end < sentence.size() && std::string_view(":.,h").find(sentence[end]) != std::string_view::npos) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
+                      return Dimension(never_alone(*hour.get_if<TimeValue>()));
+                  }));
+    const auto latent = [](const TimeValue& t) { return t.latent; };
+    VOKRA_TRY(b.rule("at <hour>").text("às|à").time(pred::is_hour, latent).produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("<hour> and <minutes>")
                   .time(pred::is_hour)
                   .text("e")
