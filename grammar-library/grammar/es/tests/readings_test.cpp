@@ -114,6 +114,14 @@ TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
         {"más tarde esta semana", {"esta semana = Time(2026-03-16 00:00:00 +01:00, Week, Exact, latent: false)"}},
         {"10/1-11/2/2017", {"10 = Integer(10)", "1 = Integer(1)", "11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {"12/05/2026", {"12/05/2026 = Time(2026-05-12 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        // Two bare hours are a range when one is on the 24-hour clock; "a"
+        // after a count in digits is no clock time.
+        {"17 a 18", {"17 a 18 = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 18:00:00 +01:00, Exact, latent: false)"}},
+        {"de 17 a 18", {"de 17 a 18 = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 18:00:00 +01:00, Exact, latent: false)"}},
+        {"3 a 5", {"3 = Integer(3)", "5 = Integer(5)"}},
+        {"pon la alarma a 7", {"a 7 = Time(2026-03-18 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"de 3:00 a 4:00 mañana",
+         {"de 3:00 a 4:00 mañana = Between(2026-03-19 03:00:00 +01:00, 2026-03-19 04:00:00 +01:00, Exact, latent: false)"}},
     });
 }
 

@@ -442,8 +442,24 @@ TEST(PortugueseReadings, DaysDatesYearsAndTheWeekEndWithoutDe) {
         // Another week-end than the coming one is not read as if it were.
         {"o próximo fim de semana", {}},
         {"o fim de semana passado", {}},
+        // A date that runs on into more digits is no date of its own.
+        {"10/1-11/2/2017", {at("11/2/2017", "2017-02-11 00:00:00", "Day")}},
+        {"31/12-2019", {at("31/12-2019", "2019-12-31 00:00:00", "Day")}},
     };
     expect_times(cases);
+}
+
+// Fractions in words are read whole, not as the number before them.
+TEST(PortugueseReadings, FractionsAreReadWhole) {
+    const testing::ExactReading cases[] = {
+        {"um terço", OutputKind::Number, {"um terço = Float(0.3333333333333333)"}},
+        {"dois terços da turma", OutputKind::Number, {"dois terços = Float(0.6666666666666666)"}},
+        {"três quartos", OutputKind::Number, {"três quartos = Float(0.75)"}},
+        {"três quartos de hora", OutputKind::Duration, {"três quartos de hora = Duration(Period { Minute: 45 }, Exact)"}},
+        {"dois bolos", OutputKind::Number, {"dois = Integer(2)"}},
+    };
+    testing::expect_exact_readings(Language::PT_PT, cases);
+    testing::expect_exact_readings(Language::PT_BR, cases);
 }
 
 TEST(PortugueseReadings, NowIsThePresentSecond) {

@@ -35,6 +35,12 @@ GrammarResult<Dimension> within_hour_limits(const Time& h, GrammarResult<Dimensi
     return Dimension(with_form(time_intersect(*t, limits), t->form));
 }
 
+// True when the text before `offset`, past spaces, ends with a digit.
+bool after_digits(std::string_view sentence, std::size_t offset) {
+    const std::size_t end = sentence.substr(0, offset).find_last_not_of(" \t");
+    return end != std::string_view::npos && sentence[end] >= '0' && sentence[end] <= '9';
+}
+
 // A latent hour and minutes both said in words, the minutes ten or more.
 bool spoken_hour_and_minutes(const Time& h, const Rel& m, std::string_view sentence) {
     if (m->minutes < 10) return false;
@@ -106,7 +112,17 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("la <time-of-day> horas").text("las?").time(pred::is_hour).text(R"(h(?:\.|oras)?)").produce(
         produce::time_not_latent));
     VOKRA_TRY(b.rule("la <time-of-day>").text("las?").time(time_of_day).produce(produce::time_not_latent));
-    VOKRA_TRY(b.rule("a las <time-of-day>").text("a(?: las)?").time(time_of_day).produce(produce::time_not_latent));
+    // A bare "a" after a number in digits ends a range of counts ("3 a 5"),
+    // no clock time of its own.
+    VOKRA_TRY(b.rule("a las <time-of-day>")
+                    .text("a(?: las)?")
+                    .time(time_of_day)
+                    .produce([](const Text& a, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (a.whole() == "a" && after_digits(sentence, a.byte_range.start)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::time_not_latent(a, t);
+                    }));
     VOKRA_TRY(b.rule("a las <hour-min>(time-of-day)")
                     .text("a(?: las)?")
                     .time(time_of_day)

@@ -224,4 +224,21 @@ GrammarResult<void> build_rules_es_parts_of_day(RuleSetBuilder& b) {
     return build_rules_es_qualifiers(b);
 }
 
+GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
+    // Two bare hours joined by "a" are a range when one of them is on the
+    // 24-hour clock ("17 a 18"); "3 a 5" may count anything.
+    const auto hour = [](const TimeValue& t) { return pred::is_plain_hour(t); };
+    VOKRA_TRY(b.rule("<hour> a <hour> (interval)")
+                    .time(hour)
+                    .text("a")
+                    .time(hour)
+                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const TimeOfDayForm from, form_time_of_day(*a));
+                        VOKRA_TRY_ASSIGN(const TimeOfDayForm until, form_time_of_day(*c));
+                        if (from.is_12_clock && until.is_12_clock) return std::unexpected(rule_error());
+                        return produce::span(false)(a, to, c);
+                    }));
+    return {};
+}
+
 }  // namespace grammar::es

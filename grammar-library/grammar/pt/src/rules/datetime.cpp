@@ -137,8 +137,10 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                   .produce(produce::hour_minute_second(kClock)));
     // Day, month and year is the written order: a date whose first group has
     // two digits is never read year first ("25-12-20" is 25 December 2020).
+    // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
+    // is a piece of a range, no date of its own.
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")
-                  .text(R"((3[01]|[12]\d|0?[1-9])[-/.](0?[1-9]|1[0-2])[-/.](\d{2,4}))")
+                  .text(R"((3[01]|[12]\d|0?[1-9])[-/.](0?[1-9]|1[0-2])[-/.](\d{2,4})(?![-/.]\d))")
                   .produce(produce::numeric_date(3, 2, 1)));
     VOKRA_TRY(b.rule("yyyy-mm-dd")
                   .text(R"((\d{4})-(0?[1-9]|1[0-2])-(3[01]|[12]\d|0?[1-9]))")
@@ -151,10 +153,6 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     return {};
 }
 
-// Registered after every other rule, so that no earlier symbol moves: bare
-// hours, hours after "às", minutes after an hour, the half of the day after a
-// clock time, ranges of times, days of the month, dates and years without
-// "de", and the week-end.
 GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
 
@@ -345,7 +343,7 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
                       if (counts_a_duration(m, sentence)) return std::unexpected(rule_error());
                       return produce::hour_digits(kTwentyFourHourClock)(m);
                   }));
-    return build_rules_pt_spoken_times(b);
+    return {};
 }
 
 }  // namespace grammar::pt

@@ -22,6 +22,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(build_rules_pt_temperature_words(b));
     VOKRA_TRY(build_rules_pt_money_words(b));
     VOKRA_TRY(build_rules_pt_datetime_words(b));
+    VOKRA_TRY(build_rules_pt_spoken_times(b));
+    VOKRA_TRY(build_rules_pt_fractions(b));
     return std::move(b).build();
 }
 

@@ -59,6 +59,11 @@ constexpr NumberWord kOrdinalTensStems[] = {
 
 // The power of ten of each scale word ("bilião" is Portugal's million
 // millions, "bilhão" Brazil's thousand millions).
+// The parts a fraction counts ("dois terços").
+constexpr NumberWord kFractionParts[] = {
+    {"meio", 2},   {"terço", 3},  {"terco", 3}, {"quarto", 4},  {"quinto", 5},  {"sexto", 6},
+    {"sétimo", 7}, {"setimo", 7}, {"oitavo", 8}, {"nono", 9},   {"décimo", 10}, {"decimo", 10},
+};
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
 // The words before a weekday's name ("na sexta", "até sexta"; none at the
@@ -243,6 +248,15 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
                       if (in_digits || plural) return std::unexpected(rule_error());
                       return produce::thousands_then_ordinal(thousands, o);
                   }));
+    return {};
+}
+
+GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
+    // "dois terços" is two thirds, not the number 2.
+    VOKRA_TRY(b.rule("fraction")
+                  .integer(pred::integer_between(1, 99), pred::not_prefixed)
+                  .text("(meio|ter[cç]o|quarto|quinto|sexto|s[eé]timo|oitavo|nono|d[eé]cimo)s?")
+                  .produce(produce::fraction(kFractionParts)));
     return {};
 }
 

@@ -31,5 +31,10 @@ GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_temperature_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b);
+// Registered after all of these, so that no earlier symbol moves: bare and
+// spoken hours, the half of the day after a clock time, ranges, days, dates
+// and years without "de", the week-end; then fractions ("dois terços").
+GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b);
+GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b);
 
 }  // namespace grammar::pt
