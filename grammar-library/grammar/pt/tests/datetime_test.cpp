@@ -425,6 +425,8 @@ TEST(PortugueseReadings, SpokenClockTimesTheirHalfOfTheDayAndRanges) {
         {"7 e 15", {}},
         {"de 2 a 5 pessoas", {}},
         {"as duas horas de viagem", {}},
+        // Minutes before the hour are not read: no 20:00.
+        {"às 20 para as 8", {}},
     };
     expect_times(cases);
 }

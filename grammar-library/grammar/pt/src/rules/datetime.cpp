@@ -91,6 +91,9 @@ bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sente
     return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Words after a number of minutes before the hour they count to.
+constexpr std::string_view kMinutesBefore[] = {"para", "pras", "pra", "p'ras"};
+
 // Words before or after "fim de semana" that pick another week-end than the
 // coming one, which no rule reads.
 constexpr std::string_view kOtherWeekEndBefore[] = {"próximo", "proximo", "último", "ultimo", "passado"};
@@ -171,7 +174,17 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       return Dimension(never_alone(*hour.get_if<TimeValue>()));
                   }));
     const auto latent = [](const TimeValue& t) { return t.latent; };
-    VOKRA_TRY(b.rule("at <hour>").text("às|à").time(pred::is_hour, latent).produce(produce::time_not_latent));
+    // "às 20 para as 8" counts minutes before an hour, which no rule reads:
+    // no 20:00.
+    VOKRA_TRY(b.rule("at <hour>")
+                  .text("às|à")
+                  .time(pred::is_hour, latent)
+                  .produce([](const Text& at, const Time& h, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (is_one_of(word_after(sentence, h.byte_range().end), kMinutesBefore)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::time_not_latent(at, h);
+                  }));
     VOKRA_TRY(b.rule("<hour> and <minutes>")
                   .time(pred::is_hour)
                   .text("e")
