@@ -15,7 +15,8 @@ using namespace produce::matches;
 
 namespace {
 
-constexpr std::string_view kBeforeLate[] = {"más", "mas", "muy", "tan"};
+// After these words "tarde" is late, or some afternoon, not this one.
+constexpr std::string_view kNotThisAfternoon[] = {"más", "mas", "muy", "tan", "una", "cada"};
 
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
@@ -49,12 +50,12 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("before lunch").text("antes de comer").produce(produce::hours_today(10, 12, PartOfDayForm::Morning)));
     VOKRA_TRY(b.rule("after work").text("después del trabajo|al salir de trabajar").produce(
         produce::hours_today(17, 21, PartOfDayForm::Evening)));
-    // After "más", "muy" or "tan", "tarde" is late, no afternoon ("más
-    // tarde esta semana" is later this week).
+    // "más tarde esta semana" is later this week, "una tarde de verano" a
+    // summer afternoon: neither is this afternoon.
     VOKRA_TRY(b.rule("afternoon")
                     .text("(?:la )?tarde")
                     .produce([afternoon](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (follows_one_of(sentence, m.byte_range.start, kBeforeLate)) {
+                        if (follows_one_of(sentence, m.byte_range.start, kNotThisAfternoon)) {
                             return std::unexpected(rule_error());
                         }
                         return produce::hours(12, 19, afternoon, true)(m);
@@ -78,9 +79,10 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
 
     // --- times within a part of the day ----------------------------------------------------------
     // A year is no time of a part of the day: "9 de la tarde" is not the
-    // afternoons of 2009.
+    // afternoons of 2009. Nor is a bare number right before it, which is an
+    // article or a count: "una tarde de verano" is no 13:00.
     VOKRA_TRY(b.rule("<time-of-day> <part-of-day>")
-                    .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}))
+                    .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}), pred::is_not_latent)
                     .time(part_or_meal)
                     .produce(produce::intersect));
     VOKRA_TRY(b.rule("<time-of-day> prep <part-of-day>")
