@@ -45,4 +45,12 @@ inline bool follows_one_of(std::string_view sentence, std::size_t offset, std::s
     });
 }
 
+// True when the text from `start` to `end` holds no digit: it was said in
+// words ("tres veinte", not "3 20").
+inline bool said_in_words(std::string_view sentence, std::size_t start, std::size_t end) {
+    const std::size_t from = std::min(start, sentence.size());
+    const std::string_view text = sentence.substr(from, std::clamp(end, from, sentence.size()) - from);
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace grammar

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/es/rules.hpp"
@@ -43,11 +44,7 @@ bool after_digits(std::string_view sentence, std::size_t offset) {
 
 // A latent hour and minutes both said in words, the minutes ten or more.
 bool spoken_hour_and_minutes(const Time& h, const Rel& m, std::string_view sentence) {
-    if (m->minutes < 10) return false;
-    const auto start = std::min<std::size_t>(h.byte_range().start, sentence.size());
-    const auto end = std::min<std::size_t>(m.byte_range().end, sentence.size());
-    const std::string_view text = sentence.substr(start, end - start);
-    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return m->minutes >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end);
 }
 
 GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {

@@ -84,11 +84,7 @@ GrammarResult<Dimension> in_half_named(const Time& t, const Text& w, Half half) 
 // the minutes count ten or more ("três e vinte" is 3:20; "vinte e cinco" is
 // 25, "7 e 15" two numbers).
 bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sentence) {
-    if (m->value < 10) return false;
-    const auto start = std::min<std::size_t>(h.byte_range().start, sentence.size());
-    const auto end = std::min<std::size_t>(m.byte_range().end, sentence.size());
-    const std::string_view text = sentence.substr(start, end - start);
-    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return m->value >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end);
 }
 
 // Words after a number of minutes before the hour they count to.
@@ -254,12 +250,12 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .integer(pred::integer_between(0, 2100))
                   .produce([](const Time& t, const Int& y, std::string_view sentence) -> GrammarResult<Dimension> {
                       const auto digits = y.byte_range().size();
-                      const std::string_view text = sentence.substr(y.byte_range().start, digits);
-                      const bool all_digits =
-                          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
                       const bool four = digits == 4 && y->value >= 1000;
                       const bool two = digits == 2 && t->form.kind() == FormKind::MonthDay;
-                      if (!all_digits || !(four || two)) return std::unexpected(rule_error());
+                      // A year in words ("vinte e dois") is not read here.
+                      if (said_in_words(sentence, y.byte_range().start, y.byte_range().start + 1) || !(four || two)) {
+                          return std::unexpected(rule_error());
+                      }
                       return Dimension(time_intersect(make_year(static_cast<std::int32_t>(y->value)), *t));
                   }));
 
