@@ -81,7 +81,7 @@ TEST(SpanishReadings, ClockTimesAreTimes) {
 // ("9 de la tarde" is not the afternoons of 2009).
 TEST(SpanishReadings, ANumberBeforeAPartOfTheDayIsNoYear) {
     const testing::ReadingCase cases[] = {
-        {"9 de la tarde", OutputKind::Time, {}, {"9 de la tarde"}},
+        {"9 de la tarde", OutputKind::Time, {"9 de la tarde = Time(2013-02-12 21:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
         {"las 12 de la noche", OutputKind::Time, {}, {"12 de la noche"}},
         {"3 de la tarde", OutputKind::Time, {"3 de la tarde = Time(2013-02-12 15:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
         {"las 10 de la noche", OutputKind::Time,
@@ -108,6 +108,12 @@ TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
         {"8pm menos cuarto", {"8pm menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
         {"8am menos cuarto", {"8am menos cuarto = Time(2026-03-19 07:45:00 +01:00, Minute, Exact, latent: false)"}},
         {"a las ocho menos cuarto", {"a las ocho menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
+        // Twelve at night is midnight; minutes may follow a part of the day.
+        {"las 12 de la noche", {"las 12 de la noche = Time(2026-03-19 00:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"a las doce y media de la noche", {"a las doce y media de la noche = Time(2026-03-19 00:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"a las 5 de la tarde y cuarto", {"a las 5 de la tarde y cuarto = Time(2026-03-18 17:15:00 +01:00, Minute, Exact, latent: false)"}},
+        {"a las 9 de la tarde", {"a las 9 de la tarde = Time(2026-03-18 21:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"a las 10 de la noche", {"a las 10 de la noche = Time(2026-03-18 22:00:00 +01:00, Hour, Exact, latent: false)"}},
         {"fin de día", {"fin de día = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 21:00:00 +01:00, Exact, latent: true)"}},
         {"el fin de semana", {"el fin de semana = Between(2026-03-20 18:00:00 +01:00, 2026-03-23 00:00:00 +01:00, Exact, latent: false)"}},
         {"esta tarde", {"esta tarde = Between(2026-03-18 12:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},

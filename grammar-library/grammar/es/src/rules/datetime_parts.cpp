@@ -90,14 +90,26 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                     .text("por(?: la| el)?")
                     .time(part_or_meal)
                     .produce(produce::intersect));
-    VOKRA_TRY(b.rule("<dim time> de la tarde").time(time_of_day).text("(?:a|en|de) la tarde").produce(
-        produce::within_hours(12, 21)));
+    // The clock time keeps its form, so that minutes may follow: "a las 5
+    // de la tarde y cuarto" is 17:15. At night twelve is midnight: "las 12
+    // de la noche" is 00:00, "las 12:30 de la noche" 00:30.
+    const auto within = [](std::uint32_t start, std::uint32_t end) {
+        return [start, end](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(const TimeOfDayForm clock, form_time_of_day(*t));
+            if (end == 0 && clock.full_hour == 12) {
+                if (clock.kind == TimeOfDayForm::Kind::Hour) return as_time_value(make_hour(0, false));
+                if (clock.kind == TimeOfDayForm::Kind::HourMinute) return as_time_value(make_hour_minute(0, clock.minute, false));
+            }
+            VOKRA_TRY_ASSIGN(const Dimension d, produce::within_hours(start, end)(t, w));
+            return Dimension(with_form(*d.get_if<TimeValue>(), t->form));
+        };
+    };
+    VOKRA_TRY(b.rule("<dim time> de la tarde").time(time_of_day).text("(?:a|en|de) la tarde").produce(within(12, 22)));
     VOKRA_TRY(b.rule("<dim time> de la manana")
                     .time(time_of_day)
                     .text("(?:a|en|de) la (?:ma[ñn]ana|madrugada)")
-                    .produce(produce::within_hours(0, 12)));
-    VOKRA_TRY(b.rule("<dim time> in the evening").time(time_of_day).text("de la (?:media)?noche").produce(
-        produce::within_hours(16, 0)));
+                    .produce(within(0, 12)));
+    VOKRA_TRY(b.rule("<dim time> in the evening").time(time_of_day).text("de la (?:media)?noche").produce(within(16, 0)));
     VOKRA_TRY(b.rule("<integer> in the <part-of-day>")
                     .time(part_or_meal)
                     .text("(?:a|en|de|por) la")
