@@ -410,6 +410,7 @@ TEST(PortugueseReadings, SpokenClockTimesTheirHalfOfTheDayAndRanges) {
         {"às 7", {at("às 7", "2026-03-23 19:00:00", "Hour")}},
         {"às sete e meia", {at("às sete e meia", "2026-03-23 19:30:00", "Minute")}},
         {"me acorda às 6 e 45", {at("às 6 e 45", "2026-03-23 18:45:00", "Minute")}},
+        {"às 7 horas e 30 minutos", {at("às 7 horas e 30 minutos", "2026-03-23 19:30:00", "Minute")}},
         {"uma e trinta", {at("uma e trinta", "2026-03-24 01:30:00", "Minute")}},
         {"uma e meia", {at("uma e meia", "2026-03-24 01:30:00", "Minute")}},
         {"às 8 horas am", {at("às 8 horas am", "2026-03-24 08:00:00", "Hour")}},

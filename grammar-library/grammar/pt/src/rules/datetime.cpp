@@ -158,12 +158,15 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     // --- hours and minutes ---------------------------------------------------------------------
     // A number from 1 to 23 may be an hour; latent until a word confirms it.
     // A number alone is never reported as an hour; the digits of a clock
-    // time or a decimal ("7" in "7:30", "7h30") are no hour at all.
+    // time, a date or a decimal ("7" in "7:30", "7h30", "25/12") are no
+    // hour at all.
     VOKRA_TRY(b.rule("time-of-day (latent)")
                   .integer(pred::integer_between(1, 23))
                   .produce([](const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::size_t start = n.byte_range().start;
                       const std::size_t end = n.byte_range().end;
-                      if (end < sentence.size() && std::string_view(":.,h").find(sentence[end]) != std::string_view::npos) {
+                      if ((end < sentence.size() && std::string_view(":.,/h").find(sentence[end]) != std::string_view::npos) ||
+                          (start > 0 && std::string_view(":.,/-").find(sentence[start - 1]) != std::string_view::npos)) {
                           return std::unexpected(rule_error());
                       }
                       VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
@@ -190,6 +193,15 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       if (h->latent && !spoken_hour_and_minutes(h, m, sentence)) return std::unexpected(rule_error());
                       return produce::hour_plus_minutes.on_hour_clock()(h, m);
                   }));
+    // "às 7 horas e 30 minutos" is a clock time, no duration.
+    VOKRA_TRY(b.rule("<hour> and <minutes> minutes")
+                  .time(pred::is_hour, pred::is_not_latent)
+                  .text("e")
+                  .integer(pred::integer_between(1, 59))
+                  .text("minutos?")
+                  .produce([](const Time& h, const Text&, const Int& m, const Text&) -> GrammarResult<Dimension> {
+                      return produce::hour_plus_minutes.on_hour_clock()(h, m);
+                  }));
     VOKRA_TRY(b.rule("<hour> and a half|quarter")
                   .time(pred::is_hour)
                   .text("e (meia|(?:um )?quarto)")
@@ -199,16 +211,15 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   }));
 
     // --- the half of the day after a clock time -----------------------------------------------------
-    VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])\.?m\.?)").produce(
-        [](const Time& t, const Text& w) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const auto half, w.text(1));
-            return in_half_named(t, w, half == "a" ? Half::Morning : Half::Afternoon);
-        }));
-    VOKRA_TRY(b.rule("<time-of-day> in the <part-of-day>")
+    VOKRA_TRY(b.rule("<time-of-day> am|pm|in the <part-of-day>")
                   .time(time_of_day)
-                  .text("da (manh[ãa]|madrugada|tarde|noite)")
+                  .text(R"(([ap])\.?m\.?|da (manh[ãa]|madrugada|tarde|noite))")
                   .produce([](const Time& t, const Text& w) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const auto part, w.text(1));
+                      if (w.has(1)) {
+                          VOKRA_TRY_ASSIGN(const auto half, w.text(1));
+                          return in_half_named(t, w, half == "a" ? Half::Morning : Half::Afternoon);
+                      }
+                      VOKRA_TRY_ASSIGN(const auto part, w.text(2));
                       const Half half = part == "tarde" ? Half::Afternoon : part == "noite" ? Half::Night : Half::Morning;
                       return in_half_named(t, w, half);
                   }));
