@@ -2,8 +2,11 @@
 // and month names, the moment and the days named from it, clock times and
 // dates written in digits; then, after the numbered rules, the days two days
 // from today, weekdays by their number, the last weekday, days of the month
-// and years, hours after "às" and whole hours in digits. The registration
-// order fixes the symbol numbers the Portuguese ranking model refers to.
+// and years, hours after "às" and whole hours in digits; last of all, bare
+// and spoken hours and their minutes, the half of the day after a clock
+// time, ranges, days and dates without "de", and the week-end. The
+// registration order fixes the symbol numbers the Portuguese ranking model
+// refers to.
 
 #include <algorithm>
 #include <array>
