@@ -251,8 +251,11 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
     return {};
 }
 
+// One digit over a larger one is a fraction, "1/3 da pizza"; with "o" or
+// "dia" before it ("o 1/3") or more digits ("25/12") it is a date. In words,
+// "dois terços" is two thirds, not the number 2.
 GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
-    // "dois terços" is two thirds, not the number 2.
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
     VOKRA_TRY(b.rule("fraction")
                   .integer(pred::integer_between(1, 99), pred::not_prefixed)
                   .text("(meio|ter[cç]o|quarto|quinto|sexto|s[eé]timo|oitavo|nono|d[eé]cimo)s?")
