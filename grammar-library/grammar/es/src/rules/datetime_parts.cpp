@@ -16,6 +16,15 @@ using namespace produce::matches;
 namespace {
 
 // After these words "tarde" is late, or some afternoon, not this one.
+// Number words up to ten and digits: what comes before "sobre" in a
+// fraction said aloud.
+constexpr std::string_view kSmallNumbers[] = {"uno", "un", "una", "dos", "tres", "cuatro", "cinco",
+                                              "seis", "siete", "ocho", "nueve", "diez"};
+bool after_a_number(std::string_view sentence, std::size_t offset) {
+    const std::string_view word = word_before(sentence, offset);
+    return is_one_of(word, kSmallNumbers) || (!word.empty() && word.back() >= '0' && word.back() <= '9');
+}
+
 constexpr std::string_view kNotThisAfternoon[] = {"más", "mas", "muy", "tan", "una", "cada"};
 
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
@@ -213,8 +222,17 @@ GrammarResult<void> build_rules_es_qualifiers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> exactly").duration().text("(?:precis|exact)amente|justo").produce(exactly));
     VOKRA_TRY(b.rule("approx <duration>").text("sobre|cerca de").duration().produce(about));
     VOKRA_TRY(b.rule("<duration> approx").duration().text("m[aáà]s o menos|aproximadamente").produce(about));
-    VOKRA_TRY(b.rule("approx <time-of-day>").text("sobre|cerca de|hacia").time(time_of_day).produce(
-        produce::time_not_latent));
+    // "sobre" after a number is a fraction bar ("uno sobre 3", "2 sobre 5"),
+    // no "about".
+    VOKRA_TRY(b.rule("approx <time-of-day>")
+                    .text("sobre|cerca de|hacia")
+                    .time(time_of_day)
+                    .produce([](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (w.whole() == "sobre" && after_a_number(sentence, w.byte_range.start)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::time_not_latent(w, t);
+                    }));
     VOKRA_TRY(b.rule("<time-of-day> approx").time(time_of_day).text("m[aáà]s o menos|aproximadamente").produce(
         produce::time_not_latent));
 
