@@ -223,5 +223,28 @@ TEST(SpanishTimeResolution, AcrossMonthEndYearEndAndTheClockChanges) {
     }
 }
 
+// Said late in the day, a clock time keeps the half of the day it was said
+// in: seconds from noon on are on the 24-hour clock, and minutes before or
+// after an hour with "pm" stay in the afternoon.
+TEST(SpanishTimeResolution, TheHalfOfTheDayOnceItHasPassed) {
+    struct Case {
+        std::string_view sentence;
+        std::string_view reference;
+        std::string_view reported;
+    };
+    const Case cases[] = {
+        {"a las 12:34:25", "2026-12-16 13:00:00", "a las 12:34:25 = Time(2026-12-17 12:34:25 +01:00, Second, Exact, latent: false)"},
+        {"8pm menos cuarto", "2026-12-16 20:30:00", "8pm menos cuarto = Time(2026-12-17 19:45:00 +01:00, Minute, Exact, latent: false)"},
+        {"5 pm y cuarto", "2026-12-16 18:00:00", "5 pm y cuarto = Time(2026-12-17 17:15:00 +01:00, Minute, Exact, latent: false)"},
+        {"a las 5 de la tarde y cuarto", "2026-12-16 18:00:00", "a las 5 de la tarde y cuarto = Time(2026-12-17 17:15:00 +01:00, Minute, Exact, latent: false)"},
+        // Without a half of the day the next one is taken.
+        {"las ocho menos cuarto", "2026-12-16 20:30:00", "las ocho menos cuarto = Time(2026-12-17 07:45:00 +01:00, Minute, Exact, latent: false)"},
+    };
+    for (const Case& c : cases) {
+        const auto got = testing::extracted(Language::ES, c.sentence, OutputKind::Time, c.reference, "Europe/Madrid");
+        EXPECT_EQ(got, std::vector<std::string>{std::string(c.reported)}) << c.sentence << " at " << c.reference;
+    }
+}
+
 }  // namespace
 }  // namespace grammar::es

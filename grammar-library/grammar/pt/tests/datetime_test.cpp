@@ -313,7 +313,8 @@ TEST(PortugueseReadings, DaysNamedFromTodayAndTheLastWeekday) {
         // The last one of the current month or year.
         {"o último sábado do mês", {at("último sábado do mês", "2026-03-28 00:00:00", "Day")}},
         {"o último domingo do ano", {at("último domingo do ano", "2026-12-27 00:00:00", "Day")}},
-        {"de segunda a sexta", {at("segunda", "2026-03-30 00:00:00", "Day"), at("sexta", "2026-03-27 00:00:00", "Day")}},
+        {"de segunda a sexta",
+         {"de segunda a sexta = Between(2026-03-23 00:00:00 +00:00, 2026-03-28 00:00:00 +00:00, Exact, latent: false)"}},
         {"última", {}},
     };
     expect_times(cases);
@@ -374,7 +375,8 @@ TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
         {"às 7:30", {at("7:30", "2026-03-23 19:30:00", "Minute")}},
         {"24h", {}},
         {"7h3", {}},
-        {"das 9h às 18h", {at("9h", "2026-03-24 09:00:00", "Hour"), at("18h", "2026-03-23 18:00:00", "Hour")}},
+        {"das 9h às 18h",
+         {"das 9h às 18h = Between(2026-03-23 09:00:00 +00:00, 2026-03-23 18:00:00 +00:00, Exact, latent: false)"}},
         {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
         // A day and the clock time after "às" are one time.
         {"amanhã às 7h", {at("amanhã às 7h", "2026-03-24 07:00:00", "Hour")}},
@@ -394,6 +396,74 @@ TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
         {"demora 0:45", {}},
     };
     expect_times(cases);
+}
+
+std::string between(std::string_view span, std::string_view from, std::string_view to) {
+    return std::string(span) + " = Between(" + std::string(from) + " +00:00, " + std::string(to) +
+           " +00:00, Exact, latent: false)";
+}
+
+// Clock times as people say them: a bare or spoken hour after "às", minutes
+// after it, the half of the day after it, ranges; and the numbers that stay
+// numbers.
+TEST(PortugueseReadings, SpokenClockTimesTheirHalfOfTheDayAndRanges) {
+    const Reported cases[] = {
+        {"às 7", {at("às 7", "2026-03-23 19:00:00", "Hour")}},
+        {"às sete e meia", {at("às sete e meia", "2026-03-23 19:30:00", "Minute")}},
+        {"me acorda às 6 e 45", {at("às 6 e 45", "2026-03-23 18:45:00", "Minute")}},
+        {"às 7 horas e 30 minutos", {at("às 7 horas e 30 minutos", "2026-03-23 19:30:00", "Minute")}},
+        {"uma e trinta", {at("uma e trinta", "2026-03-24 01:30:00", "Minute")}},
+        {"uma e meia", {at("uma e meia", "2026-03-24 01:30:00", "Minute")}},
+        {"às 8 horas am", {at("às 8 horas am", "2026-03-24 08:00:00", "Hour")}},
+        {"às 10h10 pm", {at("10h10 pm", "2026-03-23 22:10:00", "Minute")}},
+        {"às 7 da noite", {at("às 7 da noite", "2026-03-23 19:00:00", "Hour")}},
+        {"às 12 da noite", {at("às 12 da noite", "2026-03-24 00:00:00", "Hour")}},
+        {"às 2 da madrugada", {at("às 2 da madrugada", "2026-03-24 02:00:00", "Hour")}},
+        {"às 4 da tarde", {at("às 4 da tarde", "2026-03-23 16:00:00", "Hour")}},
+        {"amanhã às 8 da manhã", {at("amanhã às 8 da manhã", "2026-03-24 08:00:00", "Hour")}},
+        {"das 5 às 7 da manhã", {between("das 5 às 7 da manhã", "2026-03-24 05:00:00", "2026-03-24 07:00:00")}},
+        // Numbers that stay numbers.
+        {"vinte e cinco", {}},
+        {"7 e 15", {}},
+        {"de 2 a 5 pessoas", {}},
+        {"as duas horas de viagem", {}},
+        // Minutes before the hour are not read: no 20:00.
+        {"às 20 para as 8", {}},
+    };
+    expect_times(cases);
+}
+
+TEST(PortugueseReadings, DaysDatesYearsAndTheWeekEndWithoutDe) {
+    const Reported cases[] = {
+        {"no dia 15", {at("no dia 15", "2026-04-15 00:00:00", "Day")}},
+        {"23 novembro 82", {at("23 novembro 82", "1982-11-23 00:00:00", "Day")}},
+        {"em junho 2016", {at("junho 2016", "2016-06-01 00:00:00", "Month")}},
+        {"em junho de 2016", {at("junho de 2016", "2016-06-01 00:00:00", "Month")}},
+        // A bare month takes no two-digit year: "junho 16" is no 2016.
+        {"junho 16", {at("junho", "2026-06-01 00:00:00", "Month")}},
+        {"este fim de semana", {between("este fim de semana", "2026-03-27 18:00:00", "2026-03-30 00:00:00")}},
+        {"no fim de semana", {between("fim de semana", "2026-03-27 18:00:00", "2026-03-30 00:00:00")}},
+        // Another week-end than the coming one is not read as if it were.
+        {"o próximo fim de semana", {}},
+        {"o fim de semana passado", {}},
+        // A date that runs on into more digits is no date of its own.
+        {"10/1-11/2/2017", {at("11/2/2017", "2017-02-11 00:00:00", "Day")}},
+        {"31/12-2019", {at("31/12-2019", "2019-12-31 00:00:00", "Day")}},
+    };
+    expect_times(cases);
+}
+
+// Fractions in words are read whole, not as the number before them.
+TEST(PortugueseReadings, FractionsAreReadWhole) {
+    const testing::ExactReading cases[] = {
+        {"um terço", OutputKind::Number, {"um terço = Float(0.3333333333333333)"}},
+        {"dois terços da turma", OutputKind::Number, {"dois terços = Float(0.6666666666666666)"}},
+        {"três quartos", OutputKind::Number, {"três quartos = Float(0.75)"}},
+        {"três quartos de hora", OutputKind::Duration, {"três quartos de hora = Duration(Period { Minute: 45 }, Exact)"}},
+        {"dois bolos", OutputKind::Number, {"dois = Integer(2)"}},
+    };
+    testing::expect_exact_readings(Language::PT_PT, cases);
+    testing::expect_exact_readings(Language::PT_BR, cases);
 }
 
 TEST(PortugueseReadings, NowIsThePresentSecond) {

@@ -2,6 +2,10 @@
 // the month after a month or a weekday, clock times, minutes counted from an
 // hour ("las tres y cuarto", "las cinco menos diez") and dates in digits.
 
+#include <algorithm>
+#include <string_view>
+
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/es/rules.hpp"
@@ -10,6 +14,38 @@
 namespace grammar::es {
 
 namespace {
+
+using namespace produce::matches;
+
+// Minutes after or before an hour that its half of the day or a part of the
+// day limits stay there: "8pm menos cuarto" is 19:45, "las 5 de la tarde y
+// cuarto" 17:15. The minutes after it lie inside that hour; the minutes
+// before it inside the hour before.
+GrammarResult<Dimension> within_hour_limits(const Time& h, GrammarResult<Dimension> minutes, bool before) {
+    if (!minutes || pred::is_plain_hour(*h)) return minutes;
+    const TimeValue* t = minutes->get_if<TimeValue>();
+    if (t == nullptr) return minutes;
+    TimeValue limits = *h;
+    if (before) {
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*h));
+        const std::uint32_t previous =
+            hour.full_hour == 0 ? 23 : (hour.is_12_clock && hour.full_hour == 1 ? 12 : hour.full_hour - 1);
+        VOKRA_TRY_ASSIGN(const TimeValue start, make_hour(previous, hour.is_12_clock));
+        limits = time_span(start, *h, false);
+    }
+    return Dimension(with_form(time_intersect(*t, limits), t->form));
+}
+
+// True when the text before `offset`, past spaces, ends with a digit.
+bool after_digits(std::string_view sentence, std::size_t offset) {
+    const std::size_t end = sentence.substr(0, offset).find_last_not_of(" \t");
+    return end != std::string_view::npos && sentence[end] >= '0' && sentence[end] <= '9';
+}
+
+// A latent hour and minutes both said in words, the minutes ten or more.
+bool spoken_hour_and_minutes(const Time& h, const Rel& m, std::string_view sentence) {
+    return m->minutes >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end);
+}
 
 GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
     const auto month = pred::form_is(FormKind::Month);
@@ -73,7 +109,17 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("la <time-of-day> horas").text("las?").time(pred::is_hour).text(R"(h(?:\.|oras)?)").produce(
         produce::time_not_latent));
     VOKRA_TRY(b.rule("la <time-of-day>").text("las?").time(time_of_day).produce(produce::time_not_latent));
-    VOKRA_TRY(b.rule("a las <time-of-day>").text("a(?: las)?").time(time_of_day).produce(produce::time_not_latent));
+    // A bare "a" after a number in digits ends a range of counts ("3 a 5"),
+    // no clock time of its own.
+    VOKRA_TRY(b.rule("a las <time-of-day>")
+                    .text("a(?: las)?")
+                    .time(time_of_day)
+                    .produce([](const Text& a, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (a.whole() == "a" && after_digits(sentence, a.byte_range.start)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::time_not_latent(a, t);
+                    }));
     VOKRA_TRY(b.rule("a las <hour-min>(time-of-day)")
                     .text("a(?: las)?")
                     .time(time_of_day)
@@ -84,7 +130,7 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .produce(produce::hour_minute(clock)));
     VOKRA_TRY(b.rule("hh:mm:ss")
                     .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
-                    .produce(produce::hour_minute_second(kTwelveHourClock)));
+                    .produce(produce::hour_minute_second(clock)));
     VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])\.?m\.?)").produce(
         produce::in_half_of_day("a")));
 
@@ -104,30 +150,43 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
         produce::minutes_count));
     // The time keeps the hour's clock: "las 3 y cuarto" on the 12-hour one,
     // "las 15 y cuarto" on the 24-hour one.
-    const auto plus = produce::hour_plus_minutes.on_hour_clock();
-    // Two bare numbers side by side are no clock time ("un 3%", "2 3"): the
-    // hour before bare minutes is one that a word has confirmed ("las tres
-    // veinte").
+    const auto plus = [](const Time& h, const Rel& m) { return within_hour_limits(h, produce::hour_plus_minutes.on_hour_clock()(h, m), false); };
+    // Two bare numbers side by side are a clock time when both are said in
+    // words and the second counts ten minutes or more ("tres veinte" is
+    // 3:20); in digits or with fewer minutes they stay numbers ("un 3%",
+    // "2 3", "uno cinco"). An hour that a word has confirmed takes any
+    // minutes ("las tres veinte", "las 3 20").
     VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
-                    .time(pred::is_hour, pred::is_not_latent)
+                    .time(pred::is_hour)
                     .relative_minute()
-                    .produce(plus));
+                    .produce([plus](const Time& h, const Rel& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (h->latent && !spoken_hour_and_minutes(h, m, sentence)) return std::unexpected(rule_error());
+                        return plus(h, m);
+                    }));
     VOKRA_TRY(b.rule("<hour-of-day> minus <integer> (as relative minutes)")
                     .time(pred::is_hour)
                     .text(R"(menos\s?)")
                     .relative_minute()
-                    .produce(produce::hour_minus_minutes.on_hour_clock()));
-    VOKRA_TRY(b.rule("<hour-of-day> and <relative minutes>").time(pred::is_hour).text("y").relative_minute().produce(plus));
+                    .produce([](const Time& h, const Text& w, const Rel& m) {
+                        return within_hour_limits(h, produce::hour_minus_minutes.on_hour_clock()(h, w, m), true);
+                    }));
+    VOKRA_TRY(b.rule("<hour-of-day> and <relative minutes>")
+                    .time(pred::is_hour)
+                    .text("y")
+                    .relative_minute()
+                    .produce([plus](const Time& h, const Text&, const Rel& m) { return plus(h, m); }));
 
     // --- dates in digits --------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
                     .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
                     .produce(produce::numeric_date(1, 2, 3)));
+    // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
+    // is a piece of a range or of a longer date, no date of its own.
     VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy")
-                    .text(R"((0?[1-9]|[12]\d|3[01])[-\./](0?[1-9]|1[0-2])[-\./](\d{2,4}))")
+                    .text(R"((0?[1-9]|[12]\d|3[01])[-\./](0?[1-9]|1[0-2])[-\./](\d{2,4})(?![-/.]\d))")
                     .produce(produce::numeric_date(3, 2, 1)));
     VOKRA_TRY(b.rule("dd/mm")
-                    .text(R"((0?[1-9]|[12]\d|3[01])[\./](1[0-2]|0?[1-9]))")
+                    .text(R"((0?[1-9]|[12]\d|3[01])[\./](1[0-2]|0?[1-9])(?![-/.]\d))")
                     .produce(produce::numeric_month_day(2, 1)));
     return {};
 }

@@ -2,6 +2,7 @@
 // week, the week-end and the seasons, intervals, and the words that qualify
 // a time or a duration: before, from, onwards, during, exactly, about.
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
@@ -10,7 +11,21 @@
 
 namespace grammar::es {
 
+using namespace produce::matches;
+
 namespace {
+
+// After these words "tarde" is late, or some afternoon, not this one.
+// Number words up to ten and digits: what comes before "sobre" in a
+// fraction said aloud.
+constexpr std::string_view kSmallNumbers[] = {"uno", "un", "una", "dos", "tres", "cuatro", "cinco",
+                                              "seis", "siete", "ocho", "nueve", "diez"};
+bool after_a_number(std::string_view sentence, std::size_t offset) {
+    const std::string_view word = word_before(sentence, offset);
+    return is_one_of(word, kSmallNumbers) || (!word.empty() && word.back() >= '0' && word.back() <= '9');
+}
+
+constexpr std::string_view kNotThisAfternoon[] = {"más", "mas", "muy", "tan", "una", "cada"};
 
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
@@ -26,7 +41,9 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("middle of day")
                     .text("(?:al?|en) (?:la mitad|medio) (?:del )?d[iíì]a|a mediod[iíì]a")
                     .produce(middle_of_day));
-    VOKRA_TRY(b.rule("end of day").text("al (?:final|acabar) d?el d[iíì]a|a última hora").produce(
+    VOKRA_TRY(b.rule("end of day")
+                    .text("al (?:final|acabar) d?el d[iíì]a|(?:al? )?fin(?:al)? d(?:e|el) d[iíì]a|a última hora")
+                    .produce(
         produce::hours(17, 21, evening, true)));
     VOKRA_TRY(b.rule("morning").text("ma[ñn]ana").produce(produce::hours(4, 12, morning, true)));
     VOKRA_TRY(b.rule("beginning of morning")
@@ -42,7 +59,16 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("before lunch").text("antes de comer").produce(produce::hours_today(10, 12, PartOfDayForm::Morning)));
     VOKRA_TRY(b.rule("after work").text("después del trabajo|al salir de trabajar").produce(
         produce::hours_today(17, 21, PartOfDayForm::Evening)));
-    VOKRA_TRY(b.rule("afternoon").text("(?:la )?tarde").produce(produce::hours(12, 19, afternoon, true)));
+    // "más tarde esta semana" is later this week, "una tarde de verano" a
+    // summer afternoon: neither is this afternoon.
+    VOKRA_TRY(b.rule("afternoon")
+                    .text("(?:la )?tarde")
+                    .produce([afternoon](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (follows_one_of(sentence, m.byte_range.start, kNotThisAfternoon)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::hours(12, 19, afternoon, true)(m);
+                    }));
     VOKRA_TRY(b.rule("middle afternoon").text("(?:media|plena) tarde").produce(produce::hours(15, 17, afternoon, true)));
     VOKRA_TRY(b.rule("middle of day").text("(?:la )?(?:mitad|medio) ?(?:del )?d[iíì]a").produce(middle_of_day));
     VOKRA_TRY(b.rule("evening").text("(?:la )?noche").produce(produce::hours(18, 0, evening, true)));
@@ -62,9 +88,10 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
 
     // --- times within a part of the day ----------------------------------------------------------
     // A year is no time of a part of the day: "9 de la tarde" is not the
-    // afternoons of 2009.
+    // afternoons of 2009. Nor is a bare number right before it, which is an
+    // article or a count: "una tarde de verano" is no 13:00.
     VOKRA_TRY(b.rule("<time-of-day> <part-of-day>")
-                    .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}))
+                    .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}), pred::is_not_latent)
                     .time(part_or_meal)
                     .produce(produce::intersect));
     VOKRA_TRY(b.rule("<time-of-day> prep <part-of-day>")
@@ -72,14 +99,26 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                     .text("por(?: la| el)?")
                     .time(part_or_meal)
                     .produce(produce::intersect));
-    VOKRA_TRY(b.rule("<dim time> de la tarde").time(time_of_day).text("(?:a|en|de) la tarde").produce(
-        produce::within_hours(12, 21)));
+    // The clock time keeps its form, so that minutes may follow: "a las 5
+    // de la tarde y cuarto" is 17:15. At night twelve is midnight: "las 12
+    // de la noche" is 00:00, "las 12:30 de la noche" 00:30.
+    const auto within = [](std::uint32_t start, std::uint32_t end) {
+        return [start, end](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(const TimeOfDayForm clock, form_time_of_day(*t));
+            if (end == 0 && clock.full_hour == 12) {
+                if (clock.kind == TimeOfDayForm::Kind::Hour) return as_time_value(make_hour(0, false));
+                if (clock.kind == TimeOfDayForm::Kind::HourMinute) return as_time_value(make_hour_minute(0, clock.minute, false));
+            }
+            VOKRA_TRY_ASSIGN(const Dimension d, produce::within_hours(start, end)(t, w));
+            return Dimension(with_form(*d.get_if<TimeValue>(), t->form));
+        };
+    };
+    VOKRA_TRY(b.rule("<dim time> de la tarde").time(time_of_day).text("(?:a|en|de) la tarde").produce(within(12, 22)));
     VOKRA_TRY(b.rule("<dim time> de la manana")
                     .time(time_of_day)
                     .text("(?:a|en|de) la (?:ma[ñn]ana|madrugada)")
-                    .produce(produce::within_hours(0, 12)));
-    VOKRA_TRY(b.rule("<dim time> in the evening").time(time_of_day).text("de la (?:media)?noche").produce(
-        produce::within_hours(16, 0)));
+                    .produce(within(0, 12)));
+    VOKRA_TRY(b.rule("<dim time> in the evening").time(time_of_day).text("de la (?:media)?noche").produce(within(16, 0)));
     VOKRA_TRY(b.rule("<integer> in the <part-of-day>")
                     .time(part_or_meal)
                     .text("(?:a|en|de|por) la")
@@ -104,7 +143,8 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
         produce::weekdays(kWednesday, kThursday)));
     VOKRA_TRY(b.rule("end of week (not weekend)").text("a finales de la semana").produce(produce::end_of(Grain::Week)));
     VOKRA_TRY(b.rule("during the week").text("durante la semana").produce(produce::weekdays(kMonday, kFriday)));
-    VOKRA_TRY(b.rule("week-end").text("week[ -]?end|fin(?:de)?(?: de semana)?").produce(produce::week_end_span));
+    // "fin" alone is an end ("fin de día"), no week-end.
+    VOKRA_TRY(b.rule("week-end").text("week[ -]?end|finde|fin de semana").produce(produce::week_end_span));
     VOKRA_TRY(b.rule("season").text("verano").produce(produce::season(6, 21, 9, 23)));
     VOKRA_TRY(b.rule("season").text("oto[ñn]o").produce(produce::season(9, 23, 12, 21)));
     VOKRA_TRY(b.rule("season").text("invierno").produce(produce::season(12, 21, 3, 20)));
@@ -156,8 +196,9 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .time(pred::is_not_latent)
                     .produce(span));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)").text("entre").time().text("y").time().produce(span));
+    // "de" may be left out before the article: "las cinco a las siete".
     VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
-                    .text("de(?: las?)?")
+                    .text("de(?: las?)?|las?")
                     .time(time_of_day)
                     .text("a(?: las?)?")
                     .time(time_of_day)
@@ -181,8 +222,17 @@ GrammarResult<void> build_rules_es_qualifiers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> exactly").duration().text("(?:precis|exact)amente|justo").produce(exactly));
     VOKRA_TRY(b.rule("approx <duration>").text("sobre|cerca de").duration().produce(about));
     VOKRA_TRY(b.rule("<duration> approx").duration().text("m[aáà]s o menos|aproximadamente").produce(about));
-    VOKRA_TRY(b.rule("approx <time-of-day>").text("sobre|cerca de|hacia").time(time_of_day).produce(
-        produce::time_not_latent));
+    // "sobre" after a number is a fraction bar ("uno sobre 3", "2 sobre 5"),
+    // no "about".
+    VOKRA_TRY(b.rule("approx <time-of-day>")
+                    .text("sobre|cerca de|hacia")
+                    .time(time_of_day)
+                    .produce([](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (w.whole() == "sobre" && after_a_number(sentence, w.byte_range.start)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::time_not_latent(w, t);
+                    }));
     VOKRA_TRY(b.rule("<time-of-day> approx").time(time_of_day).text("m[aáà]s o menos|aproximadamente").produce(
         produce::time_not_latent));
 
@@ -204,6 +254,23 @@ GrammarResult<void> build_rules_es_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(build_rules_es_day_parts(b));
     VOKRA_TRY(build_rules_es_weeks_and_intervals(b));
     return build_rules_es_qualifiers(b);
+}
+
+GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
+    // Two bare hours joined by "a" are a range when one of them is on the
+    // 24-hour clock ("17 a 18"); "3 a 5" may count anything.
+    const auto hour = [](const TimeValue& t) { return pred::is_plain_hour(t); };
+    VOKRA_TRY(b.rule("<hour> a <hour> (interval)")
+                    .time(hour)
+                    .text("a")
+                    .time(hour)
+                    .produce([](const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const TimeOfDayForm from, form_time_of_day(*a));
+                        VOKRA_TRY_ASSIGN(const TimeOfDayForm until, form_time_of_day(*c));
+                        if (from.is_12_clock && until.is_12_clock) return std::unexpected(rule_error());
+                        return produce::span(false)(a, to, c);
+                    }));
+    return {};
 }
 
 }  // namespace grammar::es

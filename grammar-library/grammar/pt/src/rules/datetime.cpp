@@ -2,16 +2,20 @@
 // and month names, the moment and the days named from it, clock times and
 // dates written in digits; then, after the numbered rules, the days two days
 // from today, weekdays by their number, the last weekday, days of the month
-// and years, hours after "às" and whole hours in digits. The registration
-// order fixes the symbol numbers the Portuguese ranking model refers to.
+// and years, hours after "às" and whole hours in digits; last of all, bare
+// and spoken hours and their minutes, the half of the day after a clock
+// time, ranges, days and dates without "de", and the week-end. The
+// registration order fixes the symbol numbers the Portuguese ranking model
+// refers to.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/pt/rules.hpp"
-#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -44,6 +48,55 @@ bool counts_a_duration(const Text& m, std::string_view sentence) {
 // An hour below 12 written with ":" or "." or in words may be meant on
 // either half of the day; from 12 on it is read on the 24-hour clock.
 constexpr Clock kClock = twelve_hour_below(12);
+
+// A clock time up to 12 written on the 24-hour clock ("10h10") is read on
+// the 12-hour one when a word after it names its half of the day ("10h10
+// pm", "8h da noite"); other times stay as they are.
+GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm f, form_time_of_day(t));
+    if (f.is_12_clock || f.full_hour > 12 || f.full_hour == 0) return t;
+    GrammarResult<TimeValue> v = f.kind == TimeOfDayForm::Kind::Hour ? make_hour(f.full_hour, true)
+                                 : f.kind == TimeOfDayForm::Kind::HourMinute
+                                     ? make_hour_minute(f.full_hour, f.minute, true)
+                                     : make_hour_minute_second(f.full_hour, f.minute, f.second, true);
+    if (!v) return v;
+    v->precision = t.precision;
+    return v;
+}
+
+enum class Half : std::uint8_t { Morning, Afternoon, Night };
+
+// A clock time in the half of the day a word after it names: "am", "da
+// manhã" and "da madrugada" the morning; "pm" and "da tarde" the
+// afternoon; "da noite" the evening, or the small hours for 1 to 5, and
+// "12 da noite" is midnight.
+GrammarResult<Dimension> in_half_named(const Time& t, const Text& w, Half half) {
+    VOKRA_TRY_ASSIGN(const TimeValue clock_time, on_twelve_hour_clock(*t));
+    if (half == Half::Night) {
+        VOKRA_TRY_ASSIGN(const TimeOfDayForm f, form_time_of_day(clock_time));
+        if (f.is_12_clock && f.full_hour == 12 && f.kind == TimeOfDayForm::Kind::Hour) {
+            return as_time_value(make_hour(0, false));
+        }
+        half = f.is_12_clock && f.full_hour >= 1 && f.full_hour <= 5 ? Half::Morning : Half::Afternoon;
+    }
+    return half == Half::Morning ? produce::in_morning_half(w, Time{clock_time, t.node})
+                                 : produce::in_afternoon_half(w, Time{clock_time, t.node});
+}
+
+// Two bare numbers are a clock time only when both are said in words and
+// the minutes count ten or more ("três e vinte" is 3:20; "vinte e cinco" is
+// 25, "7 e 15" two numbers).
+bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sentence) {
+    return m->value >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end);
+}
+
+// Words after a number of minutes before the hour they count to.
+constexpr std::string_view kMinutesBefore[] = {"para", "pras", "pra", "p'ras"};
+
+// Words before or after "fim de semana" that pick another week-end than the
+// coming one, which no rule reads.
+constexpr std::string_view kOtherWeekEndBefore[] = {"próximo", "proximo", "último", "ultimo", "passado"};
+constexpr std::string_view kOtherWeekEndAfter[] = {"que", "passado", "seguinte"};
 
 }  // namespace
 
@@ -86,8 +139,10 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                   .produce(produce::hour_minute_second(kClock)));
     // Day, month and year is the written order: a date whose first group has
     // two digits is never read year first ("25-12-20" is 25 December 2020).
+    // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
+    // is a piece of a range, no date of its own.
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")
-                  .text(R"((3[01]|[12]\d|0?[1-9])[-/.](0?[1-9]|1[0-2])[-/.](\d{2,4}))")
+                  .text(R"((3[01]|[12]\d|0?[1-9])[-/.](0?[1-9]|1[0-2])[-/.](\d{2,4})(?![-/.]\d))")
                   .produce(produce::numeric_date(3, 2, 1)));
     VOKRA_TRY(b.rule("yyyy-mm-dd")
                   .text(R"((\d{4})-(0?[1-9]|1[0-2])-(3[01]|[12]\d|0?[1-9]))")
@@ -97,6 +152,137 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("dd[/-]mm")
                   .text(R"((3[01]|[12]\d|0?[1-9])[-/](0?[1-9]|1[0-2])(?![-/.]?\d))")
                   .produce(produce::numeric_month_day(2, 1)));
+    return {};
+}
+
+GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+
+    // --- hours and minutes ---------------------------------------------------------------------
+    // A number from 1 to 23 may be an hour; latent until a word confirms it.
+    // A number alone is never reported as an hour; the digits of a clock
+    // time, a date or a decimal ("7" in "7:30", "7h30", "25/12") are no
+    // hour at all.
+    VOKRA_TRY(b.rule("time-of-day (latent)")
+                  .integer(pred::integer_between(1, 23))
+                  .produce([](const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::size_t start = n.byte_range().start;
+                      const std::size_t end = n.byte_range().end;
+                      if ((end < sentence.size() && std::string_view(":.,/h").find(sentence[end]) != std::string_view::npos) ||
+                          (start > 0 && std::string_view(":.,/-").find(sentence[start - 1]) != std::string_view::npos)) {
+                          return std::unexpected(rule_error());
+                      }
+                      VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
+                      return Dimension(never_alone(*hour.get_if<TimeValue>()));
+                  }));
+    const auto latent = [](const TimeValue& t) { return t.latent; };
+    // "às 20 para as 8" counts minutes before an hour, which no rule reads:
+    // no 20:00.
+    VOKRA_TRY(b.rule("at <hour>")
+                  .text("às|à")
+                  .time(pred::is_hour, latent)
+                  .produce([](const Text& at, const Time& h, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (is_one_of(word_after(sentence, h.byte_range().end), kMinutesBefore)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::time_not_latent(at, h);
+                  }));
+    VOKRA_TRY(b.rule("<hour> and <minutes>")
+                  .time(pred::is_hour)
+                  .text("e")
+                  .integer(pred::integer_between(1, 59))
+                  .produce([](const Time& h, const Text&, const Int& m,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (h->latent && !spoken_hour_and_minutes(h, m, sentence)) return std::unexpected(rule_error());
+                      return produce::hour_plus_minutes.on_hour_clock()(h, m);
+                  }));
+    // "às 7 horas e 30 minutos" is a clock time, no duration.
+    VOKRA_TRY(b.rule("<hour> and <minutes> minutes")
+                  .time(pred::is_hour, pred::is_not_latent)
+                  .text("e")
+                  .integer(pred::integer_between(1, 59))
+                  .text("minutos?")
+                  .produce([](const Time& h, const Text&, const Int& m, const Text&) -> GrammarResult<Dimension> {
+                      return produce::hour_plus_minutes.on_hour_clock()(h, m);
+                  }));
+    VOKRA_TRY(b.rule("<hour> and a half|quarter")
+                  .time(pred::is_hour)
+                  .text("e (meia|(?:um )?quarto)")
+                  .produce([](const Time& h, const Text& m) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+                      return produce::hour_and_fixed_minutes(word == "meia" ? 30 : 15).on_hour_clock()(m, h);
+                  }));
+
+    // --- the half of the day after a clock time -----------------------------------------------------
+    VOKRA_TRY(b.rule("<time-of-day> am|pm|in the <part-of-day>")
+                  .time(time_of_day)
+                  .text(R"(([ap])\.?m\.?|da (manh[ãa]|madrugada|tarde|noite))")
+                  .produce([](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+                      if (w.has(1)) {
+                          VOKRA_TRY_ASSIGN(const auto half, w.text(1));
+                          return in_half_named(t, w, half == "a" ? Half::Morning : Half::Afternoon);
+                      }
+                      VOKRA_TRY_ASSIGN(const auto part, w.text(2));
+                      const Half half = part == "tarde" ? Half::Afternoon : part == "noite" ? Half::Night : Half::Morning;
+                      return in_half_named(t, w, half);
+                  }));
+
+    // --- ranges ----------------------------------------------------------------------------------
+    // "das 5 às 7 da manhã", "das 9h às 18h", "de segunda a sexta": two bare
+    // numbers after "de" and "a" are no range of hours ("de 2 a 5 pessoas").
+    VOKRA_TRY(b.rule("from <time> to <time> (interval)")
+                  .text("d(?:as?|e)")
+                  .time()
+                  .text("às|à|a|até")
+                  .time()
+                  .produce([](const Text& from, const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                      const bool hours = a->form.kind() == FormKind::TimeOfDay && c->form.kind() == FormKind::TimeOfDay;
+                      if (hours && a->latent && c->latent && (from.whole() == "de" || to.whole() == "a")) {
+                          return std::unexpected(rule_error());
+                      }
+                      if (!hours && (a->latent || c->latent || a->form.kind() == FormKind::TimeOfDay ||
+                                     c->form.kind() == FormKind::TimeOfDay)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::span(false)(from, a, to, c);
+                  }));
+
+    // --- days of the month, dates and years without "de" -------------------------------------------
+    const auto month = pred::form_is(FormKind::Month);
+    VOKRA_TRY(b.rule("the day <day-of-month>")
+                  .text("(?:n?o )?dia")
+                  .integer(pred::integer_between(1, 31))
+                  .produce(produce::day_of_month));
+    VOKRA_TRY(b.rule("<day-of-month> <named-month>")
+                  .integer(pred::integer_between(1, 31))
+                  .time(month)
+                  .produce(produce::month_and_day));
+    // "junho 2016", "23 novembro 82": a bare month takes a year of four
+    // digits, a day and month one of two as well ("junho 16" is no year).
+    VOKRA_TRY(b.rule("<named-month|month-day> <year>")
+                  .time(pred::form_is({FormKind::Month, FormKind::MonthDay}))
+                  .integer(pred::integer_between(0, 2100))
+                  .produce([](const Time& t, const Int& y, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const auto digits = y.byte_range().size();
+                      const bool four = digits == 4 && y->value >= 1000;
+                      const bool two = digits == 2 && t->form.kind() == FormKind::MonthDay;
+                      // A year in words ("vinte e dois") is not read here.
+                      if (said_in_words(sentence, y.byte_range().start, y.byte_range().start + 1) || !(four || two)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return Dimension(time_intersect(make_year(static_cast<std::int32_t>(y->value)), *t));
+                  }));
+
+    // --- the week-end -------------------------------------------------------------------------------
+    VOKRA_TRY(b.rule("week-end")
+                  .text("(?:n?est[ea] |n?ess[ea] )?fim[- ]de[- ]semana")
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (follows_one_of(sentence, m.byte_range.start, kOtherWeekEndBefore) ||
+                          is_one_of(word_after(sentence, m.byte_range.end), kOtherWeekEndAfter)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::week_end_span(m);
+                  }));
     return {};
 }
 

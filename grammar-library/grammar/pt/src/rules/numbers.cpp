@@ -6,11 +6,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
-#include "rules/neighbours.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -59,6 +59,11 @@ constexpr NumberWord kOrdinalTensStems[] = {
 
 // The power of ten of each scale word ("bilião" is Portugal's million
 // millions, "bilhão" Brazil's thousand millions).
+// The parts a fraction counts ("dois terços").
+constexpr NumberWord kFractionParts[] = {
+    {"meio", 2},   {"terço", 3},  {"terco", 3}, {"quarto", 4},  {"quinto", 5},  {"sexto", 6},
+    {"sétimo", 7}, {"setimo", 7}, {"oitavo", 8}, {"nono", 9},   {"décimo", 10}, {"decimo", 10},
+};
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
 // The words before a weekday's name ("na sexta", "até sexta"; none at the
@@ -247,9 +252,15 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
 }
 
 // One digit over a larger one is a fraction, "1/3 da pizza"; with "o" or
-// "dia" before it ("o 1/3") or more digits ("25/12") it is a date.
+// "dia" before it ("o 1/3") or more digits ("25/12") it is a date. In words,
+// "dois terços" is two thirds, not the number 2.
 GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
-    return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
+    VOKRA_TRY(b.rule("fraction")
+                  .integer(pred::integer_between(1, 99), pred::not_prefixed)
+                  .text("(meio|ter[cç]o|quarto|quinto|sexto|s[eé]timo|oitavo|nono|d[eé]cimo)s?")
+                  .produce(produce::fraction(kFractionParts)));
+    return {};
 }
 
 }  // namespace grammar::pt

@@ -30,5 +30,8 @@ GrammarResult<void> build_rules_es_percentage(RuleSetBuilder& b);
 // ordinals and fractions, so that their texts take the symbols after the
 // last numbered one and move none.
 GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b);
+// Then, for the same reason, ranges of hours said without a word before
+// them ("17 a 18").
+GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b);
 
 }  // namespace grammar::es

@@ -31,7 +31,11 @@ GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_temperature_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b);
-// The fractions written with digits, registered after every other rule.
+// Registered after all of these, so that no earlier symbol moves: the
+// fractions, written with digits ("1/3") or in words ("dois terços"); then
+// bare and spoken hours, the half of the day after a clock time, ranges,
+// days, dates and years without "de", the week-end.
 GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b);
+GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b);
 
 }  // namespace grammar::pt

@@ -1,14 +1,15 @@
 #pragma once
-// What the Portuguese rule files share: the words around a match, where the
-// same text is read apart by its neighbours ("na sexta" is a weekday, "a
-// sexta vez" an ordinal; "às 2h" is a clock time, "daqui a 2h" none).
+// The words around a match, for rules whose text is read apart by its
+// neighbours ("na sexta" is a weekday, "a sexta vez" an ordinal; "às 2h" is
+// a clock time, "daqui a 2h" none; "la tarde" is the afternoon, "más tarde"
+// none).
 
 #include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string_view>
 
-namespace grammar::pt {
+namespace grammar {
 
 inline bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
     return std::find(words.begin(), words.end(), word) != words.end();
@@ -44,4 +45,12 @@ inline bool follows_one_of(std::string_view sentence, std::size_t offset, std::s
     });
 }
 
-}  // namespace grammar::pt
+// True when the text from `start` to `end` holds no digit: it was said in
+// words ("tres veinte", not "3 20").
+inline bool said_in_words(std::string_view sentence, std::size_t start, std::size_t end) {
+    const std::size_t from = std::min(start, sentence.size());
+    const std::string_view text = sentence.substr(from, std::clamp(end, from, sentence.size()) - from);
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace grammar
