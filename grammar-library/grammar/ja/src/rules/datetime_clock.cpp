@@ -77,6 +77,22 @@ struct InHalf {
     }
 };
 
+// A time of day in the small hours (夜中の3時); 夜中の12時 is midnight, the
+// 12 of the night, not noon.
+struct InSmallHours {
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t) const {
+        const auto* tod = t->form.get_if<forms::TimeOfDay>();
+        if (tod == nullptr || tod->value.full_hour != 12) return InHalf{true}(w, t);
+        const TimeOfDayForm& f = tod->value;
+        VOKRA_TRY_ASSIGN(const TimeValue midnight,
+                         f.kind == TimeOfDayForm::Kind::Hour ? make_hour(0, false)
+                         : f.kind == TimeOfDayForm::Kind::HourMinute
+                             ? make_hour_minute(0, f.minute, false)
+                             : make_hour_minute_second(0, f.minute, f.second, false));
+        return Dimension(midnight);
+    }
+};
+
 // The night of a day: 18:00 of it up to 3:00 of the day after.
 struct NightOf {
     GrammarResult<Dimension> of(const TimeValue& day) const {
@@ -95,9 +111,10 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     const auto hour = pred::integer_between(0, 23);
     const auto minute = pred::integer_between(0, 59);
     const auto hour_of = [](std::int64_t n) { return static_cast<std::uint32_t>(n); };
-    // 1時 to 12時 may be meant on either half of the day; 0時 is midnight, not
-    // noon, and 13時 and later are on the 24-hour clock.
-    const auto twelve_hour = [](std::int64_t h) { return h >= 1 && h <= 12; };
+    // 1時 to 11時 may be meant on either half of the day. 12時 is noon and 0時
+    // midnight, and 13時 and later are on the 24-hour clock: "12時34分" said
+    // at 13:00 is tomorrow's 12:34, not tonight's 0:34.
+    const auto twelve_hour = [](std::int64_t h) { return h >= 1 && h <= 11; };
 
     // --- clock times --------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("hour").integer(pred::integer_between(0, 24)).text("時").produce(
@@ -118,7 +135,7 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                                                                    hour_of(s->value), twelve_hour(h->value)));
                   }));
     VOKRA_TRY(b.rule("specific pm <time-of-day>").text("午後").time(HourIn{8, 12}).produce(InHalf{false}));
-    VOKRA_TRY(b.rule("<time-of-day> am").text("夜中の?").time(time_of_day).produce(InHalf{true}));
+    VOKRA_TRY(b.rule("<time-of-day> am").text("夜中の?").time(time_of_day).produce(InSmallHours{}));
 
     // --- noon and midnight ----------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("noon").text("昼|正午").produce(produce::fixed_hour(12)));

@@ -3,6 +3,7 @@
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
+#include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -18,10 +19,12 @@ GrammarResult<void> build_rules_ja_percentage(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ten per cent").text("割").produce(fixed(10.0)));
     VOKRA_TRY(b.rule("one per cent").text("分").produce(fixed(1.0)));
     VOKRA_TRY(b.rule("zero dot one per cent").text("厘").produce(fixed(0.1)));
-    // 3割 is thirty per cent: the count multiplies the tenth.
-    VOKRA_TRY(b.rule("<number> tenths").number(pred::number_between(0.0, 10.0)).text("割").produce(
-        [](const Num& n, const Text&) -> GrammarResult<Dimension> {
-            return Dimension(Percentage{decimal_shift(number_as_float(*n), 1)});
+    // 3割 is thirty per cent: the count multiplies the tenth; 5割半 is half a
+    // tenth more, fifty-five per cent.
+    VOKRA_TRY(b.rule("<number> tenths").number(pred::number_between(0.0, 10.0)).text("割(半)?").produce(
+        [](const Num& n, const Text& w) -> GrammarResult<Dimension> {
+            const double tenths = decimal_shift(number_as_float(*n), 1);
+            return Dimension(Percentage{w.whole().ends_with("半") ? decimal_sum(tenths, 5.0) : tenths});
         }));
     return {};
 }
