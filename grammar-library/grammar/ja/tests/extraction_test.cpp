@@ -82,6 +82,32 @@ TEST(JapaneseExtraction, FractionsAndFullWidthDecimalsOfWordSplitSentences) {
     }
 }
 
+TEST(JapaneseExtraction, KanjiNumeralsTenthsAndCommasOfWordSplitSentences) {
+    const BuiltinEntityParser parser = japanese_parser();
+    const struct {
+        const char* sentence;
+        std::vector<std::string> wanted;
+    } cases[] = {
+        // Kanji numerals split into words are one number.
+        {"人口 は 十二 万 三 千 人", {"十二 万 三 千 人 = Integer(123000)"}},
+        {"三 百 六 十 五", {"三 百 六 十 五 = Integer(365)"}},
+        {"一 千 万 円", {"一 千 万 円 = AmountOfMoney(10000000, Exact, \"JPY\")"}},
+        {"千 円", {"千 円 = AmountOfMoney(1000, Exact, \"JPY\")"}},
+        // 割半 is half a tenth more.
+        {"音量 を ５ 割 半 に して", {"５ 割 半 = Percentage(55)"}},
+        {"３ 割", {"３ 割 = Percentage(30)"}},
+        // The ideographic comma lists numbers; a full stop is a decimal point.
+        {"６ 、 ５", {"６ = Integer(6)", "５ = Integer(5)"}},
+        {"6.5", {"6.5 = Float(6.5)"}},
+        // Fractions in words: the denominator first.
+        {"ピザ の 3 分 の 1", {"3 分 の 1 = Float(0.3333333333333333)"}},
+        {"八 分 の 五", {"八 分 の 五 = Float(0.625)"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reported(parser, c.sentence), c.wanted) << c.sentence;
+    }
+}
+
 // An entity starts and ends at a word edge: a sentence written without
 // spaces is one word, and what lies inside it is not reported.
 TEST(JapaneseExtraction, EntitiesStartAndEndAtWordEdges) {

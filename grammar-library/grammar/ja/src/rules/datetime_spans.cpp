@@ -155,7 +155,11 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
     // --- limits counted from now ----------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("within <duration>").duration().text("以内に").produce(produce::within_duration));
     VOKRA_TRY(b.rule("by <time>").time().text("までに").produce(produce::from_now_until(false)));
-    VOKRA_TRY(b.rule("by <time>").text("向こう|今から").time().text("間").produce(produce::from_now_until(false)));
+    VOKRA_TRY(b.rule("by <time>").text("向こう|今から").time().text("間").produce(
+        [](const Text& w, const Time& t, const Text& end, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (offset_word_follows(sentence, end.byte_range.end)) return std::unexpected(rule_error());
+            return produce::from_now_until(false)(w, t, end);
+        }));
     VOKRA_TRY(b.rule("by the end of <time>").time().text("の?(?:終わり|末)までに").produce(produce::from_now_until(true)));
     VOKRA_TRY(b.rule("until the begining of the evening").text("昼間に").produce([](const Text&) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(const TimeValue evening, make_hour(18, false));

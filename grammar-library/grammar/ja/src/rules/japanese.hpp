@@ -28,7 +28,8 @@ bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset);
 // Whether 後 or 前 follows `end`: a count of days or weeks before it is the
 // length of an offset ("2週間後": two weeks from now), not a stretch of time.
 inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {
-    const std::string_view rest = sentence.substr(end < sentence.size() ? end : sentence.size());
+    std::string_view rest = sentence.substr(end < sentence.size() ? end : sentence.size());
+    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
     return rest.starts_with("後") || rest.starts_with("前");
 }
 
