@@ -169,6 +169,7 @@ TEST(KoreanDateTimeResolution, RangesOffsetsAndTheMidnightOfTonight) {
         {kNow, "9월 3일에서 12일 사이", september.c_str()},
         {kNow, "9월 3일에서 12일 사이에", september.c_str()},
         {kNow, "9월 3일부터 12일까지", september.c_str()},
+        {kNow, "1월 5일부터 10일까지", "Between(2027-01-05 00:00:00 +09:00, 2027-01-11 00:00:00 +09:00, Exact, latent: false)"},
         // A duration from a time: the stretch it covers, its last day held.
         {kNow, "내일부터 3주", three_weeks.c_str()},
         {kNow, "내일부터 3주 동안", three_weeks.c_str()},
@@ -196,6 +197,9 @@ TEST(KoreanDateTimeResolution, RangesOffsetsAndTheMidnightOfTonight) {
     EXPECT_FALSE(testing::contains(resolved("오늘 밤 12시", now), gone));
     EXPECT_FALSE(testing::contains(resolved("지난 3월", now),
                                    "Between(2026-09-01 00:00:00 +09:00, 2026-12-01 00:00:00 +09:00, Exact, latent: false)"));
+    // 10일 is the tenth, not the hour eleven.
+    EXPECT_FALSE(testing::contains(resolved("1월 5일부터 10일까지", now),
+                                   "Between(2027-01-05 00:00:00 +09:00, 2027-01-05 11:00:00 +09:00, Exact, latent: false)"));
     // A count from now is still not placed by a longer time before it.
     EXPECT_TRUE(resolved("올해 다음 주", now).empty());
 }

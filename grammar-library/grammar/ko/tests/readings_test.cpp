@@ -81,6 +81,12 @@ TEST(KoreanReadings, SyllablesReadAsANumberSpellOneNumeral) {
         {"삼백오십", OutputKind::Number, {"삼백오십 = Integer(350)"}, {}},
         {"오만", OutputKind::Number, {"오만 = Integer(50000)"}, {}},
         {"일천구백", OutputKind::Number, {"일천구백 = Integer(1900)"}, {}},
+        // Tens and units in words compose; digits and the syllable after them
+        // are a number and its counter.
+        {"열 하나", OutputKind::Number, {"열 하나 = Integer(11)"}, {}},
+        {"삼십 사", OutputKind::Number, {"삼십 사 = Integer(34)"}, {}},
+        {"10일까지", OutputKind::Number, {}, {"10일 = Integer(11)"}},
+        {"20일", OutputKind::Number, {}, {"20일 = Integer(21)"}},
         // 음수 makes the number after it negative, as 마이너스 does.
         {"음수 일천구백", OutputKind::Number, {"음수 일천구백 = Integer(-1900)"}, {"일천구백 = Integer(1900)"}},
         {"음수 5", OutputKind::Number, {"음수 5 = Integer(-5)"}, {}},

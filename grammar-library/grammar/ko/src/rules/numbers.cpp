@@ -340,10 +340,18 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer (20..90) - TYPE 2 and ordinals")
                   .text("(열|스물|서른|마흔|쉰|예순|일흔|여든|아흔)")
                   .produce(word_of(kNativeTens)));
+    // Tens and units in words ("스물 다섯", "열 하나", "삼십 사"): digits
+    // followed by a syllable are a number and its counter ("10일" is the
+    // tenth, not eleven).
     VOKRA_TRY(b.rule("integer (11..99) - TYPE 2")
                   .integer(pred::integer_between(10, 90), pred::integer_multiple_of(10))
                   .integer(pred::integer_between(1, 9))
-                  .produce([](const Int& tens, const Int& units) -> GrammarResult<Dimension> {
+                  .produce([](const Int& tens, const Int& units, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const auto in_digits = [sentence](const Int& n) {
+                          const char c = sentence[n.node->byte_range.start];
+                          return c >= '0' && c <= '9';
+                      };
+                      if (in_digits(tens) || in_digits(units)) return std::unexpected(rule_error());
                       return Dimension(plain_integer(tens->value + units->value));
                   }));
     // "12.5" of "1,012.5" is the tail of a longer number.
