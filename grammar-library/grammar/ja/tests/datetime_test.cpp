@@ -262,6 +262,9 @@ TEST(JapaneseClock, TwelveOClockIsNoonAndKeepsItsHour) {
                             {"明日 の 12 時", noon.c_str()},
                             {"12時半", half_past_noon.c_str()},
                             {"夜中の12時", midnight.c_str()},
+                            {"夜12時", midnight.c_str()},
+                            {"今夜12時", midnight.c_str()},
+                            {"夜の12時半", at("2026-12-17 00:30:00", "Minute").c_str()},
                             {"夜中の3時", three.c_str()},
                             {"7 時", seven.c_str()},
                         });

@@ -77,20 +77,40 @@ struct InHalf {
     }
 };
 
+// The 12 of the night, midnight, with the minutes and seconds said after it.
+GrammarResult<TimeValue> midnight(const TimeOfDayForm& f) {
+    switch (f.kind) {
+        case TimeOfDayForm::Kind::Hour: return make_hour(0, false);
+        case TimeOfDayForm::Kind::HourMinute: return make_hour_minute(0, f.minute, false);
+        case TimeOfDayForm::Kind::HourMinuteSecond: return make_hour_minute_second(0, f.minute, f.second, false);
+    }
+    return std::unexpected(rule_error());
+}
+
+bool said_twelve(const TimeValue& t) {
+    const auto* tod = t.form.get_if<forms::TimeOfDay>();
+    return tod != nullptr && tod->value.full_hour == 12;
+}
+
 // A time of day in the small hours (夜中の3時); 夜中の12時 is midnight, the
 // 12 of the night, not noon.
 struct InSmallHours {
     GrammarResult<Dimension> operator()(const Text& w, const Time& t) const {
-        const auto* tod = t->form.get_if<forms::TimeOfDay>();
-        if (tod == nullptr || tod->value.full_hour != 12) return InHalf{true}(w, t);
-        const TimeOfDayForm& f = tod->value;
-        VOKRA_TRY_ASSIGN(const TimeValue midnight,
-                         f.kind == TimeOfDayForm::Kind::Hour ? make_hour(0, false)
-                         : f.kind == TimeOfDayForm::Kind::HourMinute
-                             ? make_hour_minute(0, f.minute, false)
-                             : make_hour_minute_second(0, f.minute, f.second, false));
-        return Dimension(midnight);
+        if (!said_twelve(*t)) return InHalf{true}(w, t);
+        VOKRA_TRY_ASSIGN(const TimeValue m, midnight(t->form.get_if<forms::TimeOfDay>()->value));
+        return Dimension(m);
     }
+};
+
+// An hour of the small hours after a word of the night (夜3時, 夜の12時).
+struct SmallHourOfTheNight {
+    GrammarResult<Dimension> of(const TimeValue& t) const {
+        if (!said_twelve(t)) return in_hours(t, 0, 4);
+        VOKRA_TRY_ASSIGN(const TimeValue m, midnight(t.form.get_if<forms::TimeOfDay>()->value));
+        return Dimension(m);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Time& t) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Time& t) const { return of(*t); }
 };
 
 // The night of a day: 18:00 of it up to 3:00 of the day after.
@@ -229,8 +249,10 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     const HourIn evening_hour{7, 11, 19, 23};
     VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(evening_hour).produce(InHours{19, 23}));
     VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(evening_hour).produce(InHours{19, 23}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(HourIn{0, 4}).produce(InHours{0, 4}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(HourIn{0, 4}).produce(InHours{0, 4}));
+    // 夜12時 is midnight, the 12 of the night.
+    const HourIn small_hour{0, 4, 12, 12};
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(small_hour).produce(SmallHourOfTheNight{}));
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(small_hour).produce(SmallHourOfTheNight{}));
     VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(evening_hour).produce(InHours{19, 23}));
     VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(evening_hour).produce(InHours{19, 23}));
     return {};
