@@ -199,6 +199,9 @@ TEST(JapaneseClock, PartsOfTheDayPlaceTheHour) {
                                              {"午後3時", pm3.c_str()},
                                              {"昼3時", pm3.c_str()},
                                              {"夕方7時", pm7.c_str()},
+                                             // 夕方 starts in the afternoon.
+                                             {"夕方5時", at("2024-05-15 17:00:00").c_str()},
+                                             {"夕方の6時", at("2024-05-15 18:00:00").c_str()},
                                              {"夜7時", pm7.c_str()},
                                              {"夜9時", pm9.c_str()},
                                              {"夜の3時", three.c_str()},
@@ -208,7 +211,9 @@ TEST(JapaneseClock, PartsOfTheDayPlaceTheHour) {
                                              {"真夜中", midnight.c_str()},
                                          });
     const std::string am7_today = at("2024-05-15 07:00:00");
-    expect_absent("2024-05-15 10:00:00", {{"夜7時", am7_today.c_str()}, {"夕方7時", am7.c_str()}});
+    expect_absent("2024-05-15 10:00:00", {{"夜7時", am7_today.c_str()},
+                                          {"夕方7時", am7.c_str()},
+                                          {"夕方5時", at("2024-05-16 05:00:00").c_str()}});
 }
 
 TEST(JapaneseClock, MinutesBeforeAndAfterAnHour) {

@@ -247,8 +247,10 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("afternoon <time-of-day>").text("昼の?").time(afternoon_hour).produce(InHours{13, 19}));
     const PartOfDayIs evening{P::Evening};
     const HourIn evening_hour{7, 11, 19, 23};
-    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(evening_hour).produce(InHours{19, 23}));
-    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(evening_hour).produce(InHours{19, 23}));
+    // 夕方 starts in the afternoon: 夕方5時 is 17:00.
+    const HourIn dusk_hour{4, 11, 16, 23};
+    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(dusk_hour).produce(InHours{16, 23}));
+    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(dusk_hour).produce(InHours{16, 23}));
     // 夜12時 is midnight, the 12 of the night.
     const HourIn small_hour{0, 4, 12, 12};
     VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(small_hour).produce(SmallHourOfTheNight{}));
