@@ -96,6 +96,8 @@ TEST(JapaneseExtraction, KanjiNumeralsTenthsAndCommasOfWordSplitSentences) {
         // 割半 is half a tenth more.
         {"音量 を ５ 割 半 に して", {"５ 割 半 = Percentage(55)"}},
         {"３ 割", {"３ 割 = Percentage(30)"}},
+        {"3 割 5 分 引き", {"3 割 5 分 = Percentage(35)"}},
+        {"5 分 待って", {"5 分 = Duration(Period { Minute: 5 }, Exact)"}},
         // The ideographic comma lists numbers; a full stop is a decimal point.
         {"６ 、 ５", {"６ = Integer(6)", "５ = Integer(5)"}},
         {"6.5", {"6.5 = Float(6.5)"}},
