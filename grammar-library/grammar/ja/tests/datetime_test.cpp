@@ -270,6 +270,11 @@ TEST(JapaneseClock, TwelveOClockIsNoonAndKeepsItsHour) {
                             {"夜12時", midnight.c_str()},
                             {"今夜12時", midnight.c_str()},
                             {"夜の12時半", at("2026-12-17 00:30:00", "Minute").c_str()},
+                            // The midnight of a day's night starts the day after it.
+                            {"今日の夜12時", midnight.c_str()},
+                            {"明日の夜12時", at("2026-12-18 00:00:00").c_str()},
+                            {"金曜日の夜中の12時", at("2026-12-19 00:00:00").c_str()},
+                            {"明日の0時", midnight.c_str()},
                             {"夜中の3時", three.c_str()},
                             {"7 時", seven.c_str()},
                         });
@@ -277,6 +282,7 @@ TEST(JapaneseClock, TwelveOClockIsNoonAndKeepsItsHour) {
     expect_absent(kNow, {
                             {"12 時 34 分", twelve_34_at_night.c_str()},
                             {"明日 の 12 時", midnight.c_str()},
+                            {"今日の夜12時", at("2026-12-16 00:00:00").c_str()},
                             {"12時半", at("2026-12-17 00:30:00", "Minute").c_str()},
                         });
 }
