@@ -484,6 +484,18 @@ GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const
     return as_time_value(duration_before(*d, *t));
 }
 
+GrammarResult<Dimension> SpanForDuration::operator()(const Time& t, const Text&, const Dur& d) const {
+    VOKRA_TRY_ASSIGN(TimeValue end, duration_after(*d, *t));
+    // Between two days the span holds its last day: it ends with the day
+    // before the one the duration reaches.
+    if (time_node_payload(*t) == Grain::Day && time_node_payload(end) == Grain::Day) {
+        DurationAmount one_day;
+        one_day.period = Period(Grain::Day, 1);
+        VOKRA_TRY_ASSIGN(end, duration_before(one_day, end));
+    }
+    return as_dimension(time_span(*t, end, false));
+}
+
 namespace {
 
 // count - 1 and -count, wrapping, so that no count is undefined behaviour;

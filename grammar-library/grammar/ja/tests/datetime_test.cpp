@@ -199,6 +199,9 @@ TEST(JapaneseClock, PartsOfTheDayPlaceTheHour) {
                                              {"午後3時", pm3.c_str()},
                                              {"昼3時", pm3.c_str()},
                                              {"夕方7時", pm7.c_str()},
+                                             // 夕方 starts in the afternoon.
+                                             {"夕方5時", at("2024-05-15 17:00:00").c_str()},
+                                             {"夕方の6時", at("2024-05-15 18:00:00").c_str()},
                                              {"夜7時", pm7.c_str()},
                                              {"夜9時", pm9.c_str()},
                                              {"夜の3時", three.c_str()},
@@ -208,7 +211,9 @@ TEST(JapaneseClock, PartsOfTheDayPlaceTheHour) {
                                              {"真夜中", midnight.c_str()},
                                          });
     const std::string am7_today = at("2024-05-15 07:00:00");
-    expect_absent("2024-05-15 10:00:00", {{"夜7時", am7_today.c_str()}, {"夕方7時", am7.c_str()}});
+    expect_absent("2024-05-15 10:00:00", {{"夜7時", am7_today.c_str()},
+                                          {"夕方7時", am7.c_str()},
+                                          {"夕方5時", at("2024-05-16 05:00:00").c_str()}});
 }
 
 TEST(JapaneseClock, MinutesBeforeAndAfterAnHour) {
@@ -242,6 +247,44 @@ TEST(JapaneseClock, ZeroOClockIsMidnightNotNoon) {
                                              {"12時", noon.c_str()},
                                          });
     expect_absent("2024-05-15 10:00:00", {{"0時", noon.c_str()}, {"0時半", half_past_noon.c_str()}});
+}
+
+TEST(JapaneseClock, TwelveOClockIsNoonAndKeepsItsHour) {
+    // 13:00 on Wednesday 16 December 2026, after 12:34: 12時 is noon on the
+    // 24-hour clock, never the midnight of the night to come; 1時 to 11時
+    // still take the next of their two readings.
+    constexpr const char* kNow = "2026-12-16 13:00:00";
+    const std::string twelve_34 = at("2026-12-17 12:34:00", "Minute");
+    const std::string noon = at("2026-12-17 12:00:00");
+    const std::string midnight = at("2026-12-17 00:00:00");
+    const std::string half_past_noon = at("2026-12-17 12:30:00", "Minute");
+    const std::string seven = at("2026-12-16 19:00:00");
+    const std::string three = at("2026-12-17 03:00:00");
+    expect_values(kNow, {
+                            {"12 時 34 分", twelve_34.c_str()},
+                            {"12時34分", twelve_34.c_str()},
+                            {"12 時", noon.c_str()},
+                            {"明日 の 12 時", noon.c_str()},
+                            {"12時半", half_past_noon.c_str()},
+                            {"夜中の12時", midnight.c_str()},
+                            {"夜12時", midnight.c_str()},
+                            {"今夜12時", midnight.c_str()},
+                            {"夜の12時半", at("2026-12-17 00:30:00", "Minute").c_str()},
+                            // The midnight of a day's night starts the day after it.
+                            {"今日の夜12時", midnight.c_str()},
+                            {"明日の夜12時", at("2026-12-18 00:00:00").c_str()},
+                            {"金曜日の夜中の12時", at("2026-12-19 00:00:00").c_str()},
+                            {"明日の0時", midnight.c_str()},
+                            {"夜中の3時", three.c_str()},
+                            {"7 時", seven.c_str()},
+                        });
+    const std::string twelve_34_at_night = at("2026-12-17 00:34:00", "Minute");
+    expect_absent(kNow, {
+                            {"12 時 34 分", twelve_34_at_night.c_str()},
+                            {"明日 の 12 時", midnight.c_str()},
+                            {"今日の夜12時", at("2026-12-16 00:00:00").c_str()},
+                            {"12時半", at("2026-12-17 00:30:00", "Minute").c_str()},
+                        });
 }
 
 TEST(JapaneseClock, TwentyFourOClockTakesNoMinutesAndKeepsTheSentence) {
@@ -279,6 +322,26 @@ TEST(JapaneseDates, ToJoinsTwoTimesAsAndNotIntoOne) {
     }
     const std::string monday_ten = "Time(2024-05-20 10:00:00 +09:00, Hour, Exact, latent: false)";
     expect_values("2024-05-15 10:00:00", {{"月曜日の10時", monday_ten.c_str()}});
+}
+
+TEST(JapaneseDates, AnOffsetFromATimeIsOneTime) {
+    // Wednesday 16 December 2026, 09:30: 後 after a count of weeks makes one
+    // day of it, from now or from the time before から.
+    constexpr const char* kNow = "2026-12-16 09:30:00";
+    const std::string in_two_weeks = day("2026-12-30");
+    expect_values(kNow, {
+                            {"今 から 2 週間 後", in_two_weeks.c_str()},
+                            {"今から2週間後", in_two_weeks.c_str()},
+                            {"2 週間 後", in_two_weeks.c_str()},
+                            {"3月1日から2週間後", day("2027-03-15").c_str()},
+                            {"今 から 10 分 後", "Time(2026-12-16 09:40:00 +09:00, Second, Exact, latent: false)"},
+                            // Without 後, the weeks are a stretch.
+                            {"今から2週間", between("2026-12-16 09:30:00", "2027-01-04 00:00:00").c_str()},
+                        });
+    expect_absent(kNow, {
+                            {"今 から 2 週間 後", "After(2027-01-04 00:00:00 +09:00, Exact, latent: false)"},
+                            {"今 から 2 週間 後", "After(2026-12-30 09:30:00 +09:00, Exact, latent: false)"},
+                        });
 }
 
 TEST(JapaneseDates, DigitsEraYearsAndIntervals) {

@@ -57,12 +57,18 @@ std::vector<std::string> reported(const BuiltinEntityParser& parser, std::string
     return out;
 }
 
-TEST(JapaneseExtraction, FractionsAndFullWidthDecimalsOfWordSplitSentences) {
+// Exactly what each sentence reports, in order.
+struct Reported {
+    const char* sentence;
+    std::vector<std::string> wanted;
+};
+void expect_reported(std::initializer_list<Reported> cases) {
     const BuiltinEntityParser parser = japanese_parser();
-    const struct {
-        const char* sentence;
-        std::vector<std::string> wanted;
-    } cases[] = {
+    for (const Reported& c : cases) EXPECT_EQ(reported(parser, c.sentence), c.wanted) << c.sentence;
+}
+
+TEST(JapaneseExtraction, FractionsAndFullWidthDecimalsOfWordSplitSentences) {
+    expect_reported({
         // The denominator comes first: 4分の3 is three quarters, not 3.
         {"ケーキ の 4 分 の 3 を 食べた", {"4 分 の 3 = Float(0.75)"}},
         {"三 分 の 一", {"三 分 の 一 = Float(0.3333333333333333)"}},
@@ -76,10 +82,28 @@ TEST(JapaneseExtraction, FractionsAndFullWidthDecimalsOfWordSplitSentences) {
         {"１.５ 万 円", {"１.５ 万 円 = AmountOfMoney(15000, Exact, \"JPY\")"}},
         {"２．５", {"２．５ = Float(2.5)"}},
         {"３，１４", {"３，１４ = Float(3.14)"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(reported(parser, c.sentence), c.wanted) << c.sentence;
-    }
+    });
+}
+
+TEST(JapaneseExtraction, KanjiNumeralsTenthsAndCommasOfWordSplitSentences) {
+    expect_reported({
+        // Kanji numerals split into words are one number.
+        {"人口 は 十二 万 三 千 人", {"十二 万 三 千 人 = Integer(123000)"}},
+        {"三 百 六 十 五", {"三 百 六 十 五 = Integer(365)"}},
+        {"一 千 万 円", {"一 千 万 円 = AmountOfMoney(10000000, Exact, \"JPY\")"}},
+        {"千 円", {"千 円 = AmountOfMoney(1000, Exact, \"JPY\")"}},
+        // 割半 is half a tenth more.
+        {"音量 を ５ 割 半 に して", {"５ 割 半 = Percentage(55)"}},
+        {"３ 割", {"３ 割 = Percentage(30)"}},
+        {"3 割 5 分 引き", {"3 割 5 分 = Percentage(35)"}},
+        {"5 分 待って", {"5 分 = Duration(Period { Minute: 5 }, Exact)"}},
+        // The ideographic comma lists numbers; a full stop is a decimal point.
+        {"６ 、 ５", {"６ = Integer(6)", "５ = Integer(5)"}},
+        {"6.5", {"6.5 = Float(6.5)"}},
+        // Fractions in words: the denominator first.
+        {"ピザ の 3 分 の 1", {"3 分 の 1 = Float(0.3333333333333333)"}},
+        {"八 分 の 五", {"八 分 の 五 = Float(0.625)"}},
+    });
 }
 
 // An entity starts and ends at a word edge: a sentence written without

@@ -26,8 +26,8 @@ TEST(JapaneseNumerals, ComposeOnlyASmallerNumberAfterAUnit) {
         // 億 takes up to 99999999 after it.
         {"一億99999999", OutputKind::Number, {"一億99999999 = Integer(199999999)"}},
         {"一億99999990", OutputKind::Number, {"一億99999990 = Integer(199999990)"}},
-        // No rule reads 一千 as a thousand, and 万 takes at most 9999.
-        {"一千万", OutputKind::Number, {"一 = Integer(1)", "千万 = Integer(10000000)"}},
+        // 一千 is a thousand, before 万 too; 万 takes at most 9999.
+        {"一千万", OutputKind::Number, {"一千万 = Integer(10000000)"}},
         {"12345万", OutputKind::Number, {"12345 = Integer(12345)", "万 = Integer(10000)"}},
         {"マイナスマイナス五", OutputKind::Number, {"マイナス五 = Integer(-5)"}},
         {"三点一四", OutputKind::Number, {"三点一四 = Float(3.14)"}},

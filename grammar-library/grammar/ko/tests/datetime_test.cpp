@@ -34,11 +34,11 @@ TEST(KoreanDateTimeSymbols, TheDateTimeBuilderTakesTheNumbersAfterTheNumbersRule
     ASSERT_EQ(b.symbols().size(), 38u);
     ASSERT_TRUE(build_rules_ko_datetime(b));
     const SymbolTable& t = b.symbols();
-    ASSERT_EQ(t.size(), 263u);
+    ASSERT_EQ(t.size(), 264u);
     EXPECT_EQ(t.text(Sym{38}), ",");
     EXPECT_EQ(t.text(Sym{39}), R"(intersect by ",")");
     EXPECT_EQ(t.text(Sym{43}), "<date>에");
-    EXPECT_EQ(t.text(Sym{262}), "<duration> from <time>");
+    EXPECT_EQ(t.text(Sym{263}), "<duration> from <time>");
 
     const RuleSet set = std::move(b).build();
     const auto terminal = rule_names(set.terminal_rules(), set.symbols());
@@ -158,6 +158,52 @@ TEST(KoreanDateTimeResolution, ClockTimesAndTheHalvesOfTheDay) {
 }
 
 // Shapes that must give no time over the whole sentence.
+TEST(KoreanDateTimeResolution, RangesOffsetsAndTheMidnightOfTonight) {
+    // Wednesday 2026-12-16, 09:30 in Seoul.
+    constexpr const char* kNow = "2026-12-16 09:30:00";
+    const std::string september = "Between(2027-09-03 00:00:00 +09:00, 2027-09-13 00:00:00 +09:00, Exact, latent: false)";
+    const std::string three_weeks = "Between(2026-12-17 00:00:00 +09:00, 2027-01-07 00:00:00 +09:00, Exact, latent: false)";
+    const std::string tonight = "Time(2026-12-17 00:00:00 +09:00, Hour, Exact, latent: false)";
+    expect_resolutions({
+        // One stretch from the first day to the second, however it is said.
+        {kNow, "9월 3일에서 12일 사이", september.c_str()},
+        {kNow, "9월 3일에서 12일 사이에", september.c_str()},
+        {kNow, "9월 3일부터 12일까지", september.c_str()},
+        {kNow, "1월 5일부터 10일까지", "Between(2027-01-05 00:00:00 +09:00, 2027-01-11 00:00:00 +09:00, Exact, latent: false)"},
+        // A duration from a time: the stretch it covers, its last day held.
+        {kNow, "내일부터 3주", three_weeks.c_str()},
+        {kNow, "내일부터 3주 동안", three_weeks.c_str()},
+        {kNow, "내일부터 3일", "Between(2026-12-17 00:00:00 +09:00, 2026-12-20 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "3시부터 2시간", "Between(2026-12-16 15:00:00 +09:00, 2026-12-16 17:00:00 +09:00, Exact, latent: false)"},
+        // A month after 지난 is that month; only 개월 and 달 count months.
+        {kNow, "지난 3월", "Time(2026-03-01 00:00:00 +09:00, Month, Exact, latent: false)"},
+        {kNow, "지난 3개월", "Between(2026-09-01 00:00:00 +09:00, 2026-12-01 00:00:00 +09:00, Exact, latent: false)"},
+        {kNow, "다음 3개월", "Between(2027-01-01 00:00:00 +09:00, 2027-04-01 00:00:00 +09:00, Exact, latent: false)"},
+        // 밤 12시 of a day is the midnight that ends it, still to come.
+        {kNow, "오늘 밤 12시", tonight.c_str()},
+        {kNow, "밤 12시", tonight.c_str()},
+        {kNow, "오늘 저녁 12시", tonight.c_str()},
+        {kNow, "내일 밤 12시", "Time(2026-12-18 00:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "금요일 밤 12시", "Time(2026-12-19 00:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "오늘 밤 11시", "Time(2026-12-16 23:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "오늘 오후 12시", "Time(2026-12-16 12:00:00 +09:00, Hour, Exact, latent: false)"},
+        // A time of day before the day it falls on.
+        {kNow, "3시 내일", "Time(2026-12-17 03:00:00 +09:00, Hour, Exact, latent: false)"},
+        {kNow, "오후 3시 내일", "Time(2026-12-17 15:00:00 +09:00, Hour, Exact, latent: false)"},
+    });
+    // Values that these shapes no longer give.
+    const TimeContext now = seoul(kNow);
+    const std::string gone = "Time(2026-12-16 00:00:00 +09:00, Hour, Exact, latent: false)";
+    EXPECT_FALSE(testing::contains(resolved("오늘 밤 12시", now), gone));
+    EXPECT_FALSE(testing::contains(resolved("지난 3월", now),
+                                   "Between(2026-09-01 00:00:00 +09:00, 2026-12-01 00:00:00 +09:00, Exact, latent: false)"));
+    // 10일 is the tenth, not the hour eleven.
+    EXPECT_FALSE(testing::contains(resolved("1월 5일부터 10일까지", now),
+                                   "Between(2027-01-05 00:00:00 +09:00, 2027-01-05 11:00:00 +09:00, Exact, latent: false)"));
+    // A count from now is still not placed by a longer time before it.
+    EXPECT_TRUE(resolved("올해 다음 주", now).empty());
+}
+
 TEST(KoreanDateTimeResolution, ShapesThatNameNoTime) {
     for (const char* s : {"13월", "0월", "32일", "0년", "25시", "60초", "삼십구일", "2019-02-30", "4/31", "12/32",
                           "24시 반", "3시 60", "몇 시", "몇 월", "앞으로 0주", "1000년 후"}) {

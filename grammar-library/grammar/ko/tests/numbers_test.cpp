@@ -25,13 +25,14 @@ void check(std::initializer_list<testing::ReadingCase> cases) {
 
 TEST(KoreanNumbers, NumeralsAndTheirCompositions) {
     check({
-        // Sino-Korean numerals up to 조, each part counting the syllable it
+        // Sino-Korean numerals up to 조, each part counting the digit it
         // opens with.
         {"구천구백구십구조구천구백구십구억구천구백구십구만구천구백구십구", OutputKind::Number,
          {"구천구백구십구조구천구백구십구억구천구백구십구만구천구백구십구 = Integer(9999999999999999)"}, {}},
         {"억오천만", OutputKind::Number, {"억오천만 = Integer(150000000)"}, {}},
         {"일억", OutputKind::Number, {"일억 = Integer(100000000)"}, {}},
-        {"삼오", OutputKind::Number, {"삼오 = Integer(3)"}, {}},
+        // Two digits side by side spell no numeral.
+        {"삼오", OutputKind::Number, {}, {"삼오"}},
         // A number after one that ends on a unit adds to it when it is below
         // that unit: the unit written last decides.
         {"삼백만 오천", OutputKind::Number, {"삼백만 오천 = Integer(3005000)"}, {}},

@@ -66,5 +66,50 @@ TEST(KoreanReadings, ShiAloneIsTheHourOfTheClock) {
     });
 }
 
+TEST(KoreanReadings, SyllablesReadAsANumberSpellOneNumeral) {
+    check({
+        // Two digit syllables side by side are a word: 사이 (between), 오이,
+        // 이사, 구이.
+        {"사이", OutputKind::Number, {}, {"사이"}},
+        {"둘 사이에", OutputKind::Number, {"둘 = Integer(2)"}, {"사이"}},
+        {"오이 두 개", OutputKind::Number, {"두 = Integer(2)"}, {"오이"}},
+        {"이사 가는 날", OutputKind::Number, {}, {"이사"}},
+        {"생선 구이", OutputKind::Number, {}, {"구이"}},
+        // A digit before each unit and one at the end still spell a numeral.
+        {"사십", OutputKind::Number, {"사십 = Integer(40)"}, {}},
+        {"이십삼", OutputKind::Number, {"이십삼 = Integer(23)"}, {}},
+        {"삼백오십", OutputKind::Number, {"삼백오십 = Integer(350)"}, {}},
+        {"오만", OutputKind::Number, {"오만 = Integer(50000)"}, {}},
+        {"일천구백", OutputKind::Number, {"일천구백 = Integer(1900)"}, {}},
+        // Tens and units in words compose; digits and the syllable after them
+        // are a number and its counter.
+        {"열 하나", OutputKind::Number, {"열 하나 = Integer(11)"}, {}},
+        {"삼십 사", OutputKind::Number, {"삼십 사 = Integer(34)"}, {}},
+        {"10일까지", OutputKind::Number, {}, {"10일 = Integer(11)"}},
+        {"20일", OutputKind::Number, {}, {"20일 = Integer(21)"}},
+        // 음수 makes the number after it negative, as 마이너스 does.
+        {"음수 일천구백", OutputKind::Number, {"음수 일천구백 = Integer(-1900)"}, {"일천구백 = Integer(1900)"}},
+        {"음수 5", OutputKind::Number, {"음수 5 = Integer(-5)"}, {}},
+        {"마이너스 삼", OutputKind::Number, {"마이너스 삼 = Integer(-3)"}, {}},
+    });
+}
+
+TEST(KoreanReadings, TheUnitsDigitAndTheParticlesWrittenOnAValue) {
+    check({
+        // A units digit written on the last unit counts, except 이, the
+        // particle there.
+        {"3백일", OutputKind::Number, {"3백일 = Integer(301)"}, {"3백일 = Integer(300)"}},
+        {"2천오", OutputKind::Number, {"2천오 = Integer(2005)"}, {}},
+        {"5백이 넘는다", OutputKind::Number, {"5백 = Integer(500)"}, {"5백이 = Integer(502)"}},
+        {"3백", OutputKind::Number, {"3백 = Integer(300)"}, {}},
+        // Particles and copulas after a number, a date or an amount.
+        {"10개입니다", OutputKind::Number, {"10 = Integer(10)"}, {}},
+        {"5천 원입니다", OutputKind::AmountOfMoney, {"5천 원 = AmountOfMoney(5000, Exact, \"KRW\")"}, {}},
+        {"3만 원을 보냈다", OutputKind::AmountOfMoney, {"3만 원 = AmountOfMoney(30000, Exact, \"KRW\")"}, {}},
+        {"3월 15일을 기억해", OutputKind::Time, {"3월 15일 = Time(2013-03-15 00:00:00 +00:00, Day, Exact, latent: false)"}, {}},
+        {"12월 25일의 날씨", OutputKind::Time, {"12월 25일 = Time(2013-12-25 00:00:00 +00:00, Day, Exact, latent: false)"}, {}},
+    });
+}
+
 }  // namespace
 }  // namespace grammar::ko

@@ -1,5 +1,7 @@
 #include "grammar/parser/training.hpp"
 
+#include "grammar/engine/text_map.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "grammar/engine/parse.hpp"
+#include "grammar/engine/text_map.hpp"
 #include "grammar/parser/grammar_parser.hpp"
 #include "vokra/common/text.hpp"
 
@@ -191,11 +194,17 @@ vokra::common::Result<RankingAgreement> ranking_agreement(const GrammarParser& p
         const auto context = reference ? TimeContext::around(*reference) : std::nullopt;
         if (!context) return std::unexpected(Error(fmt::format("corpus line {}: the reference does not exist", e.line)));
         const OutputKind kinds[] = {e.kind};
-        auto matches = parser.parse(e.sentence, *context, kinds);
+        // A language written without spaces reads the sentence with its
+        // words joined, as extraction does.
+        const bool join = parses_without_white_space(corpus.language);
+        const std::string sentence = join ? MappedText::remove_white_space(e.sentence).text() : e.sentence;
+        const std::string span = join ? MappedText::remove_white_space(e.span).text() : e.span;
+        auto matches = parser.parse(sentence, *context, kinds);
         if (!matches) return std::unexpected(Error(fmt::format("corpus line {}", e.line), Error(matches.error().display())));
         bool agreed = false;
         for (const ParserMatch& m : *matches) {
-            if (e.sentence.substr(m.byte_range.start, m.byte_range.size()) == e.span && debug_text(m.value) == e.value) {
+            if (std::string_view(sentence).substr(m.byte_range.start, m.byte_range.size()) == span &&
+                debug_text(m.value) == e.value) {
                 agreed = true;
             }
         }

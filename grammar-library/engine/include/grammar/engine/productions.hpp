@@ -489,6 +489,13 @@ struct BeforeTime {
 };
 inline constexpr BeforeTime before_time{};
 
+// The stretch a duration long that starts at a time ("내일부터 3주": three
+// weeks from the start of tomorrow), its end excluded.
+struct SpanForDuration {
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Dur& d) const;
+};
+inline constexpr SpanForDuration span_for_duration{};
+
 // --- cycles --------------------------------------------------------------------------------
 
 // A calendar unit as a cycle ("week", "semaine").

@@ -5,6 +5,7 @@
 
 #include "grammar/engine/productions.hpp"
 #include "grammar/ja/rules.hpp"
+#include "rules/japanese.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
 
@@ -41,8 +42,13 @@ GrammarResult<void> build_rules_ja_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("last n <cycle>").text("過去").integer().cycle().text("間で?").produce(produce::cycle_run(-1)));
     VOKRA_TRY(b.rule("last n <cycle>").text("過去").integer().cycle().text("間で?").produce(produce::cycle_run(-1)));
     VOKRA_TRY(b.rule("last n <cycle>").text("ここ").integer().cycle().text("間?で").produce(produce::cycle_run(-1)));
+    // 今から2週間後 is one day two weeks from now, not the two weeks.
     VOKRA_TRY(b.rule("next n <cycle>").text("次の|これから|今から|今後").integer().cycle().text("間").produce(
-        produce::cycle_run(1)));
+        [](const Text& w, const Int& n, const Cyc& c, const Text& end,
+           std::string_view sentence) -> GrammarResult<Dimension> {
+            if (offset_word_follows(sentence, end.byte_range.end)) return std::unexpected(rule_error());
+            return produce::cycle_run(1)(w, n, c, end);
+        }));
     VOKRA_TRY(b.rule("<1..4> quarter").text("第").integer(quarter_number).cycle(quarter_grain).produce(
         produce::numbered_quarter));
     VOKRA_TRY(b.rule("<year> <1..4>quarter").time().text("第").integer(quarter_number).cycle(quarter_grain).produce(

@@ -77,6 +77,42 @@ struct InHalf {
     }
 };
 
+// The 12 of the night, midnight, with the minutes and seconds said after it.
+GrammarResult<TimeValue> midnight(const TimeOfDayForm& f) {
+    switch (f.kind) {
+        case TimeOfDayForm::Kind::Hour: return make_hour(0, false);
+        case TimeOfDayForm::Kind::HourMinute: return make_hour_minute(0, f.minute, false);
+        case TimeOfDayForm::Kind::HourMinuteSecond: return make_hour_minute_second(0, f.minute, f.second, false);
+    }
+    return std::unexpected(rule_error());
+}
+
+bool said_twelve(const TimeValue& t) {
+    const auto* tod = t.form.get_if<forms::TimeOfDay>();
+    return tod != nullptr && tod->value.full_hour == 12;
+}
+
+// A time of day in the small hours (夜中の3時); 夜中の12時 is midnight, the
+// 12 of the night, not noon.
+struct InSmallHours {
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t) const {
+        if (!said_twelve(*t)) return InHalf{true}(w, t);
+        VOKRA_TRY_ASSIGN(const TimeValue m, midnight(t->form.get_if<forms::TimeOfDay>()->value));
+        return Dimension(m);
+    }
+};
+
+// An hour of the small hours after a word of the night (夜3時, 夜の12時).
+struct SmallHourOfTheNight {
+    GrammarResult<Dimension> of(const TimeValue& t) const {
+        if (!said_twelve(t)) return in_hours(t, 0, 4);
+        VOKRA_TRY_ASSIGN(const TimeValue m, midnight(t.form.get_if<forms::TimeOfDay>()->value));
+        return Dimension(m);
+    }
+    GrammarResult<Dimension> operator()(const Time&, const Time& t) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Time&, const Text&, const Time& t) const { return of(*t); }
+};
+
 // The night of a day: 18:00 of it up to 3:00 of the day after.
 struct NightOf {
     GrammarResult<Dimension> of(const TimeValue& day) const {
@@ -95,9 +131,10 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     const auto hour = pred::integer_between(0, 23);
     const auto minute = pred::integer_between(0, 59);
     const auto hour_of = [](std::int64_t n) { return static_cast<std::uint32_t>(n); };
-    // 1時 to 12時 may be meant on either half of the day; 0時 is midnight, not
-    // noon, and 13時 and later are on the 24-hour clock.
-    const auto twelve_hour = [](std::int64_t h) { return h >= 1 && h <= 12; };
+    // 1時 to 11時 may be meant on either half of the day. 12時 is noon and 0時
+    // midnight, and 13時 and later are on the 24-hour clock: "12時34分" said
+    // at 13:00 is tomorrow's 12:34, not tonight's 0:34.
+    const auto twelve_hour = [](std::int64_t h) { return h >= 1 && h <= 11; };
 
     // --- clock times --------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("hour").integer(pred::integer_between(0, 24)).text("時").produce(
@@ -118,7 +155,7 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                                                                    hour_of(s->value), twelve_hour(h->value)));
                   }));
     VOKRA_TRY(b.rule("specific pm <time-of-day>").text("午後").time(HourIn{8, 12}).produce(InHalf{false}));
-    VOKRA_TRY(b.rule("<time-of-day> am").text("夜中の?").time(time_of_day).produce(InHalf{true}));
+    VOKRA_TRY(b.rule("<time-of-day> am").text("夜中の?").time(time_of_day).produce(InSmallHours{}));
 
     // --- noon and midnight ----------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("noon").text("昼|正午").produce(produce::fixed_hour(12)));
@@ -210,10 +247,14 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("afternoon <time-of-day>").text("昼の?").time(afternoon_hour).produce(InHours{13, 19}));
     const PartOfDayIs evening{P::Evening};
     const HourIn evening_hour{7, 11, 19, 23};
-    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(evening_hour).produce(InHours{19, 23}));
-    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(evening_hour).produce(InHours{19, 23}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(HourIn{0, 4}).produce(InHours{0, 4}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(HourIn{0, 4}).produce(InHours{0, 4}));
+    // 夕方 starts in the afternoon: 夕方5時 is 17:00.
+    const HourIn dusk_hour{4, 11, 16, 23};
+    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(dusk_hour).produce(InHours{16, 23}));
+    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(dusk_hour).produce(InHours{16, 23}));
+    // 夜12時 is midnight, the 12 of the night.
+    const HourIn small_hour{0, 4, 12, 12};
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(small_hour).produce(SmallHourOfTheNight{}));
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(small_hour).produce(SmallHourOfTheNight{}));
     VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(evening_hour).produce(InHours{19, 23}));
     VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(evening_hour).produce(InHours{19, 23}));
     return {};

@@ -98,6 +98,22 @@ bool latent_meal_or_not_part_of_day(const TimeValue& t) {
     return t.form.kind() != FormKind::PartOfDay;
 }
 
+// Midnight said with the night (夜12時, 夜中の0時) ends the night of the day
+// before it: 今日の夜12時 is tonight's midnight, the start of tomorrow.
+bool midnight_of_the_night(const Time& t, std::string_view sentence) {
+    const auto* tod = t->form.get_if<forms::TimeOfDay>();
+    if (tod == nullptr || tod->value.full_hour != 0) return false;
+    return sentence.substr(t.node->byte_range.start).starts_with("夜");
+}
+
+GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_view sentence) {
+    if (midnight_of_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
+        VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
+        return Dimension(time_intersect(next_day, *b));
+    }
+    return produce::intersect(a, b);
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
@@ -107,12 +123,14 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <time>")
                   .time(not_latent_nor_part_of_day)
                   .time(latent_meal_or_not_part_of_day)
-                  .produce(produce::intersect));
+                  .produce(joined_times));
     VOKRA_TRY(b.rule("intersect <time>")
                   .time(not_latent_nor_part_of_day)
                   .text("の")
                   .time(not_latent_nor_part_of_day)
-                  .produce(produce::intersect));
+                  .produce([](const Time& a, const Text&, const Time& c, std::string_view sentence) {
+                      return joined_times(a, c, sentence);
+                  }));
     // A particle after a time confirms it.
     VOKRA_TRY(b.rule("on, in, during <date>").time().text("中に?|の間").produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("on, in, during <date>").time().text("に").produce(produce::time_not_latent));

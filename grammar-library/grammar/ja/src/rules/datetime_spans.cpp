@@ -155,7 +155,11 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
     // --- limits counted from now ----------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("within <duration>").duration().text("以内に").produce(produce::within_duration));
     VOKRA_TRY(b.rule("by <time>").time().text("までに").produce(produce::from_now_until(false)));
-    VOKRA_TRY(b.rule("by <time>").text("向こう|今から").time().text("間").produce(produce::from_now_until(false)));
+    VOKRA_TRY(b.rule("by <time>").text("向こう|今から").time().text("間").produce(
+        [](const Text& w, const Time& t, const Text& end, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (offset_word_follows(sentence, end.byte_range.end)) return std::unexpected(rule_error());
+            return produce::from_now_until(false)(w, t, end);
+        }));
     VOKRA_TRY(b.rule("by the end of <time>").time().text("の?(?:終わり|末)までに").produce(produce::from_now_until(true)));
     VOKRA_TRY(b.rule("until the begining of the evening").text("昼間に").produce([](const Text&) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(const TimeValue evening, make_hour(18, false));
@@ -182,15 +186,17 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after <time>").time(neither_year_nor_day).text("後に?").produce(after));
     VOKRA_TRY(b.rule("since <time-of-day>").time().text("から|以来").produce(
         [](const Time& t, const Text&) { return as_time_value(since(*t)); }));
-    // 3月1日から2週間: from the time to the end of the n-th cycle from now.
+    // 3月1日から2週間: from the time to the end of the n-th cycle from now;
+    // 3月1日から2週間後 is one day, two weeks after the first of March.
     VOKRA_TRY(b.rule("since <time> and during <integer> <cycle>")
                   .time()
                   .text("から|以来")
                   .integer()
                   .cycle()
                   .text("間")
-                  .produce([](const Time& t, const Text&, const Int& n, const Cyc& c,
-                              const Text&) -> GrammarResult<Dimension> {
+                  .produce([](const Time& t, const Text&, const Int& n, const Cyc& c, const Text& w,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (offset_word_follows(sentence, w.byte_range.end)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(const TimeValue from, since(*t));
                       VOKRA_TRY_ASSIGN(const TimeValue to, cycle_nth(c->grain, n->value));
                       return Dimension(time_span(from, to, true));

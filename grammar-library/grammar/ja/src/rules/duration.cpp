@@ -10,6 +10,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
+#include "rules/japanese.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
 
@@ -95,7 +96,13 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> <duration>").duration(sum_head).duration(plain_sum_tail).produce(produce::duration_sum));
 
     // --- times counted from now or from another time ---------------------------------------------------
-    VOKRA_TRY(b.rule("<duration> from now").text("今から").duration().produce(produce::from_now));
+    // 今から2週間後 is read whole, as two weeks after now; the time two weeks
+    // from now is no base for 後 or 前.
+    VOKRA_TRY(b.rule("<duration> from now").text("今から").duration().produce(
+        [](const Text& w, const Dur& d, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (offset_word_follows(sentence, d.node->byte_range.end)) return std::unexpected(rule_error());
+            return produce::from_now(w, d);
+        }));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("前(?:の|に)?").produce(produce::ago));
     const auto after = [](const Time& t, const Text&, const Dur& d, const Text&) {
         return as_time_value(duration_after(*d, *t));

@@ -25,6 +25,14 @@ std::string normalize_digits(std::string_view text);
 // kanji before it do not join ("気温-5度" is minus five).
 bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset);
 
+// Whether 後 or 前 follows `end`: a count of days or weeks before it is the
+// length of an offset ("2週間後": two weeks from now), not a stretch of time.
+inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {
+    std::string_view rest = sentence.substr(end < sentence.size() ? end : sentence.size());
+    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    return rest.starts_with("後") || rest.starts_with("前");
+}
+
 // Intersections, weekday and month names, holidays, the days around today
 // and the ends of a day and a week.
 GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b);

@@ -32,7 +32,9 @@ constexpr std::string_view kCounterWords =
     "匹|回|曲|本|杯|点|種類|種|等|足|階|カ国|ヶ国|クラス|丁|件|体|勝|区|口|坪|基|局|席|式|振|挺|敗|束|校|株|機|歩|滴|発|"
     "社|票|組|艦|行|通り|通|隻|首|客|戸|着|箱|脚|軒|切れ|品|斤|粒|貫|句|巻|画|稿|筆|言|級)";
 
-constexpr std::string_view kDecimalPoint = "てん|テン|[、,，\\.．]|点";
+// The ideographic comma 、 lists items ("６、５": six and five); it is no
+// decimal point.
+constexpr std::string_view kDecimalPoint = "てん|テン|[,，\\.．]|点";
 
 // n times a unit kanji; the range of n is the filter's.
 auto times(std::int64_t unit, std::optional<std::uint8_t> grain = std::nullopt) {
@@ -147,7 +149,8 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("100").text("百").produce(produce::constant(100, 2)));
     VOKRA_TRY(b.rule("200..900").integer(pred::integer_between(2, 9)).text("百").produce(times(100, 2)));
     VOKRA_TRY(b.rule("1_000").text("千").produce(produce::constant(1000, 3)));
-    VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(2, 9)).text("千").produce(times(1000, 3)));
+    // 一千 is said before 万 ("一千万": ten million) as often as 千 alone.
+    VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(1, 9)).text("千").produce(times(1000, 3)));
     VOKRA_TRY(b.rule("10_000").text("万").produce(produce::constant(10000, 4)));
     VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
     VOKRA_TRY(b.rule("100_000_000").text("億").produce(produce::constant(100000000, 8)));
@@ -171,14 +174,14 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
 
     // --- decimals ---------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("float number")
-                  .text("((?:\\d|〇)*[、,，\\.．](?:\\d|〇)+)")
+                  .text("((?:\\d|〇)*[,，\\.．](?:\\d|〇)+)")
                   .in_passes()
                   .produce([](const Text& m) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(auto text, m.text(1));
                       std::string digits = normalize_digits(text);
-                      // Byte-wise, the set finds the first byte of 、，．
+                      // Byte-wise, the set finds the first byte of ，．
                       // as well.
-                      const std::size_t point = digits.find_first_of(",、，．.");
+                      const std::size_t point = digits.find_first_of(",，．.");
                       // A comma before three digits groups thousands ("3,000"):
                       // the digits rule reads it.
                       const std::size_t point_len = digits[point] == ',' || digits[point] == '.' ? 1 : 3;
@@ -188,7 +191,7 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                       }
                       // Only a full stop starts a decimal without its integer
                       // part (".5"); after a comma the digits begin the next
-                      // item of a list ("1時間、30分").
+                      // item of a list ("1時間,30分").
                       if (point == 0 && sep != ".") return std::unexpected(rule_error());
                       // The separator becomes a full stop; erased and
                       // assigned rather than replaced, which g++ 12 at -O3

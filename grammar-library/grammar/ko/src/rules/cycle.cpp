@@ -50,9 +50,18 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("the day before yesterday - 엊그제").text("그(?:제|재)|그저께|전전 ?날|재작일").produce(
         [](const Text&) { return two_days(-1); }));
 
+    // A count of months takes 개월 or 달: "지난 3월" is last March, "지난 3개월"
+    // the last three months.
     const auto count = pred::integer_between(1, 9999);
-    VOKRA_TRY(b.rule("last n <cycle>").text("지난").integer(count).cycle().produce(produce::cycle_run(-1)));
-    VOKRA_TRY(b.rule("next n <cycle>").text("다음").integer(count).cycle().produce(produce::cycle_run(1)));
+    const auto run = [](std::int64_t sign) {
+        return [sign](const Text& w, const Int& n, const Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            const auto& r = c.node->byte_range;
+            if (sentence.substr(r.start, r.end - r.start) == "월") return std::unexpected(rule_error());
+            return produce::cycle_run(sign)(w, n, c);
+        };
+    };
+    VOKRA_TRY(b.rule("last n <cycle>").text("지난").integer(count).cycle().produce(run(-1)));
+    VOKRA_TRY(b.rule("next n <cycle>").text("다음").integer(count).cycle().produce(run(1)));
 
     VOKRA_TRY(b.rule("<1..4> quarter").integer(pred::integer_between(1, 4)).cycle(is_quarter).produce(
         produce::numbered_quarter));

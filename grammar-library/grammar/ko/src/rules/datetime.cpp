@@ -60,10 +60,31 @@ GrammarResult<Dimension> one_digit_day(const Text& m) {
     return as_time_value(make_day_of_month(static_cast<std::uint32_t>(*d)));
 }
 
+// 밤 12시 and 저녁 12시 are the midnight that ends the evening.
+bool ends_the_night(const Time& t, std::string_view sentence) {
+    const auto* tod = t->form.get_if<forms::TimeOfDay>();
+    if (tod == nullptr || tod->value.full_hour != 12) return false;
+    const std::string_view text = sentence.substr(t.node->byte_range.start);
+    return text.starts_with("밤") || text.starts_with("저녁");
+}
+
 // The particle of a chain of times is taken once, by the whole chain
-// ("금요일 3시에"), not by its last time first.
+// ("금요일 3시에"), not by its last time first. The midnight that ends the
+// night of a day falls on the day after it: "오늘 밤 12시" is tonight's
+// midnight, not the one that began today.
 GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_view sentence) {
     if (took_its_particle(a, sentence) || took_its_particle(b, sentence)) return std::unexpected(rule_error());
+    // A day counted from today is placed by nothing but a time of day said
+    // before it ("3시 내일": three o'clock tomorrow; "올해 다음 주" is no
+    // week of January).
+    if (b->form.kind() == FormKind::Cycle &&
+        (a->form.kind() != FormKind::TimeOfDay || time_node_payload(*b) != Grain::Day)) {
+        return std::unexpected(rule_error());
+    }
+    if (ends_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
+        VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
+        return Dimension(time_intersect(next_day, *b));
+    }
     return produce::intersect(a, b);
 }
 
@@ -75,7 +96,7 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     const auto not_latent = pred::is_not_latent;
     // A part of the day or a meal after a time narrows it through its own
     // rule ("금요일 오후").
-    const auto placed = pred::form_is_not({FormKind::Cycle, FormKind::PartOfDay, FormKind::Meal});
+    const auto placed = pred::form_is_not({FormKind::PartOfDay, FormKind::Meal});
     // Adjacent times intersect from the right ("다음 주 (금요일 (오후 3시))"):
     // a first time that is itself an intersection would make the same value
     // once for every way of grouping the times. A part of the day before a

@@ -41,12 +41,20 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
         produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
     VOKRA_TRY(b.rule("since <time>").time().text("이래로?|이후로").produce(
         produce::open_interval(Bound::Start, Direction::After)));
-    VOKRA_TRY(b.rule("from <time> to <time>").time().text("부터").time().text("까지").produce(produce::span_through_days));
+    // "3일에서 12일 사이" is the same stretch as "3일부터 12일까지".
+    VOKRA_TRY(b.rule("from <time> to <time>").time().text("부터|에서").time().text("까지|사이에?").produce(
+        produce::span_through_days));
     const auto count = pred::integer_between(1, 9999);
     VOKRA_TRY(b.rule("during the last n cycle").text("과거").integer(count).cycle().produce(produce::cycle_run(-1)));
     VOKRA_TRY(b.rule("during the next n cycle").text("앞으로").integer(count).cycle().produce(produce::cycle_run(1)));
     return b.rule("<duration> from <time>").time().text("보다").duration().text("후에|뒤에").produce(
         produce::after_time);
+}
+
+GrammarResult<void> build_rules_ko_spans_for_durations(RuleSetBuilder& b) {
+    // "내일부터 3주": three weeks from the start of tomorrow, one stretch.
+    return b.rule("<time> for <duration>").time(pred::is_not_latent).text("부터").duration().produce(
+        produce::span_for_duration);
 }
 
 }  // namespace grammar::ko

@@ -1,5 +1,6 @@
 // The Korean rule set: the family builders in their fixed order, then the
-// digits counted in 만, 억 and 조, and the endings written on a value's word.
+// digits counted in 만, 억 and 조, the stretches a duration long from a time,
+// and the endings written on a value's word.
 
 #include "grammar/ko/rules.hpp"
 #include "vokra/common/try.hpp"
@@ -16,6 +17,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     VOKRA_TRY(build_rules_ko_money(b));
     VOKRA_TRY(build_rules_ko_percentage(b));
     VOKRA_TRY(build_rules_ko_counted_large_units(b));
+    VOKRA_TRY(build_rules_ko_spans_for_durations(b));
     // Korean writes particles, copulas and counters on the word of a value:
     // "3개를", "25도로", "5천 원을", "40도입니다" end at the value. A closed
     // list, so that a word merely starting with a number word stays a word.

@@ -119,6 +119,41 @@ IntegerValue sino_korean(std::string_view text) {
     return v;
 }
 
+// Whether syllables spell one Sino-Korean numeral: under each large unit
+// (조, 억, 만, in that order) the small units 천, 백, 십 in that order, each
+// with at most one digit before it, and one units digit at the end. Two
+// digits side by side spell a word ("사이", "오이", "이사"), not a number.
+bool spells_a_numeral(std::string_view text) {
+    constexpr std::string_view kSmall[] = {"십", "백", "천"};
+    constexpr std::string_view kLarge[] = {"만", "억", "조"};
+    const auto rank = [](std::span<const std::string_view> units, std::string_view s) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (units[i] == s) return static_cast<int>(i) + 1;
+        }
+        return 0;
+    };
+    int last_large = 4;
+    int last_small = 4;
+    bool digit = false;
+    for (std::size_t at = 0; at + kSyllable <= text.size(); at += kSyllable) {
+        const std::string_view s = text.substr(at, kSyllable);
+        if (const int r = rank(kSmall, s)) {
+            if (r >= last_small) return false;
+            last_small = r;
+            digit = false;
+        } else if (const int l = rank(kLarge, s)) {
+            if (l >= last_large) return false;
+            last_large = l;
+            last_small = 4;
+            digit = false;
+        } else {
+            if (digit) return false;
+            digit = true;
+        }
+    }
+    return true;
+}
+
 auto word_of(std::span<const NumberWord> table) {
     return [table](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(const auto text, m.text(1));
@@ -220,6 +255,14 @@ GrammarResult<IntegerValue> digits_counting_units(std::string_view text) {
             text.remove_prefix(u->word.size());
             continue;
         }
+        // A units digit in a syllable after the units ("3백일": 301).
+        if (const auto d = lookup_number_word(kSpokenDigits, text.substr(0, std::min(kSyllable, text.size())))) {
+            if (count != kNone) return std::unexpected(rule_error());
+            count = *d;
+            exponent = -1;
+            text.remove_prefix(kSyllable);
+            continue;
+        }
         const Unit* l = starting(kLarge);
         if (l == nullptr) return std::unexpected(rule_error());
         if (count != kNone) section += count;
@@ -278,7 +321,10 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
         return Dimension(v);
     }));
     VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
-        [](const Text& m) -> GrammarResult<Dimension> { return Dimension(sino_korean(m.whole())); }));
+        [](const Text& m) -> GrammarResult<Dimension> {
+            if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
+            return Dimension(sino_korean(m.whole()));
+        }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
                   .produce(word_of(kNativeUnits)));
@@ -294,10 +340,18 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer (20..90) - TYPE 2 and ordinals")
                   .text("(열|스물|서른|마흔|쉰|예순|일흔|여든|아흔)")
                   .produce(word_of(kNativeTens)));
+    // Tens and units in words ("스물 다섯", "열 하나", "삼십 사"): digits
+    // followed by a syllable are a number and its counter ("10일" is the
+    // tenth, not eleven).
     VOKRA_TRY(b.rule("integer (11..99) - TYPE 2")
                   .integer(pred::integer_between(10, 90), pred::integer_multiple_of(10))
                   .integer(pred::integer_between(1, 9))
-                  .produce([](const Int& tens, const Int& units) -> GrammarResult<Dimension> {
+                  .produce([](const Int& tens, const Int& units, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const auto in_digits = [sentence](const Int& n) {
+                          const char c = sentence[n.node->byte_range.start];
+                          return c >= '0' && c <= '9';
+                      };
+                      if (in_digits(tens) || in_digits(units)) return std::unexpected(rule_error());
                       return Dimension(plain_integer(tens->value + units->value));
                   }));
     // "12.5" of "1,012.5" is the tail of a longer number.
@@ -344,8 +398,9 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                   }));
     // A hyphen joined to the word or digit before it ("10-12",
     // "010-1234-5678") is no minus sign.
+    // 음수 says the number is negative: "음수 일천구백" is -1900.
     VOKRA_TRY(b.rule("numbers prefix with -, 마이너스, or 마이나스")
-                  .text(R"(-|마이너스\s?|마이나스\s?)")
+                  .text(R"(-|마이너스\s?|마이나스\s?|음수\s?)")
                   .number(pred::not_prefixed)
                   .produce([](const Text& sign, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
                       if (sign.whole() == "-" && joined_to_word_before(sentence, sign.byte_range.start)) {
@@ -383,9 +438,11 @@ GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b) {
             return Dimension(std::move(v));
         }));
     // Digits counting units in turn, as Korean groups them by 만: "3천 5백만"
-    // is 3천5백 만, 35,000,000; "2억 4천 7백만" is 247,000,000.
+    // is 3천5백 만, 35,000,000; "2억 4천 7백만" is 247,000,000. The units
+    // digit may be a syllable written on the last unit ("3백일": 301), but
+    // not 이, which there is the particle ("5백이 넘는다").
     return b.rule("digits counting unit words")
-        .text(R"(\d{1,4} ?[십백천만억조]+(?: ?\d{1,4} ?[십백천만억조]+)*(?: ?\d{1,4})?)")
+        .text(R"(\d{1,4} ?[십백천만억조]+(?: ?\d{1,4} ?[십백천만억조]+)*(?: ?\d{1,4}|[일삼사오육칠팔구])?)")
         .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
             if (joined_to_longer_number(sentence, m.byte_range.start, m.byte_range.end)) {
                 return std::unexpected(rule_error());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "grammar/engine/parse.hpp"
+#include "grammar/engine/text_map.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/grammar_parser.hpp"
 #include "grammar/parser/languages.hpp"
@@ -89,23 +90,27 @@ inline void expect_stash_holds_corpus(const Corpus& corpus, const std::vector<st
 }
 
 // The parser with the language's embedded model reports each example's value
-// over its span.
+// over its span. A language written without spaces reads the sentence with
+// its words joined, as extraction does.
 inline void expect_extraction_reports_corpus(const Corpus& corpus) {
     auto model = load_ranking_model(embedded_ranking_model(corpus.language));
     ASSERT_TRUE(model) << model.error().detail();
     const GrammarParser parser{language_rules(corpus.language), std::move(*model)};
+    const bool join = parses_without_white_space(corpus.language);
     for (const auto& e : corpus.examples) {
         const auto context = context_of(e);
         ASSERT_TRUE(context);
         const OutputKind kinds[] = {e.kind};
-        const auto matches = parser.parse(e.sentence, *context, kinds);
+        const std::string sentence = join ? MappedText::remove_white_space(e.sentence).text() : e.sentence;
+        const std::string wanted_span = join ? MappedText::remove_white_space(e.span).text() : e.span;
+        const auto matches = parser.parse(sentence, *context, kinds);
         ASSERT_TRUE(matches) << matches.error().display();
         std::vector<std::string> reported;
         bool found = false;
         for (const auto& m : *matches) {
-            const std::string span(e.sentence.substr(m.byte_range.start, m.byte_range.size()));
+            const std::string span(std::string_view(sentence).substr(m.byte_range.start, m.byte_range.size()));
             const std::string value = debug_text(m.value);
-            if (span == e.span && value == e.value) found = true;
+            if (span == wanted_span && value == e.value) found = true;
             reported.push_back(span + " = " + value);
         }
         EXPECT_TRUE(found) << where(e) << "; reported: " << ::testing::PrintToString(reported);

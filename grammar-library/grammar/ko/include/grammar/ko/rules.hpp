@@ -32,5 +32,8 @@ GrammarResult<void> build_rules_ko_percentage(RuleSetBuilder& b);
 // Registered after the seven families: digits counting the large units 만, 억
 // and 조 ("3만"), a second part of the numbers.
 GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b);
+// Registered after them: a stretch a duration long from a time ("내일부터
+// 3주"), a second part of the bounds.
+GrammarResult<void> build_rules_ko_spans_for_durations(RuleSetBuilder& b);
 
 }  // namespace grammar::ko
