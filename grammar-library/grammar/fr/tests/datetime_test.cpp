@@ -290,9 +290,12 @@ TEST(FrenchRelative, NextMonthOrDayIsTheComingOne) {
          "Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"lundi en huit", "2026-12-17 10:00:00", "Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)",
          "Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"},
-        // A weekday and a day of the month hold both.
-        {"vendredi 13", "2026-12-17 10:00:00", "Time(2027-08-13 00:00:00 +02:00, Day, Exact, latent: false)",
-         "Time(2027-01-13 00:00:00 +01:00, Day, Exact, latent: false)"},
+        // The day said is the date; the weekday before it never sends it to
+        // a month or a year where the two agree.
+        {"vendredi 13", "2026-12-17 10:00:00", "Time(2027-01-13 00:00:00 +01:00, Day, Exact, latent: false)",
+         "Time(2027-08-13 00:00:00 +02:00, Day, Exact, latent: false)"},
+        {"mardi 3", "2026-12-16 09:30:00", "Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)",
+         "Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)"},
         {"mardi 5 15h", "2026-12-17 10:00:00", "Time(2027-01-05 15:00:00 +01:00, Hour, Exact, latent: false)",
          "Time(2027-02-05 15:00:00 +01:00, Hour, Exact, latent: false)"},
         {"mai dernier", "2026-12-17 10:00:00", "Time(2026-05-01 00:00:00 +02:00, Month, Exact, latent: false)",

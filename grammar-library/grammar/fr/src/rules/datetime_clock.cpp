@@ -55,13 +55,6 @@ bool is_part_of_day(const TimeValue& t) {
 
 }  // namespace
 
-GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
-    if (t.form.kind() != FormKind::TimeOfDay) return t;
-    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
-    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
-    return on_clock(tod, true, t.precision);
-}
-
 GrammarResult<Dimension> HourWithItsWord::operator()(const produce::Time& t, const produce::Text& word) const {
     const std::size_t end = t.byte_range().end;
     const bool after_digit = end > 0 && std::isdigit(static_cast<unsigned char>(word.sentence[end - 1])) != 0;

@@ -15,6 +15,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     VOKRA_TRY(build_rules_fr_money(b));
     VOKRA_TRY(build_rules_fr_percentage(b));
     VOKRA_TRY(build_rules_fr_fractions(b));
+    VOKRA_TRY(build_rules_fr_said_times(b));
     return std::move(b).build();
 }
 

@@ -302,13 +302,30 @@ GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b) {
                   .integer(count)
                   .text("(demie?s?|tiers|quarts?)")
                   .produce(produce::fraction(kFractionWords)));
+    // Parts counted from two are plural ("deux cinquièmes"): a count before
+    // a singular ordinal is part of the ordinal's own number ("cent
+    // vingt-cinquième" is the 125th, "deux centième" the 200th).
     VOKRA_TRY(b.rule("fraction (ordinal)")
                   .integer(count)
                   .ordinal(pred::ordinal_between(3, 1'000'000))
-                  .produce([](const Int& n, const Ord& d) { return quotient(n->value, d->value); }));
+                  .produce([](const Int& n, const Ord& d, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::size_t end = d.byte_range().end;
+                      const bool plural = end > 0 && (sentence[end - 1] == 's' || sentence[end - 1] == 'S');
+                      if (n->value > 1 && !plural) return std::unexpected(rule_error());
+                      return quotient(n->value, d->value);
+                  }));
     // One digit over a larger one is a fraction, "3/4" and "1/2"; with "le"
     // before it ("le 3/4") or more digits ("25/12") it is a date.
-    return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
+    // "un sur trois", "8 sur 10": a part of a whole said over it.
+    return b.rule("<number> sur <number> fraction")
+        .integer(pred::integer_between(0, 999))
+        .text("sur")
+        .integer(pred::integer_between(2, 1000))
+        .produce([](const Int& n, const Text&, const Int& d) -> GrammarResult<Dimension> {
+            if (n->value > d->value) return std::unexpected(rule_error());
+            return quotient(n->value, d->value);
+        });
 }
 
 }  // namespace grammar::fr

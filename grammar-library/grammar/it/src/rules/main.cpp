@@ -15,6 +15,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(build_rules_it_money(b));
     VOKRA_TRY(build_rules_it_percentage(b));
     VOKRA_TRY(build_rules_it_fractions(b));
+    VOKRA_TRY(build_rules_it_said_times(b));
     return std::move(b).build();
 }
 
