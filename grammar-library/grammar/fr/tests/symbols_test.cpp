@@ -38,7 +38,7 @@ TEST(FrenchSymbols, TheNumbersBuilderTakesSymbolsZeroTo86) {
         {61, "22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme"},
         {71, "(sept|huit|non)ante"},
         {75, "72..79, 82..89, 92..99, (Belgium and Switzerland)"},
-        {76, "(cent|mill|million|milliard)i[èe]me"},
+        {76, "(cent|mill|million|milliard)i[èe]mes?"},
         {86, "le <ordinal>"},
     };
     for (const auto& [sym, text] : fixed) EXPECT_EQ(t.text(Sym{sym}), text) << sym;
