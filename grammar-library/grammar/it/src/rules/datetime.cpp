@@ -124,8 +124,9 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
                   .text("e (?:le|l')")
                   .time(time_of_day)
                   .produce(produce::time_of_day_span(false)));
+    // "ora di pranzo" is lunch time, not now at lunch: "now" ties to nothing.
     VOKRA_TRY(b.rule("intersect by 'of'")
-                  .time(pred::is_not_latent)
+                  .time(pred::is_not_latent, pred::form_is_not(FormKind::Cycle))
                   .text("di")
                   .time(pred::is_not_latent)
                   .produce(produce::intersect));
