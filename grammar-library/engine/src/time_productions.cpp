@@ -625,27 +625,33 @@ GrammarResult<Dimension> FromNowUntil::operator()(const Text&, const Time& t) co
 
 namespace grammar {
 
-GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
+GrammarResult<TimeValue> on_clock(const TimeValue& t, bool twelve_hour) {
     if (t.form.kind() != FormKind::TimeOfDay) return t;
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
-    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
     TimeValue time;
     switch (tod.kind) {
         case TimeOfDayForm::Kind::Hour: {
-            VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, true));
+            VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, twelve_hour));
             break;
         }
         case TimeOfDayForm::Kind::HourMinute: {
-            VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, true));
+            VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, twelve_hour));
             break;
         }
         case TimeOfDayForm::Kind::HourMinuteSecond: {
-            VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, true));
+            VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, twelve_hour));
             break;
         }
     }
     time.precision = t.precision;
     return time;
+}
+
+GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
+    if (t.form.kind() != FormKind::TimeOfDay) return t;
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
+    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
+    return on_clock(t, true);
 }
 
 }  // namespace grammar

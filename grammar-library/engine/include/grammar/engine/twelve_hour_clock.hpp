@@ -8,6 +8,10 @@
 
 namespace grammar {
 
+// A time of day read again on the clock asked, its precision kept; any
+// other time is unchanged.
+GrammarResult<TimeValue> on_clock(const TimeValue& t, bool twelve_hour);
+
 // The time of day re-read on the 12-hour clock: an hour from 1 to 12 on the
 // 24-hour clock may then be either half of the day. Any other time is
 // unchanged.
