@@ -487,6 +487,7 @@ TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
         {"il est 8 heures", {"il est 8 heures = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
         {"Il est 8h30", {"Il est 8h30 = Time(2026-12-17 08:30:00 +01:00, Minute, Exact, latent: false)"}},
         {"il est midi", {"il est midi = Time(2026-12-16 12:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"il est presque 9h", {"il est presque 9h = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
         // The half of the day said after a time, in words or am/pm, picks the hour.
         {"à 7h56 du soir", {"à 7h56 du soir = Time(2026-12-16 19:56:00 +01:00, Minute, Exact, latent: false)"}},
         {"7:56:30 pm", {"7:56:30 pm = Time(2026-12-16 19:56:30 +01:00, Second, Exact, latent: false)"}},

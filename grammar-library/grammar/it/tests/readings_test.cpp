@@ -131,6 +131,17 @@ TEST(ItalianReadings, TimesAsPeopleSayThem) {
         {"è mezzogiorno", {"è mezzogiorno = Time(2026-12-16 12:00:00 +01:00, Hour, Exact, latent: false)"}},
         {"la riunione è alle 14h15", {"alle 14h15 = Time(2026-12-16 14:15:00 +01:00, Minute, Exact, latent: false)"}},
         {"la festa è l'8 marzo", {"l'8 marzo = Time(2027-03-08 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"sono quasi le 9", {"sono quasi le 9 = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // An hour takes its article after the words of approximation and of
+        // open ends; a plain "a" before a time is "at", "fino a" closes a span.
+        {"chiama la mamma domenica verso le 11",
+         {"domenica verso le 11 = Time(2026-12-20 11:00:00 +01:00, Hour, Approximate, latent: false)"}},
+        {"prima delle 18", {"prima delle 18 = Before(2026-12-16 18:00:00 +01:00, Exact, latent: false)"}},
+        {"dopo le 17", {"dopo le 17 = After(2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {"ricordami dopodomani a mezzogiorno",
+         {"dopodomani a mezzogiorno = Time(2026-12-18 12:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"domani fino a 17:00",
+         {"domani fino a 17:00 = Between(2026-12-17 00:00:00 +01:00, 2026-12-17 17:00:00 +01:00, Exact, latent: false)"}},
         // The half of the day after a time, in words or am/pm: one value.
         {"alle 7:00 di pomeriggio",
          {"alle 7:00 di pomeriggio = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},

@@ -196,7 +196,8 @@ GrammarResult<void> build_rules_fr_said_times(RuleSetBuilder& b) {
                   .relative_minute()
                   .produce(LatentHourAndMinutes{true}));
     VOKRA_TRY(b.rule("il est <time-of-day>")
-                  .text("il (?:est|était|etait|sera)|c'est|c'était|c'etait|ce sera")
+                  .text("il (?:est|était|etait|sera)(?: presque| bientôt| déjà| exactement)?|c'est|c'était|c'etait|"
+                        "ce sera")
                   .time(time_of_day)
                   .produce(SaidClockTime{}));
     // "pm" or "am" after a time, as written in messages: the half of the

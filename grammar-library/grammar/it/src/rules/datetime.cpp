@@ -102,7 +102,7 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
     const WordBoundariesScope whole_words(b, whole_word_boundaries());
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
     VOKRA_TRY(b.rule("sono le <time-of-day>")
-                  .text("(?:sono|erano|saranno) le")
+                  .text("(?:sono|erano|saranno)(?: quasi| già| appena| ormai)? le")
                   .time(time_of_day)
                   .produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("sono le <time-of-day>")
@@ -125,6 +125,16 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
                   .time(time_of_day)
                   .produce(produce::time_of_day_span(false)));
     // "ora di pranzo" is lunch time, not now at lunch: "now" ties to nothing.
+    // Hours take their article after the words of approximation and of
+    // open ends too: "verso le 11", "prima delle 18", "dopo le 17".
+    VOKRA_TRY(b.rule("around <time-of-day>")
+                  .text("(?:verso|intorno a) (?:le|l')|intorno all(?:e|')|verso l'")
+                  .time(time_of_day)
+                  .produce(produce::time_precision(Precision::Approximate).not_latent()));
+    VOKRA_TRY(b.rule("before <time-of-day>").text("prima dell(?:e|')|entro (?:le|l')").time(time_of_day).produce(
+        produce::open_interval(Bound::Start, Direction::Before).not_latent()));
+    VOKRA_TRY(b.rule("after <time-of-day>").text("dopo (?:le|l')").time(time_of_day).produce(
+        produce::open_interval(Bound::EndOnlyInterval, Direction::After).not_latent()));
     VOKRA_TRY(b.rule("intersect by 'of'")
                   .time(pred::is_not_latent, pred::form_is_not(FormKind::Cycle))
                   .text("di")
