@@ -142,6 +142,11 @@ TEST(ItalianReadings, TimesAsPeopleSayThem) {
          {"dopodomani a mezzogiorno = Time(2026-12-18 12:00:00 +01:00, Hour, Exact, latent: false)"}},
         {"domani fino a 17:00",
          {"domani fino a 17:00 = Between(2026-12-17 00:00:00 +01:00, 2026-12-17 17:00:00 +01:00, Exact, latent: false)"}},
+        // "ora di pranzo" is lunch time, not now at lunch.
+        {"è ora di pranzo",
+         {"ora di pranzo = Between(2026-12-16 12:00:00 +01:00, 2026-12-16 14:00:00 +01:00, Exact, latent: true)"}},
+        {"è ora di cena",
+         {"ora di cena = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 23:00:00 +01:00, Exact, latent: false)"}},
         // The half of the day after a time, in words or am/pm: one value.
         {"alle 7:00 di pomeriggio",
          {"alle 7:00 di pomeriggio = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},

@@ -36,7 +36,7 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
                   .text("(?:tard[ao] |fine (?:del(?:la)? ))?mattin(?:o|a(?:ta)?)|seconda mattina(?:ta)?|"
                         "mattin(?:o|a(?:ta))? (?:sul )?tardi")
                   .produce(part(10, 12, P::Morning)));
-    VOKRA_TRY(b.rule("lunch").text("(?:all' ?ora di )?pranzo|seconda colazione").produce(meal(12, 14, true)));
+    VOKRA_TRY(b.rule("lunch").text("(?:(?:all' ?)?ora di )?pranzo|seconda colazione").produce(meal(12, 14, true)));
     VOKRA_TRY(b.rule("after lunch").text("dopo (?:il )?pranzo").produce(produce::hours_today(13, 17, P::Afternoon)));
     VOKRA_TRY(b.rule("before lunch").text("prima d(?:i|el) pranzo").produce(produce::hours_today(10, 12, P::Morning)));
     VOKRA_TRY(b.rule("before work")
