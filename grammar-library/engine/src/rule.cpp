@@ -1,5 +1,6 @@
 #include "grammar/engine/rule.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "match_cache.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
+#include "vokra/common/try.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -177,10 +180,91 @@ GrammarResult<void> RuleSetBuilder::set_value_endings(std::string_view source) {
     return {};
 }
 
+GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
+    auto compiled = std::make_shared<CompiledReadingCues>();
+    const auto compile = [](const std::string& source, std::optional<Regex>& out) -> GrammarResult<void> {
+        if (source.empty()) return {};
+        auto re = Regex::compile(source);
+        if (!re) return std::unexpected(std::move(re).error());
+        out.emplace(std::move(*re));
+        return {};
+    };
+    VOKRA_TRY(compile(cues.time_before, compiled->time_before));
+    VOKRA_TRY(compile(cues.time_after, compiled->time_after));
+    VOKRA_TRY(compile(cues.time_words, compiled->time_words));
+    VOKRA_TRY(compile(cues.articles, compiled->articles));
+    reading_cues_ = std::move(compiled);
+    return {};
+}
+
 RuleSet RuleSetBuilder::build() && {
     RuleSet set(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
     set.set_value_endings(std::move(value_endings_));
+    set.set_reading_cues(std::move(reading_cues_));
     return set;
+}
+
+namespace {
+
+// Whether the expression matches text[start, end) whole.
+bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto ends = re.match_ends_at(text.substr(0, end), start);
+    return std::find(ends.begin(), ends.end(), end) != ends.end();
+}
+
+// The offset of the first character at or after `at` that is not white
+// space.
+std::uint32_t skip_white_space(std::string_view text, std::uint32_t at) {
+    while (at < text.size()) {
+        const Decoded d = decode_at(text, at);
+        if (!is_white_space(d.cp)) break;
+        at += d.len;
+    }
+    return at;
+}
+
+// The longest cue before a value: a few words.
+constexpr std::uint32_t kCueBytes = 32;
+
+}  // namespace
+
+bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || end > text.size() || start >= end) return false;
+    const CompiledReadingCues& cues = *reading_cues_;
+    if (cues.time_words && matches_whole(*cues.time_words, text, start, end)) return true;
+    if (cues.time_after) {
+        const std::uint32_t from = skip_white_space(text, end);
+        if (from < text.size() && !cues.time_after->match_ends_at(text, from).empty()) return true;
+    }
+    if (cues.time_before) {
+        // The cue ends where the white space before the value begins.
+        std::uint32_t cue_end = start;
+        while (cue_end > 0) {
+            std::uint32_t prev = cue_end - 1;
+            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+            if (!is_white_space(decode_at(text, prev).cp)) break;
+            cue_end = prev;
+        }
+        if (cue_end == start && cue_end > 0) return false;  // glued to the word before
+        const std::uint32_t lowest = cue_end > kCueBytes ? cue_end - kCueBytes : 0;
+        for (std::uint32_t at = lowest; at < cue_end; ++at) {
+            if (!vokra::common::is_utf8_boundary(text, at)) continue;
+            if (at > 0) {
+                std::uint32_t prev = at - 1;
+                while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+                if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
+            }
+            if (matches_whole(*cues.time_before, text, at, cue_end)) return true;
+        }
+    }
+    return false;
+}
+
+bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->articles || end > text.size() || start >= end) return false;
+    const std::uint32_t next = skip_white_space(text, end);
+    if (next == end || next >= text.size()) return false;
+    return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
 }
 
 bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {

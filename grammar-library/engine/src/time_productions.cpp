@@ -104,6 +104,19 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 
 }  // namespace grammar
 
+namespace grammar::produce {
+
+bool joins_unconfirmed_year_to_hours(const TimeValue& a, const TimeValue& b) noexcept {
+    const auto unconfirmed_year = [](const TimeValue& t) { return t.latent && t.form.kind() == FormKind::Year; };
+    const auto of_the_day = [](const TimeValue& t) {
+        const FormKind k = t.form.kind();
+        return k == FormKind::PartOfDay || k == FormKind::TimeOfDay || k == FormKind::Meal;
+    };
+    return (unconfirmed_year(a) && of_the_day(b)) || (unconfirmed_year(b) && of_the_day(a));
+}
+
+}  // namespace grammar::produce
+
 namespace grammar::pred {
 
 bool is_night(const TimeValue& t) noexcept {

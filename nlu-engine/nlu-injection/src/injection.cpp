@@ -11,6 +11,7 @@
 #include "vokra/common/io_error.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 #include "vokra/gazetteer/gazetteer_parser.hpp"
 #include "vokra/gazetteer/parser.hpp"
 #include "vokra/nlu/kinds.hpp"
@@ -41,6 +42,14 @@ template <class Cause>
 NluInjectionError internal(std::string message, Cause cause) {
     return NluInjectionError(Kind::InternalInjectionError, std::move(message), std::move(cause));
 }
+// An entity name of a request, as messages show it: escaped, and cut short
+// (a request may carry megabytes of name).
+std::string shown(std::string_view entity) {
+    const std::size_t end = vokra::common::utf8_offset_of_char(entity, 40);
+    if (end == entity.size()) return vokra::common::escape_control(entity);
+    return vokra::common::escape_control(entity.substr(0, end)) + "...";
+}
+
 NluInjectionError not_injectable(std::string message) {
     return NluInjectionError(Kind::EntityNotInjectable, std::move(message));
 }
@@ -146,18 +155,18 @@ std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(c
         const vokra::gazetteer::EntityParserMetadata* entry = nullptr;
         if (out.custom_entities.contains(entity)) {
             entry = find_entry(*custom_gazetteer, entity);
-            if (entry == nullptr) return std::unexpected(not_injectable("could not find entity '" + entity + "' in engine"));
+            if (entry == nullptr) return std::unexpected(not_injectable("could not find entity '" + shown(entity) + "' in engine"));
             dir = custom_gazetteer_dir;
         } else if (gazetteer_entity_kind_from_identifier(entity)) {
             if (!builtin_gazetteer)
-                return std::unexpected(not_injectable("could not find gazetteer entity '" + entity + "' in engine"));
+                return std::unexpected(not_injectable("could not find gazetteer entity '" + shown(entity) + "' in engine"));
             entry = find_entry(*builtin_gazetteer, entity);
-            if (entry == nullptr) return std::unexpected(not_injectable("could not find entity '" + entity + "' in engine"));
+            if (entry == nullptr) return std::unexpected(not_injectable("could not find entity '" + shown(entity) + "' in engine"));
             dir = *builtin_gazetteer_dir;
         } else if (grammar_entity_kind_from_identifier(entity)) {
-            return std::unexpected(not_injectable("Entity injection is not allowed for grammar entities: '" + entity + "'"));
+            return std::unexpected(not_injectable("Entity injection is not allowed for grammar entities: '" + shown(entity) + "'"));
         } else {
-            return std::unexpected(not_injectable("Unknown entity: '" + entity + "'"));
+            return std::unexpected(not_injectable("Unknown entity: '" + shown(entity) + "'"));
         }
         if (auto ok = check_folder_name(entry->entity_parser, "entity parser", dir / "metadata.json"); !ok)
             return std::unexpected(ok.error());

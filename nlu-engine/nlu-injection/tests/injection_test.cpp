@@ -122,6 +122,10 @@ TEST_F(Engine, RefusalsLeaveTheFolderUntouched) {
         {{{"vokra/musicArtist", {"x"}}},
          "Entity is not injectable: could not find gazetteer entity 'vokra/musicArtist' in engine"},
         {{{"colour", {"red"}}}, "Entity is not injectable: Unknown entity: 'colour'"},
+        // Names are shown escaped, and cut short when long.
+        {{{"col\xE2\x80\xAE" "our", {"red"}}}, "Entity is not injectable: Unknown entity: 'col\\u202eour'"},
+        {{{std::string(5000, 'c'), {"red"}}},
+         "Entity is not injectable: Unknown entity: '" + std::string(40, 'c') + "...'"},
     };
     for (const auto& c : cases) {
         auto r = inject_nlu_engine({.entity_values = c.values, .engine_dir = dir_});

@@ -41,6 +41,22 @@ Error unpronounceable(const EntityValues& values, const std::string& word, const
                              source.empty() ? "A value" : source, vokra::common::debug_quoted(word), why));
 }
 
+// Refuses a pronunciation of more than kMaxPronunciationPhones phones,
+// counted without reading further than the first one too many.
+Result<void> check_pronunciation_length(const std::string& word, std::string_view pronunciation) {
+    std::size_t phones = 0;
+    bool in_phone = false;
+    for (char c : pronunciation) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        if (!space && !in_phone && ++phones > kMaxPronunciationPhones)
+            return std::unexpected(Error(fmt::format("The pronunciation of the word {} in the provided lexicon has more "
+                                                     "than {} phones",
+                                                     vokra::common::escape_control(word), kMaxPronunciationPhones)));
+        in_phone = !space;
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
@@ -95,7 +111,10 @@ Result<void> inject_asr_with_lexicon(const AsrInjectionResources& resources, Ent
         if (entry == lexicon.end()) return std::unexpected(Error("Word " + word + " is not in the provided lexicon"));
         if (entry->second.empty())
             return std::unexpected(Error("Word " + word + " has no pronunciation in the provided lexicon"));
-        for (const std::string& pronunciation : entry->second) pairs.emplace_back(word, pronunciation);
+        for (const std::string& pronunciation : entry->second) {
+            if (auto ok = check_pronunciation_length(word, pronunciation); !ok) return ok;
+            pairs.emplace_back(word, pronunciation);
+        }
     }
     if (auto ok = update_speech_model(resources, values, collected->table, pairs, add_from_vanilla); !ok) return ok;
     log::info(kLog, "ASR injections done");

@@ -107,11 +107,16 @@ std::expected<void, InjectionError> update_pronunciation_graph(const std::array<
     std::vector<vokra_kaldi_pron_pair> pairs;
     pairs.reserve(texts.size());
     for (const auto& [word, pronunciation] : texts) pairs.push_back({word.c_str(), pronunciation.c_str()});
-    // The library reports its own trouble through its log; its return value
-    // is not a contract of this step.
-    (void)injection_augment_hcl_from_pron_string(paths[0].c_str(), paths[1].c_str(), paths[2].c_str(),
-                                                 paths[3].c_str(), pairs.data(), static_cast<uint32_t>(pairs.size()),
-                                                 augmentation_flag ? 1 : 0, lexicon ? lexicon->c_str() : nullptr);
+    // The library logs why it failed; the failure itself ends the step, so
+    // that an unwritten graph is not reported later as pronunciations the
+    // model does not take.
+    const std::int32_t status = injection_augment_hcl_from_pron_string(
+        paths[0].c_str(), paths[1].c_str(), paths[2].c_str(), paths[3].c_str(), pairs.data(),
+        static_cast<uint32_t>(pairs.size()), augmentation_flag ? 1 : 0, lexicon ? lexicon->c_str() : nullptr);
+    if (status != 0)
+        return std::unexpected(InjectionError::unrecoverable(vokra::common::Error(fmt::format(
+            "the decoding library could not write the pronunciations into {} (status {}, its log says why)",
+            vokra::common::debug_quoted(lexicon ? *lexicon : paths[1]), status))));
     return {};
 }
 

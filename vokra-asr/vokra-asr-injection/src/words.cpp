@@ -77,7 +77,9 @@ Result<void> check_entities_exist(const AsrInjectionResources& resources, const 
         if (files.contains(entity)) continue;
         std::string available;
         for (const auto& [name, file] : files) available += (available.empty() ? "\"" : ", \"") + name + "\"";
-        return std::unexpected(Error("Entity " + entity +
+        const std::string shown =
+            characters(entity) > 40 ? shortened(entity) : vokra::common::escape_control(entity);
+        return std::unexpected(Error("Entity " + shown +
                                      " doesn't exist. The entities available in the assistant are: [" + available + "]"));
     }
     return {};

@@ -130,6 +130,11 @@ TEST_P(Injection, RefusalsChangeNothingOnDisk) {
     const std::vector<Case> cases = {
         {request("garage", {{"salon", 1}}),
          "Entity garage doesn't exist. The entities available in the assistant are: [\"room\"]"},
+        // Names of entities are shown escaped, and cut short when long.
+        {request("gar\xE2\x80\xAE" "age", {{"salon", 1}}),
+         "Entity gar\\u202eage doesn't exist. The entities available in the assistant are: [\"room\"]"},
+        {request(std::string(5000, 'g'), {{"salon", 1}}),
+         "Entity " + std::string(40, 'g') + "... doesn't exist. The entities available in the assistant are: [\"room\"]"},
         {request("room", {{"big <eps>", 1}}), "Word <eps> of entity room is a reserved symbol of the speech model"},
         {request("room", {{"#0", 1}}), "Word #0 of entity room is a reserved symbol of the speech model"},
         {request("room", {{"#start_room", 1}}),
@@ -196,6 +201,12 @@ TEST_P(Injection, EveryNewWordIsUsableOrRefused) {
         {"salon", std::vector<std::string>{"<eps>"}, "", unknown_phone},
         {"salon", std::vector<std::string>{"s a # l o n"}, "", unknown_phone},
         {"salon", std::vector<std::string>{}, "", "Word salon has no pronunciation in the provided lexicon"},
+        {"salon", std::vector<std::string>{[] {
+             std::string phones;
+             for (int i = 0; i < 201; ++i) phones += "s ";
+             return phones;
+         }()},
+         "", "in the provided lexicon has more than 200 phones"},
     };
     const ToneModelRecipe shipped = recipe_;
     for (const Case& c : cases) {
@@ -262,6 +273,22 @@ TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
     with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, with_lexicon));
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
+}
+
+// The decoding library writes the new lexicon beside the old one; a write
+// that fails is reported as such, not later as unusable pronunciations.
+TEST_P(Injection, ALexiconTheLibraryCannotWriteIsAnError) {
+    const AsrInjectionResources r = resources();
+    const fs::path lexicon = GetParam() == ToneModelKind::DynamicV2 ? r.u_path : r.l_path;
+    fs::create_directories(lexicon.string() + ".tmp");  // in the way of the library's file
+    auto with_lexicon = request("room", {{"salon", 1}});
+    with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
+    auto failed = inject_entity_values(resources(), std::nullopt, with_lexicon);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().display().find("the decoding library could not write the pronunciations into " +
+                                            vokra::common::debug_quoted(lexicon.string())),
+              std::string::npos)
+        << failed.error().display();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Injection, ::testing::Values(ToneModelKind::DynamicV1, ToneModelKind::DynamicV2),

@@ -129,11 +129,11 @@ std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> Sha
         if (current_) return *current_;  // loaded while this call waited
     }
     vlog::info(kModule, "Loading model");
-    std::filesystem::path tried;
+    std::optional<vokra::asr::FolderIdentity> tried;
     auto loaded = [&]() -> std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> {
         auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
         if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
-        tried = *dir;
+        tried = vokra::asr::folder_identity(*dir);
         auto model = load(*dir);
         // One broken injection does not keep the recogniser from starting.
         if (model || !assistant_.asr || *dir == *assistant_.asr) return model;
@@ -143,7 +143,7 @@ std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> Sha
     }();
     std::lock_guard lock(mutex_);
     current_ = loaded;
-    current_dir_ = tried;
+    current_folder_ = tried;
     return loaded;
 }
 
@@ -156,15 +156,19 @@ void SharedModel::reload() {
         return;
     }
     // Injections are written aside and renamed into place whole, so a
-    // folder tried once (loaded or refused) does not change afterwards.
-    if (*dir == current_dir_) {
+    // folder tried once (loaded or refused) does not change afterwards; one
+    // swapped in under the same path (an in-place injection) is another
+    // folder. The identity is taken before the load: a swap during the load
+    // is seen by the next reload.
+    const auto identity = vokra::asr::folder_identity(*dir);
+    if (identity && identity == current_folder_) {
         vlog::info(kModule, "The model from {} is the newest and was loaded already",
                    vokra::common::escape_control(dir->string()));
         return;
     }
     auto model = load(*dir);
     std::lock_guard lock(mutex_);
-    current_dir_ = *dir;
+    current_folder_ = identity;
     if (!model) {
         vlog::error(kModule, "The model from {} cannot be loaded, the current model stays in use: {}",
                     vokra::common::escape_control(dir->string()), model.error().display());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -365,6 +368,31 @@ TEST(AsrService, AReloadTheProgramAsksForTakesUpANewerInjection) {
     ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
     TextListener listener(s.broker.address());
     EXPECT_EQ(hear_lights_on(s, listener), "lights ON");
+}
+
+// An in-place injection swaps a new folder in under the assistant's own
+// model path: the same path, another model.
+TEST(AsrService, AReloadTakesUpAModelSwappedInUnderTheSamePath) {
+    Service s;
+    ServiceLog log;
+    s.start(bus_audio());
+    TextListener listener(s.broker.address());
+    EXPECT_EQ(hear_lights_on(s, listener), "lights on");
+
+    const fs::path model = *s.assistant.asr;
+    const fs::path built = write_capital_on_injection(s, "20190302T080000000000000");
+    const fs::path staged = model.parent_path() / ".asr.inj.swapped";
+    fs::rename(built, staged);
+    fs::remove_all(built.parent_path());  // no injection is left to take
+    ASSERT_EQ(::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, model.c_str(), RENAME_EXCHANGE), 0);
+    fs::remove_all(staged);
+    ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("Every handler now decodes with the model from " + model.string()));
+    EXPECT_EQ(hear_lights_on(s, listener), "lights ON");
+
+    // Nothing changed since: the next reload keeps the model loaded.
+    ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("The model from " + model.string() + " is the newest and was loaded already"));
 }
 
 TEST(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "vokra/asr_injection/g2p.hpp"
 #include "vokra/asr_injection/inject.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/model.hpp"
@@ -56,6 +57,25 @@ TEST(SpeechInjection, NewRoomIsHeardAfterInjectionOnly) {
     ASSERT_TRUE(injected) << injected.error().display();
 
     EXPECT_EQ(heard(model, audio), command);
+}
+
+// The shipped set learns from every word of the dictionary: the digit 0
+// shows in one word only ("m-80"), which a set trained with words held out
+// lacked, so that a value such as "2024" was refused for an unknown letter.
+TEST(SpeechInjection, TheShippedSetKnowsEveryDigitTheDictionaryHolds) {
+    const char* build = std::getenv("VOKRA_TEST_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    auto model = vokra::asr_injection::G2pModel::load(fs::path(build) / "g2p-models", "en", std::nullopt);
+    ASSERT_TRUE(model) << model.error().display();
+    for (const char* word : {"42", "2024", "180"}) {
+        auto unknown = model->unknown_units(word, "");
+        ASSERT_TRUE(unknown);
+        EXPECT_TRUE(unknown->empty()) << word;
+    }
+    auto made = vokra::asr_injection::phonetize_words({"42"}, *model, 1, true, "");
+    ASSERT_TRUE(made) << made.error().display();
+    ASSERT_EQ(made->size(), 1u);
+    EXPECT_FALSE(made->front().second.empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // vokra-g2p-train <dictionary> <models dir> [<language>] [--evaluate]
 //   Trains the grapheme-to-phoneme model set of <language> (default "en")
-//   into <models dir>/<language> from a pronunciation dictionary, holding
-//   one word in twenty out of the training; with --evaluate, prints how the
-//   set does on the words held out.
+//   into <models dir>/<language> from the whole pronunciation dictionary;
+//   with --evaluate, holds one word in twenty out of the training and prints
+//   how the set does on them. (A letter that shows in few words, such as the
+//   digit 0, may show only in a word held out: the set trained for use takes
+//   every word.)
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<g2p::Entry> training, held_out;
-    g2p::hold_out(std::move(*entries), 20, &training, &held_out);
+    g2p::hold_out(std::move(*entries), evaluate ? 20 : 0, &training, &held_out);
     if (auto trained = g2p::train_model_set(training, std::filesystem::path(args[1]) / language, g2p::Options{});
         !trained) {
         std::fprintf(stderr, "%s\n", trained.error().display().c_str());

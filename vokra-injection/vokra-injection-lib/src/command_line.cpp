@@ -6,6 +6,7 @@
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/injection/clean.hpp"
+#include "vokra/injection/lock.hpp"
 
 namespace vokra::injection {
 
@@ -79,14 +80,23 @@ std::expected<void, Error> run_clean_command(const cli::CliContext& context, con
     if (!user_dir) return std::unexpected(Error(user_dir.error()));
     const cli::InjectionContext injection_context = cli::new_injection_context(assistant, *user_dir);
     const fs::path& root = injection_context.injections_root;
-    // Before the assistant's stamp decides which injections are current.
+    // Runs on the assistant take turns; then, before the assistant's stamp
+    // decides which injections are current, what a killed inject left is mended.
+    auto lock = AssistantLock::take(assistant);
+    if (!lock) return std::unexpected(lock.error());
     if (auto recovered = recover_interrupted_inject(assistant); !recovered)
         return std::unexpected(Error("failed to recover from an interrupted inject command", recovered.error()));
+    // No injection was ever made: nothing to clean, which is no failure.
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(root, missing))) {
+        log::info("vokra_injection::commands::clean", "nothing to clean: no injections dir {}",
+                  debug_quoted(root.string()));
+        return {};
+    }
     if (delete_all) {
         log::info("vokra_injection::commands::clean", "cleaning injections dir {}", debug_quoted(root.string()));
         std::error_code ec;
         const fs::file_status st = fs::symlink_status(root, ec);
-        if (!ec && !fs::exists(st)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
         if (!ec) {
             if (fs::is_symlink(st))
                 fs::remove(root, ec);
@@ -100,6 +110,12 @@ std::expected<void, Error> run_clean_command(const cli::CliContext& context, con
     }
     if (auto cleaned = clean_old_injections_dirs(injection_context); !cleaned)
         return std::unexpected(Error("failed to clean old injections dirs", cleaned.error()));
+    if (auto current = cli::current_injections_dir(injection_context);
+        current && !fs::exists(fs::symlink_status(*current, missing))) {
+        log::info("vokra_injection::commands::clean", "nothing left to clean: the assistant has no injections dir {}",
+                  debug_quoted(current->string()));
+        return {};
+    }
     if (auto cleaned = clean_current_assistant_injections_dirs(injection_context, keep_nfirst); !cleaned)
         return std::unexpected(Error("failed to clean current assistant injections dirs", cleaned.error()));
     return {};

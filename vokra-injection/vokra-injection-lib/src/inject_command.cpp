@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/injection/copy.hpp"
+#include "vokra/injection/lock.hpp"
 #include "vokra/injection/prepare.hpp"
 #include "vokra/injection/request.hpp"
 
@@ -34,20 +36,6 @@ namespace {
 constexpr std::string_view kModule = "vokra_injection::commands::inject";
 
 Error os_error(const std::error_code& ec) { return Error(ec.message()); }
-
-// Removes what is at the backup path: a link as a link, anything else as a
-// folder with its content (a regular file fails, it can't be listed).
-std::expected<void, Error> remove_backup(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        fs::remove(path, ec);
-        return ec ? std::unexpected(os_error(ec)) : std::expected<void, Error>{};
-    }
-    fs::directory_iterator probe(path, ec);
-    if (ec) return std::unexpected(os_error(ec));
-    fs::remove_all(path, ec);
-    return ec ? std::unexpected(os_error(ec)) : std::expected<void, Error>{};
-}
 
 // A model folder being injected in a copy beside it.
 struct Staged {
@@ -68,20 +56,143 @@ std::expected<Staged, Error> stage(const fs::path& model) {
     return Staged{real, *staged};
 }
 
-// Exchanges the injected copy with the model folder in one step.
-std::expected<void, Error> swap_into_place(const Staged& s) {
-    if (auto flushed = flush_to_disk(s.staged); !flushed) return flushed;
-    if (::renameat2(AT_FDCWD, s.staged.c_str(), AT_FDCWD, s.real.c_str(), RENAME_EXCHANGE) != 0)
-        return std::unexpected(Error("can't swap " + debug_quoted(s.staged.string()) + " with " +
-                                         debug_quoted(s.real.string()),
-                                     Error(std::error_code(errno, std::system_category()).message())));
-    std::error_code ec;
-    fs::remove_all(s.staged, ec);  // now the former model
-    // The swap is done: a folder that cannot be flushed only risks the
-    // former model coming back after a power loss.
-    if (auto flushed = flush_to_disk(s.real.parent_path(), false); !flushed)
-        log::warn(kModule, "{}", flushed.error().display());
+// The swaps of the injected copies into place, recorded in an extended
+// attribute of the assistant folder once every copy is complete and on the
+// disk: from then on the injection is committed, and a run killed among the
+// swaps is finished by the next one, so that the speech model and the engine
+// are never left one injected and the other not. Each record holds the
+// device and inode of the injected copy (which tell whether its swap was
+// done: the model's path then leads to it), its path and the model's path,
+// fields ended by NUL bytes.
+constexpr const char* kSwapsAttribute = "user.vokra.inject-swaps";
+
+bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
+
+struct Swap {
+    dev_t device = 0;
+    ino_t inode = 0;
+    fs::path staged;
+    fs::path real;
+};
+
+// The value of an extended attribute of the folder; empty when it has none.
+std::string read_attribute(const fs::path& folder, const char* name) {
+    const ssize_t size = ::getxattr(folder.c_str(), name, nullptr, 0);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::getxattr(folder.c_str(), name, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+Error system_error(std::string message, int err) {
+    return Error(std::move(message), Error(std::error_code(err, std::system_category()).message()));
+}
+
+std::vector<Swap> read_swaps(const fs::path& assistant_dir) {
+    std::vector<Swap> out;
+    const std::string text = read_attribute(assistant_dir, kSwapsAttribute);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1)
+        fields.push_back(text.substr(at, end - at));
+    for (std::size_t i = 0; i + 4 <= fields.size(); i += 4) {
+        Swap swap;
+        try {
+            swap.device = static_cast<dev_t>(std::stoull(fields[i]));
+            swap.inode = static_cast<ino_t>(std::stoull(fields[i + 1]));
+        } catch (const std::exception&) {
+            continue;
+        }
+        swap.staged = fields[i + 2];
+        swap.real = fields[i + 3];
+        out.push_back(std::move(swap));
+    }
+    return out;
+}
+
+// Records the swaps, or removes the record when there are none. Without
+// extended attributes nothing is recorded: a run killed among its swaps
+// then leaves them as they are.
+std::expected<void, Error> write_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
+    if (assistant_dir.empty()) return {};
+    if (swaps.empty()) {
+        if (::removexattr(assistant_dir.c_str(), kSwapsAttribute) != 0 && errno != ENODATA && !unsupported(errno))
+            return std::unexpected(system_error("can't record the swaps of an injection on " +
+                                                    debug_quoted(assistant_dir.string()),
+                                                errno));
+        return {};
+    }
+    std::string text;
+    for (const Swap& swap : swaps) {
+        for (const std::string& field : {std::to_string(swap.device), std::to_string(swap.inode), swap.staged.string(),
+                                         swap.real.string()}) {
+            text += field;
+            text += '\0';
+        }
+    }
+    if (::setxattr(assistant_dir.c_str(), kSwapsAttribute, text.data(), text.size(), 0) == 0) return {};
+    if (unsupported(errno)) return {};
+    return std::unexpected(
+        system_error("can't record the swaps of an injection on " + debug_quoted(assistant_dir.string()), errno));
+}
+
+bool leads_to(const fs::path& path, const Swap& swap) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == swap.device && st.st_ino == swap.inode;
+}
+
+std::expected<void, Error> exchange(const fs::path& a, const fs::path& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
+        return std::unexpected(
+            system_error("can't swap " + debug_quoted(a.string()) + " with " + debug_quoted(b.string()), errno));
     return {};
+}
+
+// Does the recorded swaps not done yet, then removes the former models (now
+// at the copies' paths) and the record.
+std::expected<void, Error> finish_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
+    for (const Swap& swap : swaps) {
+        if (leads_to(swap.real, swap)) continue;
+        if (!leads_to(swap.staged, swap))
+            return std::unexpected(Error("the injected copy " + debug_quoted(swap.staged.string()) + " of " +
+                                         debug_quoted(swap.real.string()) + " is gone"));
+        if (auto swapped = exchange(swap.staged, swap.real); !swapped) return swapped;
+    }
+    for (const Swap& swap : swaps) {
+        std::error_code ec;
+        fs::remove_all(swap.staged, ec);  // now the former model
+        if (ec) log::warn(kModule, "can't remove the former model {}: {}", debug_quoted(swap.staged.string()), ec.message());
+        // The swap is done: a folder that cannot be flushed only risks the
+        // former model coming back after a power loss.
+        if (auto flushed = flush_to_disk(swap.real.parent_path(), false); !flushed)
+            log::warn(kModule, "{}", flushed.error().display());
+    }
+    return write_swaps(assistant_dir, {});
+}
+
+// Puts every injected copy in place of its model, all or none: the copies
+// are flushed, the swaps recorded, then done. A swap that fails undoes the
+// ones before it.
+std::expected<void, Error> swap_into_place(const fs::path& assistant_dir, const std::vector<Staged>& staged) {
+    std::vector<Swap> swaps;
+    for (const Staged& s : staged) {
+        if (auto flushed = flush_to_disk(s.staged); !flushed) return flushed;
+        struct stat st {};
+        if (::lstat(s.staged.c_str(), &st) != 0)
+            return std::unexpected(system_error("can't read " + debug_quoted(s.staged.string()), errno));
+        swaps.push_back(Swap{st.st_dev, st.st_ino, s.staged, s.real});
+    }
+    if (auto recorded = write_swaps(assistant_dir, swaps); !recorded) return recorded;
+    for (std::size_t i = 0; i < swaps.size(); ++i) {
+        if (auto swapped = exchange(swaps[i].staged, swaps[i].real); !swapped) {
+            for (std::size_t j = i; j-- > 0;)
+                if (auto undone = exchange(swaps[j].staged, swaps[j].real); !undone)
+                    return std::unexpected(Error(swapped.error().message(), undone.error()));  // the record stays
+            (void)write_swaps(assistant_dir, {});
+            return swapped;
+        }
+    }
+    return finish_swaps(assistant_dir, swaps);
 }
 
 // The folders whose times an in-place injection must keep: the assistant's
@@ -100,21 +211,13 @@ struct FolderTimes {
 };
 
 Error attribute_error(const fs::path& folder, int err) {
-    return Error("can't record the times of an injection on " + debug_quoted(folder.string()),
-                 Error(std::error_code(err, std::system_category()).message()));
+    return system_error("can't record the times of an injection on " + debug_quoted(folder.string()), err);
 }
-
-bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
 // One line per folder: access and modification seconds and nanoseconds, then the path.
 std::vector<FolderTimes> read_times(const fs::path& assistant_dir) {
     std::vector<FolderTimes> out;
-    const ssize_t size = ::getxattr(assistant_dir.c_str(), kTimesAttribute, nullptr, 0);
-    if (size <= 0) return out;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = ::getxattr(assistant_dir.c_str(), kTimesAttribute, text.data(), text.size());
-    if (got <= 0) return out;
-    text.resize(static_cast<std::size_t>(got));
+    const std::string text = read_attribute(assistant_dir, kTimesAttribute);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
@@ -223,6 +326,78 @@ void discard(const std::vector<Staged>& staged) {
     std::error_code ec;
     for (const Staged& s : staged) fs::remove_all(s.staged, ec);
 }
+
+// ".<backup name>.new.<12 letters or digits>": a backup being written.
+bool is_backup_in_progress(const fs::path& entry, const fs::path& backup) {
+    const std::string name = entry.filename().string();
+    const std::string prefix = "." + backup.filename().string() + ".new.";
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + 12) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Writes a new backup of the assistant beside the backup path, flushes it
+// and only then puts it in place of the previous backup (a link there is
+// replaced as a link), so that a copy that fails (a full disk) leaves the
+// previous backup as it was. Backups in progress left by killed runs go
+// first. Replacing the backup never touches the assistant itself, even when
+// both names lead to the same folder, and nothing is written inside it.
+std::expected<void, Error> replace_backup(const fs::path& assistant_dir, const fs::path& backup) {
+    std::error_code ec;
+    const bool link = fs::is_symlink(backup, ec);
+    if (!link && !assistant_dir.empty()) {
+        std::error_code ec2;
+        const fs::path real_backup = fs::weakly_canonical(backup, ec);
+        const fs::path real_assistant = fs::weakly_canonical(assistant_dir, ec2);
+        if (!ec && !ec2 && lies_within(real_assistant, real_backup))
+            return std::unexpected(Error("backup path " + debug_quoted(backup.string()) +
+                                         " is the assistant directory or holds it, refusing to replace it"));
+        if (!ec && !ec2 && lies_within(real_backup, real_assistant))
+            return std::unexpected(Error("backup failed", Error("cannot copy to a path prefixed by the source path")));
+    }
+    struct stat st {};
+    const bool present = ::lstat(backup.c_str(), &st) == 0;
+    // Something else than a folder or a link is not a backup to replace.
+    if (present && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
+        return std::unexpected(Error(std::error_code(ENOTDIR, std::system_category()).message()));
+    const fs::path parent = backup.parent_path();
+    for (const auto& entry : fs::directory_iterator(parent, ec))
+        if (is_backup_in_progress(entry.path(), backup)) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+    auto made = create_temporary_folder(parent, "." + backup.filename().string() + ".new");
+    if (!made) return std::unexpected(Error("backup failed", made.error()));
+    const fs::path fresh = *made;
+    ::rmdir(fresh.c_str());  // the copy makes it again
+    auto drop_fresh = [&] {
+        std::error_code ignored;
+        fs::remove_all(fresh, ignored);
+    };
+    if (auto copied = backup_copy(assistant_dir, fresh); !copied) {
+        drop_fresh();
+        return std::unexpected(Error("backup failed", copied.error()));
+    }
+    if (auto flushed = flush_to_disk(fresh); !flushed) {
+        drop_fresh();
+        return std::unexpected(Error("backup failed", flushed.error()));
+    }
+    if (present) {
+        if (auto swapped = exchange(fresh, backup); !swapped) {
+            drop_fresh();
+            return swapped;
+        }
+        drop_fresh();  // now the previous backup
+    } else if (::rename(fresh.c_str(), backup.c_str()) != 0) {
+        const int err = errno;
+        drop_fresh();
+        return std::unexpected(system_error("can't rename " + debug_quoted(fresh.string()) + " to " +
+                                                debug_quoted(backup.string()),
+                                            err));
+    }
+    if (auto flushed = flush_to_disk(parent, false); !flushed) log::warn(kModule, "{}", flushed.error().display());
+    return {};
+}
 }  // namespace
 
 fs::path assistant_backup_path(const fs::path& cwd, const fs::path& root_path, std::string_view suffix) {
@@ -269,9 +444,16 @@ std::expected<void, Error> backup_copy(const fs::path& source, const fs::path& t
     return {};
 }
 
-std::expected<void, Error> recover_interrupted_inject(const cli::Assistant& assistant) {
-    if (assistant.root_path.empty()) return {};
+std::expected<bool, Error> recover_interrupted_inject(const cli::Assistant& assistant) {
+    if (assistant.root_path.empty()) return false;
     const fs::path& assistant_dir = assistant.root_path;
+    // A run killed after it committed its injection: the injection lands.
+    bool finished = false;
+    if (const std::vector<Swap> swaps = read_swaps(assistant_dir); !swaps.empty()) {
+        log::info(kModule, "finishing the injection of an interrupted run into {}", debug_quoted(assistant_dir.string()));
+        if (auto done = finish_swaps(assistant_dir, swaps); !done) return std::unexpected(done.error());
+        finished = true;
+    }
     std::vector<FolderTimes> times = read_times(assistant_dir);
     std::vector<fs::path> folders;
     for (const FolderTimes& t : times) folders.push_back(t.folder);
@@ -285,9 +467,9 @@ std::expected<void, Error> recover_interrupted_inject(const cli::Assistant& assi
         }
         bool any = false;
         for (const fs::path& folder : folders) any = any || !staging_copies_in(folder).empty();
-        if (!any) return {};
+        if (!any) return finished;
         times = times_of(folders);
-        if (auto written = write_times(assistant_dir, times); !written) return written;
+        if (auto written = write_times(assistant_dir, times); !written) return std::unexpected(written.error());
     }
     for (const fs::path& folder : folders) {
         for (const fs::path& copy : staging_copies_in(folder)) {
@@ -298,13 +480,16 @@ std::expected<void, Error> recover_interrupted_inject(const cli::Assistant& assi
                 return std::unexpected(Error("can't remove " + debug_quoted(copy.string()), Error(ec.message())));
         }
     }
-    if (auto restored = restore_times(times); !restored) return restored;
-    return write_times(assistant_dir, {});
+    if (auto restored = restore_times(times); !restored) return std::unexpected(restored.error());
+    if (auto cleared = write_times(assistant_dir, {}); !cleared) return std::unexpected(cleared.error());
+    return true;
 }
 
 std::expected<void, Error> inject_command(const cli::Assistant& assistant, const fs::path& g2p_models_dir,
                                           const InjectOptions& options, const ModelInjector& injector) {
-    if (auto recovered = recover_interrupted_inject(assistant); !recovered) return recovered;
+    auto lock = AssistantLock::take(assistant);
+    if (!lock) return std::unexpected(lock.error());
+    if (auto recovered = recover_interrupted_inject(assistant); !recovered) return std::unexpected(recovered.error());
     if (options.inplace.empty()) {
         log::debug(kModule, "extension is empty skip backup");
     } else {
@@ -313,22 +498,7 @@ std::expected<void, Error> inject_command(const cli::Assistant& assistant, const
         if (ec) return std::unexpected(os_error(ec));
         const fs::path backup = assistant_backup_path(cwd, assistant.root_path, options.inplace);
         log::debug(kModule, "backup assistant {} to {}", assistant.root_path.string(), backup.string());
-        // Replacing the backup must never touch the assistant itself, even when
-        // both names lead to the same folder. A link at the backup path is
-        // only unlinked.
-        if (!fs::is_symlink(backup, ec) && !assistant.root_path.empty()) {
-            std::error_code ec2;
-            const fs::path real_backup = fs::weakly_canonical(backup, ec);
-            const fs::path real_assistant = fs::weakly_canonical(assistant.root_path, ec2);
-            if (!ec && !ec2 && lies_within(real_assistant, real_backup))
-                return std::unexpected(Error("backup path " + debug_quoted(backup.string()) +
-                                             " is the assistant directory or holds it, refusing to replace it"));
-        }
-        struct stat st {};
-        if (::stat(backup.c_str(), &st) == 0)
-            if (auto removed = remove_backup(backup); !removed) return removed;
-        if (auto copied = backup_copy(assistant.root_path, backup); !copied)
-            return std::unexpected(Error("backup failed", copied.error()));
+        if (auto replaced = replace_backup(assistant.root_path, backup); !replaced) return replaced;
     }
 
     std::ifstream file(options.request_json_path, std::ios::binary);
@@ -376,11 +546,10 @@ std::expected<void, Error> inject_command(const cli::Assistant& assistant, const
         discard(staged);
         return injected;
     }
-    for (std::size_t i = 0; i < staged.size(); ++i)
-        if (auto swapped = swap_into_place(staged[i]); !swapped) {
-            discard(std::vector<Staged>(staged.begin() + static_cast<std::ptrdiff_t>(i), staged.end()));
-            return swapped;
-        }
+    if (auto swapped = swap_into_place(assistant.root_path, staged); !swapped) {
+        if (read_swaps(assistant.root_path).empty()) discard(staged);  // else the next run finishes the swaps
+        return swapped;
+    }
     return {};
 }
 

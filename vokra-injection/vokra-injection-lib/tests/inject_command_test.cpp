@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <csignal>
 #include <set>
+#include <thread>
 
 #include "fixture.hpp"
 #include "vokra/injection/inject_command.hpp"
+#include "vokra/injection/lock.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
@@ -163,6 +165,7 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
     write_file(dir / "two-values.json", R"({"operations":[]} {"operations":[]})");
     write_file(dir / "request.json", kRequest);
     write_file(dir / "bad-name.json", R"({"operations":[["add",{"../../etc":["x"]}]]})");
+    write_file(dir / "long-name.json", R"({"operations":[["add",{")" + std::string(300, 'n') + R"(":["x"]}]]})");
     write_file(dir / "work" / "file-in-the-way.bk", "a file");
     struct Case {
         const char* name;
@@ -177,6 +180,8 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
          "can't parse injection request file at path " + (dir / "two-values.json").string()},
         {"entity name as a path", "", (dir / "bad-name.json").string(), dir / "work",
          "invalid entity name \"../../etc\" in injection request"},
+        {"entity name too long to name a file", "", (dir / "long-name.json").string(), dir / "work",
+         "invalid entity name \"" + std::string(40, 'n') + "\"... in injection request: longer than 255 bytes"},
         {"backup inside the assistant", "bk", (dir / "two-values.json").string(), dir / "assistant" / "asr",
          "backup failed"},
     };
@@ -208,7 +213,7 @@ TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
     auto assistant = make_assistant(dir / "assistant");
     write_file(dir / "assistant" / "asr" / "large.bin", std::string(64 * 1024, 'x'));
     write_file(dir / "request.json", kRequest);
-    fs::create_directories(dir / "work");
+    write_file(dir / "work" / "assistant.bk" / "asr" / "model.txt", "the previous backup");
     const fs::path verdict = dir / "verdict.txt";
 
     const pid_t child = ::fork();
@@ -233,6 +238,68 @@ TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
     EXPECT_EQ(message.find("(injected)"), std::string::npos) << message;
     EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr v0");
     EXPECT_EQ(read_file(dir / "assistant" / "nlu_engine" / "engine.txt"), "nlu v0");
+    // The previous backup is left as it was, and the failed copy is gone.
+    EXPECT_EQ(read_file(dir / "work" / "assistant.bk" / "asr" / "model.txt"), "the previous backup");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "work")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"assistant.bk"});
+}
+
+std::vector<std::string> hidden_in(const fs::path& dir);
+
+// The speech model and the engine are put in place together: when the
+// engine cannot be (here it went away meanwhile), the speech model is put
+// back as it was, and the next run injects both.
+TEST(InjectCommand, ModelsArePutInPlaceTogetherOrNotAtAll) {
+    vokra::testing::ScratchDir dir;
+    auto assistant = make_assistant(dir / "assistant");
+    write_file(dir / "request.json", kRequest);
+    struct EngineGoes final : ModelInjector {
+        fs::path engine;
+        std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+                                                   const fs::path&, const tavrin::InjectionRequestMessage&) const override {
+            write_file(*a / "model.txt", "asr injected");
+            write_file(*n / "engine.txt", "nlu injected");
+            fs::rename(engine, engine.string() + ".away");
+            return {};
+        }
+    } goes;
+    goes.engine = *assistant.nlu_engine;
+    auto done = inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()}, goes);
+    ASSERT_FALSE(done);
+    EXPECT_NE(done.error().message().find("can't swap"), std::string::npos) << done.error().display();
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr v0");
+    EXPECT_EQ(hidden_in(assistant.root_path), std::vector<std::string>{});
+
+    fs::rename(goes.engine.string() + ".away", goes.engine);
+    Recorder r;
+    ASSERT_TRUE(inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()}, r.injector()));
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
+    EXPECT_EQ(read_file(dir / "assistant" / "nlu_engine" / "engine.txt"), "nlu injected");
+}
+
+// A second run on the assistant waits for the first: nothing of it happens
+// (not even its backup) until the lock is released.
+TEST(InjectCommand, ARunWaitsForTheRunHoldingTheAssistant) {
+    vokra::testing::ScratchDir dir;
+    auto assistant = make_assistant(dir / "assistant");
+    write_file(dir / "request.json", kRequest);
+    fs::create_directories(dir / "work");
+    vokra::common::log::Capture log("warn");
+    std::optional<AssistantLock> held(*AssistantLock::take(assistant));
+    Recorder r;
+    std::expected<void, Error> done;
+    std::thread run([&] {
+        InDir in(dir / "work");
+        done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
+    });
+    EXPECT_TRUE(log.wait_for("another injection run is using the assistant"));
+    EXPECT_EQ(r.calls, 0);
+    EXPECT_FALSE(fs::exists(dir / "work" / "assistant.bk"));
+    held.reset();
+    run.join();
+    ASSERT_TRUE(done) << done.error().display();
+    EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
 }
 
 // The assistant folder's modification time, which names its injections folder.

@@ -8,7 +8,10 @@
 #include "vokra/asr_injection/g2p.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/semver.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/injection/clean.hpp"
+#include "vokra/injection/inject_command.hpp"
+#include "vokra/injection/lock.hpp"
 #include "vokra/injection/prepare.hpp"
 #include "vokra/injection/request.hpp"
 #include "vokra/nlu/kinds.hpp"
@@ -43,22 +46,42 @@ std::expected<void, Error> publish_reloads(WorkerStart& w) {
     return published(w.nlu->publish_reload());
 }
 
+// Holds the assistant's lock and mends what a killed inject command left:
+// until then the assistant's date, which names its injections folder, may
+// be the one of the interrupted run. True when something was mended.
+std::expected<std::pair<vokra::injection::AssistantLock, bool>, Error> take_assistant(const WorkerStart& w) {
+    auto lock = vokra::injection::AssistantLock::take(w.context.assistant);
+    if (!lock) return std::unexpected(lock.error());
+    auto recovered = vokra::injection::recover_interrupted_inject(w.context.assistant);
+    if (!recovered) return std::unexpected(Error("failed to recover from an interrupted inject command", recovered.error()));
+    return std::pair{std::move(*lock), *recovered};
+}
+
 // A service killed during an injection leaves its temporary copy behind,
 // and one killed while cleaning after an injection leaves that injection
-// unannounced: before the first request the leftovers go, and the newest
+// unannounced; an inject command killed meanwhile leaves the assistant
+// dated wrongly. Before the first request the leftovers go, and the newest
 // injection on disk is announced (a recogniser that has it already loaded
-// keeps it).
+// keeps it), or, after a mended inject command, the assistant's models.
 void recover(WorkerStart& w) {
+    auto taken = take_assistant(w);
+    if (!taken) log::error(kModule, "{}", vokra::nlu::display_error_chain(taken.error()));
+    const bool mended = taken && taken->second;
     auto dir = cli::current_injections_dir(w.context);
     std::error_code ec;
-    if (!dir || !fs::is_directory(*dir, ec)) return;
+    if (!dir || !fs::is_directory(*dir, ec)) {
+        if (mended)
+            if (auto announced = publish_reloads(w); !announced)
+                log::error(kModule, "{}", vokra::nlu::display_error_chain(announced.error()));
+        return;
+    }
     auto newest = cli::last_injection(*dir);
     if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(
             w.context, w.keep_nfirst, newest ? std::optional(newest->root_dir) : std::nullopt);
         !cleaned)
         log::error(kModule, "{}", vokra::nlu::display_error_chain(cleaned.error()));
-    if (!newest) return;
-    log::info(kModule, "Announcing the injection on disk: {}", newest->debug_string());
+    if (!newest && !mended) return;
+    if (newest) log::info(kModule, "Announcing the injection on disk: {}", newest->debug_string());
     if (auto announced = publish_reloads(w); !announced)
         log::error(kModule, "{}", vokra::nlu::display_error_chain(announced.error()));
 }
@@ -93,22 +116,42 @@ private:
 
 std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
     if (auto checked = vokra::injection::check_request_names(request); !checked) return checked;
-    const fs::path& root = w.context.injections_root;
-    struct stat st {};
-    if (::stat(root.c_str(), &st) != 0 && ::mkdir(root.c_str(), 0777) != 0)
-        return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
-    auto made = vokra::injection::prepare_injection(root, w.context, RequestIntoCopies(*w.step, w.g2p_models_dir, request));
-    if (!made) return std::unexpected(made.error());
-    // The injection just made stays, whatever the keep count.
-    if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(w.context, w.keep_nfirst,
-                                                                                made->root_dir);
-        !cleaned)
-        return cleaned;
+    {
+        // From the assistant's date to the cleaning, no other run may change it.
+        auto taken = take_assistant(w);
+        if (!taken) return std::unexpected(taken.error());
+        const fs::path& root = w.context.injections_root;
+        struct stat st {};
+        if (::stat(root.c_str(), &st) != 0 && ::mkdir(root.c_str(), 0777) != 0)
+            return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
+        auto made =
+            vokra::injection::prepare_injection(root, w.context, RequestIntoCopies(*w.step, w.g2p_models_dir, request));
+        if (!made) return std::unexpected(made.error());
+        // The injection just made stays, whatever the keep count.
+        if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(w.context, w.keep_nfirst,
+                                                                                    made->root_dir);
+            !cleaned)
+            return cleaned;
+    }
     return publish_reloads(w);
+}
+
+// A refused injection whose request has an id is answered on the error
+// topic, so that its sender need not poll the status to learn of it.
+void tell_refusal(WorkerStart& w, const tavrin::InjectionRequestMessage& request, const Error& error) {
+    if (!request.id) return;
+    auto published = w.injection->publish_error(tavrin::ErrorMessage{request.id, error.display(), std::nullopt});
+    if (!published)
+        log::error(kModule, "The refusal of the injection {} could not be published: {}",
+                   vokra::common::escape_control(*request.id), Error(published.error()).display());
 }
 
 std::expected<void, Error> status(WorkerStart& w) {
     log::info(kModule, "Received status request");
+    // An inject command under way changes the date the injections are
+    // found by: the status waits for it. A status is answered in any case.
+    auto taken = take_assistant(w);
+    if (!taken) log::error(kModule, "{}", vokra::nlu::display_error_chain(taken.error()));
     std::optional<cli::UtcTime> date;
     if (auto dir = cli::current_injections_dir(w.context))
         if (auto newest = cli::last_injection(*dir)) date = newest->date;
@@ -140,7 +183,11 @@ std::expected<void, Error> subscribe_requests(tavrin::InjectionBackendFacade& fa
 }
 
 std::expected<void, Error> handle_request(WorkerStart& worker, WorkerRequest request) {
-    if (auto* i = std::get_if<Inject>(&request)) return inject(worker, i->request);
+    if (auto* i = std::get_if<Inject>(&request)) {
+        auto done = inject(worker, i->request);
+        if (!done) tell_refusal(worker, i->request, done.error());
+        return done;
+    }
     if (std::holds_alternative<StatusRequest>(request)) return status(worker);
     return version(worker);
 }

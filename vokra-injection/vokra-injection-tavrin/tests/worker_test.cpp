@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "vokra/common/thread.hpp"
+#include "vokra/injection/inject_command.hpp"
 #include "vokra/injection_tavrin/worker.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
@@ -50,6 +58,11 @@ struct BusView {
         }));
         EXPECT_TRUE(injection->subscribe_version(
             [this](const tavrin::VersionMessage& m) { seen.add("version " + m.version.to_string()); }));
+        EXPECT_TRUE(injection->subscribe_error([this](const tavrin::ErrorMessage& m) {
+            seen.add("error " + m.session_id.value_or("null"));
+            std::lock_guard lock(mutex);
+            errors.push_back(m.error);
+        }));
         vokra::testing::settle(*handler);
     }
     std::unique_ptr<tavrin::ProtocolHandler> handler;
@@ -57,6 +70,8 @@ struct BusView {
     std::unique_ptr<tavrin::NluBackendFacade> nlu;
     std::unique_ptr<tavrin::InjectionFacade> injection;
     Collector<std::string> seen;
+    std::mutex mutex;
+    std::vector<std::string> errors;  // the texts of the error messages
 };
 
 // A worker on its own thread, fed through `requests`.
@@ -172,11 +187,23 @@ TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
         }
     };
     Worker worker(broker, context, 3, std::make_shared<const Failing>());
+    // A request with an id is answered with an error message, one without is not.
+    auto with_id = request_for("room", "hall");
+    with_id.id = "r1";
+    worker.send(Inject{with_id});
     worker.send(Inject{request_for("room", "hall")});
-    worker.send(Inject{request_for("../../outside", "hall")});
+    auto outside = request_for("../../outside", "hall");
+    outside.id = "r2";
+    worker.send(Inject{outside});
     worker.send(VersionRequest{});
-    ASSERT_TRUE(bus.seen.wait_for(1));
-    EXPECT_EQ(bus.seen.values(), std::vector<std::string>{"version 0.63.2"});
+    ASSERT_TRUE(bus.seen.wait_for(3));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"error r1", "error r2", "version 0.63.2"}));
+    {
+        std::lock_guard lock(bus.mutex);
+        ASSERT_EQ(bus.errors.size(), 2u);
+        EXPECT_NE(bus.errors[0].find(" -> caused by: no way"), std::string::npos) << bus.errors[0];
+        EXPECT_EQ(bus.errors[1], "invalid entity name \"../../outside\" in injection request");
+    }
     EXPECT_TRUE(log.contains(" -> caused by: no way"));
     EXPECT_TRUE(log.contains("invalid entity name \"../../outside\" in injection request"));
     EXPECT_TRUE(injections().empty());
@@ -209,6 +236,43 @@ TEST_F(WorkerTest, AStartRemovesLeftoversOfAKilledRunAndAnnouncesTheInjectionOnD
     ASSERT_TRUE(bus.seen.wait_for(2));
     EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"asr/reload", "nlu/reload"}));
     EXPECT_EQ(injections(), std::vector<std::string>{"inj_20190302T080000000000000"});
+}
+
+// An inject command killed midway leaves the assistant dated by its run,
+// and injections would be looked for under that date: the service mends it
+// when it starts, and tells the programs to reload.
+TEST_F(WorkerTest, AStartMendsAnInjectCommandKilledMidway) {
+    const fs::path assistant = dir / "assistant";
+    write_file(dir / "request.json", R"({"operations":[["add",{"room":["hall"]}]]})");
+    const timespec dated{1546300800, 123456789};
+    const timespec times[2] = {dated, dated};
+    ASSERT_EQ(::utimensat(AT_FDCWD, assistant.c_str(), times, 0), 0);
+    const fs::path folder = *cli::current_injections_dir(context);
+    struct Dies final : vokra::injection::ModelInjector {
+        std::expected<void, Error> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
+                                                   const fs::path&, const tavrin::InjectionRequestMessage&) const override {
+            ::raise(SIGKILL);
+            return {};
+        }
+    };
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        (void)vokra::injection::inject_command(context.assistant, "g2p", {"", (dir / "request.json").string()}, Dies{});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NE(*cli::current_injections_dir(context), folder);
+
+    BusView bus(broker);
+    Worker worker(broker, context, 3, marking());
+    ASSERT_TRUE(bus.seen.wait_for(2));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"asr/reload", "nlu/reload"}));
+    EXPECT_EQ(*cli::current_injections_dir(context), folder);
+    for (const auto& e : fs::directory_iterator(assistant))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 }
 
 TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {

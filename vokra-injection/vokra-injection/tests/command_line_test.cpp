@@ -140,12 +140,10 @@ TEST_F(Program, KeepCountFromTheCommandLineTheConfigurationOrTheDefault) {
 }
 
 TEST_F(Program, CleanAll) {
-    // The injections root missing.
+    // The injections root missing: nothing to clean.
     Outcome missing = run({"clean", "--all"}, "nobody");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("failed to delete injections dir \"" + (dir / "nobody" / "injections").string() + "\""),
-              std::string::npos)
-        << missing.err;
+    EXPECT_EQ(missing.status, 0) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "nobody"));
 
     // The root as a link: the link goes, its target stays.
     fs::create_directories(dir / "linked-user");
@@ -166,11 +164,21 @@ TEST_F(Program, CleanRemovesOtherAssistantsInjectionsAndStopsAtTheFirstFailure) 
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(injections_left(), 3u);
     EXPECT_FALSE(fs::exists(dir / "user" / "injections" / "20000101T000000000000000"));
-    // No injections root: the first step fails, the second does not run.
-    Outcome none = run({"clean"}, "nobody");
-    EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.err.find("failed to clean old injections dirs"), std::string::npos) << none.err;
-    EXPECT_EQ(none.err.find("failed to clean current assistant injections dirs"), std::string::npos);
+    // Nothing to clean, with no injections root or no folder of the
+    // assistant in it: done.
+    fs::create_directories(dir / "other-user" / "injections" / "20000101T000000000000000");
+    for (const char* user : {"nobody", "other-user"}) {
+        Outcome none = run({"clean"}, user);
+        EXPECT_EQ(none.status, 0) << user << ": " << none.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "other-user" / "injections" / "20000101T000000000000000"));
+    // An injections root that cannot be listed: the first step fails, the
+    // second does not run.
+    write_file(dir / "file-user" / "injections", "not a folder");
+    Outcome failed = run({"clean"}, "file-user");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("failed to clean old injections dirs"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.err.find("failed to clean current assistant injections dirs"), std::string::npos);
 }
 
 TEST_F(Program, SpeechModelPathFromTheModelOptionOrTheConfiguration) {

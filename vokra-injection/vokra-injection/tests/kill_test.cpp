@@ -16,16 +16,6 @@ namespace {
 namespace cli = vokra::common::cli;
 using vokra::testing::ChildProcess;
 
-// Waits until the service answers a version request.
-void wait_ready(Client& client) {
-    const std::size_t before = client.versions.size();
-    for (int i = 0; i < 300 && client.versions.size() == before; ++i) {
-        ASSERT_TRUE(client.injection->publish_version_request());
-        client.versions.wait_for(before + 1, 100ms);
-    }
-    ASSERT_GT(client.versions.size(), before);
-}
-
 std::string many_rooms(int n, const std::string& prefix) {
     std::vector<std::pair<std::string, std::string>> words;
     for (int i = 0; i < n; ++i) words.emplace_back(prefix + std::to_string(i), "t a");

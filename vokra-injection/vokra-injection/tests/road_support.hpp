@@ -17,6 +17,7 @@
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/net.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 #include "vokra/testing/wait.hpp"
@@ -106,5 +107,81 @@ struct Client {
     vokra::testing::Collector<tavrin::VersionMessage> versions;
     vokra::testing::Collector<std::string> reloads;
 };
+
+// Waits until the service answers a version request.
+inline void wait_ready(Client& client) {
+    const std::size_t before = client.versions.size();
+    for (int i = 0; i < 300 && client.versions.size() == before; ++i) {
+        ASSERT_TRUE(client.injection->publish_version_request());
+        client.versions.wait_for(before + 1, 100ms);
+    }
+    ASSERT_GT(client.versions.size(), before);
+}
+
+#if defined(VOKRA_ASR_BINARY) && defined(VOKRA_AUDIO_SERVER_BINARY)
+// vokra-audio-server for site "kitchen" with a hijack input, and vokra-asr
+// on the road's assistant and user directory, ready to hear: `hear` says a
+// phrase in tone audio through the hijack input and returns the text
+// vokra-asr captured.
+struct Listening {
+    Listening(Road& road, Client& client)
+        : road_(road), hijack_(vokra::testing::free_port()),
+          audio_(vokra::testing::ChildProcess::spawn(
+              {VOKRA_AUDIO_SERVER_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt", road.broker.address(),
+               "--no-mike", "--hijack", "127.0.0.1:" + std::to_string(hijack_), "-b", "kitchen@mqtt"},
+              {}, road.dir / "audio-server.log")) {
+        const int probe = vokra::testing::connect_to(hijack_, 10s);
+        EXPECT_GE(probe, 0);
+        if (probe >= 0) ::close(probe);
+        asr_ = vokra::testing::ChildProcess::spawn({VOKRA_ASR_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt",
+                                                    road.broker.address(), "-a", road.assistant.string(), "-u",
+                                                    road.user.string(), "--thread_number", "1", "--audio",
+                                                    "kitchen@mqtt"},
+                                                   {}, log());
+        asr_client_ = client.handler->asr();
+        EXPECT_TRUE(asr_client_->subscribe_text_captured(texts_.handler()));
+        vokra::testing::settle(*client.handler);
+        EXPECT_TRUE(road.broker.wait_for_subscription("tavrin/asr/startListening"));
+        EXPECT_TRUE(wait_for_text(log(), "Preparing decoder"));  // the model is loaded
+        EXPECT_TRUE(road.broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest"));
+    }
+    ~Listening() {
+        asr_.stop(SIGTERM);
+        audio_.stop(SIGTERM);
+    }
+
+    fs::path log() const { return road_.dir / "asr.log"; }
+    tavrin::AsrFacade& asr() { return *asr_client_; }
+
+    std::string hear(const std::string& phrase) {
+        const fs::path wav = road_.dir / ("phrase-" + std::to_string(session_) + ".wav");
+        vokra::testing::write_wav(
+            wav, vokra::testing::ToneAudio(road_.recipe).silence(0.3).say(phrase).silence(1.5).pcm16(), 16000);
+        const std::size_t before = texts_.size();
+        const std::int64_t start =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        const int feed = vokra::testing::connect_to(hijack_, 10s);
+        EXPECT_GE(feed, 0);
+        const std::string bytes = read_text(wav);
+        EXPECT_EQ(::send(feed, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        std::string session_id = "s";
+        session_id += std::to_string(session_++);
+        EXPECT_TRUE(asr_client_->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", session_id, start}));
+        const bool heard = texts_.wait_for(before + 1, 30s);
+        ::close(feed);
+        return heard ? texts_.values().at(before).text : "<nothing>";
+    }
+
+private:
+    Road& road_;
+    std::uint16_t hijack_;
+    vokra::testing::ChildProcess audio_;
+    vokra::testing::ChildProcess asr_;
+    std::unique_ptr<tavrin::AsrFacade> asr_client_;
+    vokra::testing::Collector<tavrin::TextCapturedMessage> texts_;
+    int session_ = 0;
+};
+#endif
 
 }  // namespace vokra::injection::road

@@ -8,62 +8,19 @@
 #include <signal.h>
 
 #include "road_support.hpp"
-#include "vokra/testing/net.hpp"
 #include "vokra/common/cli/injections.hpp"
 
 namespace vokra::injection::road {
 namespace {
 
 namespace cli = vokra::common::cli;
-using vokra::testing::ChildProcess;
-
-using vokra::testing::connect_to;
-using vokra::testing::free_port;
 
 TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
     Road road;
-    const std::uint16_t hijack = free_port();
-    auto audio = ChildProcess::spawn({VOKRA_AUDIO_SERVER_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt",
-                                      road.broker.address(), "--no-mike", "--hijack",
-                                      "127.0.0.1:" + std::to_string(hijack), "-b", "kitchen@mqtt"},
-                                     {}, road.dir / "audio-server.log");
-    const int probe = connect_to(hijack, 10s);
-    ASSERT_GE(probe, 0);
-    ::close(probe);
-    auto asr = ChildProcess::spawn({VOKRA_ASR_BINARY, "-c", (road.dir / "none.toml").string(), "--mqtt",
-                                    road.broker.address(), "-a", road.assistant.string(), "-u", road.user.string(),
-                                    "--thread_number", "1", "--audio", "kitchen@mqtt"},
-                                   {}, road.dir / "asr.log");
     auto injection = road.start_injection("injection.log");
     Client client(road.broker);
-    auto asr_client = client.handler->asr();
-    vokra::testing::Collector<tavrin::TextCapturedMessage> texts;
-    ASSERT_TRUE(asr_client->subscribe_text_captured(texts.handler()));
-    vokra::testing::settle(*client.handler);
-    ASSERT_TRUE(road.broker.wait_for_subscription("tavrin/asr/startListening"));
-    ASSERT_TRUE(wait_for_text(road.dir / "asr.log", "Preparing decoder"));  // the model is loaded
-    ASSERT_TRUE(road.broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest"));
-
-    // One utterance through the audio server's hijack input; the text heard.
-    int session = 0;
-    auto hear = [&](const std::string& phrase) -> std::string {
-        const fs::path wav = road.dir / ("phrase-" + std::to_string(session) + ".wav");
-        vokra::testing::write_wav(wav, vokra::testing::ToneAudio(road.recipe).silence(0.3).say(phrase).silence(1.5).pcm16(),
-                                  16000);
-        const std::size_t before = texts.size();
-        const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count();
-        const int feed = connect_to(hijack, 10s);
-        EXPECT_GE(feed, 0);
-        const std::string bytes = read_text(wav);
-        EXPECT_EQ(::send(feed, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-        EXPECT_TRUE(asr_client->publish_start_listening(
-            tavrin::AsrStartListeningMessage{"kitchen", "s" + std::to_string(session++), start}));
-        const bool heard = texts.wait_for(before + 1, 30s);
-        ::close(feed);
-        return heard ? texts.values().at(before).text : "<nothing>";
-    };
+    Listening listening(road, client);
+    auto hear = [&](const std::string& phrase) { return listening.hear(phrase); };
 
     // The service answers once it runs.
     for (int i = 0; i < 300 && client.versions.size() == 0; ++i) {
@@ -113,8 +70,6 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
     EXPECT_EQ(hear("lights on in hall"), "lights on in hall");
 
     injection.stop(SIGTERM);
-    asr.stop(SIGTERM);
-    audio.stop(SIGTERM);
 }
 
 }  // namespace

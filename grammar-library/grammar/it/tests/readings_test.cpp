@@ -70,7 +70,8 @@ TEST(ItalianReadings, AClockTimeAfterAlleIsATime) {
         {"alle 19h30", {"alle 19h30 = Time(2026-12-17 19:30:00 +01:00, Minute, Exact, latent: false)"}},
         {"alle 7:30", {"alle 7:30 = Time(2026-12-17 19:30:00 +01:00, Minute, Exact, latent: false)"}},
         {"domani alle 7h30", {"domani alle 7h30 = Time(2026-12-18 07:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"un film di 1h30", {"1h30 = Duration(Period { Hour: 1, Minute: 30 }, Exact)", "un = Integer(1)"}},
+        // "un" before "film" is its article, not the number one.
+        {"un film di 1h30", {"1h30 = Duration(Period { Hour: 1, Minute: 30 }, Exact)"}},
     };
     for (const auto& [sentence, wanted] : cases) {
         EXPECT_EQ(reported(sentence, {OutputKind::Number, OutputKind::Duration, OutputKind::Time}), wanted) << sentence;

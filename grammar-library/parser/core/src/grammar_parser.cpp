@@ -186,16 +186,71 @@ std::vector<Candidate> ranked_candidates(const SentenceParse& parse, const RuleS
     return kept;
 }
 
+namespace {
+
+bool is_time(const Candidate& c) { return c.node->value.kind() == DimensionKind::Time; }
+
+// A year the rules still hold for latent, a bare number or one after a
+// preposition ("in 15", "bis zu 35", "in einer"): nothing said it is a year.
+bool is_unconfirmed_year(const Dimension& value) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    return t != nullptr && t->latent && t->form.kind() == FormKind::Year;
+}
+
+// The spans of the sentence that are amounts and temperatures said with
+// their unit, and where the currency symbols written before digits end: the
+// digits of "$5.00", "35 °C" or "2 $" are no date and no clock time.
+class Amounts {
+public:
+    Amounts(const Stash& stash, std::string_view text) {
+        for (const ParsedNode& v : stash.values()) {
+            const ByteRange r = v.root_node->byte_range;
+            switch (v.value.kind()) {
+            case DimensionKind::AmountOfMoney: spans_.push_back(r); break;
+            case DimensionKind::Temperature:
+                if (!v.value.get_if<TemperatureReading>()->latent) spans_.push_back(r);
+                break;
+            case DimensionKind::MoneyUnit:
+                if (r.size() > 0 && !is_alphabetic(decode_at(text, r.start).cp)) {
+                    symbol_ends_.push_back(r.end);
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+
+    // Whether a time over `r` takes digits of an amount: it starts right
+    // after a currency symbol, or holds the start of an amount without
+    // holding the amount.
+    bool claims_amount_digits(ByteRange r) const {
+        if (std::ranges::find(symbol_ends_, r.start) != symbol_ends_.end()) return true;
+        for (const ByteRange a : spans_) {
+            const bool overlaps = a.start < r.end && r.start < a.end;
+            const bool holds = r.start <= a.start && a.end <= r.end;
+            const bool inside = a.start <= r.start && r.end <= a.end;
+            if (overlaps && !holds && !inside) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<ByteRange> spans_;
+    std::vector<std::uint32_t> symbol_ends_;
+};
+
+}  // namespace
+
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
                                         const TimeContext& context, std::span<const OutputKind> kinds) {
     std::vector<ParserMatch> out;
     if (kinds.empty()) return out;
     // The candidates are tried in the reverse of candidate_order, as
-    // ranked_candidates sorts them. Its first keys (length, start, kind rank)
-    // put the candidates of one range and rank together, and only inside
-    // such a group do scores and trees order them: a group whose range
-    // overlaps one already reported is passed over without measuring,
-    // scoring or checking the boundaries of its range.
+    // ranked_candidates sorts them. Its first keys (length, start) put the
+    // readings of one span together, and only inside such a group do kind
+    // ranks, scores and trees order them: a group whose range overlaps one
+    // already reported is passed over without measuring, scoring or
+    // checking the boundaries of its range.
     std::vector<Candidate> kept;
     kept.reserve(parse.stash.size());
     // Each candidate's place (length, start, kind rank) and its index, which
@@ -205,7 +260,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::uint32_t start;
         std::uint32_t rank;
         std::uint32_t index;
-        bool same_place(const Place& o) const { return length == o.length && start == o.start && rank == o.rank; }
+        bool same_span(const Place& o) const { return length == o.length && start == o.start; }
         bool operator<(const Place& o) const {
             return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
         }
@@ -226,6 +281,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::sort(places.begin(), places.end());
 
     const std::string& text = parse.text.text();
+    const RuleSet& rules = parser.rule_set;
     const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
     const auto chars_before = [&](std::uint32_t offset) {
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
@@ -233,28 +289,57 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TreeScorer scorer(parser.model);
     TakenRanges taken;
     WalkBudget budget(kSentenceWalkSteps);
+    std::optional<Amounts> amounts;
     std::vector<Candidate*> group;
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
-        while (group_begin != places.begin() && std::prev(group_begin)->same_place(*group_begin)) --group_begin;
+        while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
         group.clear();
         for (auto p = group_begin; p != group_end; ++p) group.push_back(&kept[p->index]);
         group_end = group_begin;
         const ByteRange range = group.front()->byte_range;
-        if (taken.overlaps(range) || !parser.rule_set.value_range_is_reportable(text, range.start, range.end)) {
-            continue;
+        if (taken.overlaps(range) || !rules.value_range_is_reportable(text, range.start, range.end)) continue;
+        // Readings of one kind rank are told apart by score and tree.
+        bool ranks_shared = false;
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            ranks_shared = ranks_shared || group[i]->kind_rank == group[i - 1]->kind_rank;
         }
-        if (group.size() > 1) {
+        if (ranks_shared) {
             for (Candidate* c : group) measure_candidate(*c, scorer);
             std::stable_sort(group.begin(), group.end(),
                              [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
         }
+        // Where the words around call it a time, a time is tried first (the
+        // group is tried from its end); a latent one, a bare number that
+        // could be an hour, not before the number itself.
+        const bool has_number = std::ranges::any_of(
+            group, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Number; });
+        const auto called = [has_number](const Candidate* c) {
+            return is_time(*c) && !(has_number && value_is_latent(c->node->value));
+        };
+        if (std::ranges::any_of(group, called) && !std::ranges::all_of(group, called) &&
+            rules.calls_for_time(text, range.start, range.end)) {
+            // The other readings are not tried: a time that cannot be
+            // resolved ("1928년에", before the years a parse resolves) leaves
+            // no duration of 1928 years behind it.
+            std::erase_if(group, [&](const Candidate* c) { return !called(c); });
+        }
+        // An article is no value of any kind: its other readings ("une" as
+        // one o'clock) are no better.
+        if (has_number && rules.is_article(text, range.start, range.end)) {
+            continue;
+        }
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
+            if (is_time(c)) {
+                if (is_unconfirmed_year(c.node->value)) continue;
+                if (!amounts) amounts.emplace(parse.stash, text);
+                if (amounts->claims_amount_digits(range)) continue;
+            }
             ResolvedValue resolved = resolve_value(c.node->value.clone(), context);
             if (resolved.is_none()) continue;
             taken.add(range);
-            if (group.size() == 1) measure_candidate(c, scorer);
+            if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
             out.push_back(ParserMatch{std::move(resolved), original,
                                       ByteRange{chars_before(original.start), chars_before(original.end)},

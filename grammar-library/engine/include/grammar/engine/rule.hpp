@@ -135,6 +135,32 @@ private:
 
 using RulePtr = std::unique_ptr<const Rule>;
 
+// The words of a language that settle which reading of the same words is
+// meant, where its rules read them in two ways and the order of the kinds
+// asked for would otherwise decide. Expressions over the lower-cased text;
+// an empty one reads nothing. They add no symbol.
+struct ReadingCues {
+    // Ends right before a value, white space between, and starts a word:
+    // the value is a time ("il est", "um", "alle").
+    std::string time_before;
+    // Starts right after a value, white space between allowed: the value is
+    // a time (a particle: "에", "に").
+    std::string time_after;
+    // The whole text of a value that is a date written with its own counter
+    // ("2008 年", "15일"): a time.
+    std::string time_words;
+    // The whole text of a number word that, before another word, is an
+    // article ("une", "einen").
+    std::string articles;
+};
+
+struct CompiledReadingCues {
+    std::optional<Regex> time_before;
+    std::optional<Regex> time_after;
+    std::optional<Regex> time_words;
+    std::optional<Regex> articles;
+};
+
 class RuleSet {
 public:
     RuleSet(SymbolTable symbols, std::vector<RulePtr> composition, std::vector<RulePtr> terminal,
@@ -170,6 +196,16 @@ public:
     // such a word is more often a word of its own than the value ("일을").
     bool value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     void set_value_endings(std::shared_ptr<const Regex> endings) noexcept { value_endings_ = std::move(endings); }
+    // Whether the words around text[start, end) call it a time, where the
+    // rules read the same words as a time and as something else ("il est
+    // 8h30", "1928년에", "2008 年"): see ReadingCues.
+    bool calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start, end) is an article before another word ("une
+    // minuterie", "einen Timer"): no number, though the word also counts one.
+    bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
+        reading_cues_ = std::move(cues);
+    }
 
 private:
     SymbolTable symbols_;
@@ -177,6 +213,7 @@ private:
     std::vector<RulePtr> terminal_;
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
+    std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::vector<std::uint32_t> composition_kinds_;
     std::vector<std::vector<const Regex*>> composition_texts_;
     std::vector<std::vector<const Regex*>> terminal_texts_;
@@ -220,6 +257,8 @@ public:
     // The endings a language writes on the word of a value (see
     // RuleSet::value_range_is_reportable); the expression adds no symbol.
     GrammarResult<void> set_value_endings(std::string_view source);
+    // The words that settle a reading (see ReadingCues).
+    GrammarResult<void> set_reading_cues(const ReadingCues& cues);
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
@@ -234,6 +273,7 @@ private:
     BoundaryList word_boundaries_;
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
+    std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;

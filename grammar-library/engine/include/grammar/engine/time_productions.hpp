@@ -217,8 +217,13 @@ inline constexpr Since since{};
 // --- intersections ----------------------------------------------------------------------------
 
 // Both times at once, the first value first ("monday 3pm", "3pm of monday").
+// Whether one of two times is a bare number taken for a year and the other
+// a time of the day: "8 di notte" is eight at night, not a night of 2008.
+bool joins_unconfirmed_year_to_hours(const TimeValue& a, const TimeValue& b) noexcept;
+
 struct Intersect {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
+        if (joins_unconfirmed_year_to_hours(*a, *b)) return std::unexpected(rule_error());
         return Dimension(time_intersect(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
@@ -230,6 +235,7 @@ inline constexpr Intersect intersect{};
 // "monday, march 3").
 struct IntersectSwapped {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
+        if (joins_unconfirmed_year_to_hours(*a, *b)) return std::unexpected(rule_error());
         return Dimension(time_intersect(*b, *a));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }

@@ -115,7 +115,14 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<article> <time>")
                     .text("(?:i[nm]s?|zu[rm]?|beim?|um|w[äa]h?rend|f[uü]r) ?(?:de(?:r|m|s|n)|die|das)?")
                     .time([](const TimeValue& t) { return !(t.latent && t.form.kind() == FormKind::Year); })
-                    .produce(produce::time_not_latent));
+                    .produce([](const Text& m, const Time& t) -> GrammarResult<Dimension> {
+                        // Only "um" makes a bare number a clock time: "in 15"
+                        // and "in einer" are no hour.
+                        if (t->latent && t->form.kind() == FormKind::TimeOfDay && !m.whole().starts_with("um")) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::time_not_latent(m, t);
+                    }));
     VOKRA_TRY(b.rule("around <meal/celebration>").text("um die").time(part_or_meal, pred::not_never_alone).produce(
         produce::time_precision(Precision::Approximate)));
     VOKRA_TRY(b.rule("<article> <time-of-day>").text("a[nm](?: de[rn])?").time(pred::form_is_not(FormKind::TimeOfDay)).produce(

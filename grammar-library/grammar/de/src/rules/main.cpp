@@ -15,6 +15,13 @@ GrammarResult<RuleSet> build_rules_de_main() {
     VOKRA_TRY(build_rules_de_money(b));
     VOKRA_TRY(build_rules_de_percentage(b));
     VOKRA_TRY(build_rules_de_number_forms(b));
+    // "es ist 8", "um 8": a time; "einen Timer": an article, not the number one.
+    VOKRA_TRY(b.set_reading_cues({
+        .time_before = "um|gegen|es (?:ist|war)",
+        .time_after = "",
+        .time_words = "",
+        .articles = "ein(?:e|en|em|er|es)?",
+    }));
     return std::move(b).build();
 }
 

@@ -17,6 +17,13 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // Registered after every numbered rule, so that their new texts take the
     // symbols after the last one and the numbered symbols stay as they are.
     VOKRA_TRY(build_rules_es_number_words(b));
+    // "son las 8", "a las 8": a time; "una alarma": an article, not the number one.
+    VOKRA_TRY(b.set_reading_cues({
+        .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
+        .time_after = "",
+        .time_words = "",
+        .articles = "una?",
+    }));
     return std::move(b).build();
 }
 

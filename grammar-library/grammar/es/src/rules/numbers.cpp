@@ -180,6 +180,9 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                     .integer(pred::integer_between(1, 99), pred::not_prefixed)
                     .text("(medio|tercio|cuarto|quinto|sexto|s[eé]ptimo|octavo|noveno|d[eé]cimo)s?")
                     .produce(produce::fraction(kFractionParts)));
+    // One digit over a larger one is a fraction, "3/4 de la tarta"; with "el"
+    // before it ("el 3/4") or more digits ("25/12") it is a date.
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
     return {};
 }
 

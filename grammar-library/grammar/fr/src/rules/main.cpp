@@ -16,6 +16,15 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     VOKRA_TRY(build_rules_fr_percentage(b));
     VOKRA_TRY(build_rules_fr_fractions(b));
     VOKRA_TRY(build_rules_fr_said_times(b));
+    // "il est 8h30" and "quinze heures et demie" are clock times, not
+    // durations; "une minuterie" holds an article, not the number one.
+    VOKRA_TRY(b.set_reading_cues({
+        .time_before = "(?:il|elle) (?:est|était|sera)|vers|dès|à|jusqu'à|avant",
+        .time_after = "",
+        .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
+                      "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
+        .articles = "une?",
+    }));
     return std::move(b).build();
 }
 

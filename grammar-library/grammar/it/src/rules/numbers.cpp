@@ -156,10 +156,13 @@ constexpr NumberWord kParts[] = {
 
 GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
     // A count before a part is a fraction, not a number and an ordinal.
-    return b.rule("fraction")
-        .integer(pred::integer_between(1, 999))
-        .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
-        .produce(produce::fraction(kParts));
+    VOKRA_TRY(b.rule("fraction")
+                  .integer(pred::integer_between(1, 999))
+                  .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
+                  .produce(produce::fraction(kParts)));
+    // One digit over a larger one is a fraction, "3/4 della torta"; with "il"
+    // before it ("il 3/4") or more digits ("25/12") it is a date.
+    return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
 }
 
 }  // namespace grammar::it

@@ -16,6 +16,15 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     VOKRA_TRY(build_rules_ja_temperature(b));
     VOKRA_TRY(build_rules_ja_money(b));
     VOKRA_TRY(build_rules_ja_percentage(b));
+    // A year of four digits or a day with its counter is a date ("2008 年",
+    // "十二 日"), and so is a value before the particle に ("3日に"); a
+    // duration says 年間 or 日間.
+    VOKRA_TRY(b.set_reading_cues({
+        .time_before = "",
+        .time_after = "に",
+        .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
+        .articles = "",
+    }));
     return std::move(b).build();
 }
 

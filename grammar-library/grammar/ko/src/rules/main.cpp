@@ -23,6 +23,15 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         "(?:개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽)?"
         "(?:을|를|이|가|은|는|에|에서|에게|한테|로|으로|도|만|까지|부터|와|과|의|랑|이랑|하고|보다|처럼|쯤|정도"
         "|입니다|이다|이에요|예요|이야|야|이고|이며|이라고|라고|인데|요)*"));
+    // A year of four digits or a day with its counter is a date ("1928년",
+    // "15일"), and so is a value before the particle 에 ("1928년에"); a
+    // duration says 동안 or 간.
+    VOKRA_TRY(b.set_reading_cues({
+        .time_before = "",
+        .time_after = "에",
+        .time_words = "\\d{4} ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
+        .articles = "",
+    }));
     return std::move(b).build();
 }
 

@@ -356,11 +356,16 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                   }));
     VOKRA_TRY(b.rule("ordinals (첫번째)").integer().text("번째|째|째번").produce(
         [](const Int& n, const Text&) -> GrammarResult<Dimension> { return ordinal_of(n->value); }));
-    // "A 분의 B" reads B/A; "A/B" reads A/B.
+    // "A 분의 B" reads B/A; "A/B" reads A/B, a count of parts over a larger
+    // whole. Digits over digits that are no such part ("5/3", "19/05/03",
+    // "3/5/2019") are a date.
     VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("분(의|에)").number(pred::not_suffixed).produce(
         [](const Num& a, const Text&, const Num& c) { return quotient(number_as_float(*c), number_as_float(*a)); }));
-    VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("/").number(pred::not_suffixed).produce(
-        [](const Num& a, const Text&, const Num& c) { return quotient(number_as_float(*a), number_as_float(*c)); }));
+    VOKRA_TRY(b.rule("fraction").integer(pred::not_prefixed).text("/").integer(pred::not_suffixed).produce(
+        [](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
+            if (a->value <= 0 || a->value >= c->value) return std::unexpected(rule_error());
+            return quotient(static_cast<double>(a->value), static_cast<double>(c->value));
+        }));
     return {};
 }
 

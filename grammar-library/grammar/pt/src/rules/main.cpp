@@ -22,6 +22,14 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(build_rules_pt_temperature_words(b));
     VOKRA_TRY(build_rules_pt_money_words(b));
     VOKRA_TRY(build_rules_pt_datetime_words(b));
+    VOKRA_TRY(build_rules_pt_fractions(b));
+    // "são 8 horas", "às 8": a time; "uma pizza": an article, not the number one.
+    VOKRA_TRY(b.set_reading_cues({
+        .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
+        .time_after = "",
+        .time_words = "",
+        .articles = "uma?|um",
+    }));
     return std::move(b).build();
 }
 

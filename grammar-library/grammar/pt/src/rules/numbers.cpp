@@ -246,4 +246,10 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
     return {};
 }
 
+// One digit over a larger one is a fraction, "1/3 da pizza"; with "o" or
+// "dia" before it ("o 1/3") or more digits ("25/12") it is a date.
+GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
+    return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
+}
+
 }  // namespace grammar::pt

@@ -38,6 +38,10 @@ Result<void> check_entities_exist(const AsrInjectionResources& resources, const 
 // The longest word and value an injection takes, in characters.
 inline constexpr std::size_t kMaxWordCharacters = 100;
 inline constexpr std::size_t kMaxValueCharacters = 1000;
+// The most phones a pronunciation given in a request's lexicon may have: a
+// word of kMaxWordCharacters letters needs far fewer, and every phone grows
+// the model each later injection copies and the recogniser loads.
+inline constexpr std::size_t kMaxPronunciationPhones = 200;
 
 // Refuses, before anything is written, what would corrupt the model or
 // exhaust memory: a word that is a reserved symbol, holds a control

@@ -3,6 +3,9 @@
 // assistant, else the assistant's asr component (or the model option that
 // replaced it).
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -12,6 +15,21 @@ namespace vokra::asr {
 
 std::optional<std::filesystem::path> select_model_dir(const vokra::common::cli::Assistant& assistant,
                                                       const std::filesystem::path& injections_root);
+
+// What tells a model folder from another put in its place under the same
+// path (an in-place injection swaps a new folder in): the folder's device,
+// inode and change time, links followed. A folder whose files change gets
+// another change time too.
+struct FolderIdentity {
+    std::filesystem::path path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// Absent when the folder cannot be examined.
+std::optional<FolderIdentity> folder_identity(const std::filesystem::path& dir);
 
 // A copy of the assistant whose asr component is the model path; a bare
 // record when the assistant could not be loaded.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "vokra/asr/model_selection.hpp"
 #include "vokra/asr/runner.hpp"
 #include "vokra/asr_tavrin/publication.hpp"
 #include "vokra/asr_tavrin/service.hpp"
@@ -44,7 +45,8 @@ private:
     std::mutex loading_;  // one load at a time; taken before `mutex_`
     mutable std::mutex mutex_;
     std::optional<std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error>> current_;
-    std::filesystem::path current_dir_;
+    // The folder the current model was tried from, as it was then.
+    std::optional<vokra::asr::FolderIdentity> current_folder_;
 };
 
 struct HandlerStartValues {

@@ -1,7 +1,8 @@
 #pragma once
 // The inject command: one injection from a request file into the installed
 // assistant's own speech model and engine, after an optional backup copy of
-// the assistant in the working directory. The models are injected in copies
+// the assistant in the working directory, holding the assistant's lock
+// (lock.hpp) from start to end. The models are injected in copies
 // beside them and each copy is swapped into place only when the whole
 // injection succeeded, so a failed or interrupted command leaves them as
 // they were. The folders' times are kept through a record in an extended
@@ -48,13 +49,16 @@ std::filesystem::path assistant_backup_path(const std::filesystem::path& cwd, co
 std::expected<void, vokra::common::Error> backup_copy(const std::filesystem::path& source,
                                                       const std::filesystem::path& target);
 
-// What an inject command killed before its end leaves is undone here: its
-// staging copies beside the models are removed and the times it recorded
-// of the assistant folder (which date the assistant's injections) and of
-// the models' folders are restored. The inject and clean commands run it
-// first; without a record, staging copies of earlier runs are removed and
-// the folders keep their times.
-std::expected<void, vokra::common::Error> recover_interrupted_inject(const vokra::common::cli::Assistant& assistant);
+// What an inject command killed before its end leaves is mended here: an
+// injection it had committed (its copies complete, their swaps recorded) is
+// swapped into place whole, one it had not is dropped with its staging
+// copies beside the models, and the times it recorded of the assistant
+// folder (which date the assistant's injections) and of the models' folders
+// are restored. Every run on the assistant (the inject and clean commands,
+// the service at start and before each injection) runs it first, holding
+// the assistant's lock; without a record, staging copies of earlier runs are
+// removed and the folders keep their times. True when something was mended.
+std::expected<bool, vokra::common::Error> recover_interrupted_inject(const vokra::common::cli::Assistant& assistant);
 
 std::expected<void, vokra::common::Error> inject_command(const vokra::common::cli::Assistant& assistant,
                                                          const std::filesystem::path& g2p_models_dir,

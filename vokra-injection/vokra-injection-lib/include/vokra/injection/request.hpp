@@ -9,8 +9,9 @@
 namespace vokra::injection {
 
 // Entity names (which name files of the models) must be plain names: not
-// empty, not "." or "..", no "/", no control character. Fails with
-// "invalid entity name <name> in injection request".
+// empty, not "." or "..", no "/", no control character, at most 255 bytes.
+// Fails with "invalid entity name <name> in injection request" (a name too
+// long shown cut short).
 std::expected<void, vokra::common::Error> check_request_names(const tavrin::InjectionRequestMessage& request);
 
 }  // namespace vokra::injection

@@ -31,5 +31,7 @@ GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_temperature_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b);
+// The fractions written with digits, registered after every other rule.
+GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b);
 
 }  // namespace grammar::pt

@@ -1,0 +1,142 @@
+// Readings that every language gets from the same selection and kit: the
+// kind the words around a value call for, digits that belong to an amount,
+// and articles that are no number. Each sentence is asked for every kind, as
+// extraction asks, at Wednesday 2026-12-16 09:30 in the language's zone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar {
+namespace {
+
+struct Reading {
+    Language language;
+    const char* sentence;
+    // Exactly what is reported, as "span = value", in any order.
+    std::vector<std::string> reported;
+};
+
+std::string_view zone_of(Language language) {
+    switch (language) {
+    case Language::EN: return "America/New_York";
+    case Language::FR: return "Europe/Paris";
+    case Language::DE: return "Europe/Berlin";
+    case Language::ES: return "Europe/Madrid";
+    case Language::IT: return "Europe/Rome";
+    case Language::PT_PT: return "Europe/Lisbon";
+    case Language::PT_BR: return "America/Sao_Paulo";
+    case Language::JA: return "Asia/Tokyo";
+    case Language::KO: return "Asia/Seoul";
+    }
+    return "UTC";
+}
+
+void expect_reported(std::span<const Reading> cases) {
+    for (const Reading& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, "2026-12-16 09:30:00",
+                                      zone_of(c.language));
+        auto wanted = c.reported;
+        std::ranges::sort(got);
+        std::ranges::sort(wanted);
+        EXPECT_EQ(got, wanted) << language_code(c.language) << ": " << c.sentence;
+    }
+}
+
+TEST(ReadingsAcrossLanguages, TheWordsAroundAValueCallForItsKind) {
+    const Reading cases[] = {
+        // "il est" and an hour past noon make a clock time of what also
+        // reads as a duration; without them a duration stays one.
+        {Language::FR, "Il est 8h30", {"8h30 = Time(2026-12-17 08:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::FR,
+         "quinze heures et demie",
+         {"quinze heures et demie = Time(2026-12-16 15:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::FR, "le rendez-vous est à 16h",
+         {"à 16h = Time(2026-12-16 16:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "j'ai dormi 3 heures", {"3 heures = Duration(Period { Hour: 3 }, Exact)"}},
+        {Language::FR, "le film dure deux heures et demie",
+         {"deux heures et demie = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}},
+        // A year of four digits or a day said with its counter is a date;
+        // a small count of years, or one said with 間, is a duration.
+        {Language::JA, "2008 年", {"2008 年 = Time(2008-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        {Language::JA, "十二 日", {"十二 日 = Time(2027-01-12 00:00:00 +09:00, Day, Exact, latent: true)"}},
+        {Language::JA, "3年", {"3年 = Duration(Period { Year: 3 }, Exact)"}},
+        {Language::JA, "3日間", {"3日間 = Duration(Period { Day: 3 }, Exact)"}},
+        {Language::KO, "15일에 만나요", {"15일에 = Time(2027-01-15 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "2008년에 태어났어요", {"2008년에 = Time(2008-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        // 1928 lies before the years a parse resolves: no value, and above
+        // all no duration of 1928 years.
+        {Language::KO, "1928년에", {}},
+        {Language::KO, "3년 동안", {"3년 동안 = Duration(Period { Year: 3 }, Exact)"}},
+        {Language::KO, "약 3일", {"약 3일 = Duration(Period { Day: 3 }, Approximate)"}},
+        {Language::KO, "이십오일", {"이십오일 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+TEST(ReadingsAcrossLanguages, DigitsOverDigitsAreADateUnlessAPartOfAWhole) {
+    const Reading cases[] = {
+        // Two slashes, or a count over a smaller one, make no fraction.
+        {Language::KO, "19/05/03", {"19/05/03 = Time(2019-05-03 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "5/3", {"5/3 = Time(2027-05-03 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "3/5/2019", {"3/5/2019 = Time(2019-05-03 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "1/2", {"1/2 = Float(0.5)"}},
+        // One digit over a larger one is a part of a whole; with an article
+        // before it, a date.
+        {Language::IT, "3/4 della torta", {"3/4 = Float(0.75)"}},
+        {Language::IT, "il 3/4", {"il 3/4 = Time(2027-04-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::PT_BR, "1/3 da pizza", {"1/3 = Float(0.3333333333333333)"}},
+        {Language::ES, "3/4 de la tarta", {"3/4 = Float(0.75)"}},
+        {Language::ES, "el 25/12", {"el 25/12 = Time(2026-12-25 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::FR, "3/4 du gâteau", {"3/4 = Float(0.75)"}},
+        {Language::JA, "8分の5", {"8分の5 = Float(0.625)"}},
+    };
+    expect_reported(cases);
+}
+
+TEST(ReadingsAcrossLanguages, DigitsOfAnAmountAreNoDateNorClockTime) {
+    const Reading cases[] = {
+        {Language::ES, "cuesta $5.00", {}},
+        {Language::EN, "it costs $5.00", {R"($5.00 = AmountOfMoney(5, Exact, "$"))"}},
+        {Language::FR, "ça coûte 2 $", {R"(2 $ = AmountOfMoney(2, Exact, "$"))"}},
+        {Language::DE, "bis zu 35 °C", {R"(35 °C = Temperature(35, "celsius", latent: false))"}},
+        {Language::FR, "mets la clim à 18°", {R"(18° = Temperature(18, "degree", latent: false))"}},
+        // A number after "in" or "bis zu" is a year only when said as one.
+        {Language::DE, "in 15 Tg.", {"15 = Integer(15)"}},
+        {Language::DE, "in einer Arbeiterfamilie", {}},
+        {Language::DE, "im Jahr 2015", {"im Jahr 2015 = Time(2015-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
+        {Language::DE, "in 2015", {"in 2015 = Time(2015-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
+        {Language::DE, "um 15", {"um 15 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A bare number is no year of the night beside it.
+        {Language::IT, "8 di notte",
+         {"8 = Integer(8)", "di notte = Between(2026-12-16 22:00:00 +01:00, 2026-12-17 06:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "nel 2008", {"nel 2008 = Time(2008-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+TEST(ReadingsAcrossLanguages, AnArticleBeforeAWordIsNoNumber) {
+    const Reading cases[] = {
+        {Language::FR, "mets une minuterie de dix minutes", {"dix minutes = Duration(Period { Minute: 10 }, Exact)"}},
+        {Language::DE, "stell einen Timer auf zehn Minuten", {"zehn Minuten = Duration(Period { Minute: 10 }, Exact)"}},
+        {Language::EN, "set a timer for ten minutes", {"for ten minutes = Duration(Period { Minute: 10 }, Exact)"}},
+        {Language::ES, "pon una alarma", {}},
+        {Language::IT, "metti una sveglia", {}},
+        {Language::PT_BR, "coloca uma pizza no forno", {}},
+        // The same words counting a unit, or standing alone, are one.
+        {Language::FR, "une heure", {"une heure = Duration(Period { Hour: 1 }, Exact)"}},
+        {Language::FR, "il en reste un", {"un = Integer(1)"}},
+        {Language::FR, "un million", {"un million = Integer(1000000)"}},
+        {Language::DE, "ein Euro", {R"(ein Euro = AmountOfMoney(1, Exact, "EUR"))"}},
+        {Language::DE, "nur eins", {"eins = Integer(1)"}},
+        {Language::ES, "uno", {"uno = Integer(1)"}},
+    };
+    expect_reported(cases);
+}
+
+}  // namespace
+}  // namespace grammar
