@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "grammar/engine/twelve_hour_clock.hpp"
 #include "grammar/time_constraints.hpp"
 #include "vokra/common/try.hpp"
 
@@ -309,6 +310,13 @@ GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) con
     return Dimension(time_intersect(*t, span));
 }
 
+GrammarResult<Dimension> HoursOfDay::operator()(const Text&, const Time& day) const {
+    VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
+    return Dimension(with_form(time_intersect(*day, span), Form::part_of_day(part)));
+}
+
+GrammarResult<Dimension> HoursOfDay::operator()(const Time& day, const Text& w) const { return (*this)(w, day); }
+
 GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
     VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));
@@ -591,7 +599,16 @@ GrammarResult<Dimension> LastOf::operator()(const Text&, const Cyc& c, const Tex
 }
 
 GrammarResult<Dimension> WithinDuration::operator()(const Text&, const Dur& d) const {
-    VOKRA_TRY_ASSIGN(const TimeValue end, in_duration(*d));
+    // The end is the same moment the duration on ("within 3 days" said at
+    // 09:30 ends at 09:30 three days on), not the start of that day: an
+    // hour present in the period makes the shift round to the minute,
+    // not to the day.
+    DurationAmount to_the_minute = *d;
+    const Period& p = to_the_minute.period;
+    if (!p.has(Grain::Hour) && !p.has(Grain::Minute) && !p.has(Grain::Second)) {
+        to_the_minute.period.set(Grain::Hour, 0);
+    }
+    VOKRA_TRY_ASSIGN(const TimeValue end, in_duration(to_the_minute));
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     return Dimension(time_span(from, end, false));
 }
@@ -633,4 +650,44 @@ GrammarResult<TimeValue> twelve_as_midnight(const TimeValue& clock) {
     return clock;
 }
 
+GrammarResult<TimeValue> on_clock(const TimeValue& t, bool twelve_hour) {
+    if (t.form.kind() != FormKind::TimeOfDay) return t;
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
+    TimeValue time;
+    switch (tod.kind) {
+        case TimeOfDayForm::Kind::Hour: {
+            VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, twelve_hour));
+            break;
+        }
+        case TimeOfDayForm::Kind::HourMinute: {
+            VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, twelve_hour));
+            break;
+        }
+        case TimeOfDayForm::Kind::HourMinuteSecond: {
+            VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, twelve_hour));
+            break;
+        }
+    }
+    time.precision = t.precision;
+    return time;
+}
+
+GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
+    if (t.form.kind() != FormKind::TimeOfDay) return t;
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
+    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
+    return on_clock(t, true);
+}
+
 }  // namespace grammar
+
+namespace grammar::produce {
+
+GrammarResult<Dimension> InWrittenHalfOfDay::operator()(const Time& t, const Text& half) const {
+    VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*t));
+    VOKRA_TRY_ASSIGN(const auto word, half.text(1));
+    VOKRA_TRY_ASSIGN(const TimeValue span, half_of_day(word == "a" || word == "A"));
+    return Dimension(with_form(time_intersect(time, span), time.form));
+}
+
+}  // namespace grammar::produce

@@ -12,6 +12,7 @@
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/resolve.hpp"
 #include "grammar/testing/stash_readings.hpp"
+#include "grammar/engine/twelve_hour_clock.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar {
@@ -137,6 +138,10 @@ RuleSet kit_grammar() {
             .time(pred::period_finer_than(Grain::Year))
             .time(pred::form_is(FormKind::Year))
             .produce(produce::span(true)));
+    add(b.rule("<time-of-day> a.m.|p.m.").time(pred::form_is(FormKind::TimeOfDay)).text(R"(([ap])\.m\.)").produce(
+        produce::in_written_half_of_day));
+    add(b.rule("end of <day>").text("end of").time(pred::is_one_day).produce(
+        produce::hours_of_day(17, 21, PartOfDayForm::Evening)));
     return std::move(b).build();
 }
 
@@ -254,6 +259,23 @@ TEST(TimeProductions, ClockReadsTheHoursItSaysOnTheTwelveHourClock) {
         {"7:15 pm", k2024, "7:15 pm = " + minute("2024-01-10 19:15")},
     };
     expect_readings(cases);
+}
+
+// A written half of the day re-reads 24-hour digits on the 12-hour clock;
+// a word that narrows a day gives its hours on that day.
+TEST(TimeProductions, WrittenHalvesOfTheDayAndTheHoursOfADay) {
+    const Case cases[] = {
+        {"7h15 p.m.", k2024, "7h15 p.m. = " + minute("2024-01-10 19:15")},
+        {"7h15 a.m.", k2024, "7h15 a.m. = " + minute("2024-01-11 07:15")},
+        {"7:15 p.m.", k2024, "7:15 p.m. = " + minute("2024-01-10 19:15")},
+        {"end of tomorrow", k2024,
+         "end of tomorrow = Between(2024-01-11 17:00:00 +00:00, 2024-01-11 21:00:00 +00:00, Exact, latent: false)"},
+        {"end of monday", k2024,
+         "end of monday = Between(2024-01-15 17:00:00 +00:00, 2024-01-15 21:00:00 +00:00, Exact, latent: false)"},
+    };
+    expect_readings(cases);
+    // A bare number is no day to narrow.
+    for (const auto& r : readings("end of 3", k2024)) EXPECT_FALSE(r.starts_with("end of")) << r;
 }
 
 TEST(TimeProductions, MinutesCountFromTheirHour) {

@@ -227,7 +227,7 @@ TEST(GermanDateTimeValues, BoundsBeforeUntilAfterSinceAndWithin) {
         {"bis zum ende des jahres", "Before(2025-01-01 00:00:00 +01:00, Exact, latent: false)"},
         {"nach dem 5. mai", "After(2024-05-06 00:00:00 +02:00, Exact, latent: false)"},
         {"nach 17 uhr", "After(2024-03-04 17:00:00 +01:00, Exact, latent: false)"},
-        {"innerhalb von 3 tagen", "Between(2024-03-04 10:00:00 +01:00, 2024-03-07 00:00:00 +01:00, Exact, latent: false)"},
+        {"innerhalb von 3 tagen", "Between(2024-03-04 10:00:00 +01:00, 2024-03-07 10:00:00 +01:00, Exact, latent: false)"},
     });
     // From the last occurrence of the time on.
     check("2024-03-06 10:00:00", {

@@ -4,14 +4,9 @@
 // a time of day picks its half of the day.
 
 #include "grammar/engine/time_productions.hpp"
+#include "grammar/engine/twelve_hour_clock.hpp"
 
 namespace grammar::fr {
-
-// The time of day re-read on the 12-hour clock: an hour from 1 to 12 on the
-// 24-hour clock ("8h", "8h30") may then be either half of the day, which a
-// part of the day said with it chooses ("8h30 du soir" is 20:30). Any other
-// time is unchanged.
-GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t);
 
 // "<hour> heures", confirmed. Written "h" right after digits ("8h", "8 h"),
 // the hour is on the 24-hour clock ("à 8h" said at 10:00 is 08:00 the next

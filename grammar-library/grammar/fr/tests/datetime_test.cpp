@@ -290,10 +290,12 @@ TEST(FrenchRelative, NextMonthOrDayIsTheComingOne) {
          "Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"lundi en huit", "2026-12-17 10:00:00", "Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)",
          "Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"},
-        // A weekday before a day of the month confirms it and never moves
-        // it to a month where the two agree: the next 13th, a Wednesday.
+        // The day said is the date; the weekday before it never sends it to
+        // a month or a year where the two agree.
         {"vendredi 13", "2026-12-17 10:00:00", "Time(2027-01-13 00:00:00 +01:00, Day, Exact, latent: false)",
          "Time(2027-08-13 00:00:00 +02:00, Day, Exact, latent: false)"},
+        {"mardi 3", "2026-12-16 09:30:00", "Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)",
+         "Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)"},
         {"mardi 5 15h", "2026-12-17 10:00:00", "Time(2027-01-05 15:00:00 +01:00, Hour, Exact, latent: false)",
          "Time(2027-02-05 15:00:00 +01:00, Hour, Exact, latent: false)"},
         {"mai dernier", "2026-12-17 10:00:00", "Time(2026-05-01 00:00:00 +02:00, Month, Exact, latent: false)",
@@ -450,6 +452,70 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
     for (const auto& [name, phrase] : phrases) EXPECT_EQ(checked[name], 41) << name;
     EXPECT_EQ(moved, (std::vector<std::string>{"2004-06-06", "2007-06-03", "2009-06-07", "2012-06-03", "2020-06-07",
                                                "2023-06-04", "2034-06-04", "2039-06-05"}));
+}
+
+
+// --- times as people say them ---------------------------------------------------------
+
+// Said on Wednesday 2026-12-16 at 09:30 in Paris, each sentence reports
+// exactly these times: the words around a time are read with it, and a
+// word no rule reads never leaves a narrower or wider time behind.
+TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        // Words that narrow a day read with it; the day alone stays whole.
+        {"je reviendrai fin de demain",
+         {"fin de demain = Between(2026-12-17 17:00:00 +01:00, 2026-12-17 21:00:00 +01:00, Exact, latent: false)"}},
+        {"je reviendrai demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"fin de lundi",
+         {"fin de lundi = Between(2026-12-21 17:00:00 +01:00, 2026-12-21 21:00:00 +01:00, Exact, latent: false)"}},
+        {"au milieu de demain",
+         {"au milieu de demain = Between(2026-12-17 11:00:00 +01:00, 2026-12-17 16:00:00 +01:00, Exact, latent: false)"}},
+        {"en début de demain",
+         {"en début de demain = Between(2026-12-17 06:00:00 +01:00, 2026-12-17 10:00:00 +01:00, Exact, latent: false)"}},
+        {"fin de journée",
+         {"fin de journée = Between(2026-12-16 17:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
+        {"rendez-vous tôt dans la soirée",
+         {"tôt dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
+        {"rendez-vous tard le soir",
+         {"tard le soir = Between(2026-12-16 21:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: true)"}},
+        {"rendez-vous dans la soirée",
+         {"dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {"en début de semaine",
+         {"en début de semaine = Between(2026-12-21 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
+        // After il est and c'est a clock time is a time; c'est before a bare number is none.
+        {"C'est 8 et quart", {"C'est 8 et quart = Time(2026-12-16 20:15:00 +01:00, Minute, Exact, latent: false)"}},
+        {"il est 8 heures", {"il est 8 heures = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"Il est 8h30", {"Il est 8h30 = Time(2026-12-17 08:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"il est midi", {"il est midi = Time(2026-12-16 12:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"il est presque 9h", {"il est presque 9h = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // The half of the day said after a time, in words or am/pm, picks the hour.
+        {"à 7h56 du soir", {"à 7h56 du soir = Time(2026-12-16 19:56:00 +01:00, Minute, Exact, latent: false)"}},
+        {"7:56:30 pm", {"7:56:30 pm = Time(2026-12-16 19:56:30 +01:00, Second, Exact, latent: false)"}},
+        {"7:56:30", {"7:56:30 = Time(2026-12-17 07:56:30 +01:00, Second, Exact, latent: false)"}},
+        {"7h am", {"7h am = Time(2026-12-17 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // Two clock times joined under a date are one interval.
+        {"de 4 à 6 heures le mois prochain",
+         {"de 4 à 6 heures le mois prochain = Between(2027-01-01 04:00:00 +01:00, 2027-01-01 06:00:00 +01:00, Exact, latent: false)"}},
+        {"de 14h à 16h",
+         {"de 14h à 16h = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 16:00:00 +01:00, Exact, latent: false)"}},
+        // The day said is the date, whatever weekday is said before it.
+        {"mardi 3", {"mardi 3 = Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"mardi 22 décembre", {"mardi 22 décembre = Time(2026-12-22 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // D'ici ends at the same moment the duration on, not at midnight.
+        {"d'ici 3 jours",
+         {"d'ici 3 jours = Between(2026-12-16 09:30:00 +01:00, 2026-12-19 09:30:00 +01:00, Exact, latent: false)"}},
+        {"d'ici 2 heures",
+         {"d'ici 2 heures = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 11:30:00 +01:00, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
+                  wanted)
+            << sentence;
+    }
+    // "c'est" before a bare number is no clock word: "c'est 8" is no time.
+    for (const auto& got : testing::extracted(Language::FR, "c'est 8 euros", OutputKind::Time)) {
+        EXPECT_FALSE(got.starts_with("c'est")) << got;
+    }
 }
 
 }  // namespace

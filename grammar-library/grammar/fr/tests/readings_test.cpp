@@ -101,5 +101,28 @@ TEST(FrenchReadings, MinusWordsKeepTheSign) {
     testing::expect_readings(Language::FR, cases);
 }
 
+
+// A count before a singular ordinal is part of the ordinal's own number;
+// parts counted from two are plural, and "sur" puts a part over its whole.
+TEST(FrenchReadings, OrdinalsStayOrdinalsBesideFractions) {
+    const ReadingCase cases[] = {
+        {"cent vingt-cinquième", OutputKind::Ordinal, {"cent vingt-cinquième = Ordinal(125)"}, {}},
+        {"cent vingt-cinquième", OutputKind::Number, {}, {"cent vingt-cinquième = Float(4)"}},
+        {"deux centième", OutputKind::Ordinal, {"deux centième = Ordinal(200)"}, {}},
+        {"deux centième", OutputKind::Number, {}, {"deux centième = Float(0.02)"}},
+        {"trois cent vingt seconde", OutputKind::Number, {}, {"trois cent vingt seconde"}},
+        {"vingt-cinquième", OutputKind::Ordinal, {"vingt-cinquième = Ordinal(25)"}, {}},
+        {"deux cinquièmes", OutputKind::Number, {"deux cinquièmes = Float(0.4)"}, {"deux"}},
+        {"un vingtième", OutputKind::Number, {"un vingtième = Float(0.05)"}, {"un"}},
+        {"un sur trois", OutputKind::Number, {"un sur trois = Float(0.3333333333333333)"}, {"un", "trois"}},
+        {"huit sur dix", OutputKind::Number, {"huit sur dix = Float(0.8)"}, {"huit", "dix"}},
+        // More than the whole is no part of it.
+        {"dix sur trois", OutputKind::Number, {}, {"dix sur trois"}},
+        {"deux tiers", OutputKind::Number, {"deux tiers = Float(0.6666666666666666)"}, {"deux"}},
+        {"un quart d'heure", OutputKind::Duration, {"un quart d'heure = Duration(Period { Minute: 15 }, Exact)"}, {}},
+    };
+    testing::expect_readings(Language::FR, cases);
+}
+
 }  // namespace
 }  // namespace grammar::fr

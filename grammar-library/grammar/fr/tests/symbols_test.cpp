@@ -38,7 +38,7 @@ TEST(FrenchSymbols, TheNumbersBuilderTakesSymbolsZeroTo86) {
         {61, "22ieme...29ieme, 32ieme...39ieme, 42ieme...49ieme, 52ieme...59ieme"},
         {71, "(sept|huit|non)ante"},
         {75, "72..79, 82..89, 92..99, (Belgium and Switzerland)"},
-        {76, "(cent|mill|million|milliard)i[èe]me"},
+        {76, "(cent|mill|million|milliard)i[èe]mes?"},
         {86, "le <ordinal>"},
     };
     for (const auto& [sym, text] : fixed) EXPECT_EQ(t.text(Sym{sym}), text) << sym;
@@ -86,15 +86,18 @@ TEST(FrenchSymbols, TheFamiliesFollowTheNumbersInTheirOrder) {
     ASSERT_GE(composed.size(), 112u);
     EXPECT_EQ(composed[110], "mois (cycle)");
     EXPECT_EQ(composed[111], "année (cycle)");
-    // The money "intersect" shares the numbers' symbol 0; the fractions,
-    // registered last, end the set, digits over digits the last of them.
+    // The money "intersect" shares the numbers' symbol 0; the fractions
+    // follow the percentages, digits over digits the last of them but one,
+    // and the times as they are said end the set.
     const auto money = std::find(composed.begin(), composed.end(), "intersect (and X cents)");
     ASSERT_NE(money, composed.end());
     EXPECT_EQ(set.composition_rules()[money - composed.begin() + 1]->rule_sym(), Sym{0});
-    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 6)}), "<number> per cent");
-    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 3)}), "fraction (ordinal)");
-    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 1)}), "<digit>/<digit> fraction");
-    EXPECT_EQ(composed.back(), "fraction (ordinal)");
+    EXPECT_EQ(t.text(Sym{532}), "<number> per cent");
+    EXPECT_EQ(t.text(Sym{535}), "fraction (ordinal)");
+    EXPECT_EQ(t.text(Sym{537}), "<digit>/<digit> fraction");
+    EXPECT_EQ(t.text(Sym{539}), "<number> sur <number> fraction");
+    EXPECT_EQ(t.text(Sym{static_cast<std::uint32_t>(t.size() - 1)}), "fin de <day>");
+    EXPECT_EQ(composed.back(), "fin de <day>");
     // "¥" is one text for the rule and its expression.
     const auto terminal = rule_names(set.terminal_rules(), t);
     const auto yen = std::find(terminal.begin(), terminal.end(), "¥");
@@ -102,7 +105,7 @@ TEST(FrenchSymbols, TheFamiliesFollowTheNumbersInTheirOrder) {
     EXPECT_EQ(set.terminal_rules()[yen - terminal.begin()]->rule_sym(), *t.find("¥"));
     EXPECT_EQ(terminal.back(), "<digit>/<digit> fraction");
     EXPECT_EQ(terminal[terminal.size() - 2], "unnamed currency");
-    EXPECT_EQ(set.terminal_rules().size() + set.composition_rules().size(), 58u + 167u + 30u + 26u + 6u + 31u + 1u + 3u);
+    EXPECT_EQ(set.terminal_rules().size() + set.composition_rules().size(), 58u + 167u + 30u + 26u + 6u + 31u + 1u + 4u + 7u);
 }
 
 TEST(FrenchSymbols, TheWholeTableMatchesItsGoldenDump) {

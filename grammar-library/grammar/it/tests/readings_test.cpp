@@ -98,5 +98,100 @@ TEST(ItalianReadings, NextMonthsAndWeekdaysWithAnHour) {
     }
 }
 
+
+// Said on Wednesday 2026-12-16 at 09:30 in Rome, each sentence reports
+// exactly these times: the words around a time are read with it, and a word
+// no rule reads never leaves a narrower or wider time behind.
+TEST(ItalianReadings, TimesAsPeopleSayThem) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        // Words that narrow a day read with it; the day alone stays whole.
+        {"alla fine di domani",
+         {"alla fine di domani = Between(2026-12-17 17:00:00 +01:00, 2026-12-17 21:00:00 +01:00, Exact, latent: false)"}},
+        {"domani", {"domani = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"all'inizio di lunedì",
+         {"all'inizio di lunedì = Between(2026-12-21 06:00:00 +01:00, 2026-12-21 10:00:00 +01:00, Exact, latent: false)"}},
+        {"a metà di domani",
+         {"a metà di domani = Between(2026-12-17 11:00:00 +01:00, 2026-12-17 16:00:00 +01:00, Exact, latent: false)"}},
+        {"nel tardo pomeriggio",
+         {"nel tardo pomeriggio = Between(2026-12-16 17:00:00 +01:00, 2026-12-16 19:00:00 +01:00, Exact, latent: false)"}},
+        {"nel pomeriggio",
+         {"nel pomeriggio = Between(2026-12-16 12:00:00 +01:00, 2026-12-16 19:00:00 +01:00, Exact, latent: false)"}},
+        {"presto domattina",
+         {"presto domattina = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 09:00:00 +01:00, Exact, latent: false)"}},
+        {"domattina presto",
+         {"domattina presto = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 09:00:00 +01:00, Exact, latent: false)"}},
+        {"domattina",
+         {"domattina = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 12:00:00 +01:00, Exact, latent: false)"}},
+        // After "sono le" a clock time is a time; "è" only before l'una, noon and
+        // midnight, elsewhere it says what a thing is.
+        {"Sono le sette", {"Sono le sette = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"sono le tre e mezza",
+         {"sono le tre e mezza = Time(2026-12-16 15:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"sono le 8:30", {"sono le 8:30 = Time(2026-12-16 20:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"è l'una", {"è l'una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"è mezzogiorno", {"è mezzogiorno = Time(2026-12-16 12:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"la riunione è alle 14h15", {"alle 14h15 = Time(2026-12-16 14:15:00 +01:00, Minute, Exact, latent: false)"}},
+        {"la festa è l'8 marzo", {"l'8 marzo = Time(2027-03-08 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"sono quasi le 9", {"sono quasi le 9 = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // An hour takes its article after the words of approximation and of
+        // open ends; a plain "a" before a time is "at", "fino a" closes a span.
+        {"chiama la mamma domenica verso le 11",
+         {"domenica verso le 11 = Time(2026-12-20 11:00:00 +01:00, Hour, Approximate, latent: false)"}},
+        {"prima delle 18", {"prima delle 18 = Before(2026-12-16 18:00:00 +01:00, Exact, latent: false)"}},
+        {"dopo le 17", {"dopo le 17 = After(2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {"ricordami dopodomani a mezzogiorno",
+         {"dopodomani a mezzogiorno = Time(2026-12-18 12:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"domani fino a 17:00",
+         {"domani fino a 17:00 = Between(2026-12-17 00:00:00 +01:00, 2026-12-17 17:00:00 +01:00, Exact, latent: false)"}},
+        // "ora di pranzo" is lunch time, not now at lunch.
+        {"è ora di pranzo",
+         {"ora di pranzo = Between(2026-12-16 12:00:00 +01:00, 2026-12-16 14:00:00 +01:00, Exact, latent: true)"}},
+        {"è ora di cena",
+         {"ora di cena = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 23:00:00 +01:00, Exact, latent: false)"}},
+        // The half of the day after a time, in words or am/pm: one value.
+        {"alle 7:00 di pomeriggio",
+         {"alle 7:00 di pomeriggio = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},
+        {"alle 3 di pomeriggio",
+         {"alle 3 di pomeriggio = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"alle 8 di sera", {"alle 8 di sera = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"7:56:30 pm", {"7:56:30 pm = Time(2026-12-16 19:56:30 +01:00, Second, Exact, latent: false)"}},
+        {"alle 7:30 pm", {"alle 7:30 pm = Time(2026-12-16 19:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"7:56:30", {"7:56:30 = Time(2026-12-17 07:56:30 +01:00, Second, Exact, latent: false)"}},
+        // Two clock times with their articles are one interval, on the day after them.
+        {"tra le 4 e le 5 di oggi",
+         {"tra le 4 e le 5 di oggi = Between(2026-12-16 16:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {"dalle 5 alle 6 del 22 aprile",
+         {"dalle 5 alle 6 del 22 aprile = Between(2027-04-22 05:00:00 +02:00, 2027-04-22 06:00:00 +02:00, Exact, latent: false)"}},
+        {"dalle 9 alle 18",
+         {"dalle 9 alle 18 = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 18:00:00 +01:00, Exact, latent: false)"}},
+        {"tra le 15 e le 17",
+         {"tra le 15 e le 17 = Between(2026-12-16 15:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        // "il" before digits makes no clock time of them; "alle" does.
+        {"il 4.22", {}},
+        {"il 4 marzo", {"il 4 marzo = Time(2027-03-04 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"alle 4.22", {"alle 4.22 = Time(2026-12-16 16:22:00 +01:00, Minute, Exact, latent: false)"}},
+        // The day said is the date; "entro" ends at the same moment the duration on.
+        {"martedì 3", {"martedì 3 = Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"entro 3 giorni",
+         {"entro 3 giorni = Between(2026-12-16 09:30:00 +01:00, 2026-12-19 09:30:00 +01:00, Exact, latent: false)"}},
+        {"entro tre ore",
+         {"entro tre ore = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 12:30:00 +01:00, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
+                  wanted)
+            << sentence;
+    }
+    // A plain "è" before a bare number is no clock word.
+    for (const auto& got : testing::extracted(Language::IT, "il risultato è 3", OutputKind::Time)) {
+        EXPECT_FALSE(got.starts_with("è")) << got;
+    }
+    // Fractions and quarters of an hour keep their own kinds.
+    EXPECT_EQ(reported("aggiungi tre quarti di tazza", {OutputKind::Number}),
+              std::vector<std::string>{"tre quarti = Float(0.75)"});
+    EXPECT_EQ(reported("un quarto d'ora", {OutputKind::Duration}),
+              std::vector<std::string>{"un quarto d'ora = Duration(Period { Minute: 15 }, Exact)"});
+}
+
 }  // namespace
 }  // namespace grammar::it

@@ -51,7 +51,7 @@ TEST(ReadingsAcrossLanguages, TheWordsAroundAValueCallForItsKind) {
     const Reading cases[] = {
         // "il est" and an hour past noon make a clock time of what also
         // reads as a duration; without them a duration stays one.
-        {Language::FR, "Il est 8h30", {"8h30 = Time(2026-12-17 08:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::FR, "Il est 8h30", {"Il est 8h30 = Time(2026-12-17 08:30:00 +01:00, Minute, Exact, latent: false)"}},
         {Language::FR,
          "quinze heures et demie",
          {"quinze heures et demie = Time(2026-12-16 15:30:00 +01:00, Minute, Exact, latent: false)"}},

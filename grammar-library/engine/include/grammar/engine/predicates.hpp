@@ -228,6 +228,13 @@ struct IsNotLatent {
     bool operator()(const TimeValue& t) const noexcept { return !t.latent; }
 };
 inline constexpr IsNotLatent is_not_latent{};
+// A time said as one day ("demain", "lundi", "le 3 mars"), not a bare number.
+struct IsOneDay {
+    bool operator()(const TimeValue& t) const noexcept {
+        return !t.latent && t.constraint && t.constraint->grain() == Grain::Day;
+    }
+};
+inline constexpr IsOneDay is_one_day{};
 inline bool temperature_is_latent(const TemperatureReading& t) noexcept { return t.latent; }
 inline bool temperature_is_not_latent(const TemperatureReading& t) noexcept { return !t.latent; }
 

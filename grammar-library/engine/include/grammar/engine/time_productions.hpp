@@ -444,6 +444,20 @@ struct WithinHours {
 };
 inline WithinHours within_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
 
+// The hours from `start` up to `end` of the day a time names, in a part of
+// the day's form: a word that narrows the day before it ("fin de demain",
+// "alla fine di domani") or after it.
+struct HoursOfDay {
+    std::uint32_t start;
+    std::uint32_t end;
+    PartOfDayForm part;
+    GrammarResult<Dimension> operator()(const Text&, const Time& day) const;
+    GrammarResult<Dimension> operator()(const Time& day, const Text&) const;
+};
+inline HoursOfDay hours_of_day(std::uint32_t start, std::uint32_t end, PartOfDayForm part) {
+    return {start, end, part};
+}
+
 // From one weekday to another, every week, the last day whole ("during the
 // week": Monday to Friday).
 struct Weekdays {

@@ -72,6 +72,31 @@ struct ChristmasEveEvening {
     }
 };
 
+// "il est", "c'est" and their tenses before a clock time make it one.
+// "c'est" before a bare number says no more than the number ("c'est 8
+// euros"): the hour needs its minutes or its word after "c'est".
+struct SaidClockTime {
+    GrammarResult<Dimension> operator()(const Text& w, const Time& t) const {
+        const bool it_is = w.whole().starts_with("il") || w.whole().starts_with("Il") ||
+                           w.whole().starts_with("IL");
+        if (!it_is && t->latent && pred::is_hour(*t)) return std::unexpected(rule_error());
+        return produce::time_not_latent(w, t);
+    }
+};
+
+// A bare hour and its minutes ("8 et quart", "8 moins le quart"): a time
+// only once a word confirms it ("il est 8 et quart"), latent until then.
+struct LatentHourAndMinutes {
+    bool minus;
+    GrammarResult<Dimension> operator()(const Time& h, const Text& w, const Rel& m) const {
+        VOKRA_TRY_ASSIGN(const Dimension d, minus ? produce::hour_minus_minutes.on_hour_clock()(h, w, m)
+                                                  : produce::hour_plus_minutes.on_hour_clock()(h, w, m));
+        const auto* t = d.get_if<TimeValue>();
+        if (t == nullptr) return std::unexpected(rule_error());
+        return Dimension(latent(*t));
+    }
+};
+
 }  // namespace
 
 GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
@@ -153,6 +178,42 @@ GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
         produce::end_of(Grain::Month)));
     VOKRA_TRY(b.rule("après-demain").text("apr(?:e|è)s[- ]?demain").produce(produce::relative_cycle(Grain::Day, 2)));
     VOKRA_TRY(b.rule("avant-hier").text("avant[- ]?hier").produce(produce::relative_cycle(Grain::Day, -2)));
+    return {};
+}
+
+// Times as they are said around the clock and the day, registered after
+// every other family so that no earlier symbol moves.
+GrammarResult<void> build_rules_fr_said_times(RuleSetBuilder& b) {
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    VOKRA_TRY(b.rule("<hour> et|moins <relative minutes> (latent)")
+                  .time(pred::is_latent, pred::is_hour)
+                  .text("et|pass[ée]e?s? de")
+                  .relative_minute()
+                  .produce(LatentHourAndMinutes{false}));
+    VOKRA_TRY(b.rule("<hour> et|moins <relative minutes> (latent)")
+                  .time(pred::is_latent, pred::is_hour)
+                  .text("moins(?: le)?")
+                  .relative_minute()
+                  .produce(LatentHourAndMinutes{true}));
+    VOKRA_TRY(b.rule("il est <time-of-day>")
+                  .text("il (?:est|était|etait|sera)(?: presque| bientôt| déjà| exactement)?|c'est|c'était|c'etait|"
+                        "ce sera")
+                  .time(time_of_day)
+                  .produce(SaidClockTime{}));
+    // "pm" or "am" after a time, as written in messages: the half of the
+    // day it names, whatever clock the digits were read on.
+    VOKRA_TRY(b.rule("<time-of-day> am|pm")
+                  .time(time_of_day)
+                  .text(R"(([ap])\.? ?m\.?)")
+                  .produce(produce::in_written_half_of_day));
+    // The beginning, middle or end of a day ("fin de demain") are the hours
+    // of "début", "milieu" and "fin de journée" on that day.
+    VOKRA_TRY(b.rule("début de <day>").text("(?:en )?d[ée]but d(?:e |')").time(pred::is_one_day).produce(
+        produce::hours_of_day(6, 10, PartOfDayForm::Morning)));
+    VOKRA_TRY(b.rule("milieu de <day>").text("(?:au )?milieu d(?:e |')").time(pred::is_one_day).produce(
+        produce::hours_of_day(11, 16, PartOfDayForm::None)));
+    VOKRA_TRY(b.rule("fin de <day>").text("(?:en |à la )?fin d(?:e |')").time(pred::is_one_day).produce(
+        produce::hours_of_day(17, 21, PartOfDayForm::Evening)));
     return {};
 }
 

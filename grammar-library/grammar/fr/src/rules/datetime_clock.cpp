@@ -26,27 +26,6 @@ struct MilitaryTime {
     }
 };
 
-// The time of day on the clock asked, its precision kept.
-GrammarResult<TimeValue> on_clock(const TimeOfDayForm& tod, bool twelve_hour, Precision precision) {
-    TimeValue time;
-    switch (tod.kind) {
-        case TimeOfDayForm::Kind::Hour: {
-            VOKRA_TRY_ASSIGN(time, make_hour(tod.full_hour, twelve_hour));
-            break;
-        }
-        case TimeOfDayForm::Kind::HourMinute: {
-            VOKRA_TRY_ASSIGN(time, make_hour_minute(tod.full_hour, tod.minute, twelve_hour));
-            break;
-        }
-        case TimeOfDayForm::Kind::HourMinuteSecond: {
-            VOKRA_TRY_ASSIGN(time, make_hour_minute_second(tod.full_hour, tod.minute, tod.second, twelve_hour));
-            break;
-        }
-    }
-    time.precision = precision;
-    return time;
-}
-
 // A part of the day, alone or on a day ("ce soir", "demain matin"): a span
 // of hours that is no time of day.
 bool is_part_of_day(const TimeValue& t) {
@@ -55,13 +34,6 @@ bool is_part_of_day(const TimeValue& t) {
 
 }  // namespace
 
-GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
-    if (t.form.kind() != FormKind::TimeOfDay) return t;
-    VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
-    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
-    return on_clock(tod, true, t.precision);
-}
-
 GrammarResult<Dimension> HourWithItsWord::operator()(const produce::Time& t, const produce::Text& word) const {
     const std::size_t end = t.byte_range().end;
     const bool after_digit = end > 0 && std::isdigit(static_cast<unsigned char>(word.sentence[end - 1])) != 0;
@@ -69,7 +41,7 @@ GrammarResult<Dimension> HourWithItsWord::operator()(const produce::Time& t, con
     const bool abbreviated = word.whole().size() <= 3;
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(*t));
     if (!after_digit || !abbreviated || !tod.is_12_clock) return Dimension(not_latent(*t));
-    return as_time_value(on_clock(tod, false, t->precision));
+    return as_time_value(on_clock(*t, false));
 }
 
 GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a, const produce::Time& b) const {

@@ -82,14 +82,16 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
                   .time()
                   .produce(produce::day_of_month_at));
     VOKRA_TRY(b.rule("<day-of-month> <named-month>").integer(day_number).time(month).produce(produce::month_and_day));
-    // The weekday holds too: "vendredi 13" is the next Friday the 13th.
+    // The day said is the date: the weekday before it is read but does not
+    // move it ("mardi 3" is the coming 3rd, never a Tuesday the 3rd months
+    // or years away).
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month>").time(weekday).integer(day_number).produce(
-        produce::weekday_and_day));
+        produce::day_of_month));
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month> à <time-of-day>)")
                   .time(weekday)
                   .integer(day_number)
                   .time(pred::form_is(FormKind::TimeOfDay))
-                  .produce(produce::weekday_and_day));
+                  .produce(produce::day_of_month_at));
     // A bare hour below 12 may be meant on either half of the day.
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(
         produce::latent_hour(twelve_hour_below(12))));

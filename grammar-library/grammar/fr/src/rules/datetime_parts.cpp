@@ -90,9 +90,13 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
         produce::hours(11, 16, day, true)));
     VOKRA_TRY(b.rule("fin de journée").text("fin de (?:la )?journ[ée]e").produce(produce::hours(17, 21, evening, true)));
     VOKRA_TRY(b.rule("soir").text("soir[ée]?e?").produce(produce::hours(18, 0, evening, true)));
-    VOKRA_TRY(b.rule("début de soirée").text("d[ée]but de (?:la )?soir[ée]e?").produce(
+    VOKRA_TRY(b.rule("début de soirée")
+                  .text("d[ée]but de (?:la )?soir[ée]e?|t[ôo]t (?:dans la soir[ée]e|le soir)")
+                  .produce(
         produce::hours(18, 21, evening, true)));
-    VOKRA_TRY(b.rule("fin de soirée").text("fin de (?:la )?soir[ée]e?").produce(produce::hours(21, 0, evening, true)));
+    VOKRA_TRY(b.rule("fin de soirée")
+                  .text("fin de (?:la )?soir[ée]e?|tard (?:dans la soir[ée]e|le soir)")
+                  .produce(produce::hours(21, 0, evening, true)));
     VOKRA_TRY(b.rule("diner").text("d[iî]ner|souper").produce(produce::hours(18, 23, meal, false)));
     VOKRA_TRY(b.rule("nuit").text("nuit").produce(
         produce::hours(22, 6, Form::part_of_day(PartOfDayForm::Night), true)));
@@ -111,8 +115,9 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .time(part_or_meal)
                   .produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("ce <part-of-day>").text("cet?t?e?").time(part_or_meal).produce(ThisPartOfDay{}));
+    // A bare number is no day: "00" left of "7h00" is no year of evenings.
     VOKRA_TRY(b.rule("<dim time> <part-of-day>")
-                  .time(pred::form_is_not(FormKind::TimeOfDay))
+                  .time(pred::form_is_not(FormKind::TimeOfDay), pred::is_not_bare_number)
                   .time(part_or_meal)
                   .produce(produce::intersect));
     VOKRA_TRY(b.rule("<dim time> du matin")

@@ -187,12 +187,12 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
             return Dimension(plain_ordinal(2));
         }));
     VOKRA_TRY(b.rule("ordinals (premier..seizieme)")
-                    .text("(trois|quatr|cinqu|six|sept|huit|neuv|dix|onz|douz|treiz|quatorz|quinz|seiz)i[eè]me")
+                    .text("(trois|quatr|cinqu|six|sept|huit|neuv|dix|onz|douz|treiz|quatorz|quinz|seiz)i[eè]mes?")
                     .produce(produce::table_ordinal(kOrdinalStems)));
     VOKRA_TRY(b.rule("17ieme, 18ieme, 19ieme").text("dix-?").ordinal(pred::ordinal_between(7, 9)).produce(
         [](const Text&, const Ord& o) { return produce::ordinal_sum(10, o->value); }));
     VOKRA_TRY(b.rule("20ieme, 30ieme, 40ieme, 50ieme, 60ieme")
-                    .text("(vingt|trent|quarant|cinquant|soixant)i[èe]me")
+                    .text("(vingt|trent|quarant|cinquant|soixant)i[èe]mes?")
                     .produce(produce::table_ordinal(kOrdinalTenStems)));
     VOKRA_TRY(b.rule("80ieme").text("quatre[- ]vingts?i[èe]me").produce(fixed_ordinal(80)));
     const auto ordinal_2_to_9 = pred::ordinal_between(2, 9);
@@ -252,7 +252,7 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
 
     // --- large ordinals --------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
-                    .text("(cent|mill|million|milliard)i[èe]me")
+                    .text("(cent|mill|million|milliard)i[èe]mes?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
@@ -260,7 +260,7 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
                     }));
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(2, 999))
-                    .text("(cent|mill|million|milliard)i[èe]me")
+                    .text("(cent|mill|million|milliard)i[èe]mes?")
                     .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
@@ -302,13 +302,30 @@ GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b) {
                   .integer(count)
                   .text("(demie?s?|tiers|quarts?)")
                   .produce(produce::fraction(kFractionWords)));
+    // Parts counted from two are plural ("deux cinquièmes"): a count before
+    // a singular ordinal is part of the ordinal's own number ("cent
+    // vingt-cinquième" is the 125th, "deux centième" the 200th).
     VOKRA_TRY(b.rule("fraction (ordinal)")
                   .integer(count)
                   .ordinal(pred::ordinal_between(3, 1'000'000))
-                  .produce([](const Int& n, const Ord& d) { return quotient(n->value, d->value); }));
+                  .produce([](const Int& n, const Ord& d, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::size_t end = d.byte_range().end;
+                      const bool plural = end > 0 && (sentence[end - 1] == 's' || sentence[end - 1] == 'S');
+                      if (n->value > 1 && !plural) return std::unexpected(rule_error());
+                      return quotient(n->value, d->value);
+                  }));
     // One digit over a larger one is a fraction, "3/4" and "1/2"; with "le"
     // before it ("le 3/4") or more digits ("25/12") it is a date.
-    return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
+    VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
+    // "un sur trois", "8 sur 10": a part of a whole said over it.
+    return b.rule("<number> sur <number> fraction")
+        .integer(pred::integer_between(0, 999))
+        .text("sur")
+        .integer(pred::integer_between(2, 1000))
+        .produce([](const Int& n, const Text&, const Int& d) -> GrammarResult<Dimension> {
+            if (n->value > d->value) return std::unexpected(rule_error());
+            return quotient(n->value, d->value);
+        });
 }
 
 }  // namespace grammar::fr

@@ -7,6 +7,7 @@
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
+#include "grammar/engine/twelve_hour_clock.hpp"
 #include "grammar/it/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -72,7 +73,99 @@ GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     return {};
 }
 
+// "è" before a clock time makes it one only for the hours said without
+// "le": "è l'una", "è mezzogiorno", "è mezzanotte". Elsewhere "è" says
+// what a thing is ("la riunione è alle 14", "la festa è l'8 marzo").
+struct ItIsOneOrNoon {
+    GrammarResult<Dimension> operator()(const produce::Text& w, const produce::Time& t,
+                                        std::string_view sentence) const {
+        const std::string_view said = sentence.substr(t.byte_range().start);
+        const bool one = w.whole().ends_with("'") && t->latent && said.starts_with("una");
+        const bool noon_or_midnight = !w.whole().ends_with("'") && said.starts_with("mezz");
+        if (!one && !noon_or_midnight) return std::unexpected(rule_error());
+        return produce::time_not_latent(w, t);
+    }
+};
+
+// "presto" before or after a morning on a day ("presto domattina",
+// "domattina presto"): its first hours, 4 to 9.
+bool is_morning(const TimeValue& t) {
+    const auto* p = t.form.get_if<forms::PartOfDay>();
+    return !t.latent && p != nullptr && p->value == PartOfDayForm::Morning;
+}
+
 }  // namespace
+
+// Times as they are said around the clock and the day, registered after
+// every other family so that no earlier symbol moves.
+GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
+    const WordBoundariesScope whole_words(b, whole_word_boundaries());
+    const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
+    VOKRA_TRY(b.rule("sono le <time-of-day>")
+                  .text("(?:sono|erano|saranno)(?: quasi| già| appena| ormai)? le")
+                  .time(time_of_day)
+                  .produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("sono le <time-of-day>")
+                  .text("(?:è|era|sarà)(?: l')?")
+                  .time(time_of_day)
+                  .produce(ItIsOneOrNoon{}));
+    // Clock times take their article after the interval words ("dalle 5
+    // alle 6", "tra le 4 e le 5"), and "di" ties a time to its day ("tra le
+    // 4 e le 5 di oggi").
+    VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
+                  .text("dalle|dall'")
+                  .time(time_of_day)
+                  .text("(?:fino )?(?:alle|all')")
+                  .time(time_of_day)
+                  .produce(produce::time_of_day_span(false)));
+    VOKRA_TRY(b.rule("between <time-of-day> and <time-of-day> (interval)")
+                  .text("(?:tra|fra) (?:le|l')")
+                  .time(time_of_day)
+                  .text("e (?:le|l')")
+                  .time(time_of_day)
+                  .produce(produce::time_of_day_span(false)));
+    // "ora di pranzo" is lunch time, not now at lunch: "now" ties to nothing.
+    // Hours take their article after the words of approximation and of
+    // open ends too: "verso le 11", "prima delle 18", "dopo le 17".
+    VOKRA_TRY(b.rule("around <time-of-day>")
+                  .text("(?:verso|intorno a) (?:le|l')|intorno all(?:e|')|verso l'")
+                  .time(time_of_day)
+                  .produce(produce::time_precision(Precision::Approximate).not_latent()));
+    VOKRA_TRY(b.rule("before <time-of-day>").text("prima dell(?:e|')|entro (?:le|l')").time(time_of_day).produce(
+        produce::open_interval(Bound::Start, Direction::Before).not_latent()));
+    VOKRA_TRY(b.rule("after <time-of-day>").text("dopo (?:le|l')").time(time_of_day).produce(
+        produce::open_interval(Bound::EndOnlyInterval, Direction::After).not_latent()));
+    VOKRA_TRY(b.rule("intersect by 'of'")
+                  .time(pred::is_not_latent, pred::form_is_not(FormKind::Cycle))
+                  .text("di")
+                  .time(pred::is_not_latent)
+                  .produce(produce::intersect));
+    // The afternoon said after an hour runs on to 20:00 ("alle 7:00 di
+    // pomeriggio" is 19:00, which the afternoon's own hours end at).
+    VOKRA_TRY(b.rule("<time-of-day> in the afternoon")
+                  .time(time_of_day)
+                  .text("(?:di|del|nel) pomeriggio")
+                  .produce(produce::within_hours(12, 20)));
+    // "pm" or "am" after a time, as written in messages: the half of the
+    // day it names, whatever clock the digits were read on.
+    VOKRA_TRY(b.rule("<time-of-day> am|pm")
+                  .time(time_of_day)
+                  .text(R"(([ap])\.? ?m\.?)")
+                  .produce(produce::in_written_half_of_day));
+    // The beginning, middle or end of a day ("alla fine di domani") are the
+    // hours of "inizio", "metà" and "fine giornata" on that day.
+    VOKRA_TRY(b.rule("inizio di <day>").text("(?:all'|a )?inizio d(?:i|el)").time(pred::is_one_day).produce(
+        produce::hours_of_day(6, 10, PartOfDayForm::Morning)));
+    VOKRA_TRY(b.rule("metà di <day>").text("(?:a )?met[àa] d(?:i|el)").time(pred::is_one_day).produce(
+        produce::hours_of_day(11, 16, PartOfDayForm::None)));
+    VOKRA_TRY(b.rule("fine di <day>").text("(?:alla |a )?fine d(?:i|el)").time(pred::is_one_day).produce(
+        produce::hours_of_day(17, 21, PartOfDayForm::Evening)));
+    VOKRA_TRY(b.rule("presto <morning>").text("presto|di buon'ora").time(is_morning).produce(
+        produce::hours_of_day(4, 9, PartOfDayForm::Morning)));
+    VOKRA_TRY(b.rule("<morning> presto").time(is_morning).text("presto|di buon'ora").produce(
+        produce::hours_of_day(4, 9, PartOfDayForm::Morning)));
+    return {};
+}
 
 GrammarResult<void> build_rules_it_datetime(RuleSetBuilder& b) {
     // Number words are written as one word and their patterns may match

@@ -1,6 +1,8 @@
 // Italian clock times: latent hours, noon and midnight, hours with "ore" and
 // "alle", times in digits, minutes relative to an hour, and dates in digits.
 
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/it/rules.hpp"
@@ -34,9 +36,18 @@ GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
                   .produce(produce::time_precision(Precision::Approximate).not_latent()));
 
     // --- times in digits ---------------------------------------------------------------------------
+    // After "il" the digits are a day and more, never a clock time ("il
+    // 4.22").
     VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:\.h]([0-5]\d))")
-                  .produce(produce::hour_minute(clock)));
+                  .produce([clock](const produce::Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      std::string_view before = sentence.substr(0, m.byte_range.start);
+                      while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+                      const bool after_il = before.ends_with("il") || before.ends_with("Il");
+                      const bool whole_word = before.size() == 2 || (before.size() > 2 && before[before.size() - 3] == ' ');
+                      if (after_il && whole_word) return std::unexpected(rule_error());
+                      return produce::hour_minute(clock)(m);
+                  }));
     VOKRA_TRY(b.rule("hh:mm:ss")
                   .text(R"(((?:[01]?\d)|(?:2[0-3]))[:\.h]([0-5]\d)[:.]([0-5]\d))")
                   .produce(produce::hour_minute_second(kTwentyFourHourClock)));

@@ -179,9 +179,11 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .text(kTo)
                   .time(not_latent, date)
                   .produce(produce::span(true)));
+    // "fino a" closes the span; a plain "a" before a time is "at"
+    // ("dopodomani a mezzogiorno" is noon, not the morning up to it).
     VOKRA_TRY(b.rule("<datetime> avant <time-of-day> (interval)")
                   .time(not_latent, date)
-                  .text("(?:fino )?a(?:l(?:l['o])?)?|prima(?: d[i'])")
+                  .text("fino a(?:l(?:l['o])?)?|prima(?: d[i'])")
                   .time(time_of_day)
                   .produce(produce::span(false)));
     VOKRA_TRY(b.rule("from <datetime> - <datetime> (interval)")

@@ -36,7 +36,7 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
                   .text("(?:tard[ao] |fine (?:del(?:la)? ))?mattin(?:o|a(?:ta)?)|seconda mattina(?:ta)?|"
                         "mattin(?:o|a(?:ta))? (?:sul )?tardi")
                   .produce(part(10, 12, P::Morning)));
-    VOKRA_TRY(b.rule("lunch").text("(?:all' ?ora di )?pranzo|seconda colazione").produce(meal(12, 14, true)));
+    VOKRA_TRY(b.rule("lunch").text("(?:(?:all' ?)?ora di )?pranzo|seconda colazione").produce(meal(12, 14, true)));
     VOKRA_TRY(b.rule("after lunch").text("dopo (?:il )?pranzo").produce(produce::hours_today(13, 17, P::Afternoon)));
     VOKRA_TRY(b.rule("before lunch").text("prima d(?:i|el) pranzo").produce(produce::hours_today(10, 12, P::Morning)));
     VOKRA_TRY(b.rule("before work")
@@ -98,8 +98,9 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("tomorrow morning").text("domattina").produce(produce::hours_on_day(1, 4, 12, P::Morning)));
     VOKRA_TRY(b.rule("tonight").text("stasera").produce(produce::hours_today(18, 0, P::Night)));
     VOKRA_TRY(b.rule("this night").text("stanotte").produce(produce::hours_today(20, 0, P::Night)));
+    // A bare number is no day: "00" left of "7:00" is no year of afternoons.
     VOKRA_TRY(b.rule("<dim time> <part-of-day>")
-                  .time(pred::form_is_not(FormKind::TimeOfDay))
+                  .time(pred::form_is_not(FormKind::TimeOfDay), pred::is_not_bare_number)
                   .time(part_or_meal)
                   .produce(produce::intersect));
     VOKRA_TRY(b.rule("<dim time> in the morning")
@@ -130,7 +131,13 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
         produce::weekdays(kMonday, kFriday)));
 
     // --- the <time> and the seasons ---------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("the <time>").text("il|l['oa]").time(pred::is_not_latent).produce(produce::time_not_latent));
+    // "il" before a number names a day of the month, never a clock time:
+    // "il 4.22" is no 16:22.
+    VOKRA_TRY(b.rule("the <time>").text("il|l['oa]").time(pred::is_not_latent).produce(
+        [](const produce::Text& w, const produce::Time& t) -> GrammarResult<Dimension> {
+            if (w.whole() == "il" && t->form.kind() == FormKind::TimeOfDay) return std::unexpected(rule_error());
+            return produce::time_not_latent(w, t);
+        }));
     // "quest'" may stand before a season: its group captures nothing, so
     // that the bare season matches too.
     VOKRA_TRY(b.rule("summer").text("(?:quest(?:a |'))?estate").produce(produce::season(6, 21, 9, 23)));

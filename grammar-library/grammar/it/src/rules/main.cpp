@@ -27,6 +27,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(build_rules_it_money(b));
     VOKRA_TRY(build_rules_it_percentage(b));
     VOKRA_TRY(build_rules_it_fractions(b));
+    VOKRA_TRY(build_rules_it_said_times(b));
     // "sono le 8", "alle 8": a time; "una torta": an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",

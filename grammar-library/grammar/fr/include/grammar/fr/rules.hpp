@@ -33,5 +33,8 @@ GrammarResult<void> build_rules_fr_percentage(RuleSetBuilder& b);
 // Fractions, registered after every other family so that no earlier symbol
 // moves.
 GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b);
+// Times as they are said around the clock and the day ("il est 8 et quart",
+// "7:56 pm", "fin de demain"), registered last for the same reason.
+GrammarResult<void> build_rules_fr_said_times(RuleSetBuilder& b);
 
 }  // namespace grammar::fr

@@ -31,5 +31,8 @@ GrammarResult<void> build_rules_it_percentage(RuleSetBuilder& b);
 // Fractions, registered after every other family so that no symbol before
 // them moves.
 GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b);
+// Times as they are said around the clock and the day ("sono le sette",
+// "7:56 pm", "alla fine di domani"), registered last for the same reason.
+GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b);
 
 }  // namespace grammar::it
