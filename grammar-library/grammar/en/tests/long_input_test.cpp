@@ -75,13 +75,20 @@ TEST(EnglishLongInput, TwoDatesSideBySideAreReadAsEachAlone) {
 }
 
 // Where the words between two dates could belong to either, the words are
-// still all read as dates, never as the numbers inside them.
+// still all read as dates, never as the numbers inside them. A weekday that
+// disagrees with a stated date only goes with it: the date said stands
+// (2 January 2026 was a Friday).
 TEST(EnglishLongInput, TwoDatesSideBySideLeaveNoWordToANumber) {
-    for (const char* sentence : {"at 9 pm on July 4th at 8 o'clock", "January 2nd 2026 at 10 am on Saturday"}) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"at 9 pm on July 4th at 8 o'clock", 2},
+        {"January 2nd 2026 at 10 am on Saturday", 1},
+    };
+    for (const auto& [sentence, dates] : cases) {
         const std::vector<std::string> got = readings(sentence);
-        EXPECT_EQ(got.size(), 2u) << sentence;
+        EXPECT_EQ(got.size(), dates) << sentence;
         for (const auto& r : got) EXPECT_NE(r.find("= Time"), std::string::npos) << sentence << ": " << r;
     }
+    EXPECT_NE(readings("January 2nd 2026 at 10 am on Saturday").front().find("2026-01-02 10:00:00"), std::string::npos);
 }
 
 TEST(EnglishLongInput, ASentenceReadsTheSameAloneAndInsideALongInput) {

@@ -119,7 +119,9 @@ TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
         {"esta tarde", {"esta tarde = Between(2026-03-18 12:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},
         {"más tarde esta semana", {"esta semana = Time(2026-03-16 00:00:00 +01:00, Week, Exact, latent: false)"}},
         {"una tarde de verano", {"verano = Between(2026-06-21 00:00:00 +02:00, 2026-09-24 00:00:00 +02:00, Exact, latent: false)"}},
-        {"10/1-11/2/2017", {"10 = Integer(10)", "1 = Integer(1)", "11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // The range is not read: its second date alone, and no piece of the
+        // first taken for a date or a number.
+        {"10/1-11/2/2017", {"11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {"12/05/2026", {"12/05/2026 = Time(2026-05-12 00:00:00 +02:00, Day, Exact, latent: false)"}},
         // Two bare hours are a range when one is on the 24-hour clock; "a"
         // after a count in digits is no clock time.

@@ -108,26 +108,30 @@ TEST(StatedDates, ThisWeekEndAtItsEnd) {
     }
 }
 
-// A word that changes a clock time, which the rules do not read with it,
-// leaves the time unreported rather than wrong; where they read it, or where
-// no such word is beside it, the time stays.
-TEST(TimeChangingWords, AnUnreadWordLeavesTheTimeOut) {
+// The words listed as changing a time ("Morgen" after a day, "nachts",
+// am/pm, "di pomeriggio") are read with the time they change; a language
+// that stops reading one gives nothing there rather than the time without it
+// (the engine's own test shows that fallback).
+TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
     const LanguageReading cases[] = {
-        {Language::DE, "Europe/Berlin", "heute Morgen um 7", {}},
-        // Read whole, noon at night has no occurrence; no piece of it is
-        // reported either.
-        {Language::DE, "Europe/Berlin", "12 Uhr nachts", {}},
+        {Language::DE, "Europe/Berlin", "heute Morgen um 7",
+         {"heute Morgen um 7 = Time(2026-12-16 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "12 Uhr nachts",
+         {"12 Uhr nachts = Time(2026-12-17 00:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "um 3 Uhr nachts",
          {"um 3 Uhr nachts = Time(2026-12-17 03:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "morgen um 7",
          {"morgen um 7 = Time(2026-12-17 07:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "heute um 7",
          {"heute um 7 = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::PT_PT, "Europe/Lisbon", "às 8 horas am", {}},
-        {Language::PT_PT, "Europe/Lisbon", "às 8 horas pm", {}},
+        {Language::PT_PT, "Europe/Lisbon", "às 8 horas am",
+         {"às 8 horas am = Time(2026-12-17 08:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "às 8 horas pm",
+         {"às 8 horas pm = Time(2026-12-16 20:00:00 +00:00, Hour, Exact, latent: false)"}},
         {Language::PT_PT, "Europe/Lisbon", "às 8 horas",
          {"às 8 horas = Time(2026-12-16 20:00:00 +00:00, Hour, Exact, latent: false)"}},
-        {Language::IT, "Europe/Rome", "alle 7:00 di pomeriggio", {}},
+        {Language::IT, "Europe/Rome", "alle 7:00 di pomeriggio",
+         {"alle 7:00 di pomeriggio = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "alle 3 di pomeriggio",
          {"alle 3 di pomeriggio = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "alle 7:00",
