@@ -47,5 +47,6 @@ install(CODE [[
 ]])
 
 # Needs every installed target built: the default target.
-add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/cmake/install-test.sh ${PROJECT_BINARY_DIR})
+add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/cmake/install-test.sh ${PROJECT_BINARY_DIR}
+                                 $<TARGET_FILE:vokra-demo-assets>)
 set_tests_properties(install PROPERTIES LABELS process)
