@@ -109,4 +109,9 @@ if [ "$heard" != "$said" ]; then
   tail -20 "$work/audio-server.log" "$work/asr.log" >&2
   exit 1
 fi
+# The installed example settings file was read without complaint.
+if grep -h "vokra.toml" "$work/audio-server.log" "$work/asr.log" >&2; then
+  echo "FAIL: the installed settings file was not read" >&2
+  exit 1
+fi
 echo "said = heard through the installed programs: $heard"
