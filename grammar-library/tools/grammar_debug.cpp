@@ -2,11 +2,13 @@
 // a language, the stash the language's rules build and every parse tree with
 // its score under the language's embedded ranking model; or, with --symbols,
 // the golden dump of the language's symbol table; or, with --extract, one
-// JSON line of extracted entities for each line of standard input (the
-// reference moment is the wall clock when --reference is not given).
+// JSON line of extracted entities for the sentence given, or for each line of
+// standard input when none is (the reference moment is the wall clock when
+// --reference is not given).
 //
 //   grammar-debug --language en --reference 2026-12-16T09:30:00 --zone Europe/Paris "at 7 o'clock"
 //   grammar-debug --language en --symbols
+//   grammar-debug --extract --language en "pay \$22.5 million"
 //   echo "pay \$22.5 million" | grammar-debug --extract --language en
 
 #include <CLI/CLI.hpp>
@@ -49,6 +51,14 @@ vokra::common::Result<grammar::Moment> reference_moment(const std::string& refer
 
 int main(int argc, char** argv) {
     CLI::App app{"Prints the stash and parse trees of a sentence"};
+    app.set_version_flag("-V,--version", std::string("grammar-debug ") + VOKRA_VERSION);
+    app.footer(
+        "Modes:\n"
+        "  --language L --reference T [--zone Z] SENTENCE   stash and parse trees of the sentence\n"
+        "  --language L --symbols                           symbol table of the language's rules\n"
+        "  --language L --extract [--reference T] [--zone Z] [SENTENCE]\n"
+        "      one JSON line of entities for the sentence, or for each line of standard input\n"
+        "      when no sentence is given; the reference is the wall clock when not given");
     std::string language_text;
     std::string reference_text;
     std::string zone_text = "UTC";
@@ -59,11 +69,15 @@ int main(int argc, char** argv) {
     app.add_flag("--symbols", symbols, "print the symbol table of the language's rule set instead");
     bool extract = false;
     app.add_flag("--extract", extract,
-                 "read sentences from standard input, one per line, and print one JSON line of entities each");
+                 "print one JSON line of entities for the sentence, or for each line of standard input");
     app.add_option("--reference", reference_text, "reference moment, local time YYYY-MM-DDTHH:MM:SS");
     app.add_option("--zone", zone_text, "time zone name (default UTC)");
-    app.add_option("sentence", sentence, "the sentence");
+    const CLI::Option* sentence_option = app.add_option("sentence", sentence, "the sentence");
     CLI11_PARSE(app, argc, argv);
+    if (symbols && (extract || sentence_option->count() > 0)) {
+        fmt::print(stderr, "--symbols takes no sentence and no --extract\n");
+        return 2;
+    }
     if (!symbols && !extract && (reference_text.empty() || sentence.empty())) {
         fmt::print(stderr, "a sentence and --reference are required (or --symbols, or --extract)\n");
         return 2;
@@ -101,6 +115,10 @@ int main(int argc, char** argv) {
         const grammar::BuiltinEntityParser parser{grammar::GrammarParser{std::move(*rules), std::move(*model)},
                                                   std::nullopt, grammar::supported_entity_kinds(*language),
                                                   *language};
+        if (sentence_option->count() > 0) {
+            fmt::print("{}\n", grammar::extraction_json_line(parser, sentence, *reference));
+            return 0;
+        }
         // Standard input is read through C++ streams only: unsynchronised
         // with C's, they read it in blocks rather than a character at a time.
         std::ios::sync_with_stdio(false);

@@ -7,10 +7,13 @@
 //       back end) and a language-understanding engine with the same room
 //       entity, so that new rooms can be injected; the speech itself is made
 //       by the caller.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "vokra/testing/engine_folder.hpp"
 #include "vokra/testing/speech_models.hpp"
@@ -31,22 +34,34 @@ fs::path write_assistant(const fs::path& dir, const vokra::testing::ToneModelRec
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (std::string(argv[1]) == "--english" && argc != 3)) {
-        std::fprintf(stderr, "usage: %s <dir> [words...]\n       %s --english <dir>\n", argv[0], argv[0]);
+    CLI::App app{"Writes a demonstration assistant (and, without --english, a WAV of a phrase it recognises)"};
+    app.set_version_flag("-V,--version", std::string("vokra-demo-assets ") + VOKRA_VERSION);
+    bool english = false;
+    std::string dir_text;
+    std::vector<std::string> words;
+    app.add_flag("--english", english,
+                 "an assistant hearing English home-automation commands with a room entity, and a "
+                 "language-understanding engine with the same entity; the speech is made by the caller");
+    app.add_option("dir", dir_text, "folder to write the assistant (and the WAV) into")->required()->type_name("DIR");
+    app.add_option("words", words, "phrase of the WAV (default \"please lights on\"); not with --english")
+        ->type_name("WORD");
+    CLI11_PARSE(app, argc, argv);
+    if (english && !words.empty()) {
+        std::fprintf(stderr, "--english takes no words\n%s", app.help().c_str());
         return 2;
     }
-    if (std::string(argv[1]) == "--english") {
+    const fs::path dir = dir_text;
+    if (english) {
         const auto recipe = vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1);
-        const fs::path assistant = write_assistant(argv[2], recipe);
+        const fs::path assistant = write_assistant(dir, recipe);
         vokra::testing::EngineSpec engine;
         engine.custom_entities = {{"room", vokra::testing::home_rooms()}};
         vokra::testing::write_engine_folder(assistant / "nlu_engine", engine);
         std::printf("%s\n", assistant.c_str());
         return 0;
     }
-    fs::path dir = argv[1];
     std::string phrase;
-    for (int i = 2; i < argc; ++i) phrase += (phrase.empty() ? "" : " ") + std::string(argv[i]);
+    for (const std::string& word : words) phrase += (phrase.empty() ? "" : " ") + word;
     if (phrase.empty()) phrase = "please lights on";
 
     auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);

@@ -1,0 +1,52 @@
+# What `cmake --install <build> --prefix <dir>` puts on a board: the three
+# programs, the decoding library they load, the English grapheme-to-phoneme
+# models, the systemd unit, the broker settings and an example settings file.
+# The programs find the library through a run path relative to themselves, so
+# an installed tree works from any prefix once the build tree is gone.
+include(GNUInstallDirs)
+
+set(VOKRA_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/vokra)
+set(VOKRA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/vokra)
+
+foreach(program IN ITEMS vokra-audio-server vokra-asr vokra-injection)
+  if(TARGET ${program})
+    file(RELATIVE_PATH to_lib ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+                              ${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_LIBDIR})
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(TARGETS vokra-kaldi LIBRARY DESTINATION ${VOKRA_INSTALL_LIBDIR})
+
+if(TARGET g2p-model-en)
+  install(DIRECTORY ${VOKRA_G2P_MODELS_DIR}/en DESTINATION ${VOKRA_INSTALL_DATADIR}/g2p-models)
+endif()
+
+# The unit and the example settings name the places they are installed to,
+# known only at install time (`cmake --install --prefix` and the package
+# choose them then). Settings go to <prefix>/etc, or /etc for the /usr prefix.
+install(CODE "set(VOKRA_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+              set(VOKRA_STAGED_DIR \"${PROJECT_BINARY_DIR}/vokra-installed\")
+              set(VOKRA_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+              set(VOKRA_INSTALL_DATADIR \"${VOKRA_INSTALL_DATADIR}\")")
+install(CODE [[
+  set(etc "${CMAKE_INSTALL_PREFIX}/etc")
+  if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$")
+    set(etc "/etc")
+  endif()
+  set(VOKRA_INSTALLED_BINDIR "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_BINDIR}")
+  set(VOKRA_INSTALLED_SETTINGS "${etc}/vokra.toml")
+  set(VOKRA_INSTALLED_G2P_MODELS "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_DATADIR}/g2p-models")
+  set(staged "${VOKRA_STAGED_DIR}")
+  configure_file("${VOKRA_SOURCE_DIR}/etc/systemd/vokra@.service.in" "${staged}/vokra@.service" @ONLY)
+  configure_file("${VOKRA_SOURCE_DIR}/etc/vokra.toml.in" "${staged}/vokra.toml" @ONLY)
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/systemd/system" TYPE FILE FILES "${staged}/vokra@.service")
+  file(INSTALL DESTINATION "${etc}" TYPE FILE FILES "${staged}/vokra.toml")
+  file(INSTALL DESTINATION "${etc}/mosquitto/conf.d" TYPE FILE
+       FILES "${VOKRA_SOURCE_DIR}/etc/mosquitto/conf.d/vokra.conf")
+]])
+
+# Needs every installed target built: the default target.
+add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/cmake/install-test.sh ${PROJECT_BINARY_DIR}
+                                 $<TARGET_FILE:vokra-demo-assets>)
+set_tests_properties(install PROPERTIES LABELS process)

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree and checks what it holds and
+# what it asks for.
+#   package-test.sh <build dir>
+set -uo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  exit 1
+fi
+deb=$(ls "$work"/vokra_*.deb)
+fail=0
+dpkg-deb -c "$deb" | awk '{print $NF}' > "$work/files"
+for f in ./usr/bin/vokra-audio-server ./usr/bin/vokra-asr ./usr/bin/vokra-injection \
+         ./usr/lib/vokra/libvokra_kaldi.so ./usr/share/vokra/g2p-models/en/g2p.fst \
+         ./usr/lib/systemd/system/vokra@.service ./etc/vokra.toml ./etc/mosquitto/conf.d/vokra.conf; do
+  grep -qxF "$f" "$work/files" || { echo "FAIL: the package lacks $f" >&2; fail=1; }
+done
+if grep -qF "$build" "$work/files"; then echo "FAIL: the package holds build paths" >&2; fail=1; fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libmosquitto1 libfst libicu libpcre2-8 libpocketsphinx pocketsphinx-en-us tzdata libc6 libstdc++6; do
+  grep -q "\b$d" <<<"$depends" || { echo "FAIL: the package does not depend on $d: $depends" >&2; fail=1; }
+done
+dpkg-deb -e "$deb" "$work/control"
+for f in /etc/vokra.toml /etc/mosquitto/conf.d/vokra.conf; do
+  grep -qxF "$f" "$work/control/conffiles" || { echo "FAIL: $f is not a configuration file of the package" >&2; fail=1; }
+done
+
+# The unit and the settings name where the package puts things.
+dpkg-deb -x "$deb" "$work/root"
+grep -qxF 'ExecStart=/usr/bin/vokra-%i --config /etc/vokra.toml' "$work/root/usr/lib/systemd/system/vokra@.service" ||
+  { echo "FAIL: the unit starts: $(grep ExecStart "$work/root/usr/lib/systemd/system/vokra@.service")" >&2; fail=1; }
+grep -qF 'g2p_models = "/usr/share/vokra/g2p-models"' "$work/root/etc/vokra.toml" ||
+  { echo "FAIL: the settings name other models: $(grep g2p "$work/root/etc/vokra.toml")" >&2; fail=1; }
+runpath=$(readelf -d "$work/root/usr/bin/vokra-asr" | grep -E 'RUNPATH|RPATH')
+grep -qF '[$ORIGIN/../lib/vokra]' <<<"$runpath" || { echo "FAIL: vokra-asr run path: $runpath" >&2; fail=1; }
+exit $fail

@@ -1,0 +1,27 @@
+# `cpack -G DEB` in a build tree: a Debian package of what the install step
+# installs, under /usr with its settings in /etc. The shared libraries the
+# programs link give most dependencies (dpkg-shlibdeps); the data they read
+# at run time come from packages named here.
+set(CPACK_PACKAGE_NAME vokra)
+set(CPACK_PACKAGE_VENDOR "vokra")
+set(CPACK_PACKAGE_CONTACT "vokra team <vokra@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "On-device speech services: audio server, recogniser, word injection")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+# The unit and the settings name the real prefix (set at install time).
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/vokra-kaldi)
+# The recogniser's English acoustic model and dictionary, and the time zone
+# database the language-understanding engine resolves dates with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "pocketsphinx-en-us, tzdata")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mosquitto")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/conffiles ${CMAKE_BINARY_DIR}/package/conffiles COPYONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package/conffiles)
+set(CPACK_GENERATOR DEB)
+include(CPack)
+
+add_test(NAME package COMMAND ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(package PROPERTIES LABELS process)

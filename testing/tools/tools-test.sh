@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The tools a user runs answer --help and --version without side effects, and
+# grammar-debug --extract reads a sentence given on its command line.
+#   tools-test.sh <vokra-demo-assets> <grammar-debug> <scripts/run>
+set -uo pipefail
+demo=$(realpath "$1") debug=$(realpath "$2") run=$(realpath "$3")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail=0
+expect() { # <description> <command...>: the command succeeds
+  local what=$1; shift
+  if ! "$@" > "$work/out" 2> "$work/err"; then
+    echo "FAIL: $what: $(cat "$work/err")" >&2; fail=1
+  fi
+}
+
+for tool in "$demo" "$debug"; do
+  name=$(basename "$tool")
+  expect "$name --help" "$tool" --help
+  grep -q -- "--version" "$work/out" || { echo "FAIL: $name --help does not list --version" >&2; fail=1; }
+  expect "$name --version" "$tool" --version
+  grep -qx "$name [0-9][0-9.]*" "$work/out" || { echo "FAIL: $name --version printed: $(cat "$work/out")" >&2; fail=1; }
+done
+# Asking for help writes nothing.
+if [ -n "$(ls -A "$work" | grep -v -e '^out$' -e '^err$')" ]; then
+  echo "FAIL: --help or --version created: $(ls -A "$work")" >&2; fail=1
+fi
+# The help names what each mode needs.
+expect "grammar-debug --help" "$debug" --help
+for mode in "--symbols" "--extract \[--reference T\]" "--reference T \[--zone Z\] SENTENCE"; do
+  grep -q -- "$mode" "$work/out" || { echo "FAIL: grammar-debug --help lacks the mode $mode" >&2; fail=1; }
+done
+
+# A sentence on the command line is read, and standard input is left alone
+# (it would hang here if it were read: the pipe stays open).
+sleep 60 | timeout 30 "$debug" --extract --language en --reference 2026-12-16T09:30:00 "pay 22 dollars" \
+  > "$work/out" 2> "$work/err"
+status=$?
+if [ $status -ne 0 ] || [ "$(wc -l < "$work/out")" -ne 1 ] || ! grep -q '"value"' "$work/out"; then
+  echo "FAIL: grammar-debug --extract with a sentence (status $status): $(cat "$work/out" "$work/err")" >&2; fail=1
+fi
+# Standard input is still read when no sentence is given.
+printf 'pay 22 dollars\nin two days\n' | "$debug" --extract --language en --reference 2026-12-16T09:30:00 \
+  > "$work/out" 2> "$work/err"
+[ "$(wc -l < "$work/out")" -eq 2 ] || { echo "FAIL: grammar-debug --extract from standard input: $(cat "$work/out")" >&2; fail=1; }
+# --symbols takes no sentence.
+if "$debug" --language en --symbols "pay" > /dev/null 2>&1; then
+  echo "FAIL: grammar-debug --symbols accepted a sentence" >&2; fail=1
+fi
+
+expect "scripts/run --help" "$run" --help
+grep -q "^Usage: scripts/run" "$work/out" || { echo "FAIL: scripts/run --help printed no usage" >&2; fail=1; }
+exit $fail
