@@ -11,6 +11,7 @@
 #include "road_support.hpp"
 #include "vokra/asr/model_selection.hpp"
 #include "vokra/common/cli/injections.hpp"
+#include "vokra/injection/lock.hpp"
 
 namespace vokra::injection::road {
 namespace {
@@ -141,16 +142,26 @@ TEST_F(Runs, ServiceInjectionsDuringAndAfterAnInjectCommandAreKept) {
     EXPECT_EQ(again->last_injection_date, status->last_injection_date);
 }
 
-// A clean command or a second inject command started while an inject
-// command runs waits for it: both injections land whole, in the speech
-// model and in the engine alike.
+// A clean command or a second inject command started while another run
+// holds the assistant waits for it: every injection lands whole, in the
+// speech model and in the engine alike. The test holds the assistant's lock
+// as a run under way does, so that all three surely start while it is held
+// (a real inject may end before a sanitised clean has even started); once it
+// lets go, the three take their turns.
 TEST_F(Runs, ACleanOrASecondInjectDuringAnInjectLeavesNoHalfInjectedAssistant) {
     const fs::path first = request("first.json", rooms(2000, "first"));
     const fs::path second = request("second.json", rooms(3, "second"));
+    std::optional<AssistantLock> held(*AssistantLock::take(*cli::Assistant::load(road.assistant)));
     auto run = inject(first, "first.log");
-    ASSERT_TRUE(vokra::testing::eventually([&] { return staging_under_way(road.assistant); }, 60s, 1ms));
     auto clean = start({"clean"}, "clean.log");
     auto next = inject(second, "second.log");
+    for (const char* log : {"first.log", "clean.log", "second.log"}) {
+        ASSERT_TRUE(vokra::testing::eventually(
+            [&] { return read_text(road.dir / log).find("waiting for it to end") != std::string::npos; }, 60s, 1ms))
+            << log << ": " << read_text(road.dir / log);
+    }
+    EXPECT_FALSE(staging_under_way(road.assistant));
+    held.reset();
     EXPECT_EQ(run.wait_for(60s), 0) << read_text(road.dir / "first.log");
     EXPECT_EQ(clean.wait_for(60s), 0) << read_text(road.dir / "clean.log");
     EXPECT_EQ(next.wait_for(60s), 0) << read_text(road.dir / "second.log");
@@ -158,8 +169,6 @@ TEST_F(Runs, ACleanOrASecondInjectDuringAnInjectLeavesNoHalfInjectedAssistant) {
         EXPECT_TRUE(holds(road.assistant / "asr", word)) << word;
         EXPECT_TRUE(holds(road.assistant / "nlu_engine", word)) << word;
     }
-    EXPECT_NE(read_text(road.dir / "clean.log").find("waiting for it to end"), std::string::npos)
-        << read_text(road.dir / "clean.log");
     EXPECT_FALSE(staging_under_way(road.assistant));
 }
 
