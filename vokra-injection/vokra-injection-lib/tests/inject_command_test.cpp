@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <set>
 #include <thread>
@@ -39,7 +40,9 @@ struct InDir {
 // An injector that writes a mark into the models it is given and records
 // what it was given.
 struct Recorder final : ModelInjector {
-    mutable int calls = 0;
+    // Atomic: a test reads it while a run waits for the assistant's lock in
+    // another thread, a wait the thread sanitizer cannot see.
+    mutable std::atomic<int> calls = 0;
     mutable std::optional<fs::path> asr, nlu;
     bool fail = false;
     std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
@@ -115,7 +118,7 @@ TEST(InjectCommand, AFailedInjectionLeavesTheModelsAsTheyWere) {
     auto done = inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()}, r.injector());
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().message(), "injection failed");
-    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(r.calls.load(), 1);
     EXPECT_NE(r.asr, assistant.asr);  // it worked on a copy
     EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr v0");
     EXPECT_EQ(read_file(dir / "assistant" / "nlu_engine" / "engine.txt"), "nlu v0");
@@ -145,7 +148,7 @@ TEST(InjectCommand, NeverRemovesTheAssistantAsItsOwnBackup) {
         auto done = inject_command(a, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
         ASSERT_FALSE(done);
         EXPECT_NE(done.error().message().find("is the assistant directory"), std::string::npos);
-        EXPECT_EQ(r.calls, 0);
+        EXPECT_EQ(r.calls.load(), 0);
         EXPECT_EQ(read_file(dir / "assistant.bk" / "asr" / "model.txt"), "asr v0");
     }
     // A link at the backup path is only a link: it is replaced by the backup.
@@ -192,7 +195,7 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
         auto done = inject_command(assistant, dir / "g2p", {c.suffix, c.request}, r.injector());
         ASSERT_FALSE(done);
         EXPECT_EQ(done.error().message(), c.error);
-        EXPECT_EQ(r.calls, 0);
+        EXPECT_EQ(r.calls.load(), 0);
     }
     EXPECT_TRUE(fs::exists(dir / "work" / "assistant.bk"));  // made before the missing request was noticed
     // A regular file at the backup path is not replaced.
@@ -225,7 +228,7 @@ TEST(InjectCommand, ABackupThatCannotBeWrittenWholeLeavesTheAssistantAlone) {
         Recorder r;
         InDir in(dir / "work");
         auto done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
-        write_file(verdict, done ? "done" : done.error().display() + (r.calls ? " (injected)" : ""));
+        write_file(verdict, done ? "done" : done.error().display() + (r.calls.load() ? " (injected)" : ""));
         ::_exit(done ? 0 : 1);
     }
     int status = 0;
@@ -294,7 +297,7 @@ TEST(InjectCommand, ARunWaitsForTheRunHoldingTheAssistant) {
         done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
     });
     EXPECT_TRUE(log.wait_for("another injection run is using the assistant"));
-    EXPECT_EQ(r.calls, 0);
+    EXPECT_EQ(r.calls.load(), 0);
     EXPECT_FALSE(fs::exists(dir / "work" / "assistant.bk"));
     held.reset();
     run.join();
