@@ -779,7 +779,8 @@ const IntersectionConstraint* as_intersection(const TimeConstraint& c) {
 bool is_weekday(const TimeConstraint& c) {
     if (typeid(c) == typeid(DayOfWeekConstraint)) return true;
     if (typeid(c) == typeid(NthFromOriginConstraint)) {
-        return typeid(*static_cast<const NthFromOriginConstraint&>(c).inner) == typeid(DayOfWeekConstraint);
+        const TimeConstraint& inner = *static_cast<const NthFromOriginConstraint&>(c).inner;
+        return typeid(inner) == typeid(DayOfWeekConstraint);
     }
     return false;
 }
