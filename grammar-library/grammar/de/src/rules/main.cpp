@@ -31,8 +31,6 @@ GrammarResult<RuleSet> build_rules_de_main() {
     // "es ist 8", "um 8": a time; "einen Timer": an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "um|gegen|es (?:ist|war)",
-        .time_after = "",
-        .time_words = "",
         .articles = "ein(?:e|en|em|er|es)?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));

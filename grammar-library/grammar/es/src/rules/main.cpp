@@ -21,8 +21,6 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // "son las 8", "a las 8": a time; "una alarma": an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
-        .time_after = "",
-        .time_words = "",
         .articles = "una?",
     }));
     return std::move(b).build();

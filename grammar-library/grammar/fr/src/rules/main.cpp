@@ -20,7 +20,6 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     // durations; "une minuterie" holds an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:il|elle) (?:est|était|sera)|vers|dès|à|jusqu'à|avant",
-        .time_after = "",
         .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
                       "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
         .articles = "une?",

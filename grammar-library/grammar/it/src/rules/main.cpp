@@ -31,8 +31,6 @@ GrammarResult<RuleSet> build_rules_it_main() {
     // "sono le 8", "alle 8": a time; "una torta": an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
-        .time_after = "",
-        .time_words = "",
         .articles = "un[oa]?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));

@@ -20,10 +20,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     // "十二 日"), and so is a value before the particle に ("3日に"); a
     // duration says 年間 or 日間.
     VOKRA_TRY(b.set_reading_cues({
-        .time_before = "",
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
-        .articles = "",
     }));
     return std::move(b).build();
 }

@@ -29,10 +29,8 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // "15일"), and so is a value before the particle 에 ("1928년에"); a
     // duration says 동안 or 간.
     VOKRA_TRY(b.set_reading_cues({
-        .time_before = "",
         .time_after = "에",
         .time_words = "\\d{4} ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
-        .articles = "",
     }));
     return std::move(b).build();
 }

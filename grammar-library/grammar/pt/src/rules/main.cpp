@@ -41,8 +41,6 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     // "são 8 horas", "às 8": a time; "uma pizza": an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
-        .time_after = "",
-        .time_words = "",
         .articles = "uma?|um",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
