@@ -217,6 +217,28 @@ GrammarResult<Dimension> ordinal_sum(std::int64_t a, std::int64_t b) {
     return as_dimension(plain_ordinal(v));
 }
 
+namespace {
+
+GrammarResult<Dimension> counted_scale_ordinal(std::span<const NumberWord> powers, const IntegerValue* count,
+                                               const Text& m) {
+    VOKRA_TRY_ASSIGN(const auto word, m.text(1));
+    VOKRA_TRY_ASSIGN(const std::int64_t power, lookup_number_word(powers, word));
+    std::int64_t value = 1;
+    for (std::int64_t e = 0; e < power; ++e) value *= 10;
+    if (count != nullptr && __builtin_mul_overflow(count->value, value, &value)) return std::unexpected(rule_error());
+    return as_dimension(plain_ordinal(value, static_cast<std::uint8_t>(power)));
+}
+
+}  // namespace
+
+GrammarResult<Dimension> ScaleOrdinal::operator()(const Text& m) const {
+    return counted_scale_ordinal(powers, nullptr, m);
+}
+
+GrammarResult<Dimension> ScaleOrdinal::operator()(const Int& count, const Text& m) const {
+    return counted_scale_ordinal(powers, &*count, m);
+}
+
 GrammarResult<Dimension> ThousandsThenOrdinal::operator()(const Int& a, const Ord& o) const {
     const int g = o->grain ? *o->grain : 0;
     std::int64_t block = 1;
@@ -292,6 +314,45 @@ GrammarResult<void> add_currency_unit(RuleSetBuilder& b, const Currency& c) {
         }
         return Dimension(MoneyUnit{code});
     });
+}
+
+GrammarResult<void> add_digit_integers(RuleSetBuilder& b, DigitIntegers options) {
+    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(digits_alone));
+    const GroupedDigits grouped = grouped_digits('.');
+    VOKRA_TRY(b.rule("integer with thousands separator .")
+                  .text(kGroupedInteger)
+                  .produce(options.grouped_alone ? grouped.alone() : grouped));
+    return {};
+}
+
+GrammarResult<void> add_digit_decimals(RuleSetBuilder& b, const DigitDecimals& words) {
+    const DecimalDigits decimal = decimal_digits(',');
+    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(words.decimal_alone ? decimal.alone() : decimal));
+    VOKRA_TRY(b.rule("number dot number")
+                  .number(pred::not_prefixed)
+                  .text(words.point_words)
+                  .number(pred::not_suffixed)
+                  .produce(point_number));
+    VOKRA_TRY(b.rule("number dot zero ... number")
+                  .number(pred::not_prefixed)
+                  .text(words.point_words)
+                  .text(words.zero_words)
+                  .number(pred::not_suffixed)
+                  .produce(point_number));
+    VOKRA_TRY(b.rule("decimal with thousands separator")
+                  .text(kGroupedDecimal)
+                  .produce(grouped_decimal_digits('.', ',')));
+    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
+                  .text(words.minus_words)
+                  .number(pred::not_prefixed)
+                  .produce(negative));
+    if (words.suffixes) {
+        VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
+                      .number(pred::not_suffixed)
+                      .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
+                      .produce(multiplier_suffix));
+    }
+    return {};
 }
 
 GrammarResult<void> add_currency_units(RuleSetBuilder& b, std::span<const Currency> table) {

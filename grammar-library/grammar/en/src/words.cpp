@@ -9,12 +9,10 @@
 namespace grammar::en {
 
 GrammarResult<Scale> scale_of(std::string_view word) {
-    if (word == "hundred") return Scale{100, 2};
-    if (word == "thousand") return Scale{1'000, 3};
-    if (word == "million") return Scale{1'000'000, 6};
-    if (word == "billion") return Scale{1'000'000'000, 9};
-    if (word == "trillion") return Scale{1'000'000'000'000, 12};
-    return std::unexpected(rule_error());
+    VOKRA_TRY_ASSIGN(const std::int64_t power, lookup_number_word(kScalePowers, word));
+    Scale s{1, static_cast<std::uint8_t>(power)};
+    for (std::int64_t e = 0; e < power; ++e) s.value *= 10;
+    return s;
 }
 
 bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words) {

@@ -86,6 +86,11 @@ GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t);
 // of the given words.
 bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span<const std::string_view> words);
 
+// Scale words and their powers of ten.
+inline constexpr NumberWord kScalePowers[] = {
+    {"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12},
+};
+
 // Scale words: their value and the power of ten a following number must
 // stay below.
 struct Scale {

@@ -46,16 +46,6 @@ inline constexpr Word kOrdinalTenStems[] = {
 
 // Scale words of the ordinals ("centième") by their stem, with the power of
 // ten each stands for.
-struct Scale {
-    std::int64_t value;
-    std::uint8_t grain;
-};
-inline GrammarResult<Scale> scale_of(std::string_view stem) {
-    if (stem == "cent") return Scale{100, 2};
-    if (stem == "mill") return Scale{1'000, 3};
-    if (stem == "million") return Scale{1'000'000, 6};
-    if (stem == "milliard") return Scale{1'000'000'000, 9};
-    return std::unexpected(rule_error());
-}
+inline constexpr Word kOrdinalScaleStems[] = {{"cent", 2}, {"mill", 3}, {"million", 6}, {"milliard", 9}};
 
 }  // namespace grammar::fr

@@ -214,6 +214,36 @@ struct MultiplierSuffix {
 };
 inline constexpr MultiplierSuffix multiplier_suffix{};
 
+// The numbers in digits of a language that writes "." between thousands and
+// "," for the decimal point, as rules registered in a fixed order.
+//
+// add_digit_integers: "integer (numeric)", digits standing alone, and
+// "integer with thousands separator ." ("1.000.000", "300 000").
+struct DigitIntegers {
+    // The grouped integer refuses digits joined to more digits too.
+    bool grouped_alone = false;
+};
+GrammarResult<void> add_digit_integers(RuleSetBuilder& b, DigitIntegers options = {});
+
+// add_digit_decimals: "decimal number" ("3,5"), the spoken decimals
+// "<a> <point> <b>" and "<a> <point> <zeros> <b>", "decimal with thousands
+// separator" ("1.234,5"), the minus words before a number (a "-" joined to
+// the word or digit before it is a hyphen: "10-12") and, where the language
+// reads them, the K, M, G suffixes (unless a word character follows the
+// letter: "5kg").
+struct DigitDecimals {
+    // The words for the point ("virgule|point") and the run of zero words
+    // ("(?:(?:z[eé]ro )*(?:z[eé]ro))"), as patterns.
+    std::string_view point_words;
+    std::string_view zero_words;
+    // The minus sign and words ("-|moins").
+    std::string_view minus_words;
+    // The decimal in digits refuses digits joined to more digits.
+    bool decimal_alone = false;
+    bool suffixes = true;
+};
+GrammarResult<void> add_digit_decimals(RuleSetBuilder& b, const DigitDecimals& words);
+
 // The ordinal written in the digits of group 1 ("3º", "3.").
 struct DigitOrdinal {
     GrammarResult<Dimension> operator()(const Text& m) const;
@@ -223,6 +253,17 @@ inline constexpr DigitOrdinal digit_ordinal{};
 // The ordinal a + b ("vingt-deuxième" = 20 + the second); an overflowing
 // sum is refused.
 GrammarResult<Dimension> ordinal_sum(std::int64_t a, std::int64_t b);
+
+// The ordinal of the scale word of group 1 ("thousandth", "millième":
+// 1000), or of a count before it ("three hundredth": 300); the table gives
+// each scale word (or stem) its power of ten, which the ordinal keeps as
+// its grain.
+struct ScaleOrdinal {
+    std::span<const NumberWord> powers;
+    GrammarResult<Dimension> operator()(const Text& m) const;
+    GrammarResult<Dimension> operator()(const Int& count, const Text& m) const;
+};
+inline ScaleOrdinal scale_ordinal(std::span<const NumberWord> powers) { return {powers}; }
 
 // A whole number of thousands before a multiplier ordinal ("two thousand
 // three hundredth" = 2300th): the integer must end in as many zeros as the

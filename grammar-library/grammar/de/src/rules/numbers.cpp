@@ -43,12 +43,6 @@ constexpr Word kOrdinalTens[] = {
 // Multiplier ordinals: the value is 10^grain.
 constexpr Word kOrdinalMultipliers[] = {{"hundert", 2}, {"tausend", 3}, {"million", 6}, {"milliard", 9}};
 
-std::int64_t power_of_ten(std::int64_t exponent) {
-    std::int64_t p = 1;
-    for (std::int64_t i = 0; i < exponent; ++i) p *= 10;
-    return p;
-}
-
 // Only a tens ordinal takes units before it: "fünfundzwanzigtausendzweihundertvierzigste"
 // is not five and the 20240th.
 bool tens_ordinal(const OrdinalNumber& o) { return o.value >= 10 && o.value <= 90 && o.value % 10 == 0; }
@@ -101,12 +95,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     // Digits joined by a comma or a dot to more digits ("5" in "1,5") are
     // part of that longer number, not a number of their own: "1,5 stunden"
     // is not five hours.
-    VOKRA_TRY(b.rule("integer (numeric)")
-                    .text(R"((\d{1,18}))")
-                    .produce(produce::digits_alone));
-    VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(produce::kGroupedInteger)
-                    .produce(produce::grouped_digits('.')));
+    VOKRA_TRY(produce::add_digit_integers(b));
     VOKRA_TRY(b.rule("number hundreds")
                     .integer(pred::integer_between(1, 99))
                     .text("hundert")
@@ -116,32 +105,9 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("tausend").produce(produce::scaled(3)));
     VOKRA_TRY(b.rule("number millions").number(scale_count).text("million(?:en)?").produce(produce::scaled(6)));
     VOKRA_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(produce::scaled(9)));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
-    VOKRA_TRY(b.rule("number dot number")
-                    .number(pred::not_prefixed)
-                    .text("komma")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("number dot zero ... number")
-                    .number(pred::not_prefixed)
-                    .text("komma")
-                    .text("(?:(?:null )*(?:null))")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(produce::kGroupedDecimal)
-                    .produce(produce::grouped_decimal_digits('.', ',')));
-    // A hyphen joined to the word or digit before it ("seiten 10-12") is no
-    // minus sign.
-    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
-                    .text("-|minus|negativ")
-                    .number(pred::not_prefixed)
-                    .produce(produce::negative));
-    // The letter is a suffix unless a word character follows it ("5kg").
-    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
-                    .number(pred::not_suffixed)
-                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce(produce::multiplier_suffix));
+    VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "komma",
+                                                 .zero_words = "(?:(?:null )*(?:null))",
+                                                 .minus_words = "-|minus|negativ"}));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (first..19th)")
@@ -169,18 +135,10 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(1, 999))
                     .text(kMultiplierOrdinal)
-                    .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kOrdinalMultipliers, word));
-                        return Dimension(plain_ordinal(n->value * power_of_ten(grain), static_cast<std::uint8_t>(grain)));
-                    }));
+                    .produce(produce::scale_ordinal(kOrdinalMultipliers)));
     VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text(kMultiplierOrdinal)
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const auto grain, lookup_number_word(kOrdinalMultipliers, word));
-                        return Dimension(plain_ordinal(power_of_ten(grain), static_cast<std::uint8_t>(grain)));
-                    }));
+                    .produce(produce::scale_ordinal(kOrdinalMultipliers)));
     const auto sum = [](const Int& n, const Text&, const Ord& o) -> GrammarResult<Dimension> {
         return Dimension(plain_ordinal(n->value + o->value));
     };

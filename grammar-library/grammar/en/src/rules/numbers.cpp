@@ -187,19 +187,11 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& a, const Text&, const Ord& c) { return produce::ordinal_sum(a->value, c->value); }));
     VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text("(hundred|thousand|million|billion|trillion)th")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(plain_ordinal(s.value, s.grain));
-                    }));
+                    .produce(produce::scale_ordinal(kScalePowers)));
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(1, 999))
                     .text("(hundred|thousand|million|billion|trillion)th")
-                    .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(plain_ordinal(a->value * s.value, s.grain));
-                    }));
+                    .produce(produce::scale_ordinal(kScalePowers)));
     VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1'000, 99'999'999'000))
                     .ordinal(pred::ordinal_scale_starts_block)

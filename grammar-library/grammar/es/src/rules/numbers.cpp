@@ -113,36 +113,10 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     // --- digits ------------------------------------------------------------------------
     // Digits joined by "." or "," to more digits ("5" in "1,5", "500" in
     // "1.500") are part of that longer number, not a number of their own.
-    VOKRA_TRY(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits_alone));
-    VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(produce::kGroupedInteger)
-                    .produce(produce::grouped_digits('.')));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
-    VOKRA_TRY(b.rule("number dot number")
-                    .number(pred::not_prefixed)
-                    .text("punto|coma")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("number dot zero ... number")
-                    .number(pred::not_prefixed)
-                    .text("punto|coma")
-                    .text("(?:(?:[zc]ero )*(?:[zc]ero))")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(produce::kGroupedDecimal)
-                    .produce(produce::grouped_decimal_digits('.', ',')));
-    // A hyphen joined to the word or digit before it ("páginas 10-12") is no
-    // minus sign.
-    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
-                    .text("-|menos")
-                    .number(pred::not_prefixed)
-                    .produce(produce::negative));
-    // The letter is a suffix unless a word character follows it ("5kg").
-    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
-                    .number(pred::not_suffixed)
-                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce(produce::multiplier_suffix));
+    VOKRA_TRY(produce::add_digit_integers(b));
+    VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "punto|coma",
+                                                 .zero_words = "(?:(?:[zc]ero )*(?:[zc]ero))",
+                                                 .minus_words = "-|menos"}));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals 1 and 3").text("(prim|terc)er").produce([](const Text& m) -> GrammarResult<Dimension> {

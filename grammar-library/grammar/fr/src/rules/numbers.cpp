@@ -124,37 +124,11 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number billions").number(scale_count).text("milliards?").produce(produce::scaled(9)));
     // Digits joined by "." or "," to more digits are part of a longer
     // number ("50" in "3,50"), not a number of their own.
-    VOKRA_TRY(b.rule("integer (numeric)")
-                    .text(R"((\d{1,18}))")
-                    .produce(produce::digits_alone));
-    VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(produce::kGroupedInteger)
-                    .produce(produce::grouped_digits('.').alone()));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',').alone()));
-    VOKRA_TRY(b.rule("number dot number")
-                    .number(pred::not_prefixed)
-                    .text("virgule|point")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("number dot zero ... number")
-                    .number(pred::not_prefixed)
-                    .text("virgule|point")
-                    .text("(?:(?:z[eé]ro )*(?:z[eé]ro))")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-
-    // --- separators, signs, suffixes -------------------------------------------------------
-    VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(produce::kGroupedDecimal)
-                    .produce(produce::grouped_decimal_digits('.', ',')));
-    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
-                    .text("-|moins|n[ée]gati(?:f|ve)")
-                    .number(pred::not_prefixed)
-                    .produce(produce::negative));
-    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
-                    .number(pred::not_suffixed)
-                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce(produce::multiplier_suffix));
+    VOKRA_TRY(produce::add_digit_integers(b, {.grouped_alone = true}));
+    VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "virgule|point",
+                                                 .zero_words = "(?:(?:z[eé]ro )*(?:z[eé]ro))",
+                                                 .minus_words = "-|moins|n[ée]gati(?:f|ve)",
+                                                 .decimal_alone = true}));
 
     // --- group nouns and dozens ------------------------------------------------------------
     VOKRA_TRY(b.rule("(douzaine ... soixantaine)")
@@ -253,19 +227,11 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     // --- large ordinals --------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinal (100, 1_000, 1_000_000)")
                     .text("(cent|mill|million|milliard)i[èe]mes?")
-                    .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(plain_ordinal(s.value, s.grain));
-                    }));
+                    .produce(produce::scale_ordinal(kOrdinalScaleStems)));
     VOKRA_TRY(b.rule("ordinal (200..900, 2_000..9_000, 2_000_000..9_000_000_000)")
                     .integer(pred::integer_between(2, 999))
                     .text("(cent|mill|million|milliard)i[èe]mes?")
-                    .produce([](const Int& a, const Text& m) -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(auto word, m.text(1));
-                        VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
-                        return Dimension(plain_ordinal(a->value * s.value, s.grain));
-                    }));
+                    .produce(produce::scale_ordinal(kOrdinalScaleStems)));
     VOKRA_TRY(b.rule("ordinal (1_1_000..9_999_999_000)")
                     .integer(pred::integer_between(1'000, 99'999'999'000))
                     .ordinal(pred::ordinal_scale_starts_block)

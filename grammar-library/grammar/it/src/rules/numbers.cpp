@@ -102,38 +102,10 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     // --- digits ---------------------------------------------------------------------------
     // Digits joined by a separator to more digits ("25" in "4,25") are part
     // of a longer number, no integer of their own.
-    VOKRA_TRY(b.rule("integer (numeric)")
-                    .text(R"((\d{1,18}))")
-                    .produce(produce::digits_alone));
-    VOKRA_TRY(b.rule("integer with thousands separator .")
-                    .text(produce::kGroupedInteger)
-                    .produce(produce::grouped_digits('.')));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
-    VOKRA_TRY(b.rule("number dot number")
-                    .number(pred::not_prefixed)
-                    .text("punto|virgola")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("number dot zero ... number")
-                    .number(pred::not_prefixed)
-                    .text("punto|virgola")
-                    .text("(?:(?:zero )*(?:zero))")
-                    .number(pred::not_suffixed)
-                    .produce(produce::point_number));
-    VOKRA_TRY(b.rule("decimal with thousands separator")
-                    .text(produce::kGroupedDecimal)
-                    .produce(produce::grouped_decimal_digits('.', ',')));
-    // A hyphen joined to the word or digit before it ("pagine 10-12") is no
-    // minus sign.
-    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
-                    .text("-|meno")
-                    .number(pred::not_prefixed)
-                    .produce(produce::negative));
-    // The letter is a suffix unless a word character follows it ("5kg").
-    VOKRA_TRY(b.rule("numbers suffixes (K, M, G)")
-                    .number(pred::not_suffixed)
-                    .text_not_followed_by("([kmg])", R"(^[^\W\$€])")
-                    .produce(produce::multiplier_suffix));
+    VOKRA_TRY(produce::add_digit_integers(b));
+    VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "punto|virgola",
+                                                 .zero_words = "(?:(?:zero )*(?:zero))",
+                                                 .minus_words = "-|meno"}));
 
     // --- ordinals ---------------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(produce::digit_ordinal));

@@ -123,33 +123,11 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
                   .produce(produce::table_integer(kZeroToTen)));
     // Digits joined by a separator to more digits ("5" in "2,5") are part of
     // a longer number, no integer of their own: "2,5 horas" is no 5 hours.
-    VOKRA_TRY(b.rule("integer (numeric)")
-                  .text(R"((\d{1,18}))")
-                  .produce(produce::digits_alone));
-    VOKRA_TRY(b.rule("integer with thousands separator .")
-                  .text(produce::kGroupedInteger)
-                  .produce(produce::grouped_digits('.')));
-    VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(produce::decimal_digits(',')));
-    VOKRA_TRY(b.rule("number dot number")
-                  .number(pred::not_prefixed)
-                  .text("v[íi]rgula")
-                  .number(pred::not_suffixed)
-                  .produce(produce::point_number));
-    VOKRA_TRY(b.rule("number dot zero ... number")
-                  .number(pred::not_prefixed)
-                  .text("v[íi]rgula")
-                  .text("(?:(?:zero )*(?:zero))")
-                  .number(pred::not_suffixed)
-                  .produce(produce::point_number));
-    VOKRA_TRY(b.rule("decimal with thousands separator")
-                  .text(produce::kGroupedDecimal)
-                  .produce(produce::grouped_decimal_digits('.', ',')));
-    // A hyphen joined to the word or digit before it ("páginas 10-12",
-    // "vinte-e-um") is no minus sign.
-    VOKRA_TRY(b.rule("numbers prefix with -, negative or minus")
-                  .text("-|menos")
-                  .number(pred::not_prefixed)
-                  .produce(produce::negative));
+    VOKRA_TRY(produce::add_digit_integers(b));
+    VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "v[íi]rgula",
+                                                 .zero_words = "(?:(?:zero )*(?:zero))",
+                                                 .minus_words = "-|menos",
+                                                 .suffixes = false}));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
