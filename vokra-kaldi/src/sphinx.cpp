@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -101,15 +102,22 @@ std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
 // The phone loop: each phone costs this much (natural log, before the
 // language weight), and its search beams are narrower than the grammar's
 // (only its best path's score counts, not its phones). Narrower still (1e-10),
-// the loop loses every path in some frames.
-constexpr double kLoopPhoneCost = 4.0;
+// the loop loses every path in some frames. The cost is tuned together with
+// the margin below: at 4 the loop follows speech so closely that no margin
+// tells the grammar's words from others.
+constexpr double kLoopPhoneCost = 8.0;
 constexpr Beams kLoopBeams{1e-17, 1e-17, 1e-17};
 // A word whose frames score kUnsureMargin per frame against the phone loop
-// over the same frames gets confidence 0.5; each kUnsureSpread more or less
-// moves the odds by e. Tuned on espeak-ng speech in and outside a command
-// grammar.
-constexpr double kUnsureMargin = -0.0064;
-constexpr double kUnsureSpread = 0.0002;
+// over the same frames gets confidence 0.5. The odds move by e for each
+// kUnsureSpread / sqrt(frames) more or less per frame: the mean of a short
+// word's few frames is the less certain, so it swings the less. Tuned on
+// espeak-ng speech in and outside a command grammar.
+constexpr double kUnsureMargin = -0.0088;
+constexpr double kUnsureSpread = 0.001;
+// No phone of speech lasts this many frames on average over a word: a word
+// stretched that far is a sound the grammar's words happen to fit (a tone, a
+// whistle), and the utterance gives no words.
+constexpr int kMaxFramesPerPhone = 30;
 // The end of a session hears again only the frames the voice detector
 // marked as speech and these many before them: the silence around a command
 // tells nothing about its words. (The detector declares speech some frames
@@ -312,6 +320,18 @@ bool model_phones(const std::string& acoustic_path, std::set<std::string>* phone
 
 // ------------------------------------------------------------------- model
 
+// The recognisers a session borrows, each for one search only: the live
+// hearing, the utterance heard again with the grammar at its end, the phone
+// loop. A recogniser that switches between searches carries something over
+// from one to the next: sharing one, the loop kept to silence whatever the
+// audio (and cost more than the grammar's hearing), and tones after the live
+// hearing came out as sure commands.
+struct Recognisers {
+    ps_decoder_t* live = nullptr;
+    ps_decoder_t* grammar = nullptr;
+    ps_decoder_t* loop = nullptr;
+};
+
 class Model {
 public:
     Settings settings;
@@ -322,25 +342,37 @@ public:
     // Pronunciations of every grammar word, the first of a word first.
     std::vector<std::pair<std::string, std::string>> pronunciations;
 
+    // The most phones of any pronunciation of each grammar word.
+    std::unordered_map<std::string, int> phone_count;
+
     ~Model() {
-        for (ps_decoder_t* ps : idle_) ps_free(ps);
+        for (const Recognisers& r : idle_) free(r);
     }
 
-    ps_decoder_t* acquire(std::string* error) {
+    // All the recognisers, or none (with the reason in *error).
+    std::optional<Recognisers> acquire(std::string* error) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!idle_.empty()) {
-                ps_decoder_t* ps = idle_.back();
+                const Recognisers r = idle_.back();
                 idle_.pop_back();
-                return ps;
+                return r;
             }
         }
-        return make_recogniser(error);
+        Recognisers r;
+        for (ps_decoder_t** ps : {&r.live, &r.grammar, &r.loop}) {
+            *ps = make_recogniser(error);
+            if (*ps == nullptr) {
+                free(r);
+                return std::nullopt;
+            }
+        }
+        return r;
     }
 
-    void release(ps_decoder_t* ps) {
+    void release(const Recognisers& r) {
         std::lock_guard<std::mutex> lock(mutex_);
-        idle_.push_back(ps);
+        idle_.push_back(r);
     }
 
     // The feature means of a recogniser that has heard nothing: every
@@ -356,6 +388,11 @@ public:
     }
 
 private:
+    static void free(const Recognisers& r) {
+        for (ps_decoder_t* ps : {r.live, r.grammar, r.loop})
+            if (ps != nullptr) ps_free(ps);
+    }
+
     ps_decoder_t* make_recogniser(std::string* error) const {
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", settings.acoustic_dir.c_str(), "-samprate",
                                        "16000", "-remove_silence", "no",
@@ -477,7 +514,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::vector<ps_decoder_t*> idle_;
+    std::vector<Recognisers> idle_;
 };
 
 std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGrammar grammar,
@@ -543,15 +580,19 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
                      " or the model's lexicon";
             return nullptr;
         }
-        for (const std::string& phones : it->second) model->pronunciations.emplace_back(word, phones);
+        for (const std::string& phones : it->second) {
+            model->pronunciations.emplace_back(word, phones);
+            int& count = model->phone_count[word];
+            count = std::max(count, 1 + static_cast<int>(std::count(phones.begin(), phones.end(), ' ')));
+        }
     }
 
-    ps_decoder_t* first = model->acquire(error);
-    if (first == nullptr) return nullptr;
-    feat_t* features = ps_get_feat(first);
+    const auto first = model->acquire(error);
+    if (!first) return nullptr;
+    feat_t* features = ps_get_feat(first->grammar);
     model->initial_means.resize(static_cast<std::size_t>(feat_cepsize(features)));
     cmn_live_get(features->cmn_struct, model->initial_means.data());
-    model->release(first);
+    model->release(*first);
     VK_LOG(kInfo, "recogniser ready: " + std::to_string(g.final_cost.size()) + " grammar states, " +
                       std::to_string(words.size()) + " words");
     return model;
@@ -629,7 +670,8 @@ void set_means(ps_decoder_t* ps, const std::vector<mfcc_t>& means) {
 }  // namespace
 
 struct Decoder::State {
-    ps_decoder_t* ps = nullptr;
+    Recognisers recognisers;
+    ps_decoder_t* ps = nullptr;  // the live hearing's
     fe_t* voice = nullptr;     // the recogniser's front end, used for its voice detector only
     // The features of the frames the voice detector kept: their mean is the
     // speech's, whatever the silence around it.
@@ -663,7 +705,7 @@ struct Decoder::State {
     // from the lattice, with posteriors), else as heard so far (confidence
     // 1). Frames count from the start of what the recogniser heard, times
     // from `offset` frames before it.
-    Path path(const Model& model, bool ended, int offset = 0) const {
+    Path path(ps_decoder_t* ps, const Model& model, bool ended, int offset = 0) const {
         Path p;
         logmath_t* lmath = ps_get_logmath(ps);
         int32 score = 0;
@@ -694,8 +736,10 @@ Decoder::Decoder(std::shared_ptr<Model> model) : model_(std::move(model)), state
 
 std::unique_ptr<Decoder> Decoder::create(std::shared_ptr<Model> model, std::string* error) {
     std::unique_ptr<Decoder> d(new Decoder(std::move(model)));
-    d->state_->ps = d->model_->acquire(error);
-    if (d->state_->ps == nullptr) return nullptr;
+    const auto recognisers = d->model_->acquire(error);
+    if (!recognisers) return nullptr;
+    d->state_->recognisers = *recognisers;
+    d->state_->ps = recognisers->live;
     cmd_ln_t* config = cmd_ln_init(nullptr, fe_get_args(), FALSE, "-samprate", "16000", "-remove_silence", "yes",
                                    "-vad_postspeech", std::to_string(kPostSpeechFrames).c_str(), nullptr);
     if (config != nullptr) {
@@ -719,7 +763,7 @@ Decoder::~Decoder() {
     if (!state_) return;
     if (state_->ps != nullptr) {
         if (state_->in_utterance) ps_end_utt(state_->ps);
-        model_->release(state_->ps);
+        model_->release(state_->recognisers);
     }
     if (state_->voice != nullptr) fe_free(state_->voice);
     if (state_->features != nullptr) fe_free(state_->features);
@@ -908,8 +952,8 @@ void Decoder::finalize() {
     const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
     std::vector<mfcc_t*> frames;
     for (int f = from; f < to; ++f) frames.push_back(st.heard.data() + static_cast<std::size_t>(f) * st.width);
-    ps_decoder_t* ps = st.ps;
-    const auto hear = [&](const char* search) {
+    ps_decoder_t* ps = st.recognisers.grammar;
+    const auto hear = [&](ps_decoder_t* ps, const char* search) {
         set_means(ps, means);
         if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
         ps_start_stream(ps);
@@ -925,14 +969,14 @@ void Decoder::finalize() {
     Path heard, ended;
     bool through = false;  // a path of the grammar runs through the audio as heard
     bool fallback = false;
-    if (!frames.empty() && hear(kGrammarSearch)) {
+    if (!frames.empty() && hear(ps, kGrammarSearch)) {
         // The best path as it stands, for when no path reaches the end of the
         // grammar: a command cut short still yields the words heard.
-        heard = st.path(*model_, false, from);
+        heard = st.path(ps, *model_, false, from);
         int32 score = 0;
         through = ps_get_hyp(ps, &score) != nullptr;
         if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
-        ended = st.path(*model_, true, from);
+        ended = st.path(ps, *model_, true, from);
         if (!heard.words.empty() && (ended.words.empty() || (!use_final_probs_ && !same_words(heard, ended)))) {
             // Ending the utterance makes the recogniser prefer a path through
             // to the end of the grammar ("turn on the" + silence comes out as
@@ -943,6 +987,11 @@ void Decoder::finalize() {
             fallback = true;
         }
     }
+    const auto not_speech = [&](const ScoredWord& w) {
+        const auto phones = model_->phone_count.find(w.word.word);
+        return phones != model_->phone_count.end() && w.last - w.first + 1 > kMaxFramesPerPhone * phones->second;
+    };
+    if (std::any_of(ended.words.begin(), ended.words.end(), not_speech)) ended.words.clear();
     if (!ended.words.empty()) {
         // The phone loop over the same frames: how much better each word of
         // the grammar's path does than the loop. A word answers for its own
@@ -951,12 +1000,15 @@ void Decoder::finalize() {
         // grammar cannot place ends up there, next to the words it fits
         // worst.
         std::vector<Stretch> loop;
-        if (through && hear(kPhoneLoopSearch)) {
-            loop = stretches(ps);
-            if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+        if (through && hear(st.recognisers.loop, kPhoneLoopSearch)) {
+            loop = stretches(st.recognisers.loop);
+            if (ps_end_utt(st.recognisers.loop) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
         }
         const double ln_unit = std::log(logmath_get_base(ps_get_logmath(ps)));
-        const auto sure = [](double margin) { return 1 / (1 + std::exp(-(margin - kUnsureMargin) / kUnsureSpread)); };
+        // `margin` per frame over `frames` frames.
+        const auto sure = [](double margin, int frames) {
+            return 1 / (1 + std::exp(-(margin - kUnsureMargin) * std::sqrt(double(frames)) / kUnsureSpread));
+        };
         double sum = 0;  // of the words' margins, each weighed by its frames
         int weight = 0;
         for (std::size_t i = 0; i < ended.words.size(); ++i) {
@@ -968,13 +1020,13 @@ void Decoder::finalize() {
             const double margin =
                 loop.empty() ? -INFINITY
                              : (score_over(ended.stretches, first, last) - score_over(loop, first, last)) * ln_unit / n;
-            w.word.confidence = static_cast<float>(w.word.confidence * sure(margin));
+            w.word.confidence = static_cast<float>(w.word.confidence * sure(margin, n));
             sum += margin * n;
             weight += n;
         }
         // The path as heard stands in for a command cut short, not for audio
         // that does not support it (noise the grammar's first words fit best).
-        if (fallback && sure(sum / std::max(1, weight)) < 0.5) ended.words.clear();
+        if (fallback && sure(sum / std::max(1, weight), std::max(1, weight)) < 0.5) ended.words.clear();
     }
     st.final = to_hypothesis(ended);
     finalized_ = true;
@@ -984,10 +1036,11 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
     // A word of the path as heard starts where one of the lattice's nodes
     // does, give or take a few frames of segmentation.
     constexpr int kStartSlack = 5;
-    ps_get_prob(state_->ps);  // makes the lattice and its posteriors
-    ps_lattice_t* dag = ps_get_lattice(state_->ps);
+    ps_decoder_t* ps = state_->recognisers.grammar;
+    ps_get_prob(ps);  // makes the lattice and its posteriors
+    ps_lattice_t* dag = ps_get_lattice(ps);
     if (dag == nullptr) return 0;
-    logmath_t* lmath = ps_get_logmath(state_->ps);
+    logmath_t* lmath = ps_get_logmath(ps);
     double best = 0;
     for (ps_latnode_iter_t* it = ps_latnode_iter(dag); it != nullptr; it = ps_latnode_iter_next(it)) {
         ps_latnode_t* node = ps_latnode_iter_node(it);
@@ -1004,7 +1057,7 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
 Hypothesis Decoder::best() {
     if (!started_) return Hypothesis{};
     if (finalized_) return state_->final;
-    Hypothesis h = to_hypothesis(state_->path(*model_, false));
+    Hypothesis h = to_hypothesis(state_->path(state_->ps, *model_, false));
     if (h.words.empty()) {
         // No segmentation to be had: the words of the hypothesis, untimed.
         int32 score = 0;
