@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -686,6 +687,12 @@ struct Decoder::State {
     std::vector<mfcc_t> heard;
     std::size_t width = 0;
     int first_voiced = -1, last_voiced = -1;  // frames of `heard` the voice detector kept
+    // The live hearing hears the speech only: the blocks since the voice
+    // detector last held speech wait here (at most kLeadFrames of them), and
+    // go first when it holds speech again. `live_blocks` gives the block of
+    // the audio of each frame the live hearing heard.
+    std::deque<std::array<int16_t, kBlock>> quiet;
+    std::vector<int> live_blocks;
     Hypothesis final;            // the result once finalized
 
     int heard_frames() const { return static_cast<int>(heard.size() / width); }
@@ -705,7 +712,10 @@ struct Decoder::State {
     // from the lattice, with posteriors), else as heard so far (confidence
     // 1). Frames count from the start of what the recogniser heard, times
     // from `offset` frames before it.
-    Path path(ps_decoder_t* ps, const Model& model, bool ended, int offset = 0) const {
+    // `frame_blocks`: the audio block of each frame the recogniser heard,
+    // when it did not hear them all.
+    Path path(ps_decoder_t* ps, const Model& model, bool ended, int offset = 0,
+              const std::vector<int>* frame_blocks = nullptr) const {
         Path p;
         logmath_t* lmath = ps_get_logmath(ps);
         int32 score = 0;
@@ -724,8 +734,16 @@ struct Decoder::State {
             w.word.word = word;
             w.word.confidence =
                 ended ? static_cast<float>(std::min(1.0, std::max(0.0, logmath_exp(lmath, posterior)))) : 1.0f;
-            w.word.start = static_cast<float>(double(w.first + offset) * kBlockSeconds);
-            w.word.end = static_cast<float>(double(w.last + 1 + offset) * kBlockSeconds);
+            int first = w.first + offset, last = w.last + offset;
+            if (frame_blocks != nullptr && !frame_blocks->empty()) {
+                const auto at = [&](int f) {
+                    return (*frame_blocks)[static_cast<std::size_t>(std::clamp(f, 0, int(frame_blocks->size()) - 1))];
+                };
+                first = at(w.first);
+                last = at(w.last);
+            }
+            w.word.start = static_cast<float>(double(first) * kBlockSeconds);
+            w.word.end = static_cast<float>(double(last + 1) * kBlockSeconds);
             p.words.push_back(std::move(w));
         }
         return p;
@@ -780,6 +798,8 @@ void Decoder::start() {
     cost_frames_ = -1;
     relative_cost_ = kInfinity;
     state_->heard.clear();
+    state_->quiet.clear();
+    state_->live_blocks.clear();
     state_->first_voiced = state_->last_voiced = -1;
     state_->final = Hypothesis{};
     state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
@@ -810,8 +830,6 @@ void Decoder::end_utterance() {
 }
 
 void Decoder::process_block(const int16_t* block) {
-    if (ps_process_raw(state_->ps, block, kBlock, FALSE, FALSE) < 0)
-        VK_LOG(kError, "the recogniser failed on a block of audio");
     // The voice detector: it keeps only voiced frames, so "in speech" is
     // whether it still holds the utterance open.
     const int16* in = block;
@@ -824,6 +842,25 @@ void Decoder::process_block(const int16_t* block) {
     }
     ++blocks_;
     in_speech_ = fe_get_vad_state(state_->voice) != 0;
+    // The live hearing: partial results and endpointing need the words, not
+    // the silence around them (most of a session's audio, and as costly to
+    // hear as speech).
+    State& st = *state_;
+    const auto hear_live = [&](const int16_t* samples, int number) {
+        if (ps_process_raw(st.ps, samples, kBlock, FALSE, FALSE) < 0)
+            VK_LOG(kError, "the recogniser failed on a block of audio");
+        st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), number);
+    };
+    if (in_speech_) {
+        int number = static_cast<int>(blocks_) - 1 - static_cast<int>(st.quiet.size());
+        for (const auto& quiet : st.quiet) hear_live(quiet.data(), number++);
+        st.quiet.clear();
+        hear_live(block, static_cast<int>(blocks_) - 1);
+    } else {
+        st.quiet.emplace_back();
+        std::copy(block, block + kBlock, st.quiet.back().begin());
+        if (st.quiet.size() > static_cast<std::size_t>(kLeadFrames)) st.quiet.pop_front();
+    }
     // The recogniser's own features of the block, kept for the second
     // hearing and summed while in speech.
     in = block;
@@ -1057,7 +1094,7 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
 Hypothesis Decoder::best() {
     if (!started_) return Hypothesis{};
     if (finalized_) return state_->final;
-    Hypothesis h = to_hypothesis(state_->path(state_->ps, *model_, false));
+    Hypothesis h = to_hypothesis(state_->path(state_->ps, *model_, false, 0, &state_->live_blocks));
     if (h.words.empty()) {
         // No segmentation to be had: the words of the hypothesis, untimed.
         int32 score = 0;
