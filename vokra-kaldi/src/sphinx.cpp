@@ -361,8 +361,9 @@ public:
             }
         }
         Recognisers r;
-        for (ps_decoder_t** ps : {&r.live, &r.grammar, &r.loop}) {
-            *ps = make_recogniser(error);
+        for (auto [ps, search] : {std::pair{&r.live, kLiveSearch}, std::pair{&r.grammar, kGrammarSearch},
+                                  std::pair{&r.loop, kPhoneLoopSearch}}) {
+            *ps = make_recogniser(search, error);
             if (*ps == nullptr) {
                 free(r);
                 return std::nullopt;
@@ -394,7 +395,8 @@ private:
             if (ps != nullptr) ps_free(ps);
     }
 
-    ps_decoder_t* make_recogniser(std::string* error) const {
+    // A recogniser with the one search `search`.
+    ps_decoder_t* make_recogniser(const char* search, std::string* error) const {
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", settings.acoustic_dir.c_str(), "-samprate",
                                        "16000", "-remove_silence", "no",
                                        // Three Gaussians of each mixture, not four: cheaper, with the
@@ -429,12 +431,13 @@ private:
                 return nullptr;
             }
         }
-        if (!set_grammar(ps, error)) {
-            ps_free(ps);
-            return nullptr;
-        }
-        if (!set_phone_loop(ps) || ps_set_search(ps, kGrammarSearch) < 0) {
-            *error = "the recogniser refuses the phone loop";
+        if (std::string_view(search) == kPhoneLoopSearch) {
+            if (!set_phone_loop(ps) || ps_set_search(ps, kPhoneLoopSearch) < 0) {
+                *error = "the recogniser refuses the phone loop";
+                ps_free(ps);
+                return nullptr;
+            }
+        } else if (!set_grammar(ps, search, error)) {
             ps_free(ps);
             return nullptr;
         }
@@ -481,7 +484,9 @@ private:
         return ps_set_fsg(ps, name, fsg) >= 0;
     }
 
-    bool set_grammar(ps_decoder_t* ps, std::string* error) const {
+    // The grammar as the search `search`: the second hearing's, or the live
+    // hearing's with its narrower beams.
+    bool set_grammar(ps_decoder_t* ps, const char* search, std::string* error) const {
         logmath_t* lmath = ps_get_logmath(ps);
         const auto lw = static_cast<float32>(cmd_ln_float_r(ps_get_config(ps), "-lw"));
         const auto n = static_cast<int32>(grammar.final_cost.size());
@@ -505,9 +510,10 @@ private:
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
         }
-        const bool set = add_search(ps, kGrammarSearch, fsg, kGrammarBeams) && add_search(ps, kLiveSearch, fsg, kLiveBeams);
+        const bool live = std::string_view(search) == kLiveSearch;
+        const bool set = add_search(ps, search, fsg, live ? kLiveBeams : kGrammarBeams);
         fsg_model_free(fsg);
-        if (!set || ps_set_search(ps, kGrammarSearch) < 0) {
+        if (!set || ps_set_search(ps, search) < 0) {
             *error = "the recogniser refuses the grammar";
             return false;
         }
