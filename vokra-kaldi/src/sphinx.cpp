@@ -104,8 +104,10 @@ std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
 // language weight), and its search beams are narrower than the grammar's
 // (only its best path's score counts, not its phones). Narrower still (1e-10),
 // the loop loses every path in some frames. The cost is tuned together with
-// the margin below: at 4 the loop follows speech so closely that no margin
-// tells the grammar's words from others.
+// the margin below: at 8 the loop's best path mostly keeps to silence through
+// speech, scored among all the phones' models, and the grammar's words that
+// do not beat it by the margin are unsure; at 4 the loop follows the speech
+// phone by phone and no margin tells the grammar's words from others.
 constexpr double kLoopPhoneCost = 8.0;
 constexpr Beams kLoopBeams{1e-17, 1e-17, 1e-17};
 // A word whose frames score kUnsureMargin per frame against the phone loop
@@ -324,9 +326,9 @@ bool model_phones(const std::string& acoustic_path, std::set<std::string>* phone
 // The recognisers a session borrows, each for one search only: the live
 // hearing, the utterance heard again with the grammar at its end, the phone
 // loop. A recogniser that switches between searches carries something over
-// from one to the next: sharing one, the loop kept to silence whatever the
-// audio (and cost more than the grammar's hearing), and tones after the live
-// hearing came out as sure commands.
+// from one to the next: sharing one, the loop's score depended on the
+// searches before it (and the loop cost more than the grammar's hearing),
+// and tone sweeps after the live hearing came out as sure commands.
 struct Recognisers {
     ps_decoder_t* live = nullptr;
     ps_decoder_t* grammar = nullptr;
