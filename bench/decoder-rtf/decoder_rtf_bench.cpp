@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <span>
 
@@ -35,6 +36,14 @@ std::size_t decode_session(const vokra::decoder_bridge::AsrModel& model, const s
     return result && !result->empty() && result->front().tokens ? result->front().tokens->size() : 0;
 }
 
+// CPU time of the whole process, in seconds: a session's work may run on
+// more threads than the one that feeds it.
+double process_cpu_seconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Decodes every session of `sessions` per iteration over the model of
 // `recipe`; the real-time factor counts all their audio.
 void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRecipe& recipe,
@@ -51,20 +60,25 @@ void decode_sessions(benchmark::State& state, const vokra::testing::ToneModelRec
     std::size_t words = 0;
     // The processing time is summed apart: the library's rate counters print
     // an inverted rate as a time per unit, where a ratio is wanted.
-    double processing = 0;
+    double processing = 0, cpu = 0;
     for (auto _ : state) {
+        const double cpu_begin = process_cpu_seconds();
         const auto begin = std::chrono::steady_clock::now();
         words = 0;
         for (const auto& samples : sessions) words += decode_session(*model, samples, recipe.sample_rate);
         benchmark::DoNotOptimize(words);
         processing += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        cpu += process_cpu_seconds() - cpu_begin;
     }
     const double audio = seconds * static_cast<double>(state.iterations());
     const double rtf = audio > 0 ? processing / audio : 0.0;
+    // The same with the CPU time of every thread: what the decoding costs
+    // a loaded machine, whatever its wall clock.
+    const double cpu_rtf = audio > 0 ? cpu / audio : 0.0;
     // A label, not a counter: the console prints counters with SI prefixes
     // ("415u"), where the ratio is wanted as a plain decimal.
-    char label[32];
-    std::snprintf(label, sizeof label, "rtf=%.4g", rtf);
+    char label[64];
+    std::snprintf(label, sizeof label, "rtf=%.4g cpu_rtf=%.4g", rtf, cpu_rtf);
     state.SetLabel(label);
     state.counters["sessions"] = static_cast<double>(sessions.size());
     state.counters["words"] = static_cast<double>(words);

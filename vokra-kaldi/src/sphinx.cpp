@@ -15,9 +15,11 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -101,15 +103,24 @@ std::string loop_word(const std::string& phone) { return "[" + phone + "]"; }
 // The phone loop: each phone costs this much (natural log, before the
 // language weight), and its search beams are narrower than the grammar's
 // (only its best path's score counts, not its phones). Narrower still (1e-10),
-// the loop loses every path in some frames.
-constexpr double kLoopPhoneCost = 4.0;
+// the loop loses every path in some frames. The cost is tuned together with
+// the margin below: at 8 the loop's best path mostly keeps to silence through
+// speech, scored among all the phones' models, and the grammar's words that
+// do not beat it by the margin are unsure; at 4 the loop follows the speech
+// phone by phone and no margin tells the grammar's words from others.
+constexpr double kLoopPhoneCost = 8.0;
 constexpr Beams kLoopBeams{1e-17, 1e-17, 1e-17};
 // A word whose frames score kUnsureMargin per frame against the phone loop
-// over the same frames gets confidence 0.5; each kUnsureSpread more or less
-// moves the odds by e. Tuned on espeak-ng speech in and outside a command
-// grammar.
-constexpr double kUnsureMargin = -0.0064;
-constexpr double kUnsureSpread = 0.0002;
+// over the same frames gets confidence 0.5. The odds move by e for each
+// kUnsureSpread / sqrt(frames) more or less per frame: the mean of a short
+// word's few frames is the less certain, so it swings the less. Tuned on
+// espeak-ng speech in and outside a command grammar.
+constexpr double kUnsureMargin = -0.0088;
+constexpr double kUnsureSpread = 0.001;
+// No phone of speech lasts this many frames on average over a word: a word
+// stretched that far is a sound the grammar's words happen to fit (a tone, a
+// whistle), and the utterance gives no words.
+constexpr int kMaxFramesPerPhone = 30;
 // The end of a session hears again only the frames the voice detector
 // marked as speech and these many before them: the silence around a command
 // tells nothing about its words. (The detector declares speech some frames
@@ -312,6 +323,18 @@ bool model_phones(const std::string& acoustic_path, std::set<std::string>* phone
 
 // ------------------------------------------------------------------- model
 
+// The recognisers a session borrows, each for one search only: the live
+// hearing, the utterance heard again with the grammar at its end, the phone
+// loop. A recogniser that switches between searches carries something over
+// from one to the next: sharing one, the loop's score depended on the
+// searches before it (and the loop cost more than the grammar's hearing),
+// and tone sweeps after the live hearing came out as sure commands.
+struct Recognisers {
+    ps_decoder_t* live = nullptr;
+    ps_decoder_t* grammar = nullptr;
+    ps_decoder_t* loop = nullptr;
+};
+
 class Model {
 public:
     Settings settings;
@@ -322,25 +345,38 @@ public:
     // Pronunciations of every grammar word, the first of a word first.
     std::vector<std::pair<std::string, std::string>> pronunciations;
 
+    // The most phones of any pronunciation of each grammar word.
+    std::unordered_map<std::string, int> phone_count;
+
     ~Model() {
-        for (ps_decoder_t* ps : idle_) ps_free(ps);
+        for (const Recognisers& r : idle_) free(r);
     }
 
-    ps_decoder_t* acquire(std::string* error) {
+    // All the recognisers, or none (with the reason in *error).
+    std::optional<Recognisers> acquire(std::string* error) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!idle_.empty()) {
-                ps_decoder_t* ps = idle_.back();
+                const Recognisers r = idle_.back();
                 idle_.pop_back();
-                return ps;
+                return r;
             }
         }
-        return make_recogniser(error);
+        Recognisers r;
+        for (auto [ps, search] : {std::pair{&r.live, kLiveSearch}, std::pair{&r.grammar, kGrammarSearch},
+                                  std::pair{&r.loop, kPhoneLoopSearch}}) {
+            *ps = make_recogniser(search, error);
+            if (*ps == nullptr) {
+                free(r);
+                return std::nullopt;
+            }
+        }
+        return r;
     }
 
-    void release(ps_decoder_t* ps) {
+    void release(const Recognisers& r) {
         std::lock_guard<std::mutex> lock(mutex_);
-        idle_.push_back(ps);
+        idle_.push_back(r);
     }
 
     // The feature means of a recogniser that has heard nothing: every
@@ -356,7 +392,13 @@ public:
     }
 
 private:
-    ps_decoder_t* make_recogniser(std::string* error) const {
+    static void free(const Recognisers& r) {
+        for (ps_decoder_t* ps : {r.live, r.grammar, r.loop})
+            if (ps != nullptr) ps_free(ps);
+    }
+
+    // A recogniser with the one search `search`.
+    ps_decoder_t* make_recogniser(const char* search, std::string* error) const {
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", settings.acoustic_dir.c_str(), "-samprate",
                                        "16000", "-remove_silence", "no",
                                        // Three Gaussians of each mixture, not four: cheaper, with the
@@ -391,12 +433,13 @@ private:
                 return nullptr;
             }
         }
-        if (!set_grammar(ps, error)) {
-            ps_free(ps);
-            return nullptr;
-        }
-        if (!set_phone_loop(ps) || ps_set_search(ps, kGrammarSearch) < 0) {
-            *error = "the recogniser refuses the phone loop";
+        if (std::string_view(search) == kPhoneLoopSearch) {
+            if (!set_phone_loop(ps) || ps_set_search(ps, kPhoneLoopSearch) < 0) {
+                *error = "the recogniser refuses the phone loop";
+                ps_free(ps);
+                return nullptr;
+            }
+        } else if (!set_grammar(ps, search, error)) {
             ps_free(ps);
             return nullptr;
         }
@@ -443,7 +486,9 @@ private:
         return ps_set_fsg(ps, name, fsg) >= 0;
     }
 
-    bool set_grammar(ps_decoder_t* ps, std::string* error) const {
+    // The grammar as the search `search`: the second hearing's, or the live
+    // hearing's with its narrower beams.
+    bool set_grammar(ps_decoder_t* ps, const char* search, std::string* error) const {
         logmath_t* lmath = ps_get_logmath(ps);
         const auto lw = static_cast<float32>(cmd_ln_float_r(ps_get_config(ps), "-lw"));
         const auto n = static_cast<int32>(grammar.final_cost.size());
@@ -467,9 +512,10 @@ private:
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
         }
-        const bool set = add_search(ps, kGrammarSearch, fsg, kGrammarBeams) && add_search(ps, kLiveSearch, fsg, kLiveBeams);
+        const bool live = std::string_view(search) == kLiveSearch;
+        const bool set = add_search(ps, search, fsg, live ? kLiveBeams : kGrammarBeams);
         fsg_model_free(fsg);
-        if (!set || ps_set_search(ps, kGrammarSearch) < 0) {
+        if (!set || ps_set_search(ps, search) < 0) {
             *error = "the recogniser refuses the grammar";
             return false;
         }
@@ -477,7 +523,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::vector<ps_decoder_t*> idle_;
+    std::vector<Recognisers> idle_;
 };
 
 std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGrammar grammar,
@@ -543,15 +589,19 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
                      " or the model's lexicon";
             return nullptr;
         }
-        for (const std::string& phones : it->second) model->pronunciations.emplace_back(word, phones);
+        for (const std::string& phones : it->second) {
+            model->pronunciations.emplace_back(word, phones);
+            int& count = model->phone_count[word];
+            count = std::max(count, 1 + static_cast<int>(std::count(phones.begin(), phones.end(), ' ')));
+        }
     }
 
-    ps_decoder_t* first = model->acquire(error);
-    if (first == nullptr) return nullptr;
-    feat_t* features = ps_get_feat(first);
+    const auto first = model->acquire(error);
+    if (!first) return nullptr;
+    feat_t* features = ps_get_feat(first->grammar);
     model->initial_means.resize(static_cast<std::size_t>(feat_cepsize(features)));
     cmn_live_get(features->cmn_struct, model->initial_means.data());
-    model->release(first);
+    model->release(*first);
     VK_LOG(kInfo, "recogniser ready: " + std::to_string(g.final_cost.size()) + " grammar states, " +
                       std::to_string(words.size()) + " words");
     return model;
@@ -629,7 +679,8 @@ void set_means(ps_decoder_t* ps, const std::vector<mfcc_t>& means) {
 }  // namespace
 
 struct Decoder::State {
-    ps_decoder_t* ps = nullptr;
+    Recognisers recognisers;
+    ps_decoder_t* ps = nullptr;  // the live hearing's
     fe_t* voice = nullptr;     // the recogniser's front end, used for its voice detector only
     // The features of the frames the voice detector kept: their mean is the
     // speech's, whatever the silence around it.
@@ -644,6 +695,12 @@ struct Decoder::State {
     std::vector<mfcc_t> heard;
     std::size_t width = 0;
     int first_voiced = -1, last_voiced = -1;  // frames of `heard` the voice detector kept
+    // The live hearing hears the speech only: the blocks since the voice
+    // detector last held speech wait here (at most kLeadFrames of them), and
+    // go first when it holds speech again. `live_blocks` gives the block of
+    // the audio of each frame the live hearing heard.
+    std::deque<std::array<int16_t, kBlock>> quiet;
+    std::vector<int> live_blocks;
     Hypothesis final;            // the result once finalized
 
     int heard_frames() const { return static_cast<int>(heard.size() / width); }
@@ -663,7 +720,10 @@ struct Decoder::State {
     // from the lattice, with posteriors), else as heard so far (confidence
     // 1). Frames count from the start of what the recogniser heard, times
     // from `offset` frames before it.
-    Path path(const Model& model, bool ended, int offset = 0) const {
+    // `frame_blocks`: the audio block of each frame the recogniser heard,
+    // when it did not hear them all.
+    Path path(ps_decoder_t* ps, const Model& model, bool ended, int offset = 0,
+              const std::vector<int>* frame_blocks = nullptr) const {
         Path p;
         logmath_t* lmath = ps_get_logmath(ps);
         int32 score = 0;
@@ -682,8 +742,16 @@ struct Decoder::State {
             w.word.word = word;
             w.word.confidence =
                 ended ? static_cast<float>(std::min(1.0, std::max(0.0, logmath_exp(lmath, posterior)))) : 1.0f;
-            w.word.start = static_cast<float>(double(w.first + offset) * kBlockSeconds);
-            w.word.end = static_cast<float>(double(w.last + 1 + offset) * kBlockSeconds);
+            int first = w.first + offset, last = w.last + offset;
+            if (frame_blocks != nullptr && !frame_blocks->empty()) {
+                const auto at = [&](int f) {
+                    return (*frame_blocks)[static_cast<std::size_t>(std::clamp(f, 0, int(frame_blocks->size()) - 1))];
+                };
+                first = at(w.first);
+                last = at(w.last);
+            }
+            w.word.start = static_cast<float>(double(first) * kBlockSeconds);
+            w.word.end = static_cast<float>(double(last + 1) * kBlockSeconds);
             p.words.push_back(std::move(w));
         }
         return p;
@@ -694,8 +762,10 @@ Decoder::Decoder(std::shared_ptr<Model> model) : model_(std::move(model)), state
 
 std::unique_ptr<Decoder> Decoder::create(std::shared_ptr<Model> model, std::string* error) {
     std::unique_ptr<Decoder> d(new Decoder(std::move(model)));
-    d->state_->ps = d->model_->acquire(error);
-    if (d->state_->ps == nullptr) return nullptr;
+    const auto recognisers = d->model_->acquire(error);
+    if (!recognisers) return nullptr;
+    d->state_->recognisers = *recognisers;
+    d->state_->ps = recognisers->live;
     cmd_ln_t* config = cmd_ln_init(nullptr, fe_get_args(), FALSE, "-samprate", "16000", "-remove_silence", "yes",
                                    "-vad_postspeech", std::to_string(kPostSpeechFrames).c_str(), nullptr);
     if (config != nullptr) {
@@ -719,7 +789,7 @@ Decoder::~Decoder() {
     if (!state_) return;
     if (state_->ps != nullptr) {
         if (state_->in_utterance) ps_end_utt(state_->ps);
-        model_->release(state_->ps);
+        model_->release(state_->recognisers);
     }
     if (state_->voice != nullptr) fe_free(state_->voice);
     if (state_->features != nullptr) fe_free(state_->features);
@@ -736,6 +806,8 @@ void Decoder::start() {
     cost_frames_ = -1;
     relative_cost_ = kInfinity;
     state_->heard.clear();
+    state_->quiet.clear();
+    state_->live_blocks.clear();
     state_->first_voiced = state_->last_voiced = -1;
     state_->final = Hypothesis{};
     state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
@@ -766,8 +838,6 @@ void Decoder::end_utterance() {
 }
 
 void Decoder::process_block(const int16_t* block) {
-    if (ps_process_raw(state_->ps, block, kBlock, FALSE, FALSE) < 0)
-        VK_LOG(kError, "the recogniser failed on a block of audio");
     // The voice detector: it keeps only voiced frames, so "in speech" is
     // whether it still holds the utterance open.
     const int16* in = block;
@@ -780,6 +850,25 @@ void Decoder::process_block(const int16_t* block) {
     }
     ++blocks_;
     in_speech_ = fe_get_vad_state(state_->voice) != 0;
+    // The live hearing: partial results and endpointing need the words, not
+    // the silence around them (most of a session's audio, and as costly to
+    // hear as speech).
+    State& st = *state_;
+    const auto hear_live = [&](const int16_t* samples, int number) {
+        if (ps_process_raw(st.ps, samples, kBlock, FALSE, FALSE) < 0)
+            VK_LOG(kError, "the recogniser failed on a block of audio");
+        st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), number);
+    };
+    if (in_speech_) {
+        int number = static_cast<int>(blocks_) - 1 - static_cast<int>(st.quiet.size());
+        for (const auto& quiet : st.quiet) hear_live(quiet.data(), number++);
+        st.quiet.clear();
+        hear_live(block, static_cast<int>(blocks_) - 1);
+    } else {
+        st.quiet.emplace_back();
+        std::copy(block, block + kBlock, st.quiet.back().begin());
+        if (st.quiet.size() > static_cast<std::size_t>(kLeadFrames)) st.quiet.pop_front();
+    }
     // The recogniser's own features of the block, kept for the second
     // hearing and summed while in speech.
     in = block;
@@ -908,8 +997,8 @@ void Decoder::finalize() {
     const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
     std::vector<mfcc_t*> frames;
     for (int f = from; f < to; ++f) frames.push_back(st.heard.data() + static_cast<std::size_t>(f) * st.width);
-    ps_decoder_t* ps = st.ps;
-    const auto hear = [&](const char* search) {
+    ps_decoder_t* ps = st.recognisers.grammar;
+    const auto hear = [&](ps_decoder_t* ps, const char* search) {
         set_means(ps, means);
         if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
         ps_start_stream(ps);
@@ -925,14 +1014,14 @@ void Decoder::finalize() {
     Path heard, ended;
     bool through = false;  // a path of the grammar runs through the audio as heard
     bool fallback = false;
-    if (!frames.empty() && hear(kGrammarSearch)) {
+    if (!frames.empty() && hear(ps, kGrammarSearch)) {
         // The best path as it stands, for when no path reaches the end of the
         // grammar: a command cut short still yields the words heard.
-        heard = st.path(*model_, false, from);
+        heard = st.path(ps, *model_, false, from);
         int32 score = 0;
         through = ps_get_hyp(ps, &score) != nullptr;
         if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
-        ended = st.path(*model_, true, from);
+        ended = st.path(ps, *model_, true, from);
         if (!heard.words.empty() && (ended.words.empty() || (!use_final_probs_ && !same_words(heard, ended)))) {
             // Ending the utterance makes the recogniser prefer a path through
             // to the end of the grammar ("turn on the" + silence comes out as
@@ -943,6 +1032,11 @@ void Decoder::finalize() {
             fallback = true;
         }
     }
+    const auto not_speech = [&](const ScoredWord& w) {
+        const auto phones = model_->phone_count.find(w.word.word);
+        return phones != model_->phone_count.end() && w.last - w.first + 1 > kMaxFramesPerPhone * phones->second;
+    };
+    if (std::any_of(ended.words.begin(), ended.words.end(), not_speech)) ended.words.clear();
     if (!ended.words.empty()) {
         // The phone loop over the same frames: how much better each word of
         // the grammar's path does than the loop. A word answers for its own
@@ -951,12 +1045,15 @@ void Decoder::finalize() {
         // grammar cannot place ends up there, next to the words it fits
         // worst.
         std::vector<Stretch> loop;
-        if (through && hear(kPhoneLoopSearch)) {
-            loop = stretches(ps);
-            if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+        if (through && hear(st.recognisers.loop, kPhoneLoopSearch)) {
+            loop = stretches(st.recognisers.loop);
+            if (ps_end_utt(st.recognisers.loop) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
         }
         const double ln_unit = std::log(logmath_get_base(ps_get_logmath(ps)));
-        const auto sure = [](double margin) { return 1 / (1 + std::exp(-(margin - kUnsureMargin) / kUnsureSpread)); };
+        // `margin` per frame over `frames` frames.
+        const auto sure = [](double margin, int frames) {
+            return 1 / (1 + std::exp(-(margin - kUnsureMargin) * std::sqrt(double(frames)) / kUnsureSpread));
+        };
         double sum = 0;  // of the words' margins, each weighed by its frames
         int weight = 0;
         for (std::size_t i = 0; i < ended.words.size(); ++i) {
@@ -968,13 +1065,13 @@ void Decoder::finalize() {
             const double margin =
                 loop.empty() ? -INFINITY
                              : (score_over(ended.stretches, first, last) - score_over(loop, first, last)) * ln_unit / n;
-            w.word.confidence = static_cast<float>(w.word.confidence * sure(margin));
+            w.word.confidence = static_cast<float>(w.word.confidence * sure(margin, n));
             sum += margin * n;
             weight += n;
         }
         // The path as heard stands in for a command cut short, not for audio
         // that does not support it (noise the grammar's first words fit best).
-        if (fallback && sure(sum / std::max(1, weight)) < 0.5) ended.words.clear();
+        if (fallback && sure(sum / std::max(1, weight), std::max(1, weight)) < 0.5) ended.words.clear();
     }
     st.final = to_hypothesis(ended);
     finalized_ = true;
@@ -984,10 +1081,11 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
     // A word of the path as heard starts where one of the lattice's nodes
     // does, give or take a few frames of segmentation.
     constexpr int kStartSlack = 5;
-    ps_get_prob(state_->ps);  // makes the lattice and its posteriors
-    ps_lattice_t* dag = ps_get_lattice(state_->ps);
+    ps_decoder_t* ps = state_->recognisers.grammar;
+    ps_get_prob(ps);  // makes the lattice and its posteriors
+    ps_lattice_t* dag = ps_get_lattice(ps);
     if (dag == nullptr) return 0;
-    logmath_t* lmath = ps_get_logmath(state_->ps);
+    logmath_t* lmath = ps_get_logmath(ps);
     double best = 0;
     for (ps_latnode_iter_t* it = ps_latnode_iter(dag); it != nullptr; it = ps_latnode_iter_next(it)) {
         ps_latnode_t* node = ps_latnode_iter_node(it);
@@ -1004,7 +1102,7 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
 Hypothesis Decoder::best() {
     if (!started_) return Hypothesis{};
     if (finalized_) return state_->final;
-    Hypothesis h = to_hypothesis(state_->path(*model_, false));
+    Hypothesis h = to_hypothesis(state_->path(state_->ps, *model_, false, 0, &state_->live_blocks));
     if (h.words.empty()) {
         // No segmentation to be had: the words of the hypothesis, untimed.
         int32 score = 0;

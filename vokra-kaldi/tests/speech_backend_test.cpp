@@ -230,9 +230,10 @@ TEST_F(SpeechBackend, HearsEveryCommandOfTheGrammarWithTimedTokens) {
 }
 
 // What a user of the assistant needs from the words' confidences: a command
-// of the grammar is heard as said and trusted; speech the grammar does not
-// hold is rejected or comes with a word below 0.5; sounds that are no speech
-// give no words. The separation is printed.
+// of the grammar heard as said is trusted, every word of it; speech the
+// grammar does not hold is rejected or comes with a word below 0.5; sounds
+// that are no speech, tones and sweeps among them, give no words. The
+// separation is printed.
 TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
     Model model(home_model(ToneModelKind::DynamicV1));
     ASSERT_NE(model.handle, nullptr) << errors_text();
@@ -275,6 +276,13 @@ TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
         {"plucked notes", "pluck 196 vol 0.3 tremolo 3 80"},
         {"whistle", "sine 600-1200 vol 0.2"},
         {"buzz", "sawtooth 110 vol 0.1"},
+        // Tones the grammar's words fit as well as speech does (a word
+        // stretched over the whole sweep).
+        {"rising sweep", "sine 220-880 vol 0.2"},
+        {"loud rising sweep", "sine 220-880 vol 0.5"},
+        {"falling sweep", "sine 880-220 vol 0.3"},
+        {"wide sweep", "sine 100-1000 vol 0.3"},
+        {"square sweep", "square 440-880 vol 0.1"},
     };
     const std::vector<std::pair<std::string, int>> voices = {{"en-us", 160}, {"en-us+f3", 140}, {"en-gb", 180}};
     const auto hiss = vokra::testing::synthesize(1, "pinknoise vol 0.01");
@@ -283,6 +291,7 @@ TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
         std::size_t cases = 0, passed = 0;
     };
     Figures in_grammar_words, outside_flagged, sounds_silent;
+    std::vector<std::string> doubted;  // commands heard as said with a word below 0.5
     std::size_t errors = 0, words = 0;  // of the in-grammar commands
     for (const auto& [voice, speed] : voices) {
         for (const std::string& command : vokra::testing::home_commands()) {
@@ -292,10 +301,15 @@ TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
             std::size_t said = 0;
             errors += word_errors(command, s.final.text, &said);
             words += said;
+            std::string shown;
+            bool doubt = false;
             for (const Token& t : s.final.tokens) {
                 ++in_grammar_words.cases;
                 if (t.confidence > 0.5f) ++in_grammar_words.passed;
+                doubt = doubt || t.confidence < 0.5f;
+                shown += " " + t.word + "(" + std::to_string(t.confidence).substr(0, 4) + ")";
             }
+            if (doubt && s.final.text == command) doubted.push_back(voice + ":" + shown);
         }
         for (const std::string& sentence : outside) {
             const Session s = run(model.handle, padded(vokra::testing::speak(sentence, speed, voice)), false);
@@ -323,6 +337,11 @@ TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
     EXPECT_LE(double(errors), 0.05 * double(words));
     EXPECT_GE(double(in_grammar_words.passed), 0.9 * double(in_grammar_words.cases));
     EXPECT_GE(double(outside_flagged.passed), 0.8 * double(outside_flagged.cases));
+    // A command heard as said is trusted word by word. One voice's "turn"
+    // at the start of a command still reads as unsure: its leading frames
+    // count against it.
+    for (const std::string& d : doubted) std::printf("a command heard as said with a word below 0.5:%s\n", d.c_str());
+    EXPECT_LE(doubted.size(), 1u);
 }
 
 // Each word answers for itself: a command with one word the grammar does not
