@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "vokra/asr_injection/g2p.hpp"
 #include "vokra/asr_injection/inject.hpp"
@@ -78,4 +79,34 @@ TEST(SpeechInjection, TheShippedSetKnowsEveryDigitTheDictionaryHolds) {
     EXPECT_FALSE(made->front().second.empty());
 }
 
+// A single best pronunciation is searched for without building the
+// composition of the word, the letters and the model; it must be the one the
+// composition gives, which the search for two best (always built) shows
+// first. Every 40th word of the dictionary, and words no dictionary holds.
+TEST(SpeechInjection, TheBestPronunciationIsTheCompositionsBest) {
+    const char* build = std::getenv("VOKRA_TEST_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    auto model = vokra::asr_injection::G2pModel::load(fs::path(build) / "g2p-models", "en", std::nullopt);
+    ASSERT_TRUE(model) << model.error().display();
+    std::vector<std::string> words{"scullery", "zokalomi", "xylophonist", "o'neil", "m-80", "2024", "",
+                                   "\xC3\xA9t\xC3\xA9", "qqqq"};
+    std::ifstream dictionary(VOKRA_G2P_DICTIONARY);
+    ASSERT_TRUE(dictionary) << VOKRA_G2P_DICTIONARY;
+    std::size_t line = 0;
+    for (std::string text; std::getline(dictionary, text);)
+        if (line++ % 40 == 0) words.push_back(text.substr(0, text.find(' ')));
+    std::size_t pronounced = 0;
+    for (const std::string& word : words) {
+        auto best = model->phonetize(word, 1, true, "");
+        auto two = model->phonetize(word, 2, true, "");
+        ASSERT_TRUE(best && two) << word;
+        ASSERT_EQ(best->size(), two->empty() ? 0u : 1u) << word;
+        if (best->empty()) continue;
+        EXPECT_EQ(best->front(), two->front()) << word;
+        ++pronounced;
+    }
+    EXPECT_GT(pronounced, 3000u);
+}
+
 }  // namespace
+
