@@ -142,20 +142,19 @@ public:
         if (!ready) fail("the recogniser's handlers never got ready");
 
         injection_bus_ = vokra::testing::connect_handler(broker.address());
-        auto [sender, receiver] = vokra::common::unbounded<vokra::injection_tavrin::WorkerRequest>();
+        auto queue = vokra::injection_tavrin::request_queue();
         auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
-        auto shared = std::make_shared<vokra::injection_tavrin::SharedRequestSender>();
-        shared->sender = std::move(sender);
         injection_facade_ = injection_bus_->injection_backend();
-        if (!vokra::injection_tavrin::subscribe_requests(*injection_facade_, shared)) fail("cannot subscribe");
-        stop_ = shared;
+        if (!vokra::injection_tavrin::subscribe_requests(*injection_facade_, queue.sender)) fail("cannot subscribe");
+        stop_ = queue.sender;
         vokra::injection_tavrin::WorkerStart start;
         start.g2p_models_dir = g2p_models;
         start.context = cli::new_injection_context(assistant_, dir / "user");
         start.asr = injection_bus_->asr();
         start.nlu = injection_bus_->nlu();
         start.injection = injection_bus_->injection_backend();
-        start.requests = std::move(receiver);
+        start.requests = std::move(queue.receiver);
+        start.refused = std::move(queue.refused);
         start.end = std::move(end_sender);
         start.step = std::make_shared<const vokra::injection::SpeechModelAndEngine>();
         worker_ = std::thread([start = std::move(start)]() mutable {
