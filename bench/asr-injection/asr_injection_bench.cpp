@@ -9,7 +9,9 @@
 // run with a fresh assistant and running services: the median, fastest and
 // slowest time from the request to the decoder, split into the injection
 // service's part (request to the reload message) and the recogniser's
-// (reload to decoder), and the medians of the steps the injection logs.
+// (reload to decoder), and the medians of the steps the injection logs (the
+// pronunciations made, the lexicon and the graphs rewritten, the injected
+// model loaded once as a check, the language-understanding engine).
 // Every service first takes a request of one value, timed apart ("first":
 // a service that has just started). The load average is printed before and
 // after.
@@ -273,8 +275,9 @@ int main(int argc, char** argv) {
     vokra::testing::Broker broker;
 
     std::printf("load average before: %s\n", load_average().c_str());
-    std::printf("%-7s %-6s %10s %10s %10s %11s %11s %9s %10s %9s %9s\n", "values", "words", "median ms", "min ms",
-                "max ms", "service ms", "recogn. ms", "g2p ms", "lexicon ms", "graph ms", "first ms");
+    std::printf("%-7s %-6s %10s %10s %10s %11s %11s %9s %10s %9s %9s %8s %9s\n", "values", "words", "median ms",
+                "min ms", "max ms", "service ms", "recogn. ms", "g2p ms", "lexicon ms", "graph ms", "check ms", "nlu ms",
+                "first ms");
     std::string heard_text;
     std::vector<std::size_t> sizes{10, 1000, 10000};
     if (argc > 1) sizes.clear();
@@ -298,11 +301,11 @@ int main(int argc, char** argv) {
             fs::remove_all(dir);
         }
         auto step = [&](const std::string& name) { return steps.contains(name) ? median(steps[name]) : -1.0; };
-        std::printf("%-7zu %-6zu %10.1f %10.1f %10.1f %11.1f %11.1f %9.1f %10.1f %9.1f %9.1f\n", n, n + n / 2,
-                    median(totals), *std::min_element(totals.begin(), totals.end()),
+        std::printf("%-7zu %-6zu %10.1f %10.1f %10.1f %11.1f %11.1f %9.1f %10.1f %9.1f %9.1f %8.1f %9.1f\n", n,
+                    n + n / 2, median(totals), *std::min_element(totals.begin(), totals.end()),
                     *std::max_element(totals.begin(), totals.end()), median(services),
                     median(totals) - median(services), step("g2p"), step("pronunciations' graph"),
-                    step("entities' graphs"), first);
+                    step("entities' graphs"), step("speech model check"), step("NLU injection"), first);
     }
     std::printf("load average after: %s\n", load_average().c_str());
     std::printf("heard after injecting \"scullery\": %s\n", heard_text.c_str());

@@ -94,14 +94,16 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
             }
             nlu.engine_dir = *engine_dir;
             nlu.from_vanilla = from_vanilla;
-            if (auto done = vokra::nlu::inject_nlu_engine(std::move(nlu)); !done)
+            if (auto done = timed(kLog, "NLU injection", [&] { return vokra::nlu::inject_nlu_engine(std::move(nlu)); });
+                !done)
                 return std::unexpected(std::move(done.error()));
         }
     }
     if (resources) {
         // The recogniser is told to reload whatever this leaves behind: a
         // model it cannot load must never get that far.
-        auto loaded = vokra::decoder_bridge::AsrModel::load(resources->model_dir);
+        auto loaded = timed(kLog, "speech model check",
+                            [&] { return vokra::decoder_bridge::AsrModel::load(resources->model_dir); });
         if (!loaded)
             return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
     }
