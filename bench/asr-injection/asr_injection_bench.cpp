@@ -9,7 +9,9 @@
 // run with a fresh assistant and running services: the median, fastest and
 // slowest time from the request to the decoder, split into the injection
 // service's part (request to the reload message) and the recogniser's
-// (reload to decoder), and the medians of the steps the injection logs.
+// (reload to decoder), and the medians of the steps the injection logs (the
+// pronunciations made, the lexicon and the graphs rewritten, the injected
+// model loaded once as a check, the language-understanding engine).
 // Every service first takes a request of one value, timed apart ("first":
 // a service that has just started). The load average is printed before and
 // after.
@@ -142,20 +144,19 @@ public:
         if (!ready) fail("the recogniser's handlers never got ready");
 
         injection_bus_ = vokra::testing::connect_handler(broker.address());
-        auto [sender, receiver] = vokra::common::unbounded<vokra::injection_tavrin::WorkerRequest>();
+        auto queue = vokra::injection_tavrin::request_queue();
         auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
-        auto shared = std::make_shared<vokra::injection_tavrin::SharedRequestSender>();
-        shared->sender = std::move(sender);
         injection_facade_ = injection_bus_->injection_backend();
-        if (!vokra::injection_tavrin::subscribe_requests(*injection_facade_, shared)) fail("cannot subscribe");
-        stop_ = shared;
+        if (!vokra::injection_tavrin::subscribe_requests(*injection_facade_, queue.sender)) fail("cannot subscribe");
+        stop_ = queue.sender;
         vokra::injection_tavrin::WorkerStart start;
         start.g2p_models_dir = g2p_models;
         start.context = cli::new_injection_context(assistant_, dir / "user");
         start.asr = injection_bus_->asr();
         start.nlu = injection_bus_->nlu();
         start.injection = injection_bus_->injection_backend();
-        start.requests = std::move(receiver);
+        start.requests = std::move(queue.receiver);
+        start.refused = std::move(queue.refused);
         start.end = std::move(end_sender);
         start.step = std::make_shared<const vokra::injection::SpeechModelAndEngine>();
         worker_ = std::thread([start = std::move(start)]() mutable {
@@ -274,8 +275,9 @@ int main(int argc, char** argv) {
     vokra::testing::Broker broker;
 
     std::printf("load average before: %s\n", load_average().c_str());
-    std::printf("%-7s %-6s %10s %10s %10s %11s %11s %9s %10s %9s %9s\n", "values", "words", "median ms", "min ms",
-                "max ms", "service ms", "recogn. ms", "g2p ms", "lexicon ms", "graph ms", "first ms");
+    std::printf("%-7s %-6s %10s %10s %10s %11s %11s %9s %10s %9s %9s %8s %9s\n", "values", "words", "median ms",
+                "min ms", "max ms", "service ms", "recogn. ms", "g2p ms", "lexicon ms", "graph ms", "check ms", "nlu ms",
+                "first ms");
     std::string heard_text;
     std::vector<std::size_t> sizes{10, 1000, 10000};
     if (argc > 1) sizes.clear();
@@ -299,11 +301,11 @@ int main(int argc, char** argv) {
             fs::remove_all(dir);
         }
         auto step = [&](const std::string& name) { return steps.contains(name) ? median(steps[name]) : -1.0; };
-        std::printf("%-7zu %-6zu %10.1f %10.1f %10.1f %11.1f %11.1f %9.1f %10.1f %9.1f %9.1f\n", n, n + n / 2,
-                    median(totals), *std::min_element(totals.begin(), totals.end()),
+        std::printf("%-7zu %-6zu %10.1f %10.1f %10.1f %11.1f %11.1f %9.1f %10.1f %9.1f %9.1f %8.1f %9.1f\n", n,
+                    n + n / 2, median(totals), *std::min_element(totals.begin(), totals.end()),
                     *std::max_element(totals.begin(), totals.end()), median(services),
                     median(totals) - median(services), step("g2p"), step("pronunciations' graph"),
-                    step("entities' graphs"), first);
+                    step("entities' graphs"), step("speech model check"), step("NLU injection"), first);
     }
     std::printf("load average after: %s\n", load_average().c_str());
     std::printf("heard after injecting \"scullery\": %s\n", heard_text.c_str());

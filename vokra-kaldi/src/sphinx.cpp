@@ -500,9 +500,25 @@ private:
         fsg->start_state = grammar.start;
         fsg->final_state = n;
         auto logp = [&](float cost) { return static_cast<int32>(logmath_ln_to_log(lmath, -double(cost)) * lw); };
+        // The library's own call finds a word by going through the whole
+        // vocabulary: on a grammar of thousands of injected values that took
+        // a third of the model's load.
+        std::unordered_map<std::string_view, int32> ids;
+        auto word_id = [&](const std::string& word) {
+            if (fsg->silwords != nullptr || fsg->altwords != nullptr) return fsg_model_word_add(fsg, word.c_str());
+            const auto [at, added] = ids.try_emplace(word, fsg->n_word);
+            if (!added) return at->second;
+            if (fsg->n_word == fsg->n_word_alloc) {
+                fsg->n_word_alloc = std::max<int32>(32, fsg->n_word_alloc * 2);
+                fsg->vocab = static_cast<char**>(
+                    ckd_realloc(fsg->vocab, static_cast<std::size_t>(fsg->n_word_alloc) * sizeof(*fsg->vocab)));
+            }
+            fsg->vocab[fsg->n_word++] = ckd_salloc(word.c_str());
+            return at->second;
+        };
         for (const WordArc& arc : grammar.arcs) {
             if (std::isinf(arc.cost)) continue;
-            const int32 wid = fsg_model_word_add(fsg, arc.word.c_str());
+            const int32 wid = word_id(arc.word);
             const auto to = static_cast<std::size_t>(arc.to);
             const float final_cost = grammar.final_cost[to];
             if (!arcs_from[to].empty() || std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, arc.to, logp(arc.cost), wid);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <map>
 #include <mutex>
 
@@ -47,6 +49,167 @@ bool cheaper(const PathCandidate& a, const PathCandidate& b) {
 
 }  // namespace
 
+// The letters' transducer and the model's, flattened: arcs of a state in one
+// run, sorted on their input labels as the loaded transducers are.
+struct G2pModel::Tables {
+    struct Arc {
+        std::int32_t ilabel;
+        std::int32_t olabel;
+        float weight;
+        std::int32_t next;
+    };
+    struct Machine {
+        std::int32_t start = -1;
+        std::vector<std::uint32_t> first;  // per state, then the end
+        std::vector<Arc> arcs;
+        std::vector<float> final;  // infinite where a state is not final
+
+        std::span<const Arc> leaving(std::int32_t state) const {
+            return std::span(arcs).subspan(first[state], first[state + 1] - first[state]);
+        }
+        // The arcs of the state reading nothing: the first ones.
+        std::span<const Arc> empty_input(std::int32_t state) const {
+            const auto all = leaving(state);
+            std::size_t n = 0;
+            while (n < all.size() && all[n].ilabel == 0) ++n;
+            return all.first(n);
+        }
+        // The arcs of the state reading `label`.
+        std::span<const Arc> reading(std::int32_t state, std::int32_t label) const {
+            const auto all = leaving(state);
+            const auto [from, to] = std::equal_range(all.begin(), all.end(), Arc{label, 0, 0.0f, 0},
+                                                     [](const Arc& a, const Arc& b) { return a.ilabel < b.ilabel; });
+            return all.subspan(static_cast<std::size_t>(from - all.begin()), static_cast<std::size_t>(to - from));
+        }
+    };
+    Machine align;
+    Machine g2p;
+    // Per model state, the most empty-input arcs a path from it can take in
+    // a row (the back-off steps left): such an arc always lowers it.
+    std::vector<std::uint8_t> backoffs;
+};
+
+namespace {
+
+using Tables = G2pModel::Tables;
+
+// The nodes of one layer of the search by their two states: open addressing
+// on a table kept by the thread, emptied by moving to the next generation.
+class LayerIndex {
+public:
+    // The node of the key, or `id` (entered now) when it had none.
+    std::pair<std::int32_t, bool> find_or_add(std::uint64_t key, std::int32_t id) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        for (std::size_t at = slot_of(key);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.generation != generation_) {
+                slot = {key, id, generation_};
+                ++used_;
+                return {id, true};
+            }
+            if (slot.key == key) return {slot.id, false};
+        }
+    }
+    void clear() {
+        used_ = 0;
+        if (++generation_ == 0) {  // wrapped: no slot may look current
+            for (Slot& slot : slots_) slot.generation = 0;
+            generation_ = 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::int32_t id = 0;
+        std::uint32_t generation = 0;
+    };
+    std::size_t slot_of(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2));
+        old.swap(slots_);
+        const std::uint32_t current = generation_;
+        generation_ = 1;
+        used_ = 0;
+        for (const Slot& slot : old)
+            if (slot.generation == current) (void)find_or_add(slot.key, slot.id);
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::uint32_t generation_ = 1;
+};
+
+Tables::Machine flatten(const fst::Fst& f) {
+    Tables::Machine m;
+    m.start = f.start();
+    const int states = f.num_states();
+    m.first.reserve(static_cast<std::size_t>(states) + 1);
+    m.final.reserve(static_cast<std::size_t>(states));
+    for (int s = 0; s < states; ++s) {
+        m.first.push_back(static_cast<std::uint32_t>(m.arcs.size()));
+        for (const ArcRecord& a : f.arcs(s)) m.arcs.push_back({a.ilabel, a.olabel, a.weight, a.nextstate});
+        m.final.push_back(f.final_weight(s));
+    }
+    m.first.push_back(static_cast<std::uint32_t>(m.arcs.size()));
+    return m;
+}
+
+// Arcs of equal input labels keep their order, as the transducers' own
+// stable sort keeps them.
+void sort_on_input(Tables::Machine& m) {
+    for (std::size_t s = 0; s + 1 < m.first.size(); ++s)
+        std::stable_sort(m.arcs.begin() + m.first[s], m.arcs.begin() + m.first[s + 1],
+                         [](const Tables::Arc& a, const Tables::Arc& b) { return a.ilabel < b.ilabel; });
+}
+
+// The search below takes every letter arc as reading one letter and the
+// model's empty-input arcs as steps that never come back to a state; sets
+// that break either (or chain more than 253 such steps) keep the general
+// composition.
+std::shared_ptr<const Tables> flatten_tables(const fst::Fst& align, const fst::Fst& g2p) {
+    auto t = std::make_shared<Tables>();
+    t->align = flatten(align);
+    t->g2p = flatten(g2p);
+    sort_on_input(t->align);
+    sort_on_input(t->g2p);
+    for (const Tables::Arc& a : t->align.arcs)
+        if (a.ilabel == 0) return nullptr;
+    const std::size_t states = t->g2p.final.size();
+    constexpr std::uint8_t kUnknown = 255, kOnPath = 254;
+    t->backoffs.assign(states, kUnknown);
+    std::vector<std::pair<std::int32_t, std::uint32_t>> stack;  // state, next arc to look at
+    for (std::size_t root = 0; root < states; ++root) {
+        if (t->backoffs[root] != kUnknown) continue;
+        t->backoffs[root] = kOnPath;
+        stack.emplace_back(static_cast<std::int32_t>(root), t->g2p.first[root]);
+        while (!stack.empty()) {
+            auto& [state, arc] = stack.back();
+            const std::uint32_t end = t->g2p.first[static_cast<std::size_t>(state) + 1];
+            if (arc < end && t->g2p.arcs[arc].ilabel == 0) {
+                const std::int32_t next = t->g2p.arcs[arc++].next;
+                const std::uint8_t seen = t->backoffs[static_cast<std::size_t>(next)];
+                if (seen == kOnPath) return nullptr;  // a cycle
+                if (seen == kUnknown) {
+                    t->backoffs[static_cast<std::size_t>(next)] = kOnPath;
+                    stack.emplace_back(next, t->g2p.first[static_cast<std::size_t>(next)]);
+                }
+                continue;
+            }
+            std::uint32_t most = 0;
+            for (std::uint32_t a = t->g2p.first[static_cast<std::size_t>(state)]; a < end && t->g2p.arcs[a].ilabel == 0; ++a)
+                most = std::max<std::uint32_t>(most, t->backoffs[static_cast<std::size_t>(t->g2p.arcs[a].next)] + 1u);
+            if (most >= kOnPath) return nullptr;
+            t->backoffs[static_cast<std::size_t>(state)] = static_cast<std::uint8_t>(most);
+            stack.pop_back();
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
 Result<G2pModel> G2pModel::read(const fs::path& models_dir, std::string_view language,
                                 std::optional<std::string_view> crossed_language) {
     const fs::path own = models_dir / std::string(language);
@@ -65,6 +228,7 @@ Result<G2pModel> G2pModel::read(const fs::path& models_dir, std::string_view lan
         if (!map) return std::unexpected(std::move(map.error()));
         model.mapping_ = std::make_shared<const fst::Fst>(std::move(*map));
     }
+    if (!crossed_language) model.tables_ = flatten_tables(*align, *g2p);
     model.g2p_ = std::make_shared<const fst::Fst>(std::move(*g2p));
     model.align_ = std::make_shared<const fst::Fst>(std::move(*align));
     model.input_ = std::make_shared<const fst::SymbolTable>(std::move(*in));
@@ -192,16 +356,22 @@ Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std:
     const std::string lowered = text::to_lower(word);
     const std::vector<std::string> units =
         separator.empty() ? text::grapheme_clusters(lowered) : text::split_on(lowered, separator);
+    std::vector<std::optional<std::int32_t>> keys;
+    keys.reserve(units.size());
+    for (const std::string& unit : units) {
+        auto key = unit_key(unit);
+        if (!key) return std::unexpected(std::move(key.error()));
+        keys.push_back(*key);
+    }
+    if (n == 1 && tables_) return best_path(keys);
 
     fst::Fst acceptor;
     acceptor.set_start(acceptor.add_state());
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         const int state = acceptor.add_state();
-        auto key = unit_key(units[i]);
-        if (!key) return std::unexpected(std::move(key.error()));
-        if (*key) acceptor.add_arc(state - 1, **key, **key, 0.0f, state);
+        if (keys[i]) acceptor.add_arc(state - 1, *keys[i], *keys[i], 0.0f, state);
     }
-    acceptor.set_final(static_cast<int>(units.size()), 0.0f);
+    acceptor.set_final(static_cast<int>(keys.size()), 0.0f);
 
     auto aligned = fst::Fst::compose(acceptor, *align_);
     if (!aligned) return std::unexpected(std::move(aligned.error()));
@@ -247,19 +417,120 @@ Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std:
     std::sort(current.begin(), current.end(), cheaper);
 
     for (const PathCandidate& c : current) {
-        std::string pronunciation;
-        bool any = false;
-        for (std::int32_t label : c.labels) {
-            auto phonemes = label_to_phonemes(label);
-            if (!phonemes) return std::unexpected(std::move(phonemes.error()));
-            if (!*phonemes) continue;
-            if (any) pronunciation += ' ';
-            pronunciation += **phonemes;
-            any = true;
-        }
-        if (any) result.push_back(std::move(pronunciation));
+        auto pronunciation = pronounce(c.labels);
+        if (!pronunciation) return std::unexpected(std::move(pronunciation.error()));
+        result.insert(result.end(), pronunciation->begin(), pronunciation->end());
     }
     return result;
+}
+
+// The pronunciation of a path's output labels; none when they hold no phoneme.
+Result<std::vector<std::string>> G2pModel::pronounce(const std::vector<std::int32_t>& labels) const {
+    std::string pronunciation;
+    bool any = false;
+    for (std::int32_t label : labels) {
+        auto phonemes = label_to_phonemes(label);
+        if (!phonemes) return std::unexpected(std::move(phonemes.error()));
+        if (!*phonemes) continue;
+        if (any) pronunciation += ' ';
+        pronunciation += **phonemes;
+        any = true;
+    }
+    std::vector<std::string> result;
+    if (any) result.push_back(std::move(pronunciation));
+    return result;
+}
+
+// The cheapest path through the word's letters, the letters' transducer and
+// the model at once, without building their composition. Every letter arc
+// reads one letter, so the paths form layers, one per letter read; within a
+// layer only the model's empty-input (back-off) arcs lead on, each to a state
+// with fewer such steps left. So the layers are settled in order, and within
+// one the states from most back-off steps left to fewest, each cost final
+// when its state is taken. Costs add up in the order the composition adds
+// them and only a strictly lower cost replaces one, so the path is the one
+// the composition's shortest path gives.
+Result<std::vector<std::string>> G2pModel::best_path(const std::vector<std::optional<std::int32_t>>& keys) const {
+    const Tables& t = *tables_;
+    if (t.align.start < 0 || t.g2p.start < 0) return std::vector<std::string>{};
+    // An unknown letter leaves the word without any path.
+    if (std::any_of(keys.begin(), keys.end(), [](const auto& k) { return !k; })) return std::vector<std::string>{};
+    struct Node {
+        std::int32_t align;
+        std::int32_t g2p;
+        float cost;
+        std::int32_t parent;
+        std::int32_t label;
+    };
+    // Kept by the thread from word to word: a word takes a few thousand nodes.
+    thread_local std::vector<Node> nodes;
+    thread_local LayerIndex layer;  // (letters' state, model state) -> node
+    thread_local std::vector<std::vector<std::int32_t>> by_steps;        // back-off steps left -> nodes
+    thread_local std::vector<std::int32_t> settled;
+    nodes.clear();
+    layer.clear();
+    for (auto& bucket : by_steps) bucket.clear();
+    auto reach = [&](std::int32_t align, std::int32_t g2p, float cost, std::int32_t parent, std::int32_t label) {
+        const std::uint64_t key = (std::uint64_t(std::uint32_t(align)) << 32) | std::uint32_t(g2p);
+        const auto [id, added] = layer.find_or_add(key, static_cast<std::int32_t>(nodes.size()));
+        if (added) {
+            nodes.push_back({align, g2p, cost, parent, label});
+            const std::uint8_t steps = t.backoffs[static_cast<std::size_t>(g2p)];
+            if (by_steps.size() <= steps) by_steps.resize(steps + 1u);
+            by_steps[steps].push_back(id);
+        } else if (cost < nodes[static_cast<std::size_t>(id)].cost) {
+            Node& node = nodes[static_cast<std::size_t>(id)];
+            node.cost = cost;
+            node.parent = parent;
+            node.label = label;
+        }
+    };
+    reach(t.align.start, t.g2p.start, 0.0f, -1, 0);
+    for (std::size_t letter = 0;; ++letter) {
+        settled.clear();
+        for (std::size_t steps = by_steps.size(); steps-- > 0;) {
+            for (std::size_t i = 0; i < by_steps[steps].size(); ++i) {
+                const std::int32_t id = by_steps[steps][i];
+                settled.push_back(id);
+                const Node node = nodes[static_cast<std::size_t>(id)];
+                for (const Tables::Arc& arc : t.g2p.empty_input(node.g2p))
+                    reach(node.align, arc.next, node.cost + arc.weight, id, arc.olabel);
+            }
+            by_steps[steps].clear();
+        }
+        layer.clear();
+        if (letter == keys.size()) break;
+        for (const std::int32_t id : settled) {
+            const Node node = nodes[static_cast<std::size_t>(id)];
+            for (const Tables::Arc& chunk : t.align.reading(node.align, *keys[letter])) {
+                if (chunk.olabel == 0) {
+                    reach(chunk.next, node.g2p, node.cost + chunk.weight, id, 0);
+                    continue;
+                }
+                for (const Tables::Arc& arc : t.g2p.reading(node.g2p, chunk.olabel))
+                    reach(chunk.next, arc.next, node.cost + (chunk.weight + arc.weight), id, arc.olabel);
+            }
+        }
+    }
+    std::int32_t best = -1;
+    float best_cost = std::numeric_limits<float>::infinity();
+    for (const std::int32_t id : settled) {
+        const Node& node = nodes[static_cast<std::size_t>(id)];
+        const float align_final = t.align.final[static_cast<std::size_t>(node.align)];
+        const float g2p_final = t.g2p.final[static_cast<std::size_t>(node.g2p)];
+        if (std::isinf(align_final) || std::isinf(g2p_final)) continue;
+        const float cost = node.cost + (align_final + g2p_final);
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = id;
+        }
+    }
+    if (best < 0) return std::vector<std::string>{};
+    std::vector<std::int32_t> labels;
+    for (std::int32_t id = best; id >= 0; id = nodes[static_cast<std::size_t>(id)].parent)
+        labels.push_back(nodes[static_cast<std::size_t>(id)].label);
+    std::reverse(labels.begin(), labels.end());
+    return pronounce(labels);
 }
 
 namespace {

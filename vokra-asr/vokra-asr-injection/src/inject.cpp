@@ -1,11 +1,13 @@
 #include "vokra/asr_injection/inject.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
 #include "timed.hpp"
 #include "vokra/asr_injection/g2p.hpp"
+#include "vokra/asr_injection/numbers.hpp"
 #include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/decoder_bridge/model.hpp"
@@ -18,10 +20,8 @@ namespace log = vokra::common::log;
 
 namespace {
 
-// The refusal of a new word for which no pronunciation could be made, naming
-// the value it comes from and the letters the language's model lacks.
-Error unpronounceable(const EntityValues& values, const std::string& word, const G2pModel& letters,
-                      std::string_view language) {
+// "Value "…" of entity …" for the first value holding the word.
+std::string value_holding(const EntityValues& values, const std::string& word) {
     std::string source;
     for (const auto& [entity, entity_values] : values) {
         for (const tavrin::EntityValue& value : entity_values) {
@@ -32,13 +32,24 @@ Error unpronounceable(const EntityValues& values, const std::string& word, const
         }
         if (!source.empty()) break;
     }
+    return source.empty() ? "A value" : source;
+}
+
+std::string unpronounceable_text(const EntityValues& values, const std::string& word) {
+    return fmt::format("{} cannot be injected: no pronunciation can be made for the word {}", value_holding(values, word),
+                       vokra::common::debug_quoted(word));
+}
+
+// The refusal of a new word for which no pronunciation could be made, naming
+// the value it comes from and the letters the language's model lacks.
+Error unpronounceable(const EntityValues& values, const std::string& word, const G2pModel& letters,
+                      std::string_view language) {
     std::string why;
     if (auto unknown = letters.unknown_units(word, ""); unknown && !unknown->empty()) {
         for (const std::string& unit : *unknown) why += (why.empty() ? "" : ", ") + vokra::common::debug_quoted(unit);
         why = fmt::format(": the grapheme-to-phoneme model of language {} does not know {}", language, why);
     }
-    return Error(fmt::format("{} cannot be injected: no pronunciation can be made for the word {}{}",
-                             source.empty() ? "A value" : source, vokra::common::debug_quoted(word), why));
+    return Error(unpronounceable_text(values, word) + why);
 }
 
 // Refuses a pronunciation of more than kMaxPronunciationPhones phones,
@@ -83,14 +94,16 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
             }
             nlu.engine_dir = *engine_dir;
             nlu.from_vanilla = from_vanilla;
-            if (auto done = vokra::nlu::inject_nlu_engine(std::move(nlu)); !done)
+            if (auto done = timed(kLog, "NLU injection", [&] { return vokra::nlu::inject_nlu_engine(std::move(nlu)); });
+                !done)
                 return std::unexpected(std::move(done.error()));
         }
     }
     if (resources) {
         // The recogniser is told to reload whatever this leaves behind: a
         // model it cannot load must never get that far.
-        auto loaded = vokra::decoder_bridge::AsrModel::load(resources->model_dir);
+        auto loaded = timed(kLog, "speech model check",
+                            [&] { return vokra::decoder_bridge::AsrModel::load(resources->model_dir); });
         if (!loaded)
             return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
     }
@@ -134,7 +147,22 @@ Result<void> inject_asr_with_g2p(const AsrInjectionResources& resources, EntityV
     const std::string& language = resources.config.language;
     auto native = G2pModel::load(resources.g2p_models_dir, language, std::nullopt);
     if (!native) return std::unexpected(Error("can't instantiate g2p with language " + language, std::move(native.error())));
-    std::vector<std::string> words(collected->words.begin(), collected->words.end());
+    // A word of digits is said as a number: its pronunciations are those of
+    // its number words, where the set carries them for the language.
+    auto number_words = load_number_words(resources.g2p_models_dir, language);
+    if (!number_words) return std::unexpected(std::move(number_words.error()));
+    std::vector<std::string> words;
+    std::vector<WordPronunciations> numbers;
+    for (const std::string& word : collected->words) {
+        auto forms = *number_words ? spoken_forms(language, word) : std::nullopt;
+        if (!forms) {
+            words.push_back(word);
+            continue;
+        }
+        auto made = number_pronunciations(**number_words, *forms);
+        if (!made) return std::unexpected(Error(unpronounceable_text(collected->values, word), std::move(made.error())));
+        numbers.emplace_back(word, std::move(*made));
+    }
     Result<std::vector<WordPronunciations>> generated;
     std::optional<CrossG2p> cross;
     if (cross_language) {
@@ -156,8 +184,14 @@ Result<void> inject_asr_with_g2p(const AsrInjectionResources& resources, EntityV
         return std::unexpected(unpronounceable(collected->values, word, letters, language));
     }
 
+    // Both lists follow the words' order: together they keep it.
+    std::vector<WordPronunciations> all;
+    all.reserve(generated->size() + numbers.size());
+    std::merge(std::make_move_iterator(generated->begin()), std::make_move_iterator(generated->end()),
+               std::make_move_iterator(numbers.begin()), std::make_move_iterator(numbers.end()), std::back_inserter(all),
+               [](const WordPronunciations& a, const WordPronunciations& b) { return a.first < b.first; });
     std::vector<PronunciationPair> pairs;
-    for (auto& [word, pronunciations] : *generated)
+    for (auto& [word, pronunciations] : all)
         for (auto& pronunciation : pronunciations) pairs.emplace_back(word, std::move(pronunciation));
     if (auto ok = update_speech_model(resources, collected->values, collected->table, pairs, add_from_vanilla); !ok)
         return ok;

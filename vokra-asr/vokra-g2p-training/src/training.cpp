@@ -372,4 +372,21 @@ Result<Evaluation> evaluate(const fs::path& models_dir, std::string_view languag
     return ev;
 }
 
+Result<void> write_pronunciations(const std::vector<Entry>& entries, const std::vector<std::string>& words,
+                                  const fs::path& file) {
+    std::map<std::string, const Entry*> first;
+    for (const Entry& e : entries) first.try_emplace(e.word, &e);
+    std::ofstream out(file, std::ios::trunc);
+    for (const std::string& word : words) {
+        auto found = first.find(word);
+        if (found == first.end()) continue;
+        out << word;
+        for (const std::string& phone : found->second->phones) out << ' ' << phone;
+        out << '\n';
+    }
+    out.flush();
+    if (!out) return std::unexpected(vokra::common::Error("cannot write " + file.string()));
+    return {};
+}
+
 }  // namespace vokra::g2p_training

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "vokra/asr_injection/g2p.hpp"
 #include "vokra/asr_injection/inject.hpp"
@@ -78,4 +80,75 @@ TEST(SpeechInjection, TheShippedSetKnowsEveryDigitTheDictionaryHolds) {
     EXPECT_FALSE(made->front().second.empty());
 }
 
+// A single best pronunciation is searched for without building the
+// composition of the word, the letters and the model; it must be the one the
+// composition gives, which the search for two best (always built) shows
+// first. Every 40th word of the dictionary, and words no dictionary holds.
+TEST(SpeechInjection, TheBestPronunciationIsTheCompositionsBest) {
+    const char* build = std::getenv("VOKRA_TEST_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    auto model = vokra::asr_injection::G2pModel::load(fs::path(build) / "g2p-models", "en", std::nullopt);
+    ASSERT_TRUE(model) << model.error().display();
+    std::vector<std::string> words{"scullery", "zokalomi", "xylophonist", "o'neil", "m-80", "2024", "",
+                                   "\xC3\xA9t\xC3\xA9", "qqqq"};
+    std::ifstream dictionary(VOKRA_G2P_DICTIONARY);
+    ASSERT_TRUE(dictionary) << VOKRA_G2P_DICTIONARY;
+    std::size_t line = 0;
+    for (std::string text; std::getline(dictionary, text);)
+        if (line++ % 40 == 0) words.push_back(text.substr(0, text.find(' ')));
+    std::size_t pronounced = 0;
+    for (const std::string& word : words) {
+        auto best = model->phonetize(word, 1, true, "");
+        auto two = model->phonetize(word, 2, true, "");
+        ASSERT_TRUE(best && two) << word;
+        ASSERT_EQ(best->size(), two->empty() ? 0u : 1u) << word;
+        if (best->empty()) continue;
+        EXPECT_EQ(best->front(), two->front()) << word;
+        ++pronounced;
+    }
+    EXPECT_GT(pronounced, 3000u);
+}
+
+// Values of digits are said as numbers: each gets the pronunciations of its
+// cardinal and, with four digits, of its pairs, made of the dictionary's
+// number words ("2024" was refused, "42" went in only through letters such
+// as those of "c4"); a room named by a year is heard once injected.
+TEST(SpeechInjection, ValuesOfDigitsAreSaidAsNumbers) {
+    const char* build = std::getenv("VOKRA_TEST_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    const fs::path g2p_models = fs::path(build) / "g2p-models";
+    vokra::testing::ScratchDir scratch;
+    const fs::path model = scratch / "asr";
+    vokra::testing::write_tone_model(model, vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1));
+    const std::string command = "turn on the lights in the 1905";
+    std::vector<float> audio(4800, 0.0f);
+    for (std::int16_t s : vokra::testing::speak("turn on the lights in the nineteen oh five")) audio.push_back(s);
+    audio.resize(audio.size() + 8000, 0.0f);
+
+    auto resources = vokra::asr_injection::load_asr_injection_resources(model, g2p_models);
+    ASSERT_TRUE(resources) << resources.error().display();
+    tavrin::InjectionRequestMessage request;
+    tavrin::InjectionOperation add;
+    for (const char* value : {"2024", "42", "7", "100", "1905", "c4"}) add.values["room"].push_back({value, 1});
+    request.operations.push_back(add);
+    auto injected = vokra::asr_injection::inject_entity_values(std::move(*resources), std::nullopt, request);
+    ASSERT_TRUE(injected) << injected.error().display();
+
+    std::map<std::string, std::vector<std::string>> lexicon;
+    std::ifstream lines(model / "l.vokra");
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) lexicon[line.substr(0, tab)].push_back(line.substr(tab + 1));
+    }
+    using List = std::vector<std::string>;
+    EXPECT_EQ(lexicon["2024"], (List{"T UW TH AW Z AH N D T W EH N T IY F AO R", "T W EH N T IY T W EH N T IY F AO R"}));
+    EXPECT_EQ(lexicon["42"], List{"F AO R T IY T UW"});
+    EXPECT_EQ(lexicon["7"], List{"S EH V AH N"});
+    EXPECT_EQ(lexicon["100"], List{"W AH N HH AH N D R AH D"});
+    EXPECT_EQ(lexicon["1905"], (List{"W AH N TH AW Z AH N D N AY N HH AH N D R AH D F AY V", "N AY N T IY N OW F AY V"}));
+    EXPECT_EQ(lexicon["c4"].size(), 1u);  // letters, as before
+    EXPECT_EQ(heard(model, audio), command);
+}
+
 }  // namespace
+

@@ -6,9 +6,11 @@
 //   digit 0, may show only in a word held out: the set trained for use takes
 //   every word.)
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "vokra/asr_injection/numbers.hpp"
 #include "vokra/g2p_training/training.hpp"
 
 int main(int argc, char** argv) {
@@ -28,6 +30,16 @@ int main(int argc, char** argv) {
     if (!entries) {
         std::fprintf(stderr, "%s\n", entries.error().display().c_str());
         return 1;
+    }
+    // The number words' pronunciations go beside the set, for words of digits.
+    const std::filesystem::path set_dir = std::filesystem::path(args[1]) / language;
+    if (const auto words = vokra::asr_injection::number_words(language); !words.empty()) {
+        std::filesystem::create_directories(set_dir);
+        if (auto written = g2p::write_pronunciations(*entries, words, set_dir / vokra::asr_injection::kNumberWordsFile);
+            !written) {
+            std::fprintf(stderr, "%s\n", written.error().display().c_str());
+            return 1;
+        }
     }
     std::vector<g2p::Entry> training, held_out;
     g2p::hold_out(std::move(*entries), evaluate ? 20 : 0, &training, &held_out);

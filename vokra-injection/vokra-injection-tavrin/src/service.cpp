@@ -35,14 +35,13 @@ Error start_injection_service(const cli::CliContext& context, const cli::Assista
               debug_quoted(assistant.root_path.string()), debug_quoted(*user_dir));
     start.context = cli::new_injection_context(assistant, *user_dir);
 
-    auto [request_sender, request_receiver] = vokra::common::unbounded<WorkerRequest>();
+    auto queue = request_queue();
     auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
-    auto shared = std::make_shared<SharedRequestSender>();
-    shared->sender = std::move(request_sender);
-    if (auto subscribed = subscribe_requests(*start.injection, shared); !subscribed) return subscribed.error();
-    shared.reset();  // only the subscriptions hold the sending end now
+    if (auto subscribed = subscribe_requests(*start.injection, queue.sender); !subscribed) return subscribed.error();
+    queue.sender.reset();  // only the subscriptions hold the sending end now
 
-    start.requests = std::move(request_receiver);
+    start.requests = std::move(queue.receiver);
+    start.refused = std::move(queue.refused);
     start.end = std::move(end_sender);
     // The worker's own error, handed over once it has ended.
     auto [failure_sender, failure_receiver] = vokra::common::bounded<Error>(1);

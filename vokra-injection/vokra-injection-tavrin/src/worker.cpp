@@ -26,9 +26,22 @@ using vokra::common::Error;
 namespace {
 constexpr std::string_view kModule = "vokra_injection_tavrin";
 
+// On the bus client's thread: never waits, never publishes.
 void enqueue(const std::shared_ptr<SharedRequestSender>& shared, WorkerRequest request) {
     std::lock_guard lock(shared->mutex);
-    (void)shared->sender.send(std::move(request));  // a gone worker drops it
+    auto sent = shared->sender.try_send(std::move(request));
+    if (sent || sent.error().kind != vokra::common::SendErrorKind::Full) return;  // a gone worker drops it
+    const auto* inject = std::get_if<Inject>(&sent.error().value);
+    const std::string what = !inject ? std::string(std::holds_alternative<StatusRequest>(sent.error().value)
+                                                       ? "a status request"
+                                                       : "a version request")
+                             : inject->request.id ? "the injection request " + vokra::common::escape_control(*inject->request.id)
+                                                  : std::string("an injection request");
+    log::error(kModule, "{} requests already wait for the injection worker: {} from the bus is refused",
+               shared->capacity, what);
+    if (!inject || !inject->request.id || !shared->refused) return;
+    std::lock_guard refused(shared->refused->mutex);
+    if (shared->refused->ids.size() < kRequestQueueCapacity) shared->refused->ids.push_back(*inject->request.id);
 }
 
 tavrin::UtcDateTime to_utc_date_time(cli::UtcTime t) {
@@ -138,12 +151,23 @@ std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequest
 
 // A refused injection whose request has an id is answered on the error
 // topic, so that its sender need not poll the status to learn of it.
-void tell_refusal(WorkerStart& w, const tavrin::InjectionRequestMessage& request, const Error& error) {
-    if (!request.id) return;
-    auto published = w.injection->publish_error(tavrin::ErrorMessage{request.id, error.display(), std::nullopt});
+void tell_refusal(WorkerStart& w, const std::string& id, const Error& error) {
+    auto published = w.injection->publish_error(tavrin::ErrorMessage{id, error.display(), std::nullopt});
     if (!published)
         log::error(kModule, "The refusal of the injection {} could not be published: {}",
-                   vokra::common::escape_control(*request.id), Error(published.error()).display());
+                   vokra::common::escape_control(id), Error(published.error()).display());
+}
+
+// The requests a full queue refused since the last call.
+void answer_refused(WorkerStart& w) {
+    if (!w.refused) return;
+    std::vector<std::string> ids;
+    {
+        std::lock_guard lock(w.refused->mutex);
+        ids.swap(w.refused->ids);
+    }
+    for (const std::string& id : ids)
+        tell_refusal(w, id, Error("too many requests were waiting for the injection service: the request was refused"));
 }
 
 std::expected<void, Error> status(WorkerStart& w) {
@@ -169,6 +193,15 @@ std::expected<void, Error> version(WorkerStart& w) {
 }
 }  // namespace
 
+RequestQueue request_queue(std::size_t capacity) {
+    auto [sender, receiver] = vokra::common::bounded<WorkerRequest>(capacity);
+    auto shared = std::make_shared<SharedRequestSender>();
+    shared->sender = std::move(sender);
+    shared->capacity = capacity;
+    shared->refused = std::make_shared<RefusedRequests>();
+    return RequestQueue{shared, std::move(receiver), shared->refused};
+}
+
 std::expected<void, Error> subscribe_requests(tavrin::InjectionBackendFacade& facade,
                                               const std::shared_ptr<SharedRequestSender>& sender) {
     if (auto r = facade.subscribe_injection_request(
@@ -185,7 +218,7 @@ std::expected<void, Error> subscribe_requests(tavrin::InjectionBackendFacade& fa
 std::expected<void, Error> handle_request(WorkerStart& worker, WorkerRequest request) {
     if (auto* i = std::get_if<Inject>(&request)) {
         auto done = inject(worker, i->request);
-        if (!done) tell_refusal(worker, i->request, done.error());
+        if (!done && i->request.id) tell_refusal(worker, *i->request.id, done.error());
         return done;
     }
     if (std::holds_alternative<StatusRequest>(request)) return status(worker);
@@ -197,6 +230,7 @@ Error injection_service_worker(WorkerStart start) {
     recover(start);
     read_pronunciation_models(start);
     for (;;) {
+        answer_refused(start);
         auto request = start.requests.recv();
         if (!request) {
             Error e("fail to receive event", Error("receiving on a closed channel"));

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <future>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -209,6 +211,89 @@ TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
     EXPECT_TRUE(log.contains("invalid entity name \"../../outside\" in injection request"));
     EXPECT_TRUE(injections().empty());
     EXPECT_FALSE(fs::exists(dir / "outside"));
+}
+
+// A flood from the bus while an injection runs: the queue takes its
+// capacity, the bus client's thread refuses the rest without waiting (each
+// refusal logged while the worker is still held), the refused injection
+// requests with an id get an error message, and the accepted ones are all
+// served.
+TEST_F(WorkerTest, AFloodBeyondTheQueueIsRefusedWithoutHoldingUpTheBus) {
+    vokra::common::log::Capture log;
+    BusView bus(broker);
+    struct Holding final : vokra::injection::RequestStep {
+        Collector<int> entered;
+        std::shared_future<void> go;
+        std::expected<void, Error> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
+                                                 const cli::Injection& injection) const override {
+            const_cast<Collector<int>&>(entered).add(1);
+            go.wait();
+            write_file(injection.asr_dir() / "values.txt", "held");
+            return {};
+        }
+    };
+    std::promise<void> release;
+    auto step = std::make_shared<Holding>();
+    step->go = release.get_future().share();
+
+    constexpr std::size_t kCapacity = 8;
+    auto queue = request_queue(kCapacity);
+    auto service_bus = vokra::testing::connect_handler(broker.address());
+    auto facade = service_bus->injection_backend();
+    ASSERT_TRUE(subscribe_requests(*facade, queue.sender));
+    vokra::testing::settle(*service_bus);
+    WorkerStart start;
+    start.g2p_models_dir = "/g2p";
+    start.context = context;
+    start.asr = service_bus->asr();
+    start.nlu = service_bus->nlu();
+    start.injection = service_bus->injection_backend();
+    start.requests = std::move(queue.receiver);
+    start.refused = queue.refused;
+    auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
+    start.end = std::move(end_sender);
+    start.step = step;
+    std::thread worker = vokra::common::spawn(
+        "injection.main", [start = std::move(start)]() mutable { (void)injection_service_worker(std::move(start)); });
+
+    auto with_id = [](int n) {
+        auto r = request_for("room", "hall");
+        r.id = "r" + std::to_string(n);
+        return r;
+    };
+    ASSERT_TRUE(bus.injection->publish_injection_request(with_id(0)));
+    ASSERT_TRUE(step->entered.wait_for(1));
+    // The worker is held: r1..r8 fill the queue, r9..r12 and a status request are refused.
+    for (int n = 1; n <= 12; ++n) ASSERT_TRUE(bus.injection->publish_injection_request(with_id(n)));
+    ASSERT_TRUE(bus.injection->publish_injection_status_request());
+    auto refusals = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("from the bus is refused") != std::string::npos; });
+    };
+    ASSERT_TRUE(log.wait_until([&](const auto& lines) { return refusals(lines) >= 5; }, 10s));
+    EXPECT_EQ(step->entered.size(), 1u);
+    EXPECT_TRUE(log.contains("8 requests already wait for the injection worker: the injection request r9 from the bus is refused"));
+    EXPECT_TRUE(log.contains("8 requests already wait for the injection worker: a status request from the bus is refused"));
+
+    release.set_value();
+    // Nine injections, each with its two reloads, and four error messages.
+    ASSERT_TRUE(bus.seen.wait_for(9 * 2 + 4, 20s));
+    std::vector<std::string> errors;
+    for (const std::string& seen : bus.seen.values())
+        if (seen.starts_with("error ")) errors.push_back(seen);
+    EXPECT_EQ(errors, (std::vector<std::string>{"error r9", "error r10", "error r11", "error r12"}));
+    EXPECT_EQ(step->entered.size(), 9u);
+    {
+        std::lock_guard lock(bus.mutex);
+        ASSERT_FALSE(bus.errors.empty());
+        EXPECT_EQ(bus.errors[0], "too many requests were waiting for the injection service: the request was refused");
+    }
+    {
+        std::lock_guard lock(queue.sender->mutex);
+        queue.sender->sender.reset();
+    }
+    worker.join();
+    EXPECT_EQ(refusals(log.lines()), 5);
 }
 
 TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {

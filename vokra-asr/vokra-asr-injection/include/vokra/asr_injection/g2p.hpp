@@ -45,6 +45,8 @@ public:
 
     bool crossed() const noexcept { return mapping_ != nullptr; }
 
+    struct Tables;  // what the single-best search reads; opaque
+
 private:
     G2pModel() = default;
     static Result<G2pModel> read(const std::filesystem::path& models_dir, std::string_view language,
@@ -52,6 +54,12 @@ private:
 
     Result<std::optional<std::int32_t>> unit_key(const std::string& unit) const;
     Result<std::optional<std::string>> label_to_phonemes(std::int32_t label) const;
+    Result<std::vector<std::string>> pronounce(const std::vector<std::int32_t>& labels) const;
+    Result<std::vector<std::string>> best_path(const std::vector<std::optional<std::int32_t>>& keys) const;
+
+    // Flat copies of the two transducers, for the single best path of a
+    // plain set (none when they hold what that search does not handle).
+    std::shared_ptr<const Tables> tables_;
 
     std::shared_ptr<const vokra::fst::Fst> g2p_;
     std::shared_ptr<const vokra::fst::Fst> align_;

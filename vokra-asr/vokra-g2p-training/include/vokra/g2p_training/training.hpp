@@ -58,6 +58,12 @@ struct Options {
 // Trains a model set into `dir` (created if needed).
 Result<void> train_model_set(const std::vector<Entry>& entries, const std::filesystem::path& dir, const Options& options);
 
+// Writes "word PH PH ..." lines to `file`: the first pronunciation of each of
+// `words` the entries hold, in the order of `words` (the number words a set
+// carries for reading digits).
+Result<void> write_pronunciations(const std::vector<Entry>& entries, const std::vector<std::string>& words,
+                                  const std::filesystem::path& file);
+
 // How a model set does on held-out entries: a word counts as right when the
 // best pronunciation equals one of its pronunciations; the phone errors are
 // the edit distance to the closest of them.

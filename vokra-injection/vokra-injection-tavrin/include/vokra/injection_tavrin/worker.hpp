@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "tavrin/asr.hpp"
 #include "tavrin/injection.hpp"
@@ -29,14 +31,40 @@ using WorkerRequest = std::variant<Inject, StatusRequest, VersionRequest>;
 
 inline constexpr const char* kServiceVersion = "0.63.2";
 
+// The most requests from the bus that wait for the worker: far above what
+// real clients send. Beyond it a peer floods the bus: a further request is
+// refused with an error line, and an injection request with an id is
+// answered on the error topic by the worker, between two requests.
+inline constexpr std::size_t kRequestQueueCapacity = 1024;
+
+// The ids of injection requests refused for a full queue, not answered yet
+// (at most kRequestQueueCapacity of them; a flood beyond that gets the
+// error line only).
+struct RefusedRequests {
+    std::mutex mutex;
+    std::vector<std::string> ids;
+};
+
 // The request queue's sending end, shared by the bus callbacks.
 struct SharedRequestSender {
     std::mutex mutex;
     vokra::common::Sender<WorkerRequest> sender;
+    std::size_t capacity = 0;  // of the queue, for the refusal's message
+    std::shared_ptr<RefusedRequests> refused;
 };
 
+// A bounded request queue: the sending end for subscribe_requests, the
+// receiving end and the refusals for the worker (WorkerStart).
+struct RequestQueue {
+    std::shared_ptr<SharedRequestSender> sender;
+    vokra::common::Receiver<WorkerRequest> receiver;
+    std::shared_ptr<RefusedRequests> refused;
+};
+RequestQueue request_queue(std::size_t capacity = kRequestQueueCapacity);
+
 // Subscribes tavrin/injection/perform, statusRequest and versionRequest;
-// each callback only enqueues its request (a dropped worker drops it).
+// each callback only enqueues its request (a dropped worker drops it),
+// never waiting: a full queue refuses it.
 std::expected<void, vokra::common::Error> subscribe_requests(tavrin::InjectionBackendFacade& facade,
                                                              const std::shared_ptr<SharedRequestSender>& sender);
 
@@ -48,6 +76,8 @@ struct WorkerStart {
     std::unique_ptr<tavrin::NluFacade> nlu;
     std::unique_ptr<tavrin::InjectionBackendFacade> injection;
     vokra::common::Receiver<WorkerRequest> requests;
+    // Requests the queue refused, answered before the next one is taken.
+    std::shared_ptr<RefusedRequests> refused;
     // Never sent on: its closing tells the main thread that the worker ended.
     vokra::common::Sender<std::monostate> end;
     std::shared_ptr<const vokra::injection::RequestStep> step;
