@@ -574,10 +574,15 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // inside each of its intervals; with equal periods the coarser grain is
     // walked: "6:45 tomorrow morning" walks tomorrow morning, since a value
     // counted from the reference ("tomorrow") searched from each 6:45 would
-    // be counted from there instead.
+    // be counted from there instead. For the same reason an operand counted
+    // from the reference is walked whatever its grains: "in two days at 8"
+    // searches 8:00 inside the day two days on, never the shift from each 8:00.
     const Grain pa = a->period_grain();
     const Grain pb = b->period_grain();
-    const bool a_coarse = pa < pb || (pa == pb && a->grain() <= b->grain());
+    const bool a_counted = a->counted_from_origin();
+    const bool a_coarse = a_counted != b->counted_from_origin()
+                              ? a_counted
+                              : pa < pb || (pa == pb && a->grain() <= b->grain());
     const ConstraintPtr& coarse = a_coarse ? a : b;
     const ConstraintPtr& fine = a_coarse ? b : a;
     BiWalker w = coarse->to_walker(origin, context);

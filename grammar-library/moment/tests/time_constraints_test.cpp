@@ -217,6 +217,25 @@ TEST(Intersection, NothingToMatchEndsTheWalk) {
             {"2023-12-24 09:00:00 +01:00 Hour"}}});
 }
 
+// An operand counted from the origin is placed from the origin, never from
+// the other operand's occurrences: two days from now at 8 is 8:00 on that
+// day, whichever operand is named first, and the hour's later half too.
+TEST(Intersection, AnOperandCountedFromTheOriginIsWalkedFromIt) {
+    auto now = *NthFromOriginConstraint::make(0, make<CycleConstraint>(Grain::Second), false);
+    auto in_two_days = make<ShiftConstraint>(now, Period(Grain::Day, 2));
+    auto in_three_hours = make<ShiftConstraint>(now, Period(Grain::Hour, 3));
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    check({
+        {"in two days at 8", both(in_two_days, make<HourConstraint>(8u, false)), "Europe/Paris",
+         "2026-12-16 09:30", {"2026-12-18 08:00:00 +01:00 Hour"}, {}},
+        {"at 8 in two days", both(make<HourConstraint>(8u, true), in_two_days), "Europe/Paris",
+         "2026-12-16 09:30", {"2026-12-18 08:00:00 +01:00 Hour", "2026-12-18 20:00:00 +01:00 Hour"}, {}},
+        // A shift that misses the hour meets none of it.
+        {"in three hours at 8", both(in_three_hours, make<HourConstraint>(8u, false)), "Europe/Paris",
+         "2026-12-16 09:30", {}, {}},
+    });
+}
+
 // Whether an intersection can hold is known from the fields of its sides,
 // without a walk; a combinator of one that cannot hold cannot either.
 TEST(Intersection, FieldsTellWhetherItCanHold) {

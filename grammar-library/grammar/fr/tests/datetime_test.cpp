@@ -518,5 +518,65 @@ TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
     }
 }
 
+// Asked for times only, said on Wednesday 2026-12-16 at 09:30 in Paris: a
+// day counted from now takes the hour said with it; a word no rule reads
+// beside a time leaves nothing rather than the time without it; a number
+// that counts euros, degrees or people, or an article, is no clock time.
+TEST(FrenchSaidTimes, WhatTheWordsAroundATimeMakeOfIt) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        // The hour inside the day counted from now, not the next such hour.
+        {"dans deux jours à 8h",
+         {"dans deux jours à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"réveille-moi dans trois jours à 6h",
+         {"dans trois jours à 6h = Time(2026-12-19 06:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"mets un rappel dans une semaine à 10h",
+         {"dans une semaine à 10h = Time(2026-12-23 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"dans deux jours le soir",
+         {"dans deux jours le soir = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"}},
+        {"dans deux jours", {"dans deux jours = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"dans 3 heures", {"dans 3 heures = Time(2026-12-16 12:30:00 +01:00, Minute, Exact, latent: false)"}},
+        // Late or early beside a day, read by no rule: no whole day.
+        {"tard demain", {}},
+        {"je rentrerai demain tard", {}},
+        {"rappelle-moi plus tard aujourd'hui", {}},
+        {"réveille-moi tôt demain", {}},
+        {"demain de bonne heure", {}},
+        // Read with the part of the day they narrow, they stay.
+        {"tard le soir",
+         {"tard le soir = Between(2026-12-16 21:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: true)"}},
+        {"tôt dans la soirée",
+         {"tôt dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
+        {"demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // The afternoon ends at 19:00: seven of the afternoon is not read,
+        // and the afternoon alone is not what was said.
+        {"à 7h de l'après-midi", {}},
+        {"à 3h de l'après-midi",
+         {"à 3h de l'après-midi = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A number that counts something is no hour, after "c'est" or not.
+        {"c'est 8 euros", {}},
+        {"ça coûte 8 euros", {}},
+        {"il fait 8 degrés", {}},
+        {"j'ai 8 ans", {}},
+        {"c'est 8 personnes", {}},
+        {"il fera 3 degrés demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"nous serons 8 personnes samedi", {"samedi = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"réserve une table pour 4 personnes à 20h",
+         {"à 20h = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"il est 8", {"il est 8 = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"c'est 8 et quart", {"c'est 8 et quart = Time(2026-12-16 20:15:00 +01:00, Minute, Exact, latent: false)"}},
+        // An article before a word is no one o'clock.
+        {"mets un réveil pour 5h30", {"5h30 = Time(2026-12-17 05:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"il est une heure", {"il est une heure = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
+                  wanted)
+            << sentence;
+    }
+    // Asked for every kind, the amount is reported.
+    EXPECT_EQ(testing::extracted(Language::FR, "c'est 8 euros", kAllOutputKinds, "2026-12-16 09:30:00", "Europe/Paris"),
+              std::vector<std::string>{R"(8 euros = AmountOfMoney(8, Exact, "EUR"))"});
+}
+
 }  // namespace
 }  // namespace grammar::fr

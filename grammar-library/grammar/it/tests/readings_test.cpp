@@ -193,5 +193,67 @@ TEST(ItalianReadings, TimesAsPeopleSayThem) {
               std::vector<std::string>{"un quarto d'ora = Duration(Period { Minute: 15 }, Exact)"});
 }
 
+// Asked for times only, said on Wednesday 2026-12-16 at 09:30 in Rome: a
+// day counted from now takes the hour said with it, and a weekday the time
+// of day after it; "tardi" or "presto" beside a time no rule reads with it
+// leaves nothing; a number that counts euros, degrees or people, or an
+// article, is no clock time.
+TEST(ItalianReadings, WhatTheWordsAroundATimeMakeOfIt) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"tra due giorni alle 8",
+         {"tra due giorni alle 8 = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"svegliami fra tre giorni alle 6",
+         {"fra tre giorni alle 6 = Time(2026-12-19 06:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"metti un promemoria tra una settimana alle 10",
+         {"tra una settimana alle 10 = Time(2026-12-23 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"tra due giorni", {"tra due giorni = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"tra 2 ore", {"tra 2 ore = Time(2026-12-16 11:30:00 +01:00, Minute, Exact, latent: false)"}},
+        // A weekday before a time of day is that weekday's, never today's;
+        // before a date the date stands.
+        {"aggiungi una riunione giovedì dalle 14 alle 15:30",
+         {"giovedì dalle 14 alle 15:30 = Between(2026-12-17 14:00:00 +01:00, 2026-12-17 15:30:00 +01:00, Exact, latent: false)"}},
+        {"giovedì tra le 4 e le 5",
+         {"giovedì tra le 4 e le 5 = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 05:00:00 +01:00, Exact, latent: false)"}},
+        {"giovedì alle 10", {"giovedì alle 10 = Time(2026-12-17 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"lunedì 21", {"lunedì 21 = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"lunedì 21 dicembre alle 9",
+         {"lunedì 21 dicembre alle 9 = Time(2026-12-21 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // Late or early beside a day, read by no rule: no whole day.
+        {"domani tardi", {}},
+        {"più tardi oggi", {}},
+        {"domani presto", {}},
+        {"presto domani", {}},
+        // Read with the morning they narrow, they stay.
+        {"presto domattina",
+         {"presto domattina = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 09:00:00 +01:00, Exact, latent: false)"}},
+        {"domattina presto",
+         {"domattina presto = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 09:00:00 +01:00, Exact, latent: false)"}},
+        {"nel tardo pomeriggio",
+         {"nel tardo pomeriggio = Between(2026-12-16 17:00:00 +01:00, 2026-12-16 19:00:00 +01:00, Exact, latent: false)"}},
+        {"domani", {"domani = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // A number that counts something is no hour, after "sono le" or not.
+        {"sono le 8 persone", {}},
+        {"chi sono le 8 persone invitate", {}},
+        {"sono le 8 euro", {}},
+        {"costa 8 euro", {}},
+        {"sono 8 gradi", {}},
+        {"domani ci sono 3 gradi", {"domani = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"saremo 8 persone sabato", {"sabato = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"prenota un tavolo per 4 persone alle 20",
+         {"alle 20 = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"sono le 8", {"sono le 8 = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // An article before a word is no one o'clock.
+        {"metti una sveglia", {}},
+        {"è l'una", {"è l'una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
+                  wanted)
+            << sentence;
+    }
+    EXPECT_EQ(reported("costa 8 euro", {OutputKind::AmountOfMoney, OutputKind::Time}),
+              std::vector<std::string>{R"(8 euro = AmountOfMoney(8, Exact, "EUR"))"});
+}
+
 }  // namespace
 }  // namespace grammar::it

@@ -108,6 +108,32 @@ TEST(StatedDates, ThisWeekEndAtItsEnd) {
     }
 }
 
+// A day counted from now with an hour said after it is that hour on that
+// day, not the day and the next such hour apart.
+TEST(StatedDays, AnHourAfterADayCountedFromNowFallsOnIt) {
+    const LanguageReading cases[] = {
+        {Language::EN, "Europe/London", "in two days at 8",
+         {"in two days at 8 = Time(2026-12-18 08:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "Europe/London", "in 2 days at 8pm",
+         {"in 2 days at 8pm = Time(2026-12-18 20:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "in zwei Tagen um 8",
+         {"in zwei Tagen um 8 = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "en dos días a las 8",
+         {"en dos días a las 8 = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "daqui a dois dias às 8",
+         {"daqui a dois dias às 8 = Time(2026-12-18 08:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "daqui a dois dias às 8h",
+         {"daqui a dois dias às 8h = Time(2026-12-18 08:00:00 -03:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "tra due giorni alle 8",
+         {"tra due giorni alle 8 = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "dans deux jours à 8h",
+         {"dans deux jours à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "dans 2 semaines à 8h",
+         {"dans 2 semaines à 8h = Time(2026-12-30 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // The words listed as changing a time ("Morgen" after a day, "nachts",
 // am/pm, "di pomeriggio") are read with the time they change; a language
 // that stops reading one gives nothing there rather than the time without it

@@ -343,10 +343,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             std::erase_if(group, [&](const Candidate* c) { return !called(c); });
         }
         // An article is no value of any kind: its other readings ("une" as
-        // one o'clock) are no better.
-        if (has_number && rules.is_article(text, range.start, range.end)) {
+        // one o'clock) are no better, whether or not a number was asked for.
+        if ((has_number || has_time) && rules.is_article(text, range.start, range.end)) {
             continue;
         }
+        // A number that counts the word after it ("c'est 8 euros", "sono le
+        // 8 persone") ends no time, whichever kinds were asked for.
+        const bool counts_a_thing = has_time && rules.counts_a_thing(text, range.end);
         // A time that was said wrong resolves to nothing, and no piece of it
         // is reported as if it were what was said: a date the calendar lacks
         // (29 February 2014), or a time with a word that changes it whose
@@ -356,7 +359,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             if (is_time(c)) {
-                if (is_unconfirmed_year(c.node->value)) continue;
+                if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 if (!amounts) amounts.emplace(parse.stash, text);
                 if (amounts->claims_amount_digits(range)) continue;
             }

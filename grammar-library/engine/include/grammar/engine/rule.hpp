@@ -152,6 +152,10 @@ struct ReadingCues {
     // The whole text of a number word that, before another word, is an
     // article ("une", "einen").
     std::string articles;
+    // A whole word right after a value, white space between allowed: the
+    // number the value ends with counts it ("8 euros", "8 persone"), and the
+    // value is no time ("c'est 8 euros" is no eight o'clock).
+    std::string counted_after;
 };
 
 struct CompiledReadingCues {
@@ -159,6 +163,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_after;
     std::optional<Regex> time_words;
     std::optional<Regex> articles;
+    std::optional<Regex> counted_after;
 };
 
 class RuleSet {
@@ -203,6 +208,9 @@ public:
     // Whether text[start, end) is an article before another word ("une
     // minuterie", "einen Timer"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether a word right after text[.., end) says what the number before
+    // it counts ("8 euros", "8 personnes"): no time ends there.
+    bool counts_a_thing(std::string_view text, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

@@ -5,6 +5,20 @@
 
 namespace grammar::fr {
 
+namespace {
+
+// Words that change the time beside them: a time they touch that the rules
+// do not read with them is not reported ("tard demain" is not all of
+// tomorrow). One line a word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "tard",
+    "tôt",
+    "de bonne heure",
+    "de l'après-midi",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_fr_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::FR);
     VOKRA_TRY(build_rules_fr_numbers(b));
@@ -17,13 +31,16 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     VOKRA_TRY(build_rules_fr_fractions(b));
     VOKRA_TRY(build_rules_fr_said_times(b));
     // "il est 8h30" and "quinze heures et demie" are clock times, not
-    // durations; "une minuterie" holds an article, not the number one.
+    // durations; "une minuterie" holds an article, not the number one; "8
+    // euros" and "8 personnes" count something, they are no eight o'clock.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:il|elle) (?:est|était|sera)|vers|dès|à|jusqu'à|avant",
         .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
                       "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
         .articles = "une?",
+        .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

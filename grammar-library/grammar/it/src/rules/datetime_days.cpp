@@ -6,6 +6,7 @@
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
+#include "grammar/time_constraints.hpp"
 #include "grammar/it/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -24,10 +25,16 @@ constexpr std::string_view kWeekEndOf = R"((?:week(?:\s|-)?end|fine[- ]?settiman
 GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_cast<std::uint32_t>(d->value)); }
 
 // A weekday before a date is said with it, never checked against it: the
-// date alone is the value ("lunedì 3 marzo": the 3rd of March).
+// date alone is the value ("lunedì 3 marzo": the 3rd of March). Before any
+// other time the weekday is the day it falls on ("giovedì dalle 14 alle
+// 15:30" is Thursday's, not today's).
 struct DateAfterWeekday {
-    GrammarResult<Dimension> operator()(const Time&, const Time& t) const { return Dimension(*t); }
-    GrammarResult<Dimension> operator()(const Text&, const Time&, const Time& t) const { return Dimension(*t); }
+    static Dimension after(const TimeValue& day, const TimeValue& t) {
+        if (t.latent || fixes_day_of_month(*t.constraint)) return Dimension(t);
+        return Dimension(time_intersect(day, t));
+    }
+    GrammarResult<Dimension> operator()(const Time& d, const Time& t) const { return after(*d, *t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& d, const Time& t) const { return after(*d, *t); }
 };
 constexpr DateAfterWeekday date_after_weekday{};
 

@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view kTimeChangingWords[] = {
     "di pomeriggio",
     "del pomeriggio",
+    "tardi",
+    "presto",
 };
 
 }  // namespace
@@ -28,10 +30,12 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(build_rules_it_percentage(b));
     VOKRA_TRY(build_rules_it_fractions(b));
     VOKRA_TRY(build_rules_it_said_times(b));
-    // "sono le 8", "alle 8": a time; "una torta": an article, not the number one.
+    // "sono le 8", "alle 8": a time; "una torta": an article, not the number
+    // one; "8 euro" and "le 8 persone" count something, no eight o'clock.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
         .articles = "un[oa]?",
+        .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
