@@ -194,6 +194,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile(cues.time_after, compiled->time_after));
     VOKRA_TRY(compile(cues.time_words, compiled->time_words));
     VOKRA_TRY(compile(cues.articles, compiled->articles));
+    VOKRA_TRY(compile(cues.counters, compiled->counters));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -284,6 +285,16 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     const std::uint32_t next = skip_white_space(text, end);
     if (next == end || next >= text.size()) return false;
     return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
+}
+
+bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->counters || end > text.size() || start >= end) return false;
+    const std::uint32_t from = skip_white_space(text, end);
+    if (from >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->counters->match_ends_at(text, from)) {
+        if (e > from && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
+    }
+    return false;
 }
 
 bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {

@@ -152,6 +152,11 @@ struct ReadingCues {
     // The whole text of a number word that, before another word, is an
     // article ("une", "einen").
     std::string articles;
+    // Starts right after a number, white space between allowed, and ends a
+    // word: a counter ("개", "명") with what may follow it. A number word
+    // that is never reported alone (IntegerValue::never_alone) is reported
+    // before one ("이 개").
+    std::string counters;
 };
 
 struct CompiledReadingCues {
@@ -159,6 +164,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_after;
     std::optional<Regex> time_words;
     std::optional<Regex> articles;
+    std::optional<Regex> counters;
 };
 
 class RuleSet {
@@ -203,6 +209,9 @@ public:
     // Whether text[start, end) is an article before another word ("une
     // minuterie", "einen Timer"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether a counter of the language follows a number over
+    // text[start, end): see ReadingCues::counters.
+    bool is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

@@ -101,9 +101,9 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
         const auto context = context_of(e);
         ASSERT_TRUE(context);
         const OutputKind kinds[] = {e.kind};
-        const std::string sentence = join ? MappedText::remove_white_space(e.sentence).text() : e.sentence;
-        const std::string wanted_span = join ? MappedText::remove_white_space(e.span).text() : e.span;
-        const auto matches = parser.parse(sentence, *context, kinds);
+        const std::string& sentence = e.sentence;
+        const std::string& wanted_span = e.span;
+        const auto matches = parser.parse(sentence, *context, kinds, join);
         ASSERT_TRUE(matches) << matches.error().display();
         std::vector<std::string> reported;
         bool found = false;
