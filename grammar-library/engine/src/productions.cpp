@@ -6,7 +6,6 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/predicates.hpp"
-#include "grammar/engine/time_productions.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
 
@@ -468,13 +467,13 @@ GrammarResult<Dimension> DurationThenCount::operator()(const Dur& d, const Int& 
 }
 
 GrammarResult<Dimension> FromNow::operator()(const Text&, const Dur& d) const {
-    // A count of days from now is that day, which a part of the day or a
-    // clock time said after it narrows ("2日後の朝", "이틀 후 아침"): now
-    // shifted by 48 hours holds no morning to narrow to.
+    // A count of days from now is that day, as "the day after tomorrow" is,
+    // which a part of the day or a clock time said after it narrows
+    // ("2日後の朝", "이틀 후 아침", "3일 후 오전 10시"): now shifted by 48
+    // hours holds no morning to narrow to.
     const auto days = d->period.find(Grain::Day);
     if (days && *days > 0 && d->period.present_count() == 1 && d->precision == Precision::Exact) {
-        VOKRA_TRY_ASSIGN(const TimeValue day, cycle_nth(Grain::Day, *days));
-        return Dimension(with_form(day, Form::empty()));
+        return as_time_value(cycle_nth(Grain::Day, *days));
     }
     return as_time_value(in_duration(*d));
 }

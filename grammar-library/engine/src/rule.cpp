@@ -200,11 +200,16 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
 }
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
-    // One alternation of the words, each written as plain text.
+    // One alternation of the words, each written as plain text, the longest
+    // first: the alternation takes the first word that matches, and a word
+    // that starts a longer one ("새벽" of "새벽에") would hide it.
+    std::vector<std::string_view> longest_first(words.begin(), words.end());
+    std::stable_sort(longest_first.begin(), longest_first.end(),
+                     [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     std::string source = "(?:";
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < longest_first.size(); ++i) {
         if (i > 0) source += '|';
-        for (const char c : words[i]) {
+        for (const char c : longest_first[i]) {
             if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) source += '\\';
             source += c;
         }
