@@ -44,11 +44,11 @@ Moment now() {
 
 Error invalid_utf8() { return Error("the sentence is not valid UTF-8"); }
 
-// The grammar matches of a text, the kind filter applied, by start; the
-// words of a language written without spaces joined, and the ranges in the
-// text as given.
+// The grammar matches of a text, the kind filter applied, by start. With
+// `join_words` the words of a language written without spaces are joined and
+// the matches kept to their edges, the ranges in the text as given.
 std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std::string_view text,
-                                         const KindFilter& filter, const Moment& reference) {
+                                         const KindFilter& filter, const Moment& reference, bool join_words) {
     std::vector<OutputKind> kinds;
     for (BuiltinEntityKind k : parser.supported_entity_kinds) {
         if (!in_filter(filter, k)) continue;
@@ -57,7 +57,7 @@ std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std:
     if (kinds.empty()) return {};
     const auto context = TimeContext::around(reference);
     if (!context) return {};
-    auto matches = parser.parser.parse(text, *context, kinds, parses_without_white_space(parser.language));
+    auto matches = parser.parser.parse(text, *context, kinds, join_words);
     if (!matches) return {};
     std::stable_sort(matches->begin(), matches->end(), [](const ParserMatch& a, const ParserMatch& b) {
         return a.char_range.start < b.char_range.start;
@@ -137,8 +137,8 @@ namespace {
 
 // The entities of the grammar in a sentence.
 void add_grammar_entities(const BuiltinEntityParser& parser, std::string_view sentence, const KindFilter& filter,
-                          const Moment& reference, std::vector<BuiltinEntity>& out) {
-    for (const ParserMatch& m : grammar_matches(parser, sentence, filter, reference)) {
+                          const Moment& reference, bool join_words, std::vector<BuiltinEntity>& out) {
+    for (const ParserMatch& m : grammar_matches(parser, sentence, filter, reference, join_words)) {
         auto [slot, kind] = to_slot_value(m.value);
         out.push_back(BuiltinEntity{std::string(sentence.substr(m.byte_range.start, m.byte_range.size())),
                                     CharRange{m.char_range.start, m.char_range.end}, std::move(slot), kind});
@@ -174,7 +174,7 @@ vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(cons
                                                                             const Moment& reference) {
     if (!vokra::common::is_valid_utf8(sentence)) return std::unexpected(invalid_utf8());
     std::vector<BuiltinEntity> out;
-    add_grammar_entities(parser, sentence, filter, reference, out);
+    add_grammar_entities(parser, sentence, filter, reference, false, out);
     VOKRA_TRY(add_gazetteer_entities(parser, sentence, filter, out));
     return out;
 }
@@ -184,7 +184,7 @@ vokra::common::Result<std::vector<ParserMatch>> extract_grammar_matches(const Bu
                                                                         const KindFilter& filter,
                                                                         const Moment& reference) {
     if (!vokra::common::is_valid_utf8(sentence)) return std::unexpected(invalid_utf8());
-    return grammar_matches(parser, sentence, filter, reference);
+    return grammar_matches(parser, sentence, filter, reference, parses_without_white_space(parser.language));
 }
 
 std::string extraction_json_line(const BuiltinEntityParser& parser, std::string_view sentence,
@@ -225,7 +225,7 @@ vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const
     // The grammar joins the words itself; the gazetteers read the joined
     // text, and what they find is mapped back over the words it covers.
     std::vector<BuiltinEntity> out;
-    add_grammar_entities(parser, sentence, filter, reference, out);
+    add_grammar_entities(parser, sentence, filter, reference, true, out);
     const JoinedText joined(sentence);
     if (joined.empty()) return out;
     std::vector<BuiltinEntity> found;
