@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "grammar/engine/boundary.hpp"
 #include "filter_shares.hpp"
 #include "match_cache.hpp"
 #include "parse_context.hpp"
@@ -13,6 +14,7 @@
 #include "trusted_text.hpp"
 
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -230,7 +232,19 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
                                          : MappedText::lowercase(sentence);
     auto stash = apply_rules(rules, text.text());
     if (!stash) return std::unexpected(std::move(stash).error());
-    return SentenceParse{std::move(text), std::move(*stash)};
+    return SentenceParse{std::move(text), std::move(*stash), remove_white_space};
+}
+
+bool SentenceParse::on_word_edges(ByteRange r) const {
+    if (!words_joined) return true;
+    const std::string& original = text.original();
+    const ByteRange o = text.original_range(r);
+    if (o.start > 0) {
+        std::uint32_t prev = o.start - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(original, prev)) --prev;
+        if (!is_white_space(decode_at(original, prev).cp)) return false;
+    }
+    return o.end >= original.size() || is_white_space(decode_at(original, o.end).cp);
 }
 
 }  // namespace grammar

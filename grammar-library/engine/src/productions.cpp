@@ -527,7 +527,17 @@ GrammarResult<Dimension> DurationThenCount::operator()(const Dur& d, const Int& 
     return as_dimension(std::move(value));
 }
 
-GrammarResult<Dimension> FromNow::operator()(const Text&, const Dur& d) const { return as_time_value(in_duration(*d)); }
+GrammarResult<Dimension> FromNow::operator()(const Text&, const Dur& d) const {
+    // A count of days from now is that day, as "the day after tomorrow" is,
+    // which a part of the day or a clock time said after it narrows
+    // ("2日後の朝", "이틀 후 아침", "3일 후 오전 10시"): now shifted by 48
+    // hours holds no morning to narrow to.
+    const auto days = d->period.find(Grain::Day);
+    if (days && *days > 0 && d->period.present_count() == 1 && d->precision == Precision::Exact) {
+        return as_time_value(cycle_nth(Grain::Day, *days));
+    }
+    return as_time_value(in_duration(*d));
+}
 
 GrammarResult<Dimension> Ago::operator()(const Dur& d, const Text&) const { return as_time_value(duration_ago(*d)); }
 

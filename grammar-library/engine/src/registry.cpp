@@ -52,6 +52,16 @@ BoundaryList match_boundaries(Language l) {
 
 bool parses_without_white_space(Language l) noexcept { return l == Language::JA; }
 
+bool joins_words(Language l, std::string_view sentence) noexcept {
+    if (!parses_without_white_space(l)) return false;
+    for (std::uint32_t i = 0; i < sentence.size();) {
+        const Decoded d = decode_at(sentence, i);
+        if (is_white_space(d.cp)) return true;
+        i += d.len;
+    }
+    return false;
+}
+
 RuleSetBuilder make_rule_set_builder(Language l) { return RuleSetBuilder(word_boundaries(l), match_boundaries(l)); }
 
 void LanguageRegistry::add(LanguageEntry entry) {

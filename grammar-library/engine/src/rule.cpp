@@ -195,16 +195,22 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile(cues.time_words, compiled->time_words));
     VOKRA_TRY(compile(cues.articles, compiled->articles));
     VOKRA_TRY(compile(cues.counted_after, compiled->counted_after));
+    VOKRA_TRY(compile(cues.counters, compiled->counters));
     reading_cues_ = std::move(compiled);
     return {};
 }
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
-    // One alternation of the words, each written as plain text.
+    // One alternation of the words, each written as plain text, the longest
+    // first: the alternation takes the first word that matches, and a word
+    // that starts a longer one ("새벽" of "새벽에") would hide it.
+    std::vector<std::string_view> longest_first(words.begin(), words.end());
+    std::stable_sort(longest_first.begin(), longest_first.end(),
+                     [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     std::string source = "(?:";
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < longest_first.size(); ++i) {
         if (i > 0) source += '|';
-        for (const char c : words[i]) {
+        for (const char c : longest_first[i]) {
             if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) source += '\\';
             source += c;
         }
@@ -293,6 +299,16 @@ bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
     if (from >= text.size()) return false;
     for (const std::uint32_t e : reading_cues_->counted_after->match_ends_at(text, from)) {
         if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return true;
+    }
+    return false;
+}
+
+bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->counters || end > text.size() || start >= end) return false;
+    const std::uint32_t from = skip_white_space(text, end);
+    if (from >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->counters->match_ends_at(text, from)) {
+        if (e > from && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
     }
     return false;
 }

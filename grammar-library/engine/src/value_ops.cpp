@@ -234,6 +234,8 @@ GrammarResult<NumberPayload> apply_negative_sign(const NumberPayload& n) {
         IntegerValue r = *i;
         r.value = -i->value;
         r.prefixed = true;
+        // "마이너스 사": the signed number is said whole.
+        r.never_alone = false;
         return NumberPayload{r};
     }
     const auto& f = std::get<FloatValue>(n);
@@ -262,6 +264,7 @@ GrammarResult<NumberPayload> apply_multiplier_suffix(const NumberPayload& n, std
             return std::unexpected(rule_error());
         }
         r.suffixed = true;
+        r.never_alone = false;
         return NumberPayload{r};
     }
     const auto& f = std::get<FloatValue>(n);

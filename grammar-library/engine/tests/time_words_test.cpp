@@ -13,7 +13,8 @@ using TimeWords = RuleSet::TimeWords;
 TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
     const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     RuleSetBuilder b(words_whole, words_whole);
-    constexpr std::string_view kWords[] = {"nachts", "heute morgen", "p.m."};
+    // "nacht" starts "nachts" and is listed first: each is still found whole.
+    constexpr std::string_view kWords[] = {"nacht", "nachts", "heute morgen", "p.m."};
     ASSERT_TRUE(b.set_time_changing_words(kWords));
     const RuleSet rules = std::move(b).build();
     struct Case {
@@ -24,6 +25,7 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
     const Case cases[] = {
         {"12 uhr nachts", 0, 6, TimeWords::Unread},
         {"12 uhr nachts", 0, 13, TimeWords::Read},
+        {"12 uhr nacht", 0, 6, TimeWords::Unread},
         {"nachts 12 uhr", 7, 13, TimeWords::Unread},
         {"heute morgen um 7", 6, 17, TimeWords::Unread},
         {"heute morgen um 7", 0, 5, TimeWords::Unread},

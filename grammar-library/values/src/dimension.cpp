@@ -63,9 +63,9 @@ struct DimensionText {
         if (const auto* i = std::get_if<IntegerValue>(&n)) {
             return fmt::format(
                 "Number(Integer {{ value: {}, grain: {}, group: {}, prefixed: {}, suffixed: {}, "
-                "combination: {}, precision: {} }})",
+                "combination: {}, precision: {}, never_alone: {} }})",
                 i->value, opt_text(i->grain), i->group, i->prefixed, i->suffixed,
-                opt_text(i->combination), debug_text(i->precision));
+                opt_text(i->combination), debug_text(i->precision), i->never_alone);
         }
         const auto& f = std::get<FloatValue>(n);
         return fmt::format(

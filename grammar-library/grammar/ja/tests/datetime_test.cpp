@@ -117,6 +117,32 @@ TEST(JapaneseDates, ThirdsAndEndsOfAMonthFollowItsLength) {
     expect_values("2025-01-15 12:00:00", {{"二月下旬", feb_common.c_str()}});
 }
 
+TEST(JapaneseDates, StartsAndEndsOfTheYearAndTheMonth) {
+    // Wednesday 16 December 2026, 09:30: the start of the year is the coming
+    // January, not the one gone by; the end of the year its last quarter.
+    constexpr const char* kNow = "2026-12-16 09:30:00";
+    const std::string coming_january = "Time(2027-01-01 00:00:00 +09:00, Month, Exact, latent: false)";
+    const std::string last_quarter = between("2026-10-01 00:00:00", "2027-01-01 00:00:00");
+    const std::string last_quarter_2020 = between("2020-10-01 00:00:00", "2021-01-01 00:00:00");
+    const std::string until_new_year = between("2026-12-16 09:30:00", "2027-01-01 00:00:00");
+    const std::string december_end =
+        "Between(2026-12-21 00:00:00 +09:00, 2027-01-01 00:00:00 +09:00, Exact, latent: true)";
+    expect_values(kNow, {
+                            {"年始", coming_january.c_str()},
+                            {"年の初め", coming_january.c_str()},
+                            {"年の終わり", last_quarter.c_str()},
+                            {"2020年の終わり", last_quarter_2020.c_str()},
+                            {"年始までに", until_new_year.c_str()},
+                            {"年の終わりまでに", until_new_year.c_str()},
+                            {"月の終わり", december_end.c_str()},
+                        });
+    expect_absent(kNow, {{"年始", "Time(2026-01-01 00:00:00 +09:00, Month, Exact, latent: false)"}});
+    // 始 without 年 starts a word of its own.
+    for (const char* s : {"開始", "始める", "タイマー開始"}) {
+        EXPECT_TRUE(testing::stash_values(Language::JA, s, DimensionKind::Time).empty()) << s;
+    }
+}
+
 TEST(JapaneseDates, MonthsAreNamedInKanjiAndInDigits) {
     const std::string march_15 = day("2024-03-15");
     const std::string december_23 = day("2024-12-23");

@@ -44,8 +44,8 @@ TEST(JapaneseExtraction, MapsEntitiesBackOverTheSpacesBetweenWords) {
 
 // "span = value" for each match the parser reports in a sentence as the
 // recogniser writes it, split into words.
-std::vector<std::string> reported(const BuiltinEntityParser& parser, std::string_view sentence) {
-    const auto reference = *Moment::from_instant(1360643400, 0, TimeZone::utc());
+std::vector<std::string> reported(const BuiltinEntityParser& parser, std::string_view sentence,
+                                   const Moment& reference = *Moment::from_instant(1360643400, 0, TimeZone::utc())) {
     const auto found = extract_grammar_matches(parser, sentence, std::nullopt, reference);
     EXPECT_TRUE(found) << sentence;
     std::vector<std::string> out;
@@ -114,6 +114,56 @@ TEST(JapaneseExtraction, EntitiesStartAndEndAtWordEdges) {
     EXPECT_TRUE(reported(parser, "ケーキの4分の3を食べた").empty());
     EXPECT_EQ(reported(parser, "明日 の 7 時 に 起こして"),
               std::vector<std::string>{"明日 の 7 時 に = Time(2013-02-13 07:00:00 +00:00, Hour, Exact, latent: false)"});
+}
+
+// Wednesday 16 December 2026, 09:30 in Tokyo.
+void expect_reported_in_tokyo(std::initializer_list<Reported> cases) {
+    const BuiltinEntityParser parser = japanese_parser();
+    const auto zone = TimeZone::locate("Asia/Tokyo");
+    ASSERT_TRUE(zone);
+    const auto reference = *Moment::from_local(*parse_reference("2026-12-16 09:30:00"), *zone);
+    for (const Reported& c : cases) EXPECT_EQ(reported(parser, c.sentence, reference), c.wanted) << c.sentence;
+}
+
+// A reading that ends inside a word is passed over before it takes the words
+// of a shorter one: 12時半に昼 (12:30 and noon) ends inside 昼休み.
+TEST(JapaneseExtraction, AReadingEndingInsideAWordLeavesTheShorterOne) {
+    expect_reported_in_tokyo({
+        {"12 時 半 に 昼休み", {"12 時 半 に = Time(2026-12-16 12:30:00 +09:00, Minute, Exact, latent: false)"}},
+        {"12 時 半 に 起こして", {"12 時 半 に = Time(2026-12-16 12:30:00 +09:00, Minute, Exact, latent: false)"}},
+        {"昼休み に 電話 して", {}},
+        {"昼 に 電話 して", {"昼 に = Time(2026-12-16 12:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {"明日 の 昼 に 電話 して", {"明日 の 昼 に = Time(2026-12-17 12:00:00 +09:00, Hour, Exact, latent: false)"}},
+    });
+}
+
+// 2日後の朝 is the morning of the day two days on, not that whole day.
+TEST(JapaneseExtraction, APartOfTheDayAfterACountOfDaysNarrowsThatDay) {
+    expect_reported_in_tokyo({
+        {"2 日 後 の 朝",
+         {"2 日 後 の 朝 = Between(2026-12-18 04:00:00 +09:00, 2026-12-18 12:00:00 +09:00, Exact, latent: false)"}},
+        {"2 日 後 の 7 時 に 起こして",
+         {"2 日 後 の 7 時 に = Time(2026-12-18 07:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {"3 日 後 の 午後 3 時",
+         {"3 日 後 の 午後 3 時 = Time(2026-12-19 15:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {"2 日 後 の 夜",
+         {"2 日 後 の 夜 = Between(2026-12-18 18:00:00 +09:00, 2026-12-19 03:00:00 +09:00, Exact, latent: false)"}},
+        {"2 日 後", {"2 日 後 = Time(2026-12-18 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {"明日 の 朝",
+         {"明日 の 朝 = Between(2026-12-17 04:00:00 +09:00, 2026-12-17 12:00:00 +09:00, Exact, latent: false)"}},
+    });
+}
+
+// A word no rule reads that changes the time beside it leaves that time
+// unreported: 明日 の 深夜 is not the whole of tomorrow.
+TEST(JapaneseExtraction, AWordThatChangesATimeLeavesItUnreported) {
+    expect_reported_in_tokyo({
+        {"明日 の 深夜 に 起こして", {}},
+        {"明日 深夜", {}},
+        {"明日 の 未明", {}},
+        {"明日 の 夜", {"明日 の 夜 = Between(2026-12-17 18:00:00 +09:00, 2026-12-18 03:00:00 +09:00, Exact, latent: false)"}},
+        {"深夜 番組 は 明日", {"明日 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    });
 }
 
 }  // namespace

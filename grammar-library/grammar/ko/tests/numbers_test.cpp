@@ -14,9 +14,12 @@ using testing::extracted;
 TEST(KoreanNumberWords, TheGeneratedTableReadsBack) {
     // The ordinals of the table are written with the prefix 제 ("제삼"); the
     // Korean ordinals are 첫 and a number before 번째 or 째, so none of them
-    // is read.
+    // is read. A digit syllable alone (일 .. 구) is a word, read only inside
+    // a larger value or before a counter (KoreanReadings).
     testing::expect_number_words(Language::KO, std::string(GRAMMAR_KO_TEST_DATA) + "/number_words.tsv",
-                                 [](bool ordinal, std::int64_t, const std::string&) { return ordinal; });
+                                 [](bool ordinal, std::int64_t value, const std::string& words) {
+                                     return ordinal || (value >= 1 && value <= 9 && words.size() == 3);
+                                 });
 }
 
 void check(std::initializer_list<testing::ReadingCase> cases) {

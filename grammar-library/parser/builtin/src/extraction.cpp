@@ -8,6 +8,7 @@
 #include "grammar/parser/slot.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/try.hpp"
 #include "vokra/common/utf8.hpp"
 
 namespace grammar {
@@ -43,9 +44,11 @@ Moment now() {
 
 Error invalid_utf8() { return Error("the sentence is not valid UTF-8"); }
 
-// The grammar matches of a text, the kind filter applied, by start.
+// The grammar matches of a text, the kind filter applied, by start. With
+// `join_words` the words of a language written without spaces are joined and
+// the matches kept to their edges, the ranges in the text as given.
 std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std::string_view text,
-                                         const KindFilter& filter, const Moment& reference) {
+                                         const KindFilter& filter, const Moment& reference, bool join_words) {
     std::vector<OutputKind> kinds;
     for (BuiltinEntityKind k : parser.supported_entity_kinds) {
         if (!in_filter(filter, k)) continue;
@@ -54,7 +57,7 @@ std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std:
     if (kinds.empty()) return {};
     const auto context = TimeContext::around(reference);
     if (!context) return {};
-    auto matches = parser.parser.parse(text, *context, kinds);
+    auto matches = parser.parser.parse(text, *context, kinds, join_words);
     if (!matches) return {};
     std::stable_sort(matches->begin(), matches->end(), [](const ParserMatch& a, const ParserMatch& b) {
         return a.char_range.start < b.char_range.start;
@@ -130,33 +133,49 @@ std::string substring_by_char_range(std::string_view text, std::size_t start, st
     return std::string(text.substr(b, e - b));
 }
 
+namespace {
+
+// The entities of the grammar in a sentence.
+void add_grammar_entities(const BuiltinEntityParser& parser, std::string_view sentence, const KindFilter& filter,
+                          const Moment& reference, bool join_words, std::vector<BuiltinEntity>& out) {
+    for (const ParserMatch& m : grammar_matches(parser, sentence, filter, reference, join_words)) {
+        auto [slot, kind] = to_slot_value(m.value);
+        out.push_back(BuiltinEntity{std::string(sentence.substr(m.byte_range.start, m.byte_range.size())),
+                                    CharRange{m.char_range.start, m.char_range.end}, std::move(slot), kind});
+    }
+}
+
+// The entities of the gazetteers in a text.
+vokra::common::Result<void> add_gazetteer_entities(const BuiltinEntityParser& parser, std::string_view text,
+                                                   const KindFilter& filter, std::vector<BuiltinEntity>& out) {
+    if (!parser.gazetteer_parser) return {};
+    for (const auto& entry : parser.gazetteer_parser->entity_parsers) {
+        const BuiltinEntityKind kind = to_builtin_entity_kind(entry.entity_identifier);
+        if (!in_filter(filter, kind)) continue;
+        auto found = entry.parser.run(text);
+        if (!found) return std::unexpected(Error(std::move(found.error())));
+        for (const auto& match : *found) {
+            vokra::common::slot::SlotValue value{static_cast<vokra::common::slot::SlotValueKind>(
+                                               static_cast<int>(vokra::common::slot::SlotValueKind::MusicAlbum) +
+                                               static_cast<int>(entry.entity_identifier)),
+                                           vokra::common::slot::StringValue{match.resolved_value}};
+            out.push_back(BuiltinEntity{substring_by_char_range(text, match.range.start, match.range.end),
+                                        CharRange{match.range.start, match.range.end}, std::move(value), kind});
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 vokra::common::Result<std::vector<BuiltinEntity>> parse_with_reference_time(const BuiltinEntityParser& parser,
                                                                             std::string_view sentence,
                                                                             const KindFilter& filter,
                                                                             const Moment& reference) {
     if (!vokra::common::is_valid_utf8(sentence)) return std::unexpected(invalid_utf8());
     std::vector<BuiltinEntity> out;
-    for (const ParserMatch& m : grammar_matches(parser, sentence, filter, reference)) {
-        auto [slot, kind] = to_slot_value(m.value);
-        out.push_back(BuiltinEntity{std::string(sentence.substr(m.byte_range.start, m.byte_range.size())),
-                                    CharRange{m.char_range.start, m.char_range.end}, std::move(slot), kind});
-    }
-    if (parser.gazetteer_parser) {
-        for (const auto& entry : parser.gazetteer_parser->entity_parsers) {
-            const BuiltinEntityKind kind = to_builtin_entity_kind(entry.entity_identifier);
-            if (!in_filter(filter, kind)) continue;
-            auto found = entry.parser.run(sentence);
-            if (!found) return std::unexpected(Error(std::move(found.error())));
-            for (const auto& match : *found) {
-                vokra::common::slot::SlotValue value{static_cast<vokra::common::slot::SlotValueKind>(
-                                                   static_cast<int>(vokra::common::slot::SlotValueKind::MusicAlbum) +
-                                                   static_cast<int>(entry.entity_identifier)),
-                                               vokra::common::slot::StringValue{match.resolved_value}};
-                out.push_back(BuiltinEntity{substring_by_char_range(sentence, match.range.start, match.range.end),
-                                            CharRange{match.range.start, match.range.end}, std::move(value), kind});
-            }
-        }
-    }
+    add_grammar_entities(parser, sentence, filter, reference, false, out);
+    VOKRA_TRY(add_gazetteer_entities(parser, sentence, filter, out));
     return out;
 }
 
@@ -165,19 +184,7 @@ vokra::common::Result<std::vector<ParserMatch>> extract_grammar_matches(const Bu
                                                                         const KindFilter& filter,
                                                                         const Moment& reference) {
     if (!vokra::common::is_valid_utf8(sentence)) return std::unexpected(invalid_utf8());
-    if (!parses_without_white_space(parser.language)) return grammar_matches(parser, sentence, filter, reference);
-    const JoinedText joined(sentence);
-    if (joined.empty()) return std::vector<ParserMatch>{};
-    std::vector<ParserMatch> out;
-    for (ParserMatch& m : grammar_matches(parser, joined.text(), filter, reference)) {
-        const auto bytes = joined.to_sentence(m.byte_range.start, m.byte_range.end);
-        if (!bytes) continue;
-        const CharRange chars = joined.chars(*bytes);
-        m.byte_range = *bytes;
-        m.char_range = ByteRange{static_cast<std::uint32_t>(chars.start), static_cast<std::uint32_t>(chars.end)};
-        out.push_back(std::move(m));
-    }
-    return out;
+    return grammar_matches(parser, sentence, filter, reference, parses_without_white_space(parser.language));
 }
 
 std::string extraction_json_line(const BuiltinEntityParser& parser, std::string_view sentence,
@@ -215,12 +222,15 @@ vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const
     if (!parses_without_white_space(parser.language) || !vokra::common::is_valid_utf8(sentence)) {
         return parse_with_reference_time(parser, sentence, filter, reference);
     }
-    const JoinedText joined(sentence);
-    if (joined.empty()) return std::vector<BuiltinEntity>{};
-    auto entities = parse_with_reference_time(parser, joined.text(), filter, reference);
-    if (!entities) return entities;
+    // The grammar joins the words itself; the gazetteers read the joined
+    // text, and what they find is mapped back over the words it covers.
     std::vector<BuiltinEntity> out;
-    for (BuiltinEntity& e : *entities) {
+    add_grammar_entities(parser, sentence, filter, reference, true, out);
+    const JoinedText joined(sentence);
+    if (joined.empty()) return out;
+    std::vector<BuiltinEntity> found;
+    VOKRA_TRY(add_gazetteer_entities(parser, joined.text(), filter, found));
+    for (BuiltinEntity& e : found) {
         const auto bytes =
             joined.to_sentence(vokra::common::utf8_offset_of_char(joined.text(), e.range.start), vokra::common::utf8_offset_of_char(joined.text(), e.range.end));
         if (!bytes) continue;

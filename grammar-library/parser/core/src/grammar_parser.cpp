@@ -70,6 +70,29 @@ private:
     std::multimap<std::uint32_t, std::uint32_t> by_end_;  // end -> start
 };
 
+// The spans of the number words that are read only inside a larger value
+// (IntegerValue::never_alone) where no counter follows them: no reading of
+// such a span is reported, neither the number nor the same word read again
+// as a latent temperature or hour.
+class LoneWords {
+public:
+    LoneWords(const Stash& stash, const RuleSet& rules, std::string_view text) {
+        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+        if (numbers == nullptr) return;
+        for (const std::uint32_t pos : *numbers) {
+            const ParsedNode& v = stash.at(pos);
+            const auto* i = std::get_if<IntegerValue>(v.value.get_if<NumberPayload>());
+            if (i == nullptr || !i->never_alone) continue;
+            const ByteRange r = v.root_node->byte_range;
+            if (!rules.is_counted(text, r.start, r.end)) spans_.push_back(r);
+        }
+    }
+    bool refuses(ByteRange r) const { return std::ranges::find(spans_, r) != spans_.end(); }
+
+private:
+    std::vector<ByteRange> spans_;
+};
+
 }  // namespace
 
 bool value_is_latent(const Dimension& value) {
@@ -113,6 +136,7 @@ std::optional<std::uint32_t> kind_rank(const Dimension& v, std::span<const Outpu
     if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) {
         return std::nullopt;
     }
+
     for (std::size_t i = kinds.size(); i-- > 0;) {
         if (dimension_kind(kinds[i]) == kind) return static_cast<std::uint32_t>(kinds.size() - 1 - i);
     }
@@ -139,6 +163,7 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
     const auto chars_before = [&](std::uint32_t offset) {
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
     };
+    const LoneWords lone(parse.stash, rules, text);
     std::vector<Candidate> out;
     for (const ParsedNode& value : parse.stash.values()) {
         std::uint32_t rank = 0;
@@ -148,7 +173,8 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
             rank = *r;
         }
         const Node& root = *value.root_node;
-        if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end)) {
+        if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end) ||
+            !parse.on_word_edges(root.byte_range) || lone.refuses(root.byte_range)) {
             continue;
         }
         Candidate c;
@@ -270,6 +296,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     };
     std::vector<Place> places;
     places.reserve(parse.stash.size());
+    const std::string& text = parse.text.text();
+    const RuleSet& rules = parser.rule_set;
     for (const ParsedNode& value : parse.stash.values()) {
         const auto rank = kind_rank(value.value, kinds);
         if (!rank) continue;
@@ -288,14 +316,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const SentencePieces pieces = sentence_pieces(ranges);
     std::vector<std::uint64_t> steps_left(pieces.count, kPieceWalkSteps);
 
-    const std::string& text = parse.text.text();
-    const RuleSet& rules = parser.rule_set;
     const std::vector<std::uint32_t> chars = chars_before_offsets(parse.text.original());
     const auto chars_before = [&](std::uint32_t offset) {
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
     };
     TreeScorer scorer(parser.model);
     TakenRanges taken;
+    const LoneWords lone(parse.stash, rules, text);
     std::optional<Amounts> amounts;
     std::vector<Candidate*> group;
     for (auto group_end = places.end(); group_end != places.begin();) {
@@ -306,7 +333,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         group_end = group_begin;
         const ByteRange range = group.front()->byte_range;
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
-        if (taken.overlaps(range) || !rules.value_range_is_reportable(text, range.start, range.end)) continue;
+        // A range that ends inside a word is passed over before it can
+        // take the words of a shorter one ("12時半に昼" of "12 時 半 に
+        // 昼休み").
+        if (taken.overlaps(range) || !rules.value_range_is_reportable(text, range.start, range.end) ||
+            !parse.on_word_edges(range) || lone.refuses(range)) {
+            continue;
+        }
         // Readings of one kind rank are told apart by score and tree.
         bool ranks_shared = false;
         for (std::size_t i = 1; i < group.size(); ++i) {
@@ -389,8 +422,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
 }
 
 GrammarResult<std::vector<ParserMatch>> GrammarParser::parse(std::string_view sentence, const TimeContext& context,
-                                                             std::span<const OutputKind> kinds) const {
-    auto parsed = parse_sentence(rule_set, sentence);
+                                                             std::span<const OutputKind> kinds,
+                                                             bool join_words) const {
+    auto parsed = parse_sentence(rule_set, sentence, join_words);
     if (!parsed) return std::unexpected(std::move(parsed).error());
     return select_matches(*parsed, *this, context, kinds);
 }

@@ -117,7 +117,7 @@ vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules,
         if (!reference) return fail("the reference moment does not exist in its zone");
         auto context = TimeContext::around(*reference);
         if (!context) return fail("no time context around the reference moment");
-        auto parse = parse_sentence(rules, ex.sentence, parses_without_white_space(corpus.language));
+        auto parse = parse_sentence(rules, ex.sentence, joins_words(corpus.language, ex.sentence));
         if (!parse) return fail(parse.error().display());
 
         const OutputKind kinds[] = {ex.kind};
@@ -196,14 +196,12 @@ vokra::common::Result<RankingAgreement> ranking_agreement(const GrammarParser& p
         const OutputKind kinds[] = {e.kind};
         // A language written without spaces reads the sentence with its
         // words joined, as extraction does.
-        const bool join = parses_without_white_space(corpus.language);
-        const std::string sentence = join ? MappedText::remove_white_space(e.sentence).text() : e.sentence;
-        const std::string span = join ? MappedText::remove_white_space(e.span).text() : e.span;
-        auto matches = parser.parse(sentence, *context, kinds);
+        const std::string& sentence = e.sentence;
+        auto matches = parser.parse(sentence, *context, kinds, joins_words(corpus.language, sentence));
         if (!matches) return std::unexpected(Error(fmt::format("corpus line {}", e.line), Error(matches.error().display())));
         bool agreed = false;
         for (const ParserMatch& m : *matches) {
-            if (std::string_view(sentence).substr(m.byte_range.start, m.byte_range.size()) == span &&
+            if (std::string_view(sentence).substr(m.byte_range.start, m.byte_range.size()) == e.span &&
                 debug_text(m.value) == e.value) {
                 agreed = true;
             }

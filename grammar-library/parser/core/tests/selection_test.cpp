@@ -37,6 +37,11 @@ public:
     }
 
     SentenceParse parse() const { return SentenceParse{MappedText::lowercase(sentence_), stash_}; }
+    // The parse of the sentence read with its words joined: the ranges added
+    // are in the text without white space.
+    SentenceParse joined_parse() const {
+        return SentenceParse{MappedText::lowercase_without_white_space(sentence_), stash_, true};
+    }
 
 private:
     std::string sentence_;
@@ -186,6 +191,45 @@ TEST(CandidateSelection, ValuesThatAreNeverReported) {
         .add(5, {0, 10}, unresolvable_time());
     const std::vector<OutputKind> all(kAllOutputKinds.begin(), kAllOutputKinds.end());
     EXPECT_EQ(ranges(select_matches(h.parse(), parser, ctx, all)), (std::vector<ByteRange>{{2, 4}}));
+}
+
+TEST(CandidateSelection, ANumberWordReadOnlyInsideALargerValue) {
+    RuleSetBuilder b({{BoundaryClass::NoCheck, BoundaryMode::ClassChange}},
+                     {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}});
+    ASSERT_TRUE(b.set_reading_cues({.counters = "c"}));
+    const GrammarParser parser{std::move(b).build(), Model{}};
+    const TimeContext ctx = context_at({2019, 3, 15, 10, 0, 0});
+    const auto lone = [](std::int64_t v) {
+        IntegerValue i{v};
+        i.never_alone = true;
+        return Dimension(i);
+    };
+    // "2 c 4 x 34": the 2 before a counter is reported, the 4 alone is not,
+    // nor the same word read as a latent temperature; a number composed of
+    // such words is a number of its own.
+    HandStash h("2 c 4 x 3 4");
+    h.add(1, {0, 1}, lone(2))
+        .add(2, {4, 5}, lone(4))
+        .add(3, {4, 5}, Dimension(TemperatureReading{4.0, std::nullopt, true}))
+        .add(4, {8, 9}, lone(3))
+        .add(5, {10, 11}, lone(4))
+        .add(6, {8, 11}, number(34));
+    const std::vector<OutputKind> all(kAllOutputKinds.begin(), kAllOutputKinds.end());
+    EXPECT_EQ(ranges(select_matches(h.parse(), parser, ctx, all)), (std::vector<ByteRange>{{8, 11}, {0, 1}}));
+}
+
+TEST(CandidateSelection, WordsJoinedAreReportedFromWordEdgeToWordEdge) {
+    const GrammarParser parser = accepting_parser();
+    const TimeContext ctx = context_at({2019, 3, 15, 10, 0, 0});
+    const OutputKind kinds[] = {OutputKind::Number};
+    // "ab cd ef" read as "abcdef": the longest value ends inside "cd" and
+    // does not take "ab" from the value that ends at its word's edge.
+    HandStash h("ab cd ef");
+    h.add(1, {0, 3}, number(1)).add(2, {0, 2}, number(2)).add(3, {2, 6}, number(3));
+    EXPECT_EQ(ranges(select_matches(h.joined_parse(), parser, ctx, kinds)),
+              (std::vector<ByteRange>{{3, 8}, {0, 2}}));
+    // Read as it stands, the same ranges are taken by length.
+    EXPECT_EQ(ranges(select_matches(h.parse(), parser, ctx, kinds)), (std::vector<ByteRange>{{2, 6}, {0, 2}}));
 }
 
 TEST(CandidateSelection, RangesOfTheSentenceAsGiven) {

@@ -37,6 +37,10 @@ struct IntegerValue {
     // None on a value read directly; set by some compositions.
     std::optional<bool> combination{};
     Precision precision = Precision::Exact;
+    // A number word that alone is more often another word ("이" this, "사"
+    // buy): it is read into a larger value (a numeral, a date, a duration),
+    // and never reported by itself. A value made from it is a fresh one.
+    bool never_alone = false;
     friend bool operator==(const IntegerValue&, const IntegerValue&) = default;
 };
 

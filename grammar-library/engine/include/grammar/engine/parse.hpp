@@ -44,9 +44,17 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
 struct SentenceParse {
     MappedText text;
     Stash stash;
+    // The rules read the sentence without its white space: its words are
+    // joined, and only a value from the start of one word to the end of one
+    // may be reported.
+    bool words_joined = false;
 
     ByteRange original_range(const Node& node) const { return text.original_range(node.byte_range); }
     std::string_view original_text(const Node& node) const { return text.original_slice(node.byte_range); }
+    // Whether text[r] starts and ends at word edges of the sentence as given
+    // (its start or end, or white space beside it); always where the words
+    // were not joined, as the rules' boundaries see the white space then.
+    bool on_word_edges(ByteRange r) const;
 };
 
 GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_view sentence,

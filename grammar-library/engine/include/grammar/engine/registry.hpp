@@ -36,6 +36,12 @@ BoundaryList whole_word_boundaries();
 BoundaryList match_boundaries(Language l);
 // Japanese sentences are parsed with their white space removed.
 bool parses_without_white_space(Language l) noexcept;
+// Whether a sentence of the language is read with its words joined and
+// values kept to its word edges: a language written without spaces, said
+// with the spaces the recogniser writes between words. A line written by
+// hand without any (older corpus lines) has no word edges to keep to and is
+// read as it stands.
+bool joins_words(Language l, std::string_view sentence) noexcept;
 // A fresh builder with the language's two boundary lists.
 RuleSetBuilder make_rule_set_builder(Language l);
 

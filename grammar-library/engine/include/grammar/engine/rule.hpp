@@ -156,6 +156,11 @@ struct ReadingCues {
     // number the value ends with counts it ("8 euros", "8 persone"), and the
     // value is no time ("c'est 8 euros" is no eight o'clock).
     std::string counted_after;
+    // Starts right after a number, white space between allowed, and ends a
+    // word: a counter ("개", "명") with what may follow it. A number word
+    // that is never reported alone (IntegerValue::never_alone) is reported
+    // before one ("이 개").
+    std::string counters;
 };
 
 struct CompiledReadingCues {
@@ -164,6 +169,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_words;
     std::optional<Regex> articles;
     std::optional<Regex> counted_after;
+    std::optional<Regex> counters;
 };
 
 class RuleSet {
@@ -211,6 +217,9 @@ public:
     // Whether a word right after text[.., end) says what the number before
     // it counts ("8 euros", "8 personnes"): no time ends there.
     bool counts_a_thing(std::string_view text, std::uint32_t end) const;
+    // Whether a counter of the language follows a number over
+    // text[start, end): see ReadingCues::counters.
+    bool is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

@@ -165,8 +165,10 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
 
     // --- start and end of a year, end of a month ----------------------------------------------------------
     // The start of the year is the coming January: said in December it is
-    // not the January that has passed.
-    VOKRA_TRY(b.rule("start of year").text("年?始|年の初め").produce([](const Text&) -> GrammarResult<Dimension> {
+    // not the January that has passed. 始 without 年 starts a word of its
+    // own (開始, 始める), no year.
+    VOKRA_TRY(b.rule("start of year").text("年?始|年の初め").produce([](const Text& m) -> GrammarResult<Dimension> {
+        if (m.whole() == "始") return std::unexpected(rule_error());
         VOKRA_TRY_ASSIGN(const TimeValue january, make_month(1));
         return as_time_value(time_nth(january, 0, false));
     }));

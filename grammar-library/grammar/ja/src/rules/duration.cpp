@@ -77,7 +77,20 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                   .duration()
                   .text("後の?")
                   .time()
-                  .produce([](const Dur& d, const Text&, const Time& t) -> GrammarResult<Dimension> {
+                  .produce([](const Dur& d, const Text& w, const Time& t) -> GrammarResult<Dimension> {
+                      // 2日後の朝 is the morning of the day two days on, and
+                      // 2日後の7時 its 7 o'clock: the day is narrowed, not the
+                      // next morning shifted (which keeps only its day). The
+                      // night of that day runs into the next one: the rules
+                      // of a day's night read it.
+                      if (d->period.present_count() == 1 && d->period.has(Grain::Day)) {
+                          const auto* part = t->form.get_if<forms::PartOfDay>();
+                          if (part != nullptr && part->value == PartOfDayForm::Night) {
+                              return std::unexpected(rule_error());
+                          }
+                          VOKRA_TRY_ASSIGN(const Dimension day, produce::from_now(w, d));
+                          return Dimension(time_intersect(*day.get_if<TimeValue>(), *t));
+                      }
                       VOKRA_TRY_ASSIGN(auto base, time_nth(*t, 0, false));
                       return as_time_value(duration_after(*d, base));
                   }));

@@ -7,6 +7,22 @@
 
 namespace grammar::ja {
 
+namespace {
+
+// Words that change the time beside them (a part of the night no rule
+// reads): a time they touch that the rules do not read with them is not
+// reported ("明日 の 深夜" is not the whole of tomorrow). The words are
+// joined as the rules read them, so the particle の before a word is part of
+// its line. One line a word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "深夜", "の深夜",
+    "未明", "の未明",
+    "夜明け", "の夜明け",
+    "夜更け", "の夜更け",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_ja_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::JA);
     VOKRA_TRY(build_rules_ja_numbers(b));
@@ -23,6 +39,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

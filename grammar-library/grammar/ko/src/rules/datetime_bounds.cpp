@@ -12,6 +12,8 @@
 
 namespace grammar::ko {
 
+using namespace produce::matches;
+
 GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
     const auto approximate = produce::time_precision(Precision::Approximate);
@@ -37,8 +39,15 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("by <time> - 까지").time().text("까지").produce(produce::from_now_through_days));
     VOKRA_TRY(b.rule("<time-of-day>이전").time().text("이?전").produce(
         produce::open_interval(Bound::Start, Direction::Before)));
+    // "3일 후" and "3일 뒤" are three days on (a duration); only 이후 makes a
+    // bare day of the month a bound ("15일 이후").
     VOKRA_TRY(b.rule("after <time>").time().text("지나(?:서|고)|되면|이?후에?|뒤에?").produce(
-        produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
+        [](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            if (t->form.kind() == FormKind::DayOfMonth && !w.whole().starts_with("이")) {
+                return std::unexpected(rule_error());
+            }
+            return produce::open_interval(Bound::EndOnlyInterval, Direction::After)(t, w);
+        }));
     VOKRA_TRY(b.rule("since <time>").time().text("이래로?|이후로").produce(
         produce::open_interval(Bound::Start, Direction::After)));
     // "3일에서 12일 사이" is the same stretch as "3일부터 12일까지".

@@ -2,10 +2,40 @@
 // digits counted in 만, 억 and 조, the stretches a duration long from a time,
 // and the endings written on a value's word.
 
+#include <string>
+#include <string_view>
+
 #include "grammar/ko/rules.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
+
+namespace {
+
+// The counters written after a number ("3개", "이 개"), and the particles and
+// copulas written on the word of a value.
+constexpr std::string_view kCounters = "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽";
+constexpr std::string_view kParticles =
+    "을|를|이|가|은|는|에|에서|에게|한테|로|으로|도|만|까지|부터|와|과|의|랑|이랑|하고|보다|처럼|쯤|정도"
+    "|입니다|이다|이에요|예요|이야|야|이고|이며|이라고|라고|인데|요";
+
+// Words that change the time beside them (a part of the day no rule reads
+// with it, the start, middle or end of a month or a year): a time they touch
+// that the rules do not read with them is not reported ("내일 새벽" is not
+// the whole of tomorrow). With the particles written on them, since a word
+// is matched whole. One line a word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "새벽", "새벽에", "새벽쯤",
+    "낮", "낮에",
+    "한밤중", "한밤중에",
+    "초", "초에", "초쯤", "초순", "초순에",
+    "중순", "중순에", "중순쯤",
+    "하순", "하순에",
+    "말", "말에", "말쯤", "말경",
+    "늦게", "일찍",
+};
+
+}  // namespace
 
 GrammarResult<RuleSet> build_rules_ko_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::KO);
@@ -21,17 +51,17 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // Korean writes particles, copulas and counters on the word of a value:
     // "3개를", "25도로", "5천 원을", "40도입니다" end at the value. A closed
     // list, so that a word merely starting with a number word stays a word.
-    VOKRA_TRY(b.set_value_endings(
-        "(?:개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽)?"
-        "(?:을|를|이|가|은|는|에|에서|에게|한테|로|으로|도|만|까지|부터|와|과|의|랑|이랑|하고|보다|처럼|쯤|정도"
-        "|입니다|이다|이에요|예요|이야|야|이고|이며|이라고|라고|인데|요)*"));
-    // A year of four digits or a day with its counter is a date ("1928년",
-    // "15일"), and so is a value before the particle 에 ("1928년에"); a
-    // duration says 동안 or 간.
+    const std::string particles = "(?:" + std::string(kParticles) + ")*";
+    VOKRA_TRY(b.set_value_endings("(?:" + std::string(kCounters) + ")?" + particles));
+    // A year of four digits or of syllables from a thousand, or a day with
+    // its counter, is a date ("1928년", "이천이십사 년", "15일"), and so is a
+    // value before the particle 에 ("1928년에"); a duration says 동안 or 간.
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "에",
-        .time_words = "\\d{4} ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
+        .time_words = "(?:\\d{4}|[일이]?천[일이삼사오육칠팔구십백]*) ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
+        .counters = "(?:" + std::string(kCounters) + ")" + particles,
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

@@ -312,18 +312,28 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(const auto v, read_grouped_integer(text, ','));
                       return Dimension(plain_integer(v));
                   }));
-    VOKRA_TRY(b.rule("integer 0").text("영|공|빵").produce(
-        [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_integer(0)); }));
+    // 공 and 빵 alone are a ball and bread more often than zero.
+    VOKRA_TRY(b.rule("integer 0").text("영|공|빵").produce([](const Text& m) -> GrammarResult<Dimension> {
+        IntegerValue v = plain_integer(0);
+        v.never_alone = m.whole() != "영";
+        return Dimension(v);
+    }));
     VOKRA_TRY(b.rule("half - 반").text("반").produce([](const Text&) -> GrammarResult<Dimension> { return decimal(0.5); }));
     VOKRA_TRY(b.rule("few 몇").text("몇").produce([](const Text&) -> GrammarResult<Dimension> {
         IntegerValue v = plain_integer(3);
         v.precision = Precision::Approximate;
         return Dimension(v);
     }));
+    // A digit syllable alone is more often a word of its own ("이 노래" this
+    // song, "사 와" buy it, "오 정말" oh really): it counts in a numeral
+    // ("삼십 사"), a date or a duration ("사 월", "오 분"), or before a
+    // counter ("이 개"), and is not reported by itself.
     VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
-            return Dimension(sino_korean(m.whole()));
+            IntegerValue v = sino_korean(m.whole());
+            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
+            return Dimension(v);
         }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
@@ -334,7 +344,14 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                   .integer(pred::integer_between(1, 99))
                   .integer(pred::integer_between(1000000, 1000000))
                   .produce(product));
-    VOKRA_TRY(b.rule("integer (1..4) - for ordinals").text("(한|두|세|네)").produce(word_of(kAttributiveUnits)));
+    // The attributive forms count only before what they count ("두 개",
+    // "세 시"): alone, 네 is yes and 한 about.
+    VOKRA_TRY(b.rule("integer (1..4) - for ordinals").text("(한|두|세|네)").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(Dimension d, word_of(kAttributiveUnits)(m));
+            std::get<IntegerValue>(*d.get_if<NumberPayload>()).never_alone = true;
+            return d;
+        }));
     VOKRA_TRY(b.rule("first ordinal").text("첫(?:번째|번|째|째번)?").produce(
         [](const Text&) -> GrammarResult<Dimension> { return ordinal_of(1); }));
     VOKRA_TRY(b.rule("integer (20..90) - TYPE 2 and ordinals")

@@ -96,14 +96,13 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
     auto model = load_ranking_model(embedded_ranking_model(corpus.language));
     ASSERT_TRUE(model) << model.error().detail();
     const GrammarParser parser{language_rules(corpus.language), std::move(*model)};
-    const bool join = parses_without_white_space(corpus.language);
     for (const auto& e : corpus.examples) {
         const auto context = context_of(e);
         ASSERT_TRUE(context);
         const OutputKind kinds[] = {e.kind};
-        const std::string sentence = join ? MappedText::remove_white_space(e.sentence).text() : e.sentence;
-        const std::string wanted_span = join ? MappedText::remove_white_space(e.span).text() : e.span;
-        const auto matches = parser.parse(sentence, *context, kinds);
+        const std::string& sentence = e.sentence;
+        const std::string& wanted_span = e.span;
+        const auto matches = parser.parse(sentence, *context, kinds, joins_words(corpus.language, sentence));
         ASSERT_TRUE(matches) << matches.error().display();
         std::vector<std::string> reported;
         bool found = false;

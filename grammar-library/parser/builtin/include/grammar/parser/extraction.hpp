@@ -33,8 +33,9 @@ using KindFilter = std::optional<std::vector<BuiltinEntityKind>>;
 
 // Against the wall clock in the process's local zone (read from the
 // environment once). Japanese sentences are parsed without their white
-// space and the entities mapped back; an entity that starts or ends inside
-// a token is dropped. A sentence that is not valid UTF-8 is an error; a
+// space and the entities mapped back; only a reading that starts and ends at
+// token edges is chosen, so that one ending inside a token does not take the
+// words of a shorter one. A sentence that is not valid UTF-8 is an error; a
 // failed grammar parse only leaves out the grammar entities; a gazetteer
 // parser's error is the extraction's error.
 vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const BuiltinEntityParser& parser,

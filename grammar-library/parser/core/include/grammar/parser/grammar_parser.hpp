@@ -48,10 +48,12 @@ struct GrammarParser {
     RuleSet rule_set;
     Model model;
 
-    // The rules applied to the sentence (lower-cased for matching), then
-    // select_matches. The only error is the one of the rules.
+    // The rules applied to the sentence (lower-cased for matching; with its
+    // words joined for a language written without spaces, see
+    // parses_without_white_space), then select_matches. The only error is
+    // the one of the rules.
     GrammarResult<std::vector<ParserMatch>> parse(std::string_view sentence, const TimeContext& context,
-                                                  std::span<const OutputKind> kinds) const;
+                                                  std::span<const OutputKind> kinds, bool join_words = false) const;
 };
 
 // The candidates of a parse in stash order, before the kind filter: every
