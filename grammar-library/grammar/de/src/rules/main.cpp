@@ -14,6 +14,13 @@ constexpr std::string_view kTimeChangingWords[] = {
     "heute morgen",
     "gestern morgen",
     "nachts",
+    "abend",
+    "abends",
+    "früh",
+    "später",
+    "spät",
+    "anfang",
+    "ende",
 };
 
 }  // namespace
