@@ -602,9 +602,9 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             // Ends that name their own days keep their own hours: Monday 7
             // is Monday at 7:00 whatever day the end falls on, so a later
             // occurrence of the start on its day opens no span.
+            const Moment day = own_days ? round_to_grain(s.start, Grain::Day) : s.start;
             if (own_days) {
-                const auto first = ForwardWalk(*start, open_interval(round_to_grain(s.start, Grain::Day), Grain::Day),
-                                               ctx).next();
+                const auto first = ForwardWalk(*start, open_interval(day, Grain::Day), ctx).next();
                 if (first && first->start < s.start) return std::nullopt;
             }
             std::optional<Interval> e = fixed_end;
@@ -619,13 +619,16 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             // A later start that comes before this end opens the span that
             // end closes: from 9 (9:00 or 21:00) to 11 am is 9:00 to 11:00,
             // not 21:00 to 11:00 the next morning. A start counted from the
-            // origin has no later occurrence.
-            if (!own_days && !start->counted_from_origin()) {
+            // origin has no later occurrence; with ends that name their own
+            // days, only a start on a later day counts ("from the 3rd to
+            // the 5th of March" starts on 3 March).
+            if (!start->counted_from_origin()) {
                 ForwardWalk later(*start, s, ctx);
                 for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
                     auto next = later.next();
                     if (!next) break;
                     if (s.start < next->start) {
+                        if (own_days && round_to_grain(next->start, Grain::Day) == day) continue;
                         if (next->start < e->start) return std::nullopt;
                         break;
                     }
