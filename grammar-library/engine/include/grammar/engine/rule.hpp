@@ -152,6 +152,9 @@ struct ReadingCues {
     // The whole text of a number word that, before another word, is an
     // article ("une", "einen").
     std::string articles;
+    // The whole text of a number word that, ending a sentence or a clause,
+    // is the particle of a verb ("schalte das Licht ein").
+    std::string particles;
 };
 
 struct CompiledReadingCues {
@@ -159,6 +162,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_after;
     std::optional<Regex> time_words;
     std::optional<Regex> articles;
+    std::optional<Regex> particles;
 };
 
 class RuleSet {
@@ -203,6 +207,9 @@ public:
     // Whether text[start, end) is an article before another word ("une
     // minuterie", "einen Timer"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start, end) is a verb's particle with no word after it
+    // ("schalte das Licht ein", "trag es ein."): no number either.
+    bool is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }
