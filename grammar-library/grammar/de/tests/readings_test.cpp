@@ -211,6 +211,20 @@ TEST(GermanReadings, SoAndFruehAloneAreNoTime) {
     testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
 }
 
+TEST(GermanReadings, EinEndingASentenceIsTheParticleOfItsVerb) {
+    const testing::ReadingCase cases[] = {
+        {"Schalte das Licht ein", OutputKind::Number, {}, {"ein"}},
+        {"Trag den Termin bitte ein.", OutputKind::Number, {}, {"ein"}},
+        {"Schalte das Licht um 7 Uhr ein", OutputKind::Time, {"um 7 Uhr = " + at("2026-12-16 19:00:00", "Hour")},
+         {"ein"}},
+        // The neighbours that count.
+        {"Schalte eins ein", OutputKind::Number, {"eins = Integer(1)"}, {"ein"}},
+        {"ein Uhr", OutputKind::Time, {"ein Uhr = " + at("2026-12-16 13:00:00", "Hour")}, {}},
+        {"einundzwanzig", OutputKind::Number, {"einundzwanzig = Integer(21)"}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
 TEST(GermanReadings, HalfAfterAnArticleIsAHalf) {
     const testing::ReadingCase cases[] = {
         {"ein halbes Schwein", OutputKind::Number, {"ein halbes = Float(0.5)"}, {"ein = Integer(1)"}},
