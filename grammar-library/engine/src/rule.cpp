@@ -196,6 +196,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile(cues.articles, compiled->articles));
     VOKRA_TRY(compile(cues.counted_after, compiled->counted_after));
     VOKRA_TRY(compile(cues.counters, compiled->counters));
+    VOKRA_TRY(compile(cues.particles, compiled->particles));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -311,6 +312,16 @@ bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32
         if (e > from && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
     }
     return false;
+}
+
+bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->particles || end > text.size() || start >= end) return false;
+    const std::uint32_t next = skip_white_space(text, end);
+    if (next < text.size()) {
+        const char32_t cp = decode_at(text, next).cp;
+        if (is_alphabetic(cp) || (cp >= U'0' && cp <= U'9')) return false;
+    }
+    return matches_whole(*reading_cues_->particles, text, start, end);
 }
 
 bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {

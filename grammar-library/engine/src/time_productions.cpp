@@ -641,11 +641,12 @@ namespace grammar {
 GrammarResult<TimeValue> twelve_as_midnight(const TimeValue& clock) {
     const auto* f = clock.form.get_if<forms::TimeOfDay>();
     if (f == nullptr || f->value.full_hour != 12) return clock;
+    // The 24th hour: on a day, the midnight that ends it.
     switch (f->value.kind) {
-        case TimeOfDayForm::Kind::Hour: return make_hour(0, false);
-        case TimeOfDayForm::Kind::HourMinute: return make_hour_minute(0, f->value.minute, false);
+        case TimeOfDayForm::Kind::Hour: return make_hour(24, false);
+        case TimeOfDayForm::Kind::HourMinute: return make_hour_minute(24, f->value.minute, false);
         case TimeOfDayForm::Kind::HourMinuteSecond:
-            return make_hour_minute_second(0, f->value.minute, f->value.second, false);
+            return make_hour_minute_second(24, f->value.minute, f->value.second, false);
     }
     return clock;
 }

@@ -397,7 +397,8 @@ CalendarFields YearMonthDayConstraint::fields() const {
 }
 
 SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool inclusive_)
-    : start(std::move(start_)), end(std::move(end_)), inclusive(inclusive_) {
+    : start(std::move(start_)), end(std::move(end_)), inclusive(inclusive_),
+      ends_name_days_(names_day(*start) && names_day(*end)) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
 }
@@ -601,8 +602,16 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
         if (!fixed_end) fixed_end = w.backward.next();
         if (!fixed_end) return {};
     }
-    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end](
+    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_](
             const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
+            // Ends that name their own days keep their own hours: Monday 7
+            // is Monday at 7:00 whatever day the end falls on, so a later
+            // occurrence of the start on its day opens no span.
+            const Moment day = own_days ? round_to_grain(s.start, Grain::Day) : s.start;
+            if (own_days) {
+                const auto first = ForwardWalk(*start, open_interval(day, Grain::Day), ctx).next();
+                if (first && first->start < s.start) return std::nullopt;
+            }
             std::optional<Interval> e = fixed_end;
             if (e) {
                 // As a walk forward from the start would: an end that is
@@ -615,13 +624,16 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             // A later start that comes before this end opens the span that
             // end closes: from 9 (9:00 or 21:00) to 11 am is 9:00 to 11:00,
             // not 21:00 to 11:00 the next morning. A start counted from the
-            // origin has no later occurrence.
+            // origin has no later occurrence; with ends that name their own
+            // days, only a start on a later day counts ("from the 3rd to
+            // the 5th of March" starts on 3 March).
             if (!start->counted_from_origin()) {
                 ForwardWalk later(*start, s, ctx);
                 for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
                     auto next = later.next();
                     if (!next) break;
                     if (s.start < next->start) {
+                        if (own_days && round_to_grain(next->start, Grain::Day) == day) continue;
                         if (next->start < e->start) return std::nullopt;
                         break;
                     }
@@ -828,6 +840,11 @@ struct StatedDate {
 };
 
 }  // namespace
+
+bool names_day(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return names_day(*i->a) || names_day(*i->b);
+    return c.grain() <= Grain::Day;
+}
 
 bool fixes_day_of_month(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return fixes_day_of_month(*i->a) || fixes_day_of_month(*i->b);

@@ -414,6 +414,34 @@ TEST(Combinators, LastOfNthAfterAndSpan) {
     });
 }
 
+// A 12-hour start is the occurrence closest to an end on its day ("from 7 to
+// 9 pm"); ends that name their own days keep their own hours ("from Monday
+// 7 to Friday 15" starts on Monday morning).
+TEST(Combinators, SpanStartsOnTheTwelveHourClock) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto span = [](ConstraintPtr a, ConstraintPtr b) { return make<SpanConstraint>(a, b, false); };
+    const ConstraintPtr seven = make<HourConstraint>(7u, true);
+    const ConstraintPtr monday = make<DayOfWeekConstraint>(std::uint8_t{0});
+    const ConstraintPtr friday = make<DayOfWeekConstraint>(std::uint8_t{4});
+    const ConstraintPtr fifteen = make<HourConstraint>(15u, false);
+    check({
+        {"from 7 to 21", span(seven, make<HourConstraint>(21u, false)), "UTC", "2026-12-16 09:30",
+         {"2026-12-16 19:00:00 +00:00 -> 2026-12-16 21:00:00 +00:00 Hour"},
+         {"2026-12-15 19:00:00 +00:00 -> 2026-12-15 21:00:00 +00:00 Hour"}},
+        {"from Monday 7 to 21", span(both(monday, seven), make<HourConstraint>(21u, false)), "UTC",
+         "2026-12-16 09:30", {"2026-12-21 19:00:00 +00:00 -> 2026-12-21 21:00:00 +00:00 Hour"},
+         {"2026-12-14 19:00:00 +00:00 -> 2026-12-14 21:00:00 +00:00 Hour"}},
+        {"from Monday 7 to Friday 15", span(both(monday, seven), both(friday, fifteen)), "UTC", "2026-12-16 09:30",
+         {"2026-12-14 07:00:00 +00:00 -> 2026-12-18 15:00:00 +00:00 Hour",
+          "2026-12-21 07:00:00 +00:00 -> 2026-12-25 15:00:00 +00:00 Hour"},
+         {"2026-12-07 07:00:00 +00:00 -> 2026-12-11 15:00:00 +00:00 Hour"}},
+    });
+    EXPECT_TRUE(names_day(*both(monday, seven)));
+    EXPECT_TRUE(names_day(*make<CycleConstraint>(Grain::Week)));
+    EXPECT_FALSE(names_day(*seven));
+    EXPECT_FALSE(names_day(*span(seven, fifteen)));
+}
+
 // Ends counted from the origin are counted from it, not from the start of
 // the span: "the next days" runs from tomorrow to the third day from now.
 TEST(Combinators, SpanBetweenCyclesCountedFromTheOrigin) {

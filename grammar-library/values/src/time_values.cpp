@@ -210,10 +210,26 @@ ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr&
     return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
 }
 
+// A clock time at the 24th hour ("24 Uhr", twelve said of the night): the
+// midnight that ends a day.
+bool ends_day(const TimeValue& t) {
+    const auto* f = t.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && f->value.full_hour == 24;
+}
+
+// On a day, the midnight that ends it falls on the next day: "heute um 24
+// Uhr" is tonight, not the midnight today began with.
+ConstraintPtr day_of_clock(const TimeValue& day, const TimeValue& clock) {
+    if (!ends_day(clock) || day.constraint->grain() != Grain::Day) return day.constraint;
+    auto next = NthAfterConstraint::make(1, day.constraint, std::make_shared<const CycleConstraint>(Grain::Day),
+                                         false);
+    return next ? ConstraintPtr(*next) : day.constraint;
+}
+
 }  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
-    TimeValue t = value_of(intersect_constraints(a.constraint, b.constraint), Form::empty(),
+    TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),
                            combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
     return t;

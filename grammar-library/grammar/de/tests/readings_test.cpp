@@ -142,6 +142,54 @@ TEST(GermanReadings, TwelveAtNightIsMidnight) {
         {"um 3 Uhr nachts", OutputKind::Time, {"um 3 Uhr nachts = " + at("2026-12-17 03:00:00", "Hour")}, {}},
         {"12 Uhr", OutputKind::Time, {"12 Uhr = " + at("2026-12-16 12:00:00", "Hour")}, {}},
         {"8 Uhr abends", OutputKind::Time, {"8 Uhr abends = " + at("2026-12-16 20:00:00", "Hour")}, {}},
+        // On a day it is the midnight that ends the day, as 24 Uhr is; 0 Uhr
+        // is the one the day starts with.
+        {"heute um 12 Uhr nachts", OutputKind::Time,
+         {"heute um 12 Uhr nachts = " + at("2026-12-17 00:00:00", "Hour")}, {}},
+        {"morgen um 12 Uhr nachts", OutputKind::Time,
+         {"morgen um 12 Uhr nachts = " + at("2026-12-18 00:00:00", "Hour")}, {}},
+        {"heute Nacht um 12", OutputKind::Time, {"heute Nacht um 12 = " + at("2026-12-17 00:00:00", "Hour")}, {}},
+        {"heute um 24 Uhr", OutputKind::Time, {"heute um 24 Uhr = " + at("2026-12-17 00:00:00", "Hour")}, {}},
+        {"heute um 0 Uhr", OutputKind::Time, {"heute um 0 Uhr = " + at("2026-12-16 00:00:00", "Hour")}, {}},
+        {"um 12 Uhr mittags", OutputKind::Time, {"um 12 Uhr mittags = " + at("2026-12-16 12:00:00", "Hour")}, {}},
+        {"Montag um 3 Uhr nachts", OutputKind::Time,
+         {"Montag um 3 Uhr nachts = " + at("2026-12-21 03:00:00", "Hour")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+TEST(GermanReadings, EndsWithTheirOwnDaysKeepTheirOwnHours) {
+    const testing::ReadingCase cases[] = {
+        {"von Montag 7 Uhr bis Freitag 15 Uhr", OutputKind::Time,
+         {"von Montag 7 Uhr bis Freitag 15 Uhr = " + between("2026-12-14 07:00:00", "2026-12-18 15:00:00")}, {}},
+        {"von Montag 7 Uhr bis Freitag 3 Uhr", OutputKind::Time,
+         {"von Montag 7 Uhr bis Freitag 3 Uhr = " + between("2026-12-14 07:00:00", "2026-12-18 03:00:00")}, {}},
+        // The neighbours: the days alone, and hours of one day, where a
+        // 12-hour start is the one closest to the end.
+        {"von Montag bis Freitag", OutputKind::Time,
+         {"von Montag bis Freitag = " + between("2026-12-14 00:00:00", "2026-12-19 00:00:00")}, {}},
+        {"von 8 bis 11 Uhr", OutputKind::Time,
+         {"von 8 bis 11 Uhr = " + between("2026-12-16 08:00:00", "2026-12-16 11:00:00")}, {}},
+        {"Montag von 7 bis 9 Uhr abends", OutputKind::Time,
+         {"Montag von 7 bis 9 Uhr abends = " + between("2026-12-21 19:00:00", "2026-12-21 21:00:00")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+TEST(GermanReadings, WordsThatChangeATimeLeaveItUnreportedWhereNoRuleReadsThem) {
+    const testing::ReadingCase cases[] = {
+        {"ruf mich morgen spät an", OutputKind::Time, {}, {"morgen"}},
+        {"heute später", OutputKind::Time, {}, {"heute"}},
+        {"Ende nächster Woche", OutputKind::Time, {}, {"nächster Woche"}},
+        {"Anfang Januar", OutputKind::Time, {}, {"Januar"}},
+        {"morgen Abend um 12", OutputKind::Time, {}, {"um 12"}},
+        // Read with the time, they hold.
+        {"heute Abend spät", OutputKind::Time,
+         {"heute Abend spät = " + between("2026-12-16 21:00:00", "2026-12-16 23:00:00")}, {}},
+        {"morgen Abend um 8", OutputKind::Time, {"morgen Abend um 8 = " + at("2026-12-17 20:00:00", "Hour")}, {}},
+        {"morgen früh um 7", OutputKind::Time, {"morgen früh um 7 = " + at("2026-12-17 07:00:00", "Hour")}, {}},
+        {"bis Ende des Tages", OutputKind::Time,
+         {"bis Ende des Tages = Before(2026-12-17 00:00:00 +01:00, Exact, latent: false)"}, {}},
     };
     testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
 }
@@ -159,6 +207,20 @@ TEST(GermanReadings, SoAndFruehAloneAreNoTime) {
         {"heute früh", OutputKind::Time, {"heute früh = " + between("2026-12-16 04:00:00", "2026-12-16 09:00:00")}, {}},
         {"Donnerstag früh", OutputKind::Time,
          {"Donnerstag früh = " + between("2026-12-17 04:00:00", "2026-12-17 09:00:00")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+TEST(GermanReadings, EinEndingASentenceIsTheParticleOfItsVerb) {
+    const testing::ReadingCase cases[] = {
+        {"Schalte das Licht ein", OutputKind::Number, {}, {"ein"}},
+        {"Trag den Termin bitte ein.", OutputKind::Number, {}, {"ein"}},
+        {"Schalte das Licht um 7 Uhr ein", OutputKind::Time, {"um 7 Uhr = " + at("2026-12-16 19:00:00", "Hour")},
+         {"ein"}},
+        // The neighbours that count.
+        {"Schalte eins ein", OutputKind::Number, {"eins = Integer(1)"}, {"ein"}},
+        {"ein Uhr", OutputKind::Time, {"ein Uhr = " + at("2026-12-16 13:00:00", "Hour")}, {}},
+        {"einundzwanzig", OutputKind::Number, {"einundzwanzig = Integer(21)"}, {}},
     };
     testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
 }

@@ -441,6 +441,52 @@ TEST(EnglishReadings, AnHourBesideADayIsAClockTimeOnThatDay) {
         kWednesday);
 }
 
+TEST(EnglishReadings, UpToABareNumberIsALevel) {
+    expect_entities(
+        {
+            {"turn the volume up to eleven", {"eleven = Integer(11)"}},
+            {"crank the heat up to 5", {"5 = Integer(5)"}},
+            // The neighbours that are times or durations.
+            {"up to 5 pm", {"up to 5 pm = Before(2026-12-16 17:00:00 +00:00, Exact, latent: false)"}},
+            {"until eleven", {"until eleven = Before(2026-12-16 11:00:00 +00:00, Exact, latent: true)"}},
+            {"wait up to 10 minutes", {"10 minutes = Duration(Period { Minute: 10 }, Exact)"}},
+        },
+        kWednesday);
+}
+
+TEST(EnglishReadings, SpanEndsWithTheirOwnDaysKeepTheirOwnHours) {
+    expect_entities(
+        {
+            {"from Monday 7 am to Friday 3 pm",
+             {"from Monday 7 am to Friday 3 pm = " + between("2026-12-14 07:00:00", "2026-12-18 15:00:00")}},
+            {"from monday at 7 to friday at 3 pm",
+             {"from monday at 7 to friday at 3 pm = " + between("2026-12-14 07:00:00", "2026-12-18 15:00:00")}},
+            // Within one day a 12-hour start is the one closest to the end.
+            {"from 8 to 11", {"from 8 to 11 = " + between("2026-12-16 08:00:00", "2026-12-16 11:00:00")}},
+            {"from 7 to 9 pm", {"from 7 to 9 pm = " + between("2026-12-16 19:00:00", "2026-12-16 21:00:00")}},
+            {"from 9 to 1 am", {"from 9 to 1 am = " + between("2026-12-16 21:00:00", "2026-12-17 01:00:00")}},
+        },
+        kWednesday);
+}
+
+TEST(EnglishReadings, WordsThatChangeATimeLeaveItUnreportedWhereNoRuleReadsThem) {
+    expect_entities(
+        {
+            {"remind me late tomorrow", {}},
+            {"call me later today", {}},
+            {"end of next week", {}},
+            {"mid december", {}},
+            {"at 11 at night", {}},
+            // Read with the time, they hold.
+            {"end of the day", {"end of the day = " + instant("2026-12-17 00:00:00", "Hour")}},
+            {"5 minutes later", {"5 minutes later = " + instant("2026-12-16 09:35:00", "Second")}},
+            {"early in the morning tomorrow",
+             {"early in the morning tomorrow = " + between("2026-12-17 04:00:00", "2026-12-17 09:00:00")}},
+            {"wake me up early tomorrow at 6", {"tomorrow at 6 = " + instant("2026-12-17 06:00:00", "Hour")}},
+        },
+        kWednesday);
+}
+
 TEST(EnglishReadings, ComingPassesOverTheDayThatHoldsNow) {
     // Thursday 17 December 2026.
     const std::string_view thursday = "2026-12-17 09:30:00";

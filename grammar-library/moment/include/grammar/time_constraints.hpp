@@ -156,7 +156,10 @@ private:
 };
 
 // From each occurrence of start to the first occurrence of end from there
-// (to its end when inclusive, else to its start).
+// (to its end when inclusive, else to its start). Between clock times of one
+// day a 12-hour start is the occurrence closest to the end ("from 7 to 9 pm"
+// is 19:00 to 21:00); when both ends name their own day each keeps its own
+// hour ("from Monday 7 to Friday 3 pm" starts on Monday at 07:00).
 struct SpanConstraint final : TimeConstraint {
     SpanConstraint(ConstraintPtr start, ConstraintPtr end, bool inclusive);
     ConstraintPtr start;
@@ -171,6 +174,7 @@ struct SpanConstraint final : TimeConstraint {
 
 private:
     CalendarFields fields_;
+    bool ends_name_days_;
 };
 
 // One derived interval per interval of the generator; derived intervals land
@@ -288,6 +292,10 @@ struct ShiftConstraint final : TimeConstraint {
 
 // --- What a constraint states ---------------------------------------------
 
+// Whether the constraint names its own day: a date, a weekday, a day counted
+// from the origin ("tomorrow") or anything coarser, alone or as an operand of
+// its intersections. A clock time or a part of the day names none.
+bool names_day(const TimeConstraint& c);
 // Whether the constraint fixes the day of the month (a day of the month, a
 // month and day, a date), alone or as an operand of its intersections.
 bool fixes_day_of_month(const TimeConstraint& c);

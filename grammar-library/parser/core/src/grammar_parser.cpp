@@ -375,9 +375,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // no duration of 1928 years behind it.
             std::erase_if(group, [&](const Candidate* c) { return !called(c); });
         }
-        // An article is no value of any kind: its other readings ("une" as
-        // one o'clock) are no better, whether or not a number was asked for.
-        if ((has_number || has_time) && rules.is_article(text, range.start, range.end)) {
+        // An article, or a verb's particle that ends a sentence, is no value
+        // of any kind: its other readings ("une" as one o'clock) are no
+        // better, whether or not a number was asked for.
+        if (((has_number || has_time) && rules.is_article(text, range.start, range.end)) ||
+            rules.is_particle(text, range.start, range.end)) {
             continue;
         }
         // A number that counts the word after it ("c'est 8 euros", "sono le

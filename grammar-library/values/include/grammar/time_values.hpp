@@ -65,7 +65,8 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time);
 // --- Combinators -------------------------------------------------------------------
 
 // Both at once: form Empty; the direction of a, else of b; precision Exact
-// only when both are Exact.
+// only when both are Exact. A day with the 24th hour is the midnight that
+// ends that day.
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
 // From a to b; inclusive when asked or when both have grain Day. Form Empty,
 // no direction.

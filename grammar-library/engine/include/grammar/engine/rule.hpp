@@ -161,6 +161,9 @@ struct ReadingCues {
     // that is never reported alone (IntegerValue::never_alone) is reported
     // before one ("이 개").
     std::string counters;
+    // The whole text of a number word that, ending a sentence or a clause,
+    // is the particle of a verb ("schalte das Licht ein").
+    std::string particles;
 };
 
 struct CompiledReadingCues {
@@ -170,6 +173,7 @@ struct CompiledReadingCues {
     std::optional<Regex> articles;
     std::optional<Regex> counted_after;
     std::optional<Regex> counters;
+    std::optional<Regex> particles;
 };
 
 class RuleSet {
@@ -220,6 +224,9 @@ public:
     // Whether a counter of the language follows a number over
     // text[start, end): see ReadingCues::counters.
     bool is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start, end) is a verb's particle with no word after it
+    // ("schalte das Licht ein", "trag es ein."): no number either.
+    bool is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

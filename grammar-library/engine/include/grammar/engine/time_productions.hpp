@@ -985,8 +985,9 @@ inline constexpr FromNowThroughDays from_now_through_days{};
 namespace grammar {
 
 // Twelve o'clock said of the evening or the night is midnight ("12 Uhr
-// nachts", "tonight at 12"): the clock time at hour 0, its minutes and
-// seconds kept; any other clock time as it is.
+// nachts", "tonight at 12"): the clock time at hour 24, which on a day is
+// the midnight that ends it, its minutes and seconds kept; any other clock
+// time as it is.
 GrammarResult<TimeValue> twelve_as_midnight(const TimeValue& clock);
 
 }  // namespace grammar

@@ -13,9 +13,10 @@ using namespace produce::matches;
 
 namespace {
 
-// "0" and "24" as a bare number: midnight, if something confirms it.
-GrammarResult<Dimension> latent_midnight(const Int&) {
-    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(0, false));
+// "0" and "24" as a bare number: midnight, if something confirms it; 24
+// is the midnight that ends a day ("heute um 24 Uhr" is tonight).
+GrammarResult<Dimension> latent_midnight(const Int& n) {
+    VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(n->value == 24 ? 24 : 0, false));
     return Dimension(latent(v));
 }
 

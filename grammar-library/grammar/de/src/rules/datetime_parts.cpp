@@ -47,11 +47,13 @@ GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& s
     return Dimension(with_form(time_intersect(hours, clock), clock.form));
 }
 
-// A time, a part of the day and a clock time ("morgen abend um 8").
+// A time, a part of the day and a clock time ("morgen abend um 8"). The
+// clock time is taken with the day first, so that midnight in the night of
+// a day is the one that ends it ("heute Nacht um 12").
 GrammarResult<Dimension> time_part_of_day_clock(const Time& t, const Time& part, const Time& clock) {
     VOKRA_TRY_ASSIGN(const TimeValue hours, clock_hours_of(*part));
     VOKRA_TRY_ASSIGN(const TimeValue at, night_clock(*part, *clock));
-    return Dimension(time_intersect(time_intersect(*t, hours), at));
+    return Dimension(time_intersect(time_intersect(*t, at), hours));
 }
 
 // A time, a meal and a time ("montag mittagessen 13 uhr").

@@ -14,6 +14,13 @@ constexpr std::string_view kTimeChangingWords[] = {
     "heute morgen",
     "gestern morgen",
     "nachts",
+    "abend",
+    "abends",
+    "früh",
+    "später",
+    "spät",
+    "anfang",
+    "ende",
 };
 
 }  // namespace
@@ -28,10 +35,12 @@ GrammarResult<RuleSet> build_rules_de_main() {
     VOKRA_TRY(build_rules_de_money(b));
     VOKRA_TRY(build_rules_de_percentage(b));
     VOKRA_TRY(build_rules_de_number_forms(b));
-    // "es ist 8", "um 8": a time; "einen Timer": an article, not the number one.
+    // "es ist 8", "um 8": a time; "einen Timer": an article, not the number
+    // one; "schalte das Licht ein": the particle of the verb.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "um|gegen|es (?:ist|war)",
         .articles = "ein(?:e|en|em|er|es)?",
+        .particles = "ein",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();

@@ -139,10 +139,17 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("within <duration>").text("within").duration().produce(produce::within_duration));
     VOKRA_TRY(b.rule("by <time>").text("by").time(pred::is_not_latent).produce(produce::from_now_until(false)));
     VOKRA_TRY(b.rule("by the end of <time>").text("by (?:the )?end of").time().produce(produce::from_now_until(true)));
+    // "Up to" a bare number is a level ("turn the volume up to eleven"), not
+    // a time; "until eleven" and "up to 5 pm" are times.
     VOKRA_TRY(b.rule("until <time>")
                     .text("(?:anytime |sometimes? )?(?:(?:un)?til(?:l)?|through|up to)")
                     .time()
-                    .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::Before)));
+                    .produce([](const Text& m, const Time& t) -> GrammarResult<Dimension> {
+                        if (m.whole().ends_with("up to") && !pred::is_not_bare_number(*t)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::open_interval(Bound::EndOnlyInterval, Direction::Before)(m, t);
+                    }));
     VOKRA_TRY(b.rule("before <time>")
                     .text("(?:anytime |sometimes? )?before")
                     .time()

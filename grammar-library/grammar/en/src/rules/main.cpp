@@ -6,6 +6,24 @@
 
 namespace grammar::en {
 
+namespace {
+
+// Words that change the time beside them (how late in it, a part of it, the
+// night): a time they touch that the rules do not read with them is
+// not reported. One line a word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "later",
+    "late",
+    "end of",
+    "beginning of",
+    "start of",
+    "middle of",
+    "mid",
+    "at night",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_en_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::EN);
     VOKRA_TRY(build_rules_en_numbers(b));
@@ -24,6 +42,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_half_durations(b));
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 
