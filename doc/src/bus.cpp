@@ -110,8 +110,8 @@ std::vector<Record> records() {
                    {{"id", "the request id of the playBytes topic"}, {"siteId", "the site that played it"}}});
     out.push_back({example_of("InjectionRequest", injection_request()),
                    {{"operations", "what to add (see the injection request page)"},
-                    {"lexicon", "pronunciations of new words"},
-                    {"crossLanguage", "a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
+                    {"lexicon", "pronunciations of every new word; without it they are made by the grapheme-to-phoneme models"},
+                    {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
                     {"id", "the request's id, named in an error"}}});
     out.push_back({example_of("InjectionStatus", injection_status()),
                    {{"lastInjectionDate", "when the newest injection was made (UTC), null before the first"}}});
