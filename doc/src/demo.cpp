@@ -49,8 +49,12 @@ private:
 
     static std::string word(const std::string& w) {
         if (w.starts_with("#")) return "";
-        if (w.starts_with("__") && w.ends_with("__") && w.size() > 4) return "<" + w.substr(2, w.size() - 4) + ">";
-        return w;
+        if (!(w.starts_with("__") && w.ends_with("__") && w.size() > 4)) return w;
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+        std::string entity = "<";
+        entity.append(w, 2, w.size() - 4);
+        entity += '>';
+        return entity;
     }
 
     bool chained(int state) const {

@@ -25,7 +25,9 @@ void pretty(const json::Value& v, int indent, std::string& out) {
             pretty(member, indent + 2, out);
             first = false;
         }
-        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+        out += '\n';
+        out.append(static_cast<std::size_t>(indent), ' ');
+        out += '}';
         return;
     }
     const bool nested = v.is_array() && std::any_of(v.as_array().begin(), v.as_array().end(), [](const json::Value& e) {
@@ -39,7 +41,9 @@ void pretty(const json::Value& v, int indent, std::string& out) {
             pretty(e, indent + 2, out);
             first = false;
         }
-        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+        out += '\n';
+        out.append(static_cast<std::size_t>(indent), ' ');
+        out += ']';
         return;
     }
     std::string compact = v.dump();

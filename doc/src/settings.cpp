@@ -67,7 +67,8 @@ std::string value_name(CLI::Option& option) {
         } catch (const CLI::OptionNotFound&) {
             break;
         }
-        const std::string suffix = ":" + validator->get_description();
+        std::string suffix = ":";
+        suffix += validator->get_description();
         if (suffix.size() > 1 && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
     }
     return name;
@@ -93,7 +94,12 @@ std::vector<Setting> section_settings(std::string_view section) {
         s.key = d.key;
         const bool flag = d.option->get_expected_min() == 0;
         const bool list = d.option->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll;
-        s.value = flag ? "flag" : (list ? "list of " : "") + value_name(*d.option);
+        if (flag) {
+            s.value = "flag";
+        } else {
+            s.value = list ? "list of " : "";
+            s.value += value_name(*d.option);
+        }
         s.default_value = d.default_value.value_or("");
         s.meaning = d.option->get_description();
         out.push_back(std::move(s));
