@@ -33,14 +33,16 @@ namespace {
 // Words spelled with the tone phones' letters, pronounced letter by letter.
 std::pair<std::string, std::string> word(std::size_t i) {
     static const char* phones[] = {"a", "e", "i", "o", "u", "k", "l", "m", "n", "s", "t"};
-    std::string w, p;
+    std::string w = "z", p;
     i += 11 * 11;  // at least three letters
     do {
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
         w += phones[i % 11];
-        p += (p.empty() ? "" : " ") + std::string(phones[i % 11]);
+        if (!p.empty()) p += ' ';
+        p += phones[i % 11];
         i /= 11;
     } while (i != 0);
-    return {"z" + w, p};
+    return {w, p};
 }
 
 tavrin::InjectionRequestMessage request(std::size_t n, std::size_t offset) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -34,6 +35,18 @@ std::expected<ModelConfig, ModelConfigError> read(const std::string& text) {
 std::string rule(const char* name) {
     return std::string("\"") + name +
            R"(":{"mustContainNonsilence":true,"minTrailingSilence":1,"maxRelativeCost":8,"minUtteranceLength":0})";
+}
+
+// The object of the named rules, in order. Appended piece by piece: g++ 12
+// at -O3 warns falsely about a literal plus a temporary string.
+std::string rules_object(std::initializer_list<const char*> names) {
+    std::string out = "{";
+    for (const char* name : names) {
+        if (out.size() > 1) out += ',';
+        out += rule(name);
+    }
+    out += '}';
+    return out;
 }
 
 TEST(ModelConfigReader, MinimalFileGetsTheDefaultsOfItsOptionalKeys) {
@@ -74,13 +87,9 @@ TEST(ModelConfigReader, ReadsEveryMember) {
 }
 
 TEST(ModelConfigReader, RefusesBadFilesWithTheReadersMessage) {
-    const std::string rules4 = "{" + rule("rule1") + "," + rule("rule2") + "," + rule("rule3") + "," + rule("rule4") + "}";
-    const std::string rule1_twice = "{" + rule("rule1") + "," + rule("rule1") + "," + rule("rule2") + "," +
-                                    rule("rule3") + "," + rule("rule4") + "}";
-    auto with_key = [&](const char* key) {
-        return "{" + rule(key) + "," + rule("rule2") + "," + rule("rule3") + "," + rule("rule4") + "," +
-               rule("rule5") + "}";
-    };
+    const std::string rules4 = rules_object({"rule1", "rule2", "rule3", "rule4"});
+    const std::string rule1_twice = rules_object({"rule1", "rule1", "rule2", "rule3", "rule4"});
+    auto with_key = [&](const char* key) { return rules_object({key, "rule2", "rule3", "rule4", "rule5"}); };
     struct Case {
         std::string text;
         std::string message;  // the cause's text, without its position
@@ -135,10 +144,7 @@ TEST(ModelConfigReader, RefusesBadFilesWithTheReadersMessage) {
 }
 
 TEST(ModelConfigReader, EndpointingKeysAreStoredUnderTheirPlainNames) {
-    auto with_key = [&](const char* key) {
-        return "{" + rule(key) + "," + rule("rule2") + "," + rule("rule3") + "," + rule("rule4") + "," +
-               rule("rule5") + "}";
-    };
+    auto with_key = [&](const char* key) { return rules_object({key, "rule2", "rule3", "rule4", "rule5"}); };
     for (const char* key : {"rule01", "rule+1"}) {
         auto c = read(config_text(kDecoder, with_key(key)));
         ASSERT_TRUE(c) << c.error().display();

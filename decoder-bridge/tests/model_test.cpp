@@ -41,7 +41,10 @@ TEST(ModelLoading, DynamicModelsOfBothEngineVersions) {
         EXPECT_EQ(model->config().entities_fst_map[0].path, "__root__");
         EXPECT_EQ(model->config().entities_fst_map[1].path, (dir / "room.fst").string());
         EXPECT_TRUE(logs.contains("DEBUG:vokra_kaldi::decode::model: Loading dynamic ASR model"));
-        EXPECT_TRUE(logs.contains("INFO:vokra_kaldi::decode::model: Loading model v" + std::to_string(version)));
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+        std::string loading = "INFO:vokra_kaldi::decode::model: Loading model v";
+        loading += std::to_string(version);
+        EXPECT_TRUE(logs.contains(loading));
         // The static attempt was traced before the dynamic one succeeded.
         EXPECT_TRUE(logs.contains("the following file(s) were not found: [\"" + (dir / "b.vokra").string() + "\"]"));
     }

@@ -28,7 +28,11 @@ std::map<std::string, ProbeRun> run_probes(std::optional<std::string> ignore_var
         ::unsetenv(vokra::decoder_bridge::kIgnoreVersionCheckVariable);
     std::map<std::string, ProbeRun> out;
     for (const auto& entry : fs::directory_iterator(VERSION_PROBE_DIR)) {
-        FILE* pipe = ::popen(("'" + entry.path().string() + "' 2>&1").c_str(), "r");
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+        std::string command = "'";
+        command += entry.path().string();
+        command += "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) continue;
         std::string text;
         char buffer[512];

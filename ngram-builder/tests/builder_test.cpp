@@ -347,7 +347,12 @@ TEST(NgramBuilder, StreamedTrainingIsTheCorpusTraining) {
     Sentences random;
     for (int i = 0; i < 300; ++i) {
         std::string text;
-        for (int j = 0, length = static_cast<int>(rng() % 7); j < length; ++j) text += "w" + std::to_string(rng() % 40) + " ";
+        for (int j = 0, length = static_cast<int>(rng() % 7); j < length; ++j) {
+            // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+            text += 'w';
+            text += std::to_string(rng() % 40);
+            text += ' ';
+        }
         random.emplace_back(1 + static_cast<std::int32_t>(rng() % 3), text);
     }
     const Sentences marks = {{2, "a b"}, {1, "</s> a"}, {1, "b <s> c"}, {1, ""}, {0, "d"}};

@@ -139,7 +139,10 @@ TEST_F(MessagesBus, LanguageUnderstandingFacadesCarryEachMessageBothWays) {
     NluQueryMessage query{"hello", {}, std::vector<std::string>{}, "q1", {}};
     NluSlotQueryMessage slot_query{"hello", {}, "greet", "name", {}, {}};
     NluSlot slot{"kitchen", SlotValue::custom("kitchen"), {0, 7}, "room", "room", 0.5f};
-    NluIntentMessage intent{"q1", "hello", {"greet", 1}, {slot}, {}};
+    // The intent is made apart: g++ 12 at -O3 takes an intent made inside
+    // the message's brace list for one that may be uninitialised.
+    const NluIntentClassifierResult greet{"greet", 1};
+    NluIntentMessage intent{"q1", "hello", greet, {slot}, {}};
     ASSERT_TRUE(nlu->publish_query(query));
     ASSERT_TRUE(nlu->publish_partial_query(slot_query));
     ASSERT_TRUE(nlu->publish_reload());

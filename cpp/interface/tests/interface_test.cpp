@@ -222,7 +222,14 @@ TEST(FstInterface, OptimizeDeterminisesAndMinimisesWithoutChangingPaths) {
 TEST(FstInterface, SymbolTables) {
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 42; ++i) text += "w" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    for (int i = 0; i < 42; ++i) {
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+        text += 'w';
+        text += std::to_string(i);
+        text += '\t';
+        text += std::to_string(i);
+        text += '\n';
+    }
     write_text(dir / "syms.txt", text);
     SymbolTableHandle raw = symbol_table_read_text((dir / "syms.txt").c_str());
     ASSERT_NE(raw, nullptr);

@@ -130,7 +130,14 @@ TEST(ParserFile, ReadsTheMapFormAndLenientEncodings) {
     std::vector<std::string> values = {"92 80 00", "92 80 00", "80", "80", "00", "90", "90", "90", "90", "CA 3F 33 33 33"};
     auto map_form = [&](std::function<std::string(int)> key, std::string extra = "", int extra_entries = 0) {
         std::string out = fmt::format("{:02X}", 0x80 + 10 + extra_entries);
-        for (int i = 0; i < 10; ++i) out += " " + key(i) + " " + values[i];
+        // Appended piece by piece: g++ 12 at -O3 warns falsely about a literal
+        // plus a temporary string.
+        for (int i = 0; i < 10; ++i) {
+            out += ' ';
+            out += key(i);
+            out += ' ';
+            out += values[i];
+        }
         return out + extra;
     };
     struct Case {
@@ -147,7 +154,8 @@ TEST(ParserFile, ReadsTheMapFormAndLenientEncodings) {
         {"names as byte strings",
          map_form([&](int i) { return fmt::format("C4 {:02X} ", names[i].size()) + hex(names[i]); }), same},
         {"a foreign field with a nested value",
-         map_form([&](int i) { return str_hex(names[i]); }, " " + str_hex("comment") + " 92 81 A1 78 C0 93 C3 CB 00 00 00 00 00 00 00 00 90", 1),
+         map_form([&](int i) { return str_hex(names[i]); },
+                  fmt::format(" {} 92 81 A1 78 C0 93 C3 CB 00 00 00 00 00 00 00 00 90", str_hex("comment")), 1),
          same},
         {"symbol table in map form",
          parser_hex({{0, "82 " + str_hex("available_index") + " 05 00 81 A1 61 02"}}),

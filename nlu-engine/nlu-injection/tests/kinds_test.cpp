@@ -33,7 +33,12 @@ TEST(Kinds, LanguagesAndIdentifiers) {
 
 TEST(ExtractionCache, EvictsTheLeastRecentlyUsed) {
     ExtractionCache<std::string, int> cache(1000);
-    for (int i = 0; i < 1000; ++i) cache.insert("k" + std::to_string(i), i);
+    for (int i = 0; i < 1000; ++i) {
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+        std::string key = "k";
+        key += std::to_string(i);
+        cache.insert(key, i);
+    }
     ASSERT_NE(cache.get("k0"), nullptr);  // refreshes k0
     cache.insert("new", 1);
     EXPECT_EQ(cache.size(), 1000u);

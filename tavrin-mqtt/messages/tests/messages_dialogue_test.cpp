@@ -236,13 +236,16 @@ TEST(MessagesDialogue, SessionEventsAndTerminationTaggedByReason) {
 }
 
 TEST(MessagesDialogue, IntentReaders) {
+    // The intent is made apart: g++ 12 at -O3 takes an intent made inside
+    // the message's brace list for one that may be uninitialised.
+    const NluIntentClassifierResult lights_on{"lightsOn", 0.75f};
     IntentMessage full{"s1",
                        "c",
                        "default",
                        "lights on",
                        std::vector<std::vector<AsrToken>>{{token("lights"), token("on")}, {}},
                        0.5f,
-                       {"lightsOn", 0.75f},
+                       lights_on,
                        {NluSlot{"on", SlotValue::custom("on"), {7, 9}, "state", "state", {}}}};
     EXPECT_EQ(accept<IntentMessage>(to_json(full)), full);
     auto minimal = accept<IntentMessage>(

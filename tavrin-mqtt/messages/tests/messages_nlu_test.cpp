@@ -31,6 +31,9 @@ std::string slot_with(std::string_view value, std::string_view range = R"({"star
 }  // namespace
 
 TEST(MessagesNlu, QueryAndResultWritersGiveTheExactCompactForm) {
+    // Made apart: g++ 12 at -O3 takes an intent made inside the message's
+    // brace list for one that may be uninitialised.
+    const NluIntentClassifierResult go{"go", 0.0f};
     struct Case {
         std::string written;
         std::string_view expected;
@@ -48,7 +51,7 @@ TEST(MessagesNlu, QueryAndResultWritersGiveTheExactCompactForm) {
          R"({"id":null,"input":"hello","confidenceScore":null,"sessionId":null})"},
         {to_json(NluIntentMessage{{}, "hello", {"greet", 1.0f}, {}, {}}),
          R"({"id":null,"input":"hello","intent":{"intentName":"greet","confidenceScore":1.0},"slots":[],"sessionId":null})"},
-        {to_json(NluIntentMessage{"i", "in the kitchen", {"go", 0.0f}, {kitchen_slot()}, "s"}),
+        {to_json(NluIntentMessage{"i", "in the kitchen", go, {kitchen_slot()}, "s"}),
          R"({"id":"i","input":"in the kitchen","intent":{"intentName":"go","confidenceScore":0.0},"slots":[{"rawValue":"kitchen","value":{"kind":"Custom","value":"kitchen"},"range":{"start":12,"end":19},"entity":"room","slotName":"room"}],"sessionId":"s"})"},
         {to_json(NluSlotMessage{{}, "x", "go", std::nullopt, {}}),
          R"({"id":null,"input":"x","intentName":"go","slot":null,"sessionId":null})"},
@@ -207,7 +210,10 @@ TEST(MessagesNlu, QueryAndResultReaders) {
     EXPECT_EQ(accept<NluIntentMessage>(R"({"input":"in","intent":["go",1],"slots":[]})"),
               (NluIntentMessage{{}, "in", {"go", 1.0f}, {}, {}}));
     EXPECT_EQ(accept<NluSlotMessage>(R"({"input":"in","intentName":"go"})"), (NluSlotMessage{{}, "in", "go", {}, {}}));
-    NluIntentMessage full{"i", "in", {"go", 0.5f}, {kitchen_slot(), kitchen_slot()}, "s"};
+    // The intent is made apart: g++ 12 at -O3 takes an intent made inside
+    // the message's brace list for one that may be uninitialised.
+    const NluIntentClassifierResult go_half{"go", 0.5f};
+    NluIntentMessage full{"i", "in", go_half, {kitchen_slot(), kitchen_slot()}, "s"};
     EXPECT_EQ(accept<NluIntentMessage>(to_json(full)), full);
     NluSlotMessage with_slot{"i", "in", "go", kitchen_slot(), {}};
     EXPECT_EQ(accept<NluSlotMessage>(to_json(with_slot)), with_slot);

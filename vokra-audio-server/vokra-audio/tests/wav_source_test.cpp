@@ -112,7 +112,11 @@ TEST(WavSource, RefusesEveryOtherFormat) {
     };
     int i = 0;
     for (const auto& c : cases) {
-        auto path = fixtures::sox_tone(dir, "f" + std::to_string(i++) + ".wav", 100, c.sox_format);
+        // Appended, not "literal" + temporary, which g++ 12 at -O3 warns about falsely.
+        std::string name = "f";
+        name += std::to_string(i++);
+        name += ".wav";
+        auto path = fixtures::sox_tone(dir, name, 100, c.sox_format);
         auto source = WavSource::open(std::move(*FileReader::open(path)), 256);
         ASSERT_FALSE(source) << c.sox_format;
         EXPECT_EQ(source.error().display(),

@@ -51,7 +51,8 @@ ReadResult<std::string> read_pair(const std::string& bytes, bool exact) {
     auto r = in.record(shape, [&](std::size_t /*field*/) -> ReadResult<void> {
         auto v = in.u32();
         if (!v) return std::unexpected(std::move(v.error()));
-        out += (out.empty() ? "" : ",") + std::to_string(*v);
+        if (!out.empty()) out += ',';
+        out += std::to_string(*v);
         return {};
     });
     if (!r) return std::unexpected(std::move(r.error()));

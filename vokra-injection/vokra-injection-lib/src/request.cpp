@@ -8,9 +8,6 @@ namespace vokra::injection {
 using vokra::common::Error;
 
 namespace {
-// A name of a file: no longer than the file system takes.
-constexpr std::size_t kMaxNameBytes = 255;
-
 bool plain_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name) {
@@ -24,12 +21,12 @@ bool plain_name(std::string_view name) {
 std::expected<void, Error> check_request_names(const tavrin::InjectionRequestMessage& request) {
     for (const auto& operation : request.operations)
         for (const auto& [entity, values] : operation.values)
-            if (entity.size() > kMaxNameBytes) {
+            if (entity.size() > kMaxEntityNameBytes) {
                 // Shown cut short: a request may carry megabytes of name.
                 const std::size_t end = vokra::common::utf8_offset_of_char(entity, 40);
                 return std::unexpected(Error("invalid entity name " +
                                              vokra::common::debug_quoted(std::string_view(entity).substr(0, end)) +
-                                             "... in injection request: longer than " + std::to_string(kMaxNameBytes) +
+                                             "... in injection request: longer than " + std::to_string(kMaxEntityNameBytes) +
                                              " bytes"));
             } else if (!plain_name(entity)) {
                 return std::unexpected(

@@ -1,30 +1,15 @@
-// The C interface over OpenFst: thin calls into the library, with the few
-// algorithms it lacks (a stable arc sort and the optimisation recipe) built
-// from its primitives.
+// The C interface over OpenFst: transducers, states, arcs, their iterators
+// and symbol tables. The algorithms are each in a unit of their own
+// (compose.cpp, optimize.cpp and its steps, shortest_path.cpp), so that no
+// unit compiles all of the library's heavy templates: one unit with all of
+// them took over a gigabyte of compiler memory.
 
-#include <fst/arcfilter.h>
-#include <fst/arcsort.h>
-#include <fst/compose.h>
-#include <fst/concat.h>
-#include <fst/connect.h>
-#include <fst/determinize.h>
-#include <fst/encode.h>
-#include <fst/minimize.h>
-#include <fst/project.h>
-#include <fst/properties.h>
-#include <fst/queue.h>
-#include <fst/rmepsilon.h>
-#include <fst/shortest-path.h>
-#include <fst/state-map.h>
-
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "handles.hpp"
 
@@ -55,41 +40,10 @@ struct VokraFstMutableArcIterator {
 
 namespace {
 
-// OpenFst's errors are fatal by default; here they become the transducer's
-// error property and a line on the standard error stream, so that the caller
-// can report them instead of the process ending.
-const bool g_errors_not_fatal = [] {
-    FLAGS_fst_error_fatal = false;
-    return true;
-}();
-
 Arc to_arc(const ArcRecord* r) { return Arc(r->ilabel, r->olabel, Weight(r->weight), r->nextstate); }
 
 ArcRecord* new_record(const Arc& a) {
     return new ArcRecord{a.ilabel, a.olabel, a.weight.Value(), a.nextstate};
-}
-
-bool known(const VectorFst* f, uint64_t bits) { return f->Properties(bits, false) != 0; }
-
-void rm_epsilon(VectorFst* f) { fst::RmEpsilon(f, true, Weight::Zero(), fst::kNoStateId, fst::kDelta); }
-
-void arc_sum(VectorFst* f) { fst::StateMap(f, fst::ArcSumMapper<Arc>(*f)); }
-
-void minimize(VectorFst* f) { fst::Minimize(f, static_cast<fst::MutableFst<Arc>*>(nullptr), fst::kDelta, false); }
-
-void determinize(VectorFst* f) {
-    const VectorFst copy(*f);
-    fst::Determinize(copy, f,
-                     fst::DeterminizeOptions<Arc>(fst::kDelta, Weight::Zero(), fst::kNoStateId, 0,
-                                                  fst::DETERMINIZE_FUNCTIONAL, false));
-}
-
-void encoded_determinize_minimize(VectorFst* f, uint32_t flags) {
-    fst::EncodeMapper<Arc> encoder(flags, fst::ENCODE);
-    fst::Encode(f, &encoder);
-    determinize(f);
-    minimize(f);
-    fst::Decode(f, encoder);
 }
 
 }  // namespace
@@ -177,85 +131,7 @@ void fst_mutable_arc_iterator_set_value(FstMutableArcIterator* it, const ArcReco
 void fst_mutable_arc_iterator_next(FstMutableArcIterator* it) { it->it.Next(); }
 void fst_mutable_arc_iterator_free(FstMutableArcIterator* it) { delete it; }
 
-void fst_concat(FstHandle first, FstHandle second) { fst::Concat(unwrap(first), *unwrap(second)); }
-
-FstHandle fst_compose(FstHandle first, FstHandle second) {
-    auto* out = new VectorFst();
-    fst::Compose(*unwrap(first), *unwrap(second), out);  // automatic filter, trimmed
-    return wrap(out);
-}
-
-void fst_transform(FstHandle h, int by_input) {
-    VectorFst* f = unwrap(h);
-    // OpenFst's own arc sort is not stable; arcs with equal labels must keep
-    // their order, so sort each state's copy with a stable sort and put it back.
-    const uint64_t before = f->Properties(fst::kFstProperties, false);
-    std::vector<Arc> arcs;
-    for (int s = 0; s < f->NumStates(); ++s) {
-        arcs.clear();
-        for (fst::ArcIterator<VectorFst> it(*f, s); !it.Done(); it.Next()) arcs.push_back(it.Value());
-        if (by_input) {
-            std::stable_sort(arcs.begin(), arcs.end(),
-                             [](const Arc& a, const Arc& b) { return a.ilabel < b.ilabel; });
-        } else {
-            std::stable_sort(arcs.begin(), arcs.end(),
-                             [](const Arc& a, const Arc& b) { return a.olabel < b.olabel; });
-        }
-        fst::MutableArcIterator<VectorFst> it(f, s);
-        for (const Arc& a : arcs) {
-            it.SetValue(a);
-            it.Next();
-        }
-    }
-    const uint64_t after = by_input ? fst::ILabelCompare<Arc>().Properties(before)
-                                    : fst::OLabelCompare<Arc>().Properties(before);
-    f->SetProperties(after, fst::kFstProperties);
-}
-
-void fst_project(FstHandle f, int to_output) {
-    fst::Project(unwrap(f), to_output ? fst::ProjectType::OUTPUT : fst::ProjectType::INPUT);
-}
-
-void fst_rm_epsilon(FstHandle f) { rm_epsilon(unwrap(f)); }
-
 void fst_remove_eps_local(FstHandle f) { remove_eps_local(unwrap(f)); }
-
-void fst_shortest_path(FstHandle input, FstHandle output, int n, bool unique, bool first_path) {
-    const VectorFst& in = *unwrap(input);
-    std::vector<Weight> distance;
-    fst::AnyArcFilter<Arc> filter;
-    fst::AutoQueue<Arc::StateId> queue(in, &distance, filter);
-    const fst::ShortestPathOptions<Arc, fst::AutoQueue<Arc::StateId>, fst::AnyArcFilter<Arc>> opts(
-        &queue, filter, n, unique, false, fst::kDelta, first_path, Weight::Zero(), fst::kNoStateId);
-    fst::ShortestPath(in, unwrap(output), &distance, opts);
-}
-
-void fst_optimize(FstHandle h) {
-    VectorFst* f = unwrap(h);
-    const bool acceptor = known(f, fst::kAcceptor);
-    if (!known(f, fst::kNoEpsilons)) rm_epsilon(f);
-    arc_sum(f);
-    if (known(f, fst::kIDeterministic)) {
-        minimize(f);
-        return;
-    }
-    const bool easy = known(f, fst::kAcyclic) || known(f, fst::kUnweighted) || known(f, fst::kUnweightedCycles);
-    if (acceptor) {
-        if (easy) {
-            determinize(f);
-            minimize(f);
-            return;
-        }
-        encoded_determinize_minimize(f, fst::kEncodeWeights);
-    } else {
-        if (easy) {
-            encoded_determinize_minimize(f, fst::kEncodeLabels);
-            return;
-        }
-        encoded_determinize_minimize(f, fst::kEncodeLabels | fst::kEncodeWeights);
-    }
-    arc_sum(f);
-}
 
 SymbolTableHandle symbol_table_read_text(const char* path) {
     return wrap(fst::SymbolTable::ReadText(std::string(path)));

@@ -19,7 +19,9 @@ namespace vokra::common {
 enum class RecvError { Empty, Timeout, Disconnected };
 enum class SendErrorKind { Full, Timeout, Disconnected };
 
-// A refused send gives the value back.
+// A refused send gives the value back. The senders make their refusal in
+// place: g++ 12 at -O3 takes a value moved through a temporary refusal for
+// one that may be uninitialised.
 template <class T>
 struct SendError {
     SendErrorKind kind;
@@ -70,7 +72,7 @@ public:
     std::expected<void, SendError<T>> try_send(T value) {
         std::unique_lock lock(state_->mutex);
         if (state_->receiver_alive && state_->full())
-            return std::unexpected(SendError<T>{SendErrorKind::Full, std::move(value)});
+            return std::unexpected<SendError<T>>(std::in_place, SendErrorKind::Full, std::move(value));
         return push(lock, std::move(value));
     }
 
@@ -90,7 +92,7 @@ public:
         std::unique_lock lock(state_->mutex);
         if (!state_->not_full.wait_for(lock, timeout,
                                        [&] { return !state_->receiver_alive || !state_->full(); }))
-            return std::unexpected(SendError<T>{SendErrorKind::Timeout, std::move(value)});
+            return std::unexpected<SendError<T>>(std::in_place, SendErrorKind::Timeout, std::move(value));
         return push(lock, std::move(value));
     }
 
@@ -112,7 +114,7 @@ public:
 private:
     std::expected<void, SendError<T>> push(std::unique_lock<std::mutex>& lock, T&& value) {
         if (!state_->receiver_alive)
-            return std::unexpected(SendError<T>{SendErrorKind::Disconnected, std::move(value)});
+            return std::unexpected<SendError<T>>(std::in_place, SendErrorKind::Disconnected, std::move(value));
         state_->queue.push_back(std::move(value));
         lock.unlock();
         state_->not_empty.notify_one();

@@ -60,12 +60,17 @@ public:
 
     Matches matches() const;
 
-private:
+    // The declared options in order of declaration: their configuration
+    // key, the option (names, help, value name, how often it may be given)
+    // and the built-in default.
     struct Declared {
         std::string key;
         CLI::Option* option;
         std::optional<std::string> default_value;
     };
+    const std::vector<Declared>& declared() const { return declared_; }
+
+private:
     CLI::App& app_;
     std::vector<Declared> declared_;
     std::map<std::string, std::string> aliases_;

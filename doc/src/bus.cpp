@@ -1,0 +1,270 @@
+// The bus page: the topics of each program and their payloads. The topic
+// paths are the bus library's, the payload fields those the records write,
+// required or not as the records' readers decide; what each field means is
+// kept here beside the example record.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parts.hpp"
+#include "tavrin/component_messages.hpp"
+#include "tavrin/messages/asr.hpp"
+#include "tavrin/messages/audio_server.hpp"
+#include "tavrin/messages/injection.hpp"
+#include "tavrin/topic.hpp"
+
+namespace vokra::reference {
+
+namespace json = vokra::common::json;
+using vokra::common::Error;
+
+namespace {
+
+// The example records, filled in full so that every field shows.
+const tavrin::AsrStartListeningMessage kStartListening{"kitchen", "3f1c0a52-session", 1766050200000};
+const tavrin::SiteMessage kSite{"kitchen", "3f1c0a52-session"};
+const tavrin::AsrToken kToken{"lights", 0.875f, 12, 18, {0.5f, 0.875f}};
+tavrin::TextCapturedMessage text_captured() {
+    std::vector<tavrin::AsrToken> tokens{{"turn", 0.9375f, 0, 4, {0.125f, 0.25f}},
+                                         {"on", 0.9375f, 5, 7, {0.25f, 0.375f}},
+                                         {"the", 0.75f, 8, 11, {0.375f, 0.5f}},
+                                         kToken};
+    return {"turn on the lights", 0.875f, std::move(tokens), 1.25f, "kitchen", "3f1c0a52-session"};
+}
+const tavrin::ErrorMessage kError{"3f1c0a52-session", "failed to start the session: no speech model", "kitchen"};
+const tavrin::ReplayRequestMessage kReplayRequest{"4c2e-replay", 1766050199500, "kitchen"};
+const tavrin::PlayFinishedMessage kPlayFinished{"9d41-sound", "kitchen"};
+tavrin::InjectionRequestMessage injection_request() {
+    tavrin::InjectionRequestMessage r;
+    tavrin::InjectionOperation op;
+    op.kind = tavrin::InjectionKind::Add;
+    op.values["room"] = {{"scullery", 1}};
+    r.operations.push_back(std::move(op));
+    r.lexicon["scullery"] = {"S K AH L ER IY"};
+    r.cross_language = "fr";
+    r.id = "request-1";
+    return r;
+}
+tavrin::InjectionStatusMessage injection_status() {
+    using namespace std::chrono;
+    return {tavrin::UtcDateTime{sys_days(2026y / December / 18), 9h + 30min + 5s + 120ms}};
+}
+tavrin::VersionMessage version() {
+    tavrin::VersionMessage v;
+    v.version.major = 1;
+    v.version.minor = 2;
+    v.version.patch = 1;
+    return v;
+}
+
+template <class T>
+PayloadExample example_of(std::string record, const T& value) {
+    const std::string text = tavrin::to_json(value);
+    return PayloadExample{std::move(record), text, [value](std::string_view candidate) -> std::expected<bool, Error> {
+                              auto read = tavrin::from_json_text<T>(candidate);
+                              if (!read) return std::unexpected(Error("the example does not read", read.error()));
+                              return *read == value;
+                          }};
+}
+
+// One record: its example and what each of its fields means.
+struct Record {
+    PayloadExample example;
+    std::vector<std::pair<std::string, std::string>> meanings;  // field, meaning
+};
+
+std::vector<Record> records() {
+    std::vector<Record> out;
+    out.push_back({example_of("AsrStartListening", kStartListening),
+                   {{"siteId", "the site whose audio to listen to"},
+                    {"sessionId", "the dialogue session the captured text belongs to"},
+                    {"startSignalMs", "the audio time (milliseconds since the Unix epoch) from which to listen; "
+                                      "earlier audio is asked of the audio server's replay"}}});
+    out.push_back({example_of("Site", kSite),
+                   {{"siteId", "the site"}, {"sessionId", "the dialogue session"}}});
+    out.push_back({example_of("TextCaptured", text_captured()),
+                   {{"text", "the recognised text"},
+                    {"likelihood", "the recogniser's confidence in the whole text, 0 to 1"},
+                    {"tokens", "the recognised words (see Token)"},
+                    {"seconds", "the length of the decoded audio in seconds"},
+                    {"siteId", "the site the audio came from"},
+                    {"sessionId", "the session of the start-listening request"}}});
+    out.push_back({example_of("Token", kToken),
+                   {{"value", "the word"},
+                    {"confidence", "the recogniser's confidence in the word, 0 to 1"},
+                    {"rangeStart", "where the word starts in the text, in characters"},
+                    {"rangeEnd", "where the word ends in the text (exclusive), in characters"},
+                    {"time", "the word's start and end in the decoded audio, in seconds"}}});
+    out.push_back({example_of("Error", kError),
+                   {{"sessionId", "the session (or the injection request's id) the error belongs to"},
+                    {"error", "what went wrong"},
+                    {"context", "where: the site, for the recogniser"}}});
+    out.push_back({example_of("Version", version()), {{"version", "the program's version"}}});
+    out.push_back({example_of("ReplayRequest", kReplayRequest),
+                   {{"requestId", "the request's id, carried by the replayed frames"},
+                    {"startAtMs", "the time (milliseconds since the Unix epoch) from which to replay"},
+                    {"siteId", "the site whose captured audio to replay"}}});
+    out.push_back({example_of("PlayFinished", kPlayFinished),
+                   {{"id", "the request id of the playBytes topic"}, {"siteId", "the site that played it"}}});
+    out.push_back({example_of("InjectionRequest", injection_request()),
+                   {{"operations", "what to add (see the injection request page)"},
+                    {"lexicon", "pronunciations of every new word; without it they are made by the grapheme-to-phoneme models"},
+                    {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
+                    {"id", "the request's id, named in an error"}}});
+    out.push_back({example_of("InjectionStatus", injection_status()),
+                   {{"lastInjectionDate", "when the newest injection was made (UTC), null before the first"}}});
+    return out;
+}
+
+std::string type_name(const json::Value& v) {
+    switch (v.type()) {
+        case json::Value::Type::Null: return "null";
+        case json::Value::Type::Bool: return "boolean";
+        case json::Value::Type::Int:
+        case json::Value::Type::UInt: return "integer";
+        case json::Value::Type::Float: return "number";
+        case json::Value::Type::String: return "string";
+        case json::Value::Type::Array: return "array";
+        case json::Value::Type::Object: return "object";
+    }
+    return "value";
+}
+
+// The fields of a record's example, each required when the record's reader
+// refuses the example without it.
+std::expected<std::string, Error> field_table(const Record& r) {
+    auto value = json::parse(r.example.json);
+    if (!value || !value->is_object()) return std::unexpected(Error("the example of " + r.example.record + " is no object"));
+    std::string out = "| Field | Type | Required | Meaning |\n|---|---|---|---|\n";
+    std::size_t described = 0;
+    for (const auto& [key, field] : value->as_object()) {
+        auto meaning = std::find_if(r.meanings.begin(), r.meanings.end(), [&](const auto& m) { return m.first == key; });
+        if (meaning == r.meanings.end())
+            return std::unexpected(Error("field " + key + " of " + r.example.record + " has no meaning written"));
+        ++described;
+        json::Value without = json::Value::object();
+        for (const auto& [k, v] : value->as_object())
+            if (k != key) without.set(k, v);
+        auto read = r.example.reads_back(without.dump());
+        out += "| `" + key + "` | " + type_name(field) + " | " + (read ? "no" : "yes") + " | " +
+               table_cell(meaning->second) + " |\n";
+    }
+    if (described != r.meanings.size())
+        return std::unexpected(Error(r.example.record + " describes a field its example does not have"));
+    return out;
+}
+
+struct TopicUse {
+    std::string_view program;
+    bool publishes;
+    tavrin::ProtocolTopic topic;
+    std::string_view payload;  // a record of the payload list, "empty" or "WAV"
+    std::string_view when;
+};
+
+std::vector<TopicUse> topic_uses() {
+    using namespace tavrin;
+    const std::optional<std::string> site = "{site}";
+    auto audio = [&](AudioServerCommand c) { return AudioServerTopic{site, std::move(c)}; };
+    return {
+        {"vokra-audio-server", true, audio(AudioServerCommand::audio_frame()), "WAV",
+         "every captured frame, unless capture is off (`disable_capture`, toggled off)"},
+        {"vokra-audio-server", false, audio(AudioServerCommand::play_bytes("{request id}")), "WAV",
+         "plays the sound, unless playback is off (`disable_playback`)"},
+        {"vokra-audio-server", true, audio(AudioServerCommand::play_finished()), "PlayFinished",
+         "once a sound has been played"},
+        {"vokra-audio-server", false, AudioServerTopic{std::nullopt, AudioServerCommand::toggle_on()}, "Site",
+         "starts capture on the site named in the payload"},
+        {"vokra-audio-server", false, AudioServerTopic{std::nullopt, AudioServerCommand::toggle_off()}, "Site",
+         "stops capture on the site named in the payload"},
+        {"vokra-audio-server", false, audio(AudioServerCommand::replay_request()), "ReplayRequest",
+         "answered with the frames captured since the time asked"},
+        {"vokra-audio-server", true, audio(AudioServerCommand::replay_response()), "WAV",
+         "one replayed frame (its request id and count in the WAV's own chunk)"},
+
+        {"vokra-asr", false, AsrTopic{AsrCommand::StartListening}, "AsrStartListening",
+         "starts recognising the site's audio"},
+        {"vokra-asr", false, AsrTopic{AsrCommand::StopListening}, "Site", "stops recognising the site's audio"},
+        {"vokra-asr", false, AsrTopic{AsrCommand::Reload}, "empty", "takes the newest injected speech model"},
+        {"vokra-asr", false, AsrTopic{AsrCommand::ToggleOn}, "empty", "logged, otherwise ignored"},
+        {"vokra-asr", false, AsrTopic{AsrCommand::ToggleOff}, "empty", "logged, otherwise ignored"},
+        {"vokra-asr", false, audio(AudioServerCommand::audio_frame()), "WAV",
+         "the audio of each site of `audio` given as `site@mqtt` (`+@mqtt`: every site)"},
+        {"vokra-asr", true, audio(AudioServerCommand::replay_request()), "ReplayRequest",
+         "at the start of listening, for the audio since `startSignalMs` (not with "
+         "`no_vokra_audio_server_replay`)"},
+        {"vokra-asr", false, audio(AudioServerCommand::replay_response()), "WAV",
+         "the replayed audio (not with `no_vokra_audio_server_replay`)"},
+        {"vokra-asr", true, AsrTopic{AsrCommand::TextCaptured}, "TextCaptured", "the text of a finished utterance"},
+        {"vokra-asr", true, AsrTopic{AsrCommand::PartialTextCaptured}, "TextCaptured",
+         "the text so far, every `partial_period_ms`, with `partial` only"},
+        {"vokra-asr", true, ComponentTopic{std::nullopt, ProtocolComponent::Asr, ComponentCommand::Error}, "Error",
+         "a listening session that could not start or went wrong"},
+
+        {"vokra-injection", false, InjectionTopic{InjectionCommand::Perform}, "InjectionRequest",
+         "injects the request (one at a time, in order)"},
+        {"vokra-injection", false, InjectionTopic{InjectionCommand::StatusRequest}, "empty",
+         "answered on the status topic"},
+        {"vokra-injection", true, InjectionTopic{InjectionCommand::Status}, "InjectionStatus",
+         "the answer to a status request"},
+        {"vokra-injection", true, ComponentTopic{std::nullopt, ProtocolComponent::Injection, ComponentCommand::Error},
+         "Error", "a refused or failed request that has an `id`"},
+        {"vokra-injection", false,
+         ComponentTopic{std::nullopt, ProtocolComponent::Injection, ComponentCommand::VersionRequest}, "empty",
+         "answered on the version topic"},
+        {"vokra-injection", true, ComponentTopic{std::nullopt, ProtocolComponent::Injection, ComponentCommand::Version},
+         "Version", "the answer to a version request"},
+        {"vokra-injection", true, AsrTopic{AsrCommand::Reload}, "empty",
+         "after each injection (and after mending an interrupted one at start)"},
+        {"vokra-injection", true, NluTopic{NluCommand::Reload}, "empty", "with the speech model's reload"},
+    };
+}
+
+std::string payload_cell(std::string_view payload) {
+    if (payload == "empty") return "empty";
+    if (payload == "WAV") return "WAV file (bytes)";
+    std::string anchor(payload);
+    std::transform(anchor.begin(), anchor.end(), anchor.begin(), [](unsigned char c) { return std::tolower(c); });
+    return "[" + std::string(payload) + "](#" + anchor + ")";
+}
+
+}  // namespace
+
+std::vector<PayloadExample> payload_examples() {
+    std::vector<PayloadExample> out;
+    for (Record& r : records()) out.push_back(std::move(r.example));
+    return out;
+}
+
+std::expected<void, Error> add_bus_parts(std::map<std::string, std::string>& parts) {
+    const std::vector<TopicUse> uses = topic_uses();
+    const std::vector<Record> known = records();
+    for (const std::string_view program : {"vokra-audio-server", "vokra-asr", "vokra-injection"}) {
+        std::string table = "| | Topic | Payload | When |\n|---|---|---|---|\n";
+        for (const TopicUse& u : uses) {
+            if (u.program != program) continue;
+            const bool listed = u.payload == "empty" || u.payload == "WAV" ||
+                                std::any_of(known.begin(), known.end(),
+                                            [&](const Record& r) { return r.example.record == u.payload; });
+            if (!listed) return std::unexpected(Error("payload " + std::string(u.payload) + " is not described"));
+            table += std::string("| ") + (u.publishes ? "publishes" : "subscribes") + " | `" +
+                     tavrin::topic_to_path(u.topic) + "` | " + payload_cell(u.payload) + " | " + table_cell(u.when) +
+                     " |\n";
+        }
+        parts["bus-" + std::string(program)] = table;
+    }
+    std::string payloads;
+    for (const Record& r : known) {
+        auto fields = field_table(r);
+        if (!fields) return std::unexpected(fields.error());
+        auto value = json::parse(r.example.json);
+        payloads += "### " + r.example.record + "\n\n" + *fields + "\n```json\n" + pretty_json(*value) + "\n```\n\n";
+    }
+    payloads.pop_back();
+    parts["bus-payloads"] = payloads;
+    return {};
+}
+
+}  // namespace vokra::reference
