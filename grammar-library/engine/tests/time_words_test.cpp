@@ -44,5 +44,34 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
     }
 }
 
+// Words that share their first byte, and words that start beyond ASCII,
+// are each found where they lie.
+TEST(TimeChangingWords, WordsOfOneFirstByteAndBeyondAscii) {
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    constexpr std::string_view kWords[] = {"mais tarde", "mais cedo", "à noite", "am", "ao fim do dia"};
+    ASSERT_TRUE(b.set_time_changing_words(kWords));
+    const RuleSet rules = std::move(b).build();
+    struct Case {
+        const char* text;
+        std::uint32_t start, end;
+        TimeWords where;
+    };
+    const Case cases[] = {
+        {"hoje mais tarde", 0, 4, TimeWords::Unread},
+        {"mais cedo hoje", 10, 14, TimeWords::Unread},
+        {"ontem à noite", 0, 5, TimeWords::Unread},
+        {"amanhã ao fim do dia", 0, 7, TimeWords::Unread},
+        {"às 8 am", 0, 8, TimeWords::Read},
+        // "am" inside a word, and words apart from the time.
+        {"amanhã às 8", 0, 13, TimeWords::None},
+        {"hoje e depois mais tarde", 0, 4, TimeWords::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)
+            << c.text << " [" << c.start << ", " << c.end << ")";
+    }
+}
+
 }  // namespace
 }  // namespace grammar
