@@ -201,25 +201,40 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     return {};
 }
 
+// The words are few and short: each place near a time that one of them
+// may start at is found by its byte, and the words starting with that byte
+// are compared there.
+struct TimeChangingWords {
+    // Grouped by their first byte: those starting with byte b are
+    // words[first[b]] to words[first[b + 1]].
+    std::vector<std::string> words;
+    std::array<std::uint16_t, 257> first{};
+    // Whether some word starts with byte b.
+    std::array<bool, 256> starts{};
+    std::uint32_t longest = 0;
+};
+
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
-    // One alternation of the words, each written as plain text, the longest
-    // first: the alternation takes the first word that matches, and a word
-    // that starts a longer one ("새벽" of "새벽에") would hide it.
-    std::vector<std::string_view> longest_first(words.begin(), words.end());
-    std::stable_sort(longest_first.begin(), longest_first.end(),
-                     [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-    std::string source = "(?:";
-    for (std::size_t i = 0; i < longest_first.size(); ++i) {
-        if (i > 0) source += '|';
-        for (const char c : longest_first[i]) {
-            if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) source += '\\';
-            source += c;
-        }
+    auto list = std::make_shared<TimeChangingWords>();
+    for (const std::string_view w : words) {
+        if (w.empty()) return std::unexpected(message_error("a time-changing word is empty"));
+        list->words.emplace_back(w);
+        list->longest = std::max(list->longest, static_cast<std::uint32_t>(w.size()));
+        list->starts[static_cast<unsigned char>(w.front())] = true;
     }
-    source += ')';
-    auto re = Regex::compile(source);
-    if (!re) return std::unexpected(std::move(re).error());
-    time_changing_words_ = std::make_shared<const Regex>(std::move(*re));
+    // By first byte, and the longest first among those: a word that starts
+    // a longer one ("새벽" of "새벽에") is tried after it.
+    std::stable_sort(list->words.begin(), list->words.end(), [](const std::string& a, const std::string& b) {
+        const auto fa = static_cast<unsigned char>(a.front()), fb = static_cast<unsigned char>(b.front());
+        return fa != fb ? fa < fb : a.size() > b.size();
+    });
+    std::size_t i = 0;
+    for (std::size_t b = 0; b < 256; ++b) {
+        list->first[b] = static_cast<std::uint16_t>(i);
+        while (i < list->words.size() && static_cast<unsigned char>(list->words[i].front()) == b) ++i;
+    }
+    list->first[256] = static_cast<std::uint16_t>(i);
+    time_changing_words_ = std::move(list);
     return {};
 }
 
@@ -250,6 +265,17 @@ std::uint32_t skip_white_space(std::string_view text, std::uint32_t at) {
     return at;
 }
 
+// The offset where the white space that ends at `at` begins.
+std::uint32_t white_space_start(std::string_view text, std::uint32_t at) {
+    while (at > 0) {
+        std::uint32_t prev = at - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+        if (!is_white_space(decode_at(text, prev).cp)) break;
+        at = prev;
+    }
+    return at;
+}
+
 // The longest cue before a value: a few words.
 constexpr std::uint32_t kCueBytes = 32;
 
@@ -265,13 +291,7 @@ bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::ui
     }
     if (cues.time_before) {
         // The cue ends where the white space before the value begins.
-        std::uint32_t cue_end = start;
-        while (cue_end > 0) {
-            std::uint32_t prev = cue_end - 1;
-            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-            if (!is_white_space(decode_at(text, prev).cp)) break;
-            cue_end = prev;
-        }
+        const std::uint32_t cue_end = white_space_start(text, start);
         if (cue_end == start && cue_end > 0) return false;  // glued to the word before
         const std::uint32_t lowest = cue_end > kCueBytes ? cue_end - kCueBytes : 0;
         for (std::uint32_t at = lowest; at < cue_end; ++at) {
@@ -351,27 +371,35 @@ bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::ui
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start,
                                                   std::uint32_t end) const {
     if (joined_to_unread_digits(text, start, end)) return TimeWords::Unread;
-    if (!time_changing_words_ || !time_changing_words_->may_match(text)) return TimeWords::None;
+    if (!time_changing_words_ || end > text.size() || start > end) return TimeWords::None;
+    // Asked of every time a sentence reports: only the places a word could
+    // touch the range from are looked at, from the longest word's length
+    // before the white space ahead of it to the end of the white space after
+    // it, and where a word lies is settled before its boundaries are checked.
+    const TimeChangingWords& list = *time_changing_words_;
+    const std::uint32_t ahead = white_space_start(text, start);
+    const std::uint32_t behind = skip_white_space(text, end);
+    const auto ascii_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     TimeWords found = TimeWords::None;
-    time_changing_words_->for_each_match(
-        text,
-        [&](const Captures& m) {
-            const ByteRange w = *m[0];
-            if (!match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) return true;
-            if (w.start >= start && w.end <= end) {
-                found = TimeWords::Read;
-                return true;
+    for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at <= behind && at < text.size(); ++at) {
+        const auto b = static_cast<unsigned char>(text[at]);
+        // A word of letters does not start right after a letter.
+        if (!list.starts[b] || (at > 0 && ascii_letter(text[at - 1]) && ascii_letter(text[at]))) continue;
+        for (std::uint16_t k = list.first[b]; k < list.first[b + 1]; ++k) {
+            const std::string& word = list.words[k];
+            if (word.size() > text.size() - at || (word.size() > 1 && text[at + 1] != word[1]) ||
+                std::memcmp(text.data() + at, word.data(), word.size()) != 0) {
+                continue;
             }
-            const bool beside = w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
-                                               : w.end > start || whitespace_only_between_offsets(w.end, start, text);
-            if (beside) {
-                found = TimeWords::Unread;
-                return false;
-            }
-            // Matches come left to right: none after this one can touch.
-            return w.start < end;
-        },
-        Regex::Utf8::Trusted);
+            const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
+            const bool inside = w.start >= start && w.end <= end;
+            const bool beside = !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
+                                                           : w.end > start || whitespace_only_between_offsets(w.end, start, text));
+            if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) continue;
+            if (beside) return TimeWords::Unread;
+            found = TimeWords::Read;
+        }
+    }
     return found;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grammar/testing/corpus.hpp"
@@ -21,9 +22,9 @@ struct Case {
 
 // Every entity of each sentence as "span = value", in any order, on a
 // Wednesday morning in Madrid.
-void expect_entities(const std::vector<Case>& cases) {
+void expect_entities(const std::vector<Case>& cases, std::string_view reference = "2026-03-18 10:00:00") {
     for (const auto& c : cases) {
-        auto got = testing::extracted(Language::ES, c.sentence, kAllOutputKinds, "2026-03-18 10:00:00", "Europe/Madrid");
+        auto got = testing::extracted(Language::ES, c.sentence, kAllOutputKinds, reference, "Europe/Madrid");
         auto wanted = c.entities;
         std::sort(got.begin(), got.end());
         std::sort(wanted.begin(), wanted.end());
@@ -117,11 +118,11 @@ TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
         {"fin de día", {"fin de día = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 21:00:00 +01:00, Exact, latent: true)"}},
         {"el fin de semana", {"el fin de semana = Between(2026-03-20 18:00:00 +01:00, 2026-03-23 00:00:00 +01:00, Exact, latent: false)"}},
         {"esta tarde", {"esta tarde = Between(2026-03-18 12:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},
-        {"más tarde esta semana", {"esta semana = Time(2026-03-16 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {"más tarde esta semana", {}},
         {"una tarde de verano", {"verano = Between(2026-06-21 00:00:00 +02:00, 2026-09-24 00:00:00 +02:00, Exact, latent: false)"}},
-        // The range is not read: its second date alone, and no piece of the
-        // first taken for a date or a number.
-        {"10/1-11/2/2017", {"11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // The range is not read, nor any piece of it taken for a date or a
+        // number.
+        {"10/1-11/2/2017", {}},
         {"12/05/2026", {"12/05/2026 = Time(2026-05-12 00:00:00 +02:00, Day, Exact, latent: false)"}},
         // Two bare hours are a range when one is on the 24-hour clock; "a"
         // after a count in digits is no clock time.
@@ -135,6 +136,42 @@ TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
         {"de 3:00 a 4:00 mañana",
          {"de 3:00 a 4:00 mañana = Between(2026-03-19 03:00:00 +01:00, 2026-03-19 04:00:00 +01:00, Exact, latent: false)"}},
     });
+}
+
+// Words no rule reads that change a time beside them ("más tarde", "de
+// madrugada", "a mediados de") leave it unreported; "tarde" after a verb is
+// late, no afternoon; two number words before a unit are no clock time; the
+// end of a range of dates in digits is no date of its own. Said on
+// Wednesday 16 December 2026 at 09:30.
+TEST(SpanishReadings, WordsThatChangeATimeAndNumbersThatAreNoTime) {
+    constexpr const char* kMorning = "2026-12-16 09:30:00";
+    expect_entities(
+        {
+            {"hoy más tarde", {}},
+            {"el viernes más tarde", {}},
+            {"mañana más temprano", {}},
+            {"hoy", {"hoy = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)"}},
+            {"llegaré tarde", {}},
+            {"llegaré tarde mañana", {"mañana = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+            {"esta noche tarde", {"esta noche = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+            {"mañana tarde", {"mañana tarde = Between(2026-12-17 12:00:00 +01:00, 2026-12-17 19:00:00 +01:00, Exact, latent: false)"}},
+            {"esta tarde", {"esta tarde = Between(2026-12-16 12:00:00 +01:00, 2026-12-16 19:00:00 +01:00, Exact, latent: false)"}},
+            {"el sábado por la tarde", {"el sábado por la tarde = Between(2026-12-19 12:00:00 +01:00, 2026-12-19 19:00:00 +01:00, Exact, latent: false)"}},
+            {"fin de día", {"fin de día = Between(2026-12-16 17:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
+            {"mañana de madrugada", {}},
+            {"mañana temprano", {}},
+            {"a las 3 de la madrugada", {"a las 3 de la madrugada = Time(2026-12-17 03:00:00 +01:00, Hour, Exact, latent: false)"}},
+            {"a mediados de mayo", {}},
+            {"a finales de enero", {"a finales de enero = Between(2027-01-25 00:00:00 +01:00, 2027-02-01 00:00:00 +01:00, Exact, latent: false)"}},
+            {"tengo veinte treinta años", {"veinte = Integer(20)", "treinta años = Duration(Period { Year: 30 }, Exact)"}},
+            {"son tres veinte euros", {"tres = Integer(3)", "veinte euros = AmountOfMoney(20, Exact, \"EUR\")"}},
+            {"tres veinte", {"tres veinte = Time(2026-12-16 15:20:00 +01:00, Minute, Exact, latent: false)"}},
+            {"a las tres veinte", {"a las tres veinte = Time(2026-12-16 15:20:00 +01:00, Minute, Exact, latent: false)"}},
+            {"10/1-11/2/2017", {}},
+            {"del 10/1 al 11/2/2017", {"del 10/1 al 11/2/2017 = Between(2017-01-10 00:00:00 +01:00, 2017-02-12 00:00:00 +01:00, Exact, latent: false)"}},
+            {"11/2/2017", {"11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        },
+        kMorning);
 }
 
 TEST(SpanishReadings, FractionsAreReadWhole) {

@@ -281,10 +281,11 @@ std::string at(std::string_view span, std::string_view moment, std::string_view 
            ", Exact, latent: false)";
 }
 
-void expect_times(std::span<const Reported> cases) {
+void expect_times(std::span<const Reported> cases, std::string_view reference = "2026-03-23 16:12:00",
+                  std::string_view zone = "UTC") {
     for (const Language language : {Language::PT_PT, Language::PT_BR}) {
         for (const auto& c : cases) {
-            auto got = testing::extracted(language, c.sentence, OutputKind::Time, "2026-03-23 16:12:00", "UTC");
+            auto got = testing::extracted(language, c.sentence, OutputKind::Time, reference, zone);
             auto wanted = c.times;
             std::sort(got.begin(), got.end());
             std::sort(wanted.begin(), wanted.end());
@@ -446,11 +447,41 @@ TEST(PortugueseReadings, DaysDatesYearsAndTheWeekEndWithoutDe) {
         // Another week-end than the coming one is not read as if it were.
         {"o próximo fim de semana", {}},
         {"o fim de semana passado", {}},
-        // A date that runs on into more digits is no date of its own.
-        {"10/1-11/2/2017", {at("11/2/2017", "2017-02-11 00:00:00", "Day")}},
+        // A date that runs on into more digits is no date of its own, nor
+        // is the end of such a range.
+        {"10/1-11/2/2017", {}},
         {"31/12-2019", {at("31/12-2019", "2019-12-31 00:00:00", "Day")}},
     };
     expect_times(cases);
+}
+
+// Words no rule reads that change a time beside them ("mais tarde", "no fim
+// do dia") leave it unreported; "de" names the half of the day as "da"
+// does; two number words before a unit are no clock time; the end of a
+// range of dates in digits is no date of its own. Said on Wednesday 16
+// December 2026 at 09:30 in Lisbon.
+TEST(PortugueseReadings, WordsThatChangeATimeAndNumbersThatAreNoTime) {
+    const Reported cases[] = {
+        {"mais tarde hoje", {}},
+        {"hoje mais tarde", {}},
+        {"amanhã mais cedo", {}},
+        {"amanhã no fim do dia", {}},
+        {"hoje ao fim da tarde", {}},
+        {"hoje", {at("hoje", "2026-12-16 00:00:00", "Day")}},
+        {"amanhã às 8h", {at("amanhã às 8h", "2026-12-17 08:00:00", "Hour")}},
+        {"às 7 de manhã", {at("às 7 de manhã", "2026-12-17 07:00:00", "Hour")}},
+        {"às 7 da manhã", {at("às 7 da manhã", "2026-12-17 07:00:00", "Hour")}},
+        {"às 3 de tarde", {at("às 3 de tarde", "2026-12-16 15:00:00", "Hour")}},
+        {"às 9 de noite", {at("às 9 de noite", "2026-12-16 21:00:00", "Hour")}},
+        {"às 8 horas am", {at("às 8 horas am", "2026-12-17 08:00:00", "Hour")}},
+        {"tenho vinte e trinta anos", {}},
+        {"são duas e vinte pessoas", {}},
+        {"às duas e vinte", {at("às duas e vinte", "2026-12-16 14:20:00", "Minute")}},
+        {"uma e trinta", {at("uma e trinta", "2026-12-16 13:30:00", "Minute")}},
+        {"de 10/1 a 11/2/2017", {between("de 10/1 a 11/2/2017", "2017-01-10 00:00:00", "2017-02-12 00:00:00")}},
+        {"11/2/2017", {at("11/2/2017", "2017-02-11 00:00:00", "Day")}},
+    };
+    expect_times(cases, "2026-12-16 09:30:00", "Europe/Lisbon");
 }
 
 // Fractions in words are read whole, not as the number before them.

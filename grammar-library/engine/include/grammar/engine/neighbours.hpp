@@ -38,11 +38,23 @@ inline std::string_view word_after(std::string_view sentence, std::size_t offset
 inline bool follows_one_of(std::string_view sentence, std::size_t offset, std::span<const std::string_view> phrases) {
     std::string_view before = sentence.substr(0, offset);
     before = before.substr(0, before.find_last_not_of(" \t") + 1);
+    if (before.empty()) return false;
+    // Asked of every clock time: the last byte turns most phrases away
+    // before a comparison.
     return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view p) {
-        if (!before.ends_with(p)) return false;
+        if (p.empty() || p.back() != before.back() || !before.ends_with(p)) return false;
         const std::size_t start = before.size() - p.size();
         return start == 0 || before[start - 1] == ' ' || before[start - 1] == '\t';
     });
+}
+
+// True when a digit and "-" or "/" come right before `offset`: what starts
+// there ends a range of dates in digits ("11/2/2017" in "10/1-11/2/2017").
+inline bool ends_a_digit_range(std::string_view sentence, std::size_t offset) {
+    if (offset < 2 || offset > sentence.size()) return false;
+    const char joint = sentence[offset - 1];
+    const char digit = sentence[offset - 2];
+    return (joint == '-' || joint == '/') && digit >= '0' && digit <= '9';
 }
 
 // True when the text from `start` to `end` holds no digit: it was said in

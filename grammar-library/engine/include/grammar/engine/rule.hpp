@@ -176,6 +176,10 @@ struct CompiledReadingCues {
     std::optional<Regex> particles;
 };
 
+// The words of RuleSetBuilder::set_time_changing_words, as the rule set
+// looks for them.
+struct TimeChangingWords;
+
 class RuleSet {
 public:
     RuleSet(SymbolTable symbols, std::vector<RulePtr> composition, std::vector<RulePtr> terminal,
@@ -239,7 +243,7 @@ public:
     // when one lies wholly inside it; else None.
     enum class TimeWords : std::uint8_t { None, Read, Unread };
     TimeWords time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end) const;
-    void set_time_changing_words(std::shared_ptr<const Regex> words) noexcept {
+    void set_time_changing_words(std::shared_ptr<const TimeChangingWords> words) noexcept {
         time_changing_words_ = std::move(words);
     }
 
@@ -250,7 +254,7 @@ private:
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
-    std::shared_ptr<const Regex> time_changing_words_;
+    std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::vector<std::uint32_t> composition_kinds_;
     std::vector<std::vector<const Regex*>> composition_texts_;
     std::vector<std::vector<const Regex*>> terminal_texts_;
@@ -300,7 +304,7 @@ public:
     // beside them: parts of the day, 12-hour markers, "end of". Where the
     // rules read a word with the time it changes, the value holds it; where
     // they do not, the time it touches is not reported
-    // (RuleSet::time_range_is_touched_by_unread_word). Written in lower case,
+    // (RuleSet::time_changing_words_at). Written in lower case,
     // matched whole; they add no symbol.
     GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words);
 
@@ -318,7 +322,7 @@ private:
     BoundaryList match_boundaries_;
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
-    std::shared_ptr<const Regex> time_changing_words_;
+    std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;

@@ -42,9 +42,19 @@ bool after_digits(std::string_view sentence, std::size_t offset) {
     return end != std::string_view::npos && sentence[end] >= '0' && sentence[end] <= '9';
 }
 
-// A latent hour and minutes both said in words, the minutes ten or more.
+// Words that count what a number before them counts: "veinte treinta años"
+// is no 20:30.
+constexpr std::string_view kUnitWords[] = {
+    "años",   "meses",  "días",  "dias",    "semanas", "horas",  "minutos",   "segundos", "euros",
+    "céntimos", "dólares", "pesos", "grados", "personas", "kilos", "gramos", "metros",  "kilómetros",
+    "litros", "veces",
+};
+
+// A latent hour and minutes both said in words, the minutes ten or more,
+// and no unit after them.
 bool spoken_hour_and_minutes(const Time& h, const Rel& m, std::string_view sentence) {
-    return m->minutes >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end);
+    return m->minutes >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
+           !is_one_of(word_after(sentence, m.byte_range().end), kUnitWords);
 }
 
 GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
@@ -181,10 +191,14 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
                     .produce(produce::numeric_date(1, 2, 3)));
     // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
-    // is a piece of a range or of a longer date, no date of its own.
+    // is a piece of a range or of a longer date, no date of its own; nor is
+    // the end of such a range ("11/2/2017"), which no rule reads whole.
     VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy")
                     .text(R"((0?[1-9]|[12]\d|3[01])[-\./](0?[1-9]|1[0-2])[-\./](\d{2,4})(?![-/.]\d))")
-                    .produce(produce::numeric_date(3, 2, 1)));
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (ends_a_digit_range(sentence, m.byte_range.start)) return std::unexpected(rule_error());
+                        return produce::numeric_date(3, 2, 1)(m);
+                    }));
     VOKRA_TRY(b.rule("dd/mm")
                     .text(R"((0?[1-9]|[12]\d|3[01])[\./](1[0-2]|0?[1-9])(?![-/.]\d))")
                     .produce(produce::numeric_month_day(2, 1)));

@@ -25,7 +25,15 @@ bool after_a_number(std::string_view sentence, std::size_t offset) {
     return is_one_of(word, kSmallNumbers) || (!word.empty() && word.back() >= '0' && word.back() <= '9');
 }
 
-constexpr std::string_view kNotThisAfternoon[] = {"más", "mas", "muy", "tan", "una", "cada"};
+// Bare "tarde" is an afternoon only after a day or a word that places it
+// ("mañana tarde", "esta tarde", "de tarde"); elsewhere it is late
+// ("llegaré tarde", "más tarde") or some afternoon ("una tarde", "cada
+// tarde").
+constexpr std::string_view kBeforeAnAfternoon[] = {
+    "esta",   "esa",    "de",        "por",    "en",      "a",      "hoy",     "ayer",   "anteayer",
+    "mañana", "manana", "lunes",     "martes", "miércoles", "miercoles", "jueves", "viernes", "sábado",
+    "sabado", "domingo",
+};
 
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
@@ -60,11 +68,13 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after work").text("después del trabajo|al salir de trabajar").produce(
         produce::hours_today(17, 21, PartOfDayForm::Evening)));
     // "más tarde esta semana" is later this week, "una tarde de verano" a
-    // summer afternoon: neither is this afternoon.
+    // summer afternoon, "llegaré tarde" late: none is this afternoon.
     VOKRA_TRY(b.rule("afternoon")
                     .text("(?:la )?tarde")
                     .produce([afternoon](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (follows_one_of(sentence, m.byte_range.start, kNotThisAfternoon)) {
+                        const std::size_t start = m.byte_range.start;
+                        if (!m.whole().starts_with("la") && start > 0 &&
+                            !is_one_of(word_before(sentence, start), kBeforeAnAfternoon)) {
                             return std::unexpected(rule_error());
                         }
                         return produce::hours(12, 19, afternoon, true)(m);

@@ -5,6 +5,24 @@
 
 namespace grammar::es {
 
+namespace {
+
+// Words that change the time beside them (later, earlier, the small hours,
+// the middle of a month): a time they touch that the rules do not read with
+// them is not reported ("hoy más tarde" is not all of today). One line a
+// word.
+constexpr std::string_view kTimeChangingWords[] = {
+    "más tarde",
+    "mas tarde",
+    "más temprano",
+    "mas temprano",
+    "mañana temprano",
+    "de madrugada",
+    "mediados de",
+};
+
+}  // namespace
+
 GrammarResult<RuleSet> build_rules_es_main() {
     RuleSetBuilder b = make_rule_set_builder(Language::ES);
     VOKRA_TRY(build_rules_es_numbers(b));
@@ -23,6 +41,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
     }));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
 }
 

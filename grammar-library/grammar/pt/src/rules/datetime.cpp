@@ -41,8 +41,15 @@ constexpr std::string_view kBeforeDuration[] = {
     "demora",  "demoram",   "demorou",   "leva",     "levam",   "levou",    "quase", "faltam",
 };
 
+// The last words of those phrases: most clock times follow none of them.
+constexpr std::string_view kLastBeforeDuration[] = {
+    "a",   "de",   "há",  "ha",    "em",    "por",    "durante", "após",   "apos",   "dura", "duram", "durou",
+    "demora", "demoram", "demorou", "leva", "levam", "levou", "quase", "faltam",
+};
+
 bool counts_a_duration(const Text& m, std::string_view sentence) {
-    return follows_one_of(sentence, m.byte_range.start, kBeforeDuration);
+    return is_one_of(word_before(sentence, m.byte_range.start), kLastBeforeDuration) &&
+           follows_one_of(sentence, m.byte_range.start, kBeforeDuration);
 }
 
 // An hour below 12 written with ":" or "." or in words may be meant on
@@ -69,7 +76,7 @@ enum class Half : std::uint8_t { Morning, Afternoon, Night };
 // A clock time in the half of the day a word after it names: "am", "da
 // manhã" and "da madrugada" the morning; "pm" and "da tarde" the
 // afternoon; "da noite" the evening, or the small hours for 1 to 5, and
-// "12 da noite" is midnight.
+// "12 da noite" is midnight. "de" says the same as "da" ("às 7 de manhã").
 GrammarResult<Dimension> in_half_named(const Time& t, const Text& w, Half half) {
     VOKRA_TRY_ASSIGN(const TimeValue clock_time, on_twelve_hour_clock(*t));
     if (half == Half::Night) {
@@ -83,11 +90,20 @@ GrammarResult<Dimension> in_half_named(const Time& t, const Text& w, Half half) 
                                  : produce::in_afternoon_half(w, Time{clock_time, t.node});
 }
 
-// Two bare numbers are a clock time only when both are said in words and
-// the minutes count ten or more ("três e vinte" is 3:20; "vinte e cinco" is
-// 25, "7 e 15" two numbers).
+// Words that count what a number before them counts: "três e cinquenta
+// euros" is no 3:50.
+constexpr std::string_view kUnitWords[] = {
+    "anos",    "meses",   "dias",    "semanas", "horas", "minutos", "segundos", "euros",  "cêntimos",
+    "centavos", "reais",  "dólares", "graus",   "pessoas", "quilos", "gramas",  "metros", "quilómetros",
+    "quilômetros", "litros", "vezes",
+};
+
+// Two bare numbers are a clock time only when both are said in words, the
+// minutes count ten or more and no unit follows ("três e vinte" is 3:20;
+// "vinte e cinco" is 25, "7 e 15" two numbers).
 bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sentence) {
-    return m->value >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end);
+    return m->value >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
+           !is_one_of(word_after(sentence, m.byte_range().end), kUnitWords);
 }
 
 // Words after a number of minutes before the hour they count to.
@@ -140,10 +156,14 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     // Day, month and year is the written order: a date whose first group has
     // two digits is never read year first ("25-12-20" is 25 December 2020).
     // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
-    // is a piece of a range, no date of its own.
+    // is a piece of a range, no date of its own; nor is the end of such a
+    // range ("11/2/2017"), which no rule reads whole.
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")
                   .text(R"((3[01]|[12]\d|0?[1-9])[-/.](0?[1-9]|1[0-2])[-/.](\d{2,4})(?![-/.]\d))")
-                  .produce(produce::numeric_date(3, 2, 1)));
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (ends_a_digit_range(sentence, m.byte_range.start)) return std::unexpected(rule_error());
+                      return produce::numeric_date(3, 2, 1)(m);
+                  }));
     VOKRA_TRY(b.rule("yyyy-mm-dd")
                   .text(R"((\d{4})-(0?[1-9]|1[0-2])-(3[01]|[12]\d|0?[1-9]))")
                   .produce(produce::numeric_date(1, 2, 3)));
@@ -216,7 +236,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     // --- the half of the day after a clock time -----------------------------------------------------
     VOKRA_TRY(b.rule("<time-of-day> am|pm|in the <part-of-day>")
                   .time(time_of_day)
-                  .text(R"(([ap])\.?m\.?|da (manh[ãa]|madrugada|tarde|noite))")
+                  .text(R"(([ap])\.?m\.?|d[ae] (manh[ãa]|madrugada|tarde|noite))")
                   .produce([](const Time& t, const Text& w) -> GrammarResult<Dimension> {
                       if (w.has(1)) {
                           VOKRA_TRY_ASSIGN(const auto half, w.text(1));

@@ -8,14 +8,24 @@ namespace grammar::pt {
 
 namespace {
 
-// Words that change the time beside them (a 12-hour marker): a time they
-// touch that the rules do not read with them is not reported. One line a
-// word.
+// Words that change the time beside them (a 12-hour marker, later, the end
+// of the day): a time they touch that the rules do not read with them is not
+// reported ("mais tarde hoje" is not all of today). One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
     "am",
     "pm",
     "a.m.",
     "p.m.",
+    "mais tarde",
+    "mais cedo",
+    "no fim do dia",
+    "ao fim do dia",
+    "no final do dia",
+    "ao final do dia",
+    "no fim da tarde",
+    "ao fim da tarde",
+    "no final da tarde",
+    "ao final da tarde",
 };
 
 }  // namespace
