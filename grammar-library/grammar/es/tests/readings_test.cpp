@@ -163,6 +163,12 @@ TEST(SpanishReadings, WordsThatChangeATimeAndNumbersThatAreNoTime) {
             {"a las 3 de la madrugada", {"a las 3 de la madrugada = Time(2026-12-17 03:00:00 +01:00, Hour, Exact, latent: false)"}},
             {"a mediados de mayo", {}},
             {"a finales de enero", {"a finales de enero = Between(2027-01-25 00:00:00 +01:00, 2027-02-01 00:00:00 +01:00, Exact, latent: false)"}},
+            // The end or the beginning of next week: no rule reads it, and
+            // neither this week's end nor the whole of next week was said.
+            {"a finales de la semana que viene", {}},
+            {"a finales de la próxima semana", {}},
+            {"a principios de la semana que viene", {}},
+            {"la semana que viene", {"la semana que viene = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
             {"tengo veinte treinta años", {"veinte = Integer(20)", "treinta años = Duration(Period { Year: 30 }, Exact)"}},
             {"son tres veinte euros", {"tres = Integer(3)", "veinte euros = AmountOfMoney(20, Exact, \"EUR\")"}},
             {"tres veinte", {"tres veinte = Time(2026-12-16 15:20:00 +01:00, Minute, Exact, latent: false)"}},

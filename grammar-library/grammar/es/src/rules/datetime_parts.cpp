@@ -151,7 +151,16 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
         produce::weekdays(kMonday, kTuesday)));
     VOKRA_TRY(b.rule("middle of week").text("a (?:mitad de|media) semana").produce(
         produce::weekdays(kWednesday, kThursday)));
-    VOKRA_TRY(b.rule("end of week (not weekend)").text("a finales de la semana").produce(produce::end_of(Grain::Week)));
+    // "a finales de la semana que viene" is the end of next week, which no
+    // rule reads: the end of this week is not what was said.
+    VOKRA_TRY(b.rule("end of week (not weekend)").text("a finales de la semana").produce(
+        [](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+            const std::string_view next = word_after(sentence, m.byte_range.end);
+            if (next == "que" || next.starts_with("pr") || next.starts_with("siguiente")) {
+                return std::unexpected(rule_error());
+            }
+            return produce::end_of(Grain::Week)(m);
+        }));
     VOKRA_TRY(b.rule("during the week").text("durante la semana").produce(produce::weekdays(kMonday, kFriday)));
     // "fin" alone is an end ("fin de día"), no week-end.
     VOKRA_TRY(b.rule("week-end").text("week[ -]?end|finde|fin de semana").produce(produce::week_end_span));

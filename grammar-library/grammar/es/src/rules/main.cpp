@@ -19,6 +19,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mañana temprano",
     "de madrugada",
     "mediados de",
+    "finales de",
+    "principios de",
 };
 
 }  // namespace
