@@ -1,5 +1,5 @@
 // The French corpus at stash level and through extraction with the embedded
-// model. The model is trained on fr_corpus.tsv only; fr_heldback.tsv is never
+// model. The model is trained on fr_corpus.tsv only; fr_heldout.tsv is never
 // trained on, and the agreement of the ranking there is reported.
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ const Corpus& corpus() {
 
 const Corpus& held_back() {
     static const Corpus c =
-        testing::read_corpus_file(std::string(GRAMMAR_FR_TEST_DATA) + "/fr_heldback.tsv", Language::FR);
+        testing::read_corpus_file(std::string(GRAMMAR_FR_TEST_DATA) + "/fr_heldout.tsv", Language::FR);
     return c;
 }
 
