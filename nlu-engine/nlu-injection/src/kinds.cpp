@@ -33,14 +33,4 @@ std::string_view identifier(BuiltinKind kind) { return grammar::entity_identifie
 
 const std::array<BuiltinKind, 10>& all_builtin_kinds() { return grammar::kAllBuiltinEntityKinds; }
 
-std::string display_error_chain(const Error& error) {
-    std::string out = error.message() + "\n";
-    for (const Error* e = error.cause(); e != nullptr; e = e->cause()) {
-        out += vokra::common::kCausedBy;
-        out += e->message();
-        out += "\n";
-    }
-    return out;
-}
-
 }  // namespace vokra::nlu

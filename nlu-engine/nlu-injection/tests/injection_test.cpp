@@ -154,7 +154,7 @@ TEST_F(Engine, BrokenFilesAreReportedWithTheirPath) {
     std::ofstream(dir_ / "nlu_engine.json") << "{";
     auto r = inject_nlu_engine({.entity_values = {{"song", {"x"}}}, .engine_dir = dir_});
     ASSERT_FALSE(r);
-    EXPECT_EQ(display_error_chain(r.error()),
+    EXPECT_EQ(r.error().display_links("\n"),
               "Internal injection error: invalid nlu engine model file in \"" + (dir_ / "nlu_engine.json").string() +
                   "\"\n -> caused by: EOF while parsing an object at line 1 column 1\n");
 }

@@ -46,8 +46,4 @@ std::string_view identifier(BuiltinGazetteerEntityKind kind);
 std::string_view identifier(BuiltinKind kind);
 const std::array<BuiltinKind, 10>& all_builtin_kinds();
 
-// The message, then for each cause " -> caused by: " and its message, one
-// per line.
-std::string display_error_chain(const Error& error);
-
 }  // namespace vokra::nlu
