@@ -91,13 +91,10 @@ function(vokra_tests component)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # GoogleTest's header and the standard headers most tests and the headers
-  # they test include: about a sixth of each test's compile otherwise. Every
-  # test binary compiles with -pthread (some get it from the libraries they
-  # link), so that all of them can use the one header compiled with it.
-  target_compile_options(${target} PRIVATE -pthread)
-  vokra_share_pch(${target} tests <gtest/gtest.h> <algorithm> <chrono> <expected> <filesystem> <fstream>
-                  <functional> <map> <memory> <optional> <sstream> <string> <string_view> <thread> <vector>)
+  # No precompiled header here: one of GoogleTest's header and the standard
+  # headers made every test's compile dearer, not cheaper (half as much CPU
+  # again in the sanitizer tree, a third in Release), and the compiler cache
+  # reads the whole 100 MB header again for every test it looks up.
   gtest_discover_tests(${target} TEST_PREFIX "${component}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VOKRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" LABELS ${ARG_LABEL})
 endfunction()
