@@ -65,15 +65,18 @@ function(vokra_optimise_for_tests)
   endforeach()
 endfunction()
 
-# vokra_tests(<component> LABEL <label> [DEPS <targets>...])
+# vokra_tests(<component> LABEL <label> [THREADS] [DEPS <targets>...])
 #   One GoogleTest binary per component from tests/*.cpp, registered with
 #   CTest under the prefix "<component>." so that `ctest -R '^<component>\.'`
 #   runs one component. LABEL says what the binary needs beyond itself:
 #   "broker" when it starts a private broker, "process" when it runs programs
 #   (ours, or sox and espeak-ng), "unit" when it needs neither, so that
-#   `ctest -L unit` runs the fast tier alone.
+#   `ctest -L unit` runs the fast tier alone. THREADS puts the component in
+#   the thread-sanitizer tier (scripts/test --thread): its code runs threads
+#   or shares state between them. Its tests get the label "threads" and the
+#   target thread-tier-tests builds its binary.
 function(vokra_tests component)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "LABEL" "DEPS" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|process|broker)$")
     message(FATAL_ERROR "vokra_tests(${component}): LABEL must be unit, process or broker")
   endif()
@@ -97,6 +100,33 @@ function(vokra_tests component)
   # reads the whole 100 MB header again for every test it looks up.
   gtest_discover_tests(${target} TEST_PREFIX "${component}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VOKRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" LABELS ${ARG_LABEL})
+  if(ARG_THREADS)
+    vokra_thread_tier(${target} ${ARG_LABEL})
+  endif()
+endfunction()
+
+# vokra_thread_tier(<test target> <label> [TESTS <CTest names>...])
+#   Puts tests of a vokra_tests binary in the thread-sanitizer tier: the
+#   target thread-tier-tests builds the binary, and its tests (all of them, or
+#   the ones named) get the label "threads" beside <label>, the binary's own.
+#   The labels are set once GoogleTest has listed the tests, at CTest time
+#   (a list of labels given to gtest_discover_tests would be split).
+function(vokra_thread_tier target label)
+  cmake_parse_arguments(ARG "" "" "TESTS" ${ARGN})
+  if(NOT TARGET thread-tier-tests)
+    add_custom_target(thread-tier-tests)
+  endif()
+  add_dependencies(thread-tier-tests ${target})
+  if(ARG_TESTS)
+    set(names "${ARG_TESTS}")
+  else()
+    set(names "\${${target}_TESTS}")
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}-thread-tier.cmake)
+  file(WRITE ${file} "foreach(test IN ITEMS ${names})\n"
+                     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};threads\")\n"
+                     "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # The targets a directory defines, with those of its subdirectories.
