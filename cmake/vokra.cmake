@@ -140,10 +140,37 @@ function(_vokra_targets_under dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# vokra_layers(<targets, lowest first>)
+#   The layers inside the component of the current directory: a library of
+#   the list links only what the list names before it, never what it names
+#   after it. Imported libraries may be named too, to say which libraries
+#   never link them (the message records and the MQTT client library).
+#   Tests and programs of the component sit above every layer.
+function(vokra_layers)
+  set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY VOKRA_LAYERS ${ARGN})
+endfunction()
+
+# What a target links directly: its link libraries, or the interface ones of
+# an interface library.
+function(_vokra_links target out)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  if(NOT links)
+    set(links "")
+  endif()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
 # vokra_check_component_order(<component directories, lowest first>)
 #   Fails the configure when a component's library or program links a target
-#   of a component listed after it. A component's tests sit above every
-#   component: they may also link the shared test support (`testing`).
+#   of a component listed after it, or, inside a component with layers
+#   (vokra_layers), when a library links one of a layer above its own. A
+#   component's tests sit above every component: they may also link the
+#   shared test support (`testing`).
 function(vokra_check_component_order)
   set(index 0)
   foreach(component IN LISTS ARGN)
@@ -158,12 +185,7 @@ function(vokra_check_component_order)
   set(index 0)
   foreach(component IN LISTS ARGN)
     foreach(target IN LISTS owned_${index})
-      get_target_property(type ${target} TYPE)
-      if(type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
-      else()
-        get_target_property(links ${target} LINK_LIBRARIES)
-      endif()
+      _vokra_links(${target} links)
       get_target_property(is_tests ${target} VOKRA_TESTS)
       foreach(linked IN LISTS links)
         if(NOT DEFINED _vokra_place_${linked})
@@ -176,6 +198,21 @@ function(vokra_check_component_order)
           message(FATAL_ERROR "${target} (component ${component}) links ${linked} of "
                               "${_vokra_component_${linked}}, which VOKRA_COMPONENTS lists after it: "
                               "a component uses only the components before it")
+        endif()
+      endforeach()
+    endforeach()
+    get_property(layers DIRECTORY ${CMAKE_SOURCE_DIR}/${component} PROPERTY VOKRA_LAYERS)
+    foreach(target IN LISTS layers)
+      if(NOT TARGET ${target} OR NOT "${target}" IN_LIST owned_${index})
+        continue()  # an imported library: what links it is checked
+      endif()
+      list(FIND layers ${target} layer)
+      _vokra_links(${target} links)
+      foreach(linked IN LISTS links)
+        list(FIND layers "${linked}" linked_layer)
+        if(linked_layer GREATER layer)
+          message(FATAL_ERROR "${target} (component ${component}) links ${linked}, which its layers "
+                              "(vokra_layers) put above it: ${layers}")
         endif()
       endforeach()
     endforeach()
