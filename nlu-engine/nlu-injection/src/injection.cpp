@@ -103,8 +103,7 @@ std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(c
         return std::unexpected(internal("could not open nlu engine model file in " + quoted(model_path), text.error()));
     auto model = read_nlu_engine_model(*text);
     if (!model) return std::unexpected(internal("invalid nlu engine model file in " + quoted(model_path), model.error()));
-    static const std::set<std::string> kLanguages = {"de", "en", "es", "fr", "it", "ja", "ko", "pt_pt", "pt_br"};
-    if (!kLanguages.contains(to_lower(model->dataset_metadata.language_code)))
+    if (!language_from_str(model->dataset_metadata.language_code))
         return std::unexpected(internal("invalid nlu engine language"));
 
     ParserDirectories out;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ using Language = grammar::Language;
 // Any letter case: "en", "En", "EN"; "Unknown language: " + text otherwise.
 std::expected<Language, Error> language_from_str(std::string_view text);
 using grammar::language_code;  // "EN", "PT_BR", ...
-// DE, EN, ES, FR, IT, JA, KO, PT_BR, PT_PT.
-const std::array<Language, 9>& all_languages();
+// Every language, in the order of grammar::kLanguageCodes.
+std::span<const Language> all_languages();
 
 enum class GrammarEntityKind : std::uint8_t {
     AmountOfMoney = 0,
