@@ -65,15 +65,18 @@ function(vokra_optimise_for_tests)
   endforeach()
 endfunction()
 
-# vokra_tests(<component> LABEL <label> [DEPS <targets>...])
+# vokra_tests(<component> LABEL <label> [THREADS] [DEPS <targets>...])
 #   One GoogleTest binary per component from tests/*.cpp, registered with
 #   CTest under the prefix "<component>." so that `ctest -R '^<component>\.'`
 #   runs one component. LABEL says what the binary needs beyond itself:
 #   "broker" when it starts a private broker, "process" when it runs programs
 #   (ours, or sox and espeak-ng), "unit" when it needs neither, so that
-#   `ctest -L unit` runs the fast tier alone.
+#   `ctest -L unit` runs the fast tier alone. THREADS puts the component in
+#   the thread-sanitizer tier (scripts/test --thread): its code runs threads
+#   or shares state between them. Its tests get the label "threads" and the
+#   target thread-tier-tests builds its binary.
 function(vokra_tests component)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "LABEL" "DEPS" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|process|broker)$")
     message(FATAL_ERROR "vokra_tests(${component}): LABEL must be unit, process or broker")
   endif()
@@ -91,15 +94,39 @@ function(vokra_tests component)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # GoogleTest's header and the standard headers most tests and the headers
-  # they test include: about a sixth of each test's compile otherwise. Every
-  # test binary compiles with -pthread (some get it from the libraries they
-  # link), so that all of them can use the one header compiled with it.
-  target_compile_options(${target} PRIVATE -pthread)
-  vokra_share_pch(${target} tests <gtest/gtest.h> <algorithm> <chrono> <expected> <filesystem> <fstream>
-                  <functional> <map> <memory> <optional> <sstream> <string> <string_view> <thread> <vector>)
+  # No precompiled header here: one of GoogleTest's header and the standard
+  # headers made every test's compile dearer, not cheaper (half as much CPU
+  # again in the sanitizer tree, a third in Release), and the compiler cache
+  # reads the whole 100 MB header again for every test it looks up.
   gtest_discover_tests(${target} TEST_PREFIX "${component}." DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VOKRA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" LABELS ${ARG_LABEL})
+  if(ARG_THREADS)
+    vokra_thread_tier(${target} ${ARG_LABEL})
+  endif()
+endfunction()
+
+# vokra_thread_tier(<test target> <label> [TESTS <CTest names>...])
+#   Puts tests of a vokra_tests binary in the thread-sanitizer tier: the
+#   target thread-tier-tests builds the binary, and its tests (all of them, or
+#   the ones named) get the label "threads" beside <label>, the binary's own.
+#   The labels are set once GoogleTest has listed the tests, at CTest time
+#   (a list of labels given to gtest_discover_tests would be split).
+function(vokra_thread_tier target label)
+  cmake_parse_arguments(ARG "" "" "TESTS" ${ARGN})
+  if(NOT TARGET thread-tier-tests)
+    add_custom_target(thread-tier-tests)
+  endif()
+  add_dependencies(thread-tier-tests ${target})
+  if(ARG_TESTS)
+    set(names "${ARG_TESTS}")
+  else()
+    set(names "\${${target}_TESTS}")
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}-thread-tier.cmake)
+  file(WRITE ${file} "foreach(test IN ITEMS ${names})\n"
+                     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};threads\")\n"
+                     "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # The targets a directory defines, with those of its subdirectories.
@@ -113,10 +140,37 @@ function(_vokra_targets_under dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# vokra_layers(<targets, lowest first>)
+#   The layers inside the component of the current directory: a library of
+#   the list links only what the list names before it, never what it names
+#   after it. Imported libraries may be named too, to say which libraries
+#   never link them (the message records and the MQTT client library).
+#   Tests and programs of the component sit above every layer.
+function(vokra_layers)
+  set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY VOKRA_LAYERS ${ARGN})
+endfunction()
+
+# What a target links directly: its link libraries, or the interface ones of
+# an interface library.
+function(_vokra_links target out)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  if(NOT links)
+    set(links "")
+  endif()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
 # vokra_check_component_order(<component directories, lowest first>)
 #   Fails the configure when a component's library or program links a target
-#   of a component listed after it. A component's tests sit above every
-#   component: they may also link the shared test support (`testing`).
+#   of a component listed after it, or, inside a component with layers
+#   (vokra_layers), when a library links one of a layer above its own. A
+#   component's tests sit above every component: they may also link the
+#   shared test support (`testing`).
 function(vokra_check_component_order)
   set(index 0)
   foreach(component IN LISTS ARGN)
@@ -131,12 +185,7 @@ function(vokra_check_component_order)
   set(index 0)
   foreach(component IN LISTS ARGN)
     foreach(target IN LISTS owned_${index})
-      get_target_property(type ${target} TYPE)
-      if(type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
-      else()
-        get_target_property(links ${target} LINK_LIBRARIES)
-      endif()
+      _vokra_links(${target} links)
       get_target_property(is_tests ${target} VOKRA_TESTS)
       foreach(linked IN LISTS links)
         if(NOT DEFINED _vokra_place_${linked})
@@ -149,6 +198,21 @@ function(vokra_check_component_order)
           message(FATAL_ERROR "${target} (component ${component}) links ${linked} of "
                               "${_vokra_component_${linked}}, which VOKRA_COMPONENTS lists after it: "
                               "a component uses only the components before it")
+        endif()
+      endforeach()
+    endforeach()
+    get_property(layers DIRECTORY ${CMAKE_SOURCE_DIR}/${component} PROPERTY VOKRA_LAYERS)
+    foreach(target IN LISTS layers)
+      if(NOT TARGET ${target} OR NOT "${target}" IN_LIST owned_${index})
+        continue()  # an imported library: what links it is checked
+      endif()
+      list(FIND layers ${target} layer)
+      _vokra_links(${target} links)
+      foreach(linked IN LISTS links)
+        list(FIND layers "${linked}" linked_layer)
+        if(linked_layer GREATER layer)
+          message(FATAL_ERROR "${target} (component ${component}) links ${linked}, which its layers "
+                              "(vokra_layers) put above it: ${layers}")
         endif()
       endforeach()
     endforeach()

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/engine/registry.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
 #include "vokra/common/slot/value.hpp"
@@ -24,26 +25,37 @@
 
 namespace {
 
-constexpr std::array<const char*, 9> kLanguages = {"en", "de", "es", "fr", "it", "pt_pt", "pt_br", "ja", "ko"};
+// Every language, in the order of grammar::kLanguageCodes (scripts/fuzz
+// writes the seeds' first bytes in the same order): "de", "en", ..., "ko".
+const std::array<std::string, grammar::kAllLanguages.size()>& languages() {
+    static const auto codes = [] {
+        std::array<std::string, grammar::kAllLanguages.size()> out;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = vokra::common::ascii_lower(grammar::language_code(grammar::kAllLanguages[i]));
+        }
+        return out;
+    }();
+    return codes;
+}
 
-[[noreturn]] void fail(const char* language, std::string_view text, const std::string& why) {
-    std::fprintf(stderr, "extraction (%s) of %s: %s\n", language, vokra::common::debug_quoted(text).c_str(),
+[[noreturn]] void fail(const std::string& language, std::string_view text, const std::string& why) {
+    std::fprintf(stderr, "extraction (%s) of %s: %s\n", language.c_str(), vokra::common::debug_quoted(text).c_str(),
                  why.c_str());
     std::abort();
 }
 
 // Every language is built once, up front: a language that cannot be built
 // would otherwise be fuzzed silently as a no-op.
-const std::array<std::unique_ptr<grammar::BuiltinEntityParser>, kLanguages.size()>& parsers() {
+const std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLanguages.size()>& parsers() {
     static const auto built = [] {
-        std::array<std::unique_ptr<grammar::BuiltinEntityParser>, kLanguages.size()> out;
-        for (std::size_t i = 0; i < kLanguages.size(); ++i) {
-            const auto dir =
-                std::filesystem::temp_directory_path() / (std::string("vokra-fuzz-lang-") + kLanguages[i]);
+        std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLanguages.size()> out;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::string& language = languages()[i];
+            const auto dir = std::filesystem::temp_directory_path() / ("vokra-fuzz-lang-" + language);
             std::filesystem::create_directories(dir);
-            std::ofstream(dir / "metadata.json") << R"({"language": ")" << kLanguages[i] << R"("})";
+            std::ofstream(dir / "metadata.json") << R"({"language": ")" << language << R"("})";
             auto p = grammar::BuiltinEntityParser::from_path(dir);
-            if (!p) fail(kLanguages[i], "", "the parser cannot be built: " + p.error().display());
+            if (!p) fail(language, "", "the parser cannot be built: " + p.error().display());
             out[i] = std::make_unique<grammar::BuiltinEntityParser>(std::move(*p));
         }
         return out;
@@ -68,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || size > 512) return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (!vokra::common::is_valid_utf8(text)) return 0;
-    const std::size_t index = data[0] % kLanguages.size();
-    const char* language = kLanguages[index];
+    const std::size_t index = data[0] % languages().size();
+    const std::string& language = languages()[index];
     static const grammar::Moment reference =
         *grammar::Moment::from_local({2019, 3, 15, 10, 0, 0}, grammar::TimeZone::utc());
     auto entities = grammar::extract_grammar_entities(*parsers()[index], text, std::nullopt, reference);

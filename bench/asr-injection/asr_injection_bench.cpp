@@ -36,7 +36,7 @@
 #include "vokra/decoder_bridge/model.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 #include "vokra/testing/speech_models.hpp"
 
 namespace fs = std::filesystem;
@@ -115,7 +115,7 @@ public:
                                          vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1));
         vokra::testing::EngineSpec engine;
         engine.custom_entities = {{"room", vokra::testing::home_rooms()}};
-        vokra::testing::write_engine_folder(dir / "assistant" / "nlu_engine", engine);
+        vokra::testing::write_nlu_engine_dir(dir / "assistant" / "nlu_engine", engine);
         fs::create_directories(dir / "user");
         auto assistant = cli::Assistant::load(dir / "assistant");
         if (!assistant) fail("the assistant does not load: " + assistant.error().display());

@@ -20,7 +20,7 @@
 #include "vokra/injection_tavrin/worker.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace fs = std::filesystem;
@@ -79,7 +79,7 @@ int main() {
                                              vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::DynamicV1));
             vokra::testing::EngineSpec engine;
             engine.custom_entities = {{"room", {"kitchen", "bedroom"}}};
-            vokra::testing::write_engine_folder(dir / "assistant" / "nlu_engine", engine);
+            vokra::testing::write_nlu_engine_dir(dir / "assistant" / "nlu_engine", engine);
             fs::create_directories(dir / "user");
             fs::create_directories(dir / "g2p");
 

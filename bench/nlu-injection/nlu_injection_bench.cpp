@@ -10,7 +10,7 @@
 #include "vokra/gazetteer/parser.hpp"
 #include "vokra/nlu/injection.hpp"
 #include "vokra/nlu/stemmer.hpp"
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -48,7 +48,7 @@ int main() {
     for (std::size_t shipped : {std::size_t{0}, std::size_t{10000}}) {
         for (std::size_t injected : {std::size_t{100}, std::size_t{1000}, std::size_t{10000}}) {
             fs::path dir = root / (std::to_string(shipped) + "-" + std::to_string(injected));
-            vokra::testing::write_engine_folder(dir, {.custom_entities = {{"song", values(shipped, 0)}}});
+            vokra::testing::write_nlu_engine_dir(dir, {.custom_entities = {{"song", values(shipped, 0)}}});
             fs::path parser_dir = dir / "custom_entity_parser" / "parser" / "parser_1";
 
             auto t0 = Clock::now();

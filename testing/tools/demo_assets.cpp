@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         const fs::path assistant = write_assistant(dir, recipe);
         vokra::testing::EngineSpec engine;
         engine.custom_entities = {{"room", vokra::testing::home_rooms()}};
-        vokra::testing::write_engine_folder(assistant / "nlu_engine", engine);
+        vokra::testing::write_nlu_engine_dir(assistant / "nlu_engine", engine);
         std::printf("%s\n", assistant.c_str());
         return 0;
     }

@@ -9,18 +9,8 @@
 namespace grammar {
 
 std::string_view language_code(Language l) noexcept {
-    switch (l) {
-    case Language::DE: return "DE";
-    case Language::EN: return "EN";
-    case Language::ES: return "ES";
-    case Language::FR: return "FR";
-    case Language::IT: return "IT";
-    case Language::PT_PT: return "PT_PT";
-    case Language::PT_BR: return "PT_BR";
-    case Language::JA: return "JA";
-    case Language::KO: return "KO";
-    }
-    return "";
+    const auto index = static_cast<std::size_t>(l);
+    return index < std::size(kLanguageCodes) ? kLanguageCodes[index].code : std::string_view();
 }
 
 std::optional<Language> language_from_code(std::string_view code) noexcept {

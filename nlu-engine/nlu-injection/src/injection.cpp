@@ -96,15 +96,14 @@ const vokra::gazetteer::EntityParserMetadata* find_entry(const vokra::gazetteer:
 }
 
 std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(const NluInjectionRequest& request) {
-    const fs::path& engine = request.engine_dir;
+    const fs::path& engine = request.nlu_engine_dir;
     fs::path model_path = engine / "nlu_engine.json";
     auto text = read_text(model_path);
     if (!text)
         return std::unexpected(internal("could not open nlu engine model file in " + quoted(model_path), text.error()));
     auto model = read_nlu_engine_model(*text);
     if (!model) return std::unexpected(internal("invalid nlu engine model file in " + quoted(model_path), model.error()));
-    static const std::set<std::string> kLanguages = {"de", "en", "es", "fr", "it", "ja", "ko", "pt_pt", "pt_br"};
-    if (!kLanguages.contains(to_lower(model->dataset_metadata.language_code)))
+    if (!language_from_str(model->dataset_metadata.language_code))
         return std::unexpected(internal("invalid nlu engine language"));
 
     ParserDirectories out;
@@ -178,20 +177,20 @@ std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(c
 std::expected<std::shared_ptr<const SharedResources>, NluInjectionError> resources_for(const NluInjectionRequest& request) {
     if (request.shared_resources) return request.shared_resources;
     auto load = [&]() -> std::expected<std::shared_ptr<const SharedResources>, Error> {
-        fs::path path = request.engine_dir / "nlu_engine.json";
+        fs::path path = request.nlu_engine_dir / "nlu_engine.json";
         auto text = read_text(path);
         if (!text) return std::unexpected(Error("Could not open nlu engine file " + quoted(path), text.error()));
         auto model = read_nlu_engine_model(*text);
         if (!model) return std::unexpected(Error("Could not deserialize nlu engine json file", model.error()));
         auto language = language_from_str(model->dataset_metadata.language_code);
         if (!language) return std::unexpected(language.error());
-        fs::path resources = request.engine_dir / "resources" / to_lower(language_code(*language));
-        return load_shared_resources(resources, request.engine_dir / model->builtin_entity_parser,
-                                     request.engine_dir / model->custom_entity_parser);
+        fs::path resources = request.nlu_engine_dir / "resources" / to_lower(language_code(*language));
+        return load_shared_resources(resources, request.nlu_engine_dir / model->builtin_entity_parser,
+                                     request.nlu_engine_dir / model->custom_entity_parser);
     };
     auto loaded = load();
     if (!loaded)
-        return std::unexpected(internal("Could not load shared resources from " + quoted(request.engine_dir), loaded.error()));
+        return std::unexpected(internal("Could not load shared resources from " + quoted(request.nlu_engine_dir), loaded.error()));
     return *loaded;
 }
 

@@ -6,12 +6,7 @@ std::expected<Language, Error> language_from_str(std::string_view text) {
     return grammar::language_from_identifier(text);
 }
 
-const std::array<Language, 9>& all_languages() {
-    static constexpr std::array<Language, 9> all = {Language::DE, Language::EN, Language::ES,
-                                                    Language::FR, Language::IT, Language::JA,
-                                                    Language::KO, Language::PT_BR, Language::PT_PT};
-    return all;
-}
+std::span<const Language> all_languages() { return grammar::kAllLanguages; }
 
 std::expected<GrammarEntityKind, Error> grammar_entity_kind_from_identifier(std::string_view id) {
     auto kind = grammar::builtin_entity_kind_from_identifier(id);
@@ -32,15 +27,5 @@ std::string_view identifier(BuiltinGazetteerEntityKind kind) { return grammar::e
 std::string_view identifier(BuiltinKind kind) { return grammar::entity_identifier(kind); }
 
 const std::array<BuiltinKind, 10>& all_builtin_kinds() { return grammar::kAllBuiltinEntityKinds; }
-
-std::string display_error_chain(const Error& error) {
-    std::string out = error.message() + "\n";
-    for (const Error* e = error.cause(); e != nullptr; e = e->cause()) {
-        out += vokra::common::kCausedBy;
-        out += e->message();
-        out += "\n";
-    }
-    return out;
-}
 
 }  // namespace vokra::nlu

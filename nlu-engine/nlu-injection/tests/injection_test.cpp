@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "vokra/nlu/injection.hpp"
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::nlu;
@@ -19,7 +19,7 @@ protected:
     void SetUp() override { dir_ = scratch_.emplace().path(); }
     void TearDown() override { scratch_.reset(); }
 
-    void write(vokra::testing::EngineSpec spec) { vokra::testing::write_engine_folder(dir_, spec); }
+    void write(vokra::testing::EngineSpec spec) { vokra::testing::write_nlu_engine_dir(dir_, spec); }
 
     // The custom entity parser as the engine loads it.
     std::unique_ptr<CachingCustomEntityParser> custom_parser() {
@@ -74,18 +74,18 @@ TEST_F(Engine, ExtractionMapsRangesBackAndCaches) {
 
 TEST_F(Engine, InjectAddAndAddFromVanilla) {
     write({.custom_entities = {{"song", {"hey jude"}}}, .builtin_gazetteer_entities = {{"vokra/musicArtist", {"the band"}}}});
-    NluInjectionRequest add{.entity_values = {{"song", {"Yellow Submarine", "yellow submarine"}}}, .engine_dir = dir_};
+    NluInjectionRequest add{.entity_values = {{"song", {"Yellow Submarine", "yellow submarine"}}}, .nlu_engine_dir = dir_};
     ASSERT_TRUE(inject_nlu_engine(add));
     EXPECT_EQ(resolved("play yellow submarine"), std::vector<std::string>{"song=Yellow Submarine"});
     EXPECT_EQ(resolved("play hey jude"), std::vector<std::string>{"song=hey jude"});
 
-    NluInjectionRequest vanilla{.entity_values = {{"song", {"Penny Lane"}}}, .engine_dir = dir_, .from_vanilla = true};
+    NluInjectionRequest vanilla{.entity_values = {{"song", {"Penny Lane"}}}, .nlu_engine_dir = dir_, .from_vanilla = true};
     ASSERT_TRUE(inject_nlu_engine(vanilla));
     EXPECT_TRUE(resolved("play yellow submarine").empty());  // earlier injections are gone
     EXPECT_EQ(resolved("play penny lane"), std::vector<std::string>{"song=Penny Lane"});
     EXPECT_EQ(resolved("play hey jude"), std::vector<std::string>{"song=hey jude"});
 
-    NluInjectionRequest artist{.entity_values = {{"vokra/musicArtist", {"New Artist"}}}, .engine_dir = dir_};
+    NluInjectionRequest artist{.entity_values = {{"vokra/musicArtist", {"New Artist"}}}, .nlu_engine_dir = dir_};
     ASSERT_TRUE(inject_nlu_engine(artist));
     auto parser = vokra::gazetteer::GazetteerParser<std::string>::from_path(dir_ / "builtin_entity_parser" /
                                                                             "gazetteer_entity_parser");
@@ -98,13 +98,13 @@ TEST_F(Engine, InjectAddAndAddFromVanilla) {
 
 TEST_F(Engine, StemmedUsagesNeedAStemmer) {
     write({.custom_entities = {{"song", {}}}, .parser_usage = 2, .stems = std::vector<std::string>{"chant,chantaient"}});
-    ASSERT_TRUE(inject_nlu_engine({.entity_values = {{"song", {"Ils Chantaient"}}}, .engine_dir = dir_}));
+    ASSERT_TRUE(inject_nlu_engine({.entity_values = {{"song", {"Ils Chantaient"}}}, .nlu_engine_dir = dir_}));
     EXPECT_EQ(resolved("ils chantaient"), std::vector<std::string>{"song=Ils Chantaient"});
     EXPECT_EQ(resolved("ils chant"), std::vector<std::string>{"song=Ils Chantaient"});
 
     write({.custom_entities = {{"song", {}}}, .parser_usage = 0});
-    ASSERT_TRUE(inject_nlu_engine({.entity_values = {{"song", {}}}, .engine_dir = dir_}));  // nothing to stem
-    auto missing = inject_nlu_engine({.entity_values = {{"song", {"a"}}}, .engine_dir = dir_});
+    ASSERT_TRUE(inject_nlu_engine({.entity_values = {{"song", {}}}, .nlu_engine_dir = dir_}));  // nothing to stem
+    auto missing = inject_nlu_engine({.entity_values = {{"song", {"a"}}}, .nlu_engine_dir = dir_});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(),
               "Internal injection error: found WithStems parser usage but no stemmer in NLU engine.");
@@ -128,7 +128,7 @@ TEST_F(Engine, RefusalsLeaveTheFolderUntouched) {
          "Entity is not injectable: Unknown entity: '" + std::string(40, 'c') + "...'"},
     };
     for (const auto& c : cases) {
-        auto r = inject_nlu_engine({.entity_values = c.values, .engine_dir = dir_});
+        auto r = inject_nlu_engine({.entity_values = c.values, .nlu_engine_dir = dir_});
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().message(), c.message);
         EXPECT_EQ(r.error().kind(), NluInjectionError::Kind::EntityNotInjectable);
@@ -142,7 +142,7 @@ TEST_F(Engine, NamesThatLeaveTheEngineFolderAreRefused) {
     std::ofstream(dir_ / "custom_entity_parser" / "metadata.json")
         << R"({"language":"en","parser_directory":"../../elsewhere","parser_usage":1})";
     auto before = files();
-    auto r = inject_nlu_engine({.entity_values = {{"song", {"x"}}}, .engine_dir = dir_});
+    auto r = inject_nlu_engine({.entity_values = {{"song", {"x"}}}, .nlu_engine_dir = dir_});
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().message().find("invalid parser directory name \"../../elsewhere\""), std::string::npos)
         << r.error().message();
@@ -152,9 +152,9 @@ TEST_F(Engine, NamesThatLeaveTheEngineFolderAreRefused) {
 TEST_F(Engine, BrokenFilesAreReportedWithTheirPath) {
     write({.custom_entities = {{"song", {"hey jude"}}}});
     std::ofstream(dir_ / "nlu_engine.json") << "{";
-    auto r = inject_nlu_engine({.entity_values = {{"song", {"x"}}}, .engine_dir = dir_});
+    auto r = inject_nlu_engine({.entity_values = {{"song", {"x"}}}, .nlu_engine_dir = dir_});
     ASSERT_FALSE(r);
-    EXPECT_EQ(display_error_chain(r.error()),
+    EXPECT_EQ(r.error().display_links("\n"),
               "Internal injection error: invalid nlu engine model file in \"" + (dir_ / "nlu_engine.json").string() +
                   "\"\n -> caused by: EOF while parsing an object at line 1 column 1\n");
 }

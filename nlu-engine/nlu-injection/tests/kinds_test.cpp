@@ -26,9 +26,6 @@ TEST(Kinds, LanguagesAndIdentifiers) {
     EXPECT_EQ(gazetteer, (std::vector<BuiltinGazetteerEntityKind>{BuiltinGazetteerEntityKind::MusicAlbum,
                                                                   BuiltinGazetteerEntityKind::MusicArtist,
                                                                   BuiltinGazetteerEntityKind::MusicTrack}));
-
-    Error chain("outer", Error("middle", Error("inner")));
-    EXPECT_EQ(display_error_chain(chain), "outer\n -> caused by: middle\n -> caused by: inner\n");
 }
 
 TEST(ExtractionCache, EvictsTheLeastRecentlyUsed) {

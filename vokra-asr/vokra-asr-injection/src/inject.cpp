@@ -71,7 +71,7 @@ Result<void> check_pronunciation_length(const std::string& word, std::string_vie
 }  // namespace
 
 Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
-                                  std::optional<std::filesystem::path> engine_dir,
+                                  std::optional<std::filesystem::path> nlu_engine_dir,
                                   const tavrin::InjectionRequestMessage& request) {
     std::optional<std::string_view> cross_language;
     if (request.cross_language) cross_language = *request.cross_language;
@@ -86,13 +86,13 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
                                                       from_vanilla);
             if (!done) return done;
         }
-        if (engine_dir) {
+        if (nlu_engine_dir) {
             vokra::nlu::NluInjectionRequest nlu;
             for (const auto& [entity, values] : operation.values) {
                 auto& texts = nlu.entity_values[entity];
                 for (const tavrin::EntityValue& v : values) texts.push_back(v.value);
             }
-            nlu.engine_dir = *engine_dir;
+            nlu.nlu_engine_dir = *nlu_engine_dir;
             nlu.from_vanilla = from_vanilla;
             if (auto done = timed(kLog, "NLU injection", [&] { return vokra::nlu::inject_nlu_engine(std::move(nlu)); });
                 !done)

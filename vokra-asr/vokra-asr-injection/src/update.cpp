@@ -10,8 +10,8 @@
 #include "timed.hpp"
 #include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/decoder_bridge/pronunciations.hpp"
 #include "vokra/decoder_bridge/version.hpp"
-#include "vokra_kaldi.h"
 #include "words_text.hpp"
 
 namespace vokra::asr_injection {
@@ -104,15 +104,11 @@ std::expected<void, InjectionError> update_pronunciation_graph(const std::array<
         if (!p) return std::unexpected(std::move(p.error()));
         lexicon = std::move(*p);
     }
-    std::vector<vokra_kaldi_pron_pair> pairs;
-    pairs.reserve(texts.size());
-    for (const auto& [word, pronunciation] : texts) pairs.push_back({word.c_str(), pronunciation.c_str()});
     // The library logs why it failed; the failure itself ends the step, so
     // that an unwritten graph is not reported later as pronunciations the
     // model does not take.
-    const std::int32_t status = injection_augment_hcl_from_pron_string(
-        paths[0].c_str(), paths[1].c_str(), paths[2].c_str(), paths[3].c_str(), pairs.data(),
-        static_cast<uint32_t>(pairs.size()), augmentation_flag ? 1 : 0, lexicon ? lexicon->c_str() : nullptr);
+    const std::int32_t status =
+        vokra::decoder_bridge::add_pronunciations(paths, texts, augmentation_flag, lexicon);
     if (status != 0)
         return std::unexpected(InjectionError::unrecoverable(vokra::common::Error(fmt::format(
             "the decoding library could not write the pronunciations into {} (status {}, its log says why)",

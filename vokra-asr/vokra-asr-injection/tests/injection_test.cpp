@@ -12,7 +12,7 @@
 #include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/nlu/unicode.hpp"
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/testing/g2p_models.hpp"
@@ -233,7 +233,7 @@ TEST_P(Injection, EveryNewWordIsUsableOrRefused) {
 
 TEST_P(Injection, ReachesTheEngineToo) {
     const fs::path engine = scratch_ / "engine";
-    vokra::testing::write_engine_folder(engine, {.custom_entities = {{"room", {"kitchen"}}}});
+    vokra::testing::write_nlu_engine_dir(engine, {.custom_entities = {{"room", {"kitchen"}}}});
     ASSERT_TRUE(inject_entity_values(resources(), engine, request("room", {{"Salon", 1}})));
     auto parser = vokra::nlu::CachingCustomEntityParser::from_path(engine / "custom_entity_parser");
     ASSERT_TRUE(parser);

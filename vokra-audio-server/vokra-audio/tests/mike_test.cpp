@@ -6,6 +6,7 @@
 
 #include "vokra/audio/mike.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/wait.hpp"
 
 using namespace vokra::audio;
 using namespace std::chrono;
@@ -44,11 +45,18 @@ private:
 
 CaptureMessage frame_of(std::int16_t value) { return std::vector<std::int16_t>(4, value); }
 
+// Holds the device until the source lets go of it; a source that never does
+// fails its test instead of hanging it.
+void hold_until_released(common::Sender<CaptureMessage>& tx) {
+    EXPECT_TRUE(vokra::testing::eventually([&] { return tx.is_disconnected(); }))
+        << "the source never let go of the capture";
+}
+
 // Sends the given frames, then waits until the source lets go.
 Body frames_then_hold(std::vector<std::int16_t> values) {
     return [values](common::Sender<CaptureMessage>& tx) {
         for (auto v : values) (void)tx.send(frame_of(v));
-        while (!tx.is_disconnected()) std::this_thread::sleep_for(milliseconds(2));
+        hold_until_released(tx);
     };
 }
 
@@ -97,7 +105,7 @@ TEST(MikeSource, StartFailures) {
         {"capture error", [](auto& tx) { (void)tx.send(std::unexpected(common::Error("ALSA function 'snd_pcm_open' failed"))); },
          "ALSA function 'snd_pcm_open' failed"},
         {"capture ended silently", [](auto&) {}, "failure to setup audio capture"},
-        {"no frame within the handshake", [](auto& tx) { while (!tx.is_disconnected()) std::this_thread::sleep_for(milliseconds(2)); },
+        {"no frame within the handshake", [](auto& tx) { hold_until_released(tx); },
          "audio capture delivered no frame within 1000 ms; the device was released"},
     };
     for (const auto& c : cases) {

@@ -19,6 +19,9 @@ TEST(Error, ChainDisplaysEveryCauseInOrder) {
     Error middle("cannot load model", inner);
     Error outer("start-up failed", middle);
     EXPECT_EQ(outer.display(), "start-up failed -> caused by: cannot load model -> caused by: file not found");
+    // One link a line, as the injection logs write it.
+    EXPECT_EQ(outer.display_links("\n"),
+              "start-up failed\n -> caused by: cannot load model\n -> caused by: file not found\n");
     EXPECT_EQ(outer.message(), "start-up failed");
     // The cause keeps its own type.
     auto* cause = dynamic_cast<const ModelError*>(outer.cause()->cause());
@@ -29,6 +32,7 @@ TEST(Error, ChainDisplaysEveryCauseInOrder) {
 TEST(Error, WithoutCauseDisplaysItsMessageOnly) {
     Error e("plain");
     EXPECT_EQ(e.display(), "plain");
+    EXPECT_EQ(e.display_links("\n"), "plain\n");
     EXPECT_EQ(e.cause(), nullptr);
 }
 

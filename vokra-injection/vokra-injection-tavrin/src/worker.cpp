@@ -78,25 +78,25 @@ std::expected<std::pair<vokra::injection::AssistantLock, bool>, Error> take_assi
 // keeps it), or, after a mended inject command, the assistant's models.
 void recover(WorkerStart& w) {
     auto taken = take_assistant(w);
-    if (!taken) log::error(kModule, "{}", vokra::nlu::display_error_chain(taken.error()));
+    if (!taken) log::error(kModule, "{}", taken.error().display_links("\n"));
     const bool mended = taken && taken->second;
     auto dir = cli::current_injections_dir(w.context);
     std::error_code ec;
     if (!dir || !fs::is_directory(*dir, ec)) {
         if (mended)
             if (auto announced = publish_reloads(w); !announced)
-                log::error(kModule, "{}", vokra::nlu::display_error_chain(announced.error()));
+                log::error(kModule, "{}", announced.error().display_links("\n"));
         return;
     }
     auto newest = cli::last_injection(*dir);
     if (auto cleaned = vokra::injection::clean_current_assistant_injections_dirs(
             w.context, w.keep_nfirst, newest ? std::optional(newest->root_dir) : std::nullopt);
         !cleaned)
-        log::error(kModule, "{}", vokra::nlu::display_error_chain(cleaned.error()));
+        log::error(kModule, "{}", cleaned.error().display_links("\n"));
     if (!newest && !mended) return;
     if (newest) log::info(kModule, "Announcing the injection on disk: {}", newest->debug_string());
     if (auto announced = publish_reloads(w); !announced)
-        log::error(kModule, "{}", vokra::nlu::display_error_chain(announced.error()));
+        log::error(kModule, "{}", announced.error().display_links("\n"));
 }
 
 // The pronunciation models of the speech model's language are read once
@@ -175,7 +175,7 @@ std::expected<void, Error> status(WorkerStart& w) {
     // An inject command under way changes the date the injections are
     // found by: the status waits for it. A status is answered in any case.
     auto taken = take_assistant(w);
-    if (!taken) log::error(kModule, "{}", vokra::nlu::display_error_chain(taken.error()));
+    if (!taken) log::error(kModule, "{}", taken.error().display_links("\n"));
     std::optional<cli::UtcTime> date;
     if (auto dir = cli::current_injections_dir(w.context))
         if (auto newest = cli::last_injection(*dir)) date = newest->date;
@@ -234,16 +234,16 @@ Error injection_service_worker(WorkerStart start) {
         auto request = start.requests.recv();
         if (!request) {
             Error e("fail to receive event", Error("receiving on a closed channel"));
-            log::error(kModule, "{}", vokra::nlu::display_error_chain(e));
+            log::error(kModule, "{}", e.display_links("\n"));
             return e;
         }
         try {
             if (auto handled = handle_request(start, std::move(*request)); !handled)
-                log::error(kModule, "{}", vokra::nlu::display_error_chain(handled.error()));
+                log::error(kModule, "{}", handled.error().display_links("\n"));
         } catch (const std::exception& e) {
             // A broken invariant ends the worker; the main thread sees it go.
             Error error("injection worker stopped", Error(e.what()));
-            log::error(kModule, "{}", vokra::nlu::display_error_chain(error));
+            log::error(kModule, "{}", error.display_links("\n"));
             return error;
         }
     }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     auto models = std::make_shared<const vokra::injection::SpeechModelAndEngine>();
     auto result = vokra::injection_tavrin::dispatch_command(matches, subcommands, {models, models});
     if (!result) {
-        vokra::common::log::error("vokra_injection", "{}", vokra::nlu::display_error_chain(result.error()));
+        vokra::common::log::error("vokra_injection", "{}", result.error().display_links("\n"));
         return 1;
     }
     return 0;

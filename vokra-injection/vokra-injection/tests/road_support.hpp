@@ -16,7 +16,7 @@
 #include "vokra/common/channel.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 #include "vokra/testing/net.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
@@ -61,7 +61,7 @@ struct Road {
         vokra::testing::write_tone_model(assistant / "asr", recipe);
         vokra::testing::EngineSpec engine;
         engine.custom_entities = {{"room", {"kitchen", "bedroom"}}};
-        vokra::testing::write_engine_folder(assistant / "nlu_engine", engine);
+        vokra::testing::write_nlu_engine_dir(assistant / "nlu_engine", engine);
         fs::create_directories(user);
         fs::create_directories(g2p);
     }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "grammar/en/rules.hpp"
 #include "grammar/testing/stash.hpp"
@@ -78,18 +81,35 @@ struct HolidayYear {
     std::string mlk, mother, father, memorial, labor, thanksgiving, easter;
 };
 
+// The national dates of the holidays compared, year by year, from the
+// calendar scripts/holidays writes (date, type, local name, English name,
+// flags); regional holidays that share a name are left out.
 std::vector<HolidayYear> holiday_table() {
-    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/us_holidays.tsv");
+    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/holidays_us.tsv");
     EXPECT_TRUE(in) << "missing holiday table";
-    std::vector<HolidayYear> out;
+    const std::pair<const char*, std::string HolidayYear::*> kNames[] = {
+        {"Martin Luther King Jr. Day", &HolidayYear::mlk}, {"Mother’s Day", &HolidayYear::mother},
+        {"Father’s Day", &HolidayYear::father},       {"Memorial Day", &HolidayYear::memorial},
+        {"Labor Day", &HolidayYear::labor},                {"Thanksgiving Day", &HolidayYear::thanksgiving},
+        {"Easter Sunday", &HolidayYear::easter},
+    };
+    std::map<int, HolidayYear> years;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        HolidayYear h;
-        fields >> h.year >> h.mlk >> h.mother >> h.father >> h.memorial >> h.labor >> h.thanksgiving >> h.easter;
-        out.push_back(h);
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+        if (fields.size() < 3 || (fields.size() > 4 && fields[4].find("regional") != std::string::npos)) continue;
+        for (const auto& [name, member] : kNames) {
+            if (fields[2] != name) continue;
+            const int year = std::stoi(fields[0].substr(0, 4));
+            years[year].year = year;
+            years[year].*member = fields[0];
+        }
     }
+    std::vector<HolidayYear> out;
+    for (auto& [year, h] : years) out.push_back(std::move(h));
     return out;
 }
 

@@ -43,6 +43,16 @@ constexpr LanguageRow kLanguages[] = {
     {Language::KO, "ko", ko::build_rules_ko_main, kNoPercentages},
 };
 
+// A row for every language of kLanguageCodes, in its order: a language added
+// there without its rules and model here does not build.
+static_assert([] {
+    if (std::size(kLanguages) != kAllLanguages.size()) return false;
+    for (std::size_t i = 0; i < kAllLanguages.size(); ++i) {
+        if (kLanguages[i].language != kAllLanguages[i]) return false;
+    }
+    return true;
+}(), "the language table has one row per language, in the order of kLanguageCodes");
+
 const LanguageRow* row_of(Language language) {
     for (const LanguageRow& row : kLanguages) {
         if (row.language == language) return &row;

@@ -3,6 +3,8 @@
 // boundary settings, the entry builder of its rule set, its ranking model
 // bytes and whether its sentences are parsed without white space.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,9 +20,30 @@ namespace grammar {
 
 enum class Language : std::uint8_t { DE = 0, EN = 1, ES = 2, FR = 3, IT = 4, PT_PT = 5, PT_BR = 6, JA = 7, KO = 8 };
 
-inline constexpr Language kAllLanguages[] = {Language::DE, Language::EN,    Language::ES,
-                                             Language::FR, Language::IT,    Language::PT_PT,
-                                             Language::PT_BR, Language::JA, Language::KO};
+// The one list of the languages, in the order of their numbers, with their
+// codes. Every other list (the language table of the parser, the engine
+// languages the injection accepts, the fuzz targets) is taken from it; a new
+// language adds its value above and its row here.
+struct LanguageCode {
+    Language language;
+    std::string_view code;
+};
+inline constexpr LanguageCode kLanguageCodes[] = {
+    {Language::DE, "DE"}, {Language::EN, "EN"},       {Language::ES, "ES"},       {Language::FR, "FR"}, {Language::IT, "IT"},
+    {Language::PT_PT, "PT_PT"}, {Language::PT_BR, "PT_BR"}, {Language::JA, "JA"}, {Language::KO, "KO"},
+};
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kLanguageCodes); ++i) {
+        if (static_cast<std::size_t>(kLanguageCodes[i].language) != i) return false;
+    }
+    return true;
+}(), "kLanguageCodes lists every language once, in the order of their numbers");
+
+inline constexpr auto kAllLanguages = [] {
+    std::array<Language, std::size(kLanguageCodes)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = kLanguageCodes[i].language;
+    return out;
+}();
 
 // "DE", "EN", ..., "PT_BR", "KO".
 std::string_view language_code(Language l) noexcept;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ using Language = grammar::Language;
 // Any letter case: "en", "En", "EN"; "Unknown language: " + text otherwise.
 std::expected<Language, Error> language_from_str(std::string_view text);
 using grammar::language_code;  // "EN", "PT_BR", ...
-// DE, EN, ES, FR, IT, JA, KO, PT_BR, PT_PT.
-const std::array<Language, 9>& all_languages();
+// Every language, in the order of grammar::kLanguageCodes.
+std::span<const Language> all_languages();
 
 enum class GrammarEntityKind : std::uint8_t {
     AmountOfMoney = 0,
@@ -45,9 +46,5 @@ std::string_view identifier(GrammarEntityKind kind);
 std::string_view identifier(BuiltinGazetteerEntityKind kind);
 std::string_view identifier(BuiltinKind kind);
 const std::array<BuiltinKind, 10>& all_builtin_kinds();
-
-// The message, then for each cause " -> caused by: " and its message, one
-// per line.
-std::string display_error_chain(const Error& error);
 
 }  // namespace vokra::nlu

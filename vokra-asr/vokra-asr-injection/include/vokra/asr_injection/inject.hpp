@@ -26,7 +26,7 @@ using Lexicon = std::unordered_map<std::string, std::vector<std::string>>;
 
 // Applies the request. The resources and the engine directory are taken over.
 Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
-                                  std::optional<std::filesystem::path> engine_dir,
+                                  std::optional<std::filesystem::path> nlu_engine_dir,
                                   const tavrin::InjectionRequestMessage& request);
 
 // The speech-model half of one operation with the request's lexicon: every

@@ -37,7 +37,10 @@ public:
     void set_cause(std::shared_ptr<const Error> cause) { cause_ = std::move(cause); }
 
     // The whole chain: "message -> caused by: cause -> caused by: ...".
-    std::string display() const;
+    std::string display() const { return display_links(""); }
+    // The same chain with every link ended by `end`: with "\n", one link a
+    // line, the last one ended too.
+    std::string display_links(std::string_view end) const;
 
 private:
     std::string message_;

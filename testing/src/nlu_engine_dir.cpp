@@ -1,4 +1,4 @@
-#include "vokra/testing/engine_folder.hpp"
+#include "vokra/testing/nlu_engine_dir.hpp"
 
 #include <fstream>
 #include <stdexcept>
@@ -49,7 +49,7 @@ void write_gazetteer_directory(const fs::path& dir, const std::map<std::string, 
 
 }  // namespace
 
-void write_engine_folder(const fs::path& dir, const EngineSpec& spec) {
+void write_nlu_engine_dir(const fs::path& dir, const EngineSpec& spec) {
     json::Value entities = json::Value::object();
     for (const auto& [name, values] : spec.custom_entities) {
         json::Value e = json::Value::object();

@@ -25,6 +25,6 @@ struct EngineSpec {
     float threshold = 0.6f;
 };
 
-void write_engine_folder(const std::filesystem::path& dir, const EngineSpec& spec);
+void write_nlu_engine_dir(const std::filesystem::path& dir, const EngineSpec& spec);
 
 }  // namespace vokra::testing
