@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "grammar/engine/registry.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "vokra/common/text.hpp"
 
 namespace grammar {
 namespace {
@@ -32,39 +35,48 @@ struct LanguageCorpora {
 
 void PrintTo(const LanguageCorpora& l, std::ostream* out) { *out << l.dir; }
 
-const LanguageCorpora kLanguages[] = {
+// The families each language's corpus is known to hold, so that a corpus
+// cannot lose one unnoticed; a language not named here is read all the same.
+const std::map<std::string, std::vector<std::string>, std::less<>> kFamilies = {
     {"de",
-     {{Language::DE, "de"}},
      {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "alarm", "reminder", "calendar",
       "clock", "holiday", "period", "monthend", "yearend", "dst"}},
     {"en",
-     {{Language::EN, "en"}},
      {"number", "ordinal", "money", "temperature", "percentage", "duration", "clock", "approximate", "relative day",
       "named day", "named month", "date digits", "interval", "this next last", "nth of", "part of day", "meal",
       "season", "holiday", "year", "cycle", "quarter", "bound", "resolution"}},
     {"es",
-     {{Language::ES, "es"}},
      {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "quarter", "named day",
       "named month", "holiday", "relative day", "next and last", "month part", "year", "day of month", "clock",
       "part of day", "interval", "open interval", "qualified duration", "week and season", "nth and last", "digits",
       "assistant"}},
-    {"fr", {{Language::FR, "fr"}}, {"number", "ordinal", "money", "temperature", "percentage", "duration", "time"}},
+    {"fr", {"number", "ordinal", "money", "temperature", "percentage", "duration", "time"}},
     {"it",
-     {{Language::IT, "it"}},
      {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "relative day", "named day",
       "named month", "clock", "part of day", "date", "interval", "bound"}},
     {"ja",
-     {{Language::JA, "ja"}},
      {"number", "ordinal", "money", "temperature", "percentage", "duration", "cycle", "clock", "relative day",
       "named day", "date", "part of day", "month part", "nth of", "interval", "bound", "holiday", "season"}},
     {"ko",
-     {{Language::KO, "ko"}},
      {"number", "ordinal", "money", "temperature", "duration", "cycle", "clock", "date", "relative", "part of day",
       "season", "holiday", "bound", "approximate", "interval", "position", "resolution"}},
-    {"pt",
-     {{Language::PT_PT, "pt_pt"}, {Language::PT_BR, "pt_br"}},
-     {"number", "ordinal", "money", "temperature", "percentage", "duration"}},
+    {"pt", {"number", "ordinal", "money", "temperature", "percentage", "duration"}},
 };
+
+// One row per language directory, its variants in the language table's
+// order ("pt": pt_pt, pt_br).
+std::vector<LanguageCorpora> languages() {
+    std::vector<LanguageCorpora> rows;
+    for (const Language l : kAllLanguages) {
+        const std::string dir(model_name(l));
+        if (rows.empty() || rows.back().dir != dir) {
+            const auto families = kFamilies.find(dir);
+            rows.push_back({dir, {}, families == kFamilies.end() ? std::vector<std::string>{} : families->second});
+        }
+        rows.back().variants.push_back({l, vokra::common::ascii_lower(language_code(l))});
+    }
+    return rows;
+}
 
 std::string data_file(const LanguageCorpora& l, const std::string& name) {
     return std::string(GRAMMAR_LANGUAGES_DIR) + "/" + l.dir + "/tests/data/" + name;
@@ -156,7 +168,7 @@ TEST_P(Corpora, EveryBuildNumbersTheSymbolsAsTheGoldenDump) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Corpora, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, Corpora, ::testing::ValuesIn(languages()),
                          [](const ::testing::TestParamInfo<LanguageCorpora>& info) { return info.param.dir; });
 
 }  // namespace

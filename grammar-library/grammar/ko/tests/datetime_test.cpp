@@ -139,6 +139,10 @@ TEST(KoreanDateTimeResolution, ClockTimesAndTheHalvesOfTheDay) {
         {kNow, "금주 금요일", "Time(2013-02-15 00:00:00 +09:00, Day, Exact, latent: false)"},
         {kNow, "다음 금요일", "Time(2013-02-22 00:00:00 +09:00, Day, Exact, latent: false)"},
         {kNow, "지난 3월", "Time(2012-03-01 00:00:00 +09:00, Month, Exact, latent: false)"},
+        // The coming March, not the one after it; said in February, the
+        // next February is a year on.
+        {kNow, "다음 3월", "Time(2013-03-01 00:00:00 +09:00, Month, Exact, latent: false)"},
+        {kNow, "다음 2월", "Time(2014-02-01 00:00:00 +09:00, Month, Exact, latent: false)"},
         {kNow, "3월 마지막 주", "Time(2013-03-25 00:00:00 +09:00, Week, Exact, latent: false)"},
         {kNow, "3월의 둘째 주", "Time(2013-03-11 00:00:00 +09:00, Week, Exact, latent: false)"},
         {kNow, "삼십일일", "Time(2013-03-31 00:00:00 +09:00, Day, Exact, latent: false)"},

@@ -11,6 +11,7 @@
 namespace grammar::ko {
 
 GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
+    using namespace produce::matches;
     using produce::part_of_period;
     using produce::PeriodPart;
     const auto week = pred::names_period(Grain::Week);
@@ -27,7 +28,13 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <day-of-week>").text(R"(이번\s*주?|돌아오는|금주)").time(weekday).produce(
         produce::nth_occurrence(0, false)));
     VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time().produce(produce::nth_occurrence(0, false)));
-    VOKRA_TRY(b.rule("next <time>").text("다음|오는").time(pred::is_not_latent).produce(produce::nth_occurrence(1, false)));
+    // A month comes once a year: "다음 3월" said in December is the coming
+    // March (and said in March, the one a year on), not the March after it.
+    VOKRA_TRY(b.rule("next <time>").text("다음|오는").time(pred::is_not_latent).produce(
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (t->form.kind() == FormKind::Month) return produce::nth_occurrence(0, true)(w, t);
+            return produce::nth_occurrence(1, false)(w, t);
+        }));
     VOKRA_TRY(b.rule("last <time>").text("전|저번|지난|거").time().produce(produce::nth_occurrence(-1, false)));
 
     VOKRA_TRY(b.rule("<time> 마지막 <day-of-week>").time().text("마지막").time(weekday).produce(produce::last_of));
