@@ -23,7 +23,7 @@ namespace {
 // symbol read as no word and an entity's graph as <name>.
 class Patterns {
 public:
-    explicit Patterns(const ToneGrammar& g) : g_(g) {
+    explicit Patterns(const ToneGrammar& g) {
         for (const ToneArc& a : g.arcs) {
             ++in_[a.to];
             out_[a.from].push_back(&a);
@@ -121,7 +121,6 @@ private:
         for (const Group& g : groups(state)) expand(g.to, then(prefix, choice(g.words)), out);
     }
 
-    const ToneGrammar& g_;
     std::map<int, int> in_;
     std::map<int, std::vector<const ToneArc*>> out_;
     std::map<int, std::set<int>> sources_;
