@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "vokra/testing/wait.hpp"
@@ -182,8 +183,20 @@ Broker::Broker(BrokerOptions options) : options_(std::move(options)) {
     try {
         std::tie(port_, tls_port_) = free_ports();
         if (options_.tls) make_tls_files();
-        write_config();
-        launch();
+        // A port found free can be taken by another process before the broker
+        // binds it (tests start brokers side by side): take new ones then.
+        for (int attempt = 1;; ++attempt) {
+            write_config();
+            try {
+                launch();
+                break;
+            } catch (const std::runtime_error& e) {
+                if (attempt == 5 || std::string_view(e.what()).find("Address already in use") == std::string_view::npos) {
+                    throw;
+                }
+                std::tie(port_, tls_port_) = free_ports();
+            }
+        }
     } catch (...) {
         std::error_code ec;
         fs::remove_all(dir_, ec);
