@@ -49,4 +49,6 @@ install(CODE [[
 # Needs every installed target built: the default target.
 add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/cmake/install-test.sh ${PROJECT_BINARY_DIR}
                                  $<TARGET_FILE:vokra-demo-assets>)
-set_tests_properties(install PROPERTIES LABELS process)
+# The install and the package both write the staged unit and settings of
+# this build tree: never at once.
+set_tests_properties(install PROPERTIES LABELS process RESOURCE_LOCK vokra-installed)

@@ -24,4 +24,4 @@ set(CPACK_GENERATOR DEB)
 include(CPack)
 
 add_test(NAME package COMMAND ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(package PROPERTIES LABELS process)
+set_tests_properties(package PROPERTIES LABELS process RESOURCE_LOCK vokra-installed)
