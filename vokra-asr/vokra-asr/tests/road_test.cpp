@@ -42,8 +42,11 @@ std::string read_file(const fs::path& path) {
 
 // Runs the road once: an assistant in `dir` (its "assistant" folder written
 // by the caller), the audio server with `wav` on its hijack input, vokra-asr
-// taking the site's audio from the bus (with replay) or over TCP.
-RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
+// taking the site's audio from the bus (with replay) or over TCP. With
+// `after_session` the audio goes in once the session has asked for its
+// replay: what is tested is then the hearing, not whether a slow start
+// still falls within the audio server's one second of replay.
+RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav, bool after_session = false) {
     RoadResult result;
     vokra::testing::Broker broker;
     const std::uint16_t hijack = free_port();
@@ -85,14 +88,29 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav) {
         EXPECT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/replayRequest")) << broker.log_text();
     }
 
+    // Asked for on this connection before the start signal, so the broker
+    // holds the subscription before the session can send its request.
+    auto backend = (*bus)->audio_server_backend();
+    auto [replay_tx, replay_rx] = vokra::common::unbounded<tavrin::ReplayRequestMessage>();
+    if (after_session) {
+        EXPECT_TRUE(backend->subscribe_replay_request(
+            "kitchen", [tx = replay_tx](const tavrin::ReplayRequestMessage& m) mutable { (void)tx.send(m); }));
+    }
+
     const std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();
     const int feed = connect_to(hijack, 30s);
     EXPECT_GE(feed, 0);
     if (feed < 0) return result;
+    if (after_session) {
+        EXPECT_TRUE(client->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", "road", start}));
+        EXPECT_TRUE(replay_rx.recv_timeout(30s)) << "the session never asked for its replay";
+    }
     EXPECT_EQ(::send(feed, wav.data(), wav.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wav.size()));
-    EXPECT_TRUE(client->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", "road", start}));
+    if (!after_session) {
+        EXPECT_TRUE(client->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", "road", start}));
+    }
 
     auto text = text_rx.recv_timeout(20s);
     ::close(feed);
@@ -147,7 +165,7 @@ TEST(VokraAsrProgram, SpokenCommandCapturedWithItsWordsAndTokens) {
     audio.resize(audio.size() + 24000);
     vokra::testing::write_wav(dir / "command.wav", audio, 16000);
 
-    const RoadResult r = run_road(dir, false, read_file(dir / "command.wav"));
+    const RoadResult r = run_road(dir, false, read_file(dir / "command.wav"), /*after_session=*/true);
     ASSERT_TRUE(r.text) << "no textCaptured";
     EXPECT_EQ(r.text->text, command);
     ASSERT_TRUE(r.text->tokens);
