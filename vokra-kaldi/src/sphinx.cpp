@@ -124,8 +124,15 @@ constexpr int kMaxFramesPerPhone = 30;
 // The end of a session hears again only the frames the voice detector
 // marked as speech and these many before them: the silence around a command
 // tells nothing about its words. (The detector declares speech some frames
-// after it starts, and keeps it for kPostSpeechFrames after it ends.)
-constexpr int kLeadFrames = 20;
+// after it starts, and keeps it for kPostSpeechFrames after it ends.) The
+// live hearing starts as many frames before speech. On our speech the
+// detector's first frame comes 2 to 6 frames after the onset: 10 frames
+// cover it. With 20, the first word answered for 0.2 s of silence before it
+// (the silence costs the grammar's search more per frame than the loop's,
+// above all when the input is digital silence) and a clearly spoken first
+// word came out unsure; with 5, sentences outside the grammar whose first
+// word sits in that silence pass as commands.
+constexpr int kLeadFrames = 10;
 
 std::string lower_ascii(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -403,7 +410,12 @@ private:
                                        "16000", "-remove_silence", "no",
                                        // Three Gaussians of each mixture, not four: cheaper, with the
                                        // same words and separation on our speech tests.
-                                       "-topn", "3", nullptr);
+                                       "-topn", "3",
+                                       // The phone loop's best path keeps to silence through
+                                       // speech, and only its score counts: it scores the
+                                       // Gaussians every other frame, at half the cost, with
+                                       // the same confidences on our speech tests.
+                                       "-ds", std::string_view(search) == kPhoneLoopSearch ? "2" : "1", nullptr);
         if (config == nullptr) {
             *error = "the recogniser refused its settings";
             return nullptr;

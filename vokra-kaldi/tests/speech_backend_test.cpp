@@ -337,11 +337,9 @@ TEST_F(SpeechBackend, ConfidencesSeparateWhatWasSaidFromWhatWasNot) {
     EXPECT_LE(double(errors), 0.05 * double(words));
     EXPECT_GE(double(in_grammar_words.passed), 0.9 * double(in_grammar_words.cases));
     EXPECT_GE(double(outside_flagged.passed), 0.8 * double(outside_flagged.cases));
-    // A command heard as said is trusted word by word. One voice's "turn"
-    // at the start of a command still reads as unsure: its leading frames
-    // count against it.
-    for (const std::string& d : doubted) std::printf("a command heard as said with a word below 0.5:%s\n", d.c_str());
-    EXPECT_LE(doubted.size(), 1u);
+    // A command heard as said is trusted word by word, the first word too
+    // (the silence before it counts against it).
+    for (const std::string& d : doubted) ADD_FAILURE() << "a command heard as said with a word below 0.5:" << d;
 }
 
 // Each word answers for itself: a command with one word the grammar does not
