@@ -723,12 +723,20 @@ struct Decoder::State {
     std::vector<mfcc_t> heard;
     std::size_t width = 0;
     int first_voiced = -1, last_voiced = -1;  // frames of `heard` the voice detector kept
-    // The live hearing hears the speech only: the blocks since the voice
-    // detector last held speech wait here (at most kLeadFrames of them), and
-    // go first when it holds speech again. `live_blocks` gives the block of
-    // the audio of each frame the live hearing heard.
-    std::deque<std::array<int16_t, kBlock>> quiet;
+    // The live hearing hears the speech only, from the features kept here
+    // (computing them again from the audio cost a tenth of the hearing): the
+    // frames of the blocks since the voice detector last held speech wait
+    // (at most kLeadFrames blocks), and go first when it holds speech again.
+    // `live_blocks` gives the block of the audio of each frame the live
+    // hearing heard.
+    struct QuietBlock {
+        int number;       // of the block in the audio
+        int first, end;   // its frames in `heard`
+    };
+    std::deque<QuietBlock> quiet;
     std::vector<int> live_blocks;
+    std::vector<mfcc_t> live_features;
+    std::vector<mfcc_t*> live_rows;
     Hypothesis final;            // the result once finalized
 
     int heard_frames() const { return static_cast<int>(heard.size() / width); }
@@ -878,35 +886,42 @@ void Decoder::process_block(const int16_t* block) {
     }
     ++blocks_;
     in_speech_ = fe_get_vad_state(state_->voice) != 0;
-    // The live hearing: partial results and endpointing need the words, not
-    // the silence around them (most of a session's audio, and as costly to
-    // hear as speech).
+    // The recogniser's own features of the block, for both hearings, summed
+    // while in speech.
     State& st = *state_;
-    const auto hear_live = [&](const int16_t* samples, int number) {
-        if (ps_process_raw(st.ps, samples, kBlock, FALSE, FALSE) < 0)
-            VK_LOG(kError, "the recogniser failed on a block of audio");
-        st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), number);
-    };
-    if (in_speech_) {
-        int number = static_cast<int>(blocks_) - 1 - static_cast<int>(st.quiet.size());
-        for (const auto& quiet : st.quiet) hear_live(quiet.data(), number++);
-        st.quiet.clear();
-        hear_live(block, static_cast<int>(blocks_) - 1);
-    } else {
-        st.quiet.emplace_back();
-        std::copy(block, block + kBlock, st.quiet.back().begin());
-        if (st.quiet.size() > static_cast<std::size_t>(kLeadFrames)) st.quiet.pop_front();
-    }
-    // The recogniser's own features of the block, kept for the second
-    // hearing and summed while in speech.
+    const int first_frame = st.heard_frames();
     in = block;
     left = kBlock;
     while (left > 0) {
-        int32 frames = static_cast<int32>(state_->rows.size());
+        int32 frames = static_cast<int32>(st.rows.size());
         const std::size_t before = left;
-        if (fe_process_frames(state_->features, &in, &left, state_->rows.data(), &frames, nullptr) < 0) break;
-        state_->keep(state_->rows.data(), frames, in_speech_);
+        if (fe_process_frames(st.features, &in, &left, st.rows.data(), &frames, nullptr) < 0) break;
+        st.keep(st.rows.data(), frames, in_speech_);
         if (left == before && frames == 0) break;
+    }
+    // The live hearing: partial results and endpointing need the words, not
+    // the silence around them (most of a session's audio, and as costly to
+    // hear as speech).
+    const auto hear_live = [&](const State::QuietBlock& b) {
+        if (b.first >= b.end) return;
+        // The recogniser normalises the features it is given in place: it
+        // hears a copy, and the second hearing the features as computed.
+        const auto at = [&](int f) { return st.heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(f) * st.width); };
+        st.live_features.assign(at(b.first), at(b.end));
+        st.live_rows.clear();
+        for (std::size_t f = 0; f < st.live_features.size(); f += st.width) st.live_rows.push_back(st.live_features.data() + f);
+        if (ps_process_cep(st.ps, st.live_rows.data(), b.end - b.first, FALSE, FALSE) < 0)
+            VK_LOG(kError, "the recogniser failed on a block of audio");
+        st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), b.number);
+    };
+    const State::QuietBlock current{static_cast<int>(blocks_) - 1, first_frame, st.heard_frames()};
+    if (in_speech_) {
+        for (const auto& quiet : st.quiet) hear_live(quiet);
+        st.quiet.clear();
+        hear_live(current);
+    } else {
+        st.quiet.push_back(current);
+        if (st.quiet.size() > static_cast<std::size_t>(kLeadFrames)) st.quiet.pop_front();
     }
     if (in_speech_) {
         heard_ = true;
@@ -1023,10 +1038,17 @@ void Decoder::finalize() {
     // The speech and a little around it; everything when no speech was found.
     const int from = st.first_voiced < 0 ? 0 : std::max(0, st.first_voiced - kLeadFrames);
     const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
+    // The recogniser normalises the features it is given in place: each
+    // hearing takes a copy (the phone loop heard the grammar's normalised
+    // features normalised once more).
+    std::vector<mfcc_t> copy;
     std::vector<mfcc_t*> frames;
-    for (int f = from; f < to; ++f) frames.push_back(st.heard.data() + static_cast<std::size_t>(f) * st.width);
     ps_decoder_t* ps = st.recognisers.grammar;
     const auto hear = [&](ps_decoder_t* ps, const char* search) {
+        copy.assign(st.heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(from) * st.width),
+                    st.heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(to) * st.width));
+        frames.clear();
+        for (std::size_t f = 0; f < copy.size(); f += st.width) frames.push_back(copy.data() + f);
         set_means(ps, means);
         if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
         ps_start_stream(ps);
@@ -1042,7 +1064,7 @@ void Decoder::finalize() {
     Path heard, ended;
     bool through = false;  // a path of the grammar runs through the audio as heard
     bool fallback = false;
-    if (!frames.empty() && hear(ps, kGrammarSearch)) {
+    if (from < to && hear(ps, kGrammarSearch)) {
         // The best path as it stands, for when no path reaches the end of the
         // grammar: a command cut short still yields the words heard.
         heard = st.path(ps, *model_, false, from);
