@@ -740,6 +740,17 @@ struct Decoder::State {
     Hypothesis final;            // the result once finalized
 
     int heard_frames() const { return static_cast<int>(heard.size() / width); }
+    // Frames first..end-1 of `heard` copied into *values, as the recogniser
+    // takes them (*rows). The recogniser normalises the features it is given
+    // in place: each hearing takes a copy (the phone loop heard the grammar
+    // hearing's normalised features normalised once more).
+    mfcc_t** copy_of(int first, int end, std::vector<mfcc_t>* values, std::vector<mfcc_t*>* rows) const {
+        const auto at = [&](int f) { return heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(f) * width); };
+        values->assign(at(first), at(end));
+        rows->clear();
+        for (std::size_t f = 0; f < values->size(); f += width) rows->push_back(values->data() + f);
+        return rows->data();
+    }
     void keep(mfcc_t* const* frames, int32 count, bool voiced) {
         for (int32 f = 0; f < count; ++f) {
             if (voiced) {
@@ -904,13 +915,8 @@ void Decoder::process_block(const int16_t* block) {
     // hear as speech).
     const auto hear_live = [&](const State::QuietBlock& b) {
         if (b.first >= b.end) return;
-        // The recogniser normalises the features it is given in place: it
-        // hears a copy, and the second hearing the features as computed.
-        const auto at = [&](int f) { return st.heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(f) * st.width); };
-        st.live_features.assign(at(b.first), at(b.end));
-        st.live_rows.clear();
-        for (std::size_t f = 0; f < st.live_features.size(); f += st.width) st.live_rows.push_back(st.live_features.data() + f);
-        if (ps_process_cep(st.ps, st.live_rows.data(), b.end - b.first, FALSE, FALSE) < 0)
+        mfcc_t** rows = st.copy_of(b.first, b.end, &st.live_features, &st.live_rows);
+        if (ps_process_cep(st.ps, rows, b.end - b.first, FALSE, FALSE) < 0)
             VK_LOG(kError, "the recogniser failed on a block of audio");
         st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), b.number);
     };
@@ -1038,17 +1044,11 @@ void Decoder::finalize() {
     // The speech and a little around it; everything when no speech was found.
     const int from = st.first_voiced < 0 ? 0 : std::max(0, st.first_voiced - kLeadFrames);
     const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
-    // The recogniser normalises the features it is given in place: each
-    // hearing takes a copy (the phone loop heard the grammar's normalised
-    // features normalised once more).
     std::vector<mfcc_t> copy;
     std::vector<mfcc_t*> frames;
     ps_decoder_t* ps = st.recognisers.grammar;
     const auto hear = [&](ps_decoder_t* ps, const char* search) {
-        copy.assign(st.heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(from) * st.width),
-                    st.heard.begin() + static_cast<std::ptrdiff_t>(std::size_t(to) * st.width));
-        frames.clear();
-        for (std::size_t f = 0; f < copy.size(); f += st.width) frames.push_back(copy.data() + f);
+        st.copy_of(from, to, &copy, &frames);
         set_means(ps, means);
         if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
         ps_start_stream(ps);
