@@ -167,7 +167,7 @@ namespace {
 
 enum class Kind { Album, Artist };
 
-std::expected<Kind, vokra::common::Error> kind_of(const std::string& id) {
+vokra::common::Result<Kind> kind_of(const std::string& id) {
     if (id == "vokra/musicAlbum") return Kind::Album;
     if (id == "vokra/musicArtist") return Kind::Artist;
     return std::unexpected(vokra::common::Error("Unknown kind: " + id));

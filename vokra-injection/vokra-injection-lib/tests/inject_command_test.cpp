@@ -45,7 +45,7 @@ struct Recorder final : ModelInjector {
     mutable std::atomic<int> calls = 0;
     mutable std::optional<fs::path> asr, nlu;
     bool fail = false;
-    std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+    common::Result<void> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
                                                const fs::path&,
                                                const tavrin::InjectionRequestMessage& request) const override {
         ++calls;
@@ -62,7 +62,7 @@ struct Recorder final : ModelInjector {
 
 // An injector that kills its process while the models are being injected.
 struct Dies final : ModelInjector {
-    std::expected<void, Error> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
+    common::Result<void> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
                                                const fs::path&, const tavrin::InjectionRequestMessage&) const override {
         ::raise(SIGKILL);
         return {};
@@ -259,7 +259,7 @@ TEST(InjectCommand, ModelsArePutInPlaceTogetherOrNotAtAll) {
     write_file(dir / "request.json", kRequest);
     struct EngineGoes final : ModelInjector {
         fs::path engine;
-        std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+        common::Result<void> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
                                                    const fs::path&, const tavrin::InjectionRequestMessage&) const override {
             write_file(*a / "model.txt", "asr injected");
             write_file(*n / "engine.txt", "nlu injected");
@@ -291,7 +291,7 @@ TEST(InjectCommand, ARunWaitsForTheRunHoldingTheAssistant) {
     vokra::common::log::Capture log("warn");
     std::optional<AssistantLock> held(*AssistantLock::take(assistant));
     Recorder r;
-    std::expected<void, Error> done;
+    common::Result<void> done;
     std::thread run([&] {
         InDir in(dir / "work");
         done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());

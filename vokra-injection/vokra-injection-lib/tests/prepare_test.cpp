@@ -30,7 +30,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 struct Appending final : InjectionStep {
     explicit Appending(std::string text, std::vector<cli::Injection>* seen = nullptr)
         : text(std::move(text)), seen(seen) {}
-    std::expected<void, Error> inject_into(const cli::Injection& injection) const override {
+    common::Result<void> inject_into(const cli::Injection& injection) const override {
         if (seen) seen->push_back(injection);
         write_file(injection.asr_dir() / "model.txt", read_file(injection.asr_dir() / "model.txt") + " " + text);
         if (fs::exists(injection.nlu_engine_dir()))
@@ -45,7 +45,7 @@ struct Appending final : InjectionStep {
 // A step that fails with the given error.
 struct Failing final : InjectionStep {
     explicit Failing(Error error) : error(std::move(error)) {}
-    std::expected<void, Error> inject_into(const cli::Injection&) const override { return std::unexpected(error); }
+    common::Result<void> inject_into(const cli::Injection&) const override { return std::unexpected(error); }
     Error error;
 };
 
