@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 
 namespace tavrin::test {

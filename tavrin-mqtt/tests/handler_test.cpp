@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/wait.hpp"
 

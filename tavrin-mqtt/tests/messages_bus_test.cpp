@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "tavrin/facade_ops.hpp"
 #include "vokra/common/log.hpp"
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "audio_support.hpp"
 #include "vokra/audio/hijack.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "audio_support.hpp"
 #include "vokra/audio/replay.hpp"
 #include "vokra/common/log.hpp"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "audio_support.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/audio/wav_source.hpp"
 #include "vokra/common/log.hpp"
