@@ -8,8 +8,8 @@
 #include "vokra/common/log.hpp"
 
 using namespace vokra::audio;
-using vokra::audio::fixtures::frame_at;
-using vokra::audio::fixtures::ScriptedSource;
+using audio_test::frame_at;
+using audio_test::ScriptedSource;
 namespace common = vokra::common;
 
 namespace {
