@@ -7,8 +7,10 @@
 #include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 
-namespace tavrin::test {
+namespace tavrin {
 namespace {
+
+using namespace bus_test;
 
 namespace fs = std::filesystem;
 using tavrin::MqttTlsOptions;
@@ -130,4 +132,4 @@ TEST(TlsClientCertificate, RequiredByTheBroker) {
 }
 
 }  // namespace
-}  // namespace tavrin::test
+}  // namespace tavrin
