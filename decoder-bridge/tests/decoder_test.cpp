@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support.hpp"
+#include "bridge_support.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/version.hpp"
 

@@ -2,7 +2,7 @@
 // that group one parser per entity.
 #include <sys/stat.h>
 
-#include "support.hpp"
+#include "gazetteer_support.hpp"
 #include "vokra/gazetteer/files.hpp"
 #include "vokra/gazetteer/gazetteer_parser.hpp"
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "fixture.hpp"
+#include "injection_support.hpp"
 #include "vokra/injection/inject_command.hpp"
 #include "vokra/injection/lock.hpp"
 #include "vokra/common/log.hpp"
@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
-using test::make_assistant;
-using test::read_file;
-using test::write_file;
+using injection_test::make_assistant;
+using injection_test::read_file;
+using injection_test::write_file;
 using vokra::common::Error;
 
 constexpr const char* kRequest = R"({"operations":[["add",{"room":["hall"]}]],"unknown":1})";
@@ -206,7 +206,7 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
     auto done = inject_command(a, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().message(), std::error_code(ENOTDIR, std::system_category()).message());
-    EXPECT_EQ(test::read_file(dir / "work" / "file-in-the-way.bk"), "a file");
+    EXPECT_EQ(injection_test::read_file(dir / "work" / "file-in-the-way.bk"), "a file");
 }
 
 // A disk that fills up while the backup is written: the command runs in a

@@ -3,7 +3,7 @@
 #include <regex>
 #include <set>
 
-#include "fixture.hpp"
+#include "injection_support.hpp"
 #include "vokra/injection/prepare.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
@@ -13,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
-using test::make_assistant;
-using test::read_file;
-using test::write_file;
+using injection_test::make_assistant;
+using injection_test::read_file;
+using injection_test::write_file;
 using vokra::common::Error;
 
 std::vector<std::string> names_in(const fs::path& dir) {
