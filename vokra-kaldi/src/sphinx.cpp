@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "fsg_links.hpp"
 #include "log.hpp"
 
 namespace vokra_kaldi::sphinx {
@@ -516,14 +517,17 @@ private:
             fsg->vocab[fsg->n_word++] = ckd_salloc(word.c_str());
             return at->second;
         };
+        std::vector<fsg_link_t> links;
+        links.reserve(grammar.arcs.size());
         for (const WordArc& arc : grammar.arcs) {
             if (std::isinf(arc.cost)) continue;
             const int32 wid = word_id(arc.word);
             const auto to = static_cast<std::size_t>(arc.to);
             const float final_cost = grammar.final_cost[to];
-            if (!arcs_from[to].empty() || std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, arc.to, logp(arc.cost), wid);
-            if (!std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, n, logp(arc.cost + final_cost), wid);
+            if (!arcs_from[to].empty() || std::isinf(final_cost)) links.push_back({arc.from, arc.to, logp(arc.cost), wid});
+            if (!std::isinf(final_cost)) links.push_back({arc.from, n, logp(arc.cost + final_cost), wid});
         }
+        add_links(fsg, links);
         if (!std::isinf(grammar.final_cost[static_cast<std::size_t>(grammar.start)])) {
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
