@@ -355,17 +355,17 @@ public:
 
     // All the recognisers, or none (with the reason in *error).
     std::optional<Recognisers> acquire(std::string* error) {
+        Recognisers r;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!idle_.empty()) {
-                const Recognisers r = idle_.back();
+                r = idle_.back();
                 idle_.pop_back();
-                return r;
             }
         }
-        Recognisers r;
         for (auto [ps, search] : {std::pair{&r.live, kLiveSearch}, std::pair{&r.grammar, kGrammarSearch},
                                   std::pair{&r.loop, kPhoneLoopSearch}}) {
+            if (*ps != nullptr) continue;
             *ps = make_recogniser(search, error);
             if (*ps == nullptr) {
                 free(r);
@@ -373,6 +373,19 @@ public:
             }
         }
         return r;
+    }
+
+    // The grammar's recogniser, the first of the pool: what proves that the
+    // recogniser takes the model's words and grammar. The live hearing's
+    // (the same words and grammar) and the phone loop's (the dictionary's
+    // phones only) are made for the first decoder: a model loaded to be
+    // checked, as an injection does before it announces it, never pays for
+    // them. Null when the model is refused (the reason in *error).
+    ps_decoder_t* make_first(std::string* error) {
+        Recognisers r;
+        r.grammar = make_recogniser(kGrammarSearch, error);
+        if (r.grammar != nullptr) release(r);
+        return r.grammar;
     }
 
     void release(const Recognisers& r) {
@@ -415,6 +428,16 @@ private:
             *error = "the recogniser cannot load the acoustic model " + settings.acoustic_dir;
             return nullptr;
         }
+        if (std::string_view(search) == kPhoneLoopSearch) {
+            // The loop's words are the phones: the grammar's would be
+            // entered for nothing.
+            if (!set_phone_loop(ps) || ps_set_search(ps, kPhoneLoopSearch) < 0) {
+                *error = "the recogniser refuses the phone loop";
+                ps_free(ps);
+                return nullptr;
+            }
+            return ps;
+        }
         std::map<std::string, int> count;
         std::unordered_set<std::string> pronounced;
         for (const auto& [word, phones] : pronunciations) {
@@ -434,13 +457,7 @@ private:
                 return nullptr;
             }
         }
-        if (std::string_view(search) == kPhoneLoopSearch) {
-            if (!set_phone_loop(ps) || ps_set_search(ps, kPhoneLoopSearch) < 0) {
-                *error = "the recogniser refuses the phone loop";
-                ps_free(ps);
-                return nullptr;
-            }
-        } else if (!set_grammar(ps, search, error)) {
+        if (!set_grammar(ps, search, error)) {
             ps_free(ps);
             return nullptr;
         }
@@ -616,12 +633,11 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
         }
     }
 
-    const auto first = model->acquire(error);
-    if (!first) return nullptr;
-    feat_t* features = ps_get_feat(first->grammar);
+    ps_decoder_t* first = model->make_first(error);
+    if (first == nullptr) return nullptr;
+    feat_t* features = ps_get_feat(first);
     model->initial_means.resize(static_cast<std::size_t>(feat_cepsize(features)));
     cmn_live_get(features->cmn_struct, model->initial_means.data());
-    model->release(*first);
     VK_LOG(kInfo, "recogniser ready: " + std::to_string(g.final_cost.size()) + " grammar states, " +
                       std::to_string(words.size()) + " words");
     return model;
