@@ -14,7 +14,7 @@ namespace vokra_kaldi::sphinx {
 // states for one of the same word: the values of an entity all run between
 // the same two states, so with thousands of values that search grew with
 // their square (half of a model's load with 10,000). Here the repeats are
-// found through a hash and each link is put in its place at once.
+// found by sorting and each link is put in its place at once.
 void add_links(fsg_model_t* fsg, const std::vector<fsg_link_t>& links);
 
 }  // namespace vokra_kaldi::sphinx

@@ -143,8 +143,6 @@ std::string base_word(const std::string& word) {
     return word.substr(0, open);
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // Reads the dictionary; `visit` gets each entry's base word and its phones
 // (joined by one blank), for the words `want` takes. The English dictionary
 // has 135,000 lines and is read at every model load: the file is read whole
