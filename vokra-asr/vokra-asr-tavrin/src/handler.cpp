@@ -225,6 +225,7 @@ Error run_site_handler(HandlerStartValues v) {
         if (!created) return Error(created.error());
         created->start_decoding();
         decoder = std::move(*created);
+        vlog::debug(kModule, "Decoder ready");
         return std::nullopt;
     };
     for (;;) {
