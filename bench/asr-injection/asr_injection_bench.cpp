@@ -121,7 +121,7 @@ public:
         if (!assistant) fail("the assistant does not load: " + assistant.error().display());
         assistant_ = *assistant;
 
-        vlog::Capture handlers("vokra_asr_tavrin::handler=info");
+        vlog::Capture handlers("vokra_asr_tavrin::handler=debug");
         asr_bus_ = vokra::testing::connect_handler(broker.address());
         vokra::asr_tavrin::ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(asr_bus_->asr_backend()),
                                             std::shared_ptr<tavrin::AudioServerFacade>(asr_bus_->audio_server()),
@@ -137,7 +137,7 @@ public:
         const bool ready = handlers.wait_until(
             [](const std::vector<std::string>& lines) {
                 return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-                           return l.find("Preparing decoder") != std::string::npos;
+                           return l.find("Decoder ready") != std::string::npos;
                        }) >= kHandlers;
             },
             2min);
@@ -205,7 +205,7 @@ struct Run {
 
 // One request through the bus; its time to a handler's decoder of the new model.
 Run inject(const vokra::testing::Broker& broker, tavrin::InjectionRequestMessage request) {
-    vlog::Capture log("error,vokra_asr_injection=info,vokra_asr_tavrin::handler=info");
+    vlog::Capture log("error,vokra_asr_injection=info,vokra_asr_tavrin::handler=debug");
     auto client = vokra::testing::connect_handler(broker.address());
     auto injection = client->injection();
     const auto t0 = Clock::now();
@@ -229,7 +229,7 @@ Run inject(const vokra::testing::Broker& broker, tavrin::InjectionRequestMessage
                 auto every = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
                     return l.find("Every handler now decodes") != std::string::npos;
                 });
-                return every != lines.end() && seen("Preparing decoder", every - lines.begin())(lines);
+                return every != lines.end() && seen("Decoder ready", every - lines.begin())(lines);
             },
             5min))
         fail("no decoder of the new model");

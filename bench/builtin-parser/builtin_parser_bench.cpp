@@ -12,12 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
+#include "vokra/bench/builtin_parser.hpp"
 
 namespace {
 
@@ -29,25 +27,13 @@ const std::string kTenDatesTimes = "Wake me up tomorrow at 7:30 am and remind me
 const std::string kTwentyDatesTimes =
     "Book the meeting room from 2 pm to 4 pm next Tuesday and remind me on March 3rd at noon, please";
 
-const grammar::BuiltinEntityParser* english() {
-    static const auto parser = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "bench-builtin-parser-en";
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "metadata.json") << R"({"language": "en"})";
-        auto p = grammar::BuiltinEntityParser::from_path(dir);
-        std::filesystem::remove_all(dir);
-        return p ? std::optional<grammar::BuiltinEntityParser>(std::move(*p)) : std::nullopt;
-    }();
-    return parser ? &*parser : nullptr;
-}
-
 const grammar::Moment& reference() {
     static const grammar::Moment m = *grammar::Moment::from_local({2019, 3, 15, 10, 0, 0}, grammar::TimeZone::utc());
     return m;
 }
 
 void extract(benchmark::State& state, const std::string& sentence) {
-    const auto* parser = english();
+    const auto* parser = vokra::bench::builtin_parser(grammar::Language::EN);
     if (parser == nullptr) {
         state.SkipWithError("the English parser does not build");
         return;
@@ -60,7 +46,7 @@ void extract(benchmark::State& state, const std::string& sentence) {
 }
 
 void select_only(benchmark::State& state, const std::string& sentence) {
-    const auto* parser = english();
+    const auto* parser = vokra::bench::builtin_parser(grammar::Language::EN);
     if (parser == nullptr) {
         state.SkipWithError("the English parser does not build");
         return;

@@ -15,30 +15,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
+#include "vokra/bench/builtin_parser.hpp"
 
 namespace {
 
-const grammar::BuiltinEntityParser* english() {
-    static const auto parser = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "bench-grammar-long-input-en";
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "metadata.json") << R"({"language": "en"})";
-        auto p = grammar::BuiltinEntityParser::from_path(dir);
-        std::filesystem::remove_all(dir);
-        return p ? std::optional<grammar::BuiltinEntityParser>(std::move(*p)) : std::nullopt;
-    }();
-    return parser ? &*parser : nullptr;
-}
+const grammar::BuiltinEntityParser* english() { return vokra::bench::builtin_parser(grammar::Language::EN); }
 
 const grammar::Moment& reference() {
     static const grammar::Moment m =

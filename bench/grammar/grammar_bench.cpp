@@ -12,19 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/registry.hpp"
-#include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
 #include "grammar/parser/languages.hpp"
+#include "vokra/bench/builtin_parser.hpp"
 
 namespace {
 
@@ -105,26 +101,8 @@ void parse(benchmark::State& state, Language language, std::string_view sentence
     state.SetLabel("rule pass only");
 }
 
-// The built-in parser of a language with its embedded model, built once.
-const grammar::BuiltinEntityParser* builtin_parser(Language language) {
-    static std::map<Language, std::unique_ptr<grammar::BuiltinEntityParser>> parsers;
-    auto& slot = parsers[language];
-    if (!slot) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("bench-grammar-" + std::string(grammar::language_code(language)));
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "metadata.json")
-            << R"({"language": ")" << grammar::language_code(language) << R"("})";
-        auto parser = grammar::BuiltinEntityParser::from_path(dir);
-        std::filesystem::remove_all(dir);
-        if (!parser) return nullptr;
-        slot = std::make_unique<grammar::BuiltinEntityParser>(std::move(*parser));
-    }
-    return slot.get();
-}
-
 void extract(benchmark::State& state, Language language, std::string_view sentence) {
-    const auto* parser = builtin_parser(language);
+    const auto* parser = vokra::bench::builtin_parser(language);
     if (parser == nullptr) {
         state.SkipWithError("the built-in parser does not build");
         return;

@@ -24,14 +24,14 @@ char32_t next_char(std::string_view s, std::size_t& i) {
     return step.value;
 }
 
-std::expected<std::string, FfiError> library_text(const char* text, std::string_view what) {
+common::Result<std::string, FfiError> library_text(const char* text, std::string_view what) {
     if (text == nullptr) return std::unexpected(FfiError::custom(fmt::format("libvokra_kaldi gave no {}", what)));
     std::string_view view(text, std::strlen(text));
     if (auto bad = check_utf8(view)) return std::unexpected(FfiError::conversion(std::move(*bad)));
     return std::string(view);
 }
 
-std::expected<Recognition, FfiError> convert_one(const vokra_kaldi_recognition* raw) {
+common::Result<Recognition, FfiError> convert_one(const vokra_kaldi_recognition* raw) {
     if (raw == nullptr) return std::unexpected(FfiError::custom("libvokra_kaldi gave an empty result slot"));
     Recognition r;
     auto text = library_text(raw->text, "result text");
@@ -103,7 +103,7 @@ std::string Recognition::debug() const {
                        debug_f32(likelihood), list);
 }
 
-std::expected<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results) {
+common::Result<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results) {
     std::vector<Recognition> out;
     if (results.count > 0 && results.items == nullptr)
         return std::unexpected(FfiError::custom("libvokra_kaldi gave a result count without results"));
@@ -115,7 +115,7 @@ std::expected<std::vector<Recognition>, FfiError> convert_results(const vokra_ka
     return out;
 }
 
-std::expected<Decoder, DecoderError> Decoder::create(const AsrModel& model) {
+common::Result<Decoder, DecoderError> Decoder::create(const AsrModel& model) {
     const ModelConfig& config = model.config();
     const DecoderConfig& dc = config.decoder_config;
     const EndpointingConfiguration& rules = config.endpointing_rules;
@@ -165,7 +165,7 @@ Decoder::~Decoder() {
 
 void Decoder::start_decoding() { nnet3online_start_decoding(handle_); }
 
-std::expected<float, DecoderError> Decoder::sample_rate() const {
+common::Result<float, DecoderError> Decoder::sample_rate() const {
     const float rate = nnet3online_sample_rate(handle_);
     // Below this the frame arithmetic of the callers divides by zero.
     if (!(rate >= kMinSampleRate) || !std::isfinite(rate))
@@ -184,7 +184,7 @@ int Decoder::num_frames_decoded() const { return nnet3online_num_frames_decoded(
 
 void Decoder::finalize_decoding() { nnet3online_finalize_decoding(handle_); }
 
-std::expected<std::vector<Recognition>, DecoderError> Decoder::get_recognition() const {
+common::Result<std::vector<Recognition>, DecoderError> Decoder::get_recognition() const {
     vokra_kaldi_result_array* raw =
         mbr_config_ ? nnet3online_get_decoding_results_mbr(handle_, 1, mbr_config_->unk_threshold, mbr_config_->unk_proba)
                     : nnet3online_get_decoding_results(handle_, 1, 1);

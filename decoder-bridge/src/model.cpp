@@ -32,7 +32,7 @@ std::vector<std::string> texts(const std::vector<fs::path>& paths) {
 }
 
 // A path for the library: UTF-8 and free of NUL bytes.
-std::expected<std::string, ModelError> c_path(const fs::path& p) {
+common::Result<std::string, ModelError> c_path(const fs::path& p) {
     if (auto nul = p.native().find('\0'); nul != std::string::npos)
         return std::unexpected(
             ModelError::unrecoverable(UnrecoverableError::ffi(FfiError::nul(NulError(nul, p.native())))));
@@ -42,7 +42,7 @@ std::expected<std::string, ModelError> c_path(const fs::path& p) {
 }
 
 // "i/config.json", when it can be opened, as the library's record.
-std::expected<std::unique_ptr<IvectorRecord>, ModelError> load_ivector(const fs::path& file, const fs::path& dir) {
+common::Result<std::unique_ptr<IvectorRecord>, ModelError> load_ivector(const fs::path& file, const fs::path& dir) {
     std::ifstream in(file);
     if (!in) return std::unique_ptr<IvectorRecord>();
     auto params = read_ivector_parameters(in);
@@ -55,7 +55,7 @@ std::expected<std::unique_ptr<IvectorRecord>, ModelError> load_ivector(const fs:
     return std::move(*record);
 }
 
-std::expected<ModelConfig, ModelError> read_and_resolve(std::istream& in, const fs::path& dir) {
+common::Result<ModelConfig, ModelError> read_and_resolve(std::istream& in, const fs::path& dir) {
     auto config = read_model_config(in);
     if (!config) return std::unexpected(ModelError::configuration(std::move(config.error())));
     auto resolved = resolve_entity_paths(std::move(*config), dir);
@@ -65,7 +65,7 @@ std::expected<ModelConfig, ModelError> read_and_resolve(std::istream& in, const 
 }
 
 // A model the library could not create is refused here rather than crashing later.
-std::expected<void, ModelError> check_handle(const vokra_kaldi_model* handle, const fs::path& dir) {
+common::Result<void, ModelError> check_handle(const vokra_kaldi_model* handle, const fs::path& dir) {
     if (handle != nullptr) return {};
     return std::unexpected(ModelError::unrecoverable(UnrecoverableError::other(
         "libvokra_kaldi could not create the model of " + debug_quoted(dir.native()) + " (see its log messages)")));
@@ -82,7 +82,7 @@ DynamicResources DynamicResources::in(const fs::path& dir) {
             dir / "u.vokra",     dir / "config.json",      dir / "i" / "config.json", dir};
 }
 
-std::expected<void, ResourcesError> check_mandatory_files(const std::vector<fs::path>& paths) {
+common::Result<void, ResourcesError> check_mandatory_files(const std::vector<fs::path>& paths) {
     log::trace(kUtilsModule, "checking if mandatory files are present {}", quoted_list(texts(paths)));
     std::vector<fs::path> missing;
     for (const auto& p : paths)
@@ -92,7 +92,7 @@ std::expected<void, ResourcesError> check_mandatory_files(const std::vector<fs::
     return std::unexpected(ResourcesError::missing_files(texts(missing)));
 }
 
-std::expected<AsrModel, ModelError> AsrModel::load(const fs::path& dir) {
+common::Result<AsrModel, ModelError> AsrModel::load(const fs::path& dir) {
     const StaticResources s = StaticResources::in(dir);
     const DynamicResources d = DynamicResources::in(dir);
     if (path_exists(s.graph) && (path_exists(d.lexicon) || path_exists(d.root))) return std::unexpected(ModelError::corrupted());
@@ -107,7 +107,7 @@ std::expected<AsrModel, ModelError> AsrModel::load(const fs::path& dir) {
     return load_dynamic(d);
 }
 
-std::expected<AsrModel, ModelError> AsrModel::load_static(const StaticResources& r) {
+common::Result<AsrModel, ModelError> AsrModel::load_static(const StaticResources& r) {
     std::string words, acoustic, graph;
     for (auto [out, path] : {std::pair{&words, &r.words}, {&acoustic, &r.acoustic}, {&graph, &r.graph}}) {
         auto p = c_path(*path);
@@ -130,7 +130,7 @@ std::expected<AsrModel, ModelError> AsrModel::load_static(const StaticResources&
     return AsrModel(std::move(config), handle);
 }
 
-std::expected<AsrModel, ModelError> AsrModel::load_dynamic(const DynamicResources& r) {
+common::Result<AsrModel, ModelError> AsrModel::load_dynamic(const DynamicResources& r) {
     std::string words, acoustic, lexicon, root, user;
     for (auto [out, path] : {std::pair{&words, &r.words}, {&acoustic, &r.acoustic}, {&lexicon, &r.lexicon},
                              {&root, &r.root}, {&user, &r.user_lexicon}}) {

@@ -16,7 +16,7 @@ constexpr std::string_view kVersionModule = "vokra_kaldi::version";
 constexpr std::string_view kLogsModule = "vokra_kaldi::logs";
 }  // namespace
 
-std::expected<void, VersionError> check_library_version() {
+common::Result<void, VersionError> check_library_version() {
     const char* raw = vokra_kaldi_version();
     const std::string_view text = raw == nullptr ? std::string_view() : std::string_view(raw);
     // The exact text needs no parsing; anything else (even "name 0.24.3") is

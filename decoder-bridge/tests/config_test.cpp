@@ -27,7 +27,7 @@ std::string config_text(std::string_view decoder = kDecoder, std::string_view ru
            std::string(rules) + R"(,"postprocessors":[])" + std::string(extra) + "}";
 }
 
-std::expected<ModelConfig, ModelConfigError> read(const std::string& text) {
+vokra::common::Result<ModelConfig, ModelConfigError> read(const std::string& text) {
     std::istringstream in(text);
     return read_model_config(in);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support.hpp"
+#include "bridge_support.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/version.hpp"
 
@@ -20,7 +20,7 @@ struct Session {
     int rule = 0;
     int frames = 0;
     std::vector<Recognition> partial;  // after the first half of the audio
-    std::expected<std::vector<Recognition>, DecoderError> final;
+    vokra::common::Result<std::vector<Recognition>, DecoderError> final;
 };
 
 // One utterance as a recognition service runs it, in chunks of `chunk` samples.

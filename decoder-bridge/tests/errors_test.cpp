@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "support.hpp"
+#include "bridge_support.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/model.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support.hpp"
+#include "bridge_support.hpp"
 #include "vokra/decoder_bridge/model.hpp"
 #include "vokra/decoder_bridge/version.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "vokra/common/log.hpp"
-#include "support.hpp"
+#include "bridge_support.hpp"
 #include "vokra/decoder_bridge/version.hpp"
 
 namespace {

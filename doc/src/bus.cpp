@@ -62,7 +62,7 @@ tavrin::VersionMessage version() {
 template <class T>
 PayloadExample example_of(std::string record, const T& value) {
     const std::string text = tavrin::to_json(value);
-    return PayloadExample{std::move(record), text, [value](std::string_view candidate) -> std::expected<bool, Error> {
+    return PayloadExample{std::move(record), text, [value](std::string_view candidate) -> common::Result<bool> {
                               auto read = tavrin::from_json_text<T>(candidate);
                               if (!read) return std::unexpected(Error("the example does not read", read.error()));
                               return *read == value;
@@ -134,7 +134,7 @@ std::string type_name(const json::Value& v) {
 
 // The fields of a record's example, each required when the record's reader
 // refuses the example without it.
-std::expected<std::string, Error> field_table(const Record& r) {
+common::Result<std::string> field_table(const Record& r) {
     auto value = json::parse(r.example.json);
     if (!value || !value->is_object()) return std::unexpected(Error("the example of " + r.example.record + " is no object"));
     std::string out = "| Field | Type | Required | Meaning |\n|---|---|---|---|\n";
@@ -238,7 +238,7 @@ std::vector<PayloadExample> payload_examples() {
     return out;
 }
 
-std::expected<void, Error> add_bus_parts(std::map<std::string, std::string>& parts) {
+common::Result<void> add_bus_parts(std::map<std::string, std::string>& parts) {
     const std::vector<TopicUse> uses = topic_uses();
     const std::vector<Record> known = records();
     for (const std::string_view program : {"vokra-audio-server", "vokra-asr", "vokra-injection"}) {

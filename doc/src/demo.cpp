@@ -129,7 +129,7 @@ private:
 
 }  // namespace
 
-std::expected<void, Error> add_demo_parts(Parts& parts) {
+common::Result<void> add_demo_parts(Parts& parts) {
     const auto recipe = vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1);
     std::string sentences;
     for (const std::string& line : Patterns(recipe.grammar).lines()) sentences += line + "\n";

@@ -22,7 +22,7 @@ constexpr std::string_view kOperationMeanings[] = {
 
 }  // namespace
 
-std::expected<void, Error> add_injection_parts(Parts& parts) {
+common::Result<void> add_injection_parts(Parts& parts) {
     using tavrin::InjectionKind;
     std::string kinds = "| Operation | What it does |\n|---|---|\n";
     constexpr InjectionKind kKinds[] = {InjectionKind::Add, InjectionKind::AddFromVanilla};

@@ -14,10 +14,10 @@ namespace vokra::reference {
 
 using Parts = std::map<std::string, std::string>;
 
-std::expected<void, vokra::common::Error> add_bus_parts(Parts& parts);
-std::expected<void, vokra::common::Error> add_settings_parts(Parts& parts);
-std::expected<void, vokra::common::Error> add_injection_parts(Parts& parts);
-std::expected<void, vokra::common::Error> add_demo_parts(Parts& parts);
+common::Result<void> add_bus_parts(Parts& parts);
+common::Result<void> add_settings_parts(Parts& parts);
+common::Result<void> add_injection_parts(Parts& parts);
+common::Result<void> add_demo_parts(Parts& parts);
 
 // Text for a cell of a Markdown table: "|" escaped, "<" and ">" as entities
 // (help texts name values as <NAME>).

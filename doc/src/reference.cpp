@@ -82,14 +82,14 @@ std::string pretty_json(const json::Value& value) {
     return out;
 }
 
-std::expected<std::map<std::string, std::string>, Error> generated_parts() {
+common::Result<std::map<std::string, std::string>> generated_parts() {
     Parts parts;
     for (auto add : {add_bus_parts, add_settings_parts, add_injection_parts, add_demo_parts})
         if (auto added = add(parts); !added) return std::unexpected(added.error());
     return parts;
 }
 
-std::expected<std::string, Error> regenerate(std::string_view page, const std::map<std::string, std::string>& parts) {
+common::Result<std::string> regenerate(std::string_view page, const std::map<std::string, std::string>& parts) {
     std::string out;
     std::size_t at = 0;
     while (true) {

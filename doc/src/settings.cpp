@@ -122,7 +122,7 @@ std::vector<std::string> settings_keys(std::string_view section) {
     return out;
 }
 
-std::expected<void, Error> add_settings_parts(Parts& parts) {
+common::Result<void> add_settings_parts(Parts& parts) {
     std::string text;
     for (const std::string_view section : kSections) {
         const std::vector<Setting> settings = section_settings(section);

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ngram_builder/ngram_builder.hpp"
-#include "ngram_test_support.hpp"
+#include "ngram_support.hpp"
 #include "vokra/common/log.hpp"
 
 using namespace ngram_builder;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ngram_builder/grammar.hpp"
-#include "ngram_test_support.hpp"
+#include "ngram_support.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 using namespace ngram_builder;

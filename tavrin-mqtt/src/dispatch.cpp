@@ -59,7 +59,7 @@ std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload) {
     return std::nullopt;
 }
 
-std::expected<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle&, std::string filter,
+vokra::common::Result<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle&, std::string filter,
                                                               MessageCallback callback) {
     if (auto r = check_topic_filter(filter); !r) return std::unexpected(std::move(r.error()));
     const bool wildcard = std::ranges::any_of(vokra::common::split(filter, '/'),

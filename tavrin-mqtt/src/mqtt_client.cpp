@@ -86,7 +86,7 @@ std::string openssl_errors() {
     return out;
 }
 
-std::expected<std::pair<std::string, int>, MqttError> split_address(std::string_view address) {
+vokra::common::Result<std::pair<std::string, int>, MqttError> split_address(std::string_view address) {
     auto bad = [&] {
         return std::unexpected(MqttError(MqttErrorKind::Start,
                                          fmt::format("invalid broker address '{}', expected host:port",
@@ -790,7 +790,7 @@ void MqttClient::Impl::shutdown() {
 
 MqttClient::MqttClient(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::expected<std::shared_ptr<MqttClient>, MqttError> MqttClient::start(const MqttConnectionOptions& options) {
+vokra::common::Result<std::shared_ptr<MqttClient>, MqttError> MqttClient::start(const MqttConnectionOptions& options) {
     auto impl = std::make_shared<Impl>();
     impl->options = options;
     if (auto r = impl->setup(); !r) return std::unexpected(r.error());

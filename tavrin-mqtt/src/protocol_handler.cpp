@@ -91,7 +91,7 @@ std::unique_ptr<InjectionBackendFacade> MqttProtocolHandler::injection_backend()
 
 std::string MqttProtocolHandler::to_string() const { return broker_address_ + " (MQTT)"; }
 
-std::expected<std::unique_ptr<ProtocolHandler>, MqttError> new_mqtt_protocol_handler(
+vokra::common::Result<std::unique_ptr<ProtocolHandler>, MqttError> new_mqtt_protocol_handler(
     const MqttConnectionOptions& options) {
     MqttConnectionOptions copy = options;
     copy.client_id = mqtt_client_id();

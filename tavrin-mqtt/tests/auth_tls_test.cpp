@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 
-namespace tavrin::test {
+namespace tavrin {
 namespace {
+
+using namespace bus_test;
 
 namespace fs = std::filesystem;
 using tavrin::MqttTlsOptions;
@@ -130,4 +132,4 @@ TEST(TlsClientCertificate, RequiredByTheBroker) {
 }
 
 }  // namespace
-}  // namespace tavrin::test
+}  // namespace tavrin

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 
-namespace tavrin::test {
+namespace tavrin {
 namespace {
+
+using namespace bus_test;
 
 using vokra::common::Version;
 
@@ -134,4 +136,4 @@ TEST_F(FacadeBus, MalformedPayloadIsLoggedAndReachesNoHandler) {
 }
 
 }  // namespace
-}  // namespace tavrin::test
+}  // namespace tavrin

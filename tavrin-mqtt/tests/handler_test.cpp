@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/wait.hpp"
 
-namespace tavrin::test {
+namespace tavrin {
 namespace {
+
+using namespace bus_test;
 
 std::string this_host() {
     char buffer[256] = {};
@@ -242,4 +244,4 @@ TEST(Client, CommandsFailOnceTheNetworkThreadHasEnded) {
 }
 
 }  // namespace
-}  // namespace tavrin::test
+}  // namespace tavrin

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "tavrin/facade_ops.hpp"
 #include "vokra/common/log.hpp"
 
-namespace tavrin::test {
+namespace tavrin {
 namespace {
+
+using namespace bus_test;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -38,7 +40,7 @@ protected:
     vokra::testing::Broker broker;
     std::unique_ptr<ProtocolHandler> handler = connect(options_for(broker.address()));
     const MqttClientHandle& client() { return client_of(*handler); }
-    void settle() { test::settle(client()); }
+    void settle() { bus_test::settle(client()); }
 };
 
 TEST_F(MessagesBus, SpeechFacadesCarryEachMessageBothWays) {
@@ -330,4 +332,4 @@ TEST_F(MessagesBus, InjectionFacadesCarryRequestsAndStatus) {
 }
 
 }  // namespace
-}  // namespace tavrin::test
+}  // namespace tavrin

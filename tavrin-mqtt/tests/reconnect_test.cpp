@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_fixture.hpp"
+#include "bus_support.hpp"
 #include "vokra/common/log.hpp"
 
-namespace tavrin::test {
+namespace tavrin {
 namespace {
+
+using namespace bus_test;
 
 // Publishes with mosquitto_pub until the collector has a value.
 template <class T>
@@ -192,4 +194,4 @@ TEST(ReconnectDeathTest, ABrokerNeverReachedIsToldAtEachTryAndGivenUpAsConnect) 
 }
 
 }  // namespace
-}  // namespace tavrin::test
+}  // namespace tavrin

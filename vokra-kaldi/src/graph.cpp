@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "log.hpp"
 
@@ -178,16 +180,31 @@ bool expand_grammar(const fst::SymbolTable& words_table, const std::string& root
 }  // namespace
 
 bool read_lexicon(const std::string& path, std::vector<std::pair<std::string, std::string>>* entries) {
-    std::ifstream in(path);
+    // Read whole and cut in place: an injected lexicon has a line for each
+    // of thousands of words, and a stream for each line cost a fifth of a
+    // model's load.
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        if (!(fields >> word)) continue;
-        std::string phones, p;
-        while (fields >> p) phones += (phones.empty() ? "" : " ") + p;
-        entries->emplace_back(word, phones);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t line_end = std::min(text.find('\n', at), text.size());
+        std::size_t i = at;
+        auto field = [&]() -> std::string_view {
+            while (i < line_end && is_blank(text[i])) ++i;
+            const std::size_t from = i;
+            while (i < line_end && !is_blank(text[i])) ++i;
+            return std::string_view(text).substr(from, i - from);
+        };
+        at = line_end + 1;
+        const std::string_view word = field();
+        if (word.empty()) continue;
+        std::string phones;
+        for (std::string_view p = field(); !p.empty(); p = field()) {
+            if (!phones.empty()) phones += ' ';
+            phones += p;
+        }
+        entries->emplace_back(std::string(word), std::move(phones));
     }
     return true;
 }

@@ -69,4 +69,7 @@ bool build_dynamic_word_grammar(const std::string& words_path, const std::string
 // Reads a lexicon file into (word, phones) pairs; false when it cannot be read.
 bool read_lexicon(const std::string& path, std::vector<std::pair<std::string, std::string>>* entries);
 
+// The blanks that part the fields of a lexicon or dictionary line.
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 }  // namespace vokra_kaldi

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "fsg_links.hpp"
 #include "log.hpp"
 
 namespace vokra_kaldi::sphinx {
@@ -148,8 +149,6 @@ std::string base_word(const std::string& word) {
         if (!std::isdigit(static_cast<unsigned char>(word[i]))) return word;
     return word.substr(0, open);
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads the dictionary; `visit` gets each entry's base word and its phones
 // (joined by one blank), for the words `want` takes. The English dictionary
@@ -361,17 +360,17 @@ public:
 
     // All the recognisers, or none (with the reason in *error).
     std::optional<Recognisers> acquire(std::string* error) {
+        Recognisers r;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!idle_.empty()) {
-                const Recognisers r = idle_.back();
+                r = idle_.back();
                 idle_.pop_back();
-                return r;
             }
         }
-        Recognisers r;
         for (auto [ps, search] : {std::pair{&r.live, kLiveSearch}, std::pair{&r.grammar, kGrammarSearch},
                                   std::pair{&r.loop, kPhoneLoopSearch}}) {
+            if (*ps != nullptr) continue;
             *ps = make_recogniser(search, error);
             if (*ps == nullptr) {
                 free(r);
@@ -379,6 +378,19 @@ public:
             }
         }
         return r;
+    }
+
+    // The grammar's recogniser, the first of the pool: what proves that the
+    // recogniser takes the model's words and grammar. The live hearing's
+    // (the same words and grammar) and the phone loop's (the dictionary's
+    // phones only) are made for the first decoder: a model loaded to be
+    // checked, as an injection does before it announces it, never pays for
+    // them. Null when the model is refused (the reason in *error).
+    ps_decoder_t* make_first(std::string* error) {
+        Recognisers r;
+        r.grammar = make_recogniser(kGrammarSearch, error);
+        if (r.grammar != nullptr) release(r);
+        return r.grammar;
     }
 
     void release(const Recognisers& r) {
@@ -426,6 +438,16 @@ private:
             *error = "the recogniser cannot load the acoustic model " + settings.acoustic_dir;
             return nullptr;
         }
+        if (std::string_view(search) == kPhoneLoopSearch) {
+            // The loop's words are the phones: the grammar's would be
+            // entered for nothing.
+            if (!set_phone_loop(ps) || ps_set_search(ps, kPhoneLoopSearch) < 0) {
+                *error = "the recogniser refuses the phone loop";
+                ps_free(ps);
+                return nullptr;
+            }
+            return ps;
+        }
         std::map<std::string, int> count;
         std::unordered_set<std::string> pronounced;
         for (const auto& [word, phones] : pronunciations) {
@@ -445,13 +467,7 @@ private:
                 return nullptr;
             }
         }
-        if (std::string_view(search) == kPhoneLoopSearch) {
-            if (!set_phone_loop(ps) || ps_set_search(ps, kPhoneLoopSearch) < 0) {
-                *error = "the recogniser refuses the phone loop";
-                ps_free(ps);
-                return nullptr;
-            }
-        } else if (!set_grammar(ps, search, error)) {
+        if (!set_grammar(ps, search, error)) {
             ps_free(ps);
             return nullptr;
         }
@@ -528,14 +544,17 @@ private:
             fsg->vocab[fsg->n_word++] = ckd_salloc(word.c_str());
             return at->second;
         };
+        std::vector<fsg_link_t> links;
+        links.reserve(grammar.arcs.size());
         for (const WordArc& arc : grammar.arcs) {
             if (std::isinf(arc.cost)) continue;
             const int32 wid = word_id(arc.word);
             const auto to = static_cast<std::size_t>(arc.to);
             const float final_cost = grammar.final_cost[to];
-            if (!arcs_from[to].empty() || std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, arc.to, logp(arc.cost), wid);
-            if (!std::isinf(final_cost)) fsg_model_trans_add(fsg, arc.from, n, logp(arc.cost + final_cost), wid);
+            if (!arcs_from[to].empty() || std::isinf(final_cost)) links.push_back({arc.from, arc.to, logp(arc.cost), wid});
+            if (!std::isinf(final_cost)) links.push_back({arc.from, n, logp(arc.cost + final_cost), wid});
         }
+        add_links(fsg, links);
         if (!std::isinf(grammar.final_cost[static_cast<std::size_t>(grammar.start)])) {
             fsg_model_null_trans_add(fsg, grammar.start, n, logp(grammar.final_cost[static_cast<std::size_t>(grammar.start)]));
             glist_free(fsg_model_null_trans_closure(fsg, nullptr));
@@ -624,12 +643,11 @@ std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGramma
         }
     }
 
-    const auto first = model->acquire(error);
-    if (!first) return nullptr;
-    feat_t* features = ps_get_feat(first->grammar);
+    ps_decoder_t* first = model->make_first(error);
+    if (first == nullptr) return nullptr;
+    feat_t* features = ps_get_feat(first);
     model->initial_means.resize(static_cast<std::size_t>(feat_cepsize(features)));
     cmn_live_get(features->cmn_struct, model->initial_means.data());
-    model->release(*first);
     VK_LOG(kInfo, "recogniser ready: " + std::to_string(g.final_cost.size()) + " grammar states, " +
                       std::to_string(words.size()) + " words");
     return model;

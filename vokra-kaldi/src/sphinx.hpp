@@ -36,8 +36,8 @@ bool read_settings(const std::string& acoustic_path, Settings* settings, std::st
 
 class Model;
 
-// Builds the model and its first recogniser, so that every trouble (model
-// files, a word without pronunciation, a grammar refused) shows here.
+// Builds the model and the recogniser of its grammar, so that every trouble
+// (model files, a word without pronunciation, a grammar refused) shows here.
 std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGrammar grammar,
                                     const std::vector<std::string>& lexicon_paths, std::string* error);
 

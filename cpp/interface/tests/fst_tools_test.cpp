@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fst_test_support.hpp"
+#include "fst_support.hpp"
 #include "vokra/fst/fst.hpp"
 
 using namespace fst_test;

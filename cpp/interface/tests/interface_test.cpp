@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fst_test_support.hpp"
+#include "fst_support.hpp"
 #include "vokra/fst/fst.hpp"
 #include "vokra/fst/interface.h"
 

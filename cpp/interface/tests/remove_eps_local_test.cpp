@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fst_test_support.hpp"
+#include "fst_support.hpp"
 
 using namespace fst_test;
 using vokra::fst::Fst;

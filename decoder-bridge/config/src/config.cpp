@@ -202,7 +202,7 @@ struct CompiledRegex {
     vokra::common::regex::Regex regex;
 };
 
-std::expected<void, PostprocessorError> RegexPostprocessor::prepare() {
+common::Result<void, PostprocessorError> RegexPostprocessor::prepare() {
     vokra::common::regex::Regex::Options options;
     options.caseless = flags && flags->find('i') != std::string::npos;
     auto regex = vokra::common::regex::Regex::compile(pattern, options);
@@ -279,7 +279,7 @@ std::size_t utf8_length_at(std::string_view s, std::size_t i) { return common::u
 
 }  // namespace
 
-std::expected<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
+common::Result<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
     if (!compiled) return std::unexpected(UnrecoverableError::other("Postprocessor::Regex::run() called without prepare()"));
     const vokra::common::regex::Regex& regex = compiled->regex;
     const bool literal = replacement.find('$') == std::string::npos;
@@ -333,7 +333,7 @@ std::string DecoderConfig::debug() const {
         use_final_probs, mbr_config ? "Some(" + mbr_config->debug() + ")" : std::string("None"));
 }
 
-std::expected<ModelConfig, ModelConfigError> read_model_config(std::istream& file) {
+common::Result<ModelConfig, ModelConfigError> read_model_config(std::istream& file) {
     auto value = parse_stream(file);
     if (!value) return std::unexpected(ModelConfigError::deserialize(std::move(value.error())));
     auto config = read_model_config_value(*value);
@@ -344,7 +344,7 @@ std::expected<ModelConfig, ModelConfigError> read_model_config(std::istream& fil
     return std::move(*config);
 }
 
-std::expected<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig config,
+common::Result<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig config,
                                                                  const std::filesystem::path& model_dir) {
     for (EntityFst& e : config.entities_fst_map) {
         if (e.path == "__root__") continue;
@@ -355,7 +355,7 @@ std::expected<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig con
     return config;
 }
 
-std::expected<OnlineIvectorExtractionParameters, IvectorError> read_ivector_parameters(std::istream& file) {
+common::Result<OnlineIvectorExtractionParameters, IvectorError> read_ivector_parameters(std::istream& file) {
     auto value = parse_stream(file);
     if (!value) return std::unexpected(IvectorError(std::move(value.error())));
     auto read = [](const Value& v) -> JsonResult<OnlineIvectorExtractionParameters> {
@@ -386,7 +386,7 @@ std::expected<OnlineIvectorExtractionParameters, IvectorError> read_ivector_para
     return std::move(*params);
 }
 
-std::expected<OnlineIvectorExtractionParameters, ConversionError> resolve_ivector_file_names(
+common::Result<OnlineIvectorExtractionParameters, ConversionError> resolve_ivector_file_names(
     OnlineIvectorExtractionParameters params, const std::filesystem::path& model_dir) {
     if (!is_utf8(model_dir)) return std::unexpected(ConversionError(model_dir.native()));
     const std::string root = model_dir.native();
@@ -411,7 +411,7 @@ std::expected<OnlineIvectorExtractionParameters, ConversionError> resolve_ivecto
     return params;
 }
 
-std::expected<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
+common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
     const OnlineIvectorExtractionParameters& p) {
     std::unique_ptr<IvectorRecord> record(new IvectorRecord());
     const std::string* names[] = {&p.lda_matrix_filename,    &p.global_cmvn_stats_filename,

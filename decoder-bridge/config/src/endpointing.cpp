@@ -57,7 +57,7 @@ std::string EndpointingRulesError::debug() const {
                        float_error == FloatError::Empty ? "Empty" : "Invalid");
 }
 
-std::expected<float, EndpointingRulesError::FloatError> parse_f32(std::string_view text) {
+common::Result<float, EndpointingRulesError::FloatError> parse_f32(std::string_view text) {
     using FE = EndpointingRulesError::FloatError;
     if (text.empty()) return std::unexpected(FE::Empty);
     std::string_view rest = text;
@@ -88,7 +88,7 @@ std::expected<float, EndpointingRulesError::FloatError> parse_f32(std::string_vi
     return std::strtof(copy.c_str(), nullptr);
 }
 
-std::expected<EndpointingConfiguration, EndpointingRulesError> parse_endpointing_rules(std::string_view text) {
+common::Result<EndpointingConfiguration, EndpointingRulesError> parse_endpointing_rules(std::string_view text) {
     using Kind = EndpointingRulesError::Kind;
     const auto rules = common::split(text, ':');
     if (rules.size() != 5) return std::unexpected(EndpointingRulesError{Kind::BadRulesCount});

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "grammar/engine/predicates.hpp"
 #include "grammar/engine/twelve_hour_clock.hpp"
 #include "grammar/time_constraints.hpp"
 #include "vokra/common/try.hpp"
@@ -571,6 +572,33 @@ GrammarResult<Dimension> HourPlusMinutes::operator()(const Time& h, const Int& m
 
 GrammarResult<Dimension> HourMinusMinutes::operator()(const Time& h, const Text&, const Rel& m) const {
     return hour_and_minutes(*h, -m->minutes, hour_clock);
+}
+
+GrammarResult<void> add_minutes_from_hour(RuleSetBuilder& b, const HourMinuteWords& words) {
+    const auto minute_count = pred::integer_between(1, 59);
+    VOKRA_TRY(b.rule(words.quarter.name).text(words.quarter.regex).produce(relative_minutes(15)));
+    VOKRA_TRY(b.rule(words.half.name).text(words.half.regex).produce(relative_minutes(30)));
+    VOKRA_TRY(b.rule(words.three_quarters.name).text(words.three_quarters.regex).produce(relative_minutes(45)));
+    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(minutes_count));
+    VOKRA_TRY(b.rule(words.minutes_word.name)
+                  .integer(minute_count)
+                  .text(words.minutes_word.regex)
+                  .produce(minutes_count));
+    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .relative_minute()
+                  .produce(hour_plus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule(words.minus.name)
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .text(words.minus.regex)
+                  .relative_minute()
+                  .produce(hour_minus_minutes.on_hour_clock()));
+    VOKRA_TRY(b.rule(words.plus.name)
+                  .time(pred::is_not_latent, pred::is_hour)
+                  .text(words.plus.regex)
+                  .relative_minute()
+                  .produce(hour_plus_minutes.on_hour_clock()));
+    return {};
 }
 
 GrammarResult<Dimension> HourAndFixedMinutes::operator()(const Text&, const Time& h) const {

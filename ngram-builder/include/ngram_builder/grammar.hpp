@@ -8,6 +8,7 @@
 
 #include "ngram_builder/ngram_builder.hpp"
 #include "vokra/fst/fst.hpp"
+#include "vokra/common/error.hpp"
 
 namespace ngram_builder {
 
@@ -18,6 +19,6 @@ inline constexpr std::string_view kBackoffSymbol = "#0";
 inline float log10_to_weight(float log10_value) { return log10_value * -2.3025851f; }
 
 // Symbols "<s>", "</s>" and "#0" missing from the table are added to it.
-std::expected<vokra::fst::Fst, Error> compile_ngram_grammar(const NgramModel& model, vokra::fst::SymbolTable& symbols);
+vokra::common::Result<vokra::fst::Fst> compile_ngram_grammar(const NgramModel& model, vokra::fst::SymbolTable& symbols);
 
 }  // namespace ngram_builder

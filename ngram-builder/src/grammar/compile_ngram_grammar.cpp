@@ -37,7 +37,7 @@ void add_arc(Fst& fst, int from, int label_in, int label_out, float weight, int 
 
 }  // namespace
 
-std::expected<Fst, Error> compile_ngram_grammar(const NgramModel& model, SymbolTable& symbols) {
+vokra::common::Result<Fst> compile_ngram_grammar(const NgramModel& model, SymbolTable& symbols) {
     auto bos = find_or_add(symbols, kSentenceStart);
     if (!bos) return std::unexpected(std::move(bos.error()));
     auto eos = find_or_add(symbols, kSentenceEnd);

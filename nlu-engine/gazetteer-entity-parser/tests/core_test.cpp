@@ -1,6 +1,6 @@
 // Whitespace tokens, symbol tables, lookups and the derived stop words and
 // edge cases.
-#include "support.hpp"
+#include "gazetteer_support.hpp"
 
 using namespace gazetteer_test;
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <map>
 
-#include "support.hpp"
+#include "gazetteer_support.hpp"
 #include "vokra/gazetteer/files.hpp"
 
 using namespace gazetteer_test;

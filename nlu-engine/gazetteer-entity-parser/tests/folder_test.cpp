@@ -2,7 +2,7 @@
 // that group one parser per entity.
 #include <sys/stat.h>
 
-#include "support.hpp"
+#include "gazetteer_support.hpp"
 #include "vokra/gazetteer/files.hpp"
 #include "vokra/gazetteer/gazetteer_parser.hpp"
 
@@ -167,7 +167,7 @@ namespace {
 
 enum class Kind { Album, Artist };
 
-std::expected<Kind, vokra::common::Error> kind_of(const std::string& id) {
+vokra::common::Result<Kind> kind_of(const std::string& id) {
     if (id == "vokra/musicAlbum") return Kind::Album;
     if (id == "vokra/musicArtist") return Kind::Artist;
     return std::unexpected(vokra::common::Error("Unknown kind: " + id));

@@ -1,6 +1,6 @@
 // Injection of new values: ranks, tokens, the removal of earlier injections
 // and the derived sets.
-#include "support.hpp"
+#include "gazetteer_support.hpp"
 #include "vokra/gazetteer/files.hpp"
 
 using namespace gazetteer_test;

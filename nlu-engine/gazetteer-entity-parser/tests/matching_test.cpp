@@ -5,7 +5,7 @@
 #include <thread>
 #include <sys/wait.h>
 
-#include "support.hpp"
+#include "gazetteer_support.hpp"
 #include "vokra/common/json.hpp"
 
 using namespace gazetteer_test;

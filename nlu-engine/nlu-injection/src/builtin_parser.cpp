@@ -18,7 +18,7 @@ std::size_t BuiltinCacheKeyHash::operator()(const BuiltinCacheKey& k) const noex
     return h;
 }
 
-std::expected<std::unique_ptr<CachingBuiltinEntityParser>, Error> CachingBuiltinEntityParser::from_path(
+common::Result<std::unique_ptr<CachingBuiltinEntityParser>> CachingBuiltinEntityParser::from_path(
     const std::filesystem::path& directory) {
     constexpr std::string_view kModule = "vokra_nlu_lib::entity_parser::builtin_entity_parser";
     vlog::info(kModule, "Loading builtin entity parser ({}) ...", quoted(directory));
@@ -29,7 +29,7 @@ std::expected<std::unique_ptr<CachingBuiltinEntityParser>, Error> CachingBuiltin
     return out;
 }
 
-std::expected<std::vector<grammar::BuiltinEntity>, Error> CachingBuiltinEntityParser::extract_entities(
+common::Result<std::vector<grammar::BuiltinEntity>> CachingBuiltinEntityParser::extract_entities(
     std::string_view sentence, const std::optional<std::vector<BuiltinKind>>& filter, bool use_cache) {
     std::string lowered = to_lower(sentence);
     if (!use_cache) return grammar::extract_grammar_entities(parser_, lowered, filter);

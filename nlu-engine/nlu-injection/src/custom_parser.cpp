@@ -34,7 +34,7 @@ CachingCustomEntityParser::CachingCustomEntityParser(vokra::gazetteer::Gazetteer
                                                      Language language, CustomEntityParserUsage usage)
     : parser_(std::move(parser)), language_(language), usage_(usage) {}
 
-std::expected<std::unique_ptr<CachingCustomEntityParser>, Error> CachingCustomEntityParser::from_path(
+common::Result<std::unique_ptr<CachingCustomEntityParser>> CachingCustomEntityParser::from_path(
     const fs::path& directory) {
     vlog::info(kModule, "Loading custom entity parser ({}) ...", quoted(directory));
     fs::path metadata_path = directory / "metadata.json";
@@ -56,7 +56,7 @@ std::expected<std::unique_ptr<CachingCustomEntityParser>, Error> CachingCustomEn
     return out;
 }
 
-std::expected<std::vector<CustomEntity>, Error> CachingCustomEntityParser::extract_entities(
+common::Result<std::vector<CustomEntity>> CachingCustomEntityParser::extract_entities(
     std::string_view sentence, const std::optional<std::vector<std::string>>& filter) {
     std::string lowered = to_lower(sentence);
     CustomCacheKey key{lowered, filter};
@@ -68,7 +68,7 @@ std::expected<std::vector<CustomEntity>, Error> CachingCustomEntityParser::extra
     return found;
 }
 
-std::expected<std::vector<CustomEntity>, Error> CachingCustomEntityParser::extract_uncached(
+common::Result<std::vector<CustomEntity>> CachingCustomEntityParser::extract_uncached(
     const std::string& lowered, const std::optional<std::vector<std::string>>& filter) const {
     // Rebuild the sentence from its tokens with single spaces, and remember
     // for each character of it how far it moved from the lowered sentence.

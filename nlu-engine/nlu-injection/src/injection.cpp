@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::string_view kModule = "vokra_nlu_lib::injection::injection";
 
-std::expected<std::string, Error> read_text(const fs::path& path) {
+common::Result<std::string> read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(vokra::common::IoError::last_os_error());
     std::ostringstream s;
@@ -57,7 +57,7 @@ NluInjectionError not_injectable(std::string message) {
 // Names read from the engine's files become folders that are replaced on
 // disk: only a single plain folder name is accepted, so that a file can
 // never point the rewrite outside the engine folder.
-std::expected<void, NluInjectionError> check_folder_name(const std::string& name, std::string_view what,
+common::Result<void, NluInjectionError> check_folder_name(const std::string& name, std::string_view what,
                                                          const fs::path& file) {
     bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
                  name.find('\0') == std::string::npos;
@@ -70,7 +70,7 @@ std::expected<void, NluInjectionError> check_folder_name(const std::string& name
 // Reads one metadata file, with the injection's messages for open and
 // format failures.
 template <class T, class Read>
-std::expected<T, NluInjectionError> read_metadata(const fs::path& path, std::string_view what, Read read) {
+common::Result<T, NluInjectionError> read_metadata(const fs::path& path, std::string_view what, Read read) {
     auto text = read_text(path);
     if (!text)
         return std::unexpected(
@@ -95,7 +95,7 @@ const vokra::gazetteer::EntityParserMetadata* find_entry(const vokra::gazetteer:
     return nullptr;
 }
 
-std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(const NluInjectionRequest& request) {
+common::Result<ParserDirectories, NluInjectionError> resolve_parser_directories(const NluInjectionRequest& request) {
     const fs::path& engine = request.nlu_engine_dir;
     fs::path model_path = engine / "nlu_engine.json";
     auto text = read_text(model_path);
@@ -174,9 +174,9 @@ std::expected<ParserDirectories, NluInjectionError> resolve_parser_directories(c
     return out;
 }
 
-std::expected<std::shared_ptr<const SharedResources>, NluInjectionError> resources_for(const NluInjectionRequest& request) {
+common::Result<std::shared_ptr<const SharedResources>, NluInjectionError> resources_for(const NluInjectionRequest& request) {
     if (request.shared_resources) return request.shared_resources;
-    auto load = [&]() -> std::expected<std::shared_ptr<const SharedResources>, Error> {
+    auto load = [&]() -> common::Result<std::shared_ptr<const SharedResources>> {
         fs::path path = request.nlu_engine_dir / "nlu_engine.json";
         auto text = read_text(path);
         if (!text) return std::unexpected(Error("Could not open nlu engine file " + quoted(path), text.error()));
@@ -196,7 +196,7 @@ std::expected<std::shared_ptr<const SharedResources>, NluInjectionError> resourc
 
 }  // namespace
 
-std::expected<std::shared_ptr<const SharedResources>, Error> load_shared_resources(const fs::path& resources_dir,
+common::Result<std::shared_ptr<const SharedResources>> load_shared_resources(const fs::path& resources_dir,
                                                                                    const fs::path& builtin_parser_dir,
                                                                                    const fs::path& custom_parser_dir) {
     auto language = load_language_resources(resources_dir);
@@ -212,7 +212,7 @@ std::expected<std::shared_ptr<const SharedResources>, Error> load_shared_resourc
     return shared;
 }
 
-std::expected<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest request) {
+common::Result<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest request) {
     vlog::info(kModule, "Starting injection...");
     vlog::info(kModule, "Retrieving parsers paths...");
     auto dirs = resolve_parser_directories(request);

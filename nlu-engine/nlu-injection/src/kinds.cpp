@@ -2,13 +2,13 @@
 
 namespace vokra::nlu {
 
-std::expected<Language, Error> language_from_str(std::string_view text) {
+common::Result<Language> language_from_str(std::string_view text) {
     return grammar::language_from_identifier(text);
 }
 
 std::span<const Language> all_languages() { return grammar::kAllLanguages; }
 
-std::expected<GrammarEntityKind, Error> grammar_entity_kind_from_identifier(std::string_view id) {
+common::Result<GrammarEntityKind> grammar_entity_kind_from_identifier(std::string_view id) {
     auto kind = grammar::builtin_entity_kind_from_identifier(id);
     if (!kind || !grammar::to_output_kind(*kind)) {
         return std::unexpected(Error("Unknown GrammarEntityKind identifier: " + std::string(id)));
@@ -16,7 +16,7 @@ std::expected<GrammarEntityKind, Error> grammar_entity_kind_from_identifier(std:
     return static_cast<GrammarEntityKind>(static_cast<std::uint8_t>(*kind));
 }
 
-std::expected<BuiltinGazetteerEntityKind, Error> gazetteer_entity_kind_from_identifier(std::string_view id) {
+common::Result<BuiltinGazetteerEntityKind> gazetteer_entity_kind_from_identifier(std::string_view id) {
     return grammar::builtin_gazetteer_entity_kind_from_identifier(id);
 }
 

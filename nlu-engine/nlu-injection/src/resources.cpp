@@ -35,7 +35,7 @@ std::vector<std::string_view> delimited_lines(std::string_view text) {
     return lines;
 }
 
-std::expected<std::string, Error> read_file(const fs::path& path) {
+common::Result<std::string> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(vokra::common::IoError::last_os_error());
     std::ostringstream s;
@@ -78,7 +78,7 @@ json::JsonResult<ResourcesMetadata> ResourcesMetadata::from_json(const json::Val
     return m;
 }
 
-std::expected<std::unordered_map<std::string, std::string>, Error> parse_stems(std::string_view text) {
+common::Result<std::unordered_map<std::string, std::string>> parse_stems(std::string_view text) {
     if (!vokra::common::is_valid_utf8(text)) return std::unexpected(invalid_utf8());
     std::unordered_map<std::string, std::string> stems;
     for (std::string_view line : delimited_lines(text)) {
@@ -88,7 +88,7 @@ std::expected<std::unordered_map<std::string, std::string>, Error> parse_stems(s
     return stems;
 }
 
-std::expected<WordClusterer, Error> parse_word_clusters(std::string_view text) {
+common::Result<WordClusterer> parse_word_clusters(std::string_view text) {
     if (!vokra::common::is_valid_utf8(text)) return std::unexpected(invalid_utf8());
     WordClusterer clusters;
     std::size_t expected_fields = 0;
@@ -107,7 +107,7 @@ std::expected<WordClusterer, Error> parse_word_clusters(std::string_view text) {
     return clusters;
 }
 
-std::expected<std::set<std::string>, Error> parse_lines(std::string_view text) {
+common::Result<std::set<std::string>> parse_lines(std::string_view text) {
     if (!vokra::common::is_valid_utf8(text)) return std::unexpected(invalid_utf8());
     std::set<std::string> entries;
     for (std::string_view line : vokra::common::split(text, '\n')) {
@@ -117,7 +117,7 @@ std::expected<std::set<std::string>, Error> parse_lines(std::string_view text) {
     return entries;
 }
 
-std::expected<LanguageResources, Error> load_language_resources(const fs::path& dir) {
+common::Result<LanguageResources> load_language_resources(const fs::path& dir) {
     fs::path metadata_path = dir / "metadata.json";
     auto metadata_text = read_file(metadata_path);
     if (!metadata_text) return std::unexpected(metadata_text.error());

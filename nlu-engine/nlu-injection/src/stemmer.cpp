@@ -13,7 +13,7 @@ std::string HashMapStemmer::stem(std::string_view word) const {
     return it->second;
 }
 
-std::expected<std::vector<EntityValue>, NluInjectionError> stem_values(const std::vector<EntityValue>& values,
+common::Result<std::vector<EntityValue>, NluInjectionError> stem_values(const std::vector<EntityValue>& values,
                                                                        const Stemmer* stemmer,
                                                                        CustomEntityParserUsage usage) {
     std::vector<EntityValue> out;

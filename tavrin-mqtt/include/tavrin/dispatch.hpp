@@ -21,6 +21,7 @@
 #include "vokra/common/json.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/error.hpp"
 
 namespace tavrin {
 
@@ -54,7 +55,7 @@ void log_received_message(vokra::common::log::Level level, const ReceivedMessage
 std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload);
 
 // Checks the filter and wraps the callback into a subscription request.
-std::expected<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle& client, std::string filter,
+vokra::common::Result<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle& client, std::string filter,
                                                               MessageCallback callback);
 
 // Reads the payload as one `Record` and hands it to the handler; a payload

@@ -33,7 +33,7 @@ private:
     MqttErrorKind kind_;
 };
 
-using MqttResult = std::expected<void, MqttError>;
+using MqttResult = vokra::common::Result<void, MqttError>;
 
 inline constexpr const char* kClientThreadEndedText = "failed to send mqtt command to client thread";
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tavrin/error.hpp"
+#include "vokra/common/error.hpp"
 
 namespace tavrin {
 
@@ -106,7 +107,7 @@ public:
     // is refused by the broker or by TLS, or does not finish in time; when
     // the broker cannot be reached at all, the client keeps trying in the
     // background like after a lost connection.
-    static std::expected<std::shared_ptr<MqttClient>, MqttError> start(const MqttConnectionOptions& options);
+    static vokra::common::Result<std::shared_ptr<MqttClient>, MqttError> start(const MqttConnectionOptions& options);
 
     // Sends what is queued, disconnects and ends the network thread.
     ~MqttClient();

@@ -17,6 +17,7 @@
 #include "tavrin/sound_feedback.hpp"
 #include "tavrin/tts.hpp"
 #include "tavrin/voice_activity.hpp"
+#include "vokra/common/error.hpp"
 
 namespace tavrin {
 
@@ -83,7 +84,7 @@ private:
 // Starts the MQTT client with a copy of the options, under a fresh client id
 // and with a maximum packet size of 10,000,000 bytes. Fails with "Could not
 // start MQTT client on <address>", caused by the client's error.
-std::expected<std::unique_ptr<ProtocolHandler>, MqttError> new_mqtt_protocol_handler(
+vokra::common::Result<std::unique_ptr<ProtocolHandler>, MqttError> new_mqtt_protocol_handler(
     const MqttConnectionOptions& options);
 
 }  // namespace tavrin

@@ -225,7 +225,7 @@ public:
     char peek() const { return s_[i_]; }
     void advance() { ++i_; }
 
-    std::expected<void, std::string> literal(char c) {
+    vokra::common::Result<void, std::string> literal(char c) {
         skip_blanks();
         if (at_end()) return std::unexpected(std::string(kTooShort));
         if (s_[i_] != c) return std::unexpected(std::string(kInvalid));
@@ -234,7 +234,7 @@ public:
     }
 
     // At least `min` and at most `max` decimal digits, after blanks when allowed.
-    std::expected<std::int64_t, std::string> number(std::size_t min, std::size_t max, bool blanks = true) {
+    vokra::common::Result<std::int64_t, std::string> number(std::size_t min, std::size_t max, bool blanks = true) {
         if (blanks) skip_blanks();
         std::size_t start = i_;
         std::int64_t v = 0;
@@ -250,7 +250,7 @@ private:
 
 }  // namespace
 
-std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text) {
+vokra::common::Result<UtcDateTime, std::string> parse_date_time(std::string_view text) {
     using namespace std::chrono;
     DateScanner sc(text);
     auto fail = [](std::string_view e) { return std::unexpected(std::string(e)); };

@@ -4,15 +4,15 @@
 
 #include <limits>
 
-#include "messages_test_support.hpp"
+#include "messages_support.hpp"
 #include "tavrin/messages/audio_server.hpp"
 #include "tavrin/messages/dialogue.hpp"
 
 using namespace tavrin;
-using tavrin::testing::accept;
-using tavrin::testing::expect_refusals;
-using tavrin::testing::refusal;
-using tavrin::testing::Refusal;
+using messages_test::accept;
+using messages_test::expect_refusals;
+using messages_test::refusal;
+using messages_test::Refusal;
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -10,15 +10,15 @@
 
 #include <unistd.h>
 
-#include "messages_test_support.hpp"
+#include "messages_support.hpp"
 #include "tavrin/messages/injection.hpp"
 
 using namespace tavrin;
 using namespace std::chrono;
-using tavrin::testing::accept;
-using tavrin::testing::expect_refusals;
-using tavrin::testing::refusal;
-using tavrin::testing::Refusal;
+using messages_test::accept;
+using messages_test::expect_refusals;
+using messages_test::refusal;
+using messages_test::Refusal;
 
 namespace {
 

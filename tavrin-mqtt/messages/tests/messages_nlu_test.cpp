@@ -4,15 +4,15 @@
 
 #include <limits>
 
-#include "messages_test_support.hpp"
+#include "messages_support.hpp"
 #include "tavrin/messages/nlu.hpp"
 #include "tavrin/messages/slot.hpp"
 
 using namespace tavrin;
-using tavrin::testing::accept;
-using tavrin::testing::expect_refusals;
-using tavrin::testing::refusal;
-using tavrin::testing::Refusal;
+using messages_test::accept;
+using messages_test::expect_refusals;
+using messages_test::refusal;
+using messages_test::Refusal;
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST(MessagesNlu, SlotAndSlotValueRefusals) {
         {R"("0..1")", "invalid type: string \"0..1\", expected struct Range"},
     };
     EXPECT_EQ(refusal<NluSlot>(slot_with(R"({"kind":"Custom","value":"a"})", R"({"start":-1,"end":1})")),
-              "invalid value: integer `-1`, expected " + std::string(tavrin::testing::kSizeType));
+              "invalid value: integer `-1`, expected " + std::string(messages_test::kSizeType));
     for (const auto& c : ranges)
         EXPECT_EQ(refusal<NluSlot>(slot_with(R"({"kind":"Custom","value":"a"})", c.range)), c.error) << c.range;
     EXPECT_EQ(refusal<NluSlot>(slot_with(R"({"kind":"Custom","value":"a"})", "[3,8]")), "accepted");

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <limits>
 
-#include "messages_test_support.hpp"
+#include "messages_support.hpp"
 #include "tavrin/messages/asr.hpp"
 #include "tavrin/messages/hotword.hpp"
 #include "tavrin/messages/tts.hpp"
 #include "tavrin/messages/voice_activity.hpp"
 
 using namespace tavrin;
-using tavrin::testing::accept;
-using tavrin::testing::expect_refusals;
-using tavrin::testing::refusal;
-using tavrin::testing::Refusal;
+using messages_test::accept;
+using messages_test::expect_refusals;
+using messages_test::refusal;
+using messages_test::Refusal;
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -140,7 +140,7 @@ TEST(MessagesSpeech, RecognitionRefusals) {
         {R"(true)", "invalid type: boolean `true`, expected struct TextCapturedMessage"},
     };
     expect_refusals<TextCapturedMessage>(text);
-    const std::string size_type(tavrin::testing::kSizeType);
+    const std::string size_type(messages_test::kSizeType);
     EXPECT_EQ(refusal<TextCapturedMessage>(
                   R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[{"value":"a","confidence":1,"rangeStart":-1,"rangeEnd":1,"time":[0,1]}]})"),
               "invalid value: integer `-1`, expected " + size_type);

@@ -4,7 +4,7 @@
 
 namespace tavrin {
 
-std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
+vokra::common::Result<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
     const vokra::common::cli::CliContext& context) {
     auto settings = vokra::common::cli::resolve_mqtt_settings(context);
     if (!settings) return std::unexpected(std::move(settings.error()));

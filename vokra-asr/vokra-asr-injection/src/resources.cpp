@@ -38,7 +38,7 @@ Result<std::string> read_config_text(const fs::path& path) {
 
 }  // namespace
 
-std::expected<ModelFileSet, vokra::decoder_bridge::ResourcesError> load_model_file_set(const fs::path& model_dir) {
+common::Result<ModelFileSet, vokra::decoder_bridge::ResourcesError> load_model_file_set(const fs::path& model_dir) {
     if (!status_readable(model_dir))
         return std::unexpected(vokra::decoder_bridge::ResourcesError::not_found(model_dir.native()));
     ModelFileSet set{model_dir / "a.vokra", model_dir / "w.vokra", model_dir / "l.vokra",

@@ -33,7 +33,7 @@ InjectionError InjectionError::unrecoverable(vokra::common::Error cause) {
 namespace {
 
 // A text for the library: no NUL byte (and, for paths, UTF-8).
-std::expected<std::string, InjectionError> library_text(std::string_view text, bool path) {
+common::Result<std::string, InjectionError> library_text(std::string_view text, bool path) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos)
         return std::unexpected(InjectionError::unrecoverable(vokra::decoder_bridge::NulError(nul, std::string(text))));
     if (path && vokra::decoder_bridge::check_utf8(text))
@@ -71,7 +71,7 @@ Result<void> check_pronunciations_taken(const fs::path& lexicon_path, const std:
 
 }  // namespace
 
-std::expected<void, InjectionError> update_pronunciation_graph(const std::array<fs::path, 4>& model_paths,
+common::Result<void, InjectionError> update_pronunciation_graph(const std::array<fs::path, 4>& model_paths,
                                                                bool augmentation_flag,
                                                                const std::vector<PronunciationPair>& extra_lexicon,
                                                                const std::optional<fs::path>& lexicon_path) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support.hpp"
+#include "asr_injection_support.hpp"
 #include "vokra/asr_injection/inject.hpp"
 #include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/nlu/custom_parser.hpp"
@@ -59,7 +59,7 @@ protected:
         recipe_ = std::move(recipe);
         fs::remove_all(model_);
         vokra::testing::write_tone_model(model_, recipe_);
-        test::write_letter_g2p(g2p_, recipe_);
+        asr_injection_test::write_letter_g2p(g2p_, recipe_);
     }
 
     AsrInjectionResources resources() {
@@ -68,7 +68,7 @@ protected:
         return std::move(*r);
     }
 
-    std::string recognise(std::string_view room_phones) { return test::recognise_room(model_, recipe_, room_phones); }
+    std::string recognise(std::string_view room_phones) { return asr_injection_test::recognise_room(model_, recipe_, room_phones); }
 
     ScratchDir scratch_;
     fs::path model_ = scratch_ / "model";
@@ -84,14 +84,14 @@ TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"  Salon ", 1}})));
     EXPECT_EQ(recognise(salon), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");  // shipped values stay
-    EXPECT_NE(test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
+    EXPECT_NE(asr_injection_test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
 
     // The same request again finds every word known and changes nothing the library reads.
-    const std::string words = test::read_file(model_ / "w.vokra");
+    const std::string words = asr_injection_test::read_file(model_ / "w.vokra");
     vokra::common::log::Capture log;
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"salon", 1}})));
     EXPECT_TRUE(log.contains("Number of new words: 0"));
-    EXPECT_EQ(test::read_file(model_ / "w.vokra"), words);
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "w.vokra"), words);
     EXPECT_EQ(recognise(salon), "lights on in salon");
 }
 
@@ -105,12 +105,12 @@ TEST_P(Injection, LexiconPronunciationsAreUsedAsGiven) {
     auto missing = request("room", {{"salon attic", 1}});
     missing.lexicon = {{"Salon", {"s a l o n"}}, {"attic", {"a t i k"}}};
     const fs::path graph = GetParam() == ToneModelKind::DynamicV1 ? model_ / "room.fst" : model_ / "room.fst";
-    const std::string before = test::read_file(graph);
+    const std::string before = asr_injection_test::read_file(graph);
     auto failed = inject_entity_values(resources(), std::nullopt, missing);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Word salon is not in the provided lexicon");
-    EXPECT_NE(test::read_file(model_ / "w.vokra").find("attic\t"), std::string::npos);
-    EXPECT_EQ(test::read_file(graph), before);
+    EXPECT_NE(asr_injection_test::read_file(model_ / "w.vokra").find("attic\t"), std::string::npos);
+    EXPECT_EQ(asr_injection_test::read_file(graph), before);
 }
 
 TEST_P(Injection, RefusalsChangeNothingOnDisk) {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support.hpp"
+#include "asr_injection_support.hpp"
 #include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/g2p_models.hpp"
@@ -40,7 +40,7 @@ protected:
     void write_model(ToneModelKind kind) {
         recipe_ = vokra::testing::tone_model_recipe(kind);
         vokra::testing::write_tone_model(model_, recipe_);
-        test::write_letter_g2p(g2p_, recipe_);
+        asr_injection_test::write_letter_g2p(g2p_, recipe_);
     }
     // The room entity of the version-2 model as an n-gram grammar of the order.
     void make_room_ngram(int order, std::string_view corpus) {
@@ -54,7 +54,7 @@ protected:
         if (!r) throw std::runtime_error(r.error().display());
         return std::move(*r);
     }
-    std::string recognise(std::string_view room_phones) { return test::recognise_room(model_, recipe_, room_phones); }
+    std::string recognise(std::string_view room_phones) { return asr_injection_test::recognise_room(model_, recipe_, room_phones); }
 
     ScratchDir scratch_;
     fs::path model_ = scratch_ / "model";
@@ -74,20 +74,20 @@ TEST_F(Model, EarlyExitsAcceptTheFirstWordsOfAValue) {
 
 TEST_F(Model, Version1RefusesAddFromVanillaAfterTheWordsTable) {
     write_model(ToneModelKind::DynamicV1);
-    const std::string graph = test::read_file(model_ / "room.fst");
+    const std::string graph = asr_injection_test::read_file(model_ / "room.fst");
     auto failed = inject_entity_values(resources(), std::nullopt,
                                        request({{"salon", 1}}, tavrin::InjectionKind::AddFromVanilla));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Operation AddFromVanilla is not supported by Injection Model Version == 1");
-    EXPECT_NE(test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
-    EXPECT_EQ(test::read_file(model_ / "room.fst"), graph);
-    EXPECT_EQ(test::read_file(model_ / "l.vokra").find("salon"), std::string::npos);
+    EXPECT_NE(asr_injection_test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "room.fst"), graph);
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "l.vokra").find("salon"), std::string::npos);
 }
 
 TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
     write_model(ToneModelKind::DynamicV2);
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"Salon", 2}})));
-    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
     auto graph = vokra::fst::read_fst_file(model_ / "room.fst");
     ASSERT_TRUE(graph);
     for (int s = 0; s < graph->num_states(); ++s)
@@ -97,7 +97,7 @@ TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
 
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt,
                                      request({{"tuna", 1}}, tavrin::InjectionKind::AddFromVanilla)));
-    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
     EXPECT_NE(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
@@ -110,7 +110,7 @@ TEST_F(Model, NgramGrammarsAreRetrainedFromVanillaAndAddedValues) {
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
     ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"tuna", 3}})));
-    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");  // earlier values stay in the training data
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
 }
@@ -126,14 +126,14 @@ TEST_F(Model, Version2RefusalsWriteNothing) {
     auto too_many = inject_entity_values(resources(), std::nullopt, request({{"salon", 2147483648u}}));
     ASSERT_FALSE(too_many);
     EXPECT_EQ(too_many.error().display(), "Count 2147483648 of value salon of entity room is above 2147483647");
-    EXPECT_EQ(test::read_file(model_ / "w.vokra").find("salon"), std::string::npos);
-    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "w.vokra").find("salon"), std::string::npos);
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
 
     fs::remove(model_ / "u.vokra");
     auto no_lexicon = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
     ASSERT_FALSE(no_lexicon);
     EXPECT_EQ(no_lexicon.error().display(), "File not found: \"" + (model_ / "u.vokra").native() + "\"");
-    EXPECT_EQ(test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
 }
 
 // The files an injection rewrites are written beside their targets and
@@ -147,7 +147,7 @@ TEST_F(Model, FailedWritesLeaveFilesWhole) {
     const auto files = [&] {
         std::map<std::string, std::string> out;
         for (const auto& e : fs::recursive_directory_iterator(model_))
-            if (e.is_regular_file()) out[e.path().native()] = test::read_file(e.path());
+            if (e.is_regular_file()) out[e.path().native()] = asr_injection_test::read_file(e.path());
         return out;
     };
     // The names of the files whose bytes differ.
@@ -223,11 +223,11 @@ TEST(TextCorpus, PruningThresholdsCoverEveryOrder) {
 TEST_F(Model, PronunciationGraphUpdate) {
     write_model(ToneModelKind::DynamicV1);
     const std::array<fs::path, 4> paths{model_ / "a.vokra", model_ / "l.vokra", model_ / "w.vokra", model_ / "inj.vokra"};
-    const std::string lexicon = test::read_file(model_ / "l.vokra");
+    const std::string lexicon = asr_injection_test::read_file(model_ / "l.vokra");
     vokra::common::log::Capture log;
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {}, model_ / "u.vokra"));
     EXPECT_TRUE(log.contains("extra_lexicon is empty"));
-    EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "l.vokra"), lexicon);
 
     auto bad_paths = paths;
     bad_paths[1] = fs::path(std::string("l\0.vokra", 8));
@@ -236,10 +236,10 @@ TEST_F(Model, PronunciationGraphUpdate) {
     EXPECT_EQ(nul.error().kind(), InjectionError::Kind::Unrecoverable);
     EXPECT_EQ(nul.error().display(),
               "An unrecoverable error occurred -> caused by: nul byte found in provided data at position: 1");
-    EXPECT_EQ(test::read_file(model_ / "l.vokra"), lexicon);
+    EXPECT_EQ(asr_injection_test::read_file(model_ / "l.vokra"), lexicon);
 
     ASSERT_TRUE(update_pronunciation_graph(paths, true, {{"salon", "s a l o n"}, {"salon", "s a l o"}}, std::nullopt));
-    EXPECT_NE(test::read_file(model_ / "l.vokra").find("salon\ts a l o n\nsalon\ts a l o\n"), std::string::npos);
+    EXPECT_NE(asr_injection_test::read_file(model_ / "l.vokra").find("salon\ts a l o n\nsalon\ts a l o\n"), std::string::npos);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::string session_result_debug(const SessionResult& result) {
     return "Ok(" + list + "])";
 }
 
-std::expected<std::int32_t, Error> parse_i32(std::string_view text) {
+common::Result<std::int32_t> parse_i32(std::string_view text) {
     if (text.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
     bool negative = false;
     std::size_t i = 0;
@@ -55,7 +55,7 @@ std::expected<std::int32_t, Error> parse_i32(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::expected<void, Error> run_file_mode(const std::filesystem::path& model_dir,
+common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
                                          const std::optional<DecoderOverrides>& overrides,
                                          const FileCommand& command, std::ostream& out) {
     vlog::info("vokra_asr", "Using model from {}", vokra::common::escape_control(model_dir.string()));

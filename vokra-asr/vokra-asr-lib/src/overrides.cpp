@@ -72,7 +72,7 @@ vokra::decoder_bridge::ModelConfig& apply_decoder_overrides(vokra::decoder_bridg
     return config;
 }
 
-std::expected<std::optional<float>, Error> resolve_f32_option(const cli::CliContext& ctx, std::string_view key) {
+common::Result<std::optional<float>> resolve_f32_option(const cli::CliContext& ctx, std::string_view key) {
     auto text = cli::resolve_option(ctx, key);
     if (!text) return std::unexpected(Error(text.error()));
     if (!*text) return std::nullopt;
@@ -81,7 +81,7 @@ std::expected<std::optional<float>, Error> resolve_f32_option(const cli::CliCont
     return *value;
 }
 
-std::expected<std::optional<std::uint32_t>, Error> resolve_u32_option(const cli::CliContext& ctx,
+common::Result<std::optional<std::uint32_t>> resolve_u32_option(const cli::CliContext& ctx,
                                                                       std::string_view key) {
     auto text = cli::resolve_option(ctx, key);
     if (!text) return std::unexpected(Error(text.error()));
@@ -91,15 +91,15 @@ std::expected<std::optional<std::uint32_t>, Error> resolve_u32_option(const cli:
     return *value;
 }
 
-std::expected<std::optional<DecoderOverrides>, Error> read_decoder_overrides(const cli::CliContext& ctx) {
+common::Result<std::optional<DecoderOverrides>> read_decoder_overrides(const cli::CliContext& ctx) {
     DecoderOverrides o;
-    auto f32 = [&](std::string_view key, std::optional<float>& out) -> std::expected<void, Error> {
+    auto f32 = [&](std::string_view key, std::optional<float>& out) -> common::Result<void> {
         auto v = resolve_f32_option(ctx, key);
         if (!v) return std::unexpected(v.error());
         out = *v;
         return {};
     };
-    auto u32 = [&](std::string_view key, std::optional<std::uint32_t>& out) -> std::expected<void, Error> {
+    auto u32 = [&](std::string_view key, std::optional<std::uint32_t>& out) -> common::Result<void> {
         auto v = resolve_u32_option(ctx, key);
         if (!v) return std::unexpected(v.error());
         out = *v;

@@ -8,12 +8,12 @@ namespace cli = vokra::common::cli;
 namespace fs = std::filesystem;
 using vokra::common::Error;
 
-std::expected<StartupInputs, Error> prepare_startup(const cli::Matches& matches) {
+common::Result<StartupInputs> prepare_startup(const cli::Matches& matches) {
     StartupInputs in{cli::load_configuration(matches, kSection), {}, std::nullopt};
 
     auto assistant_path = cli::resolve_required(in.context, "assistant");
     if (!assistant_path) return std::unexpected(Error(assistant_path.error()));
-    std::expected<cli::Assistant, Error> assistant = std::unexpected(Error());
+    common::Result<cli::Assistant> assistant = std::unexpected(Error());
     {
         std::error_code ec;
         if (fs::is_directory(*assistant_path, ec)) {

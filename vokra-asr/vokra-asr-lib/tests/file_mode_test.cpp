@@ -9,7 +9,7 @@
 namespace {
 
 using namespace vokra::asr;
-using asr_test::ScratchDir;
+using session_test::ScratchDir;
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::tone_model_recipe;

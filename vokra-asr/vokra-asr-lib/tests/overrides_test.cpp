@@ -8,7 +8,7 @@ namespace {
 
 using namespace vokra::asr;
 namespace cli = vokra::common::cli;
-using asr_test::Capture;
+using session_test::Capture;
 
 cli::CliContext context_with(std::string_view json) {
     cli::CliContext ctx;

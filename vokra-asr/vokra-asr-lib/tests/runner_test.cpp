@@ -10,9 +10,9 @@
 namespace {
 
 using namespace vokra::asr;
-using asr_test::Capture;
-using asr_test::MemorySource;
-using asr_test::ScratchDir;
+using session_test::Capture;
+using session_test::MemorySource;
+using session_test::ScratchDir;
 using vokra::decoder_bridge::AsrModel;
 using vokra::decoder_bridge::Decoder;
 using vokra::decoder_bridge::Recognition;

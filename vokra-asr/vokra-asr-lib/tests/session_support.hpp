@@ -14,7 +14,7 @@
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
-namespace asr_test {
+namespace session_test {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ private:
 
 using vokra::common::log::Capture;
 
-}  // namespace asr_test
+}  // namespace session_test

@@ -27,7 +27,7 @@ struct Intake {
 };
 
 // The session's source, wrapped for replay when replay is on.
-std::expected<std::unique_ptr<vokra::audio::Source>, Error> session_source(const HandlerStartValues& v, Intake& intake,
+common::Result<std::unique_ptr<vokra::audio::Source>> session_source(const HandlerStartValues& v, Intake& intake,
                                                                            const std::string& site) {
     std::unique_ptr<vokra::audio::Source> live;
     auto address = v.audio.sites.find(site);
@@ -111,7 +111,7 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::decoder_bridge::D
 
 }  // namespace
 
-std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> SharedModel::load(
+common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedModel::load(
     const std::filesystem::path& dir) const {
     vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
     if (auto version = vokra::decoder_bridge::check_library_version(); !version)
@@ -123,7 +123,7 @@ std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> Sha
     return std::make_shared<const vokra::decoder_bridge::AsrModel>(std::move(*model));
 }
 
-std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> SharedModel::current() {
+common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedModel::current() {
     {
         std::lock_guard lock(mutex_);
         if (current_) return *current_;
@@ -135,7 +135,7 @@ std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> Sha
     }
     vlog::info(kModule, "Loading model");
     std::optional<vokra::asr::FolderIdentity> tried;
-    auto loaded = [&]() -> std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, Error> {
+    auto loaded = [&]() -> common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> {
         auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
         if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
         tried = vokra::asr::folder_identity(*dir);
@@ -225,6 +225,7 @@ Error run_site_handler(HandlerStartValues v) {
         if (!created) return Error(created.error());
         created->start_decoding();
         decoder = std::move(*created);
+        vlog::debug(kModule, "Decoder ready");
         return std::nullopt;
     };
     for (;;) {

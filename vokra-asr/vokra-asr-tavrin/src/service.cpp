@@ -224,7 +224,7 @@ void AsrService::request_reload() {
     if (sink_->sender) (void)sink_->sender->try_send(Reload{});  // one waiting is enough
 }
 
-std::expected<AsrService, Error> start_asr_service(ServiceInputs in) {
+common::Result<AsrService> start_asr_service(ServiceInputs in) {
     AsrService service;
     service.sink_ = std::make_shared<AsrService::EventSink>();
     auto [event_sender, event_receiver] = vokra::common::bounded<AsrEvent>(kEventQueueCapacity);

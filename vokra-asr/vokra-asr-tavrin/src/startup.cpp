@@ -19,7 +19,7 @@ namespace cli = vokra::common::cli;
 using vokra::common::Error;
 
 namespace {
-std::expected<std::int64_t, Error> parse_i64(const std::string& text) {
+common::Result<std::int64_t> parse_i64(const std::string& text) {
     std::size_t i = text.empty() ? 0 : (text[0] == '+' || text[0] == '-') ? 1 : 0;
     if (i == text.size()) return std::unexpected(Error("Failed to parse " + text));
     for (std::size_t j = i; j < text.size(); ++j)
@@ -32,7 +32,7 @@ std::expected<std::int64_t, Error> parse_i64(const std::string& text) {
 }
 }  // namespace
 
-std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliContext& ctx) {
+common::Result<AudioIntakeSettings> resolve_audio_intake(const cli::CliContext& ctx) {
     AudioIntakeSettings s;
     auto partial = cli::resolve_flag(ctx, "partial");
     if (!partial) return std::unexpected(Error(partial.error()));
@@ -68,7 +68,7 @@ std::expected<AudioIntakeSettings, Error> resolve_audio_intake(const cli::CliCon
     return s;
 }
 
-std::expected<std::optional<std::uint32_t>, Error> resolve_thread_count(const cli::CliContext& ctx) {
+common::Result<std::optional<std::uint32_t>> resolve_thread_count(const cli::CliContext& ctx) {
     auto threads = cli::resolve_option(ctx, "thread_number");
     if (!threads) return std::unexpected(Error(threads.error()));
     if (!*threads) return std::nullopt;
@@ -79,7 +79,7 @@ std::expected<std::optional<std::uint32_t>, Error> resolve_thread_count(const cl
     return *n;
 }
 
-std::expected<void, Error> run_asr(const cli::Matches& matches, const vokra::asr::FileCommand* file,
+common::Result<void> run_asr(const cli::Matches& matches, const vokra::asr::FileCommand* file,
                                    std::ostream& out) {
     auto in = vokra::asr::prepare_startup(matches);
     if (!in) return std::unexpected(in.error());

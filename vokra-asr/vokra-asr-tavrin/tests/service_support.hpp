@@ -1,15 +1,19 @@
 #pragma once
 // The recognition service against a private broker: an assistant with a
 // tone model, a stand-in audio server that publishes a site's tone audio
-// and answers replay requests, and a listener of the captured text.
+// and answers replay requests, a listener of the captured text, and the
+// fixture that starts the service.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "tavrin/protocol_handler.hpp"
@@ -17,6 +21,7 @@
 #include "vokra/asr_tavrin/service.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/channel.hpp"
+#include "vokra/common/cli/injections.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/testing/scratch_dir.hpp"
@@ -187,6 +192,87 @@ private:
 // The service's per-frame trace lines are not kept.
 struct ServiceLog : vokra::common::log::Capture {
     ServiceLog() : vokra::common::log::Capture("debug") {}
+};
+
+// The static tone model saying `words` between stretches of silence.
+inline std::vector<std::int16_t> utterance(std::string_view words) {
+    using namespace vokra::testing;
+    return ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.6).say(words).silence(1.2).pcm16();
+}
+
+// The service of one test: a private broker, an assistant with the static
+// tone model, and the log captured from before the start; the service is
+// started by the test, with the audio intake it needs.
+class AsrService : public ::testing::Test {
+protected:
+    ~AsrService() override {
+        if (service) service->shutdown();
+    }
+
+    // With `until_ready`, returns once every handler has loaded its model: a
+    // session that starts later than that may miss what the fake audio
+    // server still answers replays for.
+    void start_service(vokra::asr_tavrin::AudioIntakeSettings audio, std::uint32_t threads = 1, bool until_ready = true) {
+        vokra::common::log::Capture handlers("vokra_asr_tavrin::handler=info");
+        vokra::asr_tavrin::ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
+                                            std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
+                                            assistant,
+                                            dir.path() / "user",
+                                            std::nullopt,
+                                            std::move(audio),
+                                            threads,
+                                            [this](const vokra::common::Error& e) {
+                                                {
+                                                    std::lock_guard lock(fatal_mutex_);
+                                                    fatal_.push_back(e.display());
+                                                }
+                                                fatal_added_.notify_all();
+                                            }};
+        auto started = vokra::asr_tavrin::start_asr_service(std::move(in));
+        ASSERT_TRUE(started) << started.error().display();
+        service.emplace(std::move(*started));
+        vokra::testing::settle(*bus);  // the broker has taken the service's subscriptions
+        if (!until_ready) return;
+        EXPECT_TRUE(handlers.wait_until([threads](const std::vector<std::string>& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                       return l.find("Preparing decoder") != std::string::npos;
+                   }) >= static_cast<std::ptrdiff_t>(threads);
+        }, 30s));
+    }
+
+    // The errors the service has called fatal so far.
+    std::vector<std::string> fatal_errors() {
+        std::lock_guard lock(fatal_mutex_);
+        return fatal_;
+    }
+    // True once `count` fatal errors have come; false when they did not
+    // within `limit`.
+    bool wait_fatal_errors(std::size_t count, std::chrono::milliseconds limit) {
+        std::unique_lock lock(fatal_mutex_);
+        return fatal_added_.wait_for(lock, limit, [&] { return fatal_.size() >= count; });
+    }
+
+    // The folder of the assistant's current dated injections.
+    fs::path injections_dir() const {
+        auto injections = vokra::common::cli::current_injections_dir(
+            vokra::common::cli::new_injection_context(assistant, dir.path() / "user"));
+        if (!injections) {
+            ADD_FAILURE() << injections.error().display();
+            return dir.path() / "no injections";
+        }
+        return *injections;
+    }
+
+    vokra::testing::Broker broker;
+    ScratchDir dir;
+    vokra::common::cli::Assistant assistant = write_assistant(dir.path() / "assistant");
+    std::unique_ptr<tavrin::ProtocolHandler> bus = connect(broker.address());
+    ServiceLog log;
+    // What the service calls fatal; it outlives the service that reports it.
+    std::mutex fatal_mutex_;
+    std::condition_variable fatal_added_;
+    std::vector<std::string> fatal_;
+    std::optional<vokra::asr_tavrin::AsrService> service;
 };
 
 }  // namespace service_test

@@ -19,7 +19,7 @@ vokra::common::cli::CliContext settings(std::vector<std::string> args) {
     return vokra::common::cli::load_configuration(cl.matches(), vokra::asr::kProgramName);
 }
 
-std::expected<AudioIntakeSettings, vokra::common::Error> intake(const std::string& audio) {
+vokra::common::Result<AudioIntakeSettings> intake(const std::string& audio) {
     try {
         return resolve_audio_intake(settings({"--audio", audio}));
     } catch (const CLI::ParseError& e) {  // what the option's own check refuses

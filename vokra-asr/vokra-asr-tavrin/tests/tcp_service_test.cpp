@@ -8,6 +8,7 @@ namespace {
 
 using namespace service_test;
 using namespace vokra::asr_tavrin;
+using service_test::AsrService;  // the fixture, not the service
 using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::tone_model_recipe;
@@ -61,28 +62,14 @@ private:
     std::vector<std::thread> streams_;
 };
 
-TEST(AsrService, AudioFromAnAudioServersTcpStream) {
-    vokra::testing::Broker broker;
-    ScratchDir dir;
-    const auto assistant = write_assistant(dir.path() / "assistant");
+TEST_F(AsrService, AudioFromAnAudioServersTcpStream) {
     const auto pcm = ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.3).say("lights off").silence(1.2).pcm16();
     TcpAudioServer server(frames_of(pcm, now_ms()));
 
-    auto bus = connect(broker.address());
     AudioIntakeSettings audio;
     audio.replay = false;
     audio.sites["garage"] = *vokra::audio::client::resolve_socket_address(server.address());
-    ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
-                     std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
-                     assistant,
-                     dir.path() / "user",
-                     std::nullopt,
-                     audio,
-                     1,
-                     [](const vokra::common::Error& e) { ADD_FAILURE() << e.display(); }};
-    auto service = start_asr_service(std::move(in));
-    ASSERT_TRUE(service);
-    vokra::testing::settle(*bus);
+    start_service(std::move(audio), 1, false);
 
     TextListener listener(broker.address());
     listener.start("garage", "s", std::nullopt);
@@ -91,34 +78,20 @@ TEST(AsrService, AudioFromAnAudioServersTcpStream) {
     EXPECT_EQ(text->text, "lights off");
     EXPECT_EQ(text->site_id, "garage");
     service->shutdown();
+    EXPECT_EQ(fatal_errors(), std::vector<std::string>{});
 }
 
-TEST(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
-    vokra::testing::Broker broker;
-    ScratchDir dir;
-    const auto assistant = write_assistant(dir.path() / "assistant");
+TEST_F(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
     // An audio server that has gone away.
     std::string gone;
     {
         TcpAudioServer server({});
         gone = server.address();
     }
-    auto bus = connect(broker.address());
     AudioIntakeSettings audio;
     audio.sites["garage"] = *vokra::audio::client::resolve_socket_address(gone);
-    ServiceInputs in{std::shared_ptr<tavrin::AsrBackendFacade>(bus->asr_backend()),
-                     std::shared_ptr<tavrin::AudioServerFacade>(bus->audio_server()),
-                     assistant,
-                     dir.path() / "user",
-                     std::nullopt,
-                     audio,
-                     1,
-                     [](const vokra::common::Error& e) { ADD_FAILURE() << e.display(); }};
-    auto service = start_asr_service(std::move(in));
-    ASSERT_TRUE(service);
-    vokra::testing::settle(*bus);
+    start_service(std::move(audio), 1, false);
 
-    ServiceLog log;
     TextListener listener(broker.address());
     listener.start("garage", std::nullopt, std::nullopt);
     ASSERT_TRUE(log.wait_for("The session of site garage could not start"));
@@ -130,13 +103,14 @@ TEST(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
     // The same handler serves the next session.
     FakeAudioServer kitchen(broker.address(), "kitchen");
     const std::int64_t start = now_ms();
-    auto frames = frames_of(ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.6).say("lights on").silence(1.2).pcm16(), start);
+    auto frames = frames_of(utterance("lights on"), start);
     listener.start("kitchen", std::nullopt, start);
     kitchen.play(std::move(frames), 4ms);
     auto text = listener.next_final();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "lights on");
     service->shutdown();
+    EXPECT_EQ(fatal_errors(), std::vector<std::string>{});
 }
 
 }  // namespace

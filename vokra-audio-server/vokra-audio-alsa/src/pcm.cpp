@@ -92,7 +92,7 @@ std::optional<std::string> hint_value(const void* hint, const char* id) {
 
 class Library final : public PcmSystem {
 public:
-    std::expected<std::vector<DeviceHint>, AlsaError> device_hints() override {
+    common::Result<std::vector<DeviceHint>, AlsaError> device_hints() override {
         void** hints = nullptr;
         if (int r = snd_device_name_hint(-1, "pcm", &hints); r < 0) return std::unexpected(AlsaError("snd_device_name_hint", r));
         std::vector<DeviceHint> out;
@@ -110,7 +110,7 @@ public:
         return out;
     }
 
-    std::expected<std::unique_ptr<Pcm>, AlsaError> open(const std::string& name, StreamDirection stream) override {
+    common::Result<std::unique_ptr<Pcm>, AlsaError> open(const std::string& name, StreamDirection stream) override {
         snd_pcm_t* pcm = nullptr;
         const int r = snd_pcm_open(&pcm, name.c_str(),
                                    stream == StreamDirection::Capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK, 0);

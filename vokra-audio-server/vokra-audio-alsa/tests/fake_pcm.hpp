@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vokra/audio/alsa/pcm.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::audio::alsa::fake {
 
@@ -125,8 +126,8 @@ public:
     std::shared_ptr<Device> device = std::make_shared<Device>();
     std::vector<DeviceHint> hints;
 
-    std::expected<std::vector<DeviceHint>, AlsaError> device_hints() override { return hints; }
-    std::expected<std::unique_ptr<alsa::Pcm>, AlsaError> open(const std::string& name, StreamDirection) override {
+    common::Result<std::vector<DeviceHint>, AlsaError> device_hints() override { return hints; }
+    common::Result<std::unique_ptr<alsa::Pcm>, AlsaError> open(const std::string& name, StreamDirection) override {
         if (name == "missing") return std::unexpected(AlsaError("snd_pcm_open", -ENOENT));
         std::lock_guard lock(device->mutex);
         ++device->opens;

@@ -25,7 +25,7 @@ private:
 FrameError malformed(const WavError& e) { return FrameError(FrameError::Kind::Malformed, e.description()); }
 }  // namespace
 
-std::expected<WavFrame, FrameError> read_live_frame(std::span<const std::uint8_t> bytes) {
+common::Result<WavFrame, FrameError> read_live_frame(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxFrameBytes)
         return std::unexpected(FrameError(FrameError::Kind::Malformed, "frame longer than the limit"));
     FrameChunks chunks;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <thread>
 
-#include "frame_bytes.hpp"
+#include "client_support.hpp"
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/audio/client/mqtt_source.hpp"
 #include "vokra/audio/client/replay.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame_bytes.hpp"
+#include "client_support.hpp"
 #include "vokra/audio/client/frame_reader.hpp"
 
 namespace {

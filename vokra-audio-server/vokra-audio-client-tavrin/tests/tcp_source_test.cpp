@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "frame_bytes.hpp"
+#include "client_support.hpp"
 #include "vokra/audio/client/tcp_source.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/log.hpp"

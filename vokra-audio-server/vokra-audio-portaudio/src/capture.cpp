@@ -53,7 +53,7 @@ std::string describe(const PaDeviceInfo& info) {
         info.defaultLowInputLatency, info.defaultHighInputLatency, info.defaultSampleRate);
 }
 
-std::expected<PaDeviceIndex, common::Error> choose_input(const std::optional<std::string>& name) {
+common::Result<PaDeviceIndex> choose_input(const std::optional<std::string>& name) {
     if (!name) {
         log::debug(kLog, "Looking for default input device");
         const PaDeviceIndex index = Pa_GetDefaultInputDevice();

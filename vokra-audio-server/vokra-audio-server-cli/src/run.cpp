@@ -46,7 +46,7 @@ using broadcast_tcp_server::run_tcp_server;
 namespace {
 
 template <class T, class E>
-std::unexpected<common::Error> fail(const std::expected<T, E>& failed) {
+std::unexpected<common::Error> fail(const common::Result<T, E>& failed) {
     return std::unexpected<common::Error>(failed.error());
 }
 

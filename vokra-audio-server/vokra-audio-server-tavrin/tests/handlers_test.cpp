@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bus_helpers.hpp"
+#include "audio_server_support.hpp"
 #include "vokra/audio/dummy.hpp"
 #include "vokra/audio/replay.hpp"
 #include "vokra/audio/wav_frame.hpp"
@@ -17,7 +17,7 @@
 
 using namespace vokra;
 using namespace vokra::audio_server_tavrin;
-using namespace vokra::audio_server_tavrin::test;
+using namespace audio_server_test;
 
 namespace {
 

@@ -71,7 +71,7 @@ Status ReplaySource::apply_pending_command() {
 common::Result<bool> ReplaySource::wait_while_paused(
     std::optional<std::chrono::steady_clock::time_point> deadline) {
     while (paused_by_command_) {
-        std::expected<SourceCommand, common::RecvError> command =
+        common::Result<SourceCommand, common::RecvError> command =
             deadline ? commands_.recv_timeout(*deadline - std::chrono::steady_clock::now()) : commands_.recv();
         if (!command) return false;
         log::debug(kLog, "Applying command {}", static_cast<int>(*command));

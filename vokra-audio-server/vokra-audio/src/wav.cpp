@@ -25,7 +25,7 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::array<std::uint8_t, 14> kSubFormatTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-std::expected<void, WavError> read_exact(ByteReader& in, std::span<std::uint8_t> buf,
+common::Result<void, WavError> read_exact(ByteReader& in, std::span<std::uint8_t> buf,
                                          const char* short_text = "Failed to read enough bytes.") {
     std::size_t got = 0;
     while (got < buf.size()) {
@@ -37,7 +37,7 @@ std::expected<void, WavError> read_exact(ByteReader& in, std::span<std::uint8_t>
     return {};
 }
 
-std::expected<void, WavError> skip(ByteReader& in, std::uint64_t count) {
+common::Result<void, WavError> skip(ByteReader& in, std::uint64_t count) {
     std::array<std::uint8_t, kSkipPiece> scratch{};
     while (count > 0) {
         const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kSkipPiece));
@@ -53,7 +53,7 @@ struct Fmt {
 };
 
 // Reads and checks a "fmt " chunk of `len` bytes; returns how many were read.
-std::expected<Fmt, WavError> read_fmt(ByteReader& in, std::uint32_t len, std::uint32_t& consumed) {
+common::Result<Fmt, WavError> read_fmt(ByteReader& in, std::uint32_t len, std::uint32_t& consumed) {
     if (len < 16) return std::unexpected(WavError::format("invalid fmt chunk size"));
     std::array<std::uint8_t, 40> b{};
     const std::uint32_t take = std::min<std::uint32_t>(len, 40);
@@ -131,7 +131,7 @@ WavReader::WavReader(std::unique_ptr<ByteReader> stream, WavSpec spec, std::uint
       samples_left_(sample_count),
       buffer_(kSampleBuffer) {}
 
-std::expected<WavReader, WavError> WavReader::open(std::unique_ptr<ByteReader> stream, FrameChunks* chunks) {
+common::Result<WavReader, WavError> WavReader::open(std::unique_ptr<ByteReader> stream, FrameChunks* chunks) {
     ByteReader& in = *stream;
     std::array<std::uint8_t, 12> head{};
     if (auto r = read_exact(in, head); !r) return std::unexpected(r.error());
@@ -183,7 +183,7 @@ std::expected<WavReader, WavError> WavReader::open(std::unique_ptr<ByteReader> s
     }
 }
 
-std::expected<void, WavError> WavReader::sample_kind_check() const {
+common::Result<void, WavError> WavReader::sample_kind_check() const {
     if (spec_.sample_format == SampleFormat::Float)
         return std::unexpected(WavError::unsupported("the sample format differs from the destination format"));
     if (bytes_per_sample_ >= 3)
@@ -194,7 +194,7 @@ std::expected<void, WavError> WavReader::sample_kind_check() const {
     return {};
 }
 
-std::expected<std::size_t, WavError> WavReader::read_samples(std::span<std::int16_t> out) {
+common::Result<std::size_t, WavError> WavReader::read_samples(std::span<std::int16_t> out) {
     if (samples_left_ == 0 || out.empty()) return 0;
     if (auto k = sample_kind_check(); !k) return std::unexpected(k.error());
     const std::size_t want = std::min<std::size_t>(out.size(), samples_left_);

@@ -80,7 +80,7 @@ common::Result<void> frame_to_wav(std::vector<std::uint8_t>& out, const AudioFra
     return {};
 }
 
-std::expected<WavFrame, WavError> read_wav_frame(std::span<const std::uint8_t> bytes) {
+common::Result<WavFrame, WavError> read_wav_frame(std::span<const std::uint8_t> bytes) {
     FrameChunks chunks;
     auto reader = WavReader::open(std::make_unique<SpanReader>(bytes), &chunks);
     if (!reader) return std::unexpected(reader.error());
@@ -100,7 +100,7 @@ std::expected<WavFrame, WavError> read_wav_frame(std::span<const std::uint8_t> b
     return out;
 }
 
-std::expected<std::uint64_t, WavError> wav_frame_length(std::span<const std::uint8_t> header) {
+common::Result<std::uint64_t, WavError> wav_frame_length(std::span<const std::uint8_t> header) {
     if (header.size() < 12) return std::unexpected(WavError::io("Failed to read enough bytes."));
     if (std::memcmp(header.data(), "RIFF", 4) != 0) return std::unexpected(WavError::format("no RIFF tag found"));
     if (std::memcmp(header.data() + 8, "WAVE", 4) != 0)

@@ -12,16 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "audio_support.hpp"
 #include "vokra/audio/hijack.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
 
 using namespace vokra::audio;
 using namespace std::chrono;
-using vokra::audio::fixtures::frame_at;
-using vokra::audio::fixtures::ScriptedSource;
-using vokra::audio::fixtures::TempDir;
+using audio_test::frame_at;
+using audio_test::ScriptedSource;
+using audio_test::TempDir;
 namespace common = vokra::common;
 
 namespace {
@@ -114,7 +114,7 @@ struct Hijack {
 
 TEST(HijackableSource, AStreamReplacesTheWrappedFramesWhileItLasts) {
     TempDir dir;
-    auto wav = fixtures::read_file(fixtures::sox_tone(dir, "tone.wav", 600));
+    auto wav = audio_test::read_file(audio_test::sox_tone(dir, "tone.wav", 600));
     Loopback net;
     auto [client, server] = net.connect();
     send_all(client, wav);
@@ -215,7 +215,7 @@ TEST(HijackableSource, AFailingClientEndsItsOwnHijackOnly) {
 
 TEST(OpenWavStream, RefusesBadHeadersAndClosesTheConnection) {
     TempDir dir;
-    auto stereo = fixtures::read_file(fixtures::sox_tone(dir, "stereo.wav", 100, "-r 44100 -c 2 -b 16 -e signed-integer"));
+    auto stereo = audio_test::read_file(audio_test::sox_tone(dir, "stereo.wav", 100, "-r 44100 -c 2 -b 16 -e signed-integer"));
     std::vector<std::uint8_t> junk(64, 'x');
     // A header whose unknown chunk announces 4 GiB: skipped in pieces, never allocated.
     std::vector<std::uint8_t> huge_chunk{'R', 'I', 'F', 'F', 0xff, 0xff, 0xff, 0xff, 'W', 'A', 'V', 'E',

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "audio_support.hpp"
 #include "vokra/audio/replay.hpp"
 #include "vokra/common/log.hpp"
 
 using namespace vokra::audio;
-using vokra::audio::fixtures::frame_at;
-using vokra::audio::fixtures::ScriptedSource;
+using audio_test::frame_at;
+using audio_test::ScriptedSource;
 namespace common = vokra::common;
 
 namespace {

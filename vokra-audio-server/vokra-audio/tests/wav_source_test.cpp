@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "audio_support.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/audio/wav_source.hpp"
 #include "vokra/common/log.hpp"
 
 using namespace vokra::audio;
-using vokra::audio::fixtures::TempDir;
+using audio_test::TempDir;
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<std::size_t> frame_sizes(WavSource& source) {
 
 TEST(WavSource, CutsTheDataIntoFramesWithAShorterLast) {
     TempDir dir;
-    auto path = fixtures::sox_tone(dir, "tone.wav", 600);
+    auto path = audio_test::sox_tone(dir, "tone.wav", 600);
     auto source = open_file(path, 256);
     EXPECT_EQ(source.sample_count(), 600u);
     auto before_start = source.read();
@@ -45,8 +45,8 @@ TEST(WavSource, CutsTheDataIntoFramesWithAShorterLast) {
 
 TEST(WavSource, SamplesMatchTheFile) {
     TempDir dir;
-    auto path = fixtures::sox_tone(dir, "tone.wav", 300);
-    auto bytes = fixtures::read_file(path);
+    auto path = audio_test::sox_tone(dir, "tone.wav", 300);
+    auto bytes = audio_test::read_file(path);
     auto whole = read_wav_frame(bytes);
     ASSERT_TRUE(whole);
     auto source = open_file(path, 512);
@@ -116,7 +116,7 @@ TEST(WavSource, RefusesEveryOtherFormat) {
         std::string name = "f";
         name += std::to_string(i++);
         name += ".wav";
-        auto path = fixtures::sox_tone(dir, name, 100, c.sox_format);
+        auto path = audio_test::sox_tone(dir, name, 100, c.sox_format);
         auto source = WavSource::open(std::move(*FileReader::open(path)), 256);
         ASSERT_FALSE(source) << c.sox_format;
         EXPECT_EQ(source.error().display(),

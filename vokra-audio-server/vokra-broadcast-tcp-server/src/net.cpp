@@ -128,7 +128,7 @@ bool is_transient_accept_error(int code) noexcept {
     }
 }
 
-std::expected<std::shared_ptr<Connection>, IoError> accept_connection(int listener) {
+common::Result<std::shared_ptr<Connection>, IoError> accept_connection(int listener) {
     const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return std::unexpected(IoError("accept failed", errno));
     return std::make_shared<Connection>(fd);

@@ -35,7 +35,7 @@ public:
     audio::Status start() override { return {}; }
     audio::Status stop() override { return {}; }
     audio::Status exit() override { return {}; }
-    common::Result<audio::SourceState> state() override { return audio::SourceState::Started; }
+    vokra::common::Result<audio::SourceState> state() override { return audio::SourceState::Started; }
     audio::ReadResult read() override {
         if (next_ > limit_) return audio::MaybeFrame{};
         std::this_thread::sleep_for(pace_);
@@ -265,7 +265,7 @@ TEST(TcpBroadcast, PassingAcceptFailuresAreSurvivedAndLastingOnesEndTheServer) {
     // accepts; then the listening socket breaks for good.
     std::atomic<int> calls = 0;
     std::atomic<bool> client_served = false;
-    Acceptor flaky = [&](int l) -> std::expected<std::shared_ptr<Connection>, IoError> {
+    Acceptor flaky = [&](int l) -> vokra::common::Result<std::shared_ptr<Connection>, IoError> {
         switch (calls++) {
             case 0: return std::unexpected(IoError("accept failed", ECONNABORTED));
             case 1: return std::unexpected(IoError("accept failed", EMFILE));
@@ -275,7 +275,7 @@ TEST(TcpBroadcast, PassingAcceptFailuresAreSurvivedAndLastingOnesEndTheServer) {
                 return std::unexpected(IoError("accept failed", EBADF));
         }
     };
-    std::optional<common::Result<void>> ended;
+    std::optional<vokra::common::Result<void>> ended;
     std::thread server([&, l = *listener] {
         ended = serve_tcp_listener(std::make_unique<CountingSource>(2ms, 1u << 30), l, 64, flaky);
     });

@@ -63,7 +63,7 @@ std::optional<fs::path> find_assistant_component(AssistantComponent kind, const 
     return std::nullopt;
 }
 
-std::expected<Assistant, AssistantError> Assistant::load(const fs::path& dir) {
+Result<Assistant, AssistantError> Assistant::load(const fs::path& dir) {
     std::error_code ec;
     fs::file_status st = fs::status(dir, ec);
     if (ec) return std::unexpected(AssistantError::io(dir, ec));

@@ -74,7 +74,7 @@ json::Value from_yaml(const YAML::Node& node) {
     }
 }
 
-std::expected<json::Value, Error> read_ini(const std::string& path) {
+Result<json::Value> read_ini(const std::string& path) {
     json::Value root = json::Value::object();
     auto handler = [](void* user, const char* section, const char* name, const char* value) -> int {
         auto* r = static_cast<json::Value*>(user);
@@ -91,7 +91,7 @@ std::expected<json::Value, Error> read_ini(const std::string& path) {
     return root;
 }
 
-std::expected<std::string, Error> read_text(const std::string& path) {
+Result<std::string> read_text(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::unexpected(Error("cannot read configuration file " + path + ": a directory"));
     std::ifstream in(path, std::ios::binary);
@@ -101,7 +101,7 @@ std::expected<std::string, Error> read_text(const std::string& path) {
     return s.str();
 }
 
-std::expected<json::Value, Error> read_by_extension(const std::string& path) {
+Result<json::Value> read_by_extension(const std::string& path) {
     std::string ext = ascii_lower(fs::path(path).extension().string());
     if (ext == ".toml") {
         auto text = read_text(path);
@@ -232,7 +232,7 @@ std::optional<fs::path> find_configuration_file(const std::string& path) {
 }
 }  // namespace
 
-std::expected<json::Value, Error> read_configuration_file(const std::string& path) {
+Result<json::Value> read_configuration_file(const std::string& path) {
     auto file = find_configuration_file(path);
     if (!file) return std::unexpected(Error("configuration file not found: " + path));
     auto v = read_by_extension(file->string());
@@ -341,7 +341,7 @@ ListLookup resolve_option_list(const CliContext& ctx, std::string_view key) {
     return cli_values;
 }
 
-std::expected<std::string, ConfigError> resolve_required(const CliContext& ctx, std::string_view key) {
+Result<std::string, ConfigError> resolve_required(const CliContext& ctx, std::string_view key) {
     auto v = resolve_option(ctx, key);
     if (!v) return std::unexpected(v.error());
     if (!*v) {
@@ -357,7 +357,7 @@ bool is_truthy(std::string_view text) {
     return lower == "1" || lower == "true" || lower == "yes";
 }
 
-std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key) {
+Result<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key) {
     bool given = ctx.matches && ctx.matches->count(key) > 0;
     auto config = lookup_config_key(ctx, key);
     if (!config) return std::unexpected(config.error());
@@ -366,7 +366,7 @@ std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& c
     return std::optional<bool>{};
 }
 
-std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value) {
+Result<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value) {
     auto parts = split(value, '@');
     if (parts.size() == 1) return std::make_pair(std::string("default"), std::string(parts[0]));
     if (parts.size() != 2) return std::unexpected(ConfigError("Invalid audio server: " + std::string(value)));
@@ -390,7 +390,7 @@ ConfigError invalid_option_value(std::string_view key, Error why) {
     return ConfigError(fmt::format("Invalid value for the option `{}`", key), std::move(why));
 }
 
-std::expected<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text) {
+Result<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
     std::uint64_t v = 0;
@@ -414,7 +414,7 @@ std::string MqttTlsSettings::debug_string() const {
         hostname, disable_root_store, fmt::join(cafile, ", "), fmt::join(capath, ", "), auth);
 }
 
-std::expected<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx) {
+Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx) {
     MqttSettings s;
     auto bus = resolve_required(ctx, "bus");
     if (!bus) return std::unexpected(bus.error());

@@ -191,7 +191,7 @@ private:
 
     // A key: quoted, or the characters up to the ':' when none of them is
     // white space or punctuation.
-    std::expected<std::string, Error> key_name() {
+    Result<std::string> key_name() {
         if (peek() == '"' || peek() == '\'') {
             VOKRA_TRY_ASSIGN(json::Value v, quoted(peek()));
             return v.as_string();
@@ -290,7 +290,7 @@ private:
         }
     }
 
-    std::expected<char32_t, Error> hex4() {
+    Result<char32_t> hex4() {
         char32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             const char c = peek();
@@ -349,7 +349,7 @@ private:
 
 }  // namespace
 
-std::expected<json::Value, Error> parse_hjson(std::string_view text) {
+Result<json::Value> parse_hjson(std::string_view text) {
     if (auto fault = first_utf8_fault(text)) return std::unexpected(Error(fmt::format("invalid UTF-8 at byte {}", fault->offset)));
     return Reader(text).document();
 }

@@ -106,7 +106,7 @@ std::optional<fs::path> injections_reference_folder(const Assistant& assistant) 
     return std::nullopt;
 }
 
-std::expected<std::string, Error> injections_dirname(const Assistant& assistant) {
+Result<std::string> injections_dirname(const Assistant& assistant) {
     auto folder = injections_reference_folder(assistant);
     if (!folder) return std::unexpected(Error("Can't retrieve any reference folder for injections"));
     log::debug(kModule, "computing injections dirname from reference dir {}", quoted(*folder));
@@ -119,7 +119,7 @@ std::expected<std::string, Error> injections_dirname(const Assistant& assistant)
     return format_date_stamp(mtime);
 }
 
-std::expected<fs::path, Error> current_injections_dir(const InjectionContext& context) {
+Result<fs::path> current_injections_dir(const InjectionContext& context) {
     auto name = injections_dirname(context.assistant);
     if (!name)
         return std::unexpected(
@@ -138,7 +138,7 @@ std::optional<UtcTime> injection_date_of(const fs::path& entry) {
     return parse_date_stamp(std::string_view(name).substr(4));
 }
 
-std::optional<Injection> injection_from_entry(const std::expected<fs::path, std::error_code>& entry) {
+std::optional<Injection> injection_from_entry(const Result<fs::path, std::error_code>& entry) {
     if (!entry) return std::nullopt;
     auto date = injection_date_of(*entry);
     if (!date) return std::nullopt;
@@ -151,8 +151,8 @@ std::optional<Injection> last_injection(const fs::path& folder) {
     if (ec) return std::nullopt;
     std::optional<Injection> newest;
     for (; it != end; it.increment(ec)) {
-        std::expected<fs::path, std::error_code> entry =
-            ec ? std::expected<fs::path, std::error_code>(std::unexpected(ec)) : it->path();
+        Result<fs::path, std::error_code> entry =
+            ec ? Result<fs::path, std::error_code>(std::unexpected(ec)) : it->path();
         if (entry)
             log::debug(kModule, "filtering entry Ok({})", quoted(*entry));
         else

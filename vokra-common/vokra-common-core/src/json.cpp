@@ -99,7 +99,7 @@ public:
     }
 
 private:
-    using Status = std::expected<void, Error>;
+    using Status = Result<void, Error>;
 
     // Position of the character at pos_ + delta - 1 (1-based column; after a
     // line feed the column is 0, as the reader reports for "expected value").
@@ -265,7 +265,7 @@ private:
         return -1;
     }
 
-    std::expected<std::uint32_t, Error> read_hex4() {
+    Result<std::uint32_t, Error> read_hex4() {
         if (pos_ + 4 > text_.size()) {
             pos_ = text_.size();
             return std::unexpected(eof("a string"));

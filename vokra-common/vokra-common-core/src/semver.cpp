@@ -10,7 +10,7 @@ namespace vokra::common {
 
 namespace {
 
-std::expected<std::uint64_t, Error> parse_number(std::string_view part, std::string_view what) {
+Result<std::uint64_t> parse_number(std::string_view part, std::string_view what) {
     if (part.empty()) return std::unexpected(Error(fmt::format("empty {} version number", what)));
     if (part.size() > 1 && part[0] == '0')
         return std::unexpected(Error(fmt::format("invalid leading zero in {} version number", what)));
@@ -63,7 +63,7 @@ std::strong_ordering compare_pre(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::expected<Version, Error> Version::parse(std::string_view text) {
+Result<Version> Version::parse(std::string_view text) {
     std::string_view s = trim_ascii(text);
     if (s.empty()) return std::unexpected(Error("empty string, expected a semver version"));
     Version v;
@@ -109,7 +109,7 @@ std::strong_ordering Version::operator<=>(const Version& o) const {
     return compare_pre(pre, o.pre);
 }
 
-std::expected<CaretRequirement, Error> CaretRequirement::parse(std::string_view text) {
+Result<CaretRequirement> CaretRequirement::parse(std::string_view text) {
     std::string_view s = trim_ascii(text);
     if (!s.empty() && s[0] == '^') s = trim_ascii(s.substr(1));
     CaretRequirement r;

@@ -85,7 +85,7 @@ std::string engine_message(int code) {
 
 }  // namespace
 
-std::expected<Regex, Regex::CompileError> Regex::compile(std::string_view pattern, const Options& options) {
+Result<Regex, Regex::CompileError> Regex::compile(std::string_view pattern, const Options& options) {
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
     check_invariant(cctx != nullptr, "regex: no memory for a compile context");
     pcre2_set_parens_nest_limit(cctx, options.nesting_limit);

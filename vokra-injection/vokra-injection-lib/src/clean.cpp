@@ -24,7 +24,7 @@ std::string debug_text(const ListingResult& entry) {
     return entry ? "Ok(" + quoted(*entry) + ")" : "Err(" + entry.error().message() + ")";
 }
 
-std::expected<std::vector<ListingResult>, Error> list(const fs::path& dir) {
+common::Result<std::vector<ListingResult>> list(const fs::path& dir) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
     if (ec) return std::unexpected(Error("can't read injections dir at path " + quoted(dir), Error(ec.message())));
@@ -42,7 +42,7 @@ std::expected<std::vector<ListingResult>, Error> list(const fs::path& dir) {
 
 // A folder (links followed) is removed as a link or with its content;
 // anything else is unlinked. `dir_message` names the failure of a folder.
-std::expected<void, Error> remove_one(const fs::path& path, std::string_view dir_message) {
+common::Result<void> remove_one(const fs::path& path, std::string_view dir_message) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
         if (fs::is_symlink(path, ec))
@@ -58,7 +58,7 @@ std::expected<void, Error> remove_one(const fs::path& path, std::string_view dir
 }
 }  // namespace
 
-std::expected<void, Error> clean_old_injections_dirs(const cli::InjectionContext& context) {
+common::Result<void> clean_old_injections_dirs(const cli::InjectionContext& context) {
     auto name = cli::injections_dirname(context.assistant);
     if (!name) return std::unexpected(name.error());
     auto entries = list(context.injections_root);
@@ -72,7 +72,7 @@ std::expected<void, Error> clean_old_injections_dirs(const cli::InjectionContext
     return {};
 }
 
-std::expected<void, Error> clean_current_assistant_injections_dirs(const cli::InjectionContext& context,
+common::Result<void> clean_current_assistant_injections_dirs(const cli::InjectionContext& context,
                                                                    std::uint32_t keep_nfirst,
                                                                    const std::optional<fs::path>& also_keep) {
     auto dir = cli::current_injections_dir(context);
@@ -113,7 +113,7 @@ std::expected<void, Error> clean_current_assistant_injections_dirs(const cli::In
     return remove_entries(others);
 }
 
-std::expected<void, Error> remove_entries(const std::vector<ListingResult>& entries) {
+common::Result<void> remove_entries(const std::vector<ListingResult>& entries) {
     for (const ListingResult& entry : entries) {
         if (!entry) return std::unexpected(Error(entry.error().message()));
         log::debug(kModule, "removing: {}", quoted(*entry));

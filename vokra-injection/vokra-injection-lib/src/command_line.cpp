@@ -40,7 +40,7 @@ void declare_options(CLI::App& app, cli::CommandLine& cl, Subcommands& sub) {
     cli::add_shared_options(cl);
 }
 
-std::expected<Settings, Error> resolve_settings(const cli::Matches& matches) {
+common::Result<Settings> resolve_settings(const cli::Matches& matches) {
     Settings s{cli::load_configuration(matches, kProgramName), cli::Assistant{}, {}, 3, std::nullopt};
 
     if (auto path = cli::resolve_option(s.context, "assistant"); path && *path) {
@@ -74,7 +74,7 @@ std::expected<Settings, Error> resolve_settings(const cli::Matches& matches) {
     return s;
 }
 
-std::expected<void, Error> run_clean_command(const cli::CliContext& context, const cli::Assistant& assistant,
+common::Result<void> run_clean_command(const cli::CliContext& context, const cli::Assistant& assistant,
                                              std::uint32_t keep_nfirst, bool delete_all) {
     auto user_dir = cli::resolve_required(context, "user_dir");
     if (!user_dir) return std::unexpected(Error(user_dir.error()));

@@ -24,7 +24,7 @@ struct Copier {
     fs::path root;                   // the real path of the copied folder
     std::vector<fs::path> ancestry;  // real paths of the folders being copied, outermost first
 
-    std::expected<void, Error> copy_dir(const fs::path& source, const fs::path& real, const fs::path& target) {
+    common::Result<void> copy_dir(const fs::path& source, const fs::path& real, const fs::path& target) {
         for (const fs::path& open : ancestry)
             if (open == real) return std::unexpected(Error("symbolic link loop at " + quoted(source)));
         std::error_code ec;
@@ -43,7 +43,7 @@ struct Copier {
         return {};
     }
 
-    std::expected<void, Error> copy_entry(const fs::path& entry, const fs::path& target) {
+    common::Result<void> copy_entry(const fs::path& entry, const fs::path& target) {
         std::error_code ec;
         fs::path real = entry;
         if (fs::is_symlink(entry, ec)) {
@@ -82,7 +82,7 @@ bool lies_within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-std::expected<void, Error> copy_folder_tree(const fs::path& source, const fs::path& target) {
+common::Result<void> copy_folder_tree(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     fs::path real = fs::canonical(source, ec);
     if (ec) return std::unexpected(Error("Can't read source directory " + quoted(source), Error(ec.message())));
@@ -90,7 +90,7 @@ std::expected<void, Error> copy_folder_tree(const fs::path& source, const fs::pa
     return copier.copy_dir(source, real, target);
 }
 
-std::expected<void, Error> flush_to_disk(const fs::path& path, bool below) {
+common::Result<void> flush_to_disk(const fs::path& path, bool below) {
     auto failed = [&](const fs::path& p, int err) {
         return std::unexpected(Error("can't flush " + quoted(p) + " to disk",
                                      Error(std::error_code(err, std::system_category()).message())));

@@ -43,7 +43,7 @@ struct Staged {
     fs::path staged;  // its copy, injected
 };
 
-std::expected<Staged, Error> stage(const fs::path& model) {
+common::Result<Staged> stage(const fs::path& model) {
     std::error_code ec;
     fs::path real = fs::canonical(model, ec);
     if (ec) return std::unexpected(os_error(ec));
@@ -113,7 +113,7 @@ std::vector<Swap> read_swaps(const fs::path& assistant_dir) {
 // Records the swaps, or removes the record when there are none. Without
 // extended attributes nothing is recorded: a run killed among its swaps
 // then leaves them as they are.
-std::expected<void, Error> write_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
+common::Result<void> write_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
     if (assistant_dir.empty()) return {};
     if (swaps.empty()) {
         if (::removexattr(assistant_dir.c_str(), kSwapsAttribute) != 0 && errno != ENODATA && !unsupported(errno))
@@ -141,7 +141,7 @@ bool leads_to(const fs::path& path, const Swap& swap) {
     return ::lstat(path.c_str(), &st) == 0 && st.st_dev == swap.device && st.st_ino == swap.inode;
 }
 
-std::expected<void, Error> exchange(const fs::path& a, const fs::path& b) {
+common::Result<void> exchange(const fs::path& a, const fs::path& b) {
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
         return std::unexpected(
             system_error("can't swap " + debug_quoted(a.string()) + " with " + debug_quoted(b.string()), errno));
@@ -150,7 +150,7 @@ std::expected<void, Error> exchange(const fs::path& a, const fs::path& b) {
 
 // Does the recorded swaps not done yet, then removes the former models (now
 // at the copies' paths) and the record.
-std::expected<void, Error> finish_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
+common::Result<void> finish_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
     for (const Swap& swap : swaps) {
         if (leads_to(swap.real, swap)) continue;
         if (!leads_to(swap.staged, swap))
@@ -173,7 +173,7 @@ std::expected<void, Error> finish_swaps(const fs::path& assistant_dir, const std
 // Puts every injected copy in place of its model, all or none: the copies
 // are flushed, the swaps recorded, then done. A swap that fails undoes the
 // ones before it.
-std::expected<void, Error> swap_into_place(const fs::path& assistant_dir, const std::vector<Staged>& staged) {
+common::Result<void> swap_into_place(const fs::path& assistant_dir, const std::vector<Staged>& staged) {
     std::vector<Swap> swaps;
     for (const Staged& s : staged) {
         if (auto flushed = flush_to_disk(s.staged); !flushed) return flushed;
@@ -235,7 +235,7 @@ std::vector<FolderTimes> read_times(const fs::path& assistant_dir) {
 // Records the times, or removes the record when there are none. A file
 // system without extended attributes keeps no record: the times are then
 // only restored by a run that ends.
-std::expected<void, Error> write_times(const fs::path& assistant_dir, const std::vector<FolderTimes>& times) {
+common::Result<void> write_times(const fs::path& assistant_dir, const std::vector<FolderTimes>& times) {
     if (times.empty()) {
         if (::removexattr(assistant_dir.c_str(), kTimesAttribute) != 0 && errno != ENODATA && !unsupported(errno))
             return std::unexpected(attribute_error(assistant_dir, errno));
@@ -252,7 +252,7 @@ std::expected<void, Error> write_times(const fs::path& assistant_dir, const std:
     return {};
 }
 
-std::expected<void, Error> restore_times(const std::vector<FolderTimes>& times) {
+common::Result<void> restore_times(const std::vector<FolderTimes>& times) {
     for (const FolderTimes& t : times) {
         const timespec both[2] = {t.atime, t.mtime};
         if (::utimensat(AT_FDCWD, t.folder.c_str(), both, 0) != 0 && errno != ENOENT)
@@ -292,7 +292,7 @@ std::vector<FolderTimes> times_of(const std::vector<fs::path>& folders) {
 // and restored (and the record emptied) when it ends or by the next run.
 class KeptTimes {
 public:
-    static std::expected<KeptTimes, Error> keep(const cli::Assistant& assistant, const std::vector<fs::path>& folders) {
+    static common::Result<KeptTimes> keep(const cli::Assistant& assistant, const std::vector<fs::path>& folders) {
         std::vector<fs::path> all{assistant.root_path};
         all.insert(all.end(), folders.begin(), folders.end());
         KeptTimes kept(assistant.root_path, times_of(all));
@@ -342,7 +342,7 @@ bool is_backup_in_progress(const fs::path& entry, const fs::path& backup) {
 // previous backup as it was. Backups in progress left by killed runs go
 // first. Replacing the backup never touches the assistant itself, even when
 // both names lead to the same folder, and nothing is written inside it.
-std::expected<void, Error> replace_backup(const fs::path& assistant_dir, const fs::path& backup) {
+common::Result<void> replace_backup(const fs::path& assistant_dir, const fs::path& backup) {
     std::error_code ec;
     const bool link = fs::is_symlink(backup, ec);
     if (!link && !assistant_dir.empty()) {
@@ -412,7 +412,7 @@ fs::path assistant_backup_path(const fs::path& cwd, const fs::path& root_path, s
     return cwd / name;
 }
 
-std::expected<void, Error> backup_copy(const fs::path& source, const fs::path& target) {
+common::Result<void> backup_copy(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     if (!fs::exists(source, ec)) return std::unexpected(Error("source path does not exist"));
     if (fs::exists(fs::symlink_status(target, ec))) return std::unexpected(Error("target path exists"));
@@ -444,7 +444,7 @@ std::expected<void, Error> backup_copy(const fs::path& source, const fs::path& t
     return {};
 }
 
-std::expected<bool, Error> recover_interrupted_inject(const cli::Assistant& assistant) {
+common::Result<bool> recover_interrupted_inject(const cli::Assistant& assistant) {
     if (assistant.root_path.empty()) return false;
     const fs::path& assistant_dir = assistant.root_path;
     // A run killed after it committed its injection: the injection lands.
@@ -485,7 +485,7 @@ std::expected<bool, Error> recover_interrupted_inject(const cli::Assistant& assi
     return true;
 }
 
-std::expected<void, Error> inject_command(const cli::Assistant& assistant, const fs::path& g2p_models_dir,
+common::Result<void> inject_command(const cli::Assistant& assistant, const fs::path& g2p_models_dir,
                                           const InjectOptions& options, const ModelInjector& injector) {
     auto lock = AssistantLock::take(assistant);
     if (!lock) return std::unexpected(lock.error());
@@ -527,7 +527,7 @@ std::expected<void, Error> inject_command(const cli::Assistant& assistant, const
     auto kept_times = KeptTimes::keep(assistant, parents);
     if (!kept_times) return std::unexpected(kept_times.error());
     std::vector<Staged> staged;
-    auto prepare = [&](const std::optional<fs::path>& model) -> std::expected<std::optional<fs::path>, Error> {
+    auto prepare = [&](const std::optional<fs::path>& model) -> common::Result<std::optional<fs::path>> {
         if (!model) return std::optional<fs::path>{};
         if (!is_folder(model)) return model;
         auto s = stage(*model);

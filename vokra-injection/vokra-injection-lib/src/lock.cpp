@@ -55,7 +55,7 @@ int lock(int fd, int how) {
 }
 }  // namespace
 
-std::expected<AssistantLock, Error> AssistantLock::take(const cli::Assistant& assistant) {
+common::Result<AssistantLock> AssistantLock::take(const cli::Assistant& assistant) {
     const auto folder = locked_folder(assistant);
     if (!folder) return AssistantLock(-1);
     const int fd = ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

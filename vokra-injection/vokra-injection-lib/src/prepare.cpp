@@ -44,7 +44,7 @@ std::string random_suffix() {
 
 std::string temporary_injection_name(const std::string& stamp) { return "inj_" + stamp + "." + random_suffix(); }
 
-std::expected<fs::path, Error> create_temporary_folder(const fs::path& parent, const std::string& prefix) {
+common::Result<fs::path> create_temporary_folder(const fs::path& parent, const std::string& prefix) {
     fs::path base = parent;
     if (base.is_relative()) {
         std::error_code ec;
@@ -59,7 +59,7 @@ std::expected<fs::path, Error> create_temporary_folder(const fs::path& parent, c
     return std::unexpected(Error("too many temporary directories already exist"));
 }
 
-std::expected<cli::Injection, Error> prepare_injection(const fs::path& injections_root,
+common::Result<cli::Injection> prepare_injection(const fs::path& injections_root,
                                                        const cli::InjectionContext& context,
                                                        const InjectionStep& step) {
     auto name = cli::injections_dirname(context.assistant);

@@ -18,7 +18,7 @@ bool plain_name(std::string_view name) {
 }
 }  // namespace
 
-std::expected<void, Error> check_request_names(const tavrin::InjectionRequestMessage& request) {
+common::Result<void> check_request_names(const tavrin::InjectionRequestMessage& request) {
     for (const auto& operation : request.operations)
         for (const auto& [entity, values] : operation.values)
             if (entity.size() > kMaxEntityNameBytes) {

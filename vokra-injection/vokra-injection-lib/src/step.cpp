@@ -12,7 +12,7 @@ using vokra::asr_injection::AsrInjectionResources;
 using vokra::asr_injection::inject_entity_values;
 using vokra::asr_injection::load_asr_injection_resources;
 
-std::expected<void, Error> SpeechModelAndEngine::inject_copies(const fs::path& g2p_models_dir,
+common::Result<void> SpeechModelAndEngine::inject_copies(const fs::path& g2p_models_dir,
                                                               const tavrin::InjectionRequestMessage& request,
                                                               const cli::Injection& injection) const {
     auto resources = load_asr_injection_resources(injection.asr_dir(), g2p_models_dir);
@@ -24,7 +24,7 @@ std::expected<void, Error> SpeechModelAndEngine::inject_copies(const fs::path& g
     return {};
 }
 
-std::expected<void, Error> SpeechModelAndEngine::inject_in_place(const std::optional<fs::path>& asr_dir,
+common::Result<void> SpeechModelAndEngine::inject_in_place(const std::optional<fs::path>& asr_dir,
                                                                 const std::optional<fs::path>& nlu_engine_dir,
                                                                 const fs::path& g2p_models_dir,
                                                                 const tavrin::InjectionRequestMessage& request) const {

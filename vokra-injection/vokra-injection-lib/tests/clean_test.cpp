@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "fixture.hpp"
+#include "injection_support.hpp"
 #include "vokra/injection/clean.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
@@ -11,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
-using test::make_assistant;
-using test::write_file;
+using injection_test::make_assistant;
+using injection_test::write_file;
 
 std::set<std::string> names_in(const fs::path& dir) {
     std::set<std::string> names;

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "fixture.hpp"
+#include "injection_support.hpp"
 #include "vokra/injection/copy.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
@@ -10,8 +10,8 @@ namespace vokra::injection {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_file;
-using test::write_file;
+using injection_test::read_file;
+using injection_test::write_file;
 
 TEST(CopyFolderTree, CopiesFilesWithTheirModesAndLinksInsideTheFolder) {
     vokra::testing::ScratchDir dir;

@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "fixture.hpp"
+#include "injection_support.hpp"
 #include "vokra/injection/inject_command.hpp"
 #include "vokra/injection/lock.hpp"
 #include "vokra/common/log.hpp"
@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
-using test::make_assistant;
-using test::read_file;
-using test::write_file;
+using injection_test::make_assistant;
+using injection_test::read_file;
+using injection_test::write_file;
 using vokra::common::Error;
 
 constexpr const char* kRequest = R"({"operations":[["add",{"room":["hall"]}]],"unknown":1})";
@@ -45,7 +45,7 @@ struct Recorder final : ModelInjector {
     mutable std::atomic<int> calls = 0;
     mutable std::optional<fs::path> asr, nlu;
     bool fail = false;
-    std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+    common::Result<void> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
                                                const fs::path&,
                                                const tavrin::InjectionRequestMessage& request) const override {
         ++calls;
@@ -62,7 +62,7 @@ struct Recorder final : ModelInjector {
 
 // An injector that kills its process while the models are being injected.
 struct Dies final : ModelInjector {
-    std::expected<void, Error> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
+    common::Result<void> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
                                                const fs::path&, const tavrin::InjectionRequestMessage&) const override {
         ::raise(SIGKILL);
         return {};
@@ -206,7 +206,7 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
     auto done = inject_command(a, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().message(), std::error_code(ENOTDIR, std::system_category()).message());
-    EXPECT_EQ(test::read_file(dir / "work" / "file-in-the-way.bk"), "a file");
+    EXPECT_EQ(injection_test::read_file(dir / "work" / "file-in-the-way.bk"), "a file");
 }
 
 // A disk that fills up while the backup is written: the command runs in a
@@ -259,7 +259,7 @@ TEST(InjectCommand, ModelsArePutInPlaceTogetherOrNotAtAll) {
     write_file(dir / "request.json", kRequest);
     struct EngineGoes final : ModelInjector {
         fs::path engine;
-        std::expected<void, Error> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+        common::Result<void> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
                                                    const fs::path&, const tavrin::InjectionRequestMessage&) const override {
             write_file(*a / "model.txt", "asr injected");
             write_file(*n / "engine.txt", "nlu injected");
@@ -291,7 +291,7 @@ TEST(InjectCommand, ARunWaitsForTheRunHoldingTheAssistant) {
     vokra::common::log::Capture log("warn");
     std::optional<AssistantLock> held(*AssistantLock::take(assistant));
     Recorder r;
-    std::expected<void, Error> done;
+    common::Result<void> done;
     std::thread run([&] {
         InDir in(dir / "work");
         done = inject_command(assistant, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());

@@ -3,7 +3,7 @@
 #include <regex>
 #include <set>
 
-#include "fixture.hpp"
+#include "injection_support.hpp"
 #include "vokra/injection/prepare.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/scratch_dir.hpp"
@@ -13,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
-using test::make_assistant;
-using test::read_file;
-using test::write_file;
+using injection_test::make_assistant;
+using injection_test::read_file;
+using injection_test::write_file;
 using vokra::common::Error;
 
 std::vector<std::string> names_in(const fs::path& dir) {
@@ -30,7 +30,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 struct Appending final : InjectionStep {
     explicit Appending(std::string text, std::vector<cli::Injection>* seen = nullptr)
         : text(std::move(text)), seen(seen) {}
-    std::expected<void, Error> inject_into(const cli::Injection& injection) const override {
+    common::Result<void> inject_into(const cli::Injection& injection) const override {
         if (seen) seen->push_back(injection);
         write_file(injection.asr_dir() / "model.txt", read_file(injection.asr_dir() / "model.txt") + " " + text);
         if (fs::exists(injection.nlu_engine_dir()))
@@ -45,7 +45,7 @@ struct Appending final : InjectionStep {
 // A step that fails with the given error.
 struct Failing final : InjectionStep {
     explicit Failing(Error error) : error(std::move(error)) {}
-    std::expected<void, Error> inject_into(const cli::Injection&) const override { return std::unexpected(error); }
+    common::Result<void> inject_into(const cli::Injection&) const override { return std::unexpected(error); }
     Error error;
 };
 

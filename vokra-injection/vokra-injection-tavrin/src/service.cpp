@@ -60,7 +60,7 @@ Error start_injection_service(const cli::CliContext& context, const cli::Assista
     return Error("fail wait end pipeline", std::move(cause));
 }
 
-std::expected<void, Error> dispatch_command(const cli::Matches& matches, const vokra::injection::Subcommands& sub,
+common::Result<void> dispatch_command(const cli::Matches& matches, const vokra::injection::Subcommands& sub,
                                             const Injectors& injectors) {
     auto settings = vokra::injection::resolve_settings(matches);
     if (!settings) return std::unexpected(settings.error());

@@ -49,12 +49,12 @@ tavrin::UtcDateTime to_utc_date_time(cli::UtcTime t) {
     return tavrin::UtcDateTime{std::chrono::sys_days(day), t - day};
 }
 
-std::expected<void, Error> published(const tavrin::MqttResult& r) {
+common::Result<void> published(const tavrin::MqttResult& r) {
     if (!r) return std::unexpected(Error(r.error()));
     return {};
 }
 
-std::expected<void, Error> publish_reloads(WorkerStart& w) {
+common::Result<void> publish_reloads(WorkerStart& w) {
     if (auto r = published(w.asr->publish_reload()); !r) return r;
     return published(w.nlu->publish_reload());
 }
@@ -62,7 +62,7 @@ std::expected<void, Error> publish_reloads(WorkerStart& w) {
 // Holds the assistant's lock and mends what a killed inject command left:
 // until then the assistant's date, which names its injections folder, may
 // be the one of the interrupted run. True when something was mended.
-std::expected<std::pair<vokra::injection::AssistantLock, bool>, Error> take_assistant(const WorkerStart& w) {
+common::Result<std::pair<vokra::injection::AssistantLock, bool>> take_assistant(const WorkerStart& w) {
     auto lock = vokra::injection::AssistantLock::take(w.context.assistant);
     if (!lock) return std::unexpected(lock.error());
     auto recovered = vokra::injection::recover_interrupted_inject(w.context.assistant);
@@ -117,7 +117,7 @@ public:
     RequestIntoCopies(const vokra::injection::RequestStep& step, const fs::path& g2p_models_dir,
                       const tavrin::InjectionRequestMessage& request)
         : step_(step), g2p_models_dir_(g2p_models_dir), request_(request) {}
-    std::expected<void, Error> inject_into(const cli::Injection& injection) const override {
+    common::Result<void> inject_into(const cli::Injection& injection) const override {
         return step_.inject_copies(g2p_models_dir_, request_, injection);
     }
 
@@ -127,7 +127,7 @@ private:
     const tavrin::InjectionRequestMessage& request_;
 };
 
-std::expected<void, Error> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
+common::Result<void> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
     if (auto checked = vokra::injection::check_request_names(request); !checked) return checked;
     {
         // From the assistant's date to the cleaning, no other run may change it.
@@ -170,7 +170,7 @@ void answer_refused(WorkerStart& w) {
         tell_refusal(w, id, Error("too many requests were waiting for the injection service: the request was refused"));
 }
 
-std::expected<void, Error> status(WorkerStart& w) {
+common::Result<void> status(WorkerStart& w) {
     log::info(kModule, "Received status request");
     // An inject command under way changes the date the injections are
     // found by: the status waits for it. A status is answered in any case.
@@ -185,7 +185,7 @@ std::expected<void, Error> status(WorkerStart& w) {
     return published(w.injection->publish_injection_status(std::move(message)));
 }
 
-std::expected<void, Error> version(WorkerStart& w) {
+common::Result<void> version(WorkerStart& w) {
     log::info(kModule, "Received version request");
     auto v = vokra::common::Version::parse(kServiceVersion);
     if (!v) return std::unexpected(v.error());
@@ -202,7 +202,7 @@ RequestQueue request_queue(std::size_t capacity) {
     return RequestQueue{shared, std::move(receiver), shared->refused};
 }
 
-std::expected<void, Error> subscribe_requests(tavrin::InjectionBackendFacade& facade,
+common::Result<void> subscribe_requests(tavrin::InjectionBackendFacade& facade,
                                               const std::shared_ptr<SharedRequestSender>& sender) {
     if (auto r = facade.subscribe_injection_request(
             [sender](const tavrin::InjectionRequestMessage& m) { enqueue(sender, Inject{m}); });
@@ -215,7 +215,7 @@ std::expected<void, Error> subscribe_requests(tavrin::InjectionBackendFacade& fa
     return {};
 }
 
-std::expected<void, Error> handle_request(WorkerStart& worker, WorkerRequest request) {
+common::Result<void> handle_request(WorkerStart& worker, WorkerRequest request) {
     if (auto* i = std::get_if<Inject>(&request)) {
         auto done = inject(worker, i->request);
         if (!done && i->request.id) tell_refusal(worker, *i->request.id, done.error());

@@ -115,7 +115,7 @@ struct Worker {
 
 // A step that marks the copied model with the request's first value.
 struct Marking final : vokra::injection::RequestStep {
-    std::expected<void, Error> inject_copies(const fs::path& g2p, const tavrin::InjectionRequestMessage& request,
+    common::Result<void> inject_copies(const fs::path& g2p, const tavrin::InjectionRequestMessage& request,
                                              const cli::Injection& injection) const override {
         EXPECT_EQ(g2p, "/g2p");
         write_file(injection.asr_dir() / "values.txt", request.operations.at(0).values.begin()->second.at(0).value);
@@ -183,7 +183,7 @@ TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
     vokra::common::log::Capture log;
     BusView bus(broker);
     struct Failing final : vokra::injection::RequestStep {
-        std::expected<void, Error> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
+        common::Result<void> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
                                                  const cli::Injection& injection) const override {
             return std::unexpected(
                 Error("injection failed for injection: " + injection.debug_string(), Error("no way")));
@@ -224,7 +224,7 @@ TEST_F(WorkerTest, AFloodBeyondTheQueueIsRefusedWithoutHoldingUpTheBus) {
     struct Holding final : vokra::injection::RequestStep {
         Collector<int> entered;
         std::shared_future<void> go;
-        std::expected<void, Error> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
+        common::Result<void> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
                                                  const cli::Injection& injection) const override {
             const_cast<Collector<int>&>(entered).add(1);
             go.wait();
@@ -335,7 +335,7 @@ TEST_F(WorkerTest, AStartMendsAnInjectCommandKilledMidway) {
     ASSERT_EQ(::utimensat(AT_FDCWD, assistant.c_str(), times, 0), 0);
     const fs::path folder = *cli::current_injections_dir(context);
     struct Dies final : vokra::injection::ModelInjector {
-        std::expected<void, Error> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
+        common::Result<void> inject_in_place(const std::optional<fs::path>&, const std::optional<fs::path>&,
                                                    const fs::path&, const tavrin::InjectionRequestMessage&) const override {
             ::raise(SIGKILL);
             return {};
@@ -377,7 +377,7 @@ TEST_F(WorkerTest, TheWorkerEndsWhenItsQueueFails) {
 TEST_F(WorkerTest, TheServiceEndsWithTheWorkersOwnError) {
     vokra::common::log::Capture log;
     struct Throwing final : vokra::injection::RequestStep {
-        std::expected<void, Error> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
+        common::Result<void> inject_copies(const fs::path&, const tavrin::InjectionRequestMessage&,
                                                  const cli::Injection&) const override {
             throw std::logic_error("a broken invariant");
         }

@@ -10,8 +10,10 @@
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/decoder_bridge/model.hpp"
 
-namespace vokra::injection::road {
+namespace vokra::injection {
 namespace {
+
+using namespace road_test;
 
 namespace cli = vokra::common::cli;
 using vokra::testing::ChildProcess;
@@ -95,4 +97,4 @@ TEST(InjectionKill, AKilledInjectionLeavesTheNewestCompleteOne) {
 }
 
 }  // namespace
-}  // namespace vokra::injection::road
+}  // namespace vokra::injection

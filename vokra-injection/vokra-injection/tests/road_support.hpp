@@ -22,7 +22,7 @@
 #include "vokra/testing/tone_models.hpp"
 #include "vokra/testing/wait.hpp"
 
-namespace vokra::injection::road {
+namespace road_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -184,4 +184,4 @@ private:
 };
 #endif
 
-}  // namespace vokra::injection::road
+}  // namespace road_test

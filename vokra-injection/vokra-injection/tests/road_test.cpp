@@ -10,8 +10,10 @@
 #include "road_support.hpp"
 #include "vokra/common/cli/injections.hpp"
 
-namespace vokra::injection::road {
+namespace vokra::injection {
 namespace {
+
+using namespace road_test;
 
 namespace cli = vokra::common::cli;
 
@@ -73,6 +75,6 @@ TEST(InjectionRoad, ANewRoomIsHeardAfterTheServiceInjectedIt) {
 }
 
 }  // namespace
-}  // namespace vokra::injection::road
+}  // namespace vokra::injection
 
 #endif

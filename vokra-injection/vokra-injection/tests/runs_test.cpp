@@ -13,8 +13,10 @@
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/injection/lock.hpp"
 
-namespace vokra::injection::road {
+namespace vokra::injection {
 namespace {
+
+using namespace road_test;
 
 namespace cli = vokra::common::cli;
 using vokra::testing::ChildProcess;
@@ -173,4 +175,4 @@ TEST_F(Runs, ACleanOrASecondInjectDuringAnInjectLeavesNoHalfInjectedAssistant) {
 }
 
 }  // namespace
-}  // namespace vokra::injection::road
+}  // namespace vokra::injection

@@ -17,7 +17,7 @@ namespace vokra::fst {
 
 using vokra::common::Error;
 
-std::expected<std::string, NulError> to_c_string(std::string_view text) {
+common::Result<std::string, NulError> to_c_string(std::string_view text) {
     if (const auto pos = text.find('\0'); pos != std::string_view::npos) return std::unexpected(NulError(pos));
     return std::string(text);
 }
@@ -283,7 +283,7 @@ FstResult<void> write_symbol_table(const SymbolTable& table, const std::filesyst
                         [&](const char* p) { return symbol_table_write_text(table.handle(), p); });
 }
 
-std::expected<std::pair<std::string, std::string>, NulError> pronunciation_to_c_strings(
+common::Result<std::pair<std::string, std::string>, NulError> pronunciation_to_c_strings(
     std::string_view word, std::string_view pronunciation) {
     auto w = to_c_string(word);
     if (!w) return std::unexpected(std::move(w.error()));

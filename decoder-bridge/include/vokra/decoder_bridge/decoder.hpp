@@ -12,6 +12,7 @@
 #include "vokra/decoder_bridge/errors.hpp"
 #include "vokra/decoder_bridge/model.hpp"
 #include "vokra_kaldi.h"
+#include "vokra/common/error.hpp"
 
 namespace vokra::decoder_bridge {
 
@@ -44,7 +45,7 @@ public:
     // rules. The model must outlive the decoder (the library requires it);
     // the result settings (minimum-Bayes-risk, post-processors) are taken
     // from the model now, so moving the AsrModel afterwards is harmless.
-    static std::expected<Decoder, DecoderError> create(const AsrModel& model);
+    static common::Result<Decoder, DecoderError> create(const AsrModel& model);
 
     Decoder(Decoder&& other) noexcept;
     Decoder& operator=(Decoder&& other) noexcept;
@@ -56,14 +57,14 @@ public:
 
     void start_decoding();
     // The library's sample rate; refused below kMinSampleRate (or not a number).
-    std::expected<float, DecoderError> sample_rate() const;
+    common::Result<float, DecoderError> sample_rate() const;
     // Feeds samples (16-bit range); returns 0 or the number of the endpointing rule that fired.
     int decode(std::span<const float> samples, bool endpointing, float sample_rate);
     int num_frames_decoded() const;
     void finalize_decoding();
 
     // The current best results, post-processed (partial while audio is still fed).
-    std::expected<std::vector<Recognition>, DecoderError> get_recognition() const;
+    common::Result<std::vector<Recognition>, DecoderError> get_recognition() const;
 
 private:
     Decoder(vokra_kaldi_decoder* handle, const ModelConfig& config)
@@ -75,6 +76,6 @@ private:
 
 // Converts the library's result array (not released here) into recognitions
 // before post-processing; the words must match the text's pieces.
-std::expected<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results);
+common::Result<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results);
 
 }  // namespace vokra::decoder_bridge

@@ -10,6 +10,7 @@
 #include "vokra/decoder_bridge/config.hpp"
 #include "vokra/decoder_bridge/errors.hpp"
 #include "vokra_kaldi.h"
+#include "vokra/common/error.hpp"
 
 namespace vokra::decoder_bridge {
 
@@ -36,13 +37,13 @@ struct DynamicResources {
 };
 
 // Succeeds when every path exists; otherwise lists the missing ones in order.
-std::expected<void, ResourcesError> check_mandatory_files(const std::vector<std::filesystem::path>& paths);
+common::Result<void, ResourcesError> check_mandatory_files(const std::vector<std::filesystem::path>& paths);
 
 class AsrModel {
 public:
-    static std::expected<AsrModel, ModelError> load(const std::filesystem::path& dir);
-    static std::expected<AsrModel, ModelError> load_static(const StaticResources& resources);
-    static std::expected<AsrModel, ModelError> load_dynamic(const DynamicResources& resources);
+    static common::Result<AsrModel, ModelError> load(const std::filesystem::path& dir);
+    static common::Result<AsrModel, ModelError> load_static(const StaticResources& resources);
+    static common::Result<AsrModel, ModelError> load_dynamic(const DynamicResources& resources);
 
     AsrModel(AsrModel&& other) noexcept;
     AsrModel& operator=(AsrModel&& other) noexcept;

@@ -7,6 +7,7 @@
 
 #include "vokra/decoder_bridge/errors.hpp"
 #include "vokra_kaldi.h"
+#include "vokra/common/error.hpp"
 
 namespace vokra::decoder_bridge {
 
@@ -16,7 +17,7 @@ inline constexpr std::string_view kRequiredLibraryVersion = "0.24.3";
 // Set (to any UTF-8 value, even empty) to accept a mismatching version with a warning.
 inline constexpr const char* kIgnoreVersionCheckVariable = "VOKRA_KALDI_IGNORE_VERSION_CHECK";
 
-std::expected<void, VersionError> check_library_version();
+common::Result<void, VersionError> check_library_version();
 
 // Installs forward_library_log as the library's log handler, once per process.
 void install_log_handler();

@@ -23,11 +23,11 @@ inline constexpr std::string_view kPages[] = {"bus.md", "settings.md", "injectio
 // Every generated part, by name. Fails when the code's lists and the
 // descriptions kept beside them here disagree (a field or setting without
 // one, or one describing what the code no longer has).
-std::expected<std::map<std::string, std::string>, vokra::common::Error> generated_parts();
+common::Result<std::map<std::string, std::string>> generated_parts();
 
 // The page with each generated part replaced by `parts`' text. Fails on a
 // part that is opened and not closed, or whose name `parts` lacks.
-std::expected<std::string, vokra::common::Error> regenerate(std::string_view page,
+common::Result<std::string> regenerate(std::string_view page,
                                                              const std::map<std::string, std::string>& parts);
 
 // The example payload of one record of the bus page, with a check that a
@@ -35,7 +35,7 @@ std::expected<std::string, vokra::common::Error> regenerate(std::string_view pag
 struct PayloadExample {
     std::string record;
     std::string json;
-    std::function<std::expected<bool, vokra::common::Error>(std::string_view)> reads_back;
+    std::function<common::Result<bool>(std::string_view)> reads_back;
 };
 std::vector<PayloadExample> payload_examples();
 

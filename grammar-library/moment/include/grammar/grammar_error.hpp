@@ -33,6 +33,6 @@ GrammarError rule_error();
 GrammarError message_error(std::string message);
 
 template <class T>
-using GrammarResult = std::expected<T, GrammarError>;
+using GrammarResult = vokra::common::Result<T, GrammarError>;
 
 }  // namespace grammar

@@ -26,14 +26,14 @@ std::string_view entity_identifier(BuiltinGazetteerEntityKind kind) noexcept {
 }
 std::string_view entity_kind_name(BuiltinEntityKind kind) noexcept { return kNames[static_cast<std::size_t>(kind)]; }
 
-std::expected<BuiltinEntityKind, vokra::common::Error> builtin_entity_kind_from_identifier(std::string_view id) {
+vokra::common::Result<BuiltinEntityKind> builtin_entity_kind_from_identifier(std::string_view id) {
     for (std::size_t i = 0; i < kIdentifiers.size(); ++i) {
         if (kIdentifiers[i] == id) return static_cast<BuiltinEntityKind>(i);
     }
     return std::unexpected(vokra::common::Error("Unknown BuiltinEntityKind identifier: " + std::string(id)));
 }
 
-std::expected<BuiltinGazetteerEntityKind, vokra::common::Error> builtin_gazetteer_entity_kind_from_identifier(
+vokra::common::Result<BuiltinGazetteerEntityKind> builtin_gazetteer_entity_kind_from_identifier(
     std::string_view id) {
     for (std::size_t i = 7; i < kIdentifiers.size(); ++i) {
         if (kIdentifiers[i] == id) return static_cast<BuiltinGazetteerEntityKind>(i - 7);
@@ -52,7 +52,7 @@ std::optional<BuiltinGazetteerEntityKind> to_gazetteer_kind(BuiltinEntityKind ki
     return static_cast<BuiltinGazetteerEntityKind>(v - 7);
 }
 
-std::expected<Language, vokra::common::Error> language_from_identifier(std::string_view code) {
+vokra::common::Result<Language> language_from_identifier(std::string_view code) {
     if (auto l = language_from_code(code)) return *l;
     return std::unexpected(vokra::common::Error("Unknown language: " + std::string(code)));
 }

@@ -176,7 +176,7 @@ void pack_class_info(msgpack::packer<ByteSink>& p, ByteSink& sink, const ClassIn
 
 }  // namespace
 
-std::expected<Model, ModelDecodeError> load_ranking_model(std::span<const std::uint8_t> bytes) {
+vokra::common::Result<Model, ModelDecodeError> load_ranking_model(std::span<const std::uint8_t> bytes) {
     const std::vector<mp::Event> events =
         mp::parse_events(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     // The whole value is read before any of it is interpreted, so a file cut

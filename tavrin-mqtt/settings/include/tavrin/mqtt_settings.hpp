@@ -6,10 +6,11 @@
 
 #include "tavrin/mqtt_client.hpp"
 #include "vokra/common/cli/config.hpp"
+#include "vokra/common/error.hpp"
 
 namespace tavrin {
 
-std::expected<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
+vokra::common::Result<MqttConnectionOptions, vokra::common::cli::ConfigError> build_mqtt_connection_options(
     const vokra::common::cli::CliContext& context);
 
 }  // namespace tavrin

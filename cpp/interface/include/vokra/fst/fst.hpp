@@ -47,10 +47,10 @@ private:
 };
 
 template <class T>
-using FstResult = std::expected<T, FstError>;
+using FstResult = common::Result<T, FstError>;
 
 // A copy of the text as a NUL-terminated string (std::string::c_str()).
-std::expected<std::string, NulError> to_c_string(std::string_view text);
+common::Result<std::string, NulError> to_c_string(std::string_view text);
 
 // A path between double quotes, with quotes, backslashes and control
 // characters escaped, as paths are shown in messages.
@@ -146,7 +146,7 @@ FstResult<SymbolTable> read_symbol_table(const std::filesystem::path& path);
 FstResult<void> write_symbol_table(const SymbolTable& table, const std::filesystem::path& path);
 
 // The word then the pronunciation as NUL-terminated strings (c_str()).
-std::expected<std::pair<std::string, std::string>, NulError> pronunciation_to_c_strings(
+common::Result<std::pair<std::string, std::string>, NulError> pronunciation_to_c_strings(
     std::string_view word, std::string_view pronunciation);
 
 }  // namespace vokra::fst

@@ -16,6 +16,7 @@
 #include "vokra/decoder_bridge/endpointing.hpp"
 #include "vokra/decoder_bridge/errors.hpp"
 #include "vokra_kaldi.h"
+#include "vokra/common/error.hpp"
 
 namespace vokra::decoder_bridge {
 
@@ -52,9 +53,9 @@ struct RegexPostprocessor {
     std::shared_ptr<const CompiledRegex> compiled;  // empty until prepared
 
     // Compiles the expression into `compiled`.
-    std::expected<void, PostprocessorError> prepare();
+    common::Result<void, PostprocessorError> prepare();
     // Replaces every match; fails when not prepared.
-    std::expected<std::string, UnrecoverableError> run(std::string_view text) const;
+    common::Result<std::string, UnrecoverableError> run(std::string_view text) const;
 };
 using Postprocessor = RegexPostprocessor;  // the only kind so far
 
@@ -97,7 +98,7 @@ public:
     IvectorRecord(IvectorRecord&&) = delete;
 
 private:
-    friend std::expected<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
+    friend common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
         const OnlineIvectorExtractionParameters&);
     IvectorRecord() = default;
     std::string names_[6];
@@ -105,16 +106,16 @@ private:
 };
 
 // Reads "config.json" and compiles its post-processors.
-std::expected<ModelConfig, ModelConfigError> read_model_config(std::istream& file);
-std::expected<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig config,
+common::Result<ModelConfig, ModelConfigError> read_model_config(std::istream& file);
+common::Result<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig config,
                                                                  const std::filesystem::path& model_dir);
 
-std::expected<OnlineIvectorExtractionParameters, IvectorError> read_ivector_parameters(std::istream& file);
+common::Result<OnlineIvectorExtractionParameters, IvectorError> read_ivector_parameters(std::istream& file);
 // "${ROOT}" at the start of a name stands for the model directory; other
 // names are relative to it.
-std::expected<OnlineIvectorExtractionParameters, ConversionError> resolve_ivector_file_names(
+common::Result<OnlineIvectorExtractionParameters, ConversionError> resolve_ivector_file_names(
     OnlineIvectorExtractionParameters params, const std::filesystem::path& model_dir);
-std::expected<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
+common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
     const OnlineIvectorExtractionParameters& params);
 
 // The configuration of a static model without "config.json".

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include "vokra/common/error.hpp"
 
 namespace vokra::decoder_bridge {
 
@@ -45,10 +46,10 @@ struct EndpointingRulesError {
 inline constexpr std::string_view kDefaultEndpointingRules =
     "false,4.0,inf,0.0:true,0.5,2.0,0.0:true,1.0,8.0,0.0:true,2.0,inf,0.0:false,0.0,inf,10.0";
 
-std::expected<EndpointingConfiguration, EndpointingRulesError> parse_endpointing_rules(std::string_view text);
+common::Result<EndpointingConfiguration, EndpointingRulesError> parse_endpointing_rules(std::string_view text);
 
 // A 32-bit float in plain decimal notation ("1e1", "-inf", "+2", "NaN").
-std::expected<float, EndpointingRulesError::FloatError> parse_f32(std::string_view text);
+common::Result<float, EndpointingRulesError::FloatError> parse_f32(std::string_view text);
 
 // Debug form of a float: shortest text that reads back, whole numbers with ".0", inf, NaN.
 std::string debug_f32(float value);

@@ -845,6 +845,31 @@ struct HourMinusMinutes {
 };
 inline constexpr HourMinusMinutes hour_minus_minutes{};
 
+// A rule's name and the pattern of the words it reads.
+struct NamedWords {
+    std::string_view name;
+    std::string_view regex;
+};
+
+// The minutes counted from an hour in the languages that name the quarter,
+// the half and the three quarters and put the minutes after a confirmed hour
+// alone, after a minus word or after an "and" word ("8 heures moins le
+// quart", "le otto e un quarto"), as rules registered in this order: the
+// quarter (15), the half (30), the three quarters (45), a count of 1 to 59
+// ("number (as relative minutes)"), the same count with the word for minutes,
+// then the hour with the minutes right after it ("<hour-of-day> <integer> (as
+// relative minutes)"), after the minus word and after the "and" word. The
+// time keeps the clock the hour was read on.
+struct HourMinuteWords {
+    NamedWords quarter;
+    NamedWords half;
+    NamedWords three_quarters;
+    NamedWords minutes_word;
+    NamedWords minus;
+    NamedWords plus;
+};
+GrammarResult<void> add_minutes_from_hour(RuleSetBuilder& b, const HourMinuteWords& words);
+
 // An hour and a fixed count of minutes after it, on the 12-hour clock
 // ("half three": 3:30).
 // Made `on_hour_clock()`, the time keeps the hour's clock ("halb drei").

@@ -83,30 +83,13 @@ GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
                   .produce(MilitaryTime{}));
 
     // --- minutes relative to an hour -------------------------------------------------------------------------
-    const auto minute_count = pred::integer_between(1, 59);
-    VOKRA_TRY(b.rule("quart (relative minutes)").text("(?:un )?quart").produce(produce::relative_minutes(15)));
-    VOKRA_TRY(b.rule("demi (relative minutes)").text("demie?").produce(produce::relative_minutes(30)));
-    VOKRA_TRY(b.rule("trois quarts (relative minutes)").text("(?:3|trois) quarts?").produce(
-        produce::relative_minutes(45)));
-    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
-    VOKRA_TRY(b.rule("number minutes (as relative minutes)")
-                  .integer(minute_count)
-                  .text(R"(min\.?(?:ute)?s?)")
-                  .produce(produce::minutes_count));
-    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
-                  .time(pred::is_not_latent, pred::is_hour)
-                  .relative_minute()
-                  .produce(produce::hour_plus_minutes.on_hour_clock()));
-    VOKRA_TRY(b.rule("<hour-of-day> moins <integer> (as relative minutes)")
-                  .time(pred::is_not_latent, pred::is_hour)
-                  .text("moins(?: le)?")
-                  .relative_minute()
-                  .produce(produce::hour_minus_minutes.on_hour_clock()));
-    VOKRA_TRY(b.rule("<hour-of-day> et|passé de <relative minutes>")
-                  .time(pred::is_not_latent, pred::is_hour)
-                  .text("et|pass[ée]e?s? de")
-                  .relative_minute()
-                  .produce(produce::hour_plus_minutes.on_hour_clock()));
+    VOKRA_TRY(produce::add_minutes_from_hour(
+        b, {.quarter = {"quart (relative minutes)", "(?:un )?quart"},
+            .half = {"demi (relative minutes)", "demie?"},
+            .three_quarters = {"trois quarts (relative minutes)", "(?:3|trois) quarts?"},
+            .minutes_word = {"number minutes (as relative minutes)", R"(min\.?(?:ute)?s?)"},
+            .minus = {"<hour-of-day> moins <integer> (as relative minutes)", "moins(?: le)?"},
+            .plus = {"<hour-of-day> et|passé de <relative minutes>", "et|pass[ée]e?s? de"}}));
 
     // --- dates in digits ------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")

@@ -56,29 +56,13 @@ GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
                   .produce(produce::hour_minute(kTwentyFourHourClock).latent()));
 
     // --- minutes relative to an hour -----------------------------------------------------------------
-    const auto minute_count = pred::integer_between(1, 59);
-    VOKRA_TRY(b.rule("quarter (relative minutes)").text("(?:(?:e )?un )?quarto").produce(produce::relative_minutes(15)));
-    VOKRA_TRY(b.rule("half (relative minutes)").text("e mezz[oa]").produce(produce::relative_minutes(30)));
-    VOKRA_TRY(b.rule("three quarters (relative minutes)").text("(?:3|tre) quarti d'ora").produce(
-        produce::relative_minutes(45)));
-    VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
-    VOKRA_TRY(b.rule("number minutes (as relative minutes)")
-                  .integer(minute_count)
-                  .text(R"(min(?:\.|ut[oi])?)")
-                  .produce(produce::minutes_count));
-    // The hour keeps the clock it was read on.
-    VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)").time(pred::is_not_latent, pred::is_hour).relative_minute().produce(
-        produce::hour_plus_minutes.on_hour_clock()));
-    VOKRA_TRY(b.rule("<hour-of-day> minus <integer> (as relative minutes)")
-                  .time(pred::is_not_latent, pred::is_hour)
-                  .text("meno")
-                  .relative_minute()
-                  .produce(produce::hour_minus_minutes.on_hour_clock()));
-    VOKRA_TRY(b.rule("<hour-of-day> and/past <relative minutes>")
-                  .time(pred::is_not_latent, pred::is_hour)
-                  .text("e")
-                  .relative_minute()
-                  .produce(produce::hour_plus_minutes.on_hour_clock()));
+    VOKRA_TRY(produce::add_minutes_from_hour(
+        b, {.quarter = {"quarter (relative minutes)", "(?:(?:e )?un )?quarto"},
+            .half = {"half (relative minutes)", "e mezz[oa]"},
+            .three_quarters = {"three quarters (relative minutes)", "(?:3|tre) quarti d'ora"},
+            .minutes_word = {"number minutes (as relative minutes)", R"(min(?:\.|ut[oi])?)"},
+            .minus = {"<hour-of-day> minus <integer> (as relative minutes)", "meno"},
+            .plus = {"<hour-of-day> and/past <relative minutes>", "e"}}));
 
     // --- dates in digits --------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")

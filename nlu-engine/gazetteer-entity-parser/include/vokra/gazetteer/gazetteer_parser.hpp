@@ -61,7 +61,7 @@ struct GazetteerParser {
     }
 
     // Any identifier type: `convert(const std::string&)` returns a
-    // std::expected<Id, E> with E derived from common::Error; it runs after
+    // common::Result<Id, E> with E derived from common::Error; it runs after
     // the entry's parser loaded, and its error is returned as it is.
     template <class Convert>
     static common::Result<GazetteerParser, common::Error> from_path(const std::filesystem::path& directory,

@@ -21,7 +21,7 @@ namespace vokra::nlu {
 class BuiltinEntityExtractor {
 public:
     virtual ~BuiltinEntityExtractor() = default;
-    virtual std::expected<std::vector<grammar::BuiltinEntity>, vokra::common::Error> extract_entities(
+    virtual common::Result<std::vector<grammar::BuiltinEntity>> extract_entities(
         std::string_view sentence, const std::optional<std::vector<BuiltinKind>>& filter_entity_kinds,
         bool use_cache) = 0;
 };
@@ -44,12 +44,12 @@ public:
 
     // Builds the parser from its directory (rule set, embedded ranking
     // model, optional gazetteer part).
-    static std::expected<std::unique_ptr<CachingBuiltinEntityParser>, vokra::common::Error> from_path(
+    static common::Result<std::unique_ptr<CachingBuiltinEntityParser>> from_path(
         const std::filesystem::path& directory);
 
     // The sentence is lower-cased first; with `use_cache` the result is
     // looked up and stored under (sentence, kinds); errors are never cached.
-    std::expected<std::vector<grammar::BuiltinEntity>, vokra::common::Error> extract_entities(
+    common::Result<std::vector<grammar::BuiltinEntity>> extract_entities(
         std::string_view sentence, const std::optional<std::vector<BuiltinKind>>& filter_entity_kinds,
         bool use_cache) override;
 

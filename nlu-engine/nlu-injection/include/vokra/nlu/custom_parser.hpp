@@ -31,7 +31,7 @@ struct CustomEntity {
 class CustomEntityExtractor {
 public:
     virtual ~CustomEntityExtractor() = default;
-    virtual std::expected<std::vector<CustomEntity>, vokra::common::Error> extract_entities(
+    virtual common::Result<std::vector<CustomEntity>> extract_entities(
         std::string_view sentence, const std::optional<std::vector<std::string>>& filter_entity_kinds) = 0;
 };
 
@@ -54,10 +54,10 @@ public:
 
     // Loads a custom entity parser directory ("metadata.json" and its
     // gazetteer parser directory).
-    static std::expected<std::unique_ptr<CachingCustomEntityParser>, vokra::common::Error> from_path(
+    static common::Result<std::unique_ptr<CachingCustomEntityParser>> from_path(
         const std::filesystem::path& directory);
 
-    std::expected<std::vector<CustomEntity>, vokra::common::Error> extract_entities(
+    common::Result<std::vector<CustomEntity>> extract_entities(
         std::string_view sentence, const std::optional<std::vector<std::string>>& filter_entity_kinds) override;
 
     Language language() const { return language_; }
@@ -65,7 +65,7 @@ public:
     const vokra::gazetteer::GazetteerParser<std::string>& parser() const { return parser_; }
 
 private:
-    std::expected<std::vector<CustomEntity>, vokra::common::Error> extract_uncached(
+    common::Result<std::vector<CustomEntity>> extract_uncached(
         const std::string& lowered, const std::optional<std::vector<std::string>>& filter) const;
 
     vokra::gazetteer::GazetteerParser<std::string> parser_;

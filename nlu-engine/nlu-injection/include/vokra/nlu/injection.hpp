@@ -16,6 +16,7 @@
 #include "vokra/nlu/custom_parser.hpp"
 #include "vokra/nlu/error.hpp"
 #include "vokra/nlu/resources.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::nlu {
 
@@ -27,7 +28,7 @@ struct SharedResources : LanguageResources {
 
 // Loads the language resources, then the built-in and the custom entity
 // parsers; the first failure ends the load.
-std::expected<std::shared_ptr<const SharedResources>, vokra::common::Error> load_shared_resources(
+common::Result<std::shared_ptr<const SharedResources>> load_shared_resources(
     const std::filesystem::path& resources_dir, const std::filesystem::path& builtin_parser_dir,
     const std::filesystem::path& custom_parser_dir);
 
@@ -41,6 +42,6 @@ struct NluInjectionRequest {
     bool from_vanilla = false;
 };
 
-std::expected<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest request);
+common::Result<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest request);
 
 }  // namespace vokra::nlu

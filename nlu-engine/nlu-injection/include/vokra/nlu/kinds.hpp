@@ -19,7 +19,7 @@ using vokra::common::Error;
 using Language = grammar::Language;
 
 // Any letter case: "en", "En", "EN"; "Unknown language: " + text otherwise.
-std::expected<Language, Error> language_from_str(std::string_view text);
+common::Result<Language> language_from_str(std::string_view text);
 using grammar::language_code;  // "EN", "PT_BR", ...
 // Every language, in the order of grammar::kLanguageCodes.
 std::span<const Language> all_languages();
@@ -40,8 +40,8 @@ using BuiltinGazetteerEntityKind = grammar::BuiltinGazetteerEntityKind;
 // gazetteer kinds.
 using BuiltinKind = grammar::BuiltinEntityKind;
 
-std::expected<GrammarEntityKind, Error> grammar_entity_kind_from_identifier(std::string_view identifier);
-std::expected<BuiltinGazetteerEntityKind, Error> gazetteer_entity_kind_from_identifier(std::string_view identifier);
+common::Result<GrammarEntityKind> grammar_entity_kind_from_identifier(std::string_view identifier);
+common::Result<BuiltinGazetteerEntityKind> gazetteer_entity_kind_from_identifier(std::string_view identifier);
 std::string_view identifier(GrammarEntityKind kind);
 std::string_view identifier(BuiltinGazetteerEntityKind kind);
 std::string_view identifier(BuiltinKind kind);

@@ -39,9 +39,9 @@ struct LanguageResources {
 };
 
 // Readers of the text formats (the whole file's content).
-std::expected<std::unordered_map<std::string, std::string>, vokra::common::Error> parse_stems(std::string_view text);
-std::expected<WordClusterer, vokra::common::Error> parse_word_clusters(std::string_view text);
-std::expected<std::set<std::string>, vokra::common::Error> parse_lines(std::string_view text);
+common::Result<std::unordered_map<std::string, std::string>> parse_stems(std::string_view text);
+common::Result<WordClusterer> parse_word_clusters(std::string_view text);
+common::Result<std::set<std::string>> parse_lines(std::string_view text);
 
 // `name` with its extension set to "txt" (replaced, not appended).
 std::string with_txt_extension(std::string_view name);
@@ -52,6 +52,6 @@ std::string quoted(const std::filesystem::path& path);
 
 // Reads the resources directory: metadata, stemmer, gazetteers, word
 // clusters, stop words, in that order; the first failure ends the load.
-std::expected<LanguageResources, vokra::common::Error> load_language_resources(const std::filesystem::path& dir);
+common::Result<LanguageResources> load_language_resources(const std::filesystem::path& dir);
 
 }  // namespace vokra::nlu

@@ -10,6 +10,7 @@
 
 #include "vokra/nlu/error.hpp"
 #include "vokra/nlu/metadata.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::nlu {
 
@@ -39,7 +40,7 @@ struct EntityValue {
 // Each value's raw value tokenised, each token stemmed, joined by one space.
 // Without a stemmer the first value fails with "found <usage> parser usage but
 // no stemmer in NLU engine.".
-std::expected<std::vector<EntityValue>, NluInjectionError> stem_values(const std::vector<EntityValue>& values,
+common::Result<std::vector<EntityValue>, NluInjectionError> stem_values(const std::vector<EntityValue>& values,
                                                                        const Stemmer* stemmer,
                                                                        CustomEntityParserUsage usage);
 

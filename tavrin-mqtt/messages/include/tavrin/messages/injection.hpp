@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tavrin/messages/json_record.hpp"
+#include "vokra/common/error.hpp"
 
 namespace tavrin {
 
@@ -64,7 +65,7 @@ struct UtcDateTime {
 std::string format_utc_date_time(const UtcDateTime& t);
 // Parses a date and time with its UTC offset ("Z" or +hh:mm) into UTC; the
 // error is one of the date parser's texts ("premature end of input", ...).
-std::expected<UtcDateTime, std::string> parse_date_time(std::string_view text);
+vokra::common::Result<UtcDateTime, std::string> parse_date_time(std::string_view text);
 
 // Reads the value of "lastInjectionDate": null gives no date, a string is
 // parsed as above; any other value is refused.

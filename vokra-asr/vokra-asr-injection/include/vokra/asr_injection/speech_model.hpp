@@ -19,6 +19,7 @@
 #include "vokra/asr_injection/inject.hpp"
 #include "vokra/decoder_bridge/errors.hpp"
 #include "vokra/fst/fst.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::asr_injection {
 
@@ -82,7 +83,7 @@ private:
 // Hands the pairs to the decoding library's graph augmentation, after its
 // version check. `model_paths` are "a.vokra", "l.vokra", "w.vokra",
 // "inj.vokra" in that order; `lexicon_path` is the version-2 lexicon.
-std::expected<void, InjectionError> update_pronunciation_graph(
+common::Result<void, InjectionError> update_pronunciation_graph(
     const std::array<std::filesystem::path, 4>& model_paths, bool augmentation_flag,
     const std::vector<PronunciationPair>& extra_lexicon, const std::optional<std::filesystem::path>& lexicon_path);
 

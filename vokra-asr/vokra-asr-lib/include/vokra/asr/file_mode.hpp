@@ -17,7 +17,7 @@ namespace vokra::asr {
 // Frames cut from a file.
 inline constexpr std::size_t kFileFrameSize = 512;
 
-std::expected<void, vokra::common::Error> run_file_mode(const std::filesystem::path& model_dir,
+common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
                                                         const std::optional<DecoderOverrides>& overrides,
                                                         const FileCommand& command, std::ostream& out);
 
@@ -27,6 +27,6 @@ std::string session_result_debug(const SessionResult& result);
 // A signed 32-bit decimal with an optional sign, with the usual messages
 // ("cannot parse integer from empty string", "invalid digit found in string",
 // "number too large to fit in target type", "number too small to fit in target type").
-std::expected<std::int32_t, vokra::common::Error> parse_i32(std::string_view text);
+common::Result<std::int32_t> parse_i32(std::string_view text);
 
 }  // namespace vokra::asr

@@ -35,13 +35,13 @@ std::string plain_f32(float value);
 
 // Typed lookups: absent stays absent; a text that does not read fails with
 // "Failed to parse " + the text.
-std::expected<std::optional<float>, vokra::common::Error> resolve_f32_option(const vokra::common::cli::CliContext& ctx,
+common::Result<std::optional<float>> resolve_f32_option(const vokra::common::cli::CliContext& ctx,
                                                                              std::string_view key);
-std::expected<std::optional<std::uint32_t>, vokra::common::Error> resolve_u32_option(
+common::Result<std::optional<std::uint32_t>> resolve_u32_option(
     const vokra::common::cli::CliContext& ctx, std::string_view key);
 
 // Reads the seven decoder keys in order; no record when none is set.
-std::expected<std::optional<DecoderOverrides>, vokra::common::Error> read_decoder_overrides(
+common::Result<std::optional<DecoderOverrides>> read_decoder_overrides(
     const vokra::common::cli::CliContext& ctx);
 
 }  // namespace vokra::asr

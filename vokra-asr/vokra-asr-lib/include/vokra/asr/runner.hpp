@@ -35,7 +35,7 @@ using StopReceiver = vokra::common::Receiver<StopSignal>;
 using PartialCallback = std::function<void(std::vector<vokra::decoder_bridge::Recognition>)>;
 
 // Absent: the session was aborted by a stop signal.
-using SessionResult = std::expected<std::optional<std::vector<vokra::decoder_bridge::Recognition>>, vokra::common::Error>;
+using SessionResult = common::Result<std::optional<std::vector<vokra::decoder_bridge::Recognition>>>;
 
 struct AsrRunner {
     vokra::decoder_bridge::Decoder decoder;  // started by the caller; released with the runner

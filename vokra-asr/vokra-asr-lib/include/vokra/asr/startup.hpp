@@ -25,6 +25,6 @@ struct StartupInputs {
 // Loads the configuration, the assistant (held when it fails, fatal only
 // without a model option), the model option and the decoder overrides;
 // fails with "couldn't find any ASR model" when no asr component remains.
-std::expected<StartupInputs, vokra::common::Error> prepare_startup(const vokra::common::cli::Matches& matches);
+common::Result<StartupInputs> prepare_startup(const vokra::common::cli::Matches& matches);
 
 }  // namespace vokra::asr

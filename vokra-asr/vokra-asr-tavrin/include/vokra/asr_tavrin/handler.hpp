@@ -14,6 +14,7 @@
 #include "vokra/asr_tavrin/publication.hpp"
 #include "vokra/asr_tavrin/service.hpp"
 #include "vokra/audio/source.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::asr_tavrin {
 
@@ -30,13 +31,13 @@ public:
     // The model in use. The first call loads the newest injection, or the
     // assistant's own model when that injection cannot be loaded; calls made
     // meanwhile wait for that load and share its model or its failure.
-    std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error> current();
+    common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> current();
     // Loads the newest model unless it is the one in use. A model that
     // cannot be loaded is logged and the current one stays.
     void reload();
 
 private:
-    std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error> load(
+    common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> load(
         const std::filesystem::path& dir) const;
 
     const vokra::common::cli::Assistant assistant_;
@@ -44,7 +45,7 @@ private:
     const std::optional<vokra::asr::DecoderOverrides> overrides_;
     std::mutex loading_;  // one load at a time; taken before `mutex_`
     mutable std::mutex mutex_;
-    std::optional<std::expected<std::shared_ptr<const vokra::decoder_bridge::AsrModel>, vokra::common::Error>> current_;
+    std::optional<common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>>> current_;
     // The folder the current model was tried from, as it was then.
     std::optional<vokra::asr::FolderIdentity> current_folder_;
 };

@@ -101,7 +101,7 @@ public:
     void request_reload();
 
 private:
-    friend std::expected<AsrService, vokra::common::Error> start_asr_service(ServiceInputs inputs);
+    friend common::Result<AsrService> start_asr_service(ServiceInputs inputs);
     struct EventSink {
         std::mutex mutex;
         std::optional<vokra::common::Sender<AsrEvent>> sender;
@@ -112,6 +112,6 @@ private:
     std::vector<std::thread> threads_;
 };
 
-std::expected<AsrService, vokra::common::Error> start_asr_service(ServiceInputs inputs);
+common::Result<AsrService> start_asr_service(ServiceInputs inputs);
 
 }  // namespace vokra::asr_tavrin

@@ -14,16 +14,16 @@
 namespace vokra::asr_tavrin {
 
 // The audio intake settings (partial, partial period, replay, audio sites).
-std::expected<AudioIntakeSettings, vokra::common::Error> resolve_audio_intake(
+common::Result<AudioIntakeSettings> resolve_audio_intake(
     const vokra::common::cli::CliContext& ctx);
 
 // The number of handler threads asked for (`thread_number`), if any: at
 // least one.
-std::expected<std::optional<std::uint32_t>, vokra::common::Error> resolve_thread_count(
+common::Result<std::optional<std::uint32_t>> resolve_thread_count(
     const vokra::common::cli::CliContext& ctx);
 
 // `file` is the subcommand's arguments when it was given.
-std::expected<void, vokra::common::Error> run_asr(const vokra::common::cli::Matches& matches,
+common::Result<void> run_asr(const vokra::common::cli::Matches& matches,
                                                   const vokra::asr::FileCommand* file, std::ostream& out);
 
 }  // namespace vokra::asr_tavrin

@@ -14,12 +14,13 @@
 
 #include "vokra/audio/source.hpp"
 #include "vokra/common/channel.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::audio {
 
 // A captured frame of exactly frame_size samples, or the capture's error
 // (always its last message).
-using CaptureMessage = std::expected<std::vector<std::int16_t>, common::Error>;
+using CaptureMessage = common::Result<std::vector<std::int16_t>>;
 
 class CaptureBackend {
 public:

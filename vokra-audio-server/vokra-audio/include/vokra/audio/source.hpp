@@ -55,7 +55,7 @@ private:
 // A read's result: a frame, or none (the source delivers nothing now).
 using MaybeFrame = std::optional<SharedFrame>;
 using ReadResult = common::Result<MaybeFrame>;
-using TimedReadResult = std::expected<MaybeFrame, AudioTimeoutError>;
+using TimedReadResult = common::Result<MaybeFrame, AudioTimeoutError>;
 using Status = common::Result<void>;
 
 class Source {

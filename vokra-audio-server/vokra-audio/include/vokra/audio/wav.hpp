@@ -70,7 +70,7 @@ public:
     // Reads the header up to the "data" chunk. With frame_chunks, the
     // "time", "rpid" and "rprf" chunks are read into it; otherwise they are
     // skipped like any other chunk.
-    static std::expected<WavReader, WavError> open(std::unique_ptr<ByteReader> stream,
+    static common::Result<WavReader, WavError> open(std::unique_ptr<ByteReader> stream,
                                                    FrameChunks* frame_chunks = nullptr);
 
     const WavSpec& spec() const noexcept { return spec_; }
@@ -81,7 +81,7 @@ public:
     // Reads up to out.size() samples as signed 16-bit values (8-bit samples
     // centred on 0, not rescaled); 0 once the announced samples are read. On
     // an error the samples of this call are lost.
-    std::expected<std::size_t, WavError> read_samples(std::span<std::int16_t> out);
+    common::Result<std::size_t, WavError> read_samples(std::span<std::int16_t> out);
 
     ByteReader& stream() noexcept { return *stream_; }
 
@@ -91,7 +91,7 @@ public:
 private:
     WavReader(std::unique_ptr<ByteReader> stream, WavSpec spec, std::uint16_t bytes_per_sample,
               std::uint32_t sample_count);
-    std::expected<void, WavError> sample_kind_check() const;
+    common::Result<void, WavError> sample_kind_check() const;
 
     std::unique_ptr<ByteReader> stream_;
     WavSpec spec_;

@@ -41,9 +41,9 @@ struct WavFrame {
 
 // Reads one WAV frame back. Any format of 8- or 16-bit integer samples is
 // read as it lies; bytes after the data chunk are ignored.
-std::expected<WavFrame, WavError> read_wav_frame(std::span<const std::uint8_t> bytes);
+common::Result<WavFrame, WavError> read_wav_frame(std::span<const std::uint8_t> bytes);
 
 // Total length of a frame from its first 12 bytes: the RIFF size plus 8.
-std::expected<std::uint64_t, WavError> wav_frame_length(std::span<const std::uint8_t> header);
+common::Result<std::uint64_t, WavError> wav_frame_length(std::span<const std::uint8_t> header);
 
 }  // namespace vokra::audio

@@ -54,7 +54,7 @@ private:
 bool is_transient_accept_error(int code) noexcept;
 
 // Accepts one connection (close-on-exec). The error keeps errno in code().
-std::expected<std::shared_ptr<Connection>, IoError> accept_connection(int listener);
+common::Result<std::shared_ptr<Connection>, IoError> accept_connection(int listener);
 
 // Sends the whole buffer without raising the broken-pipe signal; a signal
 // interrupting the send is retried.

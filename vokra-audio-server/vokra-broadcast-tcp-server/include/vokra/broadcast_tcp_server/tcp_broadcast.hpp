@@ -54,7 +54,7 @@ common::Result<void> run_tcp_server(std::unique_ptr<audio::Source> source, const
 
 // How a connection is taken from the listening socket (accept_connection,
 // or a stand-in that fails on purpose).
-using Acceptor = std::function<std::expected<std::shared_ptr<Connection>, IoError>(int listener)>;
+using Acceptor = std::function<common::Result<std::shared_ptr<Connection>, IoError>(int listener)>;
 
 // The same over a socket already listening (owned from now on).
 common::Result<void> serve_tcp_listener(std::unique_ptr<audio::Source> source, int listener,

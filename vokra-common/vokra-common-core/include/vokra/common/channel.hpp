@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include "vokra/common/error.hpp"
 
 namespace vokra::common {
 
@@ -63,13 +64,13 @@ public:
     ~Sender() { reset(); }
 
     // Blocks while a bounded channel is full.
-    std::expected<void, SendError<T>> send(T value) {
+    Result<void, SendError<T>> send(T value) {
         std::unique_lock lock(state_->mutex);
         state_->not_full.wait(lock, [&] { return !state_->receiver_alive || !state_->full(); });
         return push(lock, std::move(value));
     }
 
-    std::expected<void, SendError<T>> try_send(T value) {
+    Result<void, SendError<T>> try_send(T value) {
         std::unique_lock lock(state_->mutex);
         if (state_->receiver_alive && state_->full())
             return std::unexpected<SendError<T>>(std::in_place, SendErrorKind::Full, std::move(value));
@@ -79,7 +80,7 @@ public:
     // Never blocks: on a full bounded channel the oldest value waiting gives
     // way to this one (for streams where the newest matters most). True
     // when a value was dropped.
-    std::expected<bool, SendError<T>> send_dropping_oldest(T value) {
+    Result<bool, SendError<T>> send_dropping_oldest(T value) {
         std::unique_lock lock(state_->mutex);
         const bool drop = state_->receiver_alive && state_->full();
         if (drop) state_->queue.pop_front();
@@ -88,7 +89,7 @@ public:
     }
 
     template <class Rep, class Period>
-    std::expected<void, SendError<T>> send_timeout(T value, std::chrono::duration<Rep, Period> timeout) {
+    Result<void, SendError<T>> send_timeout(T value, std::chrono::duration<Rep, Period> timeout) {
         std::unique_lock lock(state_->mutex);
         if (!state_->not_full.wait_for(lock, timeout,
                                        [&] { return !state_->receiver_alive || !state_->full(); }))
@@ -112,7 +113,7 @@ public:
     }
 
 private:
-    std::expected<void, SendError<T>> push(std::unique_lock<std::mutex>& lock, T&& value) {
+    Result<void, SendError<T>> push(std::unique_lock<std::mutex>& lock, T&& value) {
         if (!state_->receiver_alive)
             return std::unexpected<SendError<T>>(std::in_place, SendErrorKind::Disconnected, std::move(value));
         state_->queue.push_back(std::move(value));
@@ -142,13 +143,13 @@ public:
     ~Receiver() { close(); }
 
     // Blocks until a value comes or every sender is gone.
-    std::expected<T, RecvError> recv() {
+    Result<T, RecvError> recv() {
         std::unique_lock lock(state_->mutex);
         state_->not_empty.wait(lock, [&] { return !state_->queue.empty() || state_->senders == 0; });
         return pop(lock);
     }
 
-    std::expected<T, RecvError> try_recv() {
+    Result<T, RecvError> try_recv() {
         std::unique_lock lock(state_->mutex);
         if (state_->queue.empty())
             return std::unexpected(state_->senders == 0 ? RecvError::Disconnected : RecvError::Empty);
@@ -156,7 +157,7 @@ public:
     }
 
     template <class Rep, class Period>
-    std::expected<T, RecvError> recv_timeout(std::chrono::duration<Rep, Period> timeout) {
+    Result<T, RecvError> recv_timeout(std::chrono::duration<Rep, Period> timeout) {
         std::unique_lock lock(state_->mutex);
         if (!state_->not_empty.wait_for(lock, timeout,
                                         [&] { return !state_->queue.empty() || state_->senders == 0; }))
@@ -202,7 +203,7 @@ public:
     }
 
 private:
-    std::expected<T, RecvError> pop(std::unique_lock<std::mutex>& lock) {
+    Result<T, RecvError> pop(std::unique_lock<std::mutex>& lock) {
         if (state_->queue.empty()) return std::unexpected(RecvError::Disconnected);
         T value = std::move(state_->queue.front());
         state_->queue.pop_front();

@@ -51,7 +51,7 @@ private:
 };
 
 template <class T>
-using JsonResult = std::expected<T, Error>;
+using JsonResult = Result<T, Error>;
 
 class Value;
 using Array = std::vector<Value>;

@@ -19,7 +19,7 @@ struct Version {
     std::string build;  // without the '+'; ignored by comparisons
 
     // "1.2.3", "1.2.3-rc.1+build.5"; errors name what is wrong.
-    static std::expected<Version, Error> parse(std::string_view text);
+    static Result<Version> parse(std::string_view text);
     std::string to_string() const;
 
     // Precedence order of the standard (build metadata ignored).
@@ -33,7 +33,7 @@ struct Version {
 // major.minor.patch.
 class CaretRequirement {
 public:
-    static std::expected<CaretRequirement, Error> parse(std::string_view text);
+    static Result<CaretRequirement> parse(std::string_view text);
     bool matches(const Version& v) const;
     const Version& base() const { return base_; }
 

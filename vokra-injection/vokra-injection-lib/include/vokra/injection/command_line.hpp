@@ -45,9 +45,9 @@ struct Settings {
     std::optional<vokra::common::Error> assistant_error;  // why the assistant could not be read
 };
 
-std::expected<Settings, vokra::common::Error> resolve_settings(const vokra::common::cli::Matches& matches);
+common::Result<Settings> resolve_settings(const vokra::common::cli::Matches& matches);
 
-std::expected<void, vokra::common::Error> run_clean_command(const vokra::common::cli::CliContext& context,
+common::Result<void> run_clean_command(const vokra::common::cli::CliContext& context,
                                                             const vokra::common::cli::Assistant& assistant,
                                                             std::uint32_t keep_nfirst, bool delete_all);
 

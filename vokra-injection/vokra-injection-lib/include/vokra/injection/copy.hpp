@@ -27,9 +27,9 @@ bool lies_within(const std::filesystem::path& inner, const std::filesystem::path
 // after it (not `below`), so that a power loss never leaves a current name
 // on content the disk lacks. Fails with "can't flush <path> to disk" caused
 // by the system's error.
-std::expected<void, vokra::common::Error> flush_to_disk(const std::filesystem::path& path, bool below = true);
+common::Result<void> flush_to_disk(const std::filesystem::path& path, bool below = true);
 
-std::expected<void, vokra::common::Error> copy_folder_tree(const std::filesystem::path& source,
+common::Result<void> copy_folder_tree(const std::filesystem::path& source,
                                                            const std::filesystem::path& target);
 
 }  // namespace vokra::injection

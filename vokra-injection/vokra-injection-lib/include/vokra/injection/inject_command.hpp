@@ -33,7 +33,7 @@ struct InjectOptions {
 class ModelInjector {
 public:
     virtual ~ModelInjector() = default;
-    virtual std::expected<void, vokra::common::Error> inject_in_place(
+    virtual common::Result<void> inject_in_place(
         const std::optional<std::filesystem::path>& asr_dir, const std::optional<std::filesystem::path>& nlu_engine_dir,
         const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request) const = 0;
 };
@@ -46,7 +46,7 @@ std::filesystem::path assistant_backup_path(const std::filesystem::path& cwd, co
 // inside the source. Folders are recreated, everything else is copied as a
 // file; the first entry that cannot be read or copied fails the backup,
 // naming its path.
-std::expected<void, vokra::common::Error> backup_copy(const std::filesystem::path& source,
+common::Result<void> backup_copy(const std::filesystem::path& source,
                                                       const std::filesystem::path& target);
 
 // What an inject command killed before its end leaves is mended here: an
@@ -58,9 +58,9 @@ std::expected<void, vokra::common::Error> backup_copy(const std::filesystem::pat
 // the service at start and before each injection) runs it first, holding
 // the assistant's lock; without a record, staging copies of earlier runs are
 // removed and the folders keep their times. True when something was mended.
-std::expected<bool, vokra::common::Error> recover_interrupted_inject(const vokra::common::cli::Assistant& assistant);
+common::Result<bool> recover_interrupted_inject(const vokra::common::cli::Assistant& assistant);
 
-std::expected<void, vokra::common::Error> inject_command(const vokra::common::cli::Assistant& assistant,
+common::Result<void> inject_command(const vokra::common::cli::Assistant& assistant,
                                                          const std::filesystem::path& g2p_models_dir,
                                                          const InjectOptions& options, const ModelInjector& injector);
 

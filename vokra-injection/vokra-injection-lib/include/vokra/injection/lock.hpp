@@ -25,7 +25,7 @@ public:
     // that this run waits, then waits until it is free. An assistant with no
     // folder at all has nothing to lock: the lock is then empty. Fails with
     // "can't lock the assistant <path>" caused by the system's error.
-    static std::expected<AssistantLock, vokra::common::Error> take(const vokra::common::cli::Assistant& assistant);
+    static common::Result<AssistantLock> take(const vokra::common::cli::Assistant& assistant);
 
     AssistantLock(AssistantLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     AssistantLock& operator=(AssistantLock&&) = delete;

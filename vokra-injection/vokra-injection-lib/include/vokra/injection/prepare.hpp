@@ -19,7 +19,7 @@ namespace vokra::injection {
 class InjectionStep {
 public:
     virtual ~InjectionStep() = default;
-    virtual std::expected<void, vokra::common::Error> inject_into(const vokra::common::cli::Injection& injection) const = 0;
+    virtual common::Result<void> inject_into(const vokra::common::cli::Injection& injection) const = 0;
 };
 
 // "inj_" + stamp + "." + 12 random letters or digits.
@@ -27,13 +27,13 @@ std::string temporary_injection_name(const std::string& stamp);
 
 // Creates a fresh temporary folder "<prefix>.<12 random characters>" in
 // `parent` (one level), drawing again when the name exists.
-std::expected<std::filesystem::path, vokra::common::Error> create_temporary_folder(const std::filesystem::path& parent,
+common::Result<std::filesystem::path> create_temporary_folder(const std::filesystem::path& parent,
                                                                                    const std::string& prefix);
 
 // Prepares one injection; returns the finished injection. The injections
 // root must exist; the assistant's folder below it is created when missing
 // (and removed again when the step fails in it).
-std::expected<vokra::common::cli::Injection, vokra::common::Error> prepare_injection(
+common::Result<vokra::common::cli::Injection> prepare_injection(
     const std::filesystem::path& injections_root, const vokra::common::cli::InjectionContext& context,
     const InjectionStep& step);
 

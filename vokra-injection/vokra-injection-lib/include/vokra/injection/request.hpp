@@ -17,6 +17,6 @@ inline constexpr std::size_t kMaxEntityNameBytes = 255;
 // control character, at most kMaxEntityNameBytes.
 // Fails with "invalid entity name <name> in injection request" (a name too
 // long shown cut short).
-std::expected<void, vokra::common::Error> check_request_names(const tavrin::InjectionRequestMessage& request);
+common::Result<void> check_request_names(const tavrin::InjectionRequestMessage& request);
 
 }  // namespace vokra::injection

@@ -20,7 +20,7 @@ namespace vokra::injection {
 class RequestStep {
 public:
     virtual ~RequestStep() = default;
-    virtual std::expected<void, vokra::common::Error> inject_copies(
+    virtual common::Result<void> inject_copies(
         const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request,
         const vokra::common::cli::Injection& injection) const = 0;
 };
@@ -32,13 +32,13 @@ public:
     // resources for injection: <Injection {...}>" on failure) and injects the
     // request into it and into the copied engine ("injection failed for
     // injection: <Injection {...}>").
-    std::expected<void, vokra::common::Error> inject_copies(const std::filesystem::path& g2p_models_dir,
+    common::Result<void> inject_copies(const std::filesystem::path& g2p_models_dir,
                                                             const tavrin::InjectionRequestMessage& request,
                                                             const vokra::common::cli::Injection& injection) const override;
 
     // The inject command's injection: the speech model's resources are loaded
     // when there is one; errors come back unchanged.
-    std::expected<void, vokra::common::Error> inject_in_place(const std::optional<std::filesystem::path>& asr_dir,
+    common::Result<void> inject_in_place(const std::optional<std::filesystem::path>& asr_dir,
                                                               const std::optional<std::filesystem::path>& nlu_engine_dir,
                                                               const std::filesystem::path& g2p_models_dir,
                                                               const tavrin::InjectionRequestMessage& request) const override;

@@ -35,7 +35,7 @@ vokra::common::Error start_injection_service(const vokra::common::cli::CliContex
                                              std::shared_ptr<const vokra::injection::RequestStep> step);
 
 // Resolves the settings and runs the mode the command line names.
-std::expected<void, vokra::common::Error> dispatch_command(const vokra::common::cli::Matches& matches,
+common::Result<void> dispatch_command(const vokra::common::cli::Matches& matches,
                                                            const vokra::injection::Subcommands& subcommands,
                                                            const Injectors& injectors);
 

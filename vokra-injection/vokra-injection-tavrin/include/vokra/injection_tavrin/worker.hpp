@@ -65,7 +65,7 @@ RequestQueue request_queue(std::size_t capacity = kRequestQueueCapacity);
 // Subscribes tavrin/injection/perform, statusRequest and versionRequest;
 // each callback only enqueues its request (a dropped worker drops it),
 // never waiting: a full queue refuses it.
-std::expected<void, vokra::common::Error> subscribe_requests(tavrin::InjectionBackendFacade& facade,
+common::Result<void> subscribe_requests(tavrin::InjectionBackendFacade& facade,
                                                              const std::shared_ptr<SharedRequestSender>& sender);
 
 struct WorkerStart {
@@ -84,7 +84,7 @@ struct WorkerStart {
 };
 
 // Handles one request; the error is what the worker logs.
-std::expected<void, vokra::common::Error> handle_request(WorkerStart& worker, WorkerRequest request);
+common::Result<void> handle_request(WorkerStart& worker, WorkerRequest request);
 
 // The body of the thread "injection.main". It first removes what a killed
 // run left in the injections folder and announces the newest injection on

@@ -45,9 +45,9 @@ std::string_view entity_kind_name(BuiltinEntityKind kind) noexcept;
 
 // Exact, byte-for-byte comparison with the identifiers; otherwise
 // "Unknown BuiltinEntityKind identifier: <text>".
-std::expected<BuiltinEntityKind, vokra::common::Error> builtin_entity_kind_from_identifier(std::string_view id);
+vokra::common::Result<BuiltinEntityKind> builtin_entity_kind_from_identifier(std::string_view id);
 // Otherwise "Unknown BuiltinGazetteerEntityKind identifier: <text>".
-std::expected<BuiltinGazetteerEntityKind, vokra::common::Error> builtin_gazetteer_entity_kind_from_identifier(
+vokra::common::Result<BuiltinGazetteerEntityKind> builtin_gazetteer_entity_kind_from_identifier(
     std::string_view id);
 
 // MusicAlbum 7, MusicArtist 8, MusicTrack 9; and back (none for a grammar kind).
@@ -55,7 +55,7 @@ BuiltinEntityKind to_builtin_entity_kind(BuiltinGazetteerEntityKind kind) noexce
 std::optional<BuiltinGazetteerEntityKind> to_gazetteer_kind(BuiltinEntityKind kind) noexcept;
 
 // The language's code in capitals, or "Unknown language: <text>".
-std::expected<Language, vokra::common::Error> language_from_identifier(std::string_view code);
+vokra::common::Result<Language> language_from_identifier(std::string_view code);
 
 enum class OutputKind : std::uint8_t {
     Number = 0,

@@ -70,7 +70,7 @@ private:
 // Decodes one MessagePack model. Records are read as arrays of their fields
 // or as maps keyed by field name or position; bytes after the value are
 // ignored.
-std::expected<Model, ModelDecodeError> load_ranking_model(std::span<const std::uint8_t> bytes);
+vokra::common::Result<Model, ModelDecodeError> load_ranking_model(std::span<const std::uint8_t> bytes);
 
 // The array form, with classifiers, classes and features in a fixed order
 // (ascending symbol; true before false; ascending feature), every float as

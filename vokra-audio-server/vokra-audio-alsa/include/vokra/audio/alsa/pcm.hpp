@@ -69,8 +69,8 @@ public:
 class PcmSystem {
 public:
     virtual ~PcmSystem() = default;
-    virtual std::expected<std::vector<DeviceHint>, AlsaError> device_hints() = 0;
-    virtual std::expected<std::unique_ptr<Pcm>, AlsaError> open(const std::string& name, StreamDirection stream) = 0;
+    virtual common::Result<std::vector<DeviceHint>, AlsaError> device_hints() = 0;
+    virtual common::Result<std::unique_ptr<Pcm>, AlsaError> open(const std::string& name, StreamDirection stream) = 0;
 };
 
 // The real library.

@@ -29,6 +29,6 @@ private:
 
 // Malformed: the WAV reader's own text ("no RIFF tag found", ...).
 // WrongFormat: "Expected wav in form: <expected> got: <found>".
-std::expected<WavFrame, FrameError> read_live_frame(std::span<const std::uint8_t> bytes);
+common::Result<WavFrame, FrameError> read_live_frame(std::span<const std::uint8_t> bytes);
 
 }  // namespace vokra::audio::client

@@ -14,12 +14,13 @@
 #include "tavrin/audio_server.hpp"
 #include "vokra/audio/source.hpp"
 #include "vokra/common/channel.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::audio::client {
 
 // A frame, or a refusal of the audio (another sample format) that ends the
 // session reading it.
-using FrameItem = std::expected<SharedFrame, common::Error>;
+using FrameItem = common::Result<SharedFrame>;
 
 // Where the subscription callback of a site delivers: the sending end of the
 // current session's channel, empty between sessions.

@@ -55,7 +55,7 @@ struct Assistant {
     std::filesystem::path assistant = "assistant.json";
     std::filesystem::path root_path;
 
-    static std::expected<Assistant, AssistantError> load(const std::filesystem::path& dir);
+    static Result<Assistant, AssistantError> load(const std::filesystem::path& dir);
 
     // Assistant { asr: Some("..."), dialog: None, ..., root_path: "..." }:
     // the seven fields in order, paths quoted.

@@ -35,7 +35,7 @@ struct CliContext {
 // Reads one configuration file; the format follows the extension ("toml",
 // "json", "yaml"/"yml", "ini"). A name that does not exist is tried with
 // each of these extensions in turn.
-std::expected<json::Value, vokra::common::Error> read_configuration_file(const std::string& path);
+Result<json::Value> read_configuration_file(const std::string& path);
 
 // Loads the files named by `config` (or the default one) and merges them, a
 // later file's key replacing an earlier one's. Never fails: a file that
@@ -43,8 +43,8 @@ std::expected<json::Value, vokra::common::Error> read_configuration_file(const s
 // absence of the default file is silent.
 CliContext load_configuration(const Matches& matches, std::string program_name);
 
-using Lookup = std::expected<std::optional<std::string>, ConfigError>;
-using ListLookup = std::expected<std::optional<std::vector<std::string>>, ConfigError>;
+using Lookup = Result<std::optional<std::string>, ConfigError>;
+using ListLookup = Result<std::optional<std::vector<std::string>>, ConfigError>;
 
 Lookup lookup_config_key(const CliContext& ctx, std::string_view key);
 ListLookup lookup_config_list(const CliContext& ctx, std::string_view full_key);
@@ -53,7 +53,7 @@ ListLookup resolve_option_list(const CliContext& ctx, std::string_view key);
 
 // resolve_option for an option that has a built-in default: finding nothing
 // is a broken invariant and ends the program with status 101.
-std::expected<std::string, ConfigError> resolve_required(const CliContext& ctx, std::string_view key);
+Result<std::string, ConfigError> resolve_required(const CliContext& ctx, std::string_view key);
 
 struct MqttTlsSettings {
     std::string hostname;
@@ -72,7 +72,7 @@ struct MqttSettings {
     std::optional<MqttTlsSettings> tls;
 };
 
-std::expected<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx);
+Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx);
 
 // The flag lookup of the configuration: "1", "true" or "yes" (any case).
 bool is_truthy(std::string_view text);
@@ -80,18 +80,18 @@ bool is_truthy(std::string_view text);
 // A flag: on when given on the command line, else the configuration's text
 // (on for "1", "true", "yes" in any case, off otherwise), else unset. The
 // configuration is looked up in every case, and its error wins.
-std::expected<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key);
+Result<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key);
 
 // "[{<site_id>|+}]@{<host>:<port>|mqtt}": the site id ("default" when there
 // is no "@") and the address. More than one "@" fails with
 // "Invalid audio server: " + value, and so does a site of blanks only.
-std::expected<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value);
+Result<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value);
 // A command-line validator over parse_audio_server_option.
 CLI::Validator audio_server_option_validator();
 
 // An unsigned 32-bit decimal with an optional leading "+" and nothing else;
 // otherwise "Failed to parse " + text.
-std::expected<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text);
+Result<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text);
 
 // A value of the option `key` (from the command line or the settings file)
 // that cannot be used, naming the option: "Invalid value for the option

@@ -15,6 +15,6 @@ namespace vokra::common::cli {
 
 // The document as a value; an error names the line and column of the fault.
 // A key given twice keeps its last value.
-std::expected<json::Value, Error> parse_hjson(std::string_view text);
+Result<json::Value> parse_hjson(std::string_view text);
 
 }  // namespace vokra::common::cli

@@ -59,11 +59,11 @@ std::optional<std::filesystem::path> injections_reference_folder(const Assistant
 // The assistant stamp: the reference folder's modification time. Fails with
 // "Can't retrieve any reference folder for injections" or "failed to retrieve
 // last modification of <path>" (caused by the system's error).
-std::expected<std::string, vokra::common::Error> injections_dirname(const Assistant& assistant);
+Result<std::string> injections_dirname(const Assistant& assistant);
 
 // The injections root joined with the assistant stamp; not created. Fails
 // with "can't compute injections dirname for assistant <Assistant {...}>".
-std::expected<std::filesystem::path, vokra::common::Error> current_injections_dir(const InjectionContext& context);
+Result<std::filesystem::path> current_injections_dir(const InjectionContext& context);
 
 // The date an entry of an injections folder carries when it names an
 // injection: a directory (links followed) whose UTF-8 name is a stamp or four
@@ -71,7 +71,7 @@ std::expected<std::filesystem::path, vokra::common::Error> current_injections_di
 std::optional<UtcTime> injection_date_of(const std::filesystem::path& entry);
 
 // The entry read as an injection; a listing error gives nothing.
-std::optional<Injection> injection_from_entry(const std::expected<std::filesystem::path, std::error_code>& entry);
+std::optional<Injection> injection_from_entry(const Result<std::filesystem::path, std::error_code>& entry);
 
 // The newest injection of a folder, a later listed entry winning a tie;
 // nothing when the folder cannot be listed or holds no injection.

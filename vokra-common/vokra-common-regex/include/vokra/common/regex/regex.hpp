@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include "vokra/common/error.hpp"
 
 namespace vokra::common::regex {
 
@@ -34,7 +35,7 @@ public:
         std::size_t offset;   // in the pattern, where compiling stopped
     };
 
-    static std::expected<Regex, CompileError> compile(std::string_view pattern, const Options& options);
+    static Result<Regex, CompileError> compile(std::string_view pattern, const Options& options);
 
     // Number of capture groups, group 0 included.
     std::size_t group_count() const noexcept;

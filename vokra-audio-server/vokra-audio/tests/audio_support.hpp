@@ -17,7 +17,7 @@
 #include "vokra/audio/source.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
-namespace vokra::audio::fixtures {
+namespace audio_test {
 
 using TempDir = vokra::testing::ScratchDir;
 
@@ -39,50 +39,50 @@ inline std::filesystem::path sox_tone(const TempDir& dir, const std::string& nam
 }
 
 // A source whose reads deliver scripted frames; records the operations called.
-class ScriptedSource final : public Source {
+class ScriptedSource final : public vokra::audio::Source {
 public:
-    std::deque<ReadResult> reads;  // answers of read(), then no frame
+    std::deque<vokra::audio::ReadResult> reads;  // answers of read(), then no frame
     std::vector<std::string> calls;
-    SourceState current = SourceState::Started;
+    vokra::audio::SourceState current = vokra::audio::SourceState::Started;
     bool fail_start = false;
     bool fail_stop = false;
 
-    Status start() override {
+    vokra::audio::Status start() override {
         calls.push_back("start");
-        if (fail_start) return std::unexpected(common::Error("start refused"));
-        current = SourceState::Started;
+        if (fail_start) return std::unexpected(vokra::common::Error("start refused"));
+        current = vokra::audio::SourceState::Started;
         return {};
     }
-    Status stop() override {
+    vokra::audio::Status stop() override {
         calls.push_back("stop");
-        if (fail_stop) return std::unexpected(common::Error("stop refused"));
-        current = SourceState::Stopped;
+        if (fail_stop) return std::unexpected(vokra::common::Error("stop refused"));
+        current = vokra::audio::SourceState::Stopped;
         return {};
     }
-    Status exit() override {
+    vokra::audio::Status exit() override {
         calls.push_back("exit");
-        current = SourceState::Exited;
+        current = vokra::audio::SourceState::Exited;
         return {};
     }
-    common::Result<SourceState> state() override { return current; }
-    ReadResult read() override {
+    vokra::common::Result<vokra::audio::SourceState> state() override { return current; }
+    vokra::audio::ReadResult read() override {
         calls.push_back("read");
-        if (reads.empty()) return MaybeFrame{};
+        if (reads.empty()) return vokra::audio::MaybeFrame{};
         auto r = std::move(reads.front());
         reads.pop_front();
         return r;
     }
-    TimedReadResult read_timeout(std::chrono::nanoseconds) override {
+    vokra::audio::TimedReadResult read_timeout(std::chrono::nanoseconds) override {
         calls.push_back("read_timeout");
         auto r = read();
         calls.pop_back();
-        if (!r) return std::unexpected(AudioTimeoutError::other(r.error()));
+        if (!r) return std::unexpected(vokra::audio::AudioTimeoutError::other(r.error()));
         return *r;
     }
 };
 
-inline ReadResult frame_at(std::uint64_t ts, std::size_t samples = 4) {
-    return MaybeFrame{AudioFrame::with_timestamp(ts, std::vector<std::int16_t>(samples, 1))};
+inline vokra::audio::ReadResult frame_at(std::uint64_t ts, std::size_t samples = 4) {
+    return vokra::audio::MaybeFrame{vokra::audio::AudioFrame::with_timestamp(ts, std::vector<std::int16_t>(samples, 1))};
 }
 
-}  // namespace vokra::audio::fixtures
+}  // namespace audio_test

@@ -9,7 +9,7 @@
 
 #include "vokra/common/cli/assistant.hpp"
 
-namespace vokra::injection::test {
+namespace injection_test {
 
 inline void write_file(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
@@ -28,4 +28,4 @@ inline vokra::common::cli::Assistant make_assistant(const std::filesystem::path&
     return *vokra::common::cli::Assistant::load(dir);
 }
 
-}  // namespace vokra::injection::test
+}  // namespace injection_test

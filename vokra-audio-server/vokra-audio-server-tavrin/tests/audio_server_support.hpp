@@ -3,7 +3,7 @@
 
 #include "vokra/testing/bus.hpp"
 
-namespace vokra::audio_server_tavrin::test {
+namespace audio_server_test {
 
 using namespace std::chrono_literals;
 using vokra::testing::Collector;
@@ -13,4 +13,4 @@ inline std::unique_ptr<tavrin::ProtocolHandler> connect(const std::string& addre
     return vokra::testing::connect_handler(address);
 }
 
-}  // namespace vokra::audio_server_tavrin::test
+}  // namespace audio_server_test

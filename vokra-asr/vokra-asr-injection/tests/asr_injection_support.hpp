@@ -15,7 +15,7 @@
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 
-namespace vokra::asr_injection::test {
+namespace asr_injection_test {
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -47,4 +47,4 @@ inline std::string recognise_room(const std::filesystem::path& model_dir, const 
     return results && !results->empty() ? (*results)[0].decoded_string : "";
 }
 
-}  // namespace vokra::asr_injection::test
+}  // namespace asr_injection_test

@@ -20,20 +20,20 @@
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 
-namespace tavrin::test {
+namespace bus_test {
 
 using namespace std::chrono_literals;
 
-inline MqttConnectionOptions options_for(const std::string& address) {
-    MqttConnectionOptions options;
+inline tavrin::MqttConnectionOptions options_for(const std::string& address) {
+    tavrin::MqttConnectionOptions options;
     options.broker_address = address;
-    options.client_id = mqtt_client_id();
+    options.client_id = tavrin::mqtt_client_id();
     options.connect_timeout = 5s;
     return options;
 }
 
-inline std::unique_ptr<ProtocolHandler> connect(const MqttConnectionOptions& options) {
-    auto handler = new_mqtt_protocol_handler(options);
+inline std::unique_ptr<tavrin::ProtocolHandler> connect(const tavrin::MqttConnectionOptions& options) {
+    auto handler = tavrin::new_mqtt_protocol_handler(options);
     if (!handler) throw std::runtime_error(handler.error().display());
     return std::move(*handler);
 }
@@ -41,8 +41,8 @@ inline std::unique_ptr<ProtocolHandler> connect(const MqttConnectionOptions& opt
 using vokra::testing::Collector;
 using vokra::testing::settle;
 
-inline const MqttClientHandle& client_of(const ProtocolHandler& handler) {
-    return dynamic_cast<const MqttProtocolHandler&>(handler).client();
+inline const tavrin::MqttClientHandle& client_of(const tavrin::ProtocolHandler& handler) {
+    return dynamic_cast<const tavrin::MqttProtocolHandler&>(handler).client();
 }
 
 // Runs mosquitto_sub for one message on `topic`, calling `publish` until it
@@ -65,4 +65,4 @@ std::string receive_with_mosquitto_sub(const vokra::testing::Broker& broker, con
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace tavrin::test
+}  // namespace bus_test

@@ -8,12 +8,12 @@
 
 #include "tavrin/messages/json_record.hpp"
 
-namespace tavrin::testing {
+namespace messages_test {
 
 // The reader's error text without its position, or "accepted".
 template <class T>
 std::string refusal(std::string_view text) {
-    auto r = json::from_text<T>(text);
+    auto r = tavrin::json::from_text<T>(text);
     if (r) return "accepted";
     return r.error().text();
 }
@@ -21,7 +21,7 @@ std::string refusal(std::string_view text) {
 // Reads the text, failing the test when it is refused.
 template <class T>
 T accept(std::string_view text) {
-    auto r = json::from_text<T>(text);
+    auto r = tavrin::json::from_text<T>(text);
     EXPECT_TRUE(r) << text << ": " << (r ? "" : r.error().message());
     return r ? *r : T{};
 }
@@ -40,4 +40,4 @@ void expect_refusals(const Refusal (&cases)[N]) {
     for (const Refusal& c : cases) EXPECT_EQ(refusal<T>(c.text), c.error) << c.text;
 }
 
-}  // namespace tavrin::testing
+}  // namespace messages_test
