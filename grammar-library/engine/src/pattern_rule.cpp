@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <iterator>
 #include <utility>
 #include <variant>
@@ -202,6 +203,7 @@ public:
                         s.find_texts = &PatternRule::find_texts<P>;
                         text_bits_ |= static_cast<std::uint8_t>(1u << i);
                     } else {
+                        filter_bits_ |= static_cast<std::uint8_t>(1u << i);
                         kinds_ |= std::uint32_t{1} << P::kStashKind;
                         s.kind = P::kStashKind;
                         constexpr bool every_value_has_the_type = P::kKind != FilterKind::Integer;
@@ -295,17 +297,20 @@ private:
     std::array<std::uint32_t, kMaxPatterns> shared_{};
     std::uint32_t space_ = 0;
     std::uint32_t count_ = 0;
-    // Bit i: pattern i is a text pattern.
+    // Bit i: pattern i is a text pattern, or a filter.
     std::uint8_t text_bits_ = 0;
+    std::uint8_t filter_bits_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
 
-// Patterns are matched in order, and the first without matches gives the
-// status: a text pattern's own, Continue for a filter. A later application
-// finds each text pattern that had matches as it did before, so it tests
-// the filters first and looks those up only where the filters offer new
-// values.
+// The filters are tested first, as they cost a few loads per new value
+// where a search costs a walk of the sentence: while one keeps no value, the
+// rule makes nothing and no text is searched (Continue). The text patterns
+// are searched next, in order, and the first without matches gives the
+// status (Exhausted). A later application finds each text pattern that had
+// matches as it did before, so it looks those up only where the filters
+// offer new values.
 GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
                                                      RuleMemory& memory, std::vector<ParsedNode>& made,
                                                      const ParseContext& context) const {
@@ -317,13 +322,12 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
     Walk w(stash, sentence, memory, made, context);
     const std::uint32_t n = count_;
     const std::uint8_t deferred = applied_before ? static_cast<std::uint8_t>(memory.texts_found & text_bits_) : 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (unsigned bits = filter_bits_; bits != 0; bits &= bits - 1) {
+        if (!match_filter(static_cast<std::size_t>(std::countr_zero(bits)), w)) return ParsingStatus::Continue;
+    }
+    for (unsigned bits = text_bits_ & ~unsigned{deferred}; bits != 0; bits &= bits - 1) {
+        const auto i = static_cast<std::uint32_t>(std::countr_zero(bits));
         const Step& s = steps_[i];
-        if (s.find_texts == nullptr) {
-            if (!match_filter(i, w)) return ParsingStatus::Continue;
-            continue;
-        }
-        if ((deferred >> i) & 1) continue;
         ParsingStatus status = ParsingStatus::Continue;
         if (!s.find_texts(*this, s.pattern, i, owned, &w, status)) {
             if (w.failure) return std::unexpected(std::move(*w.failure));

@@ -248,8 +248,11 @@ RuleSet RuleSetBuilder::build() && {
 
 namespace {
 
-// Whether the expression matches text[start, end) whole.
+// Whether the expression matches text[start, end) whole. Asked of most
+// values a parse reports: a range that holds none of the texts every match
+// holds is refused before the engine is set up for it.
 bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, std::uint32_t end) {
+    if (!re.may_match(text.substr(0, end), start)) return false;
     const auto ends = re.match_ends_at(text.substr(0, end), start);
     return std::find(ends.begin(), ends.end(), end) != ends.end();
 }
