@@ -31,9 +31,10 @@ public:
             busy() = true;
             lists_ = &pooled();
         }
+        // A memory is cleared when its rule joins the passes: most rules
+        // never do in a given sentence.
         auto& memories = lists_->memories;
         if (memories.size() < count) memories.resize(count);
-        for (std::size_t i = 0; i < count; ++i) memories[i].reset();
         lists_->fresh.clear();
         lists_->live.clear();
     }
@@ -181,7 +182,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // in this sentence never joins them.
     std::vector<std::uint32_t>& live = lists.live();
     for (std::uint32_t i = 0; i < composition.size(); ++i) {
-        if (may_match_all(rules.composition_texts()[i], sentence)) live.push_back(i);
+        if (!may_match_all(rules.composition_texts()[i], sentence)) continue;
+        lists.memory(i).reset();
+        live.push_back(i);
     }
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when
