@@ -50,6 +50,35 @@ std::string words(std::size_t n) {
     return s;
 }
 
+// Ranges that overlap, directly or through others, are one piece; ranges
+// that only touch are not; pieces are numbered by their starts, whatever the
+// order of the list. An empty range joins the piece it lies inside, or
+// opens one by its place among the ranges of its start.
+TEST(SentencePieces, OverlappingRangesShareAPieceNumberedByStart) {
+    struct Case {
+        const char* what;
+        std::vector<ByteRange> ranges;
+        std::vector<std::uint32_t> pieces;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, 0},
+        {"apart, listed backwards", {{10, 12}, {0, 3}}, {1, 0}, 2},
+        {"touching", {{0, 3}, {3, 5}}, {0, 1}, 2},
+        {"chained through a long one", {{8, 9}, {0, 10}, {12, 14}, {2, 3}}, {0, 0, 1, 0}, 2},
+        {"same start", {{4, 6}, {4, 9}, {8, 10}, {10, 11}}, {0, 0, 0, 1}, 2},
+        {"inside a later-listed one", {{5, 6}, {2, 7}, {0, 1}}, {1, 1, 0}, 2},
+        {"empty inside", {{0, 4}, {2, 2}}, {0, 0}, 1},
+        {"empty at a start, before", {{3, 3}, {3, 5}}, {0, 1}, 2},
+        {"empty at a start, after", {{3, 5}, {3, 3}}, {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const SentencePieces p = sentence_pieces(c.ranges);
+        EXPECT_EQ(p.piece_of, c.pieces) << c.what;
+        EXPECT_EQ(p.count, c.count) << c.what;
+    }
+}
+
 TEST(ParseLoop, NoTerminalMatchGivesAnEmptyStash) {
     auto stash = apply_rules(staged_grammar(), "nothing to see");
     ASSERT_TRUE(stash);
