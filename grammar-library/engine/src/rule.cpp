@@ -382,12 +382,18 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
     const TimeChangingWords& list = *time_changing_words_;
     const std::uint32_t ahead = white_space_start(text, start);
     const std::uint32_t behind = skip_white_space(text, end);
-    const auto ascii_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto ascii_letter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     TimeWords found = TimeWords::None;
-    for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at <= behind && at < text.size(); ++at) {
-        const auto b = static_cast<unsigned char>(text[at]);
+    // Most bytes of the stretch start no word: the loop over them reads the
+    // byte and its entry only.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const bool* starts = list.starts.data();
+    const std::uint32_t last = std::min<std::uint32_t>(behind + 1, static_cast<std::uint32_t>(text.size()));
+    for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at < last; ++at) {
+        const unsigned char b = bytes[at];
+        if (!starts[b]) continue;
         // A word of letters does not start right after a letter.
-        if (!list.starts[b] || (at > 0 && ascii_letter(text[at - 1]) && ascii_letter(text[at]))) continue;
+        if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
         for (std::uint16_t k = list.first[b]; k < list.first[b + 1]; ++k) {
             const std::string& word = list.words[k];
             if (word.size() > text.size() - at || (word.size() > 1 && text[at + 1] != word[1]) ||
