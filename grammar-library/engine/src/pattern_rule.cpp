@@ -171,6 +171,8 @@ struct Step {
                           std::uint32_t from, std::uint32_t to, PositionList& passed);
     const void* pattern = nullptr;
     FindTexts find_texts = nullptr;
+    // A text pattern's expression.
+    const Regex* regex = nullptr;
     Keep keep = nullptr;
     std::uint8_t kind = 0;
 };
@@ -200,6 +202,7 @@ public:
                     s.pattern = &p;
                     if constexpr (is_text_pattern_v<P>) {
                         regexes_.push_back(&text_regex(p));
+                        s.regex = &text_regex(p);
                         s.find_texts = &PatternRule::find_texts<P>;
                         text_bits_ |= static_cast<std::uint8_t>(1u << i);
                     } else {
@@ -283,6 +286,7 @@ private:
     template <class P>
     bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     bool match_filter(std::size_t i, Walk& w) const;
+    bool followed_by_a_start(std::size_t i, const Walk& w) const;
 
     static void narrow_second_ends(Walk& w, std::uint64_t* set);
     void walk(std::size_t i, Walk& w, bool any_new) const;
@@ -308,7 +312,8 @@ private:
 // where a search costs a walk of the sentence: while one keeps no value, the
 // rule makes nothing and no text is searched (Continue). The text patterns
 // are searched next, in order, and the first without matches gives the
-// status (Exhausted). A later application finds each text pattern that had
+// status (Exhausted); in a parse, a text after a filter waits (Continue)
+// until a value of the filter is followed by a byte its matches start with. A later application finds each text pattern that had
 // matches as it did before, so it looks those up only where the filters
 // offer new values.
 GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
@@ -328,6 +333,12 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
     for (unsigned bits = text_bits_ & ~unsigned{deferred}; bits != 0; bits &= bits - 1) {
         const auto i = static_cast<std::uint32_t>(std::countr_zero(bits));
         const Step& s = steps_[i];
+        // A text after a filter is searched once a value of the filter is
+        // followed by a byte a match can start with: until then no match
+        // can continue a run, whatever the sentence holds elsewhere.
+        if (i > 0 && ((filter_bits_ >> (i - 1)) & 1) != 0 && !followed_by_a_start(i, w)) {
+            return ParsingStatus::Continue;
+        }
         ParsingStatus status = ParsingStatus::Continue;
         if (!s.find_texts(*this, s.pattern, i, owned, &w, status)) {
             if (w.failure) return std::unexpected(std::move(*w.failure));
@@ -457,6 +468,26 @@ bool PatternRule::match_filter(std::size_t i, Walk& w) const {
     if (passed.empty()) return false;
     w.lists[i] = {nullptr, passed.data(), passed.size(), s.kind, false, nullptr, w.ends_before(s.kind)};
     return true;
+}
+
+// Whether a value of filter list i - 1 ends where a match of text pattern i
+// may start: at its end or in the white space after it. Unknown (true)
+// outside a parse.
+bool PatternRule::followed_by_a_start(std::size_t i, const Walk& w) const {
+    const std::array<bool, 256>* starts = steps_[i].regex->start_bytes();
+    if (w.gaps == nullptr || starts == nullptr) return true;
+    const MatchList& previous = w.lists[i - 1];
+    const ByteRange* ranges = w.stash.ranges();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(w.sentence.data());
+    const auto size = static_cast<std::uint32_t>(w.sentence.size());
+    for (std::uint32_t k = 0; k < previous.size; ++k) {
+        const std::uint32_t end = ranges[previous.positions[k]].end;
+        const std::uint32_t last = w.gaps[end] == SentenceGaps::kInside ? end : w.gaps[end];
+        for (std::uint32_t at = end; at <= last && at < size; ++at) {
+            if ((*starts)[bytes[at]]) return true;
+        }
+    }
+    return false;
 }
 
 // The ends after which a match of the second list starts that the third
