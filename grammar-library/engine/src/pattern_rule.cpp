@@ -286,7 +286,7 @@ private:
     template <class P>
     bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     bool match_filter(std::size_t i, Walk& w) const;
-    bool followed_by_a_start(std::size_t i, const Walk& w) const;
+    bool followed_by_a_start(std::size_t i, Walk& w) const;
 
     static void narrow_second_ends(Walk& w, std::uint64_t* set);
     void walk(std::size_t i, Walk& w, bool any_new) const;
@@ -472,15 +472,21 @@ bool PatternRule::match_filter(std::size_t i, Walk& w) const {
 
 // Whether a value of filter list i - 1 ends where a match of text pattern i
 // may start: at its end or in the white space after it. Unknown (true)
-// outside a parse.
-bool PatternRule::followed_by_a_start(std::size_t i, const Walk& w) const {
+// outside a parse. The values an earlier application found followed by
+// no such byte are not looked at again.
+bool PatternRule::followed_by_a_start(std::size_t i, Walk& w) const {
     const std::array<bool, 256>* starts = steps_[i].regex->start_bytes();
     if (w.gaps == nullptr || starts == nullptr) return true;
     const MatchList& previous = w.lists[i - 1];
     const ByteRange* ranges = w.stash.ranges();
     const auto* bytes = reinterpret_cast<const unsigned char*>(w.sentence.data());
     const auto size = static_cast<std::uint32_t>(w.sentence.size());
-    for (std::uint32_t k = 0; k < previous.size; ++k) {
+    // The positions ascend: the values not looked at yet are the last ones.
+    std::uint32_t& unfollowed_until = w.memory.unfollowed_until[i];
+    const std::uint32_t until = ((w.memory.unfollowed >> i) & 1) != 0 ? unfollowed_until : 0;
+    unfollowed_until = static_cast<std::uint32_t>(w.stash.size());
+    w.memory.unfollowed |= static_cast<std::uint8_t>(1u << i);
+    for (std::uint32_t k = previous.size; k-- > 0 && previous.positions[k] >= until;) {
         const std::uint32_t end = ranges[previous.positions[k]].end;
         const std::uint32_t last = w.gaps[end] == SentenceGaps::kInside ? end : w.gaps[end];
         for (std::uint32_t at = end; at <= last && at < size; ++at) {
