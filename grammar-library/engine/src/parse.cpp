@@ -31,9 +31,10 @@ public:
             busy() = true;
             lists_ = &pooled();
         }
+        // A memory is cleared when its rule joins the passes: most rules
+        // never do in a given sentence.
         auto& memories = lists_->memories;
         if (memories.size() < count) memories.resize(count);
-        for (std::size_t i = 0; i < count; ++i) memories[i].reset();
         lists_->fresh.clear();
         lists_->live.clear();
     }
@@ -110,22 +111,53 @@ bool overlaps_any(const std::vector<ByteRange>& stretches, ByteRange r) {
 SentencePieces sentence_pieces(std::span<const ByteRange> ranges) {
     SentencePieces out;
     out.piece_of.resize(ranges.size());
-    std::vector<std::uint32_t> order(ranges.size());
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return ranges[a].start != ranges[b].start ? ranges[a].start < ranges[b].start : a < b;
-    });
-    std::uint32_t end = 0;
-    for (const std::uint32_t i : order) {
-        const ByteRange r = ranges[i];
-        if (out.count == 0 || r.start >= end) {
-            ++out.count;
-            end = r.end;
-        } else {
-            end = std::max(end, r.end);
-        }
-        out.piece_of[i] = out.count - 1;
+    std::uint32_t last = 0;
+    bool any_empty = false;
+    for (const ByteRange& r : ranges) {
+        last = std::max(last, r.end);
+        any_empty = any_empty || r.end <= r.start;
     }
+    if (any_empty) {
+        // An empty range opens a piece or joins one by its place among the
+        // ranges of its start: they are taken in the order of a sort by
+        // start, then by position in the list.
+        std::vector<std::uint32_t> order(ranges.size());
+        std::iota(order.begin(), order.end(), std::uint32_t{0});
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return ranges[a].start != ranges[b].start ? ranges[a].start < ranges[b].start : a < b;
+        });
+        std::uint32_t end = 0;
+        for (const std::uint32_t i : order) {
+            const ByteRange r = ranges[i];
+            if (out.count == 0 || r.start >= end) {
+                ++out.count;
+                end = r.end;
+            } else {
+                end = std::max(end, r.end);
+            }
+            out.piece_of[i] = out.count - 1;
+        }
+        return out;
+    }
+    // Asked after every parse: the furthest end reached from each start,
+    // read in the order of the offsets, finds the pieces without sorting
+    // the ranges. Each entry then holds the piece of its start.
+    thread_local std::vector<std::uint32_t> at_start;
+    at_start.assign(std::size_t{last} + 1, 0);
+    for (const ByteRange& r : ranges) at_start[r.start] = std::max(at_start[r.start], r.end);
+    std::uint32_t end = 0;
+    for (std::uint32_t offset = 0; offset <= last; ++offset) {
+        const std::uint32_t reach = at_start[offset];
+        if (reach == 0) continue;  // no range starts here (a range ends after its start)
+        if (out.count == 0 || offset >= end) {
+            ++out.count;
+            end = reach;
+        } else {
+            end = std::max(end, reach);
+        }
+        at_start[offset] = out.count - 1;
+    }
+    for (std::size_t i = 0; i < ranges.size(); ++i) out.piece_of[i] = at_start[ranges[i].start];
     return out;
 }
 
@@ -181,7 +213,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // in this sentence never joins them.
     std::vector<std::uint32_t>& live = lists.live();
     for (std::uint32_t i = 0; i < composition.size(); ++i) {
-        if (may_match_all(rules.composition_texts()[i], sentence)) live.push_back(i);
+        if (!may_match_all(rules.composition_texts()[i], sentence)) continue;
+        lists.memory(i).reset();
+        live.push_back(i);
     }
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <iterator>
 #include <utility>
 #include <variant>
@@ -170,6 +171,8 @@ struct Step {
                           std::uint32_t from, std::uint32_t to, PositionList& passed);
     const void* pattern = nullptr;
     FindTexts find_texts = nullptr;
+    // A text pattern's expression.
+    const Regex* regex = nullptr;
     Keep keep = nullptr;
     std::uint8_t kind = 0;
 };
@@ -199,9 +202,11 @@ public:
                     s.pattern = &p;
                     if constexpr (is_text_pattern_v<P>) {
                         regexes_.push_back(&text_regex(p));
+                        s.regex = &text_regex(p);
                         s.find_texts = &PatternRule::find_texts<P>;
                         text_bits_ |= static_cast<std::uint8_t>(1u << i);
                     } else {
+                        filter_bits_ |= static_cast<std::uint8_t>(1u << i);
                         kinds_ |= std::uint32_t{1} << P::kStashKind;
                         s.kind = P::kStashKind;
                         constexpr bool every_value_has_the_type = P::kKind != FilterKind::Integer;
@@ -281,6 +286,7 @@ private:
     template <class P>
     bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     bool match_filter(std::size_t i, Walk& w) const;
+    bool followed_by_a_start(std::size_t i, Walk& w) const;
 
     static void narrow_second_ends(Walk& w, std::uint64_t* set);
     void walk(std::size_t i, Walk& w, bool any_new) const;
@@ -295,17 +301,21 @@ private:
     std::array<std::uint32_t, kMaxPatterns> shared_{};
     std::uint32_t space_ = 0;
     std::uint32_t count_ = 0;
-    // Bit i: pattern i is a text pattern.
+    // Bit i: pattern i is a text pattern, or a filter.
     std::uint8_t text_bits_ = 0;
+    std::uint8_t filter_bits_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
 
-// Patterns are matched in order, and the first without matches gives the
-// status: a text pattern's own, Continue for a filter. A later application
-// finds each text pattern that had matches as it did before, so it tests
-// the filters first and looks those up only where the filters offer new
-// values.
+// The filters are tested first, as they cost a few loads per new value
+// where a search costs a walk of the sentence: while one keeps no value, the
+// rule makes nothing and no text is searched (Continue). The text patterns
+// are searched next, in order, and the first without matches gives the
+// status (Exhausted); in a parse, a text after a filter waits (Continue)
+// until a value of the filter is followed by a byte its matches start with. A later application finds each text pattern that had
+// matches as it did before, so it looks those up only where the filters
+// offer new values.
 GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
                                                      RuleMemory& memory, std::vector<ParsedNode>& made,
                                                      const ParseContext& context) const {
@@ -317,13 +327,18 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
     Walk w(stash, sentence, memory, made, context);
     const std::uint32_t n = count_;
     const std::uint8_t deferred = applied_before ? static_cast<std::uint8_t>(memory.texts_found & text_bits_) : 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (unsigned bits = filter_bits_; bits != 0; bits &= bits - 1) {
+        if (!match_filter(static_cast<std::size_t>(std::countr_zero(bits)), w)) return ParsingStatus::Continue;
+    }
+    for (unsigned bits = text_bits_ & ~unsigned{deferred}; bits != 0; bits &= bits - 1) {
+        const auto i = static_cast<std::uint32_t>(std::countr_zero(bits));
         const Step& s = steps_[i];
-        if (s.find_texts == nullptr) {
-            if (!match_filter(i, w)) return ParsingStatus::Continue;
-            continue;
+        // A text after a filter is searched once a value of the filter is
+        // followed by a byte a match can start with: until then no match
+        // can continue a run, whatever the sentence holds elsewhere.
+        if (i > 0 && ((filter_bits_ >> (i - 1)) & 1) != 0 && !followed_by_a_start(i, w)) {
+            return ParsingStatus::Continue;
         }
-        if ((deferred >> i) & 1) continue;
         ParsingStatus status = ParsingStatus::Continue;
         if (!s.find_texts(*this, s.pattern, i, owned, &w, status)) {
             if (w.failure) return std::unexpected(std::move(*w.failure));
@@ -453,6 +468,32 @@ bool PatternRule::match_filter(std::size_t i, Walk& w) const {
     if (passed.empty()) return false;
     w.lists[i] = {nullptr, passed.data(), passed.size(), s.kind, false, nullptr, w.ends_before(s.kind)};
     return true;
+}
+
+// Whether a value of filter list i - 1 ends where a match of text pattern i
+// may start: at its end or in the white space after it. Unknown (true)
+// outside a parse. The values an earlier application found followed by
+// no such byte are not looked at again.
+bool PatternRule::followed_by_a_start(std::size_t i, Walk& w) const {
+    const std::array<bool, 256>* starts = steps_[i].regex->start_bytes();
+    if (w.gaps == nullptr || starts == nullptr) return true;
+    const MatchList& previous = w.lists[i - 1];
+    const ByteRange* ranges = w.stash.ranges();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(w.sentence.data());
+    const auto size = static_cast<std::uint32_t>(w.sentence.size());
+    // The positions ascend: the values not looked at yet are the last ones.
+    std::uint32_t& unfollowed_until = w.memory.unfollowed_until[i];
+    const std::uint32_t until = ((w.memory.unfollowed >> i) & 1) != 0 ? unfollowed_until : 0;
+    unfollowed_until = static_cast<std::uint32_t>(w.stash.size());
+    w.memory.unfollowed |= static_cast<std::uint8_t>(1u << i);
+    for (std::uint32_t k = previous.size; k-- > 0 && previous.positions[k] >= until;) {
+        const std::uint32_t end = ranges[previous.positions[k]].end;
+        const std::uint32_t last = w.gaps[end] == SentenceGaps::kInside ? end : w.gaps[end];
+        for (std::uint32_t at = end; at <= last && at < size; ++at) {
+            if ((*starts)[bytes[at]]) return true;
+        }
+    }
+    return false;
 }
 
 // The ends after which a match of the second list starts that the third

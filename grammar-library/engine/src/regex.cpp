@@ -892,6 +892,10 @@ namespace {
 
 }  // namespace
 
+const std::array<bool, 256>* Regex::start_bytes() const noexcept {
+    return impl_->starts ? &*impl_->starts : nullptr;
+}
+
 bool Regex::may_match(std::string_view text, std::size_t from) const {
     // Asked of every expression of every rule in each parse: the lookup in
     // the scan is kept to a few loads, the rest out of line.

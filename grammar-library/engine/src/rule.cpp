@@ -211,6 +211,10 @@ struct TimeChangingWords {
     std::array<std::uint16_t, 257> first{};
     // Whether some word starts with byte b.
     std::array<bool, 256> starts{};
+    // Per word, its second byte (kOneByte for a word of one byte): most
+    // places a first byte is found at are turned away by it.
+    static constexpr std::uint16_t kOneByte = 0x100;
+    std::vector<std::uint16_t> second;
     std::uint32_t longest = 0;
 };
 
@@ -234,6 +238,9 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
         while (i < list->words.size() && static_cast<unsigned char>(list->words[i].front()) == b) ++i;
     }
     list->first[256] = static_cast<std::uint16_t>(i);
+    for (const std::string& w : list->words) {
+        list->second.push_back(w.size() > 1 ? static_cast<unsigned char>(w[1]) : TimeChangingWords::kOneByte);
+    }
     time_changing_words_ = std::move(list);
     return {};
 }
@@ -248,8 +255,11 @@ RuleSet RuleSetBuilder::build() && {
 
 namespace {
 
-// Whether the expression matches text[start, end) whole.
+// Whether the expression matches text[start, end) whole. Asked of most
+// values a parse reports: a range that holds none of the texts every match
+// holds is refused before the engine is set up for it.
 bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, std::uint32_t end) {
+    if (!re.may_match(text.substr(0, end), start)) return false;
     const auto ends = re.match_ends_at(text.substr(0, end), start);
     return std::find(ends.begin(), ends.end(), end) != ends.end();
 }
@@ -258,6 +268,12 @@ bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, 
 // space.
 std::uint32_t skip_white_space(std::string_view text, std::uint32_t at) {
     while (at < text.size()) {
+        // Most characters around a value are ASCII: no decoding.
+        if (const auto byte = static_cast<unsigned char>(text[at]); byte < 0x80) {
+            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
+            ++at;
+            continue;
+        }
         const Decoded d = decode_at(text, at);
         if (!is_white_space(d.cp)) break;
         at += d.len;
@@ -268,6 +284,11 @@ std::uint32_t skip_white_space(std::string_view text, std::uint32_t at) {
 // The offset where the white space that ends at `at` begins.
 std::uint32_t white_space_start(std::string_view text, std::uint32_t at) {
     while (at > 0) {
+        if (const auto byte = static_cast<unsigned char>(text[at - 1]); byte < 0x80) {
+            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
+            --at;
+            continue;
+        }
         std::uint32_t prev = at - 1;
         while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
         if (!is_white_space(decode_at(text, prev).cp)) break;
@@ -311,7 +332,10 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     if (!reading_cues_ || !reading_cues_->articles || end > text.size() || start >= end) return false;
     const std::uint32_t next = skip_white_space(text, end);
     if (next == end || next >= text.size()) return false;
-    return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
+    const auto byte = static_cast<unsigned char>(text[next]);
+    const bool word_after = byte < 0x80 ? (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'
+                                        : is_alphabetic(decode_at(text, next).cp);
+    return word_after && matches_whole(*reading_cues_->articles, text, start, end);
 }
 
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
@@ -379,16 +403,23 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
     const TimeChangingWords& list = *time_changing_words_;
     const std::uint32_t ahead = white_space_start(text, start);
     const std::uint32_t behind = skip_white_space(text, end);
-    const auto ascii_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto ascii_letter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     TimeWords found = TimeWords::None;
-    for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at <= behind && at < text.size(); ++at) {
-        const auto b = static_cast<unsigned char>(text[at]);
+    // Most bytes of the stretch start no word: the loop over them reads the
+    // byte and its entry only.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const bool* starts = list.starts.data();
+    const std::uint32_t last = std::min<std::uint32_t>(behind + 1, static_cast<std::uint32_t>(text.size()));
+    for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at < last; ++at) {
+        const unsigned char b = bytes[at];
+        if (!starts[b]) continue;
         // A word of letters does not start right after a letter.
-        if (!list.starts[b] || (at > 0 && ascii_letter(text[at - 1]) && ascii_letter(text[at]))) continue;
+        if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
         for (std::uint16_t k = list.first[b]; k < list.first[b + 1]; ++k) {
+            const std::uint16_t second = list.second[k];
+            if (second != TimeChangingWords::kOneByte && (at + 1 >= text.size() || bytes[at + 1] != second)) continue;
             const std::string& word = list.words[k];
-            if (word.size() > text.size() - at || (word.size() > 1 && text[at + 1] != word[1]) ||
-                std::memcmp(text.data() + at, word.data(), word.size()) != 0) {
+            if (word.size() > text.size() - at || std::memcmp(text.data() + at, word.data(), word.size()) != 0) {
                 continue;
             }
             const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};

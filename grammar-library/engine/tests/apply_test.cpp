@@ -65,7 +65,11 @@ TEST(Apply, RunsAreAdjacentSubMatchesInNestedOrder) {
     EXPECT_EQ(first.children[2].get(), stash.at(0).root_node.get());
 }
 
-TEST(Apply, StatusComesFromTheFirstPatternWithoutMatches) {
+// The filters are tested before any text is searched: while one keeps no
+// value the rule goes on (a later value may pass it), whatever the order of
+// its patterns; once they all keep one, a text pattern without matches
+// exhausts the rule.
+TEST(Apply, FiltersAreTestedBeforeTextsAndATextWithoutMatchesExhausts) {
     RuleSetBuilder b(kNoCheck, {});
     bool produced = false;
     auto prod = [&produced](const auto&, const auto&) -> GrammarResult<Dimension> {
@@ -75,13 +79,28 @@ TEST(Apply, StatusComesFromTheFirstPatternWithoutMatches) {
     ASSERT_TRUE(b.rule("text first").text("x").integer().produce(prod));
     ASSERT_TRUE(b.rule("filter first").integer().text("x").produce(prod));
     RuleSet set = std::move(b).build();
-    auto text_first = set.composition_rules()[0]->apply(Stash{}, "no match here");
-    ASSERT_TRUE(text_first);
-    EXPECT_EQ(text_first->status, ParsingStatus::Exhausted);
-    auto filter_first = set.composition_rules()[1]->apply(Stash{}, "x");
-    ASSERT_TRUE(filter_first);
-    EXPECT_EQ(filter_first->status, ParsingStatus::Continue);
-    EXPECT_TRUE(filter_first->nodes.empty());
+    Stash with_integer;
+    with_integer.push({Node::leaf(Sym{99}, {0, 1}), integer(5)});
+    struct Case {
+        std::size_t rule;
+        bool integer_in_stash;
+        const char* sentence;
+        ParsingStatus status;
+    };
+    const Case cases[] = {
+        {0, false, "no match here", ParsingStatus::Continue},
+        {0, false, "x", ParsingStatus::Continue},
+        {0, true, "5 no match here", ParsingStatus::Exhausted},
+        {1, false, "x", ParsingStatus::Continue},
+        {1, false, "no match here", ParsingStatus::Continue},
+        {1, true, "5 no match here", ParsingStatus::Exhausted},
+    };
+    for (const Case& c : cases) {
+        auto out = set.composition_rules()[c.rule]->apply(c.integer_in_stash ? with_integer : Stash{}, c.sentence);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->status, c.status) << c.rule << " " << c.sentence;
+        EXPECT_TRUE(out->nodes.empty()) << c.rule << " " << c.sentence;
+    }
     EXPECT_FALSE(produced);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +49,35 @@ std::string words(std::size_t n) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s += i ? " x" : "x";
     return s;
+}
+
+// Ranges that overlap, directly or through others, are one piece; ranges
+// that only touch are not; pieces are numbered by their starts, whatever the
+// order of the list. An empty range joins the piece it lies inside, or
+// opens one by its place among the ranges of its start.
+TEST(SentencePieces, OverlappingRangesShareAPieceNumberedByStart) {
+    struct Case {
+        const char* what;
+        std::vector<ByteRange> ranges;
+        std::vector<std::uint32_t> pieces;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, 0},
+        {"apart, listed backwards", {{10, 12}, {0, 3}}, {1, 0}, 2},
+        {"touching", {{0, 3}, {3, 5}}, {0, 1}, 2},
+        {"chained through a long one", {{8, 9}, {0, 10}, {12, 14}, {2, 3}}, {0, 0, 1, 0}, 2},
+        {"same start", {{4, 6}, {4, 9}, {8, 10}, {10, 11}}, {0, 0, 0, 1}, 2},
+        {"inside a later-listed one", {{5, 6}, {2, 7}, {0, 1}}, {1, 1, 0}, 2},
+        {"empty inside", {{0, 4}, {2, 2}}, {0, 0}, 1},
+        {"empty at a start, before", {{3, 3}, {3, 5}}, {0, 1}, 2},
+        {"empty at a start, after", {{3, 5}, {3, 3}}, {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const SentencePieces p = sentence_pieces(c.ranges);
+        EXPECT_EQ(p.piece_of, c.pieces) << c.what;
+        EXPECT_EQ(p.count, c.count) << c.what;
+    }
 }
 
 TEST(ParseLoop, NoTerminalMatchGivesAnEmptyStash) {
@@ -298,6 +328,46 @@ TEST(ParseLoop, LongListsThatGrowBetweenPassesOfferEveryAdjacentPairOnce) {
 
 // Matches are adjacent across any white space of the sentence, of one byte
 // or of several, and across nothing else; a run of three needs both gaps.
+// A text after a filter is looked for once a value of the filter is
+// followed by a byte its matches start with: a "y" elsewhere in the sentence
+// does not make the rule search, and a value of a later pass that a "y"
+// follows still makes its run.
+TEST(ParseLoop, ATextAfterAFilterIsFoundOnceAValueEndsBeforeIt) {
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("digit").text(R"(\d)").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+        return integer(m.whole()[0] - '0');
+    }));
+    ASSERT_TRUE(b.rule("<n> z").integer().text("z").produce(
+        [](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+            return integer(n->value + 100);
+        }));
+    ASSERT_TRUE(b.rule("<n> y").integer().text("y").produce(
+        [](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+            return Dimension(OrdinalNumber{.value = n->value});
+        }));
+    const RuleSet set = std::move(b).build();
+    struct Case {
+        std::string_view sentence;
+        std::vector<std::int64_t> before_y;
+    };
+    const Case cases[] = {
+        {"y 5 6 y", {6}},
+        {"y 5 6 z y", {106}},
+        {"y 5 6 z", {}},
+        {"5 y 6 z y y", {5, 106}},
+    };
+    for (const Case& c : cases) {
+        auto stash = apply_rules(set, c.sentence);
+        ASSERT_TRUE(stash) << c.sentence;
+        std::vector<std::int64_t> before_y;
+        for (const auto& v : stash->values()) {
+            if (const auto* o = v.value.get_if<OrdinalNumber>()) before_y.push_back(o->value);
+        }
+        std::sort(before_y.begin(), before_y.end());
+        EXPECT_EQ(before_y, c.before_y) << c.sentence;
+    }
+}
+
 TEST(ParseLoop, RunsJoinAcrossWhiteSpaceOnly) {
     RuleSetBuilder b(kDetailed, {});
     ASSERT_TRUE(b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));

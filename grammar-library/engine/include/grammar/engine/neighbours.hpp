@@ -15,22 +15,31 @@ inline bool is_one_of(std::string_view word, std::span<const std::string_view> w
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// Asked around most values a rule reads: plain loops over the bytes, where
+// the searches of a string view test each byte against a set by a call.
+inline bool is_space_or_tab(char c) noexcept { return c == ' ' || c == '\t'; }
+
 // The word that ends before `offset`, past spaces and tabs; empty when none.
 inline std::string_view word_before(std::string_view sentence, std::size_t offset) {
-    const std::string_view before = sentence.substr(0, offset);
-    const std::size_t end = before.find_last_not_of(" \t");
-    if (end == std::string_view::npos) return {};
-    const std::string_view head = before.substr(0, end + 1);
-    const std::size_t space = head.find_last_of(" \t");
-    return space == std::string_view::npos ? head : head.substr(space + 1);
+    std::size_t end = std::min(offset, sentence.size());
+    while (end > 0 && is_space_or_tab(sentence[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !is_space_or_tab(sentence[start - 1])) --start;
+    return sentence.substr(start, end - start);
 }
 
 // The word that starts after `offset`, past spaces and tabs, up to the next
 // space or punctuation mark; empty when none.
 inline std::string_view word_after(std::string_view sentence, std::size_t offset) {
-    std::string_view after = sentence.substr(std::min(offset, sentence.size()));
-    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
-    return after.substr(0, after.find_first_of(" \t,.;:!?"));
+    std::size_t start = std::min(offset, sentence.size());
+    while (start < sentence.size() && is_space_or_tab(sentence[start])) ++start;
+    std::size_t end = start;
+    while (end < sentence.size()) {
+        const char c = sentence[end];
+        if (is_space_or_tab(c) || c == ',' || c == '.' || c == ';' || c == ':' || c == '!' || c == '?') break;
+        ++end;
+    }
+    return sentence.substr(start, end - start);
 }
 
 // True when the words before `offset`, past spaces and tabs, end with one of

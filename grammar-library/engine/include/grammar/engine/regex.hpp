@@ -5,6 +5,7 @@
 // platform offers it. A compiled expression is shared read-only between
 // threads; match scratch space is kept per thread.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,10 @@ public:
     // False when no match can lie in text[from..]: the text holds none of
     // the required texts there. True tells nothing.
     bool may_match(std::string_view text, std::size_t from = 0) const;
+    // By byte, whether a match can start with it, when that is known (the
+    // expression matches no empty text); null when a match may start with
+    // any byte.
+    const std::array<bool, 256>* start_bytes() const noexcept;
 
     // The leftmost-first match in text[from..], its ranges relative to the
     // start of `text`. "^" and "$" bind to the ends of `text`.

@@ -68,11 +68,17 @@ struct RuleMemory {
     // sentence does not change, so a later application looks such a pattern
     // up only once its filters have offered something new.
     std::uint8_t texts_found = 0;
+    // Per text pattern after a filter, not searched yet: the values of the
+    // filter at positions below this one are followed by no byte a match of
+    // the text starts with. Read where bit i of `unfollowed` is set.
+    std::array<std::uint32_t, kPatterns> unfollowed_until{};
+    std::uint8_t unfollowed = 0;
 
     void reset() noexcept {
         applied = false;
         seen_until = 0;
         texts_found = 0;
+        unfollowed = 0;
         tested.fill(0);
         for (std::size_t i = 0; filled != 0; ++i, filled >>= 1) {
             if ((filled & 1) != 0) passed[i].clear();

@@ -188,21 +188,22 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .produce([](const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
                       const std::size_t start = n.byte_range().start;
                       const std::size_t end = n.byte_range().end;
-                      if ((end < sentence.size() && std::string_view(":.,/h").find(sentence[end]) != std::string_view::npos) ||
-                          (start > 0 && std::string_view(":.,/-").find(sentence[start - 1]) != std::string_view::npos)) {
+                      const auto joins = [](char c) { return c == ':' || c == '.' || c == ',' || c == '/'; };
+                      if ((end < sentence.size() && (joins(sentence[end]) || sentence[end] == 'h')) ||
+                          (start > 0 && (joins(sentence[start - 1]) || sentence[start - 1] == '-'))) {
                           return std::unexpected(rule_error());
                       }
                       VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
                       return Dimension(never_alone(*hour.get_if<TimeValue>()));
                   }));
-    const auto latent = [](const TimeValue& t) { return t.latent; };
     // "às 20 para as 8" counts minutes before an hour, which no rule reads:
-    // no 20:00.
+    // no 20:00. The filter is the one of the rules below, so that a parse
+    // tests its time values once for all three; only a latent hour is taken.
     VOKRA_TRY(b.rule("at <hour>")
                   .text("às|à")
-                  .time(pred::is_hour, latent)
+                  .time(pred::is_hour)
                   .produce([](const Text& at, const Time& h, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (is_one_of(word_after(sentence, h.byte_range().end), kMinutesBefore)) {
+                      if (!h->latent || is_one_of(word_after(sentence, h.byte_range().end), kMinutesBefore)) {
                           return std::unexpected(rule_error());
                       }
                       return produce::time_not_latent(at, h);
