@@ -163,6 +163,15 @@ TEST(VokraAsrProgram, SpokenCommandCapturedWithItsWordsAndTokens) {
     const auto speech = vokra::testing::speak(command);
     audio.insert(audio.end(), speech.begin(), speech.end());
     audio.resize(audio.size() + 24000);
+    // A microphone never gives exact zeros: over digital silence the words
+    // the recogniser finds still depend on where its 10 ms frames fall,
+    // which here is where the session happened to start. The road is
+    // tested with room-like audio, a quarter of the samples one unit up.
+    std::uint32_t noise = 1;
+    for (auto& sample : audio) {
+        noise = noise * 1664525u + 1013904223u;
+        if ((noise >> 30) == 0 && sample < 32767) ++sample;
+    }
     vokra::testing::write_wav(dir / "command.wav", audio, 16000);
 
     const RoadResult r = run_road(dir, false, read_file(dir / "command.wav"), /*after_session=*/true);
