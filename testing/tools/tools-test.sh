@@ -36,11 +36,13 @@ done
 # (it would hang here if it were read: the pipe stays open until the holder is
 # stopped, right after; a pipeline from the holder would wait its whole life).
 coproc holder { exec sleep 60; }
+# Bash unsets holder_PID once the holder is reaped: keep the number now.
+holder_pid=$holder_PID
 timeout 30 "$debug" --extract --language en --reference 2026-12-16T09:30:00 "pay 22 dollars" \
   <&"${holder[0]}" > "$work/out" 2> "$work/err"
 status=$?
-kill "$holder_PID" 2>/dev/null
-wait "$holder_PID" 2>/dev/null
+kill "$holder_pid" 2>/dev/null
+wait "$holder_pid" 2>/dev/null
 if [ $status -ne 0 ] || [ "$(wc -l < "$work/out")" -ne 1 ] || ! grep -q '"value"' "$work/out"; then
   echo "FAIL: grammar-debug --extract with a sentence (status $status): $(cat "$work/out" "$work/err")" >&2; fail=1
 fi
