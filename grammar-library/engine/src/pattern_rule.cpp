@@ -301,7 +301,7 @@ private:
     std::array<std::uint32_t, kMaxPatterns> shared_{};
     std::uint32_t space_ = 0;
     std::uint32_t count_ = 0;
-    // Bit i: pattern i is a text pattern, or a filter.
+    // Bit i: pattern i is a text pattern (text_bits_), a filter (filter_bits_).
     std::uint8_t text_bits_ = 0;
     std::uint8_t filter_bits_ = 0;
     std::uint32_t kinds_ = 0;
@@ -313,9 +313,9 @@ private:
 // rule makes nothing and no text is searched (Continue). The text patterns
 // are searched next, in order, and the first without matches gives the
 // status (Exhausted); in a parse, a text after a filter waits (Continue)
-// until a value of the filter is followed by a byte its matches start with. A later application finds each text pattern that had
-// matches as it did before, so it looks those up only where the filters
-// offer new values.
+// until a value of the filter is followed by a byte its matches start
+// with. A later application finds each text pattern that had matches as it
+// did before, so it looks those up only where the filters offer new values.
 GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::string_view sentence,
                                                      RuleMemory& memory, std::vector<ParsedNode>& made,
                                                      const ParseContext& context) const {
