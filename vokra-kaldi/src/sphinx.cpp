@@ -33,6 +33,10 @@ namespace vokra_kaldi::sphinx {
 namespace {
 
 constexpr std::size_t kBlock = 160;  // 10 ms at 16 kHz: one frame of the recogniser
+// Exact zeros for this long fill every sample the front end still holds for
+// its next frame (a 25.6 ms window) and the unfinished block: digital
+// silence, not a quiet room, which never gives more than a few zeros in a row.
+constexpr std::size_t kDigitalSilence = 4 * kBlock;
 constexpr double kBlockSeconds = 0.01;
 // The voice detector declares the end of speech after this many silent
 // frames; trailing silence is counted from the last voiced frame.
@@ -864,6 +868,7 @@ void Decoder::start() {
     end_utterance();
     finalized_ = false;
     pending_.clear();
+    zeros_ = 0;
     blocks_ = 0;
     heard_ = false;
     in_speech_ = false;
@@ -1028,7 +1033,19 @@ int Decoder::decode(const float* samples, std::size_t count, bool endpointing, d
     for (std::size_t i = 0; i < count; ++i) {
         const float v = samples[i];
         const float clamped = std::isnan(v) ? 0.0f : std::min(32767.0f, std::max(-32768.0f, std::nearbyint(v)));
-        pending_.push_back(static_cast<int16_t>(clamped));
+        const auto sample = static_cast<int16_t>(clamped);
+        if (sample != 0 && zeros_ >= kDigitalSilence) {
+            // A sound after digital silence starts a block: the zeros of the
+            // unfinished block go (under 10 ms, and every frame over them is
+            // the same), so that the frames fall on the sound where the audio
+            // puts them, not where the session happened to start. Over exact
+            // zeros the features sit at their floor and the search is close
+            // enough between its paths that a few milliseconds of shift
+            // changed the words.
+            pending_.clear();
+        }
+        zeros_ = sample == 0 ? zeros_ + 1 : 0;
+        pending_.push_back(sample);
         if (pending_.size() < kBlock) continue;
         process_block(pending_.data());
         pending_.clear();

@@ -79,6 +79,7 @@ private:
     bool started_ = false;
     bool finalized_ = false;
     std::vector<int16_t> pending_;  // samples of an incomplete block
+    std::size_t zeros_ = 0;         // exact zeros in a row, the last samples fed
     int64_t blocks_ = 0;            // 10 ms blocks fed
     bool heard_ = false;            // the voice detector ever heard speech
     bool in_speech_ = false;
