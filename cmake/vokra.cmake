@@ -94,6 +94,9 @@ function(vokra_tests component)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(VOKRA_UNITY_TESTS)
+    set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
+  endif()
   # No precompiled header here: one of GoogleTest's header and the standard
   # headers made every test's compile dearer, not cheaper (half as much CPU
   # again in the sanitizer tree, a third in Release), and the compiler cache

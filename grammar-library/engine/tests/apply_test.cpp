@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/rule.hpp"
@@ -8,13 +9,8 @@
 namespace grammar {
 namespace {
 
-const BoundaryList kNoCheck = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
-
-Dimension integer(std::int64_t v) {
-    IntegerValue i;
-    i.value = v;
-    return Dimension(i);
-}
+using engine_test::integer;
+using engine_test::kNoCheck;
 
 // Digits as integers, letters as ordinals: two kinds the filters can tell apart.
 GrammarResult<void> add_terminals(RuleSetBuilder& b) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/rule.hpp"
@@ -18,13 +19,8 @@
 namespace grammar {
 namespace {
 
-const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
-
-Dimension integer(std::int64_t v) {
-    IntegerValue i;
-    i.value = v;
-    return Dimension(i);
-}
+using engine_test::integer;
+using engine_test::kDetailed;
 
 auto plus_one = [](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> { return integer(n->value + 1); };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
@@ -15,7 +16,7 @@
 namespace grammar {
 namespace {
 
-const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+using engine_test::kDetailed;
 
 constexpr produce::Currency kCurrencies[] = {
     {"EUR", "euros?|€", "EUR"},
@@ -27,7 +28,7 @@ constexpr NumberWord kOrdinals[] = {{"first", 1}, {"second", 2}, {"hundredth", 1
 
 // A small grammar made only of the shared productions, with German-style
 // separators ("1.234,5").
-RuleSet kit_grammar() {
+RuleSet quantity_kit_grammar() {
     RuleSetBuilder b(kDetailed, {});
     const auto add = [](GrammarResult<void> r) { EXPECT_TRUE(r) << (r ? "" : r.error().display()); };
     add(b.rule("integer (numeric)").text(R"((\d{1,18}))").produce(produce::digits_alone));
@@ -82,16 +83,16 @@ RuleSet kit_grammar() {
     return std::move(b).build();
 }
 
-const RuleSet& grammar() {
-    static const RuleSet rules = kit_grammar();
+const RuleSet& quantity_grammar() {
+    static const RuleSet rules = quantity_kit_grammar();
     return rules;
 }
 
 // "span = value" texts of the stash values of a sentence, resolved (none
 // of them depends on the moment).
-std::vector<std::string> readings(std::string_view sentence) {
+std::vector<std::string> quantity_readings(std::string_view sentence) {
     static const TimeContext context = *TimeContext::around(*Moment::from_instant(0, 0, TimeZone::utc()));
-    return testing::stash_readings(grammar(), sentence, context);
+    return testing::stash_readings(quantity_grammar(), sentence, context);
 }
 
 TEST(SharedProductions, ReadWhatTheLanguagesShare) {
@@ -171,7 +172,7 @@ TEST(SharedProductions, ReadWhatTheLanguagesShare) {
         {"12,5 percent", {"12,5 percent = Percentage(12.5)"}, {}},
     };
     for (const Case& c : cases) {
-        const auto got = readings(c.sentence);
+        const auto got = quantity_readings(c.sentence);
         for (const auto& w : c.wanted) {
             EXPECT_NE(std::find(got.begin(), got.end(), w), got.end())
                 << c.sentence << ": wanted " << w << "; got " << ::testing::PrintToString(got);

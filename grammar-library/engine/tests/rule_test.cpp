@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/registry.hpp"
@@ -11,14 +12,9 @@
 namespace grammar {
 namespace {
 
-const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
-const BoundaryList kNoCheck = {{BoundaryClass::NoCheck, BoundaryMode::ClassChange}};
-
-Dimension integer(std::int64_t v) {
-    IntegerValue i;
-    i.value = v;
-    return Dimension(i);
-}
+using engine_test::integer;
+using engine_test::kDetailed;
+using engine_test::kNoCheck;
 
 ParsedNode stash_value(Sym sym, ByteRange r, Dimension v) { return {Node::leaf(sym, r), std::move(v)}; }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine_support.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/rule.hpp"
@@ -18,7 +19,7 @@
 namespace grammar {
 namespace {
 
-const BoundaryList kDetailed = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+using engine_test::kDetailed;
 
 // Wednesday 10 January 2024 and Friday 10 January 2025, 08:00 UTC; and
 // 13:00 on the first.
@@ -29,7 +30,7 @@ constexpr std::int64_t k2025 = 1736496000;
 constexpr YearlyDay kThanksgiving = nth_weekday_of_month(kThursday, 3, 11);
 
 // A small grammar of the date-and-time kit alone.
-RuleSet kit_grammar() {
+RuleSet time_kit_grammar() {
     RuleSetBuilder b(kDetailed, {});
     const auto add = [](GrammarResult<void> r) { EXPECT_TRUE(r) << (r ? "" : r.error().display()); };
     add(b.rule("ordinal (digits)").text(R"((\d)(?:st|nd|rd|th))").produce(produce::digit_ordinal));
@@ -145,16 +146,16 @@ RuleSet kit_grammar() {
     return std::move(b).build();
 }
 
-const RuleSet& grammar() {
-    static const RuleSet rules = kit_grammar();
+const RuleSet& time_grammar() {
+    static const RuleSet rules = time_kit_grammar();
     return rules;
 }
 
 // "span = value" texts of the stash values of a sentence, resolved at a
 // moment.
-std::vector<std::string> readings(std::string_view sentence, std::int64_t at) {
+std::vector<std::string> time_readings(std::string_view sentence, std::int64_t at) {
     const TimeContext context = *TimeContext::around(*Moment::from_instant(at, 0, TimeZone::utc()));
-    return testing::stash_readings(grammar(), sentence, context);
+    return testing::stash_readings(time_grammar(), sentence, context);
 }
 
 std::string day(const char* date) { return std::string("Time(") + date + " 00:00:00 +00:00, Day, Exact, latent: false)"; }
@@ -162,22 +163,22 @@ std::string minute(const char* date_time) {
     return std::string("Time(") + date_time + ":00 +00:00, Minute, Exact, latent: false)";
 }
 
-struct Case {
+struct TimeReadingCase {
     const char* sentence;
     std::int64_t at;
     std::string wanted;
 };
 
-void expect_readings(std::span<const Case> cases) {
-    for (const Case& c : cases) {
-        const auto got = readings(c.sentence, c.at);
+void expect_readings(std::span<const TimeReadingCase> cases) {
+    for (const TimeReadingCase& c : cases) {
+        const auto got = time_readings(c.sentence, c.at);
         EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end())
             << c.sentence << ": wanted " << c.wanted << "; got " << ::testing::PrintToString(got);
     }
 }
 
 TEST(TimeProductions, YearlyDaysFallOnTheirDateOfEachYear) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         // Easter Sunday was 31 March 2024 and is 20 April 2025.
         {"easter", k2024, "easter = " + day("2024-03-31")},
         {"easter", k2025, "easter = " + day("2025-04-20")},
@@ -215,7 +216,7 @@ TEST(TimeProductions, YearlyDaysKeepTheirFormUnlessMadeHolidays) {
         EXPECT_EQ(v->form.kind(), c.form);
     }
     for (const char* sentence : {"easter", "good friday"}) {
-        auto stash = apply_rules(grammar(), sentence);
+        auto stash = apply_rules(time_grammar(), sentence);
         ASSERT_TRUE(stash);
         ASSERT_EQ(stash->values().size(), 1u) << sentence;
         const auto* t = stash->values()[0].value.get_if<TimeValue>();
@@ -225,7 +226,7 @@ TEST(TimeProductions, YearlyDaysKeepTheirFormUnlessMadeHolidays) {
 }
 
 TEST(TimeProductions, DaysOfTheMonthOpenAtATimeAndHeldToAYear) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"after the 15", k2024, "after the 15 = After(2024-01-15 00:00:00 +00:00, Exact, latent: false)"},
         {"the 15 at 9 o'clock", k2024, "the 15 at 9 o'clock = Time(2024-01-15 09:00:00 +00:00, Hour, Exact, latent: false)"},
         // The span of two days of the month is held to the year once.
@@ -235,7 +236,7 @@ TEST(TimeProductions, DaysOfTheMonthOpenAtATimeAndHeldToAYear) {
     };
     expect_readings(cases);
     // A month comes back once a year: no second end of a span held to a year.
-    for (const auto& r : readings("from the 15 to july 2025", k2024)) {
+    for (const auto& r : time_readings("from the 15 to july 2025", k2024)) {
         EXPECT_FALSE(r.starts_with("from the 15 to july 2025 = ")) << r;
     }
 }
@@ -248,7 +249,7 @@ TEST(TimeProductions, ClockReadsTheHoursItSaysOnTheTwelveHourClock) {
     EXPECT_FALSE(kTwentyFourHourClock.is_12_hour(0));
     // At 08:00, a 12-hour 7:15 is the coming evening; a 24-hour one the next
     // morning.
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"7:15", k2024, "7:15 = " + minute("2024-01-10 19:15")},
         {"7h15", k2024, "7h15 = " + minute("2024-01-11 07:15")},
         {"12:30", k2024, "12:30 = " + minute("2024-01-10 12:30")},
@@ -264,7 +265,7 @@ TEST(TimeProductions, ClockReadsTheHoursItSaysOnTheTwelveHourClock) {
 // A written half of the day re-reads 24-hour digits on the 12-hour clock;
 // a word that narrows a day gives its hours on that day.
 TEST(TimeProductions, WrittenHalvesOfTheDayAndTheHoursOfADay) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"7h15 p.m.", k2024, "7h15 p.m. = " + minute("2024-01-10 19:15")},
         {"7h15 a.m.", k2024, "7h15 a.m. = " + minute("2024-01-11 07:15")},
         {"7:15 p.m.", k2024, "7:15 p.m. = " + minute("2024-01-10 19:15")},
@@ -275,11 +276,11 @@ TEST(TimeProductions, WrittenHalvesOfTheDayAndTheHoursOfADay) {
     };
     expect_readings(cases);
     // A bare number is no day to narrow.
-    for (const auto& r : readings("end of 3", k2024)) EXPECT_FALSE(r.starts_with("end of")) << r;
+    for (const auto& r : time_readings("end of 3", k2024)) EXPECT_FALSE(r.starts_with("end of")) << r;
 }
 
 TEST(TimeProductions, MinutesCountFromTheirHour) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"quarter to noon", k2024, "quarter to noon = " + minute("2024-01-10 11:45")},
         {"quarter past noon", k2024, "quarter past noon = " + minute("2024-01-10 12:15")},
         {"half 9 o'clock", k2024, "half 9 o'clock = " + minute("2024-01-10 09:30")},
@@ -294,7 +295,7 @@ TEST(TimeProductions, MinutesCountFromTheirHour) {
 TEST(TimeProductions, TimesOfDaySpanOnOneClock) {
     // At 08:00 "3 o'clock" alone is 15:00; paired with "17h00" it is read on
     // the 24-hour clock.
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"from 3 o'clock to 17h00", k2024,
          "from 3 o'clock to 17h00 = Between(2024-01-10 03:00:00 +00:00, 2024-01-10 17:00:00 +00:00, Exact, "
          "latent: false)"},
@@ -305,7 +306,7 @@ TEST(TimeProductions, TimesOfDaySpanOnOneClock) {
 
 TEST(TimeProductions, TheNightOfADayStartsOnItsEvening) {
     // Intersected with the day the night would be its small hours.
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"tomorrow night", k2024,
          "tomorrow night = Between(2024-01-11 18:00:00 +00:00, 2024-01-12 05:00:00 +00:00, Exact, latent: false)"},
     };
@@ -313,7 +314,7 @@ TEST(TimeProductions, TheNightOfADayStartsOnItsEvening) {
 }
 
 TEST(TimeProductions, AfterADayOrMonthStartsAtItsEndAndAfterAnHourAtTheHour) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"after july", k2024, "after july = After(2024-08-01 00:00:00 +00:00, Exact, latent: false)"},
         {"after tomorrow", k2024, "after tomorrow = After(2024-01-12 00:00:00 +00:00, Exact, latent: false)"},
         {"after 3 o'clock", k2024, "after 3 o'clock = After(2024-01-10 15:00:00 +00:00, Exact, latent: false)"},
@@ -322,7 +323,7 @@ TEST(TimeProductions, AfterADayOrMonthStartsAtItsEndAndAfterAnHourAtTheHour) {
 }
 
 TEST(TimeProductions, AClosedRangeOfMonthsHoldsItsLastMonth) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"july until september", k2024,
          "july until september = Between(2024-07-01 00:00:00 +00:00, 2024-10-01 00:00:00 +00:00, Exact, latent: false)"},
         // Hours keep an open end.
@@ -335,7 +336,7 @@ TEST(TimeProductions, AClosedRangeOfMonthsHoldsItsLastMonth) {
 
 TEST(TimeProductions, WeekEndsOfAMonthRunFromFridayEveningToMonday) {
     // July 2024 starts on a Monday and ends on a Wednesday.
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"1st week-end of july", k2024,
          "1st week-end of july = Between(2024-07-05 18:00:00 +00:00, 2024-07-08 00:00:00 +00:00, Exact, "
          "latent: false)"},
@@ -351,7 +352,7 @@ TEST(TimeProductions, PartsOfMonthsAndWeeksKeepTheirLastDayWhole) {
     const auto between = [](const char* from, const char* to) {
         return std::string("Between(") + from + " 00:00:00 +00:00, " + to + " 00:00:00 +00:00, Exact, latent: false)";
     };
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"beginning of february", k2024, "beginning of february = " + between("2024-02-01", "2024-02-06")},
         // The last day of the month, whatever its number.
         {"end of february", k2024, "end of february = " + between("2024-02-25", "2024-03-01")},
@@ -372,7 +373,7 @@ TEST(TimeProductions, PartsOfMonthsAndWeeksKeepTheirLastDayWhole) {
 }
 
 TEST(TimeProductions, HoursOfAnotherDayAndLatentDigits) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         {"tomorrow morning", k2024,
          "tomorrow morning = Between(2024-01-11 04:00:00 +00:00, 2024-01-11 12:00:00 +00:00, Exact, latent: false)"},
         // Four digits on the 24-hour clock: 07:15 has passed at 08:00.
@@ -408,7 +409,7 @@ TEST(TimeProductions, HourFractionsAreWholeHoursPlusTheFraction) {
 }
 
 TEST(TimeProductions, ArgumentOrdersOfTheDayAndCycleProductions) {
-    const Case cases[] = {
+    const TimeReadingCase cases[] = {
         // The minutes before an hour keep the hour's clock: at 13:00 noon's
         // half hour before is the next morning's 11:30, not tonight's.
         {"halb noon", k2024_1pm, "halb noon = " + minute("2024-01-11 11:30")},
@@ -423,7 +424,7 @@ TEST(TimeProductions, ArgumentOrdersOfTheDayAndCycleProductions) {
 
 TEST(TimeProductions, PartsOfTheYearAndValuesNeverReportedAlone) {
     const auto only_value = [](std::string_view sentence) {
-        auto stash = apply_rules(grammar(), sentence);
+        auto stash = apply_rules(time_grammar(), sentence);
         EXPECT_TRUE(stash);
         EXPECT_EQ(stash->values().size(), 1u) << sentence;
         return *stash->values()[0].value.get_if<TimeValue>();

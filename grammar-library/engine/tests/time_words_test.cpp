@@ -10,7 +10,7 @@ namespace {
 
 using TimeWords = RuleSet::TimeWords;
 
-struct Case {
+struct WordPlaceCase {
     const char* text;
     std::uint32_t start, end;
     TimeWords where;
@@ -18,12 +18,12 @@ struct Case {
 
 // The place of each case's range against the words, in the words of a
 // language that writes spaces.
-void expect_places(std::span<const std::string_view> words, std::span<const Case> cases) {
+void expect_places(std::span<const std::string_view> words, std::span<const WordPlaceCase> cases) {
     const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     RuleSetBuilder b(words_whole, words_whole);
     ASSERT_TRUE(b.set_time_changing_words(words));
     const RuleSet rules = std::move(b).build();
-    for (const Case& c : cases) {
+    for (const WordPlaceCase& c : cases) {
         EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)
             << c.text << " [" << c.start << ", " << c.end << ")";
     }
@@ -34,7 +34,7 @@ void expect_places(std::span<const std::string_view> words, std::span<const Case
 TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
     // "nacht" starts "nachts" and is listed first: each is still found whole.
     constexpr std::string_view kWords[] = {"nacht", "nachts", "heute morgen", "p.m."};
-    const Case cases[] = {
+    const WordPlaceCase cases[] = {
         {"12 uhr nachts", 0, 6, TimeWords::Unread},
         {"12 uhr nachts", 0, 13, TimeWords::Read},
         {"12 uhr nacht", 0, 6, TimeWords::Unread},
@@ -59,7 +59,7 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
 // are each found where they lie.
 TEST(TimeChangingWords, WordsOfOneFirstByteAndBeyondAscii) {
     constexpr std::string_view kWords[] = {"mais tarde", "mais cedo", "à noite", "am", "ao fim do dia"};
-    const Case cases[] = {
+    const WordPlaceCase cases[] = {
         {"hoje mais tarde", 0, 4, TimeWords::Unread},
         {"mais cedo hoje", 10, 14, TimeWords::Unread},
         {"ontem à noite", 0, 5, TimeWords::Unread},

@@ -7,8 +7,8 @@
 namespace grammar {
 namespace {
 
-NumberPayload integer(std::int64_t v, std::optional<std::uint8_t> grain = std::nullopt,
-                      std::optional<bool> combination = std::nullopt) {
+NumberPayload integer_payload(std::int64_t v, std::optional<std::uint8_t> grain = std::nullopt,
+                              std::optional<bool> combination = std::nullopt) {
     IntegerValue i;
     i.value = v;
     i.grain = grain;
@@ -29,12 +29,12 @@ TEST(ComposeNumbers, MagnitudeLimitsAndSigns) {
         std::optional<std::uint8_t> grain;
     };
     const Case cases[] = {
-        {"20 + 5", integer(20, 1), integer(5), 25, std::nullopt},
-        {"100 + 20 keeps the second grain", integer(100, 2), integer(20, 1), 120, 1},
-        {"120 + 3", integer(120, 1), integer(3), 123, std::nullopt},
-        {"20 + 20", integer(20, 1), integer(20), std::nullopt, std::nullopt},
-        {"5 without grain + 1", integer(5), integer(1), std::nullopt, std::nullopt},
-        {"negative part", integer(20, 1), integer(-5), std::nullopt, std::nullopt},
+        {"20 + 5", integer_payload(20, 1), integer_payload(5), 25, std::nullopt},
+        {"100 + 20 keeps the second grain", integer_payload(100, 2), integer_payload(20, 1), 120, 1},
+        {"120 + 3", integer_payload(120, 1), integer_payload(3), 123, std::nullopt},
+        {"20 + 20", integer_payload(20, 1), integer_payload(20), std::nullopt, std::nullopt},
+        {"5 without grain + 1", integer_payload(5), integer_payload(1), std::nullopt, std::nullopt},
+        {"negative part", integer_payload(20, 1), integer_payload(-5), std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         auto r = compose_numbers(c.a, c.b);
@@ -49,18 +49,18 @@ TEST(ComposeNumbers, MagnitudeLimitsAndSigns) {
         EXPECT_EQ(i.grain, c.grain) << c.name;
         EXPECT_FALSE(i.combination.has_value()) << c.name;
     }
-    auto mixed = compose_numbers(integer(20, 1), real(0.5));
+    auto mixed = compose_numbers(integer_payload(20, 1), real(0.5));
     ASSERT_TRUE(mixed);
     EXPECT_EQ(std::get<FloatValue>(*mixed).value, 20.5);
 }
 
 TEST(ComposeNumbers, GuardedFormRefusesSecondPartsAlreadyComposed) {
-    EXPECT_FALSE(compose_numbers_guarded(integer(2000, 3), integer(5, std::nullopt, false)));
-    auto with_grain = compose_numbers_guarded(integer(2000, 3), integer(300, 2));
+    EXPECT_FALSE(compose_numbers_guarded(integer_payload(2000, 3), integer_payload(5, std::nullopt, false)));
+    auto with_grain = compose_numbers_guarded(integer_payload(2000, 3), integer_payload(300, 2));
     ASSERT_TRUE(with_grain);
     EXPECT_EQ(std::get<IntegerValue>(*with_grain).value, 2300);
     EXPECT_EQ(std::get<IntegerValue>(*with_grain).combination, std::optional<bool>(false));
-    auto plain = compose_numbers_guarded(integer(20, 1), integer(5, std::nullopt, true));
+    auto plain = compose_numbers_guarded(integer_payload(20, 1), integer_payload(5, std::nullopt, true));
     ASSERT_TRUE(plain);
     EXPECT_FALSE(std::get<IntegerValue>(*plain).combination.has_value());
 }
@@ -140,16 +140,16 @@ TEST(NumberReading, DigitsSeparatorsDecimalsSignsAndSuffixes) {
     EXPECT_EQ(spoken_decimal(3, "14").value(), 3.14);
     EXPECT_FALSE(spoken_decimal(3, ""));
 
-    auto negative = apply_negative_sign(integer(5));
+    auto negative = apply_negative_sign(integer_payload(5));
     ASSERT_TRUE(negative);
     EXPECT_EQ(std::get<IntegerValue>(*negative).value, -5);
     EXPECT_FALSE(apply_negative_sign(*negative));
-    auto thousands = apply_multiplier_suffix(integer(10), "K");
+    auto thousands = apply_multiplier_suffix(integer_payload(10), "K");
     ASSERT_TRUE(thousands);
     EXPECT_EQ(std::get<IntegerValue>(*thousands).value, 10000);
     EXPECT_FALSE(apply_multiplier_suffix(*thousands, "k"));
-    EXPECT_FALSE(apply_multiplier_suffix(integer(std::numeric_limits<std::int64_t>::max() / 10), "g"));
-    EXPECT_FALSE(apply_multiplier_suffix(integer(1), "t"));
+    EXPECT_FALSE(apply_multiplier_suffix(integer_payload(std::numeric_limits<std::int64_t>::max() / 10), "g"));
+    EXPECT_FALSE(apply_multiplier_suffix(integer_payload(1), "t"));
 }
 
 TEST(ScaleNumber, DecimalsBeforeAScaleWordStayWhole) {
@@ -158,18 +158,18 @@ TEST(ScaleNumber, DecimalsBeforeAScaleWordStayWhole) {
         std::uint8_t grain;
         std::optional<NumberPayload> expected;  // none: refused
     };
-    auto with_grain = [](std::int64_t v, std::uint8_t g) { return integer(v, g); };
+    auto with_grain = [](std::int64_t v, std::uint8_t g) { return integer_payload(v, g); };
     const Case cases[] = {
-        {integer(3), 6, with_grain(3'000'000, 6)},
+        {integer_payload(3), 6, with_grain(3'000'000, 6)},
         {real(2.5), 6, with_grain(2'500'000, 6)},
         {real(1.1), 6, with_grain(1'100'000, 6)},
         {real(0.25), 3, with_grain(250, 3)},
         // More decimals than the scale has zeros: the product stays a float.
         {real(1.2345), 3, real(1234.5)},
-        {integer(0), 3, std::nullopt},
-        {integer(-2), 3, std::nullopt},
+        {integer_payload(0), 3, std::nullopt},
+        {integer_payload(-2), 3, std::nullopt},
         {real(-1.5), 6, std::nullopt},
-        {integer(std::numeric_limits<std::int64_t>::max() / 10), 9, std::nullopt},
+        {integer_payload(std::numeric_limits<std::int64_t>::max() / 10), 9, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto r = scale_number(c.n, c.grain);

@@ -52,8 +52,6 @@ protected:
     fs::path dir_;
 };
 
-}  // namespace
-
 TEST_F(Engine, ExtractionMapsRangesBackAndCaches) {
     write({.custom_entities = {{"song", {"hey jude", "let it be"}}, {"room", {"kitchen"}}}});
     auto parser = custom_parser();
@@ -188,3 +186,5 @@ TEST_F(Engine, SharedResourcesHoldBothEntityParsers) {
                                         dir_ / "custom_entity_parser");
     EXPECT_FALSE(broken);
 }
+
+}  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "messages_support.hpp"
 #include "tavrin/messages/audio_server.hpp"
 #include "tavrin/messages/dialogue.hpp"
@@ -11,11 +9,11 @@
 using namespace tavrin;
 using messages_test::accept;
 using messages_test::expect_refusals;
+using messages_test::kNaN;
 using messages_test::refusal;
 using messages_test::Refusal;
 
 namespace {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 using Reason = SessionTerminationType::Reason;
 
 AsrToken token(std::string word) { return AsrToken{std::move(word), 0.5f, 0, 2, {0.0f, 1.0f}}; }

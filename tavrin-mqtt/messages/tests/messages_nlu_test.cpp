@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "messages_support.hpp"
 #include "tavrin/messages/nlu.hpp"
 #include "tavrin/messages/slot.hpp"
@@ -11,12 +9,11 @@
 using namespace tavrin;
 using messages_test::accept;
 using messages_test::expect_refusals;
+using messages_test::kNaN;
 using messages_test::refusal;
 using messages_test::Refusal;
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 NluSlot kitchen_slot() {
     return NluSlot{"kitchen", SlotValue::custom("kitchen"), {12, 19}, "room", "room", std::nullopt};

@@ -14,12 +14,11 @@
 using namespace tavrin;
 using messages_test::accept;
 using messages_test::expect_refusals;
+using messages_test::kNaN;
 using messages_test::refusal;
 using messages_test::Refusal;
 
 namespace {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 AsrToken hello_token() { return AsrToken{"hello", 1.0f, 0, 5, {0.0f, 0.5f}}; }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ T accept(std::string_view text) {
 
 // How the reader names the size type of ranges: u32 on the 32-bit boards.
 inline constexpr std::string_view kSizeType = sizeof(std::size_t) == 8 ? "u64" : "u32";
+
+// A score or confidence that is not a number.
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Refusal {
     std::string_view text;

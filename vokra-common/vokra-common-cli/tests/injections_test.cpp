@@ -15,11 +15,6 @@ using namespace std::chrono;
 
 namespace {
 
-struct TempDir {
-    vokra::testing::ScratchDir scratch;
-    const fs::path& path = scratch.path();
-};
-
 void set_mtime(const fs::path& p, timespec t) {
     timespec times[2] = {{0, UTIME_NOW}, t};
     ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
@@ -45,26 +40,26 @@ TEST(Injections, StampsFormatAndParse) {
 }
 
 TEST(Injections, TheAssistantStampIsItsReferenceFolderTime) {
-    TempDir tmp;
-    fs::create_directories(tmp.path / "assistant" / "asr");
-    fs::create_directories(tmp.path / "nlu");
+    vokra::testing::ScratchDir tmp;
+    fs::create_directories(tmp.path() / "assistant" / "asr");
+    fs::create_directories(tmp.path() / "nlu");
     // 2019-03-12 14:23:55.000000007 UTC
     const timespec when{static_cast<time_t>(sys_seconds(sys_days(2019y / 3 / 12) + 14h + 23min + 55s)
                                                 .time_since_epoch()
                                                 .count()),
                         7};
-    set_mtime(tmp.path / "assistant", when);
+    set_mtime(tmp.path() / "assistant", when);
     Assistant a;
-    a.root_path = tmp.path / "assistant";
-    a.asr = tmp.path / "assistant" / "asr";
+    a.root_path = tmp.path() / "assistant";
+    a.asr = tmp.path() / "assistant" / "asr";
     EXPECT_EQ(injections_dirname(a), "20190312T142355000000007");
 
     // Without a root path the asr folder is the reference, then the engine.
     a.root_path.clear();
     set_mtime(*a.asr, {0, 5});
     EXPECT_EQ(injections_dirname(a), "19700101T000000000000005");
-    a.asr = tmp.path / "missing";
-    a.nlu_engine = tmp.path / "nlu";
+    a.asr = tmp.path() / "missing";
+    a.nlu_engine = tmp.path() / "nlu";
     set_mtime(*a.nlu_engine, {-1, 0});
     EXPECT_EQ(injections_dirname(a), "19691231T235959000000000");
 
@@ -72,18 +67,18 @@ TEST(Injections, TheAssistantStampIsItsReferenceFolderTime) {
     auto none = injections_dirname(a);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message(), "Can't retrieve any reference folder for injections");
-    auto wrapped = current_injections_dir(new_injection_context(a, tmp.path / "user"));
+    auto wrapped = current_injections_dir(new_injection_context(a, tmp.path() / "user"));
     ASSERT_FALSE(wrapped);
     EXPECT_EQ(wrapped.error().message(),
-              "can't compute injections dirname for assistant Assistant { asr: Some(\"" + (tmp.path / "missing").string() +
+              "can't compute injections dirname for assistant Assistant { asr: Some(\"" + (tmp.path() / "missing").string() +
                   "\"), dialog: None, hotword: None, nlu_engine: None, snippets: None, assistant: \"assistant.json\", "
                   "root_path: \"\" }");
     ASSERT_NE(wrapped.error().cause(), nullptr);
 }
 
 TEST(Injections, WhichFoldersAreInjectionsAndWhichIsNewest) {
-    TempDir tmp;
-    const fs::path dir = tmp.path / "20190101T000000000000000";
+    vokra::testing::ScratchDir tmp;
+    const fs::path dir = tmp.path() / "20190101T000000000000000";
     EXPECT_FALSE(last_injection(dir));  // missing folder: nothing, no error
 
     struct Case {
@@ -122,8 +117,8 @@ TEST(Injections, WhichFoldersAreInjectionsAndWhichIsNewest) {
     EXPECT_EQ(newest->nlu_engine_dir(), newest->root_dir / "nlu_engine");
 
     // A link to a folder with an injection name counts.
-    fs::create_directories(tmp.path / "elsewhere");
-    fs::create_directory_symlink(tmp.path / "elsewhere", dir / "inj_20190103T000000000000000");
+    fs::create_directories(tmp.path() / "elsewhere");
+    fs::create_directory_symlink(tmp.path() / "elsewhere", dir / "inj_20190103T000000000000000");
     EXPECT_EQ(last_injection(dir)->root_dir, dir / "inj_20190103T000000000000000");
     EXPECT_EQ(last_injection(dir)->debug_string(),
               "Injection { root_dir: \"" + (dir / "inj_20190103T000000000000000").string() +
@@ -131,14 +126,14 @@ TEST(Injections, WhichFoldersAreInjectionsAndWhichIsNewest) {
 }
 
 TEST(Injections, AReinstalledAssistantHasNoInjectionsYet) {
-    TempDir tmp;
-    fs::path assistant_dir = tmp.path / "assistant";
+    vokra::testing::ScratchDir tmp;
+    fs::path assistant_dir = tmp.path() / "assistant";
     fs::create_directories(assistant_dir / "asr");
     std::ofstream(assistant_dir / "assistant.json") << "{}";
     auto assistant = Assistant::load(assistant_dir);
     ASSERT_TRUE(assistant);
-    auto context = new_injection_context(*assistant, tmp.path / "user");
-    EXPECT_EQ(context.injections_root, tmp.path / "user" / "injections");
+    auto context = new_injection_context(*assistant, tmp.path() / "user");
+    EXPECT_EQ(context.injections_root, tmp.path() / "user" / "injections");
     auto dir = current_injections_dir(context);
     ASSERT_TRUE(dir) << dir.error().display();
     fs::create_directories(*dir / "inj_20190302T080000000000000" / "asr");

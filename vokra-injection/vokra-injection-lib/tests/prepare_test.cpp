@@ -18,7 +18,8 @@ using injection_test::read_file;
 using injection_test::write_file;
 using vokra::common::Error;
 
-std::vector<std::string> names_in(const fs::path& dir) {
+// The names in a folder, sorted; none when it cannot be listed.
+std::vector<std::string> sorted_names_in(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
@@ -68,7 +69,7 @@ TEST_F(Prepared, EachInjectionStartsFromTheNewestAndAppearsByOneRename) {
     EXPECT_FALSE(cli::injection_date_of(seen[0].root_dir));
     EXPECT_EQ(seen[0].date, first->date);
     EXPECT_GE(first->date, before);
-    EXPECT_EQ(names_in(assistant_dir()), std::vector<std::string>{"inj_" + cli::format_date_stamp(first->date)});
+    EXPECT_EQ(sorted_names_in(assistant_dir()), std::vector<std::string>{"inj_" + cli::format_date_stamp(first->date)});
     EXPECT_EQ(read_file(first->asr_dir() / "model.txt"), "asr v0 one");
     EXPECT_EQ(read_file(first->nlu_engine_dir() / "engine.txt"), "nlu v0 one");
 
@@ -87,11 +88,11 @@ TEST_F(Prepared, AFailedStepLeavesNothingBehind) {
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "step failed -> caused by: the cause");
     // The assistant's folder was made for this injection: it goes too.
-    EXPECT_TRUE(names_in(context.injections_root).empty());
+    EXPECT_TRUE(sorted_names_in(context.injections_root).empty());
 
     ASSERT_TRUE(prepare_injection(context.injections_root, context, Appending("one")));
     ASSERT_FALSE(prepare_injection(context.injections_root, context, Failing(Error("step failed"))));
-    EXPECT_EQ(names_in(assistant_dir()).size(), 1u);  // only the first injection
+    EXPECT_EQ(sorted_names_in(assistant_dir()).size(), 1u);  // only the first injection
 }
 
 TEST_F(Prepared, ACopyFailureRemovesTheTemporaryFolder) {
@@ -99,7 +100,7 @@ TEST_F(Prepared, ACopyFailureRemovesTheTemporaryFolder) {
     auto failed = prepare_injection(context.injections_root, context, Appending("x"));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().message(), "Can't read source directory \"" + (dir / "assistant" / "asr").string() + "\"");
-    EXPECT_TRUE(names_in(assistant_dir()).empty());
+    EXPECT_TRUE(sorted_names_in(assistant_dir()).empty());
 }
 
 TEST_F(Prepared, ComponentsMissingFromTheNewestInjectionComeFromElsewhere) {

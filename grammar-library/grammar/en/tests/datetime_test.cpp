@@ -18,11 +18,7 @@
 namespace grammar::en {
 namespace {
 
-std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const SymbolTable& t) {
-    std::vector<std::string> out;
-    for (const auto& r : rules) out.emplace_back(t.text(r->rule_sym()));
-    return out;
-}
+using testing::rule_names;
 
 TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesTheSymbolsAfterTheNumbers) {
     RuleSetBuilder b = make_rule_set_builder(Language::EN);

@@ -115,51 +115,38 @@ TEST(EnglishDurations, SumsAndHedges) {
     }
 }
 
-// The parse of a sentence, resolved at 2013-02-12 04:30:00 UTC.
-std::vector<std::string> times_over(std::string_view sentence, std::string_view span = {}) {
-    LocalDateTime l;
-    l.year = 2013;
-    l.month = 2;
-    l.day = 12;
-    l.hour = 4;
-    l.minute = 30;
-    const auto context = TimeContext::around(*Moment::from_local(l, TimeZone::utc()));
-    const auto p = testing::parse(Language::EN, sentence);
-    if (span.empty()) span = sentence;
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != span) continue;
-        out.push_back(debug_text(resolve_value(v.value, *context)));
-    }
-    return out;
+// The time values of a sentence over `span` (the whole sentence when
+// empty), resolved at 2013-02-12 04:30:00 UTC.
+std::vector<std::string> resolved_times(std::string_view sentence, std::string_view span = {}) {
+    return testing::resolved_over(Language::EN, sentence, DimensionKind::Time, span);
 }
 
 TEST(EnglishDurations, RelativeToNow) {
     const std::string in_three_days = "Time(2013-02-15 00:00:00 +00:00, Day, Exact, latent: false)";
     for (const char* sentence : {"in 3 days", "3 days from now", "3 days from today", "3 days hence"}) {
-        EXPECT_EQ(times_over(sentence), std::vector<std::string>{in_three_days}) << sentence;
+        EXPECT_EQ(resolved_times(sentence), std::vector<std::string>{in_three_days}) << sentence;
     }
     // "time" after the duration is taken in by a second rule of the same value.
-    EXPECT_EQ(times_over("in 2 weeks time"), times_over("in 2 weeks time", "in 2 weeks"));
-    EXPECT_EQ(times_over("in 2 weeks time").size(), 1u);
-    EXPECT_EQ(times_over("2 hours ago"),
+    EXPECT_EQ(resolved_times("in 2 weeks time"), resolved_times("in 2 weeks time", "in 2 weeks"));
+    EXPECT_EQ(resolved_times("in 2 weeks time").size(), 1u);
+    EXPECT_EQ(resolved_times("2 hours ago"),
               std::vector<std::string>{"Time(2013-02-12 02:30:00 +00:00, Minute, Exact, latent: false)"});
-    EXPECT_TRUE(contains(times_over("in about 2 hours"),
+    EXPECT_TRUE(contains(resolved_times("in about 2 hours"),
                          "Time(2013-02-12 06:30:00 +00:00, Minute, Approximate, latent: false)"));
-    EXPECT_TRUE(contains(times_over("after 10 minutes"), "After(2013-02-12 04:40:00 +00:00, Exact, latent: false)"));
-    EXPECT_TRUE(contains(times_over("for 2 hours from now"),
+    EXPECT_TRUE(contains(resolved_times("after 10 minutes"), "After(2013-02-12 04:40:00 +00:00, Exact, latent: false)"));
+    EXPECT_TRUE(contains(resolved_times("for 2 hours from now"),
                          "Between(2013-02-12 04:30:00 +00:00, 2013-02-12 06:30:00 +00:00, Exact, latent: false)"));
     // A time shifted from another time.
-    EXPECT_EQ(times_over("3 days after in 2 weeks"),
+    EXPECT_EQ(resolved_times("3 days after in 2 weeks"),
               std::vector<std::string>{"Time(2013-03-01 00:00:00 +00:00, Day, Exact, latent: false)"});
-    EXPECT_EQ(times_over("3 days before in 2 weeks"),
+    EXPECT_EQ(resolved_times("3 days before in 2 weeks"),
               std::vector<std::string>{"Time(2013-02-23 00:00:00 +00:00, Day, Exact, latent: false)"});
     // 1,000 years of 360 days is too long to place in time.
-    EXPECT_FALSE(times_over("in 999 years").empty());
-    EXPECT_FALSE(times_over("in 11999 months").empty());
+    EXPECT_FALSE(resolved_times("in 999 years").empty());
+    EXPECT_FALSE(resolved_times("in 11999 months").empty());
     for (const char* sentence : {"in 1000 years", "1000 years ago", "1000 years from now", "after 1000 years",
                                  "for 1000 years from now", "in 12000 months", "2 hours, ago", "2 hours - ago"}) {
-        EXPECT_TRUE(times_over(sentence).empty()) << sentence;
+        EXPECT_TRUE(resolved_times(sentence).empty()) << sentence;
     }
 }
 

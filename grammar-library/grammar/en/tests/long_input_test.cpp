@@ -14,7 +14,7 @@
 namespace grammar::en {
 namespace {
 
-constexpr std::string_view kReference = "2026-12-16 09:30:00";
+constexpr std::string_view kLongInputReference = "2026-12-16 09:30:00";
 
 // The readings of the text of [from, to) of `text`, as "start-end words =
 // value" with offsets from `from`, in sentence order.
@@ -25,7 +25,7 @@ std::vector<std::string> readings_within(std::string_view text, std::size_t from
         return GrammarParser(testing::language_rules(Language::EN), std::move(*model));
     }();
     CorpusExample e;
-    e.reference = *parse_reference(kReference);
+    e.reference = *parse_reference(kLongInputReference);
     e.zone = "Europe/Paris";
     const auto context = testing::context_of(e);
     EXPECT_TRUE(context);

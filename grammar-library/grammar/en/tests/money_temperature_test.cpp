@@ -20,13 +20,13 @@ std::string money(double value, std::optional<std::string_view> unit, Precision 
 }
 std::string unit(std::string_view code) { return debug_text(Dimension(MoneyUnit{code})); }
 
-struct Case {
+struct SpanCase {
     const char* sentence;
     const char* span;  // empty: the whole sentence
     std::string expected;
 };
 
-void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
+void expect_span_values(const std::vector<SpanCase>& cases, DimensionKind kind) {
     for (const auto& c : cases) {
         const auto found = values_over(Language::EN, c.sentence, kind, c.span);
         EXPECT_TRUE(contains(found, c.expected)) << "'" << c.sentence << "' over '" << c.span << "' should give "
@@ -35,7 +35,7 @@ void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
 }
 
 TEST(EnglishTemperatures, ScalesAndLatency) {
-    expect_values(
+    expect_span_values(
         {
             {"20", "", temperature(20, std::nullopt, true)},
             {"20 degrees", "", temperature(20, "degree", true)},
@@ -67,7 +67,7 @@ TEST(EnglishTemperatures, ScalesAndLatency) {
 }
 
 TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
-    expect_values(
+    expect_span_values(
         {
             {"5 bucks", "bucks", unit("USD")},
             {"5 us dollars", "us dollars", unit("USD")},
@@ -140,7 +140,7 @@ TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
 }
 
 TEST(EnglishMoney, AmountsAndTheirCents) {
-    expect_values(
+    expect_span_values(
         {
             {"10 dollars", "", money(10, "$")},
             {"$10", "", money(10, "$")},

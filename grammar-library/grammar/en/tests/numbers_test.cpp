@@ -48,12 +48,12 @@ std::string text_ordinal(std::int64_t value, std::optional<std::uint8_t> grain =
     return debug_text(Dimension(o));
 }
 
-struct Case {
+struct SentenceCase {
     const char* sentence;
     std::string expected;
 };
 
-void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
+void expect_sentence_values(const std::vector<SentenceCase>& cases, DimensionKind kind) {
     for (const auto& c : cases) {
         const auto found = values_over(Language::EN, c.sentence, kind);
         EXPECT_TRUE(contains(found, c.expected))
@@ -62,7 +62,7 @@ void expect_values(const std::vector<Case>& cases, DimensionKind kind) {
 }
 
 TEST(EnglishIntegers, WordsDigitsAndCompositions) {
-    expect_values(
+    expect_sentence_values(
         {
             {"twenty one", text(Int{21})},
             {"twenty-one", text(Int{21})},
@@ -104,11 +104,11 @@ TEST(EnglishIntegers, WordsDigitsAndCompositions) {
 TEST(EnglishIntegers, CompositionKeepsTheSecondGrainAndDropsTheApproximation) {
     // "two hundred" has grain 2, so "a few" (3, grain 1) may follow it; the
     // sum is exact.
-    expect_values({{"two hundred a few", text(Int{203, 1})}}, DimensionKind::Number);
+    expect_sentence_values({{"two hundred a few", text(Int{203, 1})}}, DimensionKind::Number);
     // A float second part makes a float.
-    expect_values({{"two hundred 3.5", text_float(203.5)}}, DimensionKind::Number);
+    expect_sentence_values({{"two hundred 3.5", text_float(203.5)}}, DimensionKind::Number);
     // A first part of grain 9 takes a second part up to 999,999,999.
-    expect_values({{"one billion 999999999", text(Int{1'999'999'999})}}, DimensionKind::Number);
+    expect_sentence_values({{"one billion 999999999", text(Int{1'999'999'999})}}, DimensionKind::Number);
 }
 
 TEST(EnglishIntegers, WhatDoesNotCompose) {
@@ -132,7 +132,7 @@ TEST(EnglishIntegers, WhatDoesNotCompose) {
 }
 
 TEST(EnglishIntegers, MultipliersAndDozens) {
-    expect_values(
+    expect_sentence_values(
         {
             {"hundred", text(Int{100, 2})},
             {"hundreds", text(Int{100, 2})},
@@ -150,7 +150,7 @@ TEST(EnglishIntegers, MultipliersAndDozens) {
 }
 
 TEST(EnglishDecimals, DigitsHalvesQuartersAndSpokenPoints) {
-    expect_values(
+    expect_sentence_values(
         {
             {"3.5", text_float(3.5)},
             {".75", text_float(0.75)},
@@ -181,7 +181,7 @@ TEST(EnglishDecimals, DigitsHalvesQuartersAndSpokenPoints) {
 }
 
 TEST(EnglishDecimals, SeparatorsKeepEveryDigit) {
-    expect_values(
+    expect_sentence_values(
         {
             {"1,234.56", text_float(1234.56)},
             {"1,234,567.891", text_float(1234567.891)},
@@ -193,7 +193,7 @@ TEST(EnglishDecimals, SeparatorsKeepEveryDigit) {
 }
 
 TEST(EnglishNumbers, SignsAndSuffixes) {
-    expect_values(
+    expect_sentence_values(
         {
             {"-5", text(Int{-5, std::nullopt, false, true})},
             {"- 5", text(Int{-5, std::nullopt, false, true})},
@@ -234,13 +234,13 @@ TEST(EnglishNumbers, SignsAndSuffixes) {
         }
     }
     // A float too large for 64 bits saturates.
-    expect_values({{"99999999999999999999.5g",
+    expect_sentence_values({{"99999999999999999999.5g",
                     text(Int{std::numeric_limits<std::int64_t>::max(), std::nullopt, false, false, true})}},
                   DimensionKind::Number);
 }
 
 TEST(EnglishOrdinals, WordsDigitsAndCompositions) {
-    expect_values(
+    expect_sentence_values(
         {
             {"first", text_ordinal(1)},
             {"zeroth", text_ordinal(0)},

@@ -16,13 +16,13 @@ namespace {
 // Tuesday 12 February 2013, 04:30 UTC, unless a test says another moment.
 constexpr std::string_view kReference = "2013-02-12 04:30:00";
 
-struct Case {
+struct EntitiesCase {
     const char* sentence;
     std::vector<std::string> entities;
 };
 
 // Every entity of each sentence, in any order.
-void expect_entities(const std::vector<Case>& cases, std::string_view reference = kReference) {
+void expect_entities(const std::vector<EntitiesCase>& cases, std::string_view reference = kReference) {
     for (const auto& c : cases) {
         auto got = testing::extracted(Language::EN, c.sentence, kAllOutputKinds, reference);
         auto wanted = c.entities;

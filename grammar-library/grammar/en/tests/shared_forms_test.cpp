@@ -8,8 +8,8 @@
 namespace grammar::en {
 namespace {
 
-constexpr auto N = OutputKind::Number;
-constexpr auto M = OutputKind::AmountOfMoney;
+using testing::output_kinds::M;
+using testing::output_kinds::N;
 
 TEST(EnglishSharedForms, DigitsAndHalvesCountAScaleWord) {
     const testing::ExactReading cases[] = {

@@ -9,8 +9,8 @@
 namespace grammar::es {
 namespace {
 
-constexpr auto N = OutputKind::Number;
-constexpr auto M = OutputKind::AmountOfMoney;
+using testing::output_kinds::M;
+using testing::output_kinds::N;
 
 TEST(SpanishSharedForms, DigitsAndHalvesCountAScaleWord) {
     const testing::ExactReading cases[] = {

@@ -8,9 +8,9 @@
 namespace grammar::es {
 namespace {
 
-constexpr auto N = OutputKind::Number;
-constexpr auto M = OutputKind::AmountOfMoney;
-constexpr auto D = OutputKind::Duration;
+using testing::output_kinds::D;
+using testing::output_kinds::M;
+using testing::output_kinds::N;
 
 TEST(SpanishTwentyOne, TheShortFormBeforeANounIsTwentyOne) {
     const testing::ExactReading cases[] = {

@@ -8,8 +8,8 @@
 namespace grammar::fr {
 namespace {
 
-constexpr auto N = OutputKind::Number;
-constexpr auto M = OutputKind::AmountOfMoney;
+using testing::output_kinds::M;
+using testing::output_kinds::N;
 
 TEST(FrenchGroupedThousands, AreReadAsTheWholeNumber) {
     const testing::ExactReading cases[] = {

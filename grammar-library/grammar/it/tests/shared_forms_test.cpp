@@ -9,8 +9,8 @@
 namespace grammar::it {
 namespace {
 
-constexpr auto N = OutputKind::Number;
-constexpr auto M = OutputKind::AmountOfMoney;
+using testing::output_kinds::M;
+using testing::output_kinds::N;
 
 TEST(ItalianSharedForms, DigitsAndHalvesCountAScaleWord) {
     const testing::ExactReading cases[] = {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "grammar/testing/corpus.hpp"
+#include "ko_support.hpp"
 
 namespace grammar::ko {
 namespace {
 
+using ko_test::check;
 using testing::extracted;
 
 TEST(KoreanNumberWords, TheGeneratedTableReadsBack) {
@@ -20,10 +22,6 @@ TEST(KoreanNumberWords, TheGeneratedTableReadsBack) {
                                  [](bool ordinal, std::int64_t value, const std::string& words) {
                                      return ordinal || (value >= 1 && value <= 9 && words.size() == 3);
                                  });
-}
-
-void check(std::initializer_list<testing::ReadingCase> cases) {
-    testing::expect_readings(Language::KO, std::span<const testing::ReadingCase>(cases.begin(), cases.size()));
 }
 
 TEST(KoreanNumbers, NumeralsAndTheirCompositions) {

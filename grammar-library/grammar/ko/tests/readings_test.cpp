@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "grammar/testing/corpus.hpp"
+#include "ko_support.hpp"
 
 namespace grammar::ko {
 namespace {
 
-void check(std::initializer_list<testing::ReadingCase> cases) {
-    testing::expect_readings(Language::KO, std::span<const testing::ReadingCase>(cases.begin(), cases.size()));
-}
+using ko_test::check;
 
 TEST(KoreanReadings, AValueEndsAtTheParticleCopulaOrCounterOnItsWord) {
     check({

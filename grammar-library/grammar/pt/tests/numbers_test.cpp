@@ -33,8 +33,8 @@ TEST(PortugueseNumberWords, TheGeneratedTableOfBrazilReadsBack) {
 }
 
 using Case = testing::ReadingCase;
-constexpr auto N = OutputKind::Number;
 using testing::expect_readings;
+using testing::output_kinds::N;
 
 const std::string kEur = ", Exact, \"EUR\")";
 

@@ -180,6 +180,14 @@ inline void expect_readings(Language language, std::span<const ReadingCase> case
     }
 }
 
+// One-letter names of the output kinds, for the kind column of reading
+// tables.
+namespace output_kinds {
+inline constexpr OutputKind D = OutputKind::Duration;
+inline constexpr OutputKind M = OutputKind::AmountOfMoney;
+inline constexpr OutputKind N = OutputKind::Number;
+}  // namespace output_kinds
+
 // Exactly what one sentence reports for one kind, in any order: for shapes
 // where any further reading would be a wrong one.
 struct ExactReading {

@@ -2,7 +2,7 @@
 // What a parse leaves in the stash, for the rule tests of a language: the
 // language's rule set built once per test program, the values of one kind
 // over a span (as the rules made them, or resolved at a fixed reference
-// moment), and a table check of such values.
+// moment), a table check of such values, and the names of a rule list.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,13 @@ inline void check_cases(Language language, std::initializer_list<ValueCase> case
             EXPECT_TRUE(contains(found, c.value)) << where << " lacks " << c.value;
         }
     }
+}
+
+// The names of the rules, in list order.
+inline std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const SymbolTable& t) {
+    std::vector<std::string> out;
+    for (const auto& r : rules) out.emplace_back(t.text(r->rule_sym()));
+    return out;
 }
 
 }  // namespace grammar::testing
