@@ -94,6 +94,11 @@ function(vokra_tests component)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Under VOKRA_UNITY_TESTS the test files are compiled eight to a unit: the
+  # framework's and the components' headers, most of a test file's compile
+  # time, are parsed once a unit. So two test files of one binary never
+  # define the same name at file scope: a helper both need lives in the
+  # folder's <subject>_support.hpp.
   if(VOKRA_UNITY_TESTS)
     set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
   endif()
