@@ -5,10 +5,12 @@
 // allocation functions.
 //
 // Side by side on the same corpus, each in a process of its own so that the
-// peak resident memory and the CPU time are the process's: our builder
-// streaming the corpus file (this program run as
-// `bench-ngram --train FILE`), and Debian's IRSTLM `tlm` (Witten-Bell,
-// order 3, writing its model to a file) reading the same sentences, each
+// peak resident memory and the CPU time are the process's, and each writing
+// the model it built to a file: our builder streaming the corpus file and
+// writing the model as the recogniser uses it, its grammar transducer and
+// words table (this program run as `bench-ngram --train FILE`), and
+// Debian's IRSTLM `tlm` (Witten-Bell, order 3, writing its model to an ARPA
+// file) reading the same sentences, each
 // repeated as often as its count says: once as tlm runs by default (it
 // prunes singletons, so its model has fewer n-grams) and once with pruning
 // off (`-ps=no`), the same model as ours. Each side reports the n-grams of
@@ -36,7 +38,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ngram_builder/grammar.hpp"
 #include "ngram_builder/ngram_builder.hpp"
+#include "vokra/fst/fst.hpp"
 
 namespace {
 
@@ -153,6 +157,23 @@ int train_file(const char* path, const char* count_path) {
     }
     auto model = builder->finish();
     if (!model) return 1;
+    // The model as the recogniser takes it: its grammar transducer over a
+    // words table, both written beside the corpus.
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    {
+        std::ofstream table(dir / "words.txt");
+        table << "<eps> 0\n";
+        const auto& list = model->log_probs.words().list;
+        for (std::size_t i = 0; i < list.size(); ++i) table << list[i] << ' ' << i + 1 << '\n';
+        if (!table) return 1;
+    }
+    auto symbols = vokra::fst::read_symbol_table(dir / "words.txt");
+    if (!symbols) return 1;
+    auto grammar = ngram_builder::compile_ngram_grammar(*model, *symbols);
+    if (!grammar || !vokra::fst::write_fst_file(*grammar, dir / "G.fst") ||
+        !vokra::fst::write_symbol_table(*symbols, dir / "words.txt")) {
+        return 1;
+    }
     if (count_path == nullptr) {
         std::printf("%zu n-grams\n", model->log_probs.size());
         return 0;
