@@ -297,7 +297,8 @@ int main(int argc, char** argv) {
             totals.push_back(r.total_ms);
             services.push_back(r.service_ms);
             for (const auto& [name, ms] : r.steps) steps[name].push_back(ms);
-            if (n == 10 && run == 0) heard_text = heard(assistant.newest_model());
+            // The first size run, whichever the arguments chose.
+            if (n == sizes.front() && run == 0) heard_text = heard(assistant.newest_model());
             fs::remove_all(dir);
         }
         auto step = [&](const std::string& name) { return steps.contains(name) ? median(steps[name]) : -1.0; };
