@@ -11,6 +11,7 @@
 
 #include "vokra/common/json.hpp"
 #include "vokra/common/regex/regex.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -105,13 +106,12 @@ JsonResult<EndpointingConfiguration> read_endpointing(const Value& v) {
                 json::custom(value, "a rule name should starts with 'rule' followed by the rule number e.g. 'rule4'"));
         std::string_view digits = std::string_view(key).substr(4);
         if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-        if (digits.empty()) return std::unexpected(json::custom(value, "cannot parse integer from empty string"));
-        std::uint32_t number = 0;
-        for (char c : digits)
-            if (c < '0' || c > '9') return std::unexpected(json::custom(value, "invalid digit found in string"));
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (ec == std::errc::result_out_of_range || end != digits.data() + digits.size())
-            return std::unexpected(json::custom(value, "number too large to fit in target type"));
+        // No second sign: "rule+-1" is no rule number.
+        if (!digits.empty() && digits[0] == '-')
+            return std::unexpected(json::custom(value, "invalid digit found in string"));
+        auto parsed = vokra::common::parse_i32(digits);
+        if (!parsed) return std::unexpected(json::custom(value, parsed.error().display()));
+        const std::int32_t number = *parsed;
         if (number < 1 || number > 5)
             return std::unexpected(
                 json::custom(value, fmt::format("rules number should be within range 0-{} but is {}", 5, number)));

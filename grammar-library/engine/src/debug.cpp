@@ -21,12 +21,6 @@ void tree_lines(const Node& n, const SymbolTable& symbols, const MappedText& tex
 
 }  // namespace
 
-std::string dump_tree(const Node& root, const SymbolTable& symbols, const MappedText& text) {
-    std::string out;
-    tree_lines(root, symbols, text, 0, out);
-    return out;
-}
-
 std::string dump_parse(const SentenceParse& parse, const SymbolTable& symbols, const NodeScorer& scorer) {
     std::string out;
     const auto& values = parse.stash.values();

@@ -42,12 +42,6 @@ std::string to_lower(std::string_view text) {
     return to_utf8(s);
 }
 
-std::string to_upper(std::string_view text) {
-    auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    s.toUpper(icu::Locale::getRoot());
-    return to_utf8(s);
-}
-
 std::string normalize_stem_key(std::string_view word) {
     auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
     // Trim characters with the White_Space property at both ends.

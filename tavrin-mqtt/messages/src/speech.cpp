@@ -122,10 +122,6 @@ void serialize_asr_token_list(std::span<const AsrToken> tokens, json::Writer& w)
     w.end_array();
 }
 
-json::JsonResult<std::vector<AsrToken>> deserialize_asr_token_list(const json::Value& v) {
-    return json::read<std::vector<AsrToken>>(v);
-}
-
 json::JsonResult<AsrStartListeningMessage> AsrStartListeningMessage::from_json(const json::Value& v) {
     auto r = json::RecordReader::open(v, "AsrStartListeningMessage", {"siteId", "sessionId", "startSignalMs"});
     if (!r) return std::unexpected(std::move(r.error()));

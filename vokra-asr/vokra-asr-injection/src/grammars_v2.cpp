@@ -83,28 +83,6 @@ Result<void> record_added_values(const fs::path& added, const std::vector<tavrin
     return replace_file(added, content);
 }
 
-// A signed decimal with an optional sign, with the integer parser's errors.
-Result<std::int32_t> parse_count(std::string_view token) {
-    if (token.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
-    const bool negative = token.front() == '-';
-    std::string_view digits = token;
-    if (token.front() == '+' || negative) digits.remove_prefix(1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::unexpected(Error("invalid digit found in string"));
-    std::int64_t value = 0;
-    for (char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
-            break;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::unexpected(Error("number too large to fit in target type"));
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::unexpected(Error("number too small to fit in target type"));
-    return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> pruning_thresholds_for(std::vector<std::uint32_t> thresholds, std::uint32_t order) {
@@ -125,7 +103,7 @@ Result<ngram_builder::Corpus> read_text_corpus(std::string_view text) {
         if (!vokra::common::is_valid_utf8(line)) return std::unexpected(Error("stream did not contain valid UTF-8"));
         const auto tokens = text::split_words(line);
         if (tokens.empty()) return std::unexpected(Error("Malformed line in text corpus"));
-        auto count = parse_count(tokens.front());
+        auto count = vokra::common::parse_i32(tokens.front());
         if (!count) return std::unexpected(std::move(count.error()));
         ngram_builder::Sentence sentence;
         sentence.count = *count;

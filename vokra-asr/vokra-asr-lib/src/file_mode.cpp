@@ -26,35 +26,6 @@ std::string session_result_debug(const SessionResult& result) {
     return "Ok(" + list + "])";
 }
 
-common::Result<std::int32_t> parse_i32(std::string_view text) {
-    if (text.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
-    bool negative = false;
-    std::size_t i = 0;
-    if (text[0] == '+' || text[0] == '-') {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i == text.size()) return std::unexpected(Error("invalid digit found in string"));
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return std::unexpected(Error("invalid digit found in string"));
-        value = value * 10 + (c - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            // Keep reading: a later non-digit still makes the text invalid.
-            for (std::size_t j = i + 1; j < text.size(); ++j)
-                if (text[j] < '0' || text[j] > '9') return std::unexpected(Error("invalid digit found in string"));
-            break;
-        }
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::unexpected(Error("number too large to fit in target type"));
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::unexpected(Error("number too small to fit in target type"));
-    return static_cast<std::int32_t>(value);
-}
-
 common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
                                          const std::optional<DecoderOverrides>& overrides,
                                          const FileCommand& command, std::ostream& out) {
@@ -67,7 +38,7 @@ common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
     if (!model) return std::unexpected(Error(model.error()));
     if (overrides) apply_decoder_overrides(model->config(), *overrides);
 
-    auto loops = parse_i32(command.loops);
+    auto loops = vokra::common::parse_i32(command.loops);
     if (!loops) return std::unexpected(loops.error());
 
     for (std::int32_t loop = 0; loop < *loops; ++loop) {

@@ -25,12 +25,6 @@ AssistantError AssistantError::io(const fs::path& p, const std::error_code& caus
     return e;
 }
 
-AssistantError AssistantError::wrong_format(const fs::path& p, vokra::common::Error cause) {
-    AssistantError e(Kind::WrongFormat, "wrong file format at path " + p.string(), p);
-    e.set_cause(std::move(cause));
-    return e;
-}
-
 AssistantError AssistantError::invalid() { return AssistantError(Kind::Invalid, "assistant is invalid", {}); }
 
 namespace {

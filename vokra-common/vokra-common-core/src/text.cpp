@@ -1,6 +1,9 @@
 #include "vokra/common/text.hpp"
 #include "vokra/common/utf8.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 namespace vokra::common {
@@ -128,6 +131,28 @@ std::string debug_quoted(std::string_view s) {
     out += debug_escaped(s);
     out += '"';
     return out;
+}
+
+Result<std::int32_t> parse_i32(std::string_view text) {
+    if (text.empty()) return std::unexpected(Error("cannot parse integer from empty string"));
+    const bool negative = text.front() == '-';
+    std::string_view digits = text;
+    if (negative || text.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::unexpected(Error("invalid digit found in string"));
+    // Past the widest value either sign takes, more digits change nothing.
+    constexpr std::int64_t kBeyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value >= kBeyond) break;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::unexpected(Error("number too large to fit in target type"));
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::unexpected(Error("number too small to fit in target type"));
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace vokra::common

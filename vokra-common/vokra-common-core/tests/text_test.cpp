@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
 #include "vokra/common/semver.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
@@ -13,6 +18,41 @@ TEST(Text, EscapeControlKeepsTerminalEscapesOutOfLogs) {
     EXPECT_EQ(escape_control("a\xc2\x9b" "31mb\xe2\x80\xa8" "c\xe2\x80\xae" "d"), "a\\u009b31mb\\u2028c\\u202ed");
     EXPECT_EQ(escape_control("\xc2\xa0\xe2\x80\x8b\xff"), "\xc2\xa0\xe2\x80\x8b\xff");  // printable, invisible or invalid: kept
     EXPECT_EQ(debug_quoted("a\xc2\x9b" "b\xe2\x80\xa8" "c\xe2\x80\xae" "d\xc3\xa9"), "\"a\\u{9b}b\\u{2028}c\\u{202e}d\xc3\xa9\"");
+}
+
+TEST(Text, ParseI32TakesOneSignedDecimalAndNamesWhatIsWrong) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::int32_t> value;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"7", 7, ""},
+        {"+7", 7, ""},
+        {"-12", -12, ""},
+        {"007", 7, ""},
+        {"2147483647", 2147483647, ""},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min(), ""},
+        {"", {}, "cannot parse integer from empty string"},
+        {"+", {}, "invalid digit found in string"},
+        {"+-1", {}, "invalid digit found in string"},
+        {" 7", {}, "invalid digit found in string"},
+        {"7x", {}, "invalid digit found in string"},
+        {"99999999999999999999999x", {}, "invalid digit found in string"},
+        {"2147483648", {}, "number too large to fit in target type"},
+        {"99999999999999999999999", {}, "number too large to fit in target type"},
+        {"-2147483649", {}, "number too small to fit in target type"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse_i32(c.text);
+        if (c.value) {
+            ASSERT_TRUE(parsed) << c.text << ": " << parsed.error().display();
+            EXPECT_EQ(*parsed, *c.value) << c.text;
+        } else {
+            ASSERT_FALSE(parsed) << c.text;
+            EXPECT_EQ(parsed.error().display(), c.error) << c.text;
+        }
+    }
 }
 
 TEST(Thread, SpawnSetsTheName) {

@@ -42,8 +42,6 @@ std::string random_suffix() {
 }
 }  // namespace
 
-std::string temporary_injection_name(const std::string& stamp) { return "inj_" + stamp + "." + random_suffix(); }
-
 common::Result<fs::path> create_temporary_folder(const fs::path& parent, const std::string& prefix) {
     fs::path base = parent;
     if (base.is_relative()) {

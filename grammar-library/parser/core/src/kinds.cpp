@@ -12,10 +12,6 @@ constexpr std::array<std::string_view, 10> kIdentifiers = {
     "vokra/amountOfMoney", "vokra/duration",   "vokra/number",     "vokra/ordinal",     "vokra/temperature",
     "vokra/datetime",      "vokra/percentage", "vokra/musicAlbum", "vokra/musicArtist", "vokra/musicTrack",
 };
-constexpr std::array<std::string_view, 10> kNames = {
-    "AmountOfMoney", "Duration", "Number", "Ordinal", "Temperature",
-    "Time", "Percentage", "MusicAlbum", "MusicArtist", "MusicTrack",
-};
 }  // namespace
 
 std::string_view entity_identifier(BuiltinEntityKind kind) noexcept {
@@ -24,7 +20,6 @@ std::string_view entity_identifier(BuiltinEntityKind kind) noexcept {
 std::string_view entity_identifier(BuiltinGazetteerEntityKind kind) noexcept {
     return entity_identifier(to_builtin_entity_kind(kind));
 }
-std::string_view entity_kind_name(BuiltinEntityKind kind) noexcept { return kNames[static_cast<std::size_t>(kind)]; }
 
 vokra::common::Result<BuiltinEntityKind> builtin_entity_kind_from_identifier(std::string_view id) {
     for (std::size_t i = 0; i < kIdentifiers.size(); ++i) {
@@ -44,12 +39,6 @@ vokra::common::Result<BuiltinGazetteerEntityKind> builtin_gazetteer_entity_kind_
 
 BuiltinEntityKind to_builtin_entity_kind(BuiltinGazetteerEntityKind kind) noexcept {
     return static_cast<BuiltinEntityKind>(7 + static_cast<int>(kind));
-}
-
-std::optional<BuiltinGazetteerEntityKind> to_gazetteer_kind(BuiltinEntityKind kind) noexcept {
-    const int v = static_cast<int>(kind);
-    if (v < 7) return std::nullopt;
-    return static_cast<BuiltinGazetteerEntityKind>(v - 7);
 }
 
 vokra::common::Result<Language> language_from_identifier(std::string_view code) {

@@ -52,10 +52,6 @@ using FstResult = common::Result<T, FstError>;
 // A copy of the text as a NUL-terminated string (std::string::c_str()).
 common::Result<std::string, NulError> to_c_string(std::string_view text);
 
-// A path between double quotes, with quotes, backslashes and control
-// characters escaped, as paths are shown in messages.
-std::string quoted_text(std::string_view text);
-
 template <class T, void (*Free)(T*)>
 struct Releaser {
     void operator()(T* p) const noexcept { Free(p); }

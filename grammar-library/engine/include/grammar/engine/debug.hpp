@@ -17,10 +17,6 @@ namespace grammar {
 // scores are not printed.
 using NodeScorer = std::function<std::optional<double>(const ParsedNode&)>;
 
-// One parse tree, one node per line, indented two spaces per level:
-//   <symbol text> [start..end] "text"
-std::string dump_tree(const Node& root, const SymbolTable& symbols, const MappedText& text);
-
 // Every stash value in insertion order:
 //   #<position> <kind> <value debug text> [start..end] "text" (score s)
 // followed by its tree.

@@ -10,8 +10,6 @@ namespace vokra::nlu {
 // Full Unicode lower-case mapping (a character may become several; a capital
 // sigma becomes final sigma at the end of a word).
 std::string to_lower(std::string_view text);
-// Full Unicode upper-case mapping, without language-specific rules.
-std::string to_upper(std::string_view text);
 
 // The key under which a stemmer looks a word up: trimmed of Unicode white
 // space, diacritics removed (decompose, drop combining marks, recompose),

@@ -37,8 +37,6 @@ struct AsrToken {
 
 // Writes the tokens as one JSON array where the writer expects a value.
 void serialize_asr_token_list(std::span<const AsrToken> tokens, json::Writer& w);
-// Reads one JSON array of tokens.
-json::JsonResult<std::vector<AsrToken>> deserialize_asr_token_list(const json::Value& v);
 
 struct AsrStartListeningMessage {
     std::string site_id;

@@ -86,7 +86,6 @@ public:
     bool is_number() const noexcept {
         return type() == Type::Int || type() == Type::UInt || type() == Type::Float;
     }
-    bool is_integer() const noexcept { return type() == Type::Int || type() == Type::UInt; }
 
     // Unchecked accessors: call only after checking the type.
     bool as_bool() const { return std::get<bool>(data_); }

@@ -1,9 +1,12 @@
 #pragma once
 // Small text helpers shared by every component.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vokra/common/error.hpp"
 
 namespace vokra::common {
 
@@ -28,5 +31,12 @@ std::string escape_control(std::string_view s);
 // adds the surrounding double quotes.
 std::string debug_escaped(std::string_view s);
 std::string debug_quoted(std::string_view s);
+
+// A decimal integer with an optional sign ("+7", "-12"), nothing else
+// around it. Refused with "cannot parse integer from empty string",
+// "invalid digit found in string", "number too large to fit in target type"
+// or "number too small to fit in target type", the texts settings, command
+// lines and stored files have always shown.
+Result<std::int32_t> parse_i32(std::string_view text);
 
 }  // namespace vokra::common

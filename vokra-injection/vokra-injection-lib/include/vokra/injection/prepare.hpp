@@ -22,9 +22,6 @@ public:
     virtual common::Result<void> inject_into(const vokra::common::cli::Injection& injection) const = 0;
 };
 
-// "inj_" + stamp + "." + 12 random letters or digits.
-std::string temporary_injection_name(const std::string& stamp);
-
 // Creates a fresh temporary folder "<prefix>.<12 random characters>" in
 // `parent` (one level), drawing again when the name exists.
 common::Result<std::filesystem::path> create_temporary_folder(const std::filesystem::path& parent,

@@ -40,8 +40,6 @@ enum class BuiltinGazetteerEntityKind : std::uint8_t { MusicAlbum = 0, MusicArti
 // "vokra/amountOfMoney", ..., "vokra/datetime", ..., "vokra/musicTrack".
 std::string_view entity_identifier(BuiltinEntityKind kind) noexcept;
 std::string_view entity_identifier(BuiltinGazetteerEntityKind kind) noexcept;
-// "AmountOfMoney", ..., "Time", ..., "MusicTrack".
-std::string_view entity_kind_name(BuiltinEntityKind kind) noexcept;
 
 // Exact, byte-for-byte comparison with the identifiers; otherwise
 // "Unknown BuiltinEntityKind identifier: <text>".
@@ -50,9 +48,8 @@ vokra::common::Result<BuiltinEntityKind> builtin_entity_kind_from_identifier(std
 vokra::common::Result<BuiltinGazetteerEntityKind> builtin_gazetteer_entity_kind_from_identifier(
     std::string_view id);
 
-// MusicAlbum 7, MusicArtist 8, MusicTrack 9; and back (none for a grammar kind).
+// MusicAlbum 7, MusicArtist 8, MusicTrack 9.
 BuiltinEntityKind to_builtin_entity_kind(BuiltinGazetteerEntityKind kind) noexcept;
-std::optional<BuiltinGazetteerEntityKind> to_gazetteer_kind(BuiltinEntityKind kind) noexcept;
 
 // The language's code in capitals, or "Unknown language: <text>".
 vokra::common::Result<Language> language_from_identifier(std::string_view code);

@@ -23,12 +23,11 @@ enum class AssistantComponent : std::uint8_t {
 
 class AssistantError : public vokra::common::Error {
 public:
-    enum class Kind { NotDirectory, AssistantNotFound, Io, WrongFormat, Invalid };
+    enum class Kind { NotDirectory, AssistantNotFound, Io, Invalid };
 
     static AssistantError not_directory(const std::filesystem::path& p);
     static AssistantError assistant_not_found(const std::filesystem::path& p);
     static AssistantError io(const std::filesystem::path& p, const std::error_code& cause);
-    static AssistantError wrong_format(const std::filesystem::path& p, vokra::common::Error cause);
     static AssistantError invalid();
 
     Kind kind() const { return kind_; }
