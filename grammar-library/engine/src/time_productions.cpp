@@ -1,7 +1,9 @@
 #include "grammar/engine/time_productions.hpp"
 
+#include <cctype>
 #include <utility>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/twelve_hour_clock.hpp"
 #include "grammar/time_constraints.hpp"
@@ -451,6 +453,65 @@ GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
 GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
     return Dimension(time_intersect(day, t));
+}
+
+namespace {
+
+// Whether the number that ends at `end` goes on into a clock time or a range
+// of hours: joined to digits by ":", ".", "-" or "/", written with "h"
+// ("8h", "8h30"), followed by a 12-hour marker ("5 pm", "5 a. m."), or by
+// one of the words that join the ends of a range and a number ("8 to 9").
+bool goes_on_as_clock_time(std::string_view sentence, std::size_t end, std::span<const std::string_view> range_words) {
+    if (end >= sentence.size()) return false;
+    if (!range_words.empty()) {
+        const std::string_view word = word_after(sentence, end);
+        if (!word.empty() && is_one_of(word, range_words)) {
+            std::size_t k = static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
+            while (k < sentence.size() && is_space_or_tab(sentence[k])) ++k;
+            if (k < sentence.size() && sentence[k] >= '0' && sentence[k] <= '9') return true;
+        }
+    }
+    const auto digit_at = [&](std::size_t i) { return i < sentence.size() && sentence[i] >= '0' && sentence[i] <= '9'; };
+    const char c = sentence[end];
+    if ((c == ':' || c == '.' || c == '-' || c == '/') && digit_at(end + 1)) return true;
+    if ((c == 'h' || c == 'H') && (end + 1 == sentence.size() || !std::isalpha(static_cast<unsigned char>(sentence[end + 1])))) {
+        return true;
+    }
+    std::size_t i = end;
+    while (i < sentence.size() && is_space_or_tab(sentence[i])) ++i;
+    if (i + 1 < sentence.size() && (sentence[i] == '-' || sentence[i] == '/')) {
+        std::size_t j = i + 1;
+        while (j < sentence.size() && is_space_or_tab(sentence[j])) ++j;
+        if (digit_at(j)) return true;
+    }
+    if (i + 1 >= sentence.size()) return false;
+    const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[i])));
+    if (a != 'a' && a != 'p') return false;
+    std::size_t j = i + 1;
+    if (j < sentence.size() && sentence[j] == '.') ++j;
+    while (j < sentence.size() && is_space_or_tab(sentence[j])) ++j;
+    if (j >= sentence.size() || std::tolower(static_cast<unsigned char>(sentence[j])) != 'm') return false;
+    ++j;
+    return j == sentence.size() || !std::isalpha(static_cast<unsigned char>(sentence[j]));
+}
+
+}  // namespace
+
+GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, std::string_view sentence) const {
+    if (goes_on_as_clock_time(sentence, d.byte_range().end, range_words)) return std::unexpected(rule_error());
+    return of(*weekday, d->value);
+}
+
+GrammarResult<Dimension> DayOfMonth::operator()(const Time& weekday, const Int& d, std::string_view sentence) const {
+    if (goes_on_as_clock_time(sentence, d.byte_range().end, range_words)) return std::unexpected(rule_error());
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));
+    const TimeValue v = time_intersect(*weekday, day);
+    return Dimension(is_latent ? latent(v) : v);
+}
+
+GrammarResult<Dimension> DayOfMonthAt::of(const TimeValue& weekday, std::int64_t d, const TimeValue& t) {
+    VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    return Dimension(time_intersect(time_intersect(weekday, day), t));
 }
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, const Time& t) const {

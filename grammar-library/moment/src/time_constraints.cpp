@@ -699,6 +699,13 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
     return placed(result, origin);
 }
 
+BiWalker WeekdayOfMonthDayConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    const Interval month = open_interval(round_to_grain(origin.start, Grain::Month), Grain::Month);
+    std::optional<Interval> found = inner->to_walker(month, context).forward.next();
+    if (!found || found->start >= month.end_moment()) found = inner->to_walker(origin, context).forward.next();
+    return placed(found, origin);
+}
+
 GrammarResult<std::shared_ptr<const SpanOfNConstraint>> SpanOfNConstraint::make(
     std::int64_t n, ConstraintPtr inner, bool not_immediate) {
     if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
@@ -848,12 +855,29 @@ bool names_day(const TimeConstraint& c) {
 
 bool fixes_day_of_month(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return fixes_day_of_month(*i->a) || fixes_day_of_month(*i->b);
+    if (typeid(c) == typeid(WeekdayOfMonthDayConstraint)) return true;
     return typeid(c) == typeid(DayOfMonthConstraint) || typeid(c) == typeid(MonthDayConstraint) ||
            typeid(c) == typeid(YearMonthDayConstraint);
 }
 
+bool fixes_month(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return fixes_month(*i->a) || fixes_month(*i->b);
+    return typeid(c) == typeid(MonthConstraint) || typeid(c) == typeid(MonthDayConstraint) ||
+           typeid(c) == typeid(YearMonthDayConstraint);
+}
+
+bool names_weekday_of_every_week(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) {
+        return names_weekday_of_every_week(*i->a) || names_weekday_of_every_week(*i->b);
+    }
+    return typeid(c) == typeid(DayOfWeekConstraint);
+}
+
 ConstraintPtr without_weekdays(const ConstraintPtr& c) {
     if (!c || is_weekday(*c)) return nullptr;
+    if (const TimeConstraint& own = *c; typeid(own) == typeid(WeekdayOfMonthDayConstraint)) {
+        return without_weekdays(static_cast<const WeekdayOfMonthDayConstraint&>(own).inner);
+    }
     const auto* i = as_intersection(*c);
     if (!i) return c;
     ConstraintPtr a = without_weekdays(i->a);

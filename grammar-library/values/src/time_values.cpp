@@ -197,14 +197,23 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time) {
 namespace {
 
 // The intersection of two constraints, where a weekday beside a stated day of
-// the month only confirms it: the day is kept whatever weekday it falls on,
-// rather than moved to a month or year where the two agree ("monday,
-// december 4" is not the 4th of December 2028).
+// the month and its month only confirms it: the date is kept whatever weekday
+// it falls on, rather than moved to a year where the two agree ("monday,
+// december 4" is not the 4th of December 2028). A day of the month said
+// without a month is placed by the weekday ("friday the 13th": this month's
+// when it is a Friday, else the next month's that is).
 ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr& b) {
     ConstraintPtr x = a;
     ConstraintPtr y = b;
-    if (fixes_day_of_month(*x)) y = without_weekdays(y);
-    if (y && fixes_day_of_month(*y)) x = without_weekdays(x);
+    if (fixes_day_of_month(*x) || fixes_day_of_month(*y)) {
+        if (fixes_month(*x) || fixes_month(*y)) {
+            x = without_weekdays(x);
+            y = without_weekdays(y);
+        } else if (names_weekday_of_every_week(*x) || names_weekday_of_every_week(*y)) {
+            return std::make_shared<const WeekdayOfMonthDayConstraint>(
+                std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y)));
+        }
+    }
     if (!x) return y;
     if (!y) return x;
     return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));

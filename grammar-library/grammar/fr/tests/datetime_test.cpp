@@ -290,12 +290,13 @@ TEST(FrenchRelative, NextMonthOrDayIsTheComingOne) {
          "Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"lundi en huit", "2026-12-17 10:00:00", "Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)",
          "Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"},
-        // The day said is the date; the weekday before it never sends it to
-        // a month or a year where the two agree.
-        {"vendredi 13", "2026-12-17 10:00:00", "Time(2027-01-13 00:00:00 +01:00, Day, Exact, latent: false)",
-         "Time(2027-08-13 00:00:00 +02:00, Day, Exact, latent: false)"},
-        {"mardi 3", "2026-12-16 09:30:00", "Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)",
-         "Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)"},
+        // The weekday tells the month of a day said without one: the next
+        // month whose 13th is a Friday, never the 13th of a month where it
+        // is another day.
+        {"vendredi 13", "2026-12-17 10:00:00", "Time(2027-08-13 00:00:00 +02:00, Day, Exact, latent: false)",
+         "Time(2027-01-13 00:00:00 +01:00, Day, Exact, latent: false)"},
+        {"mardi 3", "2026-12-16 09:30:00", "Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)",
+         "Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)"},
         {"mardi 5 15h", "2026-12-17 10:00:00", "Time(2027-01-05 15:00:00 +01:00, Hour, Exact, latent: false)",
          "Time(2027-02-05 15:00:00 +01:00, Hour, Exact, latent: false)"},
         {"mai dernier", "2026-12-17 10:00:00", "Time(2026-05-01 00:00:00 +02:00, Month, Exact, latent: false)",
@@ -498,8 +499,9 @@ TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
          {"de 4 à 6 heures le mois prochain = Between(2027-01-01 04:00:00 +01:00, 2027-01-01 06:00:00 +01:00, Exact, latent: false)"}},
         {"de 14h à 16h",
          {"de 14h à 16h = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 16:00:00 +01:00, Exact, latent: false)"}},
-        // The day said is the date, whatever weekday is said before it.
-        {"mardi 3", {"mardi 3 = Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // A day said with its month is the date, whatever weekday is said
+        // before it; without a month the weekday tells the month.
+        {"mardi 3", {"mardi 3 = Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
         {"mardi 22 décembre", {"mardi 22 décembre = Time(2026-12-22 00:00:00 +01:00, Day, Exact, latent: false)"}},
         // D'ici ends at the same moment the duration on, not at midnight.
         {"d'ici 3 jours",

@@ -170,8 +170,10 @@ TEST(ItalianReadings, TimesAsPeopleSayThem) {
         {"il 4.22", {}},
         {"il 4 marzo", {"il 4 marzo = Time(2027-03-04 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {"alle 4.22", {"alle 4.22 = Time(2026-12-16 16:22:00 +01:00, Minute, Exact, latent: false)"}},
-        // The day said is the date; "entro" ends at the same moment the duration on.
-        {"martedì 3", {"martedì 3 = Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // The weekday tells the month of a day said without one (the next
+        // month whose 3rd is a Tuesday); "entro" ends at the same moment the
+        // duration on.
+        {"martedì 3", {"martedì 3 = Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
         {"entro 3 giorni",
          {"entro 3 giorni = Between(2026-12-16 09:30:00 +01:00, 2026-12-19 09:30:00 +01:00, Exact, latent: false)"}},
         {"entro tre ore",

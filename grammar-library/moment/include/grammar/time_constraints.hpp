@@ -275,6 +275,22 @@ public:
     CalendarFields fields() const override { return holding_if(inner->can_hold()); }
 };
 
+// A weekday and a day of the month said without a month ("friday the
+// 13th"): the day in the origin's month when it falls on that weekday there,
+// whether or not it has gone by (the weekday tells which month is meant),
+// otherwise the next month where the two agree. Counted from the origin, as
+// "this friday" is: walked from anywhere else it would name another month.
+struct WeekdayOfMonthDayConstraint final : TimeConstraint {
+    explicit WeekdayOfMonthDayConstraint(ConstraintPtr inner) : inner(std::move(inner)) {}
+    // The weekday and the day of the month, intersected.
+    ConstraintPtr inner;
+    Grain grain() const override { return inner->grain(); }
+    Grain period_grain() const override { return inner->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    bool counted_from_origin() const override { return true; }
+    CalendarFields fields() const override { return inner->fields(); }
+};
+
 // Each occurrence of generator moved by a period (from its end when the
 // period is not negative and the occurrence has an end), after rounding to a
 // grain that follows from the period's finest grain.
@@ -299,6 +315,12 @@ bool names_day(const TimeConstraint& c);
 // Whether the constraint fixes the day of the month (a day of the month, a
 // month and day, a date), alone or as an operand of its intersections.
 bool fixes_day_of_month(const TimeConstraint& c);
+// Whether the constraint fixes the month (a month, a month and day, a date),
+// alone or as an operand of its intersections.
+bool fixes_month(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is a weekday of every
+// week (not one counted from the origin: "this friday").
+bool names_weekday_of_every_week(const TimeConstraint& c);
 // The constraint without its weekdays: the weekdays among the operands of its
 // intersections dropped, a weekday counted from the origin ("this friday")
 // too. Null when nothing else is left; the constraint itself when it names

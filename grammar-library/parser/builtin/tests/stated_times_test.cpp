@@ -47,15 +47,48 @@ TEST(StatedDates, AWeekdayNeverMovesAStatedDate) {
          {day("segunda-feira 12 de janeiro de 2016", "2016-01-12", "+00:00")}},
         {Language::PT_PT, "Europe/Lisbon", "segunda-feira 11 de janeiro de 2016",
          {day("segunda-feira 11 de janeiro de 2016", "2016-01-11", "+00:00")}},
-        // The next 3rd, whatever its weekday; the 22nd is a Tuesday.
-        {Language::FR, "Europe/Paris", "mardi 3", {day("mardi 3", "2027-01-03", "+01:00")}},
-        {Language::FR, "Europe/Paris", "mardi 22", {day("mardi 22", "2026-12-22", "+01:00")}},
-        {Language::FR, "Europe/Paris", "mardi 3 à 15h",
-         {"mardi 3 à 15h = Time(2027-01-03 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "monday, december 4", {day("monday, december 4", "2027-12-04", "-05:00")}},
         {Language::EN, "America/New_York", "tuesday december 22", {day("tuesday december 22", "2026-12-22", "-05:00")}},
         {Language::DE, "Europe/Berlin", "Montag, 4. Dezember", {day("Montag, 4. Dezember", "2027-12-04", "+01:00")}},
         {Language::IT, "Europe/Rome", "lunedì 4 dicembre", {day("lunedì 4 dicembre", "2027-12-04", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// A weekday beside a day of the month said without its month tells the
+// month: this month's day when it falls on that weekday, even gone by (the
+// weekday says which one is meant), else the next month where the two agree.
+// Said on Wednesday 16 December 2026: the 15th and the 22nd are Tuesdays,
+// the 3rd and the 13th are not (the next Tuesday the 3rd and Friday the
+// 13th are in August 2027). A number a clock time or a range of hours goes
+// on from is no day.
+TEST(StatedDates, AWeekdayTellsTheMonthOfADayNumber) {
+    const LanguageReading cases[] = {
+        {Language::FR, "Europe/Paris", "mardi 22", {day("mardi 22", "2026-12-22", "+01:00")}},
+        {Language::FR, "Europe/Paris", "mardi 15", {day("mardi 15", "2026-12-15", "+01:00")}},
+        {Language::FR, "Europe/Paris", "mardi 3", {day("mardi 3", "2027-08-03", "+02:00")}},
+        {Language::FR, "Europe/Paris", "mardi 3 à 15h",
+         {"mardi 3 à 15h = Time(2027-08-03 15:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "friday the 13th", {day("friday the 13th", "2027-08-13", "-04:00")}},
+        {Language::EN, "America/New_York", "tuesday the 15th", {day("tuesday the 15th", "2026-12-15", "-05:00")}},
+        {Language::EN, "America/New_York", "on friday 18", {day("on friday 18", "2026-12-18", "-05:00")}},
+        {Language::EN, "America/New_York", "friday 13 at 4pm",
+         {"friday 13 at 4pm = Time(2027-08-13 16:00:00 -04:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "monday 8 to 9am",
+         {"monday 8 to 9am = Between(2026-12-21 08:00:00 -05:00, 2026-12-21 09:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "friday 5 pm",
+         {"friday 5 pm = Time(2026-12-18 17:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "el martes 22", {day("el martes 22", "2026-12-22", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el martes 15", {day("el martes 15", "2026-12-15", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el viernes 13", {day("el viernes 13", "2027-08-13", "+02:00")}},
+        {Language::ES, "Europe/Madrid", "el martes el día 15", {day("el martes el día 15", "2026-12-15", "+01:00")}},
+        {Language::IT, "Europe/Rome", "venerdì 18", {day("venerdì 18", "2026-12-18", "+01:00")}},
+        {Language::IT, "Europe/Rome", "venerdì 13", {day("venerdì 13", "2027-08-13", "+02:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "sexta 13", {day("sexta 13", "2027-08-13", "+01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "sexta-feira 18", {day("sexta-feira 18", "2026-12-18", "-03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "terça-feira dia 15", {day("terça-feira dia 15", "2026-12-15", "+00:00")}},
+        {Language::JA, "Asia/Tokyo", "15 日 火曜日 に", {day("15 日 火曜日 に", "2026-12-15", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "13 日 金曜日 に", {day("13 日 金曜日 に", "2027-08-13", "+09:00")}},
     };
     expect_times(cases);
 }

@@ -593,12 +593,22 @@ inline constexpr CountedMonth counted_month{};
 
 // A day of every month, latent ("the 3rd"), or not (`day_of_month`, where
 // an article confirms it: "el día 3"); a word for the first day alone
-// ("premier") is day 1, and a weekday before the day ("mardi 3") is read but
-// does not enter the value.
+// ("premier") is day 1, and a weekday before the day ("mardi 3") places it
+// as `time_intersect` does: this month's 3rd when it is a Tuesday, else the
+// next month's that is. A number after a weekday that a clock time or a
+// range goes on from ("lunes 8-9", "friday 5 pm", "mardi 8h", and with the
+// language's words that join the ends of a range, "monday 8 to 9") is no
+// day.
 struct DayOfMonth {
     bool is_latent = true;
+    std::span<const std::string_view> range_words{};
+    constexpr DayOfMonth joining_ranges(std::span<const std::string_view> words) const {
+        DayOfMonth d = *this;
+        d.range_words = words;
+        return d;
+    }
     GrammarResult<Dimension> operator()(const Text&) const { return of(1); }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d) const { return of(d->value); }
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, std::string_view sentence) const;
     GrammarResult<Dimension> operator()(const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Ord& d) const { return of(d->value); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d) const { return of(d->value); }
@@ -610,27 +620,39 @@ inline constexpr DayOfMonth latent_day_of_month{true};
 inline constexpr DayOfMonth day_of_month{false};
 
 // A day of the month and the time after it ("el 3 a las 5", "le 3 à 15h");
-// a weekday before the day ("mardi 3 15h") is read but does not enter the
-// value.
+// a weekday before the day ("mardi 3 15h") places the day as
+// `day_of_month` does.
 struct DayOfMonthAt {
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Time& t) const { return of(d->value, *t); }
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& t) const {
         return of(d->value, *t);
     }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Time& t) const { return of(d->value, *t); }
-    GrammarResult<Dimension> operator()(const Text&, const Time&, const Int& d, const Time& t) const {
-        return of(d->value, *t);
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Time& t) const {
+        return of(*weekday, d->value, *t);
+    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d, const Time& t) const {
+        return of(*weekday, d->value, *t);
     }
     static GrammarResult<Dimension> of(std::int64_t day, const TimeValue& t);
+    static GrammarResult<Dimension> of(const TimeValue& weekday, std::int64_t day, const TimeValue& t);
 };
 inline constexpr DayOfMonthAt day_of_month_at{};
 
 // A weekday and a day of the month ("monday the 3rd", "el lunes 3").
+// A bare number after the weekday is no day where a clock time or a range
+// goes on from it, as in `day_of_month`.
 struct WeekdayAndDay {
+    std::span<const std::string_view> range_words{};
+    constexpr WeekdayAndDay joining_ranges(std::span<const std::string_view> words) const {
+        WeekdayAndDay d = *this;
+        d.range_words = words;
+        return d;
+    }
     GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const { return of(*weekday, d->value); }
-    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d) const { return of(*weekday, d->value); }
-    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d) const {
-        return of(*weekday, d->value);
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, std::string_view sentence) const;
+    GrammarResult<Dimension> operator()(const Text&, const Time& weekday, const Int& d,
+                                        std::string_view sentence) const {
+        return (*this)(weekday, d, sentence);
     }
     // At a time of day after them ("mardi 3 15h").
     GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Time& t) const;

@@ -116,6 +116,12 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .ordinal(day_of_month)
                     .produce(produce::weekday_and_day));
+    // "monday 8 to 9" is a range of hours, no 8th.
+    static constexpr std::string_view kRangeWords[] = {"to", "till", "until", "through", "thru"};
+    VOKRA_TRY(b.rule("<named-day> <day-of-month> (non ordinal)")
+                    .time(pred::form_is(FormKind::DayOfWeek))
+                    .integer(day_of_month)
+                    .produce(produce::weekday_and_day.joining_ranges(kRangeWords)));
     VOKRA_TRY(b.rule("<named-day> <month-day>")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .time(pred::form_is(FormKind::MonthDay))

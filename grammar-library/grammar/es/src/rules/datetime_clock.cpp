@@ -97,10 +97,12 @@ GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
 
     // --- a day of the month after a month or a weekday ------------------------------------------------
     VOKRA_TRY(b.rule("<named-month> <day-of-month>").time(month).integer(day_number).produce(produce::month_and_day));
+    // "el lunes 8 a 10" is a range of hours, no 8th.
+    static constexpr std::string_view kRangeWords[] = {"a", "hasta"};
+    constexpr auto weekday_and_day = produce::weekday_and_day.joining_ranges(kRangeWords);
     VOKRA_TRY(b.rule("el <day-of-week> <day-of-month>").text("el").time(weekday).integer(day_number).produce(
-        produce::weekday_and_day));
-    VOKRA_TRY(
-        b.rule("<day-of-week> <day-of-month>").time(weekday).integer(day_number).produce(produce::weekday_and_day));
+        weekday_and_day));
+    VOKRA_TRY(b.rule("<day-of-week> <day-of-month>").time(weekday).integer(day_number).produce(weekday_and_day));
     return {};
 }
 

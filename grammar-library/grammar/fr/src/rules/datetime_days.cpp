@@ -82,9 +82,8 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
                   .time()
                   .produce(produce::day_of_month_at));
     VOKRA_TRY(b.rule("<day-of-month> <named-month>").integer(day_number).time(month).produce(produce::month_and_day));
-    // The day said is the date: the weekday before it is read but does not
-    // move it ("mardi 3" is the coming 3rd, never a Tuesday the 3rd months
-    // or years away).
+    // The weekday tells which month the day is in: "mardi 3" is this
+    // month's 3rd when it is a Tuesday, else the next month's that is.
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month>").time(weekday).integer(day_number).produce(
         produce::day_of_month));
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month> à <time-of-day>)")

@@ -24,13 +24,15 @@ constexpr std::string_view kWeekEndOf = R"((?:week(?:\s|-)?end|fine[- ]?settiman
 
 GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_cast<std::uint32_t>(d->value)); }
 
-// A weekday before a date is said with it, never checked against it: the
-// date alone is the value ("lunedì 3 marzo": the 3rd of March). Before any
-// other time the weekday is the day it falls on ("giovedì dalle 14 alle
-// 15:30" is Thursday's, not today's).
+// A weekday before a date with its month is said with it, never checked
+// against it: the date alone is the value ("lunedì 3 marzo": the 3rd of
+// March); before a day of the month alone it tells the month ("venerdì 13":
+// this month's 13th when it is a Friday, else the next month's that is).
+// Before any other time the weekday is the day it falls on ("giovedì dalle
+// 14 alle 15:30" is Thursday's, not today's).
 struct DateAfterWeekday {
     static Dimension after(const TimeValue& day, const TimeValue& t) {
-        if (t.latent || fixes_day_of_month(*t.constraint)) return Dimension(t);
+        if (t.latent && !fixes_day_of_month(*t.constraint)) return Dimension(t);
         return Dimension(time_intersect(day, t));
     }
     GrammarResult<Dimension> operator()(const Time& d, const Time& t) const { return after(*d, *t); }
@@ -135,8 +137,10 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<day-of-week> <datetime>").time(day_of_week).time().produce(date_after_weekday));
     VOKRA_TRY(b.rule("the <day-of-week> <datetime>").text("il|l['oa]").time(day_of_week).time().produce(
         date_after_weekday));
+    // "lunedì 8 a 10" is a range of hours, no 8th.
+    static constexpr std::string_view kRangeWords[] = {"a", "fino"};
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month>)").time(day_of_week).integer(day_number).produce(
-        produce::day_of_month));
+        produce::day_of_month.joining_ranges(kRangeWords)));
     VOKRA_TRY(b.rule("<day-of-week> <day-of-month> at <time-of-day>)")
                   .time(day_of_week)
                   .integer(day_number)

@@ -274,6 +274,12 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .text("(?:n?o )?dia")
                   .integer(pred::integer_between(1, 31))
                   .produce(produce::day_of_month));
+    // "sexta 13" is a Friday the 13th; "sexta 8 a 10" a range of hours.
+    static constexpr std::string_view kRangeWords[] = {"a", "até"};
+    VOKRA_TRY(b.rule("<day-of-week> <day-of-month>")
+                  .time(pred::form_is(FormKind::DayOfWeek))
+                  .integer(pred::integer_between(1, 31))
+                  .produce(produce::weekday_and_day.joining_ranges(kRangeWords)));
     VOKRA_TRY(b.rule("<day-of-month> <named-month>")
                   .integer(pred::integer_between(1, 31))
                   .time(month)
