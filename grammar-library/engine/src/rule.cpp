@@ -245,11 +245,26 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
     return {};
 }
 
+GrammarResult<void> RuleSetBuilder::set_day_number_words(std::span<const std::string_view> words) {
+    auto list = std::make_shared<std::vector<std::string>>();
+    for (const std::string_view w : words) {
+        if (w.empty()) return std::unexpected(message_error("a day-number word is empty"));
+        list->emplace_back(w);
+    }
+    // The longest first: "do dia" is tried before "dia".
+    std::stable_sort(list->begin(), list->end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
+    day_number_words_ = std::move(list);
+    return {};
+}
+
 RuleSet RuleSetBuilder::build() && {
     RuleSet set(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
     set.set_value_endings(std::move(value_endings_));
     set.set_reading_cues(std::move(reading_cues_));
     set.set_time_changing_words(std::move(time_changing_words_));
+    set.set_day_number_words(std::move(day_number_words_));
     return set;
 }
 
@@ -432,6 +447,97 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
         }
     }
     return found;
+}
+
+namespace {
+
+bool is_blank_or_comma(char c) noexcept { return c == ' ' || c == '\t' || c == ','; }
+bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool is_letter_or_digit(char c) noexcept {
+    const auto b = static_cast<unsigned char>(c);
+    return is_digit(c) || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || b >= 0x80;
+}
+
+// The length of a day's number at text[at..]: one or two digits, 1 to 31,
+// a German ordinal's dot allowed, no letter or digit after it; 0 if none.
+std::size_t day_number_at(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    int day = 0;
+    while (end < text.size() && is_digit(text[end])) {
+        if (end - at == 2) return 0;
+        day = day * 10 + (text[end++] - '0');
+    }
+    if (end == at || day < 1 || day > 31) return 0;
+    if (end < text.size() && text[end] == '.') ++end;
+    if (end < text.size() && is_letter_or_digit(text[end])) return 0;
+    return end - at;
+}
+
+// The length of a date of digits at text[at..] ("04/21/2016", "21.4."):
+// two or three groups of digits joined by one of "/", "." or "-"; 0 if
+// none.
+std::size_t digit_date_at(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    int groups = 0;
+    char separator = 0;
+    while (true) {
+        const std::size_t from = end;
+        while (end < text.size() && end - from < 4 && is_digit(text[end])) ++end;
+        if (end == from) return 0;
+        ++groups;
+        const bool joined = end + 1 < text.size() && (text[end] == '/' || text[end] == '.' || text[end] == '-') &&
+                            is_digit(text[end + 1]) && (groups == 1 || text[end] == separator);
+        if (!joined || groups == 3) break;
+        separator = text[end++];
+    }
+    // Two groups are a date when a slash joins them ("4/21"): "2.5" is a
+    // number, "8-10" a range.
+    if (groups < 2 || (groups == 2 && separator != '/') || (end < text.size() && is_letter_or_digit(text[end]))) {
+        return 0;
+    }
+    return end - at;
+}
+
+}  // namespace
+
+bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (end > text.size() || start > end) return false;
+    const auto whole_word_at = [&](std::size_t at, const std::string& w) {
+        return text.substr(at).starts_with(w) && (at == 0 || !is_letter_or_digit(text[at - 1])) &&
+               (at + w.size() >= text.size() || !is_letter_or_digit(text[at + w.size()]));
+    };
+    // After: white space or a comma, then a date of digits, or a word of the
+    // list and a day's number.
+    std::size_t at = end;
+    while (at < text.size() && is_blank_or_comma(text[at])) ++at;
+    if (at > end && at < text.size()) {
+        if (digit_date_at(text, at) > 0) return true;
+        if (day_number_words_) {
+            for (const std::string& w : *day_number_words_) {
+                if (!whole_word_at(at, w)) continue;
+                std::size_t n = at + w.size();
+                while (n < text.size() && is_blank(text[n])) ++n;
+                if (day_number_at(text, n) > 0) return true;
+            }
+        }
+    }
+    // Before: a date of digits, or a word of the list and a day's number,
+    // then white space or a comma.
+    std::size_t back = start;
+    while (back > 0 && is_blank_or_comma(text[back - 1])) --back;
+    if (back == start) return false;
+    std::size_t from = back;
+    while (from > 0 && !is_blank_or_comma(text[from - 1])) --from;
+    if (from == back) return false;
+    const std::size_t length = back - from;
+    if (digit_date_at(text, from) == length) return true;
+    if (!day_number_words_ || day_number_at(text, from) != length) return false;
+    std::size_t word_end = from;
+    while (word_end > 0 && is_blank(text[word_end - 1])) --word_end;
+    return std::any_of(day_number_words_->begin(), day_number_words_->end(), [&](const std::string& w) {
+        return word_end >= w.size() && whole_word_at(word_end - w.size(), w);
+    });
 }
 
 }  // namespace grammar

@@ -1,6 +1,7 @@
 #include "grammar/engine/time_productions.hpp"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "grammar/engine/neighbours.hpp"
@@ -116,6 +117,97 @@ bool joins_unconfirmed_year_to_hours(const TimeValue& a, const TimeValue& b) noe
         return k == FormKind::PartOfDay || k == FormKind::TimeOfDay || k == FormKind::Meal;
     };
     return (unconfirmed_year(a) && of_the_day(b)) || (unconfirmed_year(b) && of_the_day(a));
+}
+
+
+bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept {
+    const auto daily = [](const TimeValue& t) { return recurs_daily(t); };
+    const auto without_day = [](const TimeValue& t) { return t.constraint->grain() <= Grain::Month; };
+    return (daily(a) && without_day(b)) || (daily(b) && without_day(a));
+}
+
+namespace {
+
+// The two numbers of a range said as bare digits: at most one word before
+// the first, one word or a dash between them, nothing after the second
+// ("4 to 22", "dal 4 al 23", "de 4-23"). nullopt for anything else: a
+// digit joined to a letter or a mark ("4pm", "7:30", "8h"), a clock word
+// ("4 o'clock to 8"), a third number.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> bare_digit_pair(std::string_view text) {
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto words_in = [](std::string_view t) {
+        int words = 0;
+        bool in_word = false;
+        for (const char c : t) {
+            const bool blank = c == ' ' || c == '\t' || c == '-';
+            if (!blank && !in_word) ++words;
+            in_word = !blank;
+        }
+        return words;
+    };
+    std::uint32_t numbers[2] = {0, 0};
+    std::size_t starts[2] = {0, 0}, ends[2] = {0, 0};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!is_digit(text[i])) {
+            ++i;
+            continue;
+        }
+        if (count == 2) return std::nullopt;
+        std::size_t j = i;
+        std::uint32_t n = 0;
+        for (; j < text.size() && is_digit(text[j]); ++j) {
+            if (j - i >= 2) return std::nullopt;
+            n = n * 10 + static_cast<std::uint32_t>(text[j] - '0');
+        }
+        if (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '-') return std::nullopt;
+        if (i > 0 && text[i - 1] != ' ' && text[i - 1] != '\t' && text[i - 1] != '-') return std::nullopt;
+        starts[count] = i;
+        ends[count] = j;
+        numbers[count++] = n;
+        i = j;
+    }
+    if (count != 2 || words_in(text.substr(0, starts[0])) > 1 ||
+        words_in(text.substr(ends[0], starts[1] - ends[0])) > 1 || words_in(text.substr(ends[1])) > 0) {
+        return std::nullopt;
+    }
+    return std::pair{numbers[0], numbers[1]};
+}
+
+}  // namespace
+
+GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
+                                            std::string_view sentence) {
+    const auto* span = dynamic_cast<const SpanConstraint*>(hours.constraint.get());
+    if (span == nullptr || range.end > sentence.size() || range.start > range.end) {
+        return std::unexpected(rule_error());
+    }
+    const auto* from = dynamic_cast<const HourConstraint*>(span->start.get());
+    const auto* to = dynamic_cast<const HourConstraint*>(span->end.get());
+    const auto numbers = bare_digit_pair(sentence.substr(range.start, range.end - range.start));
+    if (from == nullptr || to == nullptr || !numbers) return std::unexpected(rule_error());
+    const auto [first, last] = *numbers;
+    if (first != from->hour || last != to->hour || first < 1 || first >= last || last > 31) {
+        return std::unexpected(rule_error());
+    }
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    // The days are spanned first and then placed in the period, as the
+    // months of a half-year are.
+    return time_intersect(period, time_span(first_day, last_day, true));
+}
+
+GrammarResult<Dimension> Intersect::operator()(const Time& a, const Time& b, std::string_view sentence) const {
+    if (!joins_hours_to_a_period_without_day(*a, *b)) return (*this)(a, b);
+    const bool hours_first = b->constraint->grain() <= Grain::Month;
+    const Time& hours = hours_first ? a : b;
+    auto days = days_said_as_hours(*hours, hours.byte_range(), hours_first ? *b : *a, sentence);
+    if (!days) return (*this)(a, b);
+    return Dimension(std::move(*days));
+}
+
+GrammarResult<Dimension> IntersectSwapped::operator()(const Time& a, const Time& b, std::string_view sentence) const {
+    return intersect(b, a, sentence);
 }
 
 }  // namespace grammar::produce
@@ -781,3 +873,29 @@ GrammarResult<Dimension> InWrittenHalfOfDay::operator()(const Time& t, const Tex
 }
 
 }  // namespace grammar::produce
+
+namespace grammar {
+
+namespace {
+
+bool constraint_recurs_daily(const TimeConstraint& c) noexcept {
+    if (dynamic_cast<const HourConstraint*>(&c) != nullptr || dynamic_cast<const HourMinuteConstraint*>(&c) != nullptr) {
+        return true;
+    }
+    if (const auto* span = dynamic_cast<const SpanConstraint*>(&c)) {
+        return constraint_recurs_daily(*span->start) && constraint_recurs_daily(*span->end);
+    }
+    if (const auto* both = dynamic_cast<const IntersectionConstraint*>(&c)) {
+        return constraint_recurs_daily(*both->a) && constraint_recurs_daily(*both->b);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool recurs_daily(const TimeValue& t) noexcept {
+    const FormKind k = t.form.kind();
+    return k == FormKind::TimeOfDay || k == FormKind::PartOfDay || constraint_recurs_daily(*t.constraint);
+}
+
+}  // namespace grammar

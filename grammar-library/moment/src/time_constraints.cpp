@@ -618,7 +618,17 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
                 // over before the start closes nothing.
                 if (e->end_moment() <= s.start) return std::nullopt;
             } else {
-                e = ForwardWalk(*end, s, ctx).next();
+                // A clock time that ends the span comes after its start: the
+                // hour that holds the start is no end of it ("from 11:01 to
+                // 11" ends at 23:00, "from 10:10 pm to 10" at 10:00 the next
+                // morning). A day or a longer end that holds the start ends
+                // it ("until the end of the year").
+                ForwardWalk ends(*end, s, ctx);
+                e = ends.next();
+                for (std::uint64_t k = 0; e && e->start < s.start && e->grain > Grain::Day && k < kTranslateLimit;
+                     ++k) {
+                    e = ends.next();
+                }
             }
             if (!e) return std::nullopt;
             // A later start that comes before this end opens the span that

@@ -268,6 +268,25 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
             if (!rb) return rb;
             return time_span(*ra, *rb, inclusive);
         }
+        // Two bare hours of the 12-hour clock, the end before the start on
+        // the clock, run through noon: "from 11 to 4" is 11:00 to 16:00,
+        // never 23:00 to 4:00 with the start alone moved to the evening.
+        const auto bare_12_hour = [](const TimeValue& t) {
+            const auto* h = dynamic_cast<const HourConstraint*>(t.constraint.get());
+            return h != nullptr && h->is_12_clock;
+        };
+        const bool through_noon = x.is_12_clock && y.is_12_clock && x.kind == TimeOfDayForm::Kind::Hour &&
+                                  y.kind == TimeOfDayForm::Kind::Hour && bare_12_hour(a) && bare_12_hour(b) &&
+                                  x.full_hour % 12 > y.full_hour % 12;
+        if (through_noon) {
+            auto morning = make_hour(x.full_hour % 12, false);
+            if (!morning) return morning;
+            auto afternoon = make_hour(y.full_hour % 12 + 12, false);
+            if (!afternoon) return afternoon;
+            morning->precision = a.precision;
+            afternoon->precision = b.precision;
+            return time_span(*morning, *afternoon, inclusive);
+        }
     }
     return time_span(a, b, inclusive);
 }

@@ -27,6 +27,21 @@ struct IntersectInPartOfDay {
     GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Text&, const produce::Time& b) const {
         return (*this)(a, b);
     }
+    // Bare numbers read as hours beside a month are its days ("de 4-23 mois
+    // prochain").
+    GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Time& b, std::string_view sentence) const {
+        if (produce::joins_hours_to_a_period_without_day(*a, *b)) {
+            const bool hours_first = b->constraint->grain() <= Grain::Month;
+            const produce::Time& hours = hours_first ? a : b;
+            auto days = produce::days_said_as_hours(*hours, hours.byte_range(), hours_first ? *b : *a, sentence);
+            if (days) return Dimension(std::move(*days));
+        }
+        return (*this)(a, b);
+    }
+    GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Text&, const produce::Time& b,
+                                        std::string_view sentence) const {
+        return (*this)(a, b, sentence);
+    }
 };
 inline constexpr IntersectInPartOfDay intersect_in_part_of_day{};
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/time_productions.hpp"
 #include "vokra/common/utf8.hpp"
 #include "grammar/walk_budget.hpp"
 
@@ -354,6 +355,18 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (words == RuleSet::TimeWords::Unread) {
             taken.add(range);
             continue;
+        }
+        // A clock time said with a day the rules did not read ("8pm on 15")
+        // is no time of the reference day: its readings as a time are not
+        // reported, nor a time inside it.
+        const auto clock_only = [](const Candidate* c) {
+            return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>());
+        };
+        if (has_time && std::ranges::any_of(group, clock_only) &&
+            rules.beside_an_unread_day(text, range.start, range.end)) {
+            std::erase_if(group, clock_only);
+            taken.add(range);
+            if (group.empty()) continue;
         }
         if (ranks_shared) {
             for (Candidate* c : group) measure_candidate(*c, scorer);

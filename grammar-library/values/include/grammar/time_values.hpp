@@ -72,7 +72,9 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
 // no direction.
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);
 // From one time of day to another ("from 3 to 17h"): a 12-hour time paired
-// with a 24-hour one is read on the 24-hour clock first.
+// with a 24-hour one is read on the 24-hour clock first; two bare 12-hour
+// hours whose end comes first on the clock run through noon ("from 11 to
+// 4": 11:00 to 16:00).
 GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const TimeValue& b,
                                                    bool inclusive);
 // The last <inner> of <base>. Form Empty.

@@ -252,6 +252,16 @@ public:
     void set_time_changing_words(std::shared_ptr<const TimeChangingWords> words) noexcept {
         time_changing_words_ = std::move(words);
     }
+    // Whether a day said in digits that the rules did not read lies right
+    // beside text[start, end): after it or before it, through white space
+    // or a comma and one of the language's words that name a day by its
+    // number ("8pm on 15", "alle sette del 15", "on 15 at 8:00"), or, with
+    // no such word, a date of digits and separators ("04/21/2016, 8pm").
+    // A clock time said with such a day is not a time of the reference day.
+    bool beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    void set_day_number_words(std::shared_ptr<const std::vector<std::string>> words) noexcept {
+        day_number_words_ = std::move(words);
+    }
 
 private:
     SymbolTable symbols_;
@@ -261,6 +271,7 @@ private:
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
+    std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::vector<std::uint32_t> composition_kinds_;
     std::vector<std::vector<const Regex*>> composition_texts_;
     std::vector<std::vector<const Regex*>> terminal_texts_;
@@ -313,6 +324,11 @@ public:
     // (RuleSet::time_changing_words_at). Written in lower case,
     // matched whole; they add no symbol.
     GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words);
+    // The words before a day's number that make it the day of a clock time
+    // beside it ("on" of "8pm on 15", "del" of "alle sette del 15"; see
+    // RuleSet::beside_an_unread_day). Lower case, matched whole; they add
+    // no symbol.
+    GrammarResult<void> set_day_number_words(std::span<const std::string_view> words);
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
@@ -329,6 +345,7 @@ private:
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
+    std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;

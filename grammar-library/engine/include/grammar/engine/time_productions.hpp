@@ -220,6 +220,20 @@ inline constexpr Since since{};
 // Whether one of two times is a bare number taken for a year and the other
 // a time of the day: "8 di notte" is eight at night, not a night of 2008.
 bool joins_unconfirmed_year_to_hours(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether one of two times recurs every day (a clock time, a range of
+// hours, a part of the day) and the other is a month, a quarter or a year
+// with no day in it: the hours land on the period's first day, unless they
+// were said as bare numbers ("from 4 to 22 January", "dal 4 al 23 il
+// prossimo mese"), which are days (days_said_as_hours).
+bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept;
+// The days of `period` that a range of hours over sentence[range] names
+// when it was said as two bare numbers, each the hour it was read as ("4 to
+// 22", "dal 4 al 23", "de 18 a 19"): from the first day to the last, both
+// included. A rule error when the range is no such pair: a clock word, a
+// colon, a half-of-day marker or a number in words ("4pm to 10pm", "de
+// cinq à sept") leaves the hours what they are, and no day is made of them.
+GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
+                                            std::string_view sentence);
 
 struct Intersect {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
@@ -227,6 +241,13 @@ struct Intersect {
         return Dimension(time_intersect(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
+    // Two bare numbers read as a range of hours beside a month, a quarter
+    // or a year are days of it ("from 4 to 22 January"): see
+    // days_said_as_hours. Any other time is intersected as above.
+    GrammarResult<Dimension> operator()(const Time& a, const Time& b, std::string_view sentence) const;
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, std::string_view sentence) const {
+        return (*this)(a, b, sentence);
+    }
 };
 inline constexpr Intersect intersect{};
 
@@ -239,6 +260,10 @@ struct IntersectSwapped {
         return Dimension(time_intersect(*b, *a));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
+    GrammarResult<Dimension> operator()(const Time& a, const Time& b, std::string_view sentence) const;
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, std::string_view sentence) const {
+        return (*this)(a, b, sentence);
+    }
 };
 inline constexpr IntersectSwapped intersect_swapped{};
 
@@ -1036,5 +1061,9 @@ namespace grammar {
 // the midnight that ends it, its minutes and seconds kept; any other clock
 // time as it is.
 GrammarResult<TimeValue> twelve_as_midnight(const TimeValue& clock);
+
+// Whether the time names a time of every day and no day: a clock time, a
+// part of the day, or a span or an intersection of clock times.
+bool recurs_daily(const TimeValue& t) noexcept;
 
 }  // namespace grammar

@@ -23,6 +23,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "ende",
 };
 
+// The words before a day's number that make it the day of a clock time
+// beside it ("um 8 Uhr am 15.", "am 15. um 8"): a clock time said with a day the rules do
+// not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"am", "den"};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_de_main() {
@@ -43,6 +48,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .particles = "ein",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
 

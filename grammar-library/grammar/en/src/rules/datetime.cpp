@@ -34,9 +34,9 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     // Twelve said before midnight is that midnight: "at 12 midnight".
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
-        [](const Time& a, const Time& c) -> GrammarResult<Dimension> {
+        [](const Time& a, const Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
             const auto* tod = c->form.get_if<forms::TimeOfDay>();
-            if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c);
+            if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c, sentence);
             VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));
             return produce::intersect(Time{twelve, a.node}, c);
         }));

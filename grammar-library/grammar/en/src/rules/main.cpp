@@ -22,6 +22,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "at night",
 };
 
+// The words before a day's number that make it the day of a clock time
+// beside it ("8pm on 15", "on 15 at 8:00"): a clock time said with a day the rules do
+// not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"on", "on the"};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_en_main() {
@@ -43,6 +48,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
 

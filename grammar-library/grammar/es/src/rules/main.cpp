@@ -23,6 +23,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "principios de",
 };
 
+// The words before a day's number that make it the day of a clock time
+// beside it ("a las 8 del 15", "el 15 a las 8"): a clock time said with a day the rules do
+// not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"el", "del", "el día", "el dia", "día", "dia"};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_es_main() {
@@ -44,6 +49,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .articles = "una?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
 

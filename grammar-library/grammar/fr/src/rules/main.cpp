@@ -17,6 +17,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "de l'après-midi",
 };
 
+// The words before a day's number that make it the day of a clock time
+// beside it ("20:00 le 15", "8h sur la 15"): a clock time said with a day the rules do
+// not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"le", "sur la", "sur le", "du"};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_fr_main() {
@@ -41,6 +46,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
 

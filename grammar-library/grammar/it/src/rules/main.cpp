@@ -17,6 +17,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "presto",
 };
 
+// The words before a day's number that make it the day of a clock time
+// beside it ("alle sette del 15", "il 15, alle 8"): a clock time said with a day the rules do
+// not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"del", "il", "al"};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_it_main() {
@@ -38,6 +43,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
 

@@ -107,6 +107,13 @@ bool midnight_of_the_night(const Time& t, std::string_view sentence) {
 }
 
 GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_view sentence) {
+    // An open interval narrows only a coarser time ("明日 の 5時 から"):
+    // "2007年から 2009年" and "10月2日から 10月22日" are the two ends of a
+    // span, not one moment where both hold.
+    const auto narrows = [](const TimeValue& open, const TimeValue& other) {
+        return !open.direction || other.constraint->grain() < open.constraint->grain();
+    };
+    if (!narrows(*a, *b) || !narrows(*b, *a)) return std::unexpected(rule_error());
     if (midnight_of_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
         VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
         return Dimension(time_intersect(next_day, *b));

@@ -59,6 +59,17 @@ struct DatetimeSpan {
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, const Text&) const {
         return Dimension(time_span(*a, *b, inclusive));
     }
+    // An end read with its own まで ("2009年まで", from now until 2009) is no
+    // end of a span from another time: "2007年から2009年までの間" is read
+    // by the rule of から ... まで, whose まで the end leaves.
+    GrammarResult<Dimension> operator()(const Time& a, const Text& w, const Time& b, const Text& t,
+                                        std::string_view sentence) const {
+        const ByteRange end = b.byte_range();
+        if (end.end <= sentence.size() && sentence.substr(end.start, end.end - end.start).ends_with("まで")) {
+            return std::unexpected(rule_error());
+        }
+        return (*this)(a, w, b, t);
+    }
 };
 
 }  // namespace
@@ -67,7 +78,11 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
     const auto day = pred::integer_between(1, 31);
     const auto month = pred::form_is(FormKind::Month);
-    const auto datetime = [](const TimeValue& t) { return !t.latent && t.form.kind() != FormKind::TimeOfDay; };
+    // An open interval ("2009年まで", "4時から") ends no span: a span from
+    // 2007 to "until 2009" would be the one moment where both hold.
+    const auto datetime = [](const TimeValue& t) {
+        return !t.latent && t.form.kind() != FormKind::TimeOfDay && !t.direction;
+    };
 
     // --- week-ends and seasons ---------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("week-end").text("週末").produce([](const Text&) -> GrammarResult<Dimension> {

@@ -28,6 +28,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "ao final da tarde",
 };
 
+// The words before a day's number that make it the day of a clock time
+// beside it ("às 8 do dia 15", "no dia 15 às 8"): a clock time said with a day the rules do
+// not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"dia", "do dia", "no dia", "no"};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_pt_main() {
@@ -54,6 +59,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .articles = "uma?|um",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
 

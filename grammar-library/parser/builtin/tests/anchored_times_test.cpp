@@ -1,0 +1,141 @@
+// Times read with what anchors them, in every language that says them that
+// way: two bare numbers beside a month are days of it, not hours of its
+// first day; a clock time said with a day the rules do not read is not a
+// time of the reference day; a range ends after it starts.
+
+#include <gtest/gtest.h>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar {
+namespace {
+
+// A Wednesday morning, in each language's own zone.
+constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
+
+struct LanguageReading {
+    Language language;
+    const char* zone;
+    const char* sentence;
+    // Everything reported for dates and times, "span = value".
+    std::vector<std::string> reported;
+};
+
+void expect_times(std::span<const LanguageReading> cases) {
+    for (const LanguageReading& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kWednesday, c.zone);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
+std::string between(const char* span, const char* from, const char* to) {
+    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: false)";
+}
+
+// A bare number left alone, as the hour it may be (latent).
+std::string latent_hour(const char* span, const char* offset) {
+    return std::string(span) + " = Time(2026-12-16 15:00:00 " + offset + ", Hour, Exact, latent: true)";
+}
+
+// "from 4 to 22 January" is the 4th to the 22nd of January, never 04:00 to
+// 22:00 of its first day; a range said with clock words, or beside a day,
+// stays a range of hours.
+TEST(AnchoredTimes, TwoBareNumbersBesideAMonthAreDays) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "off from 4 to 22 january",
+         {between("from 4 to 22 january", "2027-01-04 00:00:00 -05:00", "2027-01-23 00:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "book the cabin between 19 and 20 next month",
+         {between("between 19 and 20 next month", "2027-01-19 00:00:00 -05:00", "2027-01-21 00:00:00 -05:00")}},
+        {Language::FR, "Europe/Paris", "en congé de 3 à 9 le mois prochain",
+         {between("de 3 à 9 le mois prochain", "2027-01-03 00:00:00 +01:00", "2027-01-10 00:00:00 +01:00")}},
+        {Language::FR, "Europe/Paris", "en congé entre 3 et 9 janvier",
+         {between("entre 3 et 9 janvier", "2027-01-03 00:00:00 +01:00", "2027-01-10 00:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "Urlaub vom 3 bis 9 nächsten Monat",
+         {between("vom 3 bis 9 nächsten Monat", "2027-01-03 00:00:00 +01:00", "2027-01-10 00:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "de vacaciones de 3 a 9 de enero",
+         {between("de 3 a 9 de enero", "2027-01-03 00:00:00 +01:00", "2027-01-10 00:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "in ferie dal 3 al 9 il prossimo mese",
+         {between("dal 3 al 9 il prossimo mese", "2027-01-03 00:00:00 +01:00", "2027-01-10 00:00:00 +01:00")}},
+        // Hours stay hours beside a day, or said with a clock word.
+        {Language::EN, "America/New_York", "from 9 to 5 on friday",
+         {between("from 9 to 5 on friday", "2026-12-18 09:00:00 -05:00", "2026-12-18 17:00:00 -05:00")}},
+        {Language::FR, "Europe/Paris", "de 9 à 17 heures vendredi",
+         {between("de 9 à 17 heures vendredi", "2026-12-18 09:00:00 +01:00", "2026-12-18 17:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "de 3 a 9 de la tarde",
+         {between("de 3 a 9 de la tarde", "2026-12-16 15:00:00 +01:00", "2026-12-16 21:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "dalle 9 alle 17 di venerdì",
+         {between("dalle 9 alle 17 di venerdì", "2026-12-18 09:00:00 +01:00", "2026-12-18 17:00:00 +01:00")}},
+    };
+    expect_times(cases);
+}
+
+// A clock time said with the number of a day the rules do not read is no
+// time of today (the bare number may still be an hour of its own); the same
+// clock time said alone, with a day they read, or before a number that is
+// no day, stays.
+TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "remind me at 8pm on 15", {latent_hour("15", "-05:00")}},
+        {Language::EN, "America/New_York", "remind me on 15 at 7:30", {latent_hour("15", "-05:00")}},
+        {Language::EN, "America/New_York", "the meeting is 12/21/2026, 8:00pm",
+         {"12/21/2026, 8:00pm = Time(2026-12-21 20:00:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "wake me at 7:30 on the 15th",
+         {"at 7:30 on the 15th = Time(2027-01-15 07:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "wake me at 7:30",
+         {"at 7:30 = Time(2026-12-16 19:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "at 8:00 2.5 hours of cleaning",
+         {"at 8:00 = Time(2026-12-16 20:00:00 -05:00, Minute, Exact, latent: false)",
+          "2.5 = Time(2026-12-16 14:30:00 -05:00, Minute, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "rappelle-moi à 20h sur la 15", {latent_hour("15", "+01:00")}},
+        {Language::FR, "Europe/Paris", "à 20h le 15",
+         {"à 20h le 15 = Time(2027-01-15 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "sveglia alle sette del 15", {latent_hour("15", "+01:00")}},
+        {Language::IT, "Europe/Rome", "sveglia alle sette",
+         {"alle sette = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "la cita es el 12/21/2026, 8:00pm", {}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 7 del 15",
+         {"a las 7 del 15 = Time(2027-01-15 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "me acorde às 7 do dia 15", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "me acorde às 7",
+         {"às 7 = Time(2026-12-16 19:00:00 -03:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "weck mich um 7 Uhr am 15.",
+         {"um 7 Uhr am 15. = Time(2027-01-15 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A range of clock times ends after it starts: an end without its half of
+// the day is the next one after the start ("from 11:15 am to 11" ends at
+// 23:00, "from 10:30 pm to 7" the next morning); two bare hours whose end
+// comes first on the clock run through noon, neither moved alone ("11 to 4"
+// is 11:00 to 16:00). Two dates joined by から ... まで の 間 are the span
+// between them, never the one moment where both hold.
+TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "from 11:15 am to 11",
+         {between("from 11:15 am to 11", "2026-12-16 11:15:00 -05:00", "2026-12-16 23:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "from 10:30pm to 7",
+         {between("from 10:30pm to 7", "2026-12-16 22:30:00 -05:00", "2026-12-17 07:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "from 9 to 5",
+         {between("from 9 to 5", "2026-12-16 09:00:00 -05:00", "2026-12-16 17:00:00 -05:00")}},
+        {Language::ES, "Europe/Madrid", "de 10:30 pm a 7",
+         {between("de 10:30 pm a 7", "2026-12-16 22:30:00 +01:00", "2026-12-17 07:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "heute von 10 bis 2",
+         {between("heute von 10 bis 2", "2026-12-16 10:00:00 +01:00", "2026-12-16 14:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "dalle 11 alle 3",
+         {between("dalle 11 alle 3", "2026-12-16 11:00:00 +01:00", "2026-12-16 15:00:00 +01:00")}},
+        {Language::JA, "Asia/Tokyo", "11時から4時まで",
+         {between("11時から4時まで", "2026-12-16 11:00:00 +09:00", "2026-12-16 16:00:00 +09:00")}},
+        {Language::JA, "Asia/Tokyo", "2024年から2026年までの間",
+         {between("2024年から2026年までの間", "2024-01-01 00:00:00 +09:00", "2027-01-01 00:00:00 +09:00")}},
+        {Language::JA, "Asia/Tokyo", "3月2日から3月9日までの間",
+         {between("3月2日から3月9日までの間", "2027-03-02 00:00:00 +09:00", "2027-03-10 00:00:00 +09:00")}},
+    };
+    expect_times(cases);
+}
+
+}  // namespace
+}  // namespace grammar
