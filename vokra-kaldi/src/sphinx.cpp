@@ -38,7 +38,6 @@ constexpr std::size_t kBlock = 160;  // 10 ms at 16 kHz: one frame of the recogn
 // silence, not a quiet room, which never gives more than a few zeros in a row.
 constexpr std::size_t kDigitalSilence = 4 * kBlock;
 constexpr double kBlockSeconds = 0.01;
-
 // The voice detector declares the end of speech after this many silent
 // frames; trailing silence is counted from the last voiced frame.
 constexpr int kPostSpeechFrames = 15;
@@ -970,9 +969,10 @@ void Decoder::process_block(const int16_t* block) {
         st.keep(st.rows.data(), frames, in_speech_);
         if (left == before && frames == 0) break;
     }
-    // The live hearing: partial results and endpointing need the words, not
-    // the silence around them (most of a session's audio, and as costly to
-    // hear as speech).
+    // The live hearing: partial results and endpointing during speech need
+    // the words, not the silence around them (most of a session's audio, and
+    // as costly to hear as speech). Its blocks wait until its words are asked
+    // for.
     const State::QuietBlock current{static_cast<int>(blocks_) - 1, first_frame, st.heard_frames()};
     if (in_speech_) {
         for (const auto& quiet : st.quiet)
@@ -994,8 +994,6 @@ namespace {
 // The grammar's relative cost of words heard: how much the best way through
 // them to a final state costs beyond the cheapest way through them.
 float relative_cost_of(const Model& model, const char* hyp) {
-    // The cost of ending the grammar here: how much the best way through the
-    // words heard so far to a final state costs beyond the cheapest way.
     const WordGrammar& g = model.grammar;
     std::map<int32_t, float> reached{{g.start, 0.0f}};
     std::istringstream words(hyp == nullptr ? "" : hyp);
@@ -1109,7 +1107,6 @@ float Decoder::relative_cost() {
     relative_cost_ = relative_cost_of(*model_, ps_get_hyp(state_->ps, &score));
     return relative_cost_;
 }
-
 
 int Decoder::check_endpoint() {
     const float length = static_cast<float>(double(blocks_) * kBlockSeconds);
