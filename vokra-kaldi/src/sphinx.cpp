@@ -138,6 +138,10 @@ constexpr int kMaxFramesPerPhone = 30;
 // word came out unsure; with 5, sentences outside the grammar whose first
 // word sits in that silence pass as commands.
 constexpr int kLeadFrames = 10;
+// The recogniser's phone models take three frames at the least; a phone
+// spoken takes more. A word with fewer frames than this many a phone was
+// squeezed into the path, not said.
+constexpr int kSpokenPhoneFrames = 4;
 
 std::string lower_ascii(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -756,12 +760,42 @@ struct Decoder::State {
         int first, end;   // its frames in `heard`
     };
     std::deque<QuietBlock> quiet;
+    // The blocks the live hearing has still to hear: it hears them when its
+    // words are asked for (a partial result, an endpoint during speech), so
+    // that a session nobody asks for partial results never pays for it.
+    std::vector<QuietBlock> live_pending;
     std::vector<int> live_blocks;
     std::vector<mfcc_t> live_features;
     std::vector<mfcc_t*> live_rows;
     Hypothesis final;            // the result once finalized
+    // The speech heard again with the grammar (frames again_from..again_to
+    // with the means of `again_voiced` speech frames), its utterance ended:
+    // after half a second of silence the endpoint asks whether the words
+    // are a whole command, and when the session ends there, the end of the
+    // session takes the same hearing.
+    bool again_held = false;
+    int again_from = 0, again_to = 0;
+    std::size_t again_voiced = 0;
+    Path again_heard;          // the best path as it stood before the end
+    bool again_through = false;  // a path of the grammar ran through the audio
+    Path again_ended;          // the path of the ended utterance
+    float again_relative_cost = kInfinity;
 
     int heard_frames() const { return static_cast<int>(heard.size() / width); }
+    // The frames heard again at the end: the speech and kLeadFrames before
+    // it, or all of them when the voice detector found no speech.
+    void speech_span(int* from, int* to) const {
+        *from = first_voiced < 0 ? 0 : std::max(0, first_voiced - kLeadFrames);
+        *to = first_voiced < 0 ? heard_frames() : std::min(heard_frames(), last_voiced + 1);
+    }
+    // The feature means of the speech frames so far (the model's before any).
+    std::vector<mfcc_t> speech_means(const Model& model) const {
+        std::vector<mfcc_t> means = model.initial_means;
+        if (voiced_frames > 0)
+            for (std::size_t i = 0; i < means.size() && i < voiced_sum.size(); ++i)
+                means[i] = static_cast<mfcc_t>(voiced_sum[i] / double(voiced_frames));
+        return means;
+    }
     // Frames first..end-1 of `heard` copied into *values, as the recogniser
     // takes them (*rows). The recogniser normalises the features it is given
     // in place: each hearing takes a copy (the phone loop heard the grammar
@@ -877,7 +911,9 @@ void Decoder::start() {
     relative_cost_ = kInfinity;
     state_->heard.clear();
     state_->quiet.clear();
+    state_->live_pending.clear();
     state_->live_blocks.clear();
+    state_->again_held = false;
     state_->first_voiced = state_->last_voiced = -1;
     state_->final = Hypothesis{};
     state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
@@ -933,21 +969,16 @@ void Decoder::process_block(const int16_t* block) {
         st.keep(st.rows.data(), frames, in_speech_);
         if (left == before && frames == 0) break;
     }
-    // The live hearing: partial results and endpointing need the words, not
-    // the silence around them (most of a session's audio, and as costly to
-    // hear as speech).
-    const auto hear_live = [&](const State::QuietBlock& b) {
-        if (b.first >= b.end) return;
-        mfcc_t** rows = st.copy_of(b.first, b.end, &st.live_features, &st.live_rows);
-        if (ps_process_cep(st.ps, rows, b.end - b.first, FALSE, FALSE) < 0)
-            VK_LOG(kError, "the recogniser failed on a block of audio");
-        st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), b.number);
-    };
+    // The live hearing: partial results and endpointing during speech need
+    // the words, not the silence around them (most of a session's audio, and
+    // as costly to hear as speech). Its blocks wait until its words are asked
+    // for.
     const State::QuietBlock current{static_cast<int>(blocks_) - 1, first_frame, st.heard_frames()};
     if (in_speech_) {
-        for (const auto& quiet : st.quiet) hear_live(quiet);
+        for (const auto& quiet : st.quiet)
+            if (quiet.first < quiet.end) st.live_pending.push_back(quiet);
         st.quiet.clear();
-        hear_live(current);
+        if (current.first < current.end) st.live_pending.push_back(current);
     } else {
         st.quiet.push_back(current);
         if (st.quiet.size() > static_cast<std::size_t>(kLeadFrames)) st.quiet.pop_front();
@@ -958,22 +989,19 @@ void Decoder::process_block(const int16_t* block) {
     }
 }
 
-float Decoder::relative_cost() {
-    const int32 frames = ps_get_n_frames(state_->ps);
-    if (frames == cost_frames_) return relative_cost_;
-    cost_frames_ = frames;
-    // The cost of ending the grammar here: how much the best way through the
-    // words heard so far to a final state costs beyond the cheapest way.
-    const WordGrammar& g = model_->grammar;
+namespace {
+
+// The grammar's relative cost of words heard: how much the best way through
+// them to a final state costs beyond the cheapest way through them.
+float relative_cost_of(const Model& model, const char* hyp) {
+    const WordGrammar& g = model.grammar;
     std::map<int32_t, float> reached{{g.start, 0.0f}};
-    int32 score = 0;
-    const char* hyp = ps_get_hyp(state_->ps, &score);
     std::istringstream words(hyp == nullptr ? "" : hyp);
     for (std::string w; words >> w && !reached.empty();) {
-        const std::string word = model_->grammar_word(w);
+        const std::string word = model.grammar_word(w);
         std::map<int32_t, float> next;
         for (const auto& [s, cost] : reached) {
-            for (uint32_t i : model_->arcs_from[static_cast<std::size_t>(s)]) {
+            for (uint32_t i : model.arcs_from[static_cast<std::size_t>(s)]) {
                 const WordArc& arc = g.arcs[i];
                 if (arc.word != word) continue;
                 auto [it, inserted] = next.emplace(arc.to, cost + arc.cost);
@@ -987,7 +1015,96 @@ float Decoder::relative_cost() {
         best = std::min(best, cost);
         best_final = std::min(best_final, cost + g.final_cost[static_cast<std::size_t>(s)]);
     }
-    relative_cost_ = std::isinf(best_final) ? kInfinity : best_final - best;
+    return std::isinf(best_final) ? kInfinity : best_final - best;
+}
+
+}  // namespace
+
+void Decoder::hear_live() {
+    State& st = *state_;
+    for (const State::QuietBlock& b : st.live_pending) {
+        mfcc_t** rows = st.copy_of(b.first, b.end, &st.live_features, &st.live_rows);
+        if (ps_process_cep(st.ps, rows, b.end - b.first, FALSE, FALSE) < 0)
+            VK_LOG(kError, "the recogniser failed on a block of audio");
+        st.live_blocks.resize(static_cast<std::size_t>(std::max(0, ps_get_n_frames(st.ps))), b.number);
+    }
+    st.live_pending.clear();
+}
+
+bool Decoder::hear_again() {
+    State& st = *state_;
+    int from = 0, to = 0;
+    st.speech_span(&from, &to);
+    if (st.again_held && st.again_from == from && st.again_to == to && st.again_voiced == st.voiced_frames)
+        return true;
+    ps_decoder_t* ps = st.recognisers.grammar;
+    st.again_held = false;
+    if (from >= to) return false;
+    std::vector<mfcc_t> copy;
+    std::vector<mfcc_t*> frames;
+    st.copy_of(from, to, &copy, &frames);
+    set_means(ps, st.speech_means(*model_));
+    if (ps_set_search(ps, kGrammarSearch) < 0) VK_LOG(kError, "the recogniser has no grammar search");
+    ps_start_stream(ps);
+    if (ps_start_utt(ps) < 0) {
+        VK_LOG(kError, "the recogniser cannot start an utterance");
+        return false;
+    }
+    // All at once: every frame is searched before the utterance ends.
+    if (ps_process_cep(ps, frames.data(), static_cast<int>(frames.size()), FALSE, TRUE) < 0)
+        VK_LOG(kError, "the recogniser failed on the utterance heard again");
+    // The best path as it stands, for when no path reaches the end of the
+    // grammar: a command cut short still yields the words heard.
+    st.again_heard = st.path(ps, *model_, false, from);
+    int32 best_score = 0;
+    st.again_through = ps_get_hyp(ps, &best_score) != nullptr;
+    if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
+    st.again_ended = st.path(ps, *model_, true, from);
+    st.again_held = true;
+    st.again_from = from;
+    st.again_to = to;
+    st.again_voiced = st.voiced_frames;
+    // Whether the words are a whole command: those of the path that ends the
+    // grammar, if its last word was spoken; else those of the best path as it
+    // stands. Ending the utterance makes the recogniser prefer a way through
+    // to the end of the grammar, over silence or over the end of the word
+    // before if need be ("turn on the" comes out as "turn on the fan", "fan"
+    // in the fewest frames its phones can take); the best path as it stands
+    // is no better a guide while the command is complete: the silence model
+    // may cover its last words more cheaply than the words with their
+    // grammar costs ("turn on the" + silence over "radio in the kitchen").
+    // A spoken last word lies mostly before the voice detector's end of
+    // speech, and is longer than the shortest its phones can be.
+    const int speech_end = st.last_voiced - kPostSpeechFrames - from;
+    const auto spoken = [&](const ScoredWord& w) {
+        const int frames = w.last - w.first + 1;
+        const auto phones = model_->phone_count.find(w.word.word);
+        const int least = phones == model_->phone_count.end() ? 0 : kSpokenPhoneFrames * phones->second;
+        return 2 * (std::min(w.last, speech_end) - w.first + 1) > frames && frames >= least;
+    };
+    const Path& words =
+        !st.again_ended.words.empty() && spoken(st.again_ended.words.back()) ? st.again_ended : st.again_heard;
+    std::string text;
+    for (const ScoredWord& w : words.words) text += (text.empty() ? "" : " ") + w.word.word;
+    st.again_relative_cost = relative_cost_of(*model_, text.c_str());
+    return true;
+}
+
+float Decoder::relative_cost() {
+    // While the voice detector holds speech the words are still coming: the
+    // live hearing's are enough. After it, the speech is heard again as the
+    // end of the session would hear it (and the session takes that hearing
+    // if it ends here): the live hearing, with the model's default feature
+    // means and narrow beams, loses the last words of some voices, and
+    // then no command ever looked complete before the 2 s rule.
+    if (!heard_) return relative_cost_of(*model_, "");
+    if (!in_speech_) return hear_again() ? state_->again_relative_cost : kInfinity;
+    hear_live();
+    const int32 frames = ps_get_n_frames(state_->ps);
+    if (frames == cost_frames_) return relative_cost_;
+    cost_frames_ = frames;
+    int32 score = 0;
+    relative_cost_ = relative_cost_of(*model_, ps_get_hyp(state_->ps, &score));
     return relative_cost_;
 }
 
@@ -1056,6 +1173,23 @@ int Decoder::decode(const float* samples, std::size_t count, bool endpointing, d
     return 0;
 }
 
+bool Decoder::hear_loop(int from, int to) {
+    State& st = *state_;
+    ps_decoder_t* ps = st.recognisers.loop;
+    std::vector<mfcc_t> copy;
+    std::vector<mfcc_t*> frames;
+    st.copy_of(from, to, &copy, &frames);
+    set_means(ps, st.speech_means(*model_));
+    ps_start_stream(ps);
+    if (ps_start_utt(ps) < 0) {
+        VK_LOG(kError, "the recogniser cannot start an utterance");
+        return false;
+    }
+    if (ps_process_cep(ps, frames.data(), static_cast<int>(frames.size()), FALSE, TRUE) < 0)
+        VK_LOG(kError, "the recogniser failed on the utterance heard by the phone loop");
+    return true;
+}
+
 void Decoder::finalize() {
     if (!started_ || finalized_) {
         finalized_ = true;
@@ -1072,41 +1206,18 @@ void Decoder::finalize() {
     // earlier sessions, so any recogniser of the pool hears it alike.
     end_utterance();
     State& st = *state_;
-    std::vector<mfcc_t> means = model_->initial_means;
-    if (st.voiced_frames > 0)
-        for (std::size_t i = 0; i < means.size() && i < st.voiced_sum.size(); ++i)
-            means[i] = static_cast<mfcc_t>(st.voiced_sum[i] / double(st.voiced_frames));
     // The speech and a little around it; everything when no speech was found.
-    const int from = st.first_voiced < 0 ? 0 : std::max(0, st.first_voiced - kLeadFrames);
-    const int to = st.first_voiced < 0 ? st.heard_frames() : std::min(st.heard_frames(), st.last_voiced + 1);
-    std::vector<mfcc_t> copy;
-    std::vector<mfcc_t*> frames;
+    int from = 0, to = 0;
+    st.speech_span(&from, &to);
     ps_decoder_t* ps = st.recognisers.grammar;
-    const auto hear = [&](ps_decoder_t* ps, const char* search) {
-        st.copy_of(from, to, &copy, &frames);
-        set_means(ps, means);
-        if (ps_set_search(ps, search) < 0) VK_LOG(kError, std::string("the recogniser has no search ") + search);
-        ps_start_stream(ps);
-        if (ps_start_utt(ps) < 0) {
-            VK_LOG(kError, "the recogniser cannot start an utterance");
-            return false;
-        }
-        // All at once: every frame is searched before the utterance ends.
-        if (ps_process_cep(ps, frames.data(), static_cast<int>(frames.size()), FALSE, TRUE) < 0)
-            VK_LOG(kError, "the recogniser failed on the utterance heard again");
-        return true;
-    };
     Path heard, ended;
     bool through = false;  // a path of the grammar runs through the audio as heard
     bool fallback = false;
-    if (from < to && hear(ps, kGrammarSearch)) {
-        // The best path as it stands, for when no path reaches the end of the
-        // grammar: a command cut short still yields the words heard.
-        heard = st.path(ps, *model_, false, from);
-        int32 score = 0;
-        through = ps_get_hyp(ps, &score) != nullptr;
-        if (ps_end_utt(ps) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
-        ended = st.path(ps, *model_, true, from);
+    if (hear_again()) {
+        heard = std::move(st.again_heard);
+        through = st.again_through;
+        ended = std::move(st.again_ended);
+        st.again_held = false;
         if (!heard.words.empty() && (ended.words.empty() || (!use_final_probs_ && !same_words(heard, ended)))) {
             // Ending the utterance makes the recogniser prefer a path through
             // to the end of the grammar ("turn on the" + silence comes out as
@@ -1130,7 +1241,7 @@ void Decoder::finalize() {
         // grammar cannot place ends up there, next to the words it fits
         // worst.
         std::vector<Stretch> loop;
-        if (through && hear(st.recognisers.loop, kPhoneLoopSearch)) {
+        if (through && hear_loop(from, to)) {
             loop = stretches(st.recognisers.loop);
             if (ps_end_utt(st.recognisers.loop) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
         }
@@ -1187,6 +1298,7 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
 Hypothesis Decoder::best() {
     if (!started_) return Hypothesis{};
     if (finalized_) return state_->final;
+    hear_live();
     Hypothesis h = to_hypothesis(state_->path(state_->ps, *model_, false, 0, &state_->live_blocks));
     if (h.words.empty()) {
         // No segmentation to be had: the words of the hypothesis, untimed.

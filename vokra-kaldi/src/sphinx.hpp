@@ -69,6 +69,12 @@ private:
     void end_utterance();
     int check_endpoint();
     float relative_cost();
+    // Feeds the live hearing the blocks it has not heard yet.
+    void hear_live();
+    // The speech so far heard again with the grammar (false: nothing to hear).
+    bool hear_again();
+    // The phone loop over the frames of the speech heard again.
+    bool hear_loop(int from, int to);
     // Posterior of `word` starting at frame `first` in the lattice of the ended utterance.
     float lattice_confidence(const std::string& word, int first);
 

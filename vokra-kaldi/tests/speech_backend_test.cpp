@@ -534,6 +534,41 @@ TEST_F(SpeechBackend, EachEndpointRuleFiresOnAudioMadeForIt) {
     }
 }
 
+// A command followed by silence ends on the half-second rule whoever says
+// it: voices the model was not made for, and commands whose last word is
+// short or quiet, as much as the voice the other tests use. (The path that
+// judged a command complete once heard it with the model's default feature
+// means, and on other voices lost its last words; the best path as it
+// stands may let the silence model cover the last word.)
+TEST_F(SpeechBackend, ACommandEndsHalfASecondAfterItWhateverTheVoice) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    const std::vector<std::pair<std::string, int>> voices = {{"en-us+f4", 150}, {"en-us+m3", 160}, {"en-gb-x-rp", 160}};
+    std::size_t cases = 0, heard = 0;
+    for (const auto& [voice, speed] : voices) {
+        for (const std::string& command : vokra::testing::home_commands()) {
+            const auto speech = vokra::testing::speak(command, speed, voice);
+            auto audio = silence(0.3);
+            audio += speech;
+            audio += silence(2.5);
+            const double end = 0.3 + double(vokra::testing::voice_end(speech)) / kRate;
+            const Session s = run(model.handle, audio, true);
+            ++cases;
+            // A command misheard says nothing about the endpoint.
+            if (s.final.text != command) {
+                std::printf("%s: '%s' heard as '%s'\n", voice.c_str(), command.c_str(), s.final.text.c_str());
+                continue;
+            }
+            ++heard;
+            EXPECT_EQ(s.rule, 2) << voice << ": " << command;
+            EXPECT_GE(s.fired_at, end + 0.4) << voice << ": " << command;
+            EXPECT_LE(s.fired_at, end + 0.7) << voice << ": " << command;
+        }
+    }
+    // Enough of them heard as said for the endpoints to tell.
+    EXPECT_GE(double(heard), 0.8 * double(cases));
+}
+
 // A command cut short: with final probabilities the result is a way through
 // the grammar; without, the words as heard, each with its lattice posterior.
 TEST_F(SpeechBackend, WithoutFinalProbabilitiesACutCommandStaysAsHeard) {

@@ -55,7 +55,9 @@ common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
             const auto started = std::chrono::steady_clock::now();
 
             SessionResult result = [&] {
-                AsrRunner runner{std::move(*decoder), *source, nullptr, 250, command.realtime, command.endpointing};
+                AsrRunner runner{std::move(*decoder), *source, nullptr, 250,
+                                 command.realtime ? Pacing::Realtime : Pacing::AsRead,
+                                 command.endpointing ? Endpoints::Detect : Endpoints::Ignore};
                 return runner.run(nullptr);
             }();  // the runner, and with it the decoder, is released here
 

@@ -1,5 +1,6 @@
 #include "vokra/asr/runner.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -20,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 constexpr const char* kModule = "vokra_asr_lib::asr";
 constexpr auto kReadTimeout = std::chrono::milliseconds(16);
+// The longest the decoding loop waits for a frame before it looks at the stop
+// signal and the audio timeout again: how late a stop may be seen while no
+// audio comes.
+constexpr auto kFrameWait = std::chrono::milliseconds(20);
 
 float seconds_since(Clock::time_point t0) {
     return std::chrono::duration<float>(Clock::now() - t0).count();
@@ -55,7 +60,7 @@ std::string MessageStats::debug_string() const {
 }
 
 void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<SharedFrame> frames,
-                       const std::atomic<bool>& done, float sample_rate, bool realtime) {
+                       const std::atomic<bool>& done, float sample_rate, Pacing pacing) {
     for (;;) {
         const auto step_start = Clock::now();
         auto read = source.read_timeout(kReadTimeout);
@@ -78,7 +83,7 @@ void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<Share
         if (vlog::maybe_enabled(vlog::Level::Debug) && vlog::enabled(vlog::Level::Debug, kModule))
             vlog::debug(kModule, "Received a message with stats {}", MessageStats::of(*frame).debug_string());
         const auto count = frame->sample_count();
-        if (!realtime) {
+        if (pacing == Pacing::AsRead) {
             if (!frames.send(std::move(frame))) {
                 vlog::info(kModule, "Source thread stop on push: SendError(..)");
                 return;
@@ -112,7 +117,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
 
     vlog::info(kModule, "T0+{:.3f} capture started", seconds_since(t0));
     std::thread source_thread(
-        [&, frames = std::move(sender)]() mutable { run_source_thread(source, std::move(frames), done, sample_rate, realtime); });
+        [&, frames = std::move(sender)]() mutable { run_source_thread(source, std::move(frames), done, sample_rate, pacing); });
 
     std::uint32_t frames = 0;
     std::uint32_t samples = 0;
@@ -126,8 +131,12 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     std::vector<float> buffer;
     auto last_audio = t0;
 
+    const bool endpointing = endpoints == Endpoints::Detect;
     for (;;) {
-        auto next = receiver.try_recv();
+        auto wait = std::chrono::duration_cast<Clock::duration>(kFrameWait);
+        if (no_audio_timeout.count() > 0)
+            wait = std::clamp(last_audio + no_audio_timeout - Clock::now(), Clock::duration::zero(), wait);
+        auto next = receiver.recv_timeout(wait);
         if (!next && next.error() == RecvError::Disconnected) {
             vlog::debug(kModule, "Decoding stop, source thread disconnected.");
             break;
@@ -141,7 +150,6 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
                 cut_short = frames > 0;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } else {
             last_audio = Clock::now();
             const SharedFrame& frame = *next;

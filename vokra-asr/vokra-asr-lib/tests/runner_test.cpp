@@ -54,8 +54,8 @@ TEST(AsrRunner, PartialResultsFollowAudioTimeAndTheEndpointEndsTheSession) {
     std::vector<std::string> partials;
     Capture log;
     AsrRunner runner{started_decoder(model), source,
-                     [&](std::vector<Recognition> r) { partials.push_back(r.front().decoded_string); }, 250, false,
-                     true};
+                     [&](std::vector<Recognition> r) { partials.push_back(r.front().decoded_string); }, 250, Pacing::AsRead,
+                     Endpoints::Detect};
     auto result = runner.run(nullptr);
     ASSERT_TRUE(result) << result.error().display();
     ASSERT_TRUE(*result);
@@ -75,7 +75,7 @@ TEST(AsrRunner, EndOfAudioFinalisesAndAStopSignalAbortsWithoutResult) {
     const auto spec = tone_model_recipe(ToneModelKind::Static);
     {
         MemorySource source(ToneAudio(spec).say("lights off").pcm16(), 512);
-        AsrRunner runner{started_decoder(model), source, nullptr, 250, false, true};
+        AsrRunner runner{started_decoder(model), source, nullptr, 250, Pacing::AsRead, Endpoints::Detect};
         auto result = runner.run(nullptr);
         ASSERT_TRUE(result && *result);
         EXPECT_EQ((*result)->front().decoded_string, "lights off");
@@ -90,7 +90,7 @@ TEST(AsrRunner, EndOfAudioFinalisesAndAStopSignalAbortsWithoutResult) {
             started.wait();
             (void)s.send(StopSignal{});
         });
-        AsrRunner runner{started_decoder(model), silent, nullptr, 250, false, true};
+        AsrRunner runner{started_decoder(model), silent, nullptr, 250, Pacing::AsRead, Endpoints::Detect};
         running.set_value();
         auto result = runner.run(&stop_receiver);
         stopper.join();
@@ -105,7 +105,7 @@ TEST(AsrRunner, RealtimeIntakeIsPacedByFrameDuration) {
     ScratchDir dir;
     const AsrModel model = load_model(dir);
     MemorySource source(std::vector<std::int16_t>(512 * 10, 0), 512);
-    AsrRunner runner{started_decoder(model), source, nullptr, 250, true, false};
+    AsrRunner runner{started_decoder(model), source, nullptr, 250, Pacing::Realtime, Endpoints::Ignore};
     const auto t0 = std::chrono::steady_clock::now();
     auto result = runner.run(nullptr);
     const auto elapsed = std::chrono::steady_clock::now() - t0;

@@ -200,7 +200,8 @@ SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokr
         // Live audio is taken as fast as the decoder can: pacing it would
         // leave the replayed backlog behind for the whole session.
         vokra::asr::AsrRunner runner{std::move(decoder), source, std::move(callback),
-                                     static_cast<std::uint32_t>(partial_period_ms), false, true, no_audio_timeout};
+                                     static_cast<std::uint32_t>(partial_period_ms), vokra::asr::Pacing::AsRead,
+                                     vokra::asr::Endpoints::Detect, no_audio_timeout};
         return runner.run(&stop);
     }();
     if (!result) return result;

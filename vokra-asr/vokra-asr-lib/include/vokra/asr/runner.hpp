@@ -32,6 +32,18 @@ struct StopSignal {
 };
 using StopReceiver = vokra::common::Receiver<StopSignal>;
 
+// How the source thread hands frames to the decoding loop.
+enum class Pacing {
+    // Each frame after its own duration, never waiting for room in the
+    // channel: recorded audio fed as if it were live.
+    Realtime,
+    // As fast as the source reads and the decoding loop takes them.
+    AsRead,
+};
+
+// Whether the decoder's endpoint rules end the session.
+enum class Endpoints { Detect, Ignore };
+
 using PartialCallback = std::function<void(std::vector<vokra::decoder_bridge::Recognition>)>;
 
 // Absent: the session was aborted by a stop signal.
@@ -42,10 +54,8 @@ struct AsrRunner {
     vokra::audio::Source& source;   // read by the source thread only
     PartialCallback partial_callback;
     std::uint32_t partial_period_ms = 250;
-    // Paces the intake by each frame's duration and never waits for room in
-    // the channel: for feeding recorded audio as if it were live.
-    bool realtime = true;
-    bool endpointing = true;
+    Pacing pacing = Pacing::Realtime;
+    Endpoints endpoints = Endpoints::Detect;
     // With a positive value, a source that delivers no frame for this long
     // ends the session with a warning and an error, whether nothing came at
     // all or the audio stopped part way: half a command is never decoded.
@@ -69,6 +79,6 @@ struct MessageStats {
 
 // The body of a session's source thread.
 void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<vokra::audio::SharedFrame> frames,
-                       const std::atomic<bool>& done, float sample_rate, bool realtime);
+                       const std::atomic<bool>& done, float sample_rate, Pacing pacing);
 
 }  // namespace vokra::asr
