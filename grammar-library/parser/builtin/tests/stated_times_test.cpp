@@ -93,6 +93,34 @@ TEST(StatedDates, AWeekdayTellsTheMonthOfADayNumber) {
     expect_times(cases);
 }
 
+// A holiday or named day the rules do not read is not read through a word
+// inside its name: "cyber monday" is no Monday, "noche vieja" not tonight.
+// The words alone, and the names the rules do read, keep their values.
+TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "remind me on cyber monday", {}},
+        {Language::EN, "America/New_York", "Cyber Monday at 9am", {}},
+        {Language::EN, "America/New_York", "on monday", {day("on monday", "2026-12-21", "-05:00")}},
+        {Language::EN, "America/New_York", "chinese new year", {}},
+        {Language::EN, "America/New_York", "new year's eve", {day("new year's eve", "2026-12-31", "-05:00")}},
+        {Language::FR, "Europe/Paris", "le réveillon de noël", {}},
+        {Language::FR, "Europe/Paris", "noël", {day("noël", "2026-12-25", "+01:00")}},
+        {Language::FR, "Europe/Paris", "lundi de pâques", {}},
+        {Language::FR, "Europe/Paris", "le lundi de pâques", {day("le lundi de pâques", "2027-03-29", "+02:00")}},
+        {Language::ES, "Europe/Madrid", "en noche vieja", {}},
+        {Language::ES, "Europe/Madrid", "nochevieja", {day("nochevieja", "2026-12-31", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el viernes santo", {}},
+        {Language::ES, "Europe/Madrid", "el viernes", {day("el viernes", "2026-12-18", "+01:00")}},
+        {Language::IT, "Europe/Rome", "la vigilia di capodanno", {}},
+        {Language::IT, "Europe/Rome", "la vigilia di sabato", {day("la vigilia di sabato", "2026-12-18", "+01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "na sexta-feira santa", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "sexta-feira", {day("sexta-feira", "2026-12-18", "-03:00")}},
+        {Language::DE, "Europe/Berlin", "am Schwarzen Freitag", {}},
+        {Language::DE, "Europe/Berlin", "am Freitag", {day("am Freitag", "2026-12-18", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
 // A date the calendar lacks is no date: neither it nor a piece of it is
 // reported; the same date in a year that has it stays. A month joined by
 // slashes to digits the rules do not read with it is no month of the next

@@ -23,6 +23,18 @@ constexpr std::string_view kTimeChangingWords[] = {
     "ende",
 };
 
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday): no time read inside one is
+// reported. One line a name, in lower case.
+constexpr std::string_view kUnreadNames[] = {
+    "chinesisches neujahr",
+    "jüdisches neujahr",
+    "weißer sonntag",
+    "schwarzer freitag",
+    "schwarzen freitag",
+    "fetter donnerstag",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_de_main() {
@@ -42,7 +54,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .articles = "ein(?:e|en|em|er|es)?",
         .particles = "ein",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     return std::move(b).build();
 }
 

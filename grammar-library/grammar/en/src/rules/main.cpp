@@ -22,6 +22,30 @@ constexpr std::string_view kTimeChangingWords[] = {
     "at night",
 };
 
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday): no time read inside one is
+// reported. One line a name, in lower case.
+constexpr std::string_view kUnreadNames[] = {
+    "cyber monday",
+    "giving tuesday",
+    "small business saturday",
+    "super bowl sunday",
+    "ash wednesday",
+    "shrove tuesday",
+    "fat tuesday",
+    "easter tuesday",
+    "mothering sunday",
+    "trinity sunday",
+    "chinese new year",
+    "lunar new year",
+    "islamic new year",
+    "hijri new year",
+    "arabic new year",
+    "jewish new year",
+    "orthodox new year",
+    "orthodox christmas",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_en_main() {
@@ -42,7 +66,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_half_durations(b));
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     return std::move(b).build();
 }
 

@@ -23,6 +23,33 @@ constexpr std::string_view kTimeChangingWords[] = {
     "principios de",
 };
 
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday): no time read inside one is
+// reported. One line a name, in lower case.
+constexpr std::string_view kUnreadNames[] = {
+    "noche vieja",
+    "noche buena",
+    "noche de reyes",
+    "noche de san juan",
+    "noche de fin de año",
+    "víspera de navidad",
+    "vispera de navidad",
+    "víspera de año nuevo",
+    "vispera de año nuevo",
+    "año nuevo chino",
+    "ano nuevo chino",
+    "jueves santo",
+    "viernes santo",
+    "domingo de ramos",
+    "domingo de pascua",
+    "lunes de pascua",
+    "lunes de carnaval",
+    "martes de carnaval",
+    "miércoles de ceniza",
+    "miercoles de ceniza",
+    "viernes negro",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_es_main() {
@@ -43,7 +70,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     return std::move(b).build();
 }
 

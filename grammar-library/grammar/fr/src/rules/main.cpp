@@ -17,6 +17,32 @@ constexpr std::string_view kTimeChangingWords[] = {
     "de l'après-midi",
 };
 
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday): no time read inside one is
+// reported. One line a name, in lower case.
+constexpr std::string_view kUnreadNames[] = {
+    "réveillon de noël",
+    "réveillon de noel",
+    "reveillon de noël",
+    "reveillon de noel",
+    "réveillon du nouvel an",
+    "reveillon du nouvel an",
+    "réveillon de nouvel an",
+    "reveillon de nouvel an",
+    "nouvel an chinois",
+    "nouvel an juif",
+    "nouvel an lunaire",
+    "noël orthodoxe",
+    "noel orthodoxe",
+    "nuit de noël",
+    "nuit de noel",
+    "lundi de pâques",
+    "lundi de paques",
+    "mardi gras",
+    "mercredi des cendres",
+    "dimanche des rameaux",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_fr_main() {
@@ -40,7 +66,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .articles = "une?",
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     return std::move(b).build();
 }
 

@@ -17,6 +17,23 @@ constexpr std::string_view kTimeChangingWords[] = {
     "presto",
 };
 
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday): no time read inside one is
+// reported. One line a name, in lower case.
+constexpr std::string_view kUnreadNames[] = {
+    "vigilia di capodanno",
+    "vigilia di natale",
+    "notte di san silvestro",
+    "notte di natale",
+    "notte bianca",
+    "martedì grasso",
+    "giovedì grasso",
+    "mercoledì delle ceneri",
+    "domenica delle palme",
+    "venerdì santo",
+    "lunedì dell'angelo",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_it_main() {
@@ -37,7 +54,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .articles = "un[oa]?",
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     return std::move(b).build();
 }
 

@@ -28,6 +28,26 @@ constexpr std::string_view kTimeChangingWords[] = {
     "ao final da tarde",
 };
 
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday): no time read inside one is
+// reported. One line a name, in lower case.
+constexpr std::string_view kUnreadNames[] = {
+    "terça-feira de carnaval",
+    "terça feira de carnaval",
+    "segunda-feira de carnaval",
+    "segunda feira de carnaval",
+    "quarta-feira de cinzas",
+    "quarta feira de cinzas",
+    "quinta-feira santa",
+    "quinta feira santa",
+    "sexta-feira santa",
+    "sexta feira santa",
+    "sábado de aleluia",
+    "domingo de ramos",
+    "domingo de páscoa",
+    "sexta-feira negra",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_pt_main() {
@@ -53,7 +73,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     return std::move(b).build();
 }
 
