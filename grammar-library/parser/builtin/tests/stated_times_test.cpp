@@ -121,6 +121,34 @@ TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
     expect_times(cases);
 }
 
+// A greeting or a request that holds no date reports no time, though it
+// holds a word for a part of the day or a unit of time; a time said after a
+// greeting keeps its value.
+TEST(StatedDates, AGreetingOrARequestWithoutADateGivesNoTime) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "good night", {}},
+        {Language::EN, "America/New_York", "good morning alexa", {}},
+        {Language::EN, "America/New_York", "have a nice weekend", {}},
+        {Language::EN, "America/New_York", "good morning, wake me up at 7 tomorrow",
+         {"at 7 tomorrow = Time(2026-12-17 07:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "bonne nuit", {}},
+        {Language::FR, "Europe/Paris", "bon après-midi", {}},
+        {Language::FR, "Europe/Paris", "attends une seconde", {}},
+        {Language::ES, "Europe/Madrid", "feliz noche", {}},
+        {Language::ES, "Europe/Madrid", "buen fin de semana", {}},
+        {Language::ES, "Europe/Madrid", "espera un segundo", {}},
+        {Language::IT, "Europe/Rome", "buona sera", {}},
+        {Language::IT, "Europe/Rome", "buon pomeriggio", {}},
+        {Language::IT, "Europe/Rome", "stasera", {"stasera = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "bom fim de semana", {}},
+        {Language::DE, "Europe/Berlin", "gute Nacht", {}},
+        {Language::DE, "Europe/Berlin", "guten Abend", {}},
+        {Language::DE, "Europe/Berlin", "Guten Morgen, wie wird das Wetter heute",
+         {"heute = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // A date the calendar lacks is no date: neither it nor a piece of it is
 // reported; the same date in a year that has it stays. A month joined by
 // slashes to digits the rules do not read with it is no month of the next

@@ -24,8 +24,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // Names of holidays and named days the rules do not read, which hold a word
-// they do ("cyber monday" is no Monday): no time read inside one is
-// reported. One line a name, in lower case.
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
 constexpr std::string_view kUnreadNames[] = {
     "chinesisches neujahr",
     "jüdisches neujahr",
@@ -33,6 +34,11 @@ constexpr std::string_view kUnreadNames[] = {
     "schwarzer freitag",
     "schwarzen freitag",
     "fetter donnerstag",
+    "gute nacht",
+    "guten morgen",
+    "guten abend",
+    "schönen abend",
+    "schönes wochenende",
 };
 
 }  // namespace

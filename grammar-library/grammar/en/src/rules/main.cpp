@@ -23,8 +23,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // Names of holidays and named days the rules do not read, which hold a word
-// they do ("cyber monday" is no Monday): no time read inside one is
-// reported. One line a name, in lower case.
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
 constexpr std::string_view kUnreadNames[] = {
     "cyber monday",
     "giving tuesday",
@@ -44,6 +45,12 @@ constexpr std::string_view kUnreadNames[] = {
     "jewish new year",
     "orthodox new year",
     "orthodox christmas",
+    "good morning",
+    "good afternoon",
+    "good evening",
+    "good night",
+    "have a nice weekend",
+    "have a good weekend",
 };
 
 }  // namespace

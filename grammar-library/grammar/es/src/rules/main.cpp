@@ -24,8 +24,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // Names of holidays and named days the rules do not read, which hold a word
-// they do ("cyber monday" is no Monday): no time read inside one is
-// reported. One line a name, in lower case.
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
 constexpr std::string_view kUnreadNames[] = {
     "noche vieja",
     "noche buena",
@@ -48,6 +49,9 @@ constexpr std::string_view kUnreadNames[] = {
     "miércoles de ceniza",
     "miercoles de ceniza",
     "viernes negro",
+    "feliz noche",
+    "buena noche",
+    "buen fin de semana",
 };
 
 }  // namespace

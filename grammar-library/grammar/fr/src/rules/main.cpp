@@ -18,8 +18,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // Names of holidays and named days the rules do not read, which hold a word
-// they do ("cyber monday" is no Monday): no time read inside one is
-// reported. One line a name, in lower case.
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
 constexpr std::string_view kUnreadNames[] = {
     "réveillon de noël",
     "réveillon de noel",
@@ -41,6 +42,13 @@ constexpr std::string_view kUnreadNames[] = {
     "mardi gras",
     "mercredi des cendres",
     "dimanche des rameaux",
+    "bonne nuit",
+    "bonne soirée",
+    "bonne soiree",
+    "bon après-midi",
+    "bon apres-midi",
+    "bon week-end",
+    "bon weekend",
 };
 
 }  // namespace

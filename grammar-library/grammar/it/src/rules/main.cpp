@@ -18,8 +18,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // Names of holidays and named days the rules do not read, which hold a word
-// they do ("cyber monday" is no Monday): no time read inside one is
-// reported. One line a name, in lower case.
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
 constexpr std::string_view kUnreadNames[] = {
     "vigilia di capodanno",
     "vigilia di natale",
@@ -32,6 +33,12 @@ constexpr std::string_view kUnreadNames[] = {
     "domenica delle palme",
     "venerdì santo",
     "lunedì dell'angelo",
+    "buona notte",
+    "buona sera",
+    "buona serata",
+    "buon pomeriggio",
+    "buon fine settimana",
+    "buon weekend",
 };
 
 }  // namespace

@@ -29,8 +29,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // Names of holidays and named days the rules do not read, which hold a word
-// they do ("cyber monday" is no Monday): no time read inside one is
-// reported. One line a name, in lower case.
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
 constexpr std::string_view kUnreadNames[] = {
     "terça-feira de carnaval",
     "terça feira de carnaval",
@@ -46,6 +47,7 @@ constexpr std::string_view kUnreadNames[] = {
     "domingo de ramos",
     "domingo de páscoa",
     "sexta-feira negra",
+    "bom fim de semana",
 };
 
 }  // namespace
