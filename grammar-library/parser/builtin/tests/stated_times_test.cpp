@@ -93,6 +93,40 @@ TEST(StatedDates, AWeekdayTellsTheMonthOfADayNumber) {
     expect_times(cases);
 }
 
+// A weekday of the week after or before this one, the next one and the last
+// one are read whole, never as the bare weekday: said on Wednesday 16
+// December 2026, next week runs from the 21st to the 27th, last week from
+// the 7th to the 13th. "next" before a date that has gone by this year is
+// next year's.
+TEST(StatedDates, AWeekdayOfTheNextOrLastWeekIsReadWhole) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "monday of next week", {day("monday of next week", "2026-12-21", "-05:00")}},
+        {Language::EN, "America/New_York", "sunday of last week", {day("sunday of last week", "2026-12-13", "-05:00")}},
+        {Language::EN, "America/New_York", "next december 10", {day("next december 10", "2027-12-10", "-05:00")}},
+        {Language::EN, "America/New_York", "next december 20", {day("next december 20", "2026-12-20", "-05:00")}},
+        {Language::FR, "Europe/Paris", "dimanche de la semaine dernière",
+         {day("dimanche de la semaine dernière", "2026-12-13", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el lunes de la semana que viene",
+         {day("el lunes de la semana que viene", "2026-12-21", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el último domingo", {day("el último domingo", "2026-12-13", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el último domingo de enero",
+         {day("el último domingo de enero", "2027-01-31", "+01:00")}},
+        {Language::IT, "Europe/Rome", "domenica della settimana scorsa",
+         {day("domenica della settimana scorsa", "2026-12-13", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "Montag nächster Woche", {day("Montag nächster Woche", "2026-12-21", "+01:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "domingo da próxima semana",
+         {day("domingo da próxima semana", "2026-12-27", "+00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "próximo domingo", {day("próximo domingo", "2026-12-20", "+00:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "domingo que vem", {day("domingo que vem", "2026-12-20", "-03:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "sexta da semana passada",
+         {day("sexta da semana passada", "2026-12-11", "-03:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "domingo", {day("domingo", "2026-12-20", "-03:00")}},
+        {Language::JA, "Asia/Tokyo", "来週 の 月曜日", {day("来週 の 月曜日", "2026-12-21", "+09:00")}},
+        {Language::KO, "Asia/Seoul", "지난주 일요일", {day("지난주 일요일", "2026-12-13", "+09:00")}},
+    };
+    expect_times(cases);
+}
+
 // A holiday or named day the rules do not read is not read through a word
 // inside its name: "cyber monday" is no Monday, "noche vieja" not tonight.
 // The words alone, and the names the rules do read, keep their values.
