@@ -259,6 +259,13 @@ GrammarResult<void> RuleSetBuilder::set_day_number_words(std::span<const std::st
     return {};
 }
 
+GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,
+                                                            std::span<const std::string_view> unread_names) {
+    std::vector<std::string_view> all(words.begin(), words.end());
+    all.insert(all.end(), unread_names.begin(), unread_names.end());
+    return set_time_changing_words(all);
+}
+
 RuleSet RuleSetBuilder::build() && {
     RuleSet set(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
     set.set_value_endings(std::move(value_endings_));

@@ -700,6 +700,17 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
     BiWalker w = inner->to_walker(origin, context);
     std::optional<Interval> result;
     if (n >= 0) {
+        // A walk forward may start with occurrences that are over before the
+        // origin (this year's 10 December, walked from the December that
+        // holds the 16th): none of them is the next one ("next december 10"
+        // said on the 16th is next year's; "this december 10" stays this
+        // year's).
+        constexpr int kGoneLimit = 4;
+        for (int i = 0; not_immediate && i < kGoneLimit; ++i) {
+            auto peek = Walker(w.forward).next();
+            if (!peek || peek->end_moment() > origin.start) break;
+            w.forward.next();
+        }
         auto first = Walker(w.forward).next();
         const bool skip_first = not_immediate && first && intersects(*first, origin);
         result = w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));

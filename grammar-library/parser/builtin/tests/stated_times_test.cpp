@@ -93,6 +93,96 @@ TEST(StatedDates, AWeekdayTellsTheMonthOfADayNumber) {
     expect_times(cases);
 }
 
+// A weekday of the week after or before this one, the next one and the last
+// one are read whole, never as the bare weekday: said on Wednesday 16
+// December 2026, next week runs from the 21st to the 27th, last week from
+// the 7th to the 13th. "next" before a date that has gone by this year is
+// next year's.
+TEST(StatedDates, AWeekdayOfTheNextOrLastWeekIsReadWhole) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "monday of next week", {day("monday of next week", "2026-12-21", "-05:00")}},
+        {Language::EN, "America/New_York", "sunday of last week", {day("sunday of last week", "2026-12-13", "-05:00")}},
+        {Language::EN, "America/New_York", "next december 10", {day("next december 10", "2027-12-10", "-05:00")}},
+        {Language::EN, "America/New_York", "next december 20", {day("next december 20", "2026-12-20", "-05:00")}},
+        {Language::FR, "Europe/Paris", "dimanche de la semaine dernière",
+         {day("dimanche de la semaine dernière", "2026-12-13", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el lunes de la semana que viene",
+         {day("el lunes de la semana que viene", "2026-12-21", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el último domingo", {day("el último domingo", "2026-12-13", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el último domingo de enero",
+         {day("el último domingo de enero", "2027-01-31", "+01:00")}},
+        {Language::IT, "Europe/Rome", "domenica della settimana scorsa",
+         {day("domenica della settimana scorsa", "2026-12-13", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "Montag nächster Woche", {day("Montag nächster Woche", "2026-12-21", "+01:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "domingo da próxima semana",
+         {day("domingo da próxima semana", "2026-12-27", "+00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "próximo domingo", {day("próximo domingo", "2026-12-20", "+00:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "domingo que vem", {day("domingo que vem", "2026-12-20", "-03:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "sexta da semana passada",
+         {day("sexta da semana passada", "2026-12-11", "-03:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "domingo", {day("domingo", "2026-12-20", "-03:00")}},
+        {Language::JA, "Asia/Tokyo", "来週 の 月曜日", {day("来週 の 月曜日", "2026-12-21", "+09:00")}},
+        {Language::KO, "Asia/Seoul", "지난주 일요일", {day("지난주 일요일", "2026-12-13", "+09:00")}},
+    };
+    expect_times(cases);
+}
+
+// A holiday or named day the rules do not read is not read through a word
+// inside its name: "cyber monday" is no Monday, "noche vieja" not tonight.
+// The words alone, and the names the rules do read, keep their values.
+TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "remind me on cyber monday", {}},
+        {Language::EN, "America/New_York", "Cyber Monday at 9am", {}},
+        {Language::EN, "America/New_York", "on monday", {day("on monday", "2026-12-21", "-05:00")}},
+        {Language::EN, "America/New_York", "chinese new year", {}},
+        {Language::EN, "America/New_York", "new year's eve", {day("new year's eve", "2026-12-31", "-05:00")}},
+        {Language::FR, "Europe/Paris", "le réveillon de noël", {}},
+        {Language::FR, "Europe/Paris", "noël", {day("noël", "2026-12-25", "+01:00")}},
+        {Language::FR, "Europe/Paris", "lundi de pâques", {}},
+        {Language::FR, "Europe/Paris", "le lundi de pâques", {day("le lundi de pâques", "2027-03-29", "+02:00")}},
+        {Language::ES, "Europe/Madrid", "en noche vieja", {}},
+        {Language::ES, "Europe/Madrid", "nochevieja", {day("nochevieja", "2026-12-31", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el viernes santo", {}},
+        {Language::ES, "Europe/Madrid", "el viernes", {day("el viernes", "2026-12-18", "+01:00")}},
+        {Language::IT, "Europe/Rome", "la vigilia di capodanno", {}},
+        {Language::IT, "Europe/Rome", "la vigilia di sabato", {day("la vigilia di sabato", "2026-12-18", "+01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "na sexta-feira santa", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "sexta-feira", {day("sexta-feira", "2026-12-18", "-03:00")}},
+        {Language::DE, "Europe/Berlin", "am Schwarzen Freitag", {}},
+        {Language::DE, "Europe/Berlin", "am Freitag", {day("am Freitag", "2026-12-18", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// A greeting or a request that holds no date reports no time, though it
+// holds a word for a part of the day or a unit of time; a time said after a
+// greeting keeps its value.
+TEST(StatedDates, AGreetingOrARequestWithoutADateGivesNoTime) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "good night", {}},
+        {Language::EN, "America/New_York", "good morning alexa", {}},
+        {Language::EN, "America/New_York", "have a nice weekend", {}},
+        {Language::EN, "America/New_York", "good morning, wake me up at 7 tomorrow",
+         {"at 7 tomorrow = Time(2026-12-17 07:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "bonne nuit", {}},
+        {Language::FR, "Europe/Paris", "bon après-midi", {}},
+        {Language::FR, "Europe/Paris", "attends une seconde", {}},
+        {Language::ES, "Europe/Madrid", "feliz noche", {}},
+        {Language::ES, "Europe/Madrid", "buen fin de semana", {}},
+        {Language::ES, "Europe/Madrid", "espera un segundo", {}},
+        {Language::IT, "Europe/Rome", "buona sera", {}},
+        {Language::IT, "Europe/Rome", "buon pomeriggio", {}},
+        {Language::IT, "Europe/Rome", "stasera", {"stasera = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "bom fim de semana", {}},
+        {Language::DE, "Europe/Berlin", "gute Nacht", {}},
+        {Language::DE, "Europe/Berlin", "guten Abend", {}},
+        {Language::DE, "Europe/Berlin", "Guten Morgen, wie wird das Wetter heute",
+         {"heute = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // A date the calendar lacks is no date: neither it nor a piece of it is
 // reported; the same date in a year that has it stays. A month joined by
 // slashes to digits the rules do not read with it is no month of the next

@@ -329,6 +329,13 @@ public:
     // RuleSet::beside_an_unread_day). Lower case, matched whole; they add
     // no symbol.
     GrammarResult<void> set_day_number_words(std::span<const std::string_view> words);
+    // The same words, and the names of holidays and named days the rules do
+    // not read ("cyber monday", "réveillon de noël"): a time read from a
+    // word inside such a name ("monday", "noël") is not what was said, so
+    // neither it nor a time inside it is reported; a rule that reads the
+    // whole name reads it as usual.
+    GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
+                                                std::span<const std::string_view> unread_names);
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);

@@ -27,6 +27,23 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("um 8 Uhr am 15.", "am 15. um 8"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"am", "den"};
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
+constexpr std::string_view kUnreadNames[] = {
+    "chinesisches neujahr",
+    "jüdisches neujahr",
+    "weißer sonntag",
+    "schwarzer freitag",
+    "schwarzen freitag",
+    "fetter donnerstag",
+    "gute nacht",
+    "guten morgen",
+    "guten abend",
+    "schönen abend",
+    "schönes wochenende",
+};
 
 }  // namespace
 
@@ -47,7 +64,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .articles = "ein(?:e|en|em|er|es)?",
         .particles = "ein",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }

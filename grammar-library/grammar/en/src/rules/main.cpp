@@ -26,6 +26,36 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("8pm on 15", "on 15 at 8:00"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"on", "on the"};
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
+constexpr std::string_view kUnreadNames[] = {
+    "cyber monday",
+    "giving tuesday",
+    "small business saturday",
+    "super bowl sunday",
+    "ash wednesday",
+    "shrove tuesday",
+    "fat tuesday",
+    "easter tuesday",
+    "mothering sunday",
+    "trinity sunday",
+    "chinese new year",
+    "lunar new year",
+    "islamic new year",
+    "hijri new year",
+    "arabic new year",
+    "jewish new year",
+    "orthodox new year",
+    "orthodox christmas",
+    "good morning",
+    "good afternoon",
+    "good evening",
+    "good night",
+    "have a nice weekend",
+    "have a good weekend",
+};
 
 }  // namespace
 
@@ -47,7 +77,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_half_durations(b));
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }

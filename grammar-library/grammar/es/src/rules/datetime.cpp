@@ -105,6 +105,9 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     const auto past = produce::nth_occurrence(-1, false);
     VOKRA_TRY(b.rule("next <named-month|named-day>").text("(?:el|la )?pr[oóò]xim[oa]").time().produce(next));
     VOKRA_TRY(b.rule("last <named-month|named-day>").text("(?:el|la )?pasad[oa]").time().produce(past));
+    // "el último domingo" is the Sunday before now; "el último domingo de
+    // marzo", the last one inside March, is read apart.
+    VOKRA_TRY(b.rule("last <day-of-week>").text("(?:el |la )?[uú]ltim[oa]").time(weekday).produce(past));
     VOKRA_TRY(b.rule("<named-month|named-day> next").time().text("que vienen?|pr[oóò]xim[oa]").produce(next));
     // "el lunes que viene" said on a Monday is the Monday a week later, like
     // "lunes que viene".

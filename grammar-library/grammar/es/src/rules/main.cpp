@@ -27,6 +27,36 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("a las 8 del 15", "el 15 a las 8"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"el", "del", "el día", "el dia", "día", "dia"};
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
+constexpr std::string_view kUnreadNames[] = {
+    "noche vieja",
+    "noche buena",
+    "noche de reyes",
+    "noche de san juan",
+    "noche de fin de año",
+    "víspera de navidad",
+    "vispera de navidad",
+    "víspera de año nuevo",
+    "vispera de año nuevo",
+    "año nuevo chino",
+    "ano nuevo chino",
+    "jueves santo",
+    "viernes santo",
+    "domingo de ramos",
+    "domingo de pascua",
+    "lunes de pascua",
+    "lunes de carnaval",
+    "martes de carnaval",
+    "miércoles de ceniza",
+    "miercoles de ceniza",
+    "viernes negro",
+    "feliz noche",
+    "buena noche",
+    "buen fin de semana",
+};
 
 }  // namespace
 
@@ -48,7 +78,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }

@@ -21,6 +21,39 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("20:00 le 15", "8h sur la 15"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"le", "sur la", "sur le", "du"};
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
+constexpr std::string_view kUnreadNames[] = {
+    "réveillon de noël",
+    "réveillon de noel",
+    "reveillon de noël",
+    "reveillon de noel",
+    "réveillon du nouvel an",
+    "reveillon du nouvel an",
+    "réveillon de nouvel an",
+    "reveillon de nouvel an",
+    "nouvel an chinois",
+    "nouvel an juif",
+    "nouvel an lunaire",
+    "noël orthodoxe",
+    "noel orthodoxe",
+    "nuit de noël",
+    "nuit de noel",
+    "lundi de pâques",
+    "lundi de paques",
+    "mardi gras",
+    "mercredi des cendres",
+    "dimanche des rameaux",
+    "bonne nuit",
+    "bonne soirée",
+    "bonne soiree",
+    "bon après-midi",
+    "bon apres-midi",
+    "bon week-end",
+    "bon weekend",
+};
 
 }  // namespace
 
@@ -45,7 +78,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .articles = "une?",
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }

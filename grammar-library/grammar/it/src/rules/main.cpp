@@ -21,6 +21,29 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("alle sette del 15", "il 15, alle 8"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"del", "il", "al"};
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
+constexpr std::string_view kUnreadNames[] = {
+    "vigilia di capodanno",
+    "vigilia di natale",
+    "notte di san silvestro",
+    "notte di natale",
+    "notte bianca",
+    "martedì grasso",
+    "giovedì grasso",
+    "mercoledì delle ceneri",
+    "domenica delle palme",
+    "venerdì santo",
+    "lunedì dell'angelo",
+    "buona notte",
+    "buona sera",
+    "buona serata",
+    "buon pomeriggio",
+    "buon fine settimana",
+    "buon weekend",
+};
 
 }  // namespace
 
@@ -42,7 +65,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .articles = "un[oa]?",
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }

@@ -352,6 +352,28 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<day-of-week> last").time(weekday).text("passad[oa]").produce(
         produce::nth_occurrence(-1, false)));
 
+    // --- the next weekday, this one, and a weekday of the week before or after this one ----------
+    // "próximo domingo" and "domingo que vem" are the coming Sunday, passing
+    // over today's; "domingo da próxima semana" is the Sunday of next week,
+    // "domingo da semana passada" that of last week.
+    VOKRA_TRY(b.rule("next <day-of-week>").text("pr[oó]xim[oa]").time(weekday).produce(
+        produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("<day-of-week> next").time(weekday).text("que vem").produce(produce::nth_occurrence(0, true)));
+    VOKRA_TRY(b.rule("this <day-of-week>").text("n?est[ea]|n?ess[ea]").time(weekday).produce(
+        produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("<day-of-week> of next week")
+                  .time(weekday)
+                  .text("d[ae] pr[oó]xima semana|da semana que vem")
+                  .produce(produce::in_cycle_from_now(Grain::Week, 1)));
+    VOKRA_TRY(b.rule("<day-of-week> of last week")
+                  .time(weekday)
+                  .text("d[ae] (?:[úu]ltima semana|semana passada)")
+                  .produce(produce::in_cycle_from_now(Grain::Week, -1)));
+    VOKRA_TRY(b.rule("<day-of-week> of this week")
+                  .time(weekday)
+                  .text("d(?:est|ess)a semana")
+                  .produce(produce::in_cycle_from_now(Grain::Week, 0)));
+
     // --- days of the month and years -----------------------------------------------------------
     const auto day_of_month = pred::integer_between(1, 31);
     const auto month = pred::form_is(FormKind::Month);

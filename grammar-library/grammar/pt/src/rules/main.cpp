@@ -32,6 +32,27 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("às 8 do dia 15", "no dia 15 às 8"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"dia", "do dia", "no dia", "no"};
+// Names of holidays and named days the rules do not read, which hold a word
+// they do ("cyber monday" is no Monday), then greetings, which hold one and
+// no time: no time read inside one is reported. One line a name, in lower
+// case.
+constexpr std::string_view kUnreadNames[] = {
+    "terça-feira de carnaval",
+    "terça feira de carnaval",
+    "segunda-feira de carnaval",
+    "segunda feira de carnaval",
+    "quarta-feira de cinzas",
+    "quarta feira de cinzas",
+    "quinta-feira santa",
+    "quinta feira santa",
+    "sexta-feira santa",
+    "sexta feira santa",
+    "sábado de aleluia",
+    "domingo de ramos",
+    "domingo de páscoa",
+    "sexta-feira negra",
+    "bom fim de semana",
+};
 
 }  // namespace
 
@@ -58,7 +79,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();
 }
