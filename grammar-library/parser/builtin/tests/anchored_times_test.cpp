@@ -1,7 +1,8 @@
 // Times read with what anchors them, in every language that says them that
 // way: two bare numbers beside a month are days of it, not hours of its
 // first day; a clock time said with a day the rules do not read is not a
-// time of the reference day; a range ends after it starts.
+// time of the reference day; a range ends after it starts; minutes said
+// before an hour count back from it.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,29 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("2024年から2026年までの間", "2024-01-01 00:00:00 +09:00", "2027-01-01 00:00:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "3月2日から3月9日までの間",
          {between("3月2日から3月9日までの間", "2027-03-02 00:00:00 +09:00", "2027-03-10 00:00:00 +09:00")}},
+    };
+    expect_times(cases);
+}
+
+// Minutes said before the hour they count to are taken from it ("mancano
+// 10 minuti alle cinque" is 4:50); a duration before another word stays a
+// duration, and seconds said after an hour are its seconds, not minutes
+// ("8時31秒" is 8:00:31).
+TEST(AnchoredTimes, MinutesBeforeAnHourAndSecondsAfterIt) {
+    const LanguageReading cases[] = {
+        {Language::IT, "Europe/Rome", "mancano 10 minuti alle cinque",
+         {"mancano 10 minuti alle cinque = Time(2026-12-16 16:50:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "timer di 10 minuti alle cinque",
+         {"10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: true)",
+          "alle cinque = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "faltan 3 minutos para las ocho",
+         {"faltan 3 minutos para las ocho = Time(2026-12-16 19:57:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "me acorde quinze para as sete",
+         {"quinze para as sete = Time(2026-12-16 18:45:00 -03:00, Minute, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "8時31秒に",
+         {"8時31秒に = Time(2026-12-16 20:00:31 +09:00, Second, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "8時31分に",
+         {"8時31分に = Time(2026-12-16 20:31:00 +09:00, Minute, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
