@@ -2,7 +2,7 @@
 // way: two bare numbers beside a month are days of it, not hours of its
 // first day; a clock time said with a day the rules do not read is not a
 // time of the reference day; a range ends after it starts; minutes said
-// before an hour count back from it.
+// before an hour count back from it; an offset is counted from its anchor.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +157,32 @@ TEST(AnchoredTimes, MinutesBeforeAnHourAndSecondsAfterIt) {
          {"8時31秒に = Time(2026-12-16 20:00:31 +09:00, Second, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "8時31分に",
          {"8時31分に = Time(2026-12-16 20:31:00 +09:00, Minute, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A duration before or after a time is counted from that time, never from
+// now, and read with it: "2 semanas antes de hoy" is two weeks ago, "dos
+// días antes de ayer" three days ago.
+TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "recuérdamelo 2 semanas antes de hoy",
+         {"2 semanas antes de hoy = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "dos días antes de ayer",
+         {"dos días antes de ayer = Time(2026-12-13 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "3 días después de navidad",
+         {"3 días después de navidad = Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "2 semanas antes de hoje",
+         {"2 semanas antes de hoje = Time(2026-12-02 00:00:00 -03:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "昨日の2日前",
+         {"昨日の2日前 = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "金曜日の3日後に",
+         {"金曜日の3日後に = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // The same durations alone stay counted from now.
+        {Language::ES, "Europe/Madrid", "hace 2 semanas",
+         {"hace 2 semanas = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "2日前",
+         {"2日前 = Time(2026-12-14 00:00:00 +09:00, Day, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
