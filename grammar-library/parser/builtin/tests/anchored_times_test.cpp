@@ -187,5 +187,23 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
     expect_times(cases);
 }
 
+// A day word beside a clock time is read with it, never dropped for the
+// reference day: "anoche a las 11" is 23:00 of yesterday, a bare "mañana"
+// after a clock time is tomorrow (the morning takes its article: "de la
+// mañana"), "lendemain 8:00" is tomorrow's.
+TEST(AnchoredTimes, ADayWordBesideAClockTimeNamesItsDay) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "llegué anoche a las 11",
+         {"anoche a las 11 = Time(2026-12-15 23:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 5 mañana",
+         {"a las 5 mañana = Time(2026-12-17 05:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 5 de la mañana",
+         {"a las 5 de la mañana = Time(2026-12-17 05:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "lendemain 8:00",
+         {"lendemain 8:00 = Time(2026-12-17 08:00:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 }  // namespace
 }  // namespace grammar
