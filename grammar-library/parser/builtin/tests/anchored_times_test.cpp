@@ -104,6 +104,11 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
          {"às 7 = Time(2026-12-16 19:00:00 -03:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "weck mich um 7 Uhr am 15.",
          {"um 7 Uhr am 15. = Time(2027-01-15 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A day of the month before a clock time is its day.
+        {Language::JA, "Asia/Tokyo", "20日の8時20分に",
+         {"20日の8時20分に = Time(2026-12-20 08:20:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "日曜日、夜の午後8時に",
+         {"日曜日、夜の午後8時に = Time(2026-12-20 20:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -134,6 +139,10 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("2024年から2026年までの間", "2024-01-01 00:00:00 +09:00", "2027-01-01 00:00:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "3月2日から3月9日までの間",
          {between("3月2日から3月9日までの間", "2027-03-02 00:00:00 +09:00", "2027-03-10 00:00:00 +09:00")}},
+        // An end that is over before the start's next occurrence ends the
+        // span from the start before it.
+        {Language::JA, "Asia/Tokyo", "11月から2026年2月まで",
+         {between("11月から2026年2月まで", "2025-11-01 00:00:00 +09:00", "2026-03-01 00:00:00 +09:00")}},
     };
     expect_times(cases);
 }
