@@ -629,6 +629,9 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
                      ++k) {
                     e = ends.next();
                 }
+                // An end over before this start closes no span of it ("from
+                // November to February 2017" said in 2018 starts in 2016).
+                if (e && e->end_moment() <= s.start) return std::nullopt;
             }
             if (!e) return std::nullopt;
             // A later start that comes before this end opens the span that

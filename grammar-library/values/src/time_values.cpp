@@ -275,11 +275,18 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
             const auto* h = dynamic_cast<const HourConstraint*>(t.constraint.get());
             return h != nullptr && h->is_12_clock;
         };
-        const bool through_noon = x.is_12_clock && y.is_12_clock && x.kind == TimeOfDayForm::Kind::Hour &&
-                                  y.kind == TimeOfDayForm::Kind::Hour && bare_12_hour(a) && bare_12_hour(b) &&
+        const auto bare_12_hour_minute = [](const TimeValue& t) {
+            const auto* h = dynamic_cast<const HourMinuteConstraint*>(t.constraint.get());
+            return h != nullptr && h->is_12_clock;
+        };
+        const bool start_said = (x.kind == TimeOfDayForm::Kind::Hour && bare_12_hour(a)) ||
+                                (x.kind == TimeOfDayForm::Kind::HourMinute && bare_12_hour_minute(a));
+        const bool through_noon = x.is_12_clock && y.is_12_clock && start_said &&
+                                  y.kind == TimeOfDayForm::Kind::Hour && bare_12_hour(b) &&
                                   x.full_hour % 12 > y.full_hour % 12;
         if (through_noon) {
-            auto morning = make_hour(x.full_hour % 12, false);
+            auto morning = x.kind == TimeOfDayForm::Kind::Hour ? make_hour(x.full_hour % 12, false)
+                                                               : make_hour_minute(x.full_hour % 12, x.minute, false);
             if (!morning) return morning;
             auto afternoon = make_hour(y.full_hour % 12 + 12, false);
             if (!afternoon) return afternoon;

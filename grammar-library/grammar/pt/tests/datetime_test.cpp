@@ -428,8 +428,8 @@ TEST(PortugueseReadings, SpokenClockTimesTheirHalfOfTheDayAndRanges) {
         {"7 e 15", {}},
         {"de 2 a 5 pessoas", {}},
         {"as duas horas de viagem", {}},
-        // Minutes before the hour are not read: no 20:00.
-        {"às 20 para as 8", {}},
+        // Minutes before the hour are counted from it: 7:40, never 20:00.
+        {"às 20 para as 8", {"20 para as 8 = Time(2026-03-23 19:40:00 +00:00, Minute, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

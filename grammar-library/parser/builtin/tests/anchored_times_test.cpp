@@ -1,7 +1,8 @@
 // Times read with what anchors them, in every language that says them that
 // way: two bare numbers beside a month are days of it, not hours of its
 // first day; a clock time said with a day the rules do not read is not a
-// time of the reference day; a range ends after it starts.
+// time of the reference day; a range ends after it starts; minutes said
+// before an hour count back from it; an offset is counted from its anchor.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,11 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
          {"às 7 = Time(2026-12-16 19:00:00 -03:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "weck mich um 7 Uhr am 15.",
          {"um 7 Uhr am 15. = Time(2027-01-15 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A day of the month before a clock time is its day.
+        {Language::JA, "Asia/Tokyo", "20日の8時20分に",
+         {"20日の8時20分に = Time(2026-12-20 08:20:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "日曜日、夜の午後8時に",
+         {"日曜日、夜の午後8時に = Time(2026-12-20 20:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -121,6 +127,10 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("from 10:30pm to 7", "2026-12-16 22:30:00 -05:00", "2026-12-17 07:00:00 -05:00")}},
         {Language::EN, "America/New_York", "from 9 to 5",
          {between("from 9 to 5", "2026-12-16 09:00:00 -05:00", "2026-12-16 17:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "from 10:30 to 3",
+         {between("from 10:30 to 3", "2026-12-16 10:30:00 -05:00", "2026-12-16 15:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "from 8 to 10 pm",
+         {between("from 8 to 10 pm", "2026-12-16 20:00:00 -05:00", "2026-12-16 22:00:00 -05:00")}},
         {Language::ES, "Europe/Madrid", "de 10:30 pm a 7",
          {between("de 10:30 pm a 7", "2026-12-16 22:30:00 +01:00", "2026-12-17 07:00:00 +01:00")}},
         {Language::DE, "Europe/Berlin", "heute von 10 bis 2",
@@ -133,6 +143,77 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("2024年から2026年までの間", "2024-01-01 00:00:00 +09:00", "2027-01-01 00:00:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "3月2日から3月9日までの間",
          {between("3月2日から3月9日までの間", "2027-03-02 00:00:00 +09:00", "2027-03-10 00:00:00 +09:00")}},
+        // An end that is over before the start's next occurrence ends the
+        // span from the start before it.
+        {Language::JA, "Asia/Tokyo", "11月から2026年2月まで",
+         {between("11月から2026年2月まで", "2025-11-01 00:00:00 +09:00", "2026-03-01 00:00:00 +09:00")}},
+    };
+    expect_times(cases);
+}
+
+// Minutes said before the hour they count to are taken from it ("mancano
+// 10 minuti alle cinque" is 4:50); a duration before another word stays a
+// duration, and seconds said after an hour are its seconds, not minutes
+// ("8時31秒" is 8:00:31).
+TEST(AnchoredTimes, MinutesBeforeAnHourAndSecondsAfterIt) {
+    const LanguageReading cases[] = {
+        {Language::IT, "Europe/Rome", "mancano 10 minuti alle cinque",
+         {"mancano 10 minuti alle cinque = Time(2026-12-16 16:50:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "timer di 10 minuti alle cinque",
+         {"10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: true)",
+          "alle cinque = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "faltan 3 minutos para las ocho",
+         {"faltan 3 minutos para las ocho = Time(2026-12-16 19:57:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "me acorde quinze para as sete",
+         {"quinze para as sete = Time(2026-12-16 18:45:00 -03:00, Minute, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "8時31秒に",
+         {"8時31秒に = Time(2026-12-16 20:00:31 +09:00, Second, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "8時31分に",
+         {"8時31分に = Time(2026-12-16 20:31:00 +09:00, Minute, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A duration before or after a time is counted from that time, never from
+// now, and read with it: "2 semanas antes de hoy" is two weeks ago, "dos
+// días antes de ayer" three days ago.
+TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "recuérdamelo 2 semanas antes de hoy",
+         {"2 semanas antes de hoy = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "dos días antes de ayer",
+         {"dos días antes de ayer = Time(2026-12-13 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "3 días después de navidad",
+         {"3 días después de navidad = Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "2 semanas antes de hoje",
+         {"2 semanas antes de hoje = Time(2026-12-02 00:00:00 -03:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "昨日の2日前",
+         {"昨日の2日前 = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "金曜日の3日後に",
+         {"金曜日の3日後に = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // The same durations alone stay counted from now.
+        {Language::ES, "Europe/Madrid", "hace 2 semanas",
+         {"hace 2 semanas = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "2日前",
+         {"2日前 = Time(2026-12-14 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A day word beside a clock time is read with it, never dropped for the
+// reference day: "anoche a las 11" is 23:00 of yesterday, a bare "mañana"
+// after a clock time is tomorrow (the morning takes its article: "de la
+// mañana"), "lendemain 8:00" is tomorrow's.
+TEST(AnchoredTimes, ADayWordBesideAClockTimeNamesItsDay) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "llegué anoche a las 11",
+         {"anoche a las 11 = Time(2026-12-15 23:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 5 mañana",
+         {"a las 5 mañana = Time(2026-12-17 05:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 5 de la mañana",
+         {"a las 5 de la mañana = Time(2026-12-17 05:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "lendemain 8:00",
+         {"lendemain 8:00 = Time(2026-12-17 08:00:00 +01:00, Minute, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

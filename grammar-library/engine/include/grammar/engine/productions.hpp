@@ -527,6 +527,10 @@ struct AfterTime {
 inline constexpr AfterTime after_time{};
 struct BeforeTime {
     GrammarResult<Dimension> operator()(const Dur& d, const Text&, const Time& t) const;
+    // The time first, a word after the duration ("昨日の2日前").
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w, const Dur& d, const Text&) const {
+        return (*this)(d, w, t);
+    }
 };
 inline constexpr BeforeTime before_time{};
 

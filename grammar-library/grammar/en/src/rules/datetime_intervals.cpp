@@ -6,6 +6,7 @@
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
+#include "grammar/time_constraints.hpp"
 #include "vokra/common/try.hpp"
 #include "words.hpp"
 
@@ -32,6 +33,11 @@ GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
             afternoon.precision = c.precision;
             return Dimension(time_span(morning, afternoon, false));
         }
+    }
+    // "from 10:30 to 3" runs through noon as well, as the kit's span of
+    // times of day reads two bare 12-hour times.
+    if (pred::is_plain_hour(c) && dynamic_cast<const HourMinuteConstraint*>(a.constraint.get()) != nullptr) {
+        return as_time_value(span_between_times_of_day(a, c, false));
     }
     return Dimension(time_span(a, c, false));
 }

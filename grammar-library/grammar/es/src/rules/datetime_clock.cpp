@@ -187,6 +187,16 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .text("y")
                     .relative_minute()
                     .produce([plus](const Time& h, const Text&, const Rel& m) { return plus(h, m); }));
+    // "faltan 3 minutos para las ocho": the hour less the minutes said
+    // before it (7:57), read as the minute rules read them.
+    VOKRA_TRY(b.rule("<relative minutes> to <hour-of-day>")
+                    .text("falt[ae]n?")
+                    .relative_minute()
+                    .text("para(?: las?)?")
+                    .time(pred::is_hour)
+                    .produce([](const Text& w, const Rel& m, const Text&, const Time& h) {
+                        return within_hour_limits(h, produce::hour_minus_minutes.on_hour_clock()(h, w, m), true);
+                    }));
 
     // --- dates in digits --------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")

@@ -94,16 +94,29 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("in the <part-of-day>").text("(?:a|en|de|por|durante)").time(part_or_meal).produce(
         produce::time_not_latent));
     VOKRA_TRY(b.rule("this <part-of-day>").text("est(?:e|a)").time(part_or_meal).produce(produce::of_today));
+    // "anoche" is the evening of yesterday: "anoche a las 8" is 20:00 of
+    // yesterday, never of today.
+    VOKRA_TRY(b.rule("last night").text("anoche").produce(produce::hours_on_day(-1, 18, 0, PartOfDayForm::Night)));
     VOKRA_TRY(b.rule("del mediodía").text("del mediod[ií]a").produce(produce::hours(12, 17, afternoon, true)));
 
     // --- times within a part of the day ----------------------------------------------------------
     // A year is no time of a part of the day: "9 de la tarde" is not the
     // afternoons of 2009. Nor is a bare number right before it, which is an
     // article or a count: "una tarde de verano" is no 13:00.
+    // A bare "mañana" after a clock time is tomorrow, not the morning: "a
+    // las cinco y veinte mañana por la mañana" is 5:20 tomorrow morning;
+    // the morning after a clock time takes its article ("de la mañana").
     VOKRA_TRY(b.rule("<time-of-day> <part-of-day>")
                     .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}), pred::is_not_latent)
                     .time(part_or_meal)
-                    .produce(produce::intersect));
+                    .produce([](const Time& t, const Time& part, std::string_view sentence) -> GrammarResult<Dimension> {
+                        const ByteRange r = part.byte_range();
+                        const std::string_view word = sentence.substr(r.start, r.end - r.start);
+                        if (t->form.kind() == FormKind::TimeOfDay && (word == "mañana" || word == "manana")) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::intersect(t, part);
+                    }));
     VOKRA_TRY(b.rule("<time-of-day> prep <part-of-day>")
                     .time(pred::form_is_not(FormKind::TimeOfDay))
                     .text("por(?: la| el)?")

@@ -172,7 +172,7 @@ GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("aujourd'hui")
                   .text("(?:aujourd'? ?hui)|(?:ce jour)|(?:dans la journ[ée]e?)|(?:en ce moment)")
                   .produce(produce::relative_cycle(Grain::Day, 0)));
-    VOKRA_TRY(b.rule("demain").text("(?:demain)|(?:le lendemain)").produce(produce::relative_cycle(Grain::Day, 1)));
+    VOKRA_TRY(b.rule("demain").text("(?:demain)|(?:le )?lendemain").produce(produce::relative_cycle(Grain::Day, 1)));
     VOKRA_TRY(b.rule("hier").text("hier|la veille").produce(produce::relative_cycle(Grain::Day, -1)));
     VOKRA_TRY(b.rule("fin du mois").text("(?:(?:[aà] )?la )?fin (?:du|de) mois").produce(
         produce::end_of(Grain::Month)));

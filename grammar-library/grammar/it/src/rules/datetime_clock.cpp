@@ -63,6 +63,17 @@ GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
             .minutes_word = {"number minutes (as relative minutes)", R"(min(?:\.|ut[oi])?)"},
             .minus = {"<hour-of-day> minus <integer> (as relative minutes)", "meno"},
             .plus = {"<hour-of-day> and/past <relative minutes>", "e"}}));
+    // "mancano 10 minuti alle quattro": the hour less the minutes said
+    // before it (3:50), read as the minute rules read them.
+    VOKRA_TRY(b.rule("<relative minutes> to <hour-of-day>")
+                  .text("mancano")
+                  .relative_minute()
+                  .text("a(?:l(?:l['e]))?")
+                  .time(pred::is_hour)
+                  .produce([](const produce::Text& w, const produce::Rel& m, const produce::Text&,
+                              const produce::Time& h) {
+                      return produce::hour_minus_minutes.on_hour_clock()(h, w, m);
+                  }));
 
     // --- dates in digits --------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")

@@ -154,6 +154,16 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                       return as_time_value(make_hour_minute_second(hour_of(h->value), hour_of(m->value),
                                                                    hour_of(s->value), twelve_hour(h->value)));
                   }));
+    // 8時31秒: the seconds after the hour, with no minutes said (8:00:31).
+    VOKRA_TRY(b.rule("hour and seconds")
+                  .integer(hour)
+                  .text("時")
+                  .integer(minute)
+                  .text("秒")
+                  .produce([=](const Int& h, const Text&, const Int& s, const Text&) {
+                      return as_time_value(
+                          make_hour_minute_second(hour_of(h->value), 0, hour_of(s->value), twelve_hour(h->value)));
+                  }));
     VOKRA_TRY(b.rule("specific pm <time-of-day>").text("午後").time(HourIn{8, 12}).produce(InHalf{false}));
     VOKRA_TRY(b.rule("<time-of-day> am").text("夜中の?").time(time_of_day).produce(InSmallHours{}));
 
@@ -180,10 +190,16 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                   .produce([](const Time& h, const Rel& m, const Text& w) {
                       return produce::hour_minus_minutes.on_hour_clock()(h, w, m);
                   }));
+    // A count of seconds after the hour is no count of minutes: "8時31秒".
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                   .time(whole_hour_below_24)
                   .relative_minute()
-                  .produce(produce::hour_plus_minutes.on_hour_clock()));
+                  .produce([](const Time& h, const Rel& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      std::string_view after = sentence.substr(std::min<std::size_t>(m.byte_range().end, sentence.size()));
+                      while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
+                      if (after.starts_with("秒")) return std::unexpected(rule_error());
+                      return produce::hour_plus_minutes.on_hour_clock()(h, m);
+                  }));
 
     // --- dates in digits ------------------------------------------------------------------------------------------
     // Full-width digits are read as their ASCII twins.

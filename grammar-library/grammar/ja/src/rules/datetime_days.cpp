@@ -138,6 +138,21 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
                   .produce([](const Time& a, const Text&, const Time& c, std::string_view sentence) {
                       return joined_times(a, c, sentence);
                   }));
+    // A day of the month said before a clock time is its day, though alone
+    // it waits for a confirmation ("15日の8時20分": the 15th at 8:20, never
+    // 8:20 today); a day and a clock time joined by a comma are one time
+    // ("日曜日、夜の午後8時").
+    const auto day_of_month = pred::form_is(FormKind::DayOfMonth);
+    const auto clock_time = [](const TimeValue& t) { return !t.latent && t.form.kind() == FormKind::TimeOfDay; };
+    VOKRA_TRY(b.rule("<day-of-month> <time-of-day>").time(day_of_month).text("の").time(clock_time).produce(
+        [](const Time& day, const Text&, const Time& t) { return Dimension(time_intersect(not_latent(*day), *t)); }));
+    VOKRA_TRY(b.rule("intersect by \"、\"")
+                  .time(not_latent_nor_part_of_day)
+                  .text("、")
+                  .time([](const TimeValue& t) { return !t.latent && recurs_daily(t); })
+                  .produce([](const Time& a, const Text&, const Time& c, std::string_view sentence) {
+                      return joined_times(a, c, sentence);
+                  }));
     // A particle after a time confirms it.
     VOKRA_TRY(b.rule("on, in, during <date>").time().text("中に?|の間").produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("on, in, during <date>").time().text("に").produce(produce::time_not_latent));

@@ -156,6 +156,12 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("exactly <duration>").duration().text(kExactly).text("に").produce(
         [exact](const Dur& d, const Text&, const Text&) { return exact.of(*d); }));
     VOKRA_TRY(b.rule("exactly <duration>").duration().text("まるまる").produce(exact));
+    // Counted from the time said before it, never from now: 昨日の2日前 is
+    // three days ago, 金曜日の3日後 the Monday after it.
+    VOKRA_TRY(b.rule("<duration> after <time>").time(pred::is_not_latent).text("の").duration().text("後に?").produce(
+        produce::after_time));
+    VOKRA_TRY(b.rule("<duration> before <time>").time(pred::is_not_latent).text("の").duration().text("前に?").produce(
+        produce::before_time));
     return {};
 }
 

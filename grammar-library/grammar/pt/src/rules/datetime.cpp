@@ -196,8 +196,8 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
                       return Dimension(never_alone(*hour.get_if<TimeValue>()));
                   }));
-    // "às 20 para as 8" counts minutes before an hour, which no rule reads:
-    // no 20:00. The filter is the one of the rules below, so that a parse
+    // "às 20 para as 8" counts minutes before an hour, which the rule of
+    // "<minutes> to <hour>" reads: no 20:00. The filter is the one of the rules below, so that a parse
     // tests its time values once for all three; only a latent hour is taken.
     VOKRA_TRY(b.rule("at <hour>")
                   .text("às|à")
@@ -207,6 +207,15 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                           return std::unexpected(rule_error());
                       }
                       return produce::time_not_latent(at, h);
+                  }));
+    // "quinze para as 9": the hour less the minutes said before it (8:45).
+    VOKRA_TRY(b.rule("<minutes> to <hour>")
+                  .integer(pred::integer_between(1, 59))
+                  .text("(?:para|pra|p'?ras?) (?:as|a|o)")
+                  .time(pred::is_hour)
+                  .produce([](const Int& n, const Text& w, const Time& h) {
+                      const RelativeMinute minutes{static_cast<std::int32_t>(n->value)};
+                      return produce::hour_minus_minutes.on_hour_clock()(h, w, produce::Rel{minutes, n.node});
                   }));
     VOKRA_TRY(b.rule("<hour> and <minutes>")
                   .time(pred::is_hour)

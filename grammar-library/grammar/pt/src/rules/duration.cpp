@@ -52,6 +52,12 @@ GrammarResult<void> build_rules_pt_duration_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("in <duration> (future moment)").text("daqui a|dentro de").duration().produce(produce::from_now));
     // "há" before a duration counts back from now: "há duas horas".
     VOKRA_TRY(b.rule("<duration> ago").text("há").duration().produce(produce::ago));
+    // Counted from the time said, never from now: "2 semanas antes de hoje",
+    // "3 dias depois do natal".
+    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("depois d[eoa]").time(pred::is_not_latent).produce(
+        produce::after_time));
+    VOKRA_TRY(b.rule("<duration> before <time>").duration().text("antes d[eoa]").time(pred::is_not_latent).produce(
+        produce::before_time));
     // A decimal count keeps its whole part and counts the fraction in finer
     // grains: "2,5 horas" is 2 hours 30 minutes, never 5 hours.
     VOKRA_TRY(b.rule("<decimal> <unit-of-duration>")
