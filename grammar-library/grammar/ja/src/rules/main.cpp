@@ -38,6 +38,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
+        .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();
