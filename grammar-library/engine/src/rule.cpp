@@ -199,6 +199,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile(cues.particles, compiled->particles));
     VOKRA_TRY(compile(cues.year_links, compiled->year_links));
     VOKRA_TRY(compile(cues.year_before, compiled->year_before));
+    VOKRA_TRY(compile(cues.counts_before, compiled->counts_before));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -350,21 +351,36 @@ bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
     return false;
 }
 
-bool RuleSet::unread_year_before(std::string_view text, std::uint32_t start) const {
-    if (!reading_cues_ || !reading_cues_->year_before || start > text.size()) return false;
+namespace {
+
+// Whether a match of `re` ends right before text[start, ..), white space
+// between allowed, and lies on the match boundaries. The words it stands
+// for are a few characters: the places it may start at are the character
+// starts of the stretch before.
+bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
-    // A year and its counter are a few characters: the places it may start
-    // at are the character starts of the stretch before the date.
     constexpr std::uint32_t kLongest = 40;
     for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
         if (!vokra::common::is_utf8_boundary(text, from)) continue;
-        const auto ends = reading_cues_->year_before->match_ends_at(text.substr(0, edge), from);
+        const auto ends = re.match_ends_at(text.substr(0, edge), from);
         if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
-            match_has_valid_boundaries(match_boundaries_, text, from, edge)) {
+            match_has_valid_boundaries(boundaries, text, from, edge)) {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool RuleSet::unread_year_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->year_before || start > text.size()) return false;
+    return ends_right_before(*reading_cues_->year_before, match_boundaries_, text, start);
+}
+
+bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->counts_before || start > text.size()) return false;
+    return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
 }
 
 bool RuleSet::unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,

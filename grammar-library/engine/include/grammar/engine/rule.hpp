@@ -178,6 +178,11 @@ struct ReadingCues {
     // before it with its counter ("1391 年 の", "1901년"), which the date
     // did not read (RuleSet::unread_year_before).
     std::string year_before;
+    // Ends right before a time, white space between allowed: a word that
+    // counts the weekday or week after it where the language writes no
+    // ordinal of its own ("第 三" of "第 三 火曜日"). See
+    // RuleSet::counted_before.
+    std::string counts_before;
 };
 
 struct CompiledReadingCues {
@@ -190,6 +195,7 @@ struct CompiledReadingCues {
     std::optional<Regex> particles;
     std::optional<Regex> year_links;
     std::optional<Regex> year_before;
+    std::optional<Regex> counts_before;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -255,7 +261,12 @@ public:
     // el año 247"). Digits that go on as a clock time, a decimal or another
     // date ("2015.3", "20:15", "11/22"), or count the word after them, are
     // no year.
+    // Whether a year of ReadingCues::year_before ends right before
+    // text[start, ..).
     bool unread_year_before(std::string_view text, std::uint32_t start) const;
+    // Whether a word of ReadingCues::counts_before ends right before
+    // text[start, ..).
+    bool counted_before(std::string_view text, std::uint32_t start) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
