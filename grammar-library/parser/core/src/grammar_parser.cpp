@@ -264,6 +264,39 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
            rules.unread_year_before(text, start);
 }
 
+// The places where the ordinals of a parse end, each with where it starts.
+class OrdinalEnds {
+public:
+    explicit OrdinalEnds(const Stash& stash) {
+        for (const ParsedNode& v : stash.values()) {
+            if (v.value.kind() == DimensionKind::Ordinal) ranges_.push_back(v.root_node->byte_range);
+        }
+    }
+    // Whether an ordinal ends right before text[start, ..), white space
+    // between, and starts before it.
+    bool right_before(std::string_view text, std::uint32_t start) const {
+        if (ranges_.empty()) return false;
+        std::uint32_t edge = start;
+        while (edge > 0 && (text[edge - 1] == ' ' || text[edge - 1] == '\t')) --edge;
+        return std::ranges::any_of(ranges_, [&](const ByteRange& r) { return r.end == edge && r.start < edge; });
+    }
+
+private:
+    std::vector<ByteRange> ranges_;
+};
+
+// A weekday or a week with an ordinal or a count right before it that the
+// rules did not read with it ("the third Tuesday", "第 三 火曜日"): which one
+// was meant is not known, and the next one is not what was said.
+bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
+                         std::string_view text, std::uint32_t start) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const bool counted = t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
+                         without_weekdays(t->constraint) != t->constraint;
+    return counted && (ordinals.right_before(text, start) || rules.counted_before(text, start));
+}
+
 // A time that states a year outside the years a parse resolves ("1391년
 // 12월 5일"): no piece of it is the date that was said.
 bool states_year_outside(const Dimension& value, const TimeContext& context) {
@@ -370,6 +403,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TreeScorer scorer(parser.model);
     TakenRanges taken;
     const LoneWords lone(parse.stash, rules, text);
+    const OrdinalEnds ordinals(parse.stash);
     std::optional<Amounts> amounts;
     std::vector<Candidate*> group;
     for (auto group_end = places.end(); group_end != places.begin();) {
@@ -442,7 +476,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             Candidate& c = **it;
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
-                if (leaves_year_unread(c.node->value, rules, text, range.start, range.end)) {
+                if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
+                    leaves_count_unread(c.node->value, rules, ordinals, text, range.start)) {
                     said_wrong = true;
                     continue;
                 }
