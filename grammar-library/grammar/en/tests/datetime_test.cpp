@@ -67,7 +67,7 @@ TEST(EnglishDateTimeSymbols, TheCycleBuilderAndTheWholeSet) {
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[7]->rule_sym());
     EXPECT_EQ(composed[6], "<cycle> before <time>");
 
-    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 538u);
+    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 540u);
 }
 
 // --- holidays -----------------------------------------------------------------

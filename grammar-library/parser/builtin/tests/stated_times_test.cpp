@@ -187,6 +187,8 @@ TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
         // and four digits with a word that says they are a year.
         {Language::EN, "America/New_York", "15/04/87", {day("15/04/87", "1987-04-15", "-04:00")}},
         {Language::EN, "America/New_York", "April 15 87", {day("April 15 87", "1987-04-15", "-04:00")}},
+        {Language::EN, "America/New_York", "June '87",
+         {"June '87 = Time(1987-06-01 00:00:00 -04:00, Month, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "in 2019",
          {"in 2019 = Time(2019-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
         {Language::KO, "Asia/Seoul", "2019년 9월 10일", {day("2019년 9월 10일", "2019-09-10", "+09:00")}},
