@@ -591,6 +591,9 @@ GrammarResult<Dimension> CycleFromNow::operator()(const Int& count, const Cyc& c
 GrammarResult<Dimension> CycleFromNow::of(Grain grain, std::int64_t n) { return as_time_value(cycle_nth(grain, n)); }
 
 GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, const Time& t) const {
+    // The minute or second that holds a time names nothing one says: "el
+    // segundo de agosto" is the second day of August.
+    if (n == 0 && c->grain > Grain::Hour) return std::unexpected(rule_error());
     return as_time_value(cycle_nth_after(c->grain, n, *t));
 }
 
@@ -599,6 +602,10 @@ GrammarResult<Dimension> CycleRun::of(const Int& n, const Cyc& c) const {
 }
 
 GrammarResult<Dimension> NthCycleOf::of(const OrdinalNumber& o, const CycleValue& c, const TimeValue& t) {
+    // Cycles are counted inside a longer time: a week of a clock time
+    // ("settimana del 2015" read as 20:15) or the n-th second of a month
+    // ("vigésimo segundo de junio") is no reading of what was said.
+    if (c.grain > Grain::Hour || !t.constraint || t.constraint->grain() >= c.grain) return std::unexpected(rule_error());
     return as_time_value(cycle_nth_after_not_immediate(c.grain, minus_one(o.value), t));
 }
 

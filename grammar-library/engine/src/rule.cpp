@@ -197,6 +197,9 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile(cues.counted_after, compiled->counted_after));
     VOKRA_TRY(compile(cues.counters, compiled->counters));
     VOKRA_TRY(compile(cues.particles, compiled->particles));
+    VOKRA_TRY(compile(cues.year_links, compiled->year_links));
+    VOKRA_TRY(compile(cues.year_before, compiled->year_before));
+    VOKRA_TRY(compile(cues.counts_before, compiled->counts_before));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -370,6 +373,95 @@ bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
     return false;
 }
 
+namespace {
+
+// Whether a match of `re` ends right before text[start, ..), white space
+// between allowed, and lies on the match boundaries. The words it stands
+// for are a few characters: the places it may start at are the character
+// starts of the stretch before.
+bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
+    const std::uint32_t edge = white_space_start(text, start);
+    constexpr std::uint32_t kLongest = 40;
+    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        const auto ends = re.match_ends_at(text.substr(0, edge), from);
+        if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
+            match_has_valid_boundaries(boundaries, text, from, edge)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RuleSet::unread_year_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->year_before || start > text.size()) return false;
+    return ends_right_before(*reading_cues_->year_before, match_boundaries_, text, start);
+}
+
+bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->counts_before || start > text.size()) return false;
+    return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
+}
+
+bool RuleSet::unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
+                                bool of_years) const {
+    if (end > text.size()) return false;
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    std::uint32_t at = skip_white_space(text, end);
+    bool joined = false;
+    bool dash = false;
+    if (at < text.size() && (text[at] == ',' || text[at] == '-' || text[at] == '/' || text[at] == '\'')) {
+        joined = true;
+        dash = text[at] == '-';
+        at = skip_white_space(text, at + 1);
+    }
+    if (!digit(at) && reading_cues_ && reading_cues_->year_links && at < text.size()) {
+        for (const std::uint32_t e : reading_cues_->year_links->match_ends_at(text, at)) {
+            if (e > at && (e == text.size() || !is_alphabetic(decode_at(text, e).cp))) {
+                const std::uint32_t next = skip_white_space(text, e);
+                if (digit(next) || (next < text.size() && text[next] == '\'')) {
+                    joined = true;
+                    at = next;
+                    break;
+                }
+            }
+        }
+        if (at < text.size() && text[at] == '\'') at = skip_white_space(text, at + 1);
+    }
+    if (!digit(at) || (at > 0 && digit(at - 1))) return false;
+    std::uint32_t stop = at;
+    while (digit(stop)) ++stop;
+    // Digits that go on as a clock time, a decimal, another date or a
+    // longer number ("20:15", "2015.3", "11/22", "17.°").
+    if (stop < text.size() && (text[stop] == ':' || text[stop] == '/' || text[stop] == '-' ||
+                               (text[stop] == '.' && stop + 1 < text.size() &&
+                                !is_white_space(decode_at(text, stop + 1).cp)) ||
+                               (text[stop] == ',' && digit(stop + 1)))) {
+        return false;
+    }
+    if (stop < text.size() && is_alphabetic(decode_at(text, stop).cp) && !value_range_is_reportable(text, at, stop)) {
+        return false;
+    }
+    const std::uint32_t digits = stop - at;
+    if (digits == 4) return (text[at] == '1' || text[at] == '2') && !counts_a_thing(text, stop);
+    // Any number after a year that states none is the year said ("en el
+    // año 247", "los años 90").
+    if (of_years && digits <= 3) return !counts_a_thing(text, stop);
+    if (digits != 2 || !states_month) return false;
+    // Two digits with a word after them count it ("el 5 de mayo en 10
+    // minutos").
+    const std::uint32_t after = skip_white_space(text, stop);
+    if (after < text.size() && (digit(after) || is_alphabetic(decode_at(text, after).cp))) return false;
+    // Two digits after a month alone say no day of it: a day would be 31 at
+    // most, and the rules read a month's day.
+    // After a day, a dash starts a range of days ("noviembre 19-20").
+    const int value = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    if (dash && states_day) return false;
+    return joined || states_day || value > 31;
+}
+
 bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->counters || end > text.size() || start >= end) return false;
     const std::uint32_t from = skip_white_space(text, end);
@@ -405,11 +497,17 @@ namespace {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A time joined by a slash to digits it did not take ("August/10/2012"):
-// a date written in digits that the rules read only a piece of.
+// A time joined by a slash to digits it did not take ("August/10/2012"),
+// or by a dot between digits ("2015.5.13", "2015.3"): a date written in
+// digits that the rules read only a piece of.
 bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
-    if (end + 1 < text.size() && text[end] == '/' && is_ascii_digit(text[end + 1])) return true;
-    return start >= 2 && text[start - 1] == '/' && is_ascii_digit(text[start - 2]);
+    const auto joins = [&](std::uint32_t at) { return text[at] == '/' || text[at] == '.'; };
+    if (end + 1 < text.size() && joins(end) && is_ascii_digit(text[end + 1]) &&
+        (text[end] == '/' || (end > start && is_ascii_digit(text[end - 1])))) {
+        return true;
+    }
+    return start >= 2 && joins(start - 1) && is_ascii_digit(text[start - 2]) &&
+           (text[start - 1] == '/' || (start < text.size() && is_ascii_digit(text[start])));
 }
 
 }  // namespace

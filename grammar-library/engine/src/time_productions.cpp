@@ -19,6 +19,10 @@ TimeValue latent(TimeValue t) {
 }
 
 TimeValue not_latent(TimeValue t) {
+    // A word before or after a bare number taken for a year ("am 3", "in
+    // four", "23 から") says nothing of a year: only a year form (four
+    // digits, a year word or counter, a day and month) confirms one.
+    if (t.latent && t.form.kind() == FormKind::Year) return t;
     t.latent = false;
     t.report_mode = ReportMode::Normal;
     return t;
@@ -110,13 +114,15 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 
 namespace grammar::produce {
 
-bool joins_unconfirmed_year_to_hours(const TimeValue& a, const TimeValue& b) noexcept {
+bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
     const auto unconfirmed_year = [](const TimeValue& t) { return t.latent && t.form.kind() == FormKind::Year; };
-    const auto of_the_day = [](const TimeValue& t) {
-        const FormKind k = t.form.kind();
-        return k == FormKind::PartOfDay || k == FormKind::TimeOfDay || k == FormKind::Meal;
+    // A bare number is a year only beside a day and its month ("15 April
+    // 87"): beside a month alone, a weekday or a time of the day it is a day,
+    // an hour or a count ("Jan-1", "May twenty one", "8 di notte").
+    const auto takes_a_year = [](const TimeValue& t) {
+        return t.constraint != nullptr && states_month_and_day(*t.constraint);
     };
-    return (unconfirmed_year(a) && of_the_day(b)) || (unconfirmed_year(b) && of_the_day(a));
+    return (unconfirmed_year(a) && !takes_a_year(b)) || (unconfirmed_year(b) && !takes_a_year(a));
 }
 
 

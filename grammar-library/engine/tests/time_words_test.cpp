@@ -51,6 +51,12 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
         {"august/10/2012", 0, 6, TimeWords::Unread},
         {"8/10/2012", 2, 9, TimeWords::Unread},
         {"8/10/2012", 0, 9, TimeWords::None},
+        // Dots between digits the range does not take: a date, not a clock
+        // time or a year alone.
+        {"2015.5.13", 5, 9, TimeWords::Unread},
+        {"il 2015.3", 3, 7, TimeWords::Unread},
+        {"2015.5.13", 0, 9, TimeWords::None},
+        {"um 5.30.", 3, 7, TimeWords::None},
     };
     expect_places(kWords, cases);
 }
@@ -70,6 +76,57 @@ TEST(TimeChangingWords, WordsOfOneFirstByteAndBeyondAscii) {
         {"hoje e depois mais tarde", 0, 4, TimeWords::None},
     };
     expect_places(kWords, cases);
+}
+
+struct YearPlaceCase {
+    const char* text;
+    std::uint32_t start, end;
+    bool states_month, states_day, of_years;
+    bool unread;
+};
+
+// Where a year the date did not read lies beside it: after it, joined by a
+// sign or a word of the language, or before it with its counter; and the
+// digits beside a date that are no year of it.
+TEST(UnreadYears, AYearBesideADateIsFoundWhereItIsWritten) {
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    ASSERT_TRUE(b.set_reading_cues({
+        .counted_after = "personas|veces",
+        .year_links = "de|of",
+        .year_before = "[0-9]+ ?年(?: ?の)?",
+    }));
+    const RuleSet rules = std::move(b).build();
+    const YearPlaceCase after[] = {
+        {"12 de janeiro, 2016", 0, 13, true, true, false, true},
+        {"12 de janeiro de 2016", 0, 13, true, true, false, true},
+        {"2 de outubro de 92", 0, 12, true, true, false, true},
+        {"15 april 87", 0, 8, true, true, false, true},
+        {"june '87", 0, 4, true, false, false, true},
+        {"august 99", 0, 6, true, false, false, true},
+        {"the last week of 2016", 0, 13, false, false, false, true},
+        {"el año 247", 0, 7, false, false, true, true},
+        // No year: a day of the month, a clock time, a decimal, another
+        // date, a count, a range of days, one digit, five digits.
+        {"august 12", 0, 6, true, false, false, false},
+        {"may 5 20:15", 0, 5, true, true, false, false},
+        {"may 5, 2015.3", 0, 5, true, true, false, false},
+        {"11/20, 11/22", 0, 5, true, true, false, false},
+        {"el 5 de mayo, 10 personas", 0, 12, true, true, false, false},
+        {"el 5 de mayo 2000 veces", 0, 12, true, true, false, false},
+        {"noviembre 19-20", 0, 12, true, true, false, false},
+        {"may 5, 7", 0, 5, true, true, false, false},
+        {"may 5 20150", 0, 5, true, true, false, false},
+        {"tomorrow 87", 0, 8, false, false, false, false},
+    };
+    for (const YearPlaceCase& c : after) {
+        EXPECT_EQ(rules.unread_year_after(c.text, c.end, c.states_month, c.states_day, c.of_years), c.unread)
+            << c.text;
+    }
+    EXPECT_TRUE(rules.unread_year_before("1391 年 12 月 5 日", 9));
+    EXPECT_TRUE(rules.unread_year_before("1391 年 の 12 月", 12));
+    EXPECT_FALSE(rules.unread_year_before("来年 の 12 月", 10));
+    EXPECT_FALSE(rules.unread_year_before("12 月 5 日", 0));
 }
 
 }  // namespace

@@ -922,6 +922,12 @@ bool states_missing_date(const TimeConstraint& c) {
     return d.day > days_in_month(year, static_cast<int>(d.month));
 }
 
+StatedDateFields stated_date_fields(const TimeConstraint& c) {
+    StatedDate d;
+    d.read(c);
+    return {d.year, d.month != 0, d.day != 0};
+}
+
 
 ConstraintPtr yearly_date_constraint(DateOfYear date) {
     static const ConstraintPtr january = std::make_shared<const MonthConstraint>(1);

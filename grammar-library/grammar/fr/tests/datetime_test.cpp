@@ -117,6 +117,9 @@ TEST(FrenchNamedDays, WeekdayAndMonthNamesInTheirWrittenForms) {
         {"janvier", 1}, {"février", 2}, {"fev", 2}, {"juil.", 7}, {"août", 8},
         {"aou", 8},     {"sept.", 9},   {"déc", 12}, {"decembre", 12},
     };
+    // "sept" without its dot is the number seven ("l'après-midi sept" is
+    // seven in the afternoon), no month.
+    for (const TimeValue& v : times_over("sept")) EXPECT_EQ(v.form.get_if<forms::Month>(), nullptr);
     for (const auto& [sentence, month] : months) {
         const auto values = times_over(sentence);
         ASSERT_EQ(values.size(), 1u) << sentence;

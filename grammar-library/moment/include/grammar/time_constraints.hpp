@@ -330,6 +330,20 @@ ConstraintPtr without_weekdays(const ConstraintPtr& c);
 // calendar lacks: a month and day no year has (30 February), or a day its
 // stated year does not have (29 February 2014).
 bool states_missing_date(const TimeConstraint& c);
+// The calendar fields the operands of the constraint's intersections state
+// ("15 April": a month and a day; "April 2019": a year and a month).
+struct StatedDateFields {
+    // The year stated, 0 for none and -1 for two that differ.
+    std::int64_t year = 0;
+    bool month = false;
+    bool day = false;
+};
+StatedDateFields stated_date_fields(const TimeConstraint& c);
+// Whether they state a month and a day of it ("15 April", "April 15 2019").
+inline bool states_month_and_day(const TimeConstraint& c) {
+    const StatedDateFields f = stated_date_fields(c);
+    return f.month && f.day;
+}
 
 // A month and a day of it.
 struct MonthAndDay {

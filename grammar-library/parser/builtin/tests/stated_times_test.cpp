@@ -1,6 +1,7 @@
 // Times said with something the value must not lose, in every language that
 // says them that way: a weekday beside a stated date, "this week-end" when
-// the week-end has just ended, a word beside a clock time that changes it.
+// the week-end has just ended, a word beside a clock time that changes it,
+// a stated year, an ordinal before a weekday.
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,102 @@ TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
          {"alle 3 di pomeriggio = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "alle 7:00",
          {"alle 7:00 = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+std::string week(const char* span, const char* monday, const char* offset) {
+    return std::string(span) + " = Time(" + monday + " 00:00:00 " + offset + ", Week, Exact, latent: false)";
+}
+
+// A number is a year only where a year form says so: four digits, a year
+// word or counter, or a day and a month with it. After a month alone, a
+// weekday, or a word that makes times ("am", "in", から), it is no year.
+TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
+    const LanguageReading cases[] = {
+        // What is left is a bare number taken for an hour, latent.
+        {Language::EN, "America/New_York", "Jan-1", {"1 = Time(2026-12-16 13:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "Oct-2", {"2 = Time(2026-12-16 14:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "call me in four",
+         {"four = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::DE, "Europe/Berlin", "am 3", {"3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::JA, "Asia/Tokyo", "23 から", {}},
+        // Neighbours that keep their year: two digits after a day and month,
+        // and four digits with a word that says they are a year.
+        {Language::EN, "America/New_York", "15/04/87", {day("15/04/87", "1987-04-15", "-04:00")}},
+        {Language::EN, "America/New_York", "April 15 87", {day("April 15 87", "1987-04-15", "-04:00")}},
+        {Language::EN, "America/New_York", "June '87",
+         {"June '87 = Time(1987-06-01 00:00:00 -04:00, Month, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "in 2019",
+         {"in 2019 = Time(2019-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::KO, "Asia/Seoul", "2019년 9월 10일", {day("2019년 9월 10일", "2019-09-10", "+09:00")}},
+    };
+    expect_times(cases);
+}
+
+// A year said with a date is read with it, or the date is not reported:
+// written after it and not read ("12 de janeiro, 2016", "August 99", "the
+// last week of 2016"), before it with its counter ("1391 年"), outside the
+// years a parse resolves ("1901년"), or joined by dots or dashes to a piece
+// the rules did read ("2015.5.13", "Sep-23-2020").
+TEST(StatedYears, AStatedYearIsNeverDropped) {
+    const LanguageReading cases[] = {
+        {Language::PT_BR, "America/Sao_Paulo", "marca o dentista para 12 de janeiro, 2016", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "2 de outubro de 92", {}},
+        {Language::PT_PT, "Europe/Lisbon", "em 2015.5.13", {}},
+        {Language::ES, "Europe/Madrid", "las fotos de agosto de 99", {}},
+        {Language::ES, "Europe/Madrid", "en el año 247", {}},
+        {Language::ES, "Europe/Madrid", "música de los años 90", {}},
+        {Language::EN, "America/New_York", "the photos from August 99", {}},
+        {Language::EN, "America/New_York", "Sep-23-2020",
+         {"2020 = Time(2020-01-01 00:00:00 -05:00, Year, Exact, latent: false)",
+          "23 = Time(2026-12-16 23:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "born on 15 April of 87", {}},
+        {Language::IT, "Europe/Rome", "fuori il 2015.3", {}},
+        {Language::FR, "Europe/Paris", "en juillet 98", {}},
+        {Language::DE, "Europe/Berlin", "die Bilder vom August 99", {}},
+        {Language::KO, "Asia/Seoul", "1901년 9월 10일에", {}},
+        {Language::KO, "Asia/Seoul", "9월 10일, 1901에", {}},
+        {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日", {}},
+        // Neighbours: the year read with the date, and numbers after a date
+        // that are no year of it.
+        {Language::PT_BR, "America/Sao_Paulo", "12 de janeiro de 2016",
+         {day("12 de janeiro de 2016", "2016-01-12", "-02:00")}},
+        {Language::EN, "America/New_York", "on 11/20, 11/22",
+         {day("on 11/20", "2027-11-20", "-05:00"), day("11/22", "2027-11-22", "-05:00")}},
+        {Language::ES, "Europe/Madrid", "el 5 de mayo, 10 personas",
+         {day("el 5 de mayo", "2027-05-05", "+02:00"),
+          "10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::JA, "Asia/Tokyo", "来年 の 9月",
+         {"来年 の 9月 = Time(2027-09-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::KO, "Asia/Seoul", "작년 9월에",
+         {"작년 9월에 = Time(2025-09-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// An ordinal or a count before a weekday is read with it ("the second
+// Monday of May") or nothing is: the next such weekday is not what was said.
+// A week is counted inside the time it is of, never inside a clock time.
+TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
+    const LanguageReading cases[] = {
+        // What is left is the ordinal alone taken for a day of the month,
+        // latent.
+        {Language::EN, "America/New_York", "first Sunday",
+         {"first = Time(2027-01-01 00:00:00 -05:00, Day, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "the third Wednesday",
+         {"the third = Time(2027-01-03 00:00:00 -05:00, Day, Exact, latent: true)"}},
+        {Language::IT, "Europe/Rome", "il terzo martedì", {}},
+        {Language::JA, "Asia/Tokyo", "第 三 火曜日", {}},
+        {Language::EN, "America/New_York", "the second Monday of May",
+         {day("the second Monday of May", "2027-05-10", "-04:00")}},
+        {Language::EN, "America/New_York", "on Sunday", {day("on Sunday", "2026-12-20", "-05:00")}},
+        {Language::IT, "Europe/Rome", "martedì", {day("martedì", "2026-12-22", "+01:00")}},
+        {Language::JA, "Asia/Tokyo", "火曜日", {day("火曜日", "2026-12-22", "+09:00")}},
+        {Language::IT, "Europe/Rome", "prima settimana del 2015",
+         {week("prima settimana del 2015", "2015-01-05", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "la segunda semana de marzo",
+         {week("la segunda semana de marzo", "2027-03-08", "+01:00")}},
     };
     expect_times(cases);
 }

@@ -11,6 +11,7 @@
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/utf8.hpp"
+#include "grammar/time_constraints.hpp"
 #include "grammar/walk_budget.hpp"
 
 namespace grammar {
@@ -224,7 +225,86 @@ bool is_time(const Candidate& c) { return c.node->value.kind() == DimensionKind:
 // preposition ("in 15", "bis zu 35", "in einer"): nothing said it is a year.
 bool is_unconfirmed_year(const Dimension& value) {
     const TimeValue* t = value.get_if<TimeValue>();
-    return t != nullptr && t->latent && t->form.kind() == FormKind::Year;
+    if (t == nullptr || !t->latent) return false;
+    if (t->form.kind() == FormKind::Year) return true;
+    // Also with a word that made it an open interval ("23 から").
+    if (!t->constraint || t->constraint->grain() != Grain::Year) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    return stated.year > 0 && !stated.month;
+}
+
+// Whether a dash joins text[start, end) to digits or letters it did not take
+// where the date is written with a dash between a month's name and its
+// numbers ("Sep-23-2020", "el 1-Ene", "23-2020-septiembre").
+bool dash_joins_unread_part(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto letter = [&](std::uint32_t at) { return (text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z'; };
+    const auto digit = [&](std::uint32_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (start >= end || end > text.size()) return false;
+    if (end + 1 < text.size() && text[end] == '-' &&
+        ((letter(end - 1) && digit(end + 1)) || (digit(end - 1) && letter(end + 1)))) {
+        return true;
+    }
+    return start >= 2 && text[start - 1] == '-' &&
+           ((letter(start) && digit(start - 2)) || (digit(start) && letter(start - 2)));
+}
+
+// A date that states no year, with a year written right after it that the
+// rules did not read with it ("12 de janeiro, 2016", "August 99", "the last
+// week of 2016"), or before it with its counter ("1391 年 12 月 5 日"), or a
+// piece of a date written with dashes: not the date that was said.
+bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::string_view text, std::uint32_t start,
+                        std::uint32_t end) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    const Grain grain = t->constraint->grain();
+    if (stated.year) return false;
+    if ((stated.month || stated.day) && dash_joins_unread_part(text, start, end)) return true;
+    if (!(stated.month || grain < Grain::Day)) return false;
+    return rules.unread_year_after(text, end, stated.month, stated.day, grain == Grain::Year) ||
+           rules.unread_year_before(text, start);
+}
+
+// The places where the ordinals of a parse end, each with where it starts.
+class OrdinalEnds {
+public:
+    explicit OrdinalEnds(const Stash& stash) {
+        for (const ParsedNode& v : stash.values()) {
+            if (v.value.kind() == DimensionKind::Ordinal) ranges_.push_back(v.root_node->byte_range);
+        }
+    }
+    // Whether an ordinal ends right before text[start, ..), white space
+    // between, and starts before it.
+    bool right_before(std::string_view text, std::uint32_t start) const {
+        if (ranges_.empty()) return false;
+        std::uint32_t edge = start;
+        while (edge > 0 && (text[edge - 1] == ' ' || text[edge - 1] == '\t')) --edge;
+        return std::ranges::any_of(ranges_, [&](const ByteRange& r) { return r.end == edge && r.start < edge; });
+    }
+
+private:
+    std::vector<ByteRange> ranges_;
+};
+
+// A weekday or a week with an ordinal or a count right before it that the
+// rules did not read with it ("the third Tuesday", "第 三 火曜日"): which one
+// was meant is not known, and the next one is not what was said.
+bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
+                         std::string_view text, std::uint32_t start) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const bool counted = t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
+                         without_weekdays(t->constraint) != t->constraint;
+    return counted && (ordinals.right_before(text, start) || rules.counted_before(text, start));
+}
+
+// A time that states a year outside the years a parse resolves ("1391년
+// 12월 5일"): no piece of it is the date that was said.
+bool states_year_outside(const Dimension& value, const TimeContext& context) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const std::int64_t year = stated_date_fields(*t->constraint).year;
+    return year > 0 && (year < context.min.start.local().year || year > context.max.start.local().year);
 }
 
 // The spans of the sentence that are amounts and temperatures said with
@@ -324,6 +404,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TreeScorer scorer(parser.model);
     TakenRanges taken;
     const LoneWords lone(parse.stash, rules, text);
+    const OrdinalEnds ordinals(parse.stash);
     std::optional<Amounts> amounts;
     std::vector<Candidate*> group;
     for (auto group_end = places.end(); group_end != places.begin();) {
@@ -408,6 +489,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             Candidate& c = **it;
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
+                if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
+                    leaves_count_unread(c.node->value, rules, ordinals, text, range.start)) {
+                    said_wrong = true;
+                    continue;
+                }
                 if (!amounts) amounts.emplace(parse.stash, text);
                 if (amounts->claims_amount_digits(range)) continue;
             }
@@ -419,7 +505,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }();
             if (resolved.is_none()) {
                 said_wrong = said_wrong || (is_time(c) && words == RuleSet::TimeWords::Read) ||
-                             states_missing_date(c.node->value);
+                             states_missing_date(c.node->value) || (is_time(c) && states_year_outside(c.node->value, context));
                 continue;
             }
             reported = true;

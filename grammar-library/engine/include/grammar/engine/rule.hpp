@@ -170,6 +170,19 @@ struct ReadingCues {
     // The whole text of a number word that, ending a sentence or a clause,
     // is the particle of a verb ("schalte das Licht ein").
     std::string particles;
+    // Starts right after a date, white space between allowed, and ends a
+    // word: a word that joins the date to a year written after it ("of",
+    // "de", "del"). See RuleSet::unread_year_after.
+    std::string year_links;
+    // Ends right before a date, white space between allowed: a year written
+    // before it with its counter ("1391 年 の", "1901년"), which the date
+    // did not read (RuleSet::unread_year_before).
+    std::string year_before;
+    // Ends right before a time, white space between allowed: a word that
+    // counts the weekday or week after it where the language writes no
+    // ordinal of its own ("第 三" of "第 三 火曜日"). See
+    // RuleSet::counted_before.
+    std::string counts_before;
 };
 
 struct CompiledReadingCues {
@@ -180,6 +193,9 @@ struct CompiledReadingCues {
     std::optional<Regex> counted_after;
     std::optional<Regex> counters;
     std::optional<Regex> particles;
+    std::optional<Regex> year_links;
+    std::optional<Regex> year_before;
+    std::optional<Regex> counts_before;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -237,6 +253,22 @@ public:
     // Whether text[start, end) is a verb's particle with no word after it
     // ("schalte das Licht ein", "trag es ein."): no number either.
     bool is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether a year the date over text[.., end) did not read is written
+    // right after it: four digits; two ("15 April of 87", "August 99")
+    // after a date that `states_month`, after its day, joined to it by a
+    // comma, a slash, an apostrophe or a word of ReadingCues::year_links, or
+    // above 31 after a month alone; any number after a time `of_years` ("en
+    // el año 247"). Digits that go on as a clock time, a decimal or another
+    // date ("2015.3", "20:15", "11/22"), or count the word after them, are
+    // no year.
+    // Whether a year of ReadingCues::year_before ends right before
+    // text[start, ..).
+    bool unread_year_before(std::string_view text, std::uint32_t start) const;
+    // Whether a word of ReadingCues::counts_before ends right before
+    // text[start, ..).
+    bool counted_before(std::string_view text, std::uint32_t start) const;
+    bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
+                           bool of_years) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

@@ -218,8 +218,9 @@ inline constexpr Since since{};
 
 // Both times at once, the first value first ("monday 3pm", "3pm of monday").
 // Whether one of two times is a bare number taken for a year and the other
-// a time of the day: "8 di notte" is eight at night, not a night of 2008.
-bool joins_unconfirmed_year_to_hours(const TimeValue& a, const TimeValue& b) noexcept;
+// states no day and month for it: "8 di notte" is eight at night, not a
+// night of 2008, and "Jan-1" is no January of 2001.
+bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept;
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
 // with no day in it: the hours land on the period's first day, unless they
@@ -237,7 +238,7 @@ GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange ra
 
 struct Intersect {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
-        if (joins_unconfirmed_year_to_hours(*a, *b)) return std::unexpected(rule_error());
+        if (joins_unconfirmed_year(*a, *b)) return std::unexpected(rule_error());
         return Dimension(time_intersect(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
@@ -256,7 +257,7 @@ inline constexpr Intersect intersect{};
 // "monday, march 3").
 struct IntersectSwapped {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
-        if (joins_unconfirmed_year_to_hours(*a, *b)) return std::unexpected(rule_error());
+        if (joins_unconfirmed_year(*a, *b)) return std::unexpected(rule_error());
         return Dimension(time_intersect(*b, *a));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }

@@ -63,6 +63,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .time_before = "um|gegen|es (?:ist|war)",
         .articles = "ein(?:e|en|em|er|es)?",
         .particles = "ein",
+        .year_links = "im|von",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -157,6 +157,13 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     return {};
 }
 
+GrammarResult<void> build_rules_en_apostrophe_years(RuleSetBuilder& b) {
+    // "June '87", "summer of '99": the apostrophe says the two digits are a
+    // year, read in the window of two-digit years.
+    return b.rule("apostrophe year").text("['’]").integer(pred::integer_between(0, 99)).produce(
+        [](const Text&, const Int& y) { return produce::year.of(y->value); });
+}
+
 GrammarResult<void> build_rules_en_now(RuleSetBuilder& b) {
     // "now" without the space before it; its text is the rule's name, so
     // this adds no symbol.

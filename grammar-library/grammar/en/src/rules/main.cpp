@@ -77,6 +77,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_half_durations(b));
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
+    VOKRA_TRY(build_rules_en_apostrophe_years(b));
+    VOKRA_TRY(b.set_reading_cues({.year_links = "of|in"}));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     return std::move(b).build();

@@ -77,6 +77,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
+        .year_links = "de|del|en",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

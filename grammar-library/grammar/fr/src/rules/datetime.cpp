@@ -26,7 +26,7 @@ constexpr std::string_view kDays[] = {
 constexpr std::string_view kMonths[] = {
     R"(janvier|janv\.?)",     R"(fevrier|février|fev|fév\.?)", R"(mars|mar\.?)",     R"(avril|avr\.?)",
     "mai",                    R"(juin|jun\.?)",                R"(juillet|juil?\.)", R"(aout|août|aou\.?)",
-    R"(septembre|sept?\.?)",  R"(octobre|oct\.?)",             R"(novembre|nov\.?)", R"(décembre|decembre|déc\.?|dec\.?)",
+    R"(septembre|sept\.|sep\.?)", R"(octobre|oct\.?)",            R"(novembre|nov\.?)", R"(décembre|decembre|déc\.?|dec\.?)",
 };
 
 // Pentecost Sunday, or Whit Monday when group 1 holds the word for Monday.

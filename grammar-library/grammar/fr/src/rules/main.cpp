@@ -77,6 +77,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
                       "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
         .articles = "une?",
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
+        .year_links = "de|en",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -64,6 +64,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
         .articles = "un[oa]?",
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
+        .year_links = "del|di|nel",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

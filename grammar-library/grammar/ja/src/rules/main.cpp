@@ -38,6 +38,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
+        .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
+        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();

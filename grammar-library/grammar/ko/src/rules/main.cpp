@@ -60,6 +60,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .time_after = "에",
         .time_words = "(?:\\d{4}|[일이]?천[일이삼사오육칠팔구십백]*) ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
         .counters = "(?:" + std::string(kCounters) + ")" + particles,
+        .year_before = "(?:[0-9]+|[일이삼사오육칠팔구십백천]+) ?년(?: ?의)?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     return std::move(b).build();

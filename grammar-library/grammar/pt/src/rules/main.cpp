@@ -78,6 +78,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
+        .year_links = "de|do|em",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

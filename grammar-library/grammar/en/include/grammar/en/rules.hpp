@@ -40,5 +40,6 @@ GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_now(RuleSetBuilder& b);
 GrammarResult<void> build_rules_en_halves_and_week_ends(RuleSetBuilder& b);
+GrammarResult<void> build_rules_en_apostrophe_years(RuleSetBuilder& b);
 
 }  // namespace grammar::en
