@@ -395,6 +395,9 @@ GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     GrammarResult<TimeValue> end = std::unexpected(rule_error());
     switch (grain) {
+        case Grain::Day:
+            end = cycle_nth(Grain::Day, 0);
+            break;
         case Grain::Week:
             end = make_day_of_week(kSunday);
             break;

@@ -534,8 +534,8 @@ struct DaysOfMonth {
 };
 inline DaysOfMonth days_of_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
 
-// From now up to the end of the current week (its Sunday), month or year
-// (its December), end included.
+// From now up to the end of the current day (midnight), week (its Sunday),
+// month or year (its December), end included.
 struct ByEndOf {
     Grain grain;
     GrammarResult<Dimension> operator()(const Text&) const;
