@@ -27,10 +27,13 @@ GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_
 // A weekday before a date is said with it, never checked against it: the
 // date alone is the value ("lunedì 3 marzo": the 3rd of March). Before any
 // other time the weekday is the day it falls on ("giovedì dalle 14 alle
-// 15:30" is Thursday's, not today's).
+// 15:30" is Thursday's, not today's), a part of the day too ("domenica
+// pomeriggio" is Sunday's).
 struct DateAfterWeekday {
     static Dimension after(const TimeValue& day, const TimeValue& t) {
-        if (t.latent || fixes_day_of_month(*t.constraint)) return Dimension(t);
+        const bool part_of_day = t.form.kind() == FormKind::PartOfDay;
+        if ((t.latent && !part_of_day) || fixes_day_of_month(*t.constraint)) return Dimension(t);
+        if (part_of_day) return Dimension(with_form(time_intersect(day, t), t.form));
         return Dimension(time_intersect(day, t));
     }
     GrammarResult<Dimension> operator()(const Time& d, const Time& t) const { return after(*d, *t); }
