@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <optional>
 #include <utility>
 
 #include "grammar/engine/neighbours.hpp"
@@ -293,6 +294,25 @@ GrammarResult<Dimension> named(GrammarResult<TimeValue> value, const Text& m,
 
 }  // namespace
 
+GrammarResult<Dimension> ClockThenPart::operator()(const Time& clock, const Time& part) const {
+    VOKRA_TRY_ASSIGN(const TimeValue t, time_in_part_of_day(*part, *clock));
+    return Dimension(with_form(t, Form::empty()));
+}
+
+GrammarResult<void> add_clock_with_part_of_day(RuleSetBuilder& b, std::string_view between) {
+    const auto part = pred::form_is(FormKind::PartOfDay);
+    const auto clock = pred::form_is(FormKind::TimeOfDay);
+    VOKRA_TRY(b.rule("<part-of-day> <time-of-day>").time(part).time(clock, pred::is_not_latent).produce(part_then_clock));
+    if (between.empty()) {
+        return b.rule("<time-of-day> <part-of-day>").time(clock).time(part, pred::is_not_latent).produce(clock_then_part);
+    }
+    return b.rule("<time-of-day> <part-of-day>")
+        .time(clock)
+        .text(between)
+        .time(part, pred::is_not_latent)
+        .produce(clock_then_part);
+}
+
 GrammarResult<void> add_named_days(RuleSetBuilder& b, std::span<const std::string_view, 7> days,
                                    std::span<const std::string_view> common_words) {
     for (std::uint8_t d = 0; d < days.size(); ++d) {
@@ -475,6 +495,9 @@ GrammarResult<Dimension> ByEndOf::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, now());
     GrammarResult<TimeValue> end = std::unexpected(rule_error());
     switch (grain) {
+        case Grain::Day:
+            end = cycle_nth(Grain::Day, 0);
+            break;
         case Grain::Week:
             end = make_day_of_week(kSunday);
             break;
@@ -858,6 +881,121 @@ GrammarResult<TimeValue> on_clock(const TimeValue& t, bool twelve_hour) {
     }
     time.precision = t.precision;
     return time;
+}
+
+namespace {
+
+// The clock time at another hour, its minutes, seconds and precision kept,
+// on the 24-hour clock.
+GrammarResult<TimeValue> at_hour(const TimeValue& t, const TimeOfDayForm& tod, std::uint32_t hour) {
+    TimeValue time;
+    switch (tod.kind) {
+        case TimeOfDayForm::Kind::Hour: {
+            VOKRA_TRY_ASSIGN(time, make_hour(hour, false));
+            break;
+        }
+        case TimeOfDayForm::Kind::HourMinute: {
+            VOKRA_TRY_ASSIGN(time, make_hour_minute(hour, tod.minute, false));
+            break;
+        }
+        case TimeOfDayForm::Kind::HourMinuteSecond: {
+            VOKRA_TRY_ASSIGN(time, make_hour_minute_second(hour, tod.minute, tod.second, false));
+            break;
+        }
+    }
+    return with_precision(time, t.precision);
+}
+
+// The hour of a clock time in a part of the day, and whether it falls on
+// the day after the part's day; none where the part cannot hold it.
+struct HourInPart {
+    std::uint32_t hour;
+    bool next_day;
+};
+// The hours of every day, from one clock time to another: a part of the day
+// said alone ("the afternoon"), on no day of its own.
+bool is_hours_of_every_day(const TimeValue& t) {
+    const auto* span = dynamic_cast<const SpanConstraint*>(t.constraint.get());
+    const auto clock = [](const ConstraintPtr& c) {
+        return dynamic_cast<const HourConstraint*>(c.get()) != nullptr ||
+               dynamic_cast<const HourMinuteConstraint*>(c.get()) != nullptr;
+    };
+    return span != nullptr && clock(span->start) && clock(span->end);
+}
+
+std::optional<HourInPart> hour_in_part(PartOfDayForm part, std::uint32_t hour, bool either_half) {
+    // An hour that may be on either half of the day, put on the one the
+    // part names; twelve of the evening or night is the midnight after it.
+    if (either_half && hour >= 1 && hour <= 12) {
+        switch (part) {
+            case PartOfDayForm::Morning: break;
+            case PartOfDayForm::Afternoon: hour = hour == 12 ? 12 : hour + 12; break;
+            case PartOfDayForm::Evening: hour = hour == 12 ? 24 : hour + 12; break;
+            case PartOfDayForm::Night: hour = hour == 12 ? 24 : (hour <= 5 ? hour : hour + 12); break;
+            case PartOfDayForm::None: break;
+        }
+    }
+    switch (part) {
+        case PartOfDayForm::Morning:
+            if (hour <= 12) return HourInPart{hour, false};
+            break;
+        case PartOfDayForm::Afternoon:
+            if (hour >= 12 && hour <= 21) return HourInPart{hour, false};
+            break;
+        case PartOfDayForm::Evening:
+            if (hour == 24 || hour == 0) return HourInPart{0, true};
+            if (hour >= 16) return HourInPart{hour, false};
+            break;
+        case PartOfDayForm::Night:
+            if (hour == 24 || hour <= 5) return HourInPart{hour % 24, true};
+            if (hour >= 18) return HourInPart{hour, false};
+            break;
+        case PartOfDayForm::None: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeValue& clock) {
+    const auto* p = part.form.get_if<forms::PartOfDay>();
+    const auto* f = clock.form.get_if<forms::TimeOfDay>();
+    if (p == nullptr || f == nullptr || p->value == PartOfDayForm::None) return time_intersect(clock, part);
+    const TimeOfDayForm tod = f->value;
+    // A bare number beside a bare part confirms neither ("one morning"),
+    // and unseparated digits are no clock time beside a part ("649
+    // tonight").
+    if (clock.latent && (part.latent || tod.kind != TimeOfDayForm::Kind::Hour)) return std::unexpected(rule_error());
+    const bool either_half = tod.is_12_clock || (tod.full_hour >= 1 && tod.full_hour <= 12);
+    const std::optional<HourInPart> in_part = hour_in_part(p->value, tod.full_hour, either_half);
+    if (!in_part) return std::unexpected(rule_error());
+    const bool every_day = is_hours_of_every_day(part);
+    // Midnight of every evening is the 24th hour, which on a day said later
+    // is the midnight that ends it ("今日の夜12時").
+    const std::uint32_t hour = every_day && in_part->next_day && in_part->hour == 0 ? 24 : in_part->hour;
+    VOKRA_TRY_ASSIGN(const TimeValue at, at_hour(clock, tod, hour));
+    // Intersected with the clock time as said too: "7am" stays a morning
+    // time and is refused in the afternoon.
+    VOKRA_TRY_ASSIGN(const TimeValue said, on_twelve_hour_clock(clock));
+    TimeValue time = hour == 24 ? at : time_intersect(said, at);
+    if (!tod.is_12_clock && either_half) {
+        // Read again on the 12-hour clock, the time keeps the day it was said
+        // on ("at 7:00 on Sunday afternoon").
+        VOKRA_TRY_ASSIGN(const TimeValue said_day, cycle_nth_after(Grain::Day, 0, clock));
+        time = time_intersect(said_day, time);
+    }
+    // A bare part of the day is every day's: the time is too, so that a range
+    // from it ends at the next end ("午後 5 時 から 午前 3 時"). A part of a
+    // given day puts the time on that day.
+    if (!every_day) {
+        VOKRA_TRY_ASSIGN(const TimeValue day, cycle_nth_after(Grain::Day, in_part->next_day ? 1 : 0, part));
+        time = time_intersect(day, time);
+    }
+    // A clock time still, in the form it was said on the 12-hour clock: "until
+    // 5" after it ends at 17:00, not with the hour, and "from 1 to 4 in the
+    // afternoon" reads its end on the same half of the day.
+    // Midnight keeps the form of the hour it is (24 or 0), never twelve.
+    return with_form(time, in_part->next_day && in_part->hour == 0 ? at.form : said.form);
 }
 
 GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {

@@ -478,7 +478,7 @@ TEST(EnglishReadings, WordsThatChangeATimeLeaveItUnreportedWhereNoRuleReadsThem)
             {"mid december", {}},
             {"at 11 at night", {}},
             // Read with the time, they hold.
-            {"end of the day", {"end of the day = " + instant("2026-12-17 00:00:00", "Hour")}},
+            {"end of the day", {"end of the day = " + between("2026-12-16 17:00:00", "2026-12-16 21:00:00")}},
             {"5 minutes later", {"5 minutes later = " + instant("2026-12-16 09:35:00", "Second")}},
             {"early in the morning tomorrow",
              {"early in the morning tomorrow = " + between("2026-12-17 04:00:00", "2026-12-17 09:00:00")}},

@@ -69,7 +69,7 @@ TEST(FrenchDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
     const auto n = static_cast<std::uint32_t>(b.symbols().size());
     ASSERT_TRUE(build_rules_fr_datetime(b));
     const SymbolTable& t = b.symbols();
-    ASSERT_EQ(t.size(), n + 279u);
+    ASSERT_EQ(t.size(), n + 281u);
     const std::pair<std::uint32_t, std::string_view> expected[] = {
         {0, "de|,"},
         {1, "intersect by 'de' or ','"},
@@ -79,7 +79,7 @@ TEST(FrenchDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
         {17, "named-month"},
         {29, "(?:jour de )?no[eë]l"},
         {30, "noel"},
-        {278, "(?:a|à) partir du"},
+        {280, "(?:a|à) partir du"},
     };
     for (const auto& [offset, text] : expected) EXPECT_EQ(t.text(Sym{n + offset}), text) << offset;
     // Names equal to their own text share its symbol; "intersect" and
@@ -96,7 +96,7 @@ TEST(FrenchDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
     // Beside the numbers' 22 terminal and 36 composition rules: the text
     // rules apply once, the others in passes.
     EXPECT_EQ(set.terminal_rules().size(), 22u + 93u);
-    EXPECT_EQ(set.composition_rules().size(), 36u + 74u);
+    EXPECT_EQ(set.composition_rules().size(), 36u + 76u);
 }
 
 // --- values and their marks --------------------------------------------------------
@@ -552,9 +552,11 @@ TEST(FrenchSaidTimes, WhatTheWordsAroundATimeMakeOfIt) {
         {"tôt dans la soirée",
          {"tôt dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
         {"demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        // The afternoon ends at 19:00: seven of the afternoon is not read,
-        // and the afternoon alone is not what was said.
-        {"à 7h de l'après-midi", {}},
+        // Seven of the afternoon is 19:00, where the afternoon ends; eleven
+        // is no hour of it, and the afternoon alone is not what was said.
+        {"à 7h de l'après-midi",
+         {"à 7h de l'après-midi = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"à 11h de l'après-midi", {}},
         {"à 3h de l'après-midi",
          {"à 3h de l'après-midi = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         // A number that counts something is no hour, after "c'est" or not.

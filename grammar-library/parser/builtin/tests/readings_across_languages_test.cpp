@@ -111,9 +111,8 @@ TEST(ReadingsAcrossLanguages, DigitsOfAnAmountAreNoDateNorClockTime) {
         {Language::DE, "im Jahr 2015", {"im Jahr 2015 = Time(2015-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::DE, "in 2015", {"in 2015 = Time(2015-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::DE, "um 15", {"um 15 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
-        // A bare number is no year of the night beside it.
-        {Language::IT, "8 di notte",
-         {"8 = Integer(8)", "di notte = Between(2026-12-16 22:00:00 +01:00, 2026-12-17 06:00:00 +01:00, Exact, latent: false)"}},
+        // A bare number is no year of the night beside it: it is the hour.
+        {Language::IT, "8 di notte", {"8 di notte = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "nel 2008", {"nel 2008 = Time(2008-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
     };
     expect_reported(cases);

@@ -386,5 +386,143 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
     expect_times(cases);
 }
 
+std::string at(const char* span, const char* moment, const char* grain) {
+    return std::string(span) + " = Time(" + moment + ", " + grain + ", Exact, latent: false)";
+}
+
+// A clock time said with a part of the day, in either order, is on the half
+// of the day the part names and on the part's day, also where the hour lies
+// just past the part's own hours (seven in the afternoon); the small hours of
+// a night are on the day after it. An hour the part cannot hold is not read
+// with it.
+TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "remind me this afternoon at 7",
+         {at("this afternoon at 7", "2026-12-16 19:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "call mum in the afternoon at 2",
+         {at("in the afternoon at 2", "2026-12-16 14:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "set an alarm for half past eight in the evening",
+         {at("for half past eight in the evening", "2026-12-16 20:30:00 -05:00", "Minute")}},
+        {Language::EN, "America/New_York", "friday night at 1",
+         {at("friday night at 1", "2026-12-19 01:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "wake me tomorrow morning at 6:45",
+         {at("tomorrow morning at 6:45", "2026-12-17 06:45:00 -05:00", "Minute")}},
+        {Language::FR, "Europe/Paris", "rappelle-moi l'après-midi à 7",
+         {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "réveille-moi à 8 dans la soirée",
+         {at("à 8 dans la soirée", "2026-12-16 20:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "à 2h dans la nuit", {at("à 2h dans la nuit", "2026-12-17 02:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "demain soir à 8", {at("demain soir à 8", "2026-12-17 20:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "avísame por la tarde a las 7",
+         {at("por la tarde a las 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "a las 9:30 de esta noche",
+         {at("a las 9:30 de esta noche", "2026-12-16 21:30:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "a las 7 de la tarde",
+         {at("a las 7 de la tarde", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "nel pomeriggio alle 7",
+         {at("nel pomeriggio alle 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "alle 8 di notte", {at("alle 8 di notte", "2026-12-16 20:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "alle 3 di pomeriggio",
+         {at("alle 3 di pomeriggio", "2026-12-16 15:00:00 +01:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "à tarde às 7", {at("à tarde às 7", "2026-12-16 19:00:00 +00:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "à noite às 2", {at("à noite às 2", "2026-12-17 02:00:00 +00:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "às 7 da tarde", {at("às 7 da tarde", "2026-12-16 19:00:00 +00:00", "Hour")}},
+        // A number after the part without "às" is no clock time.
+        {Language::PT_PT, "Europe/Lisbon", "de manhã 2 ovos", {}},
+    };
+    expect_times(cases);
+}
+
+// The night of a named day begins that evening, not in the small hours that
+// end the day before.
+TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {
+    const char* tuesday_night = "Between(2026-12-22 22:00:00 +01:00, 2026-12-23 06:00:00 +01:00, Exact, latent: false)";
+    const LanguageReading cases[] = {
+        {Language::FR, "Europe/Paris", "mardi nuit", {std::string("mardi nuit = ") + tuesday_night}},
+        {Language::FR, "Europe/Paris", "la nuit de mardi", {std::string("la nuit de mardi = ") + tuesday_night}},
+        {Language::FR, "Europe/Paris", "mardi dans la nuit", {std::string("mardi dans la nuit = ") + tuesday_night}},
+    };
+    expect_times(cases);
+}
+
+std::string between(const char* span, const char* from, const char* to, bool latent = false) {
+    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: " + (latent ? "true" : "false") + ")";
+}
+
+// Said in the afternoon: a part of the day joined to "this" or a day word is
+// that day's, also when it has passed ("this morning", "an diesem Morgen",
+// "今朝"); a bare part of the day that has passed is the next one ("in the
+// morning" is tomorrow's). Spanish "mañana" is the morning only after a word
+// that makes it one, tomorrow elsewhere.
+TEST(PartsOfTheDay, ThisMorningIsTodaysAndABarePartThatHasPassedTheNextOne) {
+    constexpr std::string_view kAfternoon = "2026-12-16 16:00:00";
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "what did I miss this morning",
+         {between("this morning", "2026-12-16 04:00:00 -05:00", "2026-12-16 12:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "remind me in the morning",
+         {between("in the morning", "2026-12-17 04:00:00 -05:00", "2026-12-17 12:00:00 -05:00")}},
+        {Language::DE, "Europe/Berlin", "an diesem Morgen",
+         {between("an diesem Morgen", "2026-12-16 04:00:00 +01:00", "2026-12-16 10:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "erinnere mich am Morgen",
+         {between("am Morgen", "2026-12-17 04:00:00 +01:00", "2026-12-17 10:00:00 +01:00", true)}},
+        {Language::JA, "Asia/Tokyo", "今朝", {between("今朝", "2026-12-16 04:00:00 +09:00", "2026-12-16 12:00:00 +09:00")}},
+        {Language::JA, "Asia/Tokyo", "今朝 7 時 に", {at("今朝 7 時 に", "2026-12-16 07:00:00 +09:00", "Hour")}},
+        {Language::JA, "Asia/Tokyo", "朝", {between("朝", "2026-12-17 04:00:00 +09:00", "2026-12-17 12:00:00 +09:00", true)}},
+        {Language::FR, "Europe/Paris", "ce matin",
+         {between("ce matin", "2026-12-16 04:00:00 +01:00", "2026-12-16 12:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "stamattina",
+         {between("stamattina", "2026-12-16 04:00:00 +01:00", "2026-12-16 12:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "esta mañana",
+         {between("esta mañana", "2026-12-16 04:00:00 +01:00", "2026-12-16 12:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "por la mañana",
+         {between("mañana", "2026-12-17 04:00:00 +01:00", "2026-12-17 12:00:00 +01:00", true)}},
+        {Language::ES, "Europe/Madrid", "mañana por la mañana",
+         {between("mañana por la mañana", "2026-12-17 04:00:00 +01:00", "2026-12-17 12:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "nos vemos mañana", {day("mañana", "2026-12-17", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el día después de mañana", {day("el día después de mañana", "2026-12-18", "+01:00")}},
+        // A part of the day after a weekday is that weekday's.
+        {Language::IT, "Europe/Rome", "alle 7:00 di domenica pomeriggio",
+         {at("alle 7:00 di domenica pomeriggio", "2026-12-20 19:00:00 +01:00", "Minute")}},
+        {Language::IT, "Europe/Rome", "venerdì sera alle 9", {at("venerdì sera alle 9", "2026-12-18 21:00:00 +01:00", "Hour")}},
+    };
+    expect_times(cases, kAfternoon);
+}
+
+// The end of a day is its evening, 17:00 to 21:00, in every language that
+// says it; up to the end of the day is up to its midnight.
+TEST(EndOfTheDay, IsItsEveningAndUpToItIsUpToMidnight) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "remind me at the end of the day",
+         {between("at the end of the day", "2026-12-16 17:00:00 -05:00", "2026-12-16 21:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "finish it by the end of the day",
+         {between("by the end of the day", "2026-12-16 09:30:00 -05:00", "2026-12-17 00:00:00 -05:00")}},
+        {Language::DE, "Europe/Berlin", "erinnere mich am Ende des Tages",
+         {between("am Ende des Tages", "2026-12-16 17:00:00 +01:00", "2026-12-16 21:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "bis Ende des Tages",
+         {"bis Ende des Tages = Before(2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "rappelle-moi en fin de journée",
+         {between("en fin de journée", "2026-12-16 17:00:00 +01:00", "2026-12-16 21:00:00 +01:00")}},
+        {Language::FR, "Europe/Paris", "fin de demain",
+         {between("fin de demain", "2026-12-17 17:00:00 +01:00", "2026-12-17 21:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "recuérdamelo al final del día",
+         {between("al final del día", "2026-12-16 17:00:00 +01:00", "2026-12-16 21:00:00 +01:00", true)}},
+        {Language::IT, "Europe/Rome", "fine di domani",
+         {between("fine di domani", "2026-12-17 17:00:00 +01:00", "2026-12-17 21:00:00 +01:00")}},
+    };
+    expect_times(cases);
+}
+
+// "ab" opens a time where it is said: a clock time alone is today's, also
+// said at midnight; "seit" is the last one.
+TEST(OpenIntervals, StartWhereTheyAreSaid) {
+    const LanguageReading cases[] = {
+        {Language::DE, "Europe/Berlin", "erinnere mich ab 14 Uhr",
+         {"ab 14 Uhr = After(2026-12-16 14:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "ab Montag", {"ab Montag = After(2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "seit 14 Uhr", {"seit 14 Uhr = After(2026-12-15 14:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_times(cases, "2026-12-16 00:00:00");
+}
+
 }  // namespace
 }  // namespace grammar

@@ -560,8 +560,8 @@ struct DaysOfMonth {
 };
 inline DaysOfMonth days_of_month(std::uint32_t first, std::uint32_t last) { return {first, last}; }
 
-// From now up to the end of the current week (its Sunday), month or year
-// (its December), end included.
+// From now up to the end of the current day (midnight), week (its Sunday),
+// month or year (its December), end included.
 struct ByEndOf {
     Grain grain;
     GrammarResult<Dimension> operator()(const Text&) const;
@@ -1067,4 +1067,56 @@ GrammarResult<TimeValue> twelve_as_midnight(const TimeValue& clock);
 // part of the day, or a span or an intersection of clock times.
 bool recurs_daily(const TimeValue& t) noexcept;
 
+// A time of day said with a part of the day, in either order ("afternoon
+// 7:00", "7:30 in the evening", "tomorrow night at 2"). An hour that may be
+// on either half of the day goes on the half the part names (digits a
+// language reads on the 24-hour clock are read again on the 12-hour clock
+// first), and the time is on the part's day, also just past the part's own
+// hours: seven in the afternoon is 19:00 where the afternoon ends at 19:00.
+// Twelve of the morning is the noon that ends it; twelve of the evening or
+// the night the midnight that ends the part's day, and the small hours of a
+// night are on the day after it. The hours a part holds with its clock time:
+// the morning 0 to 12, the afternoon 12 to 21, the evening 16 to 24, the
+// night 18 to 5; any other time of day with the part ("3 in the evening") is
+// refused, so that neither is reported as if the other were not said. A
+// part of the day in no such form (a meal, "during work") and a value that
+// is no time of day are intersected as they are. A latent clock time is read
+// only as a whole hour beside a confirmed part. The time keeps the form of
+// the time of day as said, read on the 12-hour clock where it may be.
+GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeValue& clock);
+
 }  // namespace grammar
+
+namespace grammar::produce {
+
+// time_in_part_of_day as productions: the part first ("afternoon 7:00",
+// "la tarde a las 7"), or the time of day first ("7:00 in the afternoon",
+// "8 dans la soirée"). Said first, the time of day is whole: the value is
+// in no form, so that no minutes nor "pm" are read onto it past its part;
+// said after its part it keeps its form, so that a range's end is read on
+// the same half of the day ("午後 1 時 から 4 時").
+struct PartThenClock {
+    GrammarResult<Dimension> operator()(const Time& part, const Time& clock) const {
+        return as_time_value(time_in_part_of_day(*part, *clock));
+    }
+    GrammarResult<Dimension> operator()(const Time& part, const Text&, const Time& clock) const {
+        return (*this)(part, clock);
+    }
+};
+inline constexpr PartThenClock part_then_clock{};
+struct ClockThenPart {
+    GrammarResult<Dimension> operator()(const Time& clock, const Time& part) const;
+    GrammarResult<Dimension> operator()(const Time& clock, const Text&, const Time& part) const {
+        return (*this)(clock, part);
+    }
+};
+inline constexpr ClockThenPart clock_then_part{};
+
+// The two rules of a clock time with a part of the day beside it, read by
+// time_in_part_of_day: "<part-of-day> <time-of-day>" (the clock time
+// confirmed: "l'après-midi à 7") and "<time-of-day> <part-of-day>" (the part
+// confirmed: "8 dans la soirée"), `between` the words a language says
+// between the clock time and the part after it (none when empty: "de|en").
+GrammarResult<void> add_clock_with_part_of_day(RuleSetBuilder& b, std::string_view between = {});
+
+}  // namespace grammar::produce

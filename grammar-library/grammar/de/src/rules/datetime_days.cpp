@@ -70,7 +70,10 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
                     .text("heute?|(?:um diese |zu dieser |zur|der)zeit|um diesen zeitpunkt|zu diesem zeitpunkt|"
                           "derzeitig|momentan")
                     .produce(produce::relative_cycle(Grain::Day, 0)));
-    VOKRA_TRY(b.rule("tomorrow").text("morgen").produce(produce::relative_cycle(Grain::Day, 1)));
+    // After "diese" it is this morning, not tomorrow ("an diesem Morgen").
+    VOKRA_TRY(b.rule("tomorrow")
+                    .text("(?<!diesen |diesem |dieser |dieses |diese )morgen")
+                    .produce(produce::relative_cycle(Grain::Day, 1)));
     VOKRA_TRY(b.rule("after tomorrow").text("[üu]bermorgen").produce(produce::relative_cycle(Grain::Day, 2)));
     VOKRA_TRY(b.rule("after after tomorrow").text("[üu]ber[üu]bermorgen").produce(
         produce::relative_cycle(Grain::Day, 3)));

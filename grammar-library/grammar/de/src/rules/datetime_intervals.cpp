@@ -211,7 +211,16 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
         PartOfCurrent{Grain::Year, 10, 12, Position::End}));
 
     // --- since ------------------------------------------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("since <time>").text("(?:ab|seit)(?: de[rm])?").time().produce(produce::since));
+    VOKRA_TRY(b.rule("since <time>").text("seit(?: de[rm])?").time().produce(produce::since));
+    // "ab" opens the time where it is said: a clock time alone is today's
+    // ("ab 14 Uhr" said at midnight is from 14:00 today), any other time the
+    // one that holds or follows now ("ab Montag").
+    VOKRA_TRY(b.rule("from <time> on").text("ab(?: de[rm])?").time().produce(
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (t->form.kind() != FormKind::TimeOfDay) return produce::open_interval(Bound::Start, Direction::After)(w, t);
+            VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+            return Dimension(with_direction(time_intersect(today, *t), Bound::Start, Direction::After));
+        }));
     VOKRA_TRY(b.rule("since <time>").text("vo[nm](?: de[rm])?").time().text("an").produce(produce::since));
     return {};
 }

@@ -90,9 +90,11 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
                         return m.has(1) ? early.never_alone()(m) : early(m);
                     }));
     // "Morgen" after a day is that day's morning ("heute Morgen", "gestern
-    // Morgen", "Montagmorgen", "morgen Morgen"); alone it is tomorrow.
+    // Morgen", "Montagmorgen", "morgen Morgen"), and after "diese" this
+    // morning ("an diesem Morgen"); alone it is tomorrow.
     VOKRA_TRY(b.rule("very early morning")
-                    .text("morgens|am morgen|(?<=heute |gestern |morgen |tag |mittwoch |sonnabend |tag|mittwoch|sonnabend)"
+                    .text("morgens|am morgen|(?<=heute |gestern |morgen |tag |mittwoch |sonnabend |tag|mittwoch|sonnabend|"
+                          "diesen |diesem |dieser |dieses |diese )"
                           "(?<!feiertag |feiertag|alltag |alltag|geburtstag |geburtstag)morgen")
                     .produce(produce::hours(4, 10, morning, true)));
     VOKRA_TRY(b.rule("early morning").text("fr[üu]hen vormittag").produce(produce::hours(7, 9, morning, true)));

@@ -15,20 +15,6 @@ namespace {
 constexpr std::uint32_t kNightStart = 18;
 constexpr std::uint32_t kNightEnd = 5;
 
-// A time in a part of the day. Twelve said of the evening is the midnight
-// that ends it ("tonight at 12"), not noon.
-GrammarResult<Dimension> in_part_of_day(const TimeValue& part, const TimeValue& clock) {
-    const auto* p = part.form.get_if<forms::PartOfDay>();
-    const auto* f = clock.form.get_if<forms::TimeOfDay>();
-    if (p != nullptr && f != nullptr && f->value.full_hour == 12 &&
-        (p->value == PartOfDayForm::Evening || p->value == PartOfDayForm::Night)) {
-        VOKRA_TRY_ASSIGN(const TimeValue midnight, twelve_as_midnight(clock));
-        VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, part));
-        return Dimension(time_intersect(next_day, midnight));
-    }
-    return Dimension(time_intersect(clock, part));
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
@@ -75,9 +61,9 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after work").text(R"(after(?:-|\s)?work)").produce(
         produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
     VOKRA_TRY(b.rule("<time> <part-of-day>").time(not_year_or_month).time(part_or_meal, not_night).produce(
-        [](const Time& t, const Time& part) { return in_part_of_day(*part, *t); }));
+        produce::clock_then_part));
     VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal, not_night).time(not_year_or_month).produce(
-        [](const Time& part, const Time& t) { return in_part_of_day(*part, *t); }));
+        produce::part_then_clock));
     VOKRA_TRY(b.rule("<part-of-day> of <time>")
                     .time(part_or_meal, not_night)
                     .text("of")

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/es/rules.hpp"
@@ -57,13 +58,21 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
                     .text(R"(ahor(?:it)?a(?: mismo)?|ya|en\s?seguida|cuanto antes|en este preciso (?:istante|momento))")
                     .produce(produce::relative_cycle(Grain::Second, 0)));
     VOKRA_TRY(b.rule("now / today").text("(?:hoy)|(?:en este momento)").produce(produce::relative_cycle(Grain::Day, 0)));
+    // After an article "mañana" is the morning ("por la mañana", "de la
+    // mañana"), never tomorrow.
     VOKRA_TRY(b.rule("tomorrow")
                     .text("ma[nñ]ana|el d[iíì]a (?:siguiente|(?:de )?despu[eéè]s)")
-                    .produce(produce::relative_cycle(Grain::Day, 1)));
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view before = word_before(sentence, m.byte_range.start);
+                        if (m.whole().size() <= 7 && (before == "la" || before == "La" || before == "LA")) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::relative_cycle(Grain::Day, 1)(m);
+                    }));
     VOKRA_TRY(b.rule("yesterday")
                     .text("ayer|el d[iíì]a (?:anterior|de antes)|la v[iíì]spera")
                     .produce(produce::relative_cycle(Grain::Day, -1)));
-    VOKRA_TRY(b.rule("the day after tomorrow").text("pasados? ma[nñ]ana").produce(produce::relative_cycle(Grain::Day, 2)));
+    VOKRA_TRY(b.rule("the day after tomorrow").text("pasados? ma[nñ]ana|el d[iíì]a despu[eéè]s de ma[nñ]ana").produce(produce::relative_cycle(Grain::Day, 2)));
     VOKRA_TRY(b.rule("the day before yesterday")
                     .text("anteayer|antes de (?:ayer|anoche)|antier")
                     .produce(produce::relative_cycle(Grain::Day, -2)));

@@ -35,6 +35,10 @@ constexpr std::string_view kBeforeAnAfternoon[] = {
     "sabado", "domingo",
 };
 
+constexpr std::string_view kBeforeAMorning[] = {
+    "la", "La", "esta", "Esta", "esa", "una", "cada", "otra", "media", "toda",
+};
+
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
     const Form afternoon = Form::part_of_day(PartOfDayForm::Afternoon);
@@ -53,7 +57,16 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                     .text("al (?:final|acabar) d?el d[iíì]a|(?:al? )?fin(?:al)? d(?:e|el) d[iíì]a|a última hora")
                     .produce(
         produce::hours(17, 21, evening, true)));
-    VOKRA_TRY(b.rule("morning").text("ma[ñn]ana").produce(produce::hours(4, 12, morning, true)));
+    // Bare "mañana" is tomorrow ("a partir de mañana"); it is a morning
+    // after a word that makes it one ("por la mañana", "esta mañana", "cada
+    // mañana").
+    VOKRA_TRY(b.rule("morning").text("ma[ñn]ana").produce(
+        [morning](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (!is_one_of(word_before(sentence, m.byte_range.start), kBeforeAMorning)) {
+                return std::unexpected(rule_error());
+            }
+            return produce::hours(4, 12, morning, true)(m);
+        }));
     VOKRA_TRY(b.rule("beginning of morning")
                     .text("(?:pronto por|a primera hora (?:por|de)) la mañana|la mañana a primera hora")
                     .produce(produce::hours(4, 9, morning, true)));
@@ -142,6 +155,9 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                     .text("(?:a|en|de) la (?:ma[ñn]ana|madrugada)")
                     .produce(within(0, 12)));
     VOKRA_TRY(b.rule("<dim time> in the evening").time(time_of_day).text("de la (?:media)?noche").produce(within(16, 0)));
+    // A clock time with a part of the day said apart from it, either first:
+    // "por la tarde a las 7" and "a las 8 de esta tarde" are 19:00 and 20:00.
+    VOKRA_TRY(produce::add_clock_with_part_of_day(b, "de|en"));
     VOKRA_TRY(b.rule("<integer> in the <part-of-day>")
                     .time(part_or_meal)
                     .text("(?:a|en|de|por) la")

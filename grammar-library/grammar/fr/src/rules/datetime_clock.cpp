@@ -13,6 +13,10 @@ namespace grammar::fr {
 
 namespace {
 
+// The night of a day, as the night of the parts of the day.
+constexpr std::uint32_t kNightStart = 22;
+constexpr std::uint32_t kNightEnd = 6;
+
 using namespace produce::matches;
 
 // Four digits without a separator ("1530"): a latent time of day on the
@@ -40,11 +44,21 @@ GrammarResult<Dimension> HourWithItsWord::operator()(const produce::Time& t, con
     // "h", "h." or "hs": the written abbreviation, not the word "heures".
     const bool abbreviated = word.whole().size() <= 3;
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(*t));
-    if (!after_digit || !abbreviated || !tod.is_12_clock) return Dimension(not_latent(*t));
+    // An hour a part of the day has placed ("soir à 8h") stays where it is.
+    if (!after_digit || !abbreviated || !tod.is_12_clock || !pred::is_plain_hour(*t)) return Dimension(not_latent(*t));
     return as_time_value(on_clock(*t, false));
 }
 
 GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a, const produce::Time& b) const {
+    const auto named_part = [](const TimeValue& t) { return t.form.kind() == FormKind::PartOfDay; };
+    const auto clock = [](const TimeValue& t) { return t.form.kind() == FormKind::TimeOfDay; };
+    if (named_part(*b) && clock(*a)) return as_time_value(time_in_part_of_day(*b, *a));
+    if (named_part(*a) && clock(*b)) return as_time_value(time_in_part_of_day(*a, *b));
+    // The night of a day begins on that day ("mardi nuit", "la nuit de
+    // demain"), not the small hours that end it.
+    const auto day = [](const TimeValue& t) { return t.constraint && t.constraint->grain() == Grain::Day; };
+    if (pred::is_night(*b) && day(*a)) return produce::night_of(kNightStart, kNightEnd).of(*a);
+    if (pred::is_night(*a) && day(*b)) return produce::night_of(kNightStart, kNightEnd).of(*b);
     if (is_part_of_day(*b)) {
         VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*a));
         return Dimension(time_intersect(time, *b));

@@ -119,7 +119,7 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<dim time> <part-of-day>")
                   .time(pred::form_is_not(FormKind::TimeOfDay), pred::is_not_bare_number)
                   .time(part_or_meal)
-                  .produce(produce::intersect));
+                  .produce(intersect_in_part_of_day));
     VOKRA_TRY(b.rule("<dim time> du matin")
                   .time(time_of_day)
                   .text("(?:(?:du|dans|de) )?(?:(?:au|le|la) )?mat(?:in[ée]?e?)?")
@@ -128,6 +128,9 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .time(time_of_day)
                   .text("(?:(?:du|dans|de) )?(?:(?:au|le|la) )?soir[ée]?e?")
                   .produce(InHours{16, 0}));
+    // A time of day with a part of the day beside it, either first: "8 dans
+    // la soirée" is 20:00, "l'après-midi à 7" 19:00.
+    VOKRA_TRY(produce::add_clock_with_part_of_day(b));
     VOKRA_TRY(b.rule("<part-of-day> du <dim time>").time(part_or_meal).text("du").time().produce(
         produce::intersect_swapped));
 

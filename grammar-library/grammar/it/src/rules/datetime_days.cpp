@@ -29,10 +29,13 @@ GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_
 // March); before a day of the month alone it tells the month ("venerdì 13":
 // this month's 13th when it is a Friday, else the next month's that is).
 // Before any other time the weekday is the day it falls on ("giovedì dalle
-// 14 alle 15:30" is Thursday's, not today's).
+// 14 alle 15:30" is Thursday's, not today's), a part of the day too
+// ("domenica pomeriggio" is Sunday's).
 struct DateAfterWeekday {
     static Dimension after(const TimeValue& day, const TimeValue& t) {
-        if (t.latent && !fixes_day_of_month(*t.constraint)) return Dimension(t);
+        const bool part_of_day = t.form.kind() == FormKind::PartOfDay;
+        if (t.latent && !part_of_day && !fixes_day_of_month(*t.constraint)) return Dimension(t);
+        if (part_of_day) return Dimension(with_form(time_intersect(day, t), t.form));
         return Dimension(time_intersect(day, t));
     }
     GrammarResult<Dimension> operator()(const Time& d, const Time& t) const { return after(*d, *t); }

@@ -33,7 +33,7 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
                   .produce(part(9, 11, P::Morning)));
     VOKRA_TRY(b.rule("brunch").text("brunch").produce(meal(10, 15, true)));
     VOKRA_TRY(b.rule("end of morning")
-                  .text("(?:tard[ao] |fine (?:del(?:la)? ))?mattin(?:o|a(?:ta)?)|seconda mattina(?:ta)?|"
+                  .text("(?:tard[ao] |fine (?:del(?:la)? ))mattin(?:o|a(?:ta)?)|seconda mattina(?:ta)?|"
                         "mattin(?:o|a(?:ta))? (?:sul )?tardi")
                   .produce(part(10, 12, P::Morning)));
     VOKRA_TRY(b.rule("lunch").text("(?:(?:all' ?)?ora di )?pranzo|seconda colazione").produce(meal(12, 14, true)));
@@ -111,6 +111,10 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
                   .time(time_of_day)
                   .text("(?:d(?:i|ella)|la) (?:sera|stasera)|(?:nella|in) serata")
                   .produce(produce::within_hours(16, 0)));
+    // A clock time with a part of the day said apart from it, either first:
+    // "nel pomeriggio alle 7" and "alle 8 di sera" are 19:00 and 20:00, "le 8
+    // di notte" 20:00.
+    VOKRA_TRY(produce::add_clock_with_part_of_day(b));
     VOKRA_TRY(b.rule("<part-of-day> of <dim time>")
                   .time(part_or_meal)
                   .text("di|del|della|dello|dell'")

@@ -102,17 +102,6 @@ struct InSmallHours {
     }
 };
 
-// An hour of the small hours after a word of the night (夜3時, 夜の12時).
-struct SmallHourOfTheNight {
-    GrammarResult<Dimension> of(const TimeValue& t) const {
-        if (!said_twelve(t)) return in_hours(t, 0, 4);
-        VOKRA_TRY_ASSIGN(const TimeValue m, midnight(t.form.get_if<forms::TimeOfDay>()->value));
-        return Dimension(m);
-    }
-    GrammarResult<Dimension> operator()(const Time&, const Time& t) const { return of(*t); }
-    GrammarResult<Dimension> operator()(const Time&, const Text&, const Time& t) const { return of(*t); }
-};
-
 // The night of a day: 18:00 of it up to 3:00 of the day after.
 struct NightOf {
     GrammarResult<Dimension> of(const TimeValue& day) const {
@@ -218,7 +207,9 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     // --- parts of the day and meals ------------------------------------------------------------------------------
     using P = PartOfDayForm;
     const Form meal{forms::Meal{}};
-    VOKRA_TRY(b.rule("morning").text("朝の?|午前中?|今朝").produce(produce::hours(4, 12, Form::part_of_day(P::Morning), true)));
+    VOKRA_TRY(b.rule("morning").text("朝の?|午前中?").produce(produce::hours(4, 12, Form::part_of_day(P::Morning), true)));
+    // This morning is today's, also said after it has passed.
+    VOKRA_TRY(b.rule("this morning").text("今朝の?").produce(produce::hours_today(4, 12, P::Morning)));
     VOKRA_TRY(b.rule("breakfast").text("朝(?:食|ごはん|ご飯)").produce(produce::hours(6, 9, meal, true)));
     VOKRA_TRY(b.rule("early morning").text("明け方|早朝|朝早く").produce(
         produce::hours(4, 8, Form::part_of_day(P::Morning), true)));
@@ -252,27 +243,29 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     const PartOfDayIs night{P::Night};
     VOKRA_TRY(b.rule("<time> night").time(no_direction).text("の").time(night).produce(NightOf{}));
     VOKRA_TRY(b.rule("<time> night").time(no_direction).time(night).produce(NightOf{}));
+    // A clock time after its part of the day is on the part's day ("今朝 7 時"
+    // is this morning's, "明日 の 夜 9 時" tomorrow's).
     const PartOfDayIs morning{P::Morning};
-    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).text("の").time(HourIn{1, 12}).produce(InHours{1, 12}));
-    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).time(HourIn{1, 12}).produce(InHours{1, 12}));
+    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).text("の").time(HourIn{1, 12}).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).time(HourIn{1, 12}).produce(produce::part_then_clock));
     VOKRA_TRY(b.rule("in the daytime").text("日中に").produce(produce::hours(9, 18, Form::empty(), false)));
     const PartOfDayIs afternoon{P::Afternoon};
     const HourIn afternoon_hour{1, 7, 13, 19};
-    VOKRA_TRY(b.rule("afternoon <time-of-day>").time(afternoon).time(afternoon_hour).produce(InHours{13, 19}));
-    VOKRA_TRY(b.rule("afternoon <time-of-day>").time(afternoon).text("の").time(afternoon_hour).produce(InHours{13, 19}));
+    VOKRA_TRY(b.rule("afternoon <time-of-day>").time(afternoon).time(afternoon_hour).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("afternoon <time-of-day>").time(afternoon).text("の").time(afternoon_hour).produce(produce::part_then_clock));
     VOKRA_TRY(b.rule("afternoon <time-of-day>").text("昼の?").time(afternoon_hour).produce(InHours{13, 19}));
     const PartOfDayIs evening{P::Evening};
     const HourIn evening_hour{7, 11, 19, 23};
     // 夕方 starts in the afternoon: 夕方5時 is 17:00.
     const HourIn dusk_hour{4, 11, 16, 23};
-    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(dusk_hour).produce(InHours{16, 23}));
-    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(dusk_hour).produce(InHours{16, 23}));
+    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).time(dusk_hour).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("evening <time-of-day>").time(evening).text("の").time(dusk_hour).produce(produce::part_then_clock));
     // 夜12時 is midnight, the 12 of the night.
     const HourIn small_hour{0, 4, 12, 12};
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(small_hour).produce(SmallHourOfTheNight{}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(small_hour).produce(SmallHourOfTheNight{}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(evening_hour).produce(InHours{19, 23}));
-    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(evening_hour).produce(InHours{19, 23}));
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(small_hour).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(small_hour).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).time(evening_hour).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("night <time-of-day>").time(night).text("の").time(evening_hour).produce(produce::part_then_clock));
     return {};
 }
 

@@ -257,6 +257,18 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       return in_half_named(t, w, half);
                   }));
 
+    // The part of the day before the clock time: "à tarde às 7" is 19:00.
+    VOKRA_TRY(b.rule("in the <part-of-day> <time-of-day>")
+                  .text("(?:[àa]|pela|na|de|durante a) (manh[ãa]|madrugada|tarde|noite)( [àa]s?)?")
+                  .time(time_of_day)
+                  .produce([](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+                      // A bare number is a clock time only after "às".
+                      if (t->latent && !w.has(2)) return std::unexpected(rule_error());
+                      VOKRA_TRY_ASSIGN(const auto part, w.text(1));
+                      const Half half = part == "tarde" ? Half::Afternoon : part == "noite" ? Half::Night : Half::Morning;
+                      return in_half_named(t, w, half);
+                  }));
+
     // --- ranges ----------------------------------------------------------------------------------
     // "das 5 às 7 da manhã", "das 9h às 18h", "de segunda a sexta": two bare
     // numbers after "de" and "a" are no range of hours ("de 2 a 5 pessoas").
