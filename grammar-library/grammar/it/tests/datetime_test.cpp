@@ -50,11 +50,6 @@ TEST(ItalianDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
         {169, "<hour-of-day> and/past <relative minutes>"},
     };
     for (const auto& [sym, text] : expected) EXPECT_EQ(t.text(Sym{sym}), text) << sym;
-    const RuleSet rules = std::move(b).build();
-    // The numbers builder's own rules come first in each list.
-    RuleSetBuilder numbers = make_rule_set_builder(Language::IT);
-    ASSERT_TRUE(build_rules_it_numbers(numbers));
-    const RuleSet only_numbers = std::move(numbers).build();
 }
 
 // --- what the values carry ---------------------------------------------------------
