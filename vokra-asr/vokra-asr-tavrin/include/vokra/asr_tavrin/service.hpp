@@ -1,9 +1,10 @@
 #pragma once
 // The recognition service: bus callbacks turn start, stop and reload
-// messages into events; the event receiver routes them to a fixed pool of
-// handler threads, which share one model and each own a decoder and the
-// current session. Reloads merge while one waits, and one handler loads the
-// model for all.
+// messages into events; the event receiver takes each start's audio from
+// the moment it is asked and routes the starts whose audio has come to a
+// fixed pool of handler threads, which share one model and each own a
+// decoder and the current session. Reloads merge while one waits, and one
+// handler loads the model for all.
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "vokra/asr/overrides.hpp"
 #include "vokra/asr/runner.hpp"
 #include "vokra/audio/client/tcp_source.hpp"
+#include "vokra/audio/source.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/error.hpp"
@@ -36,6 +38,9 @@ struct StartListening {
     // Given by the event receiver: the stop signals meant for this session
     // carry it.
     std::uint64_t number = 0;
+    // The session's audio, taken from the moment the start was asked
+    // (opened and started by the event receiver).
+    std::shared_ptr<vokra::audio::Source> source;
 };
 struct StopListening {
     std::string site_id;
@@ -45,7 +50,11 @@ struct Reload {};
 struct HandlerReady {
     std::size_t handler = 0;
 };
-using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady>;
+// The audio of the session numbered so has begun to come.
+struct AudioCame {
+    std::uint64_t number = 0;
+};
+using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame>;
 
 // Where a site's audio comes from.
 struct MqttAudio {};
@@ -56,12 +65,11 @@ struct AudioIntakeSettings {
     bool partial = false;
     bool replay = true;
     std::map<std::string, AudioAddress> sites;  // a site not listed listens on the bus
-    // A session whose source sends nothing for this long ends (a mistyped
-    // site, an audio server that is off): live sources send a frame every
-    // few milliseconds, silence included. The audio server keeps one second
-    // for replay, so a session that waits longer could not hear its start
-    // anyway, and holding a handler longer lets starts for silent sites
-    // keep real ones waiting.
+    // A start whose source sends nothing for this long ends, answered with
+    // an error (a mistyped site, an audio server that is off): live sources
+    // send a frame every few milliseconds, silence included. A start waits
+    // for its first audio without a handler, and a session ends when its
+    // audio stops for this long.
     std::chrono::milliseconds no_audio_timeout{1000};
 };
 
