@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
+
+#include <fmt/format.h>
 
 #include "service_support.hpp"
 
@@ -438,6 +442,26 @@ TEST_F(AsrService, AReloadTakesUpAModelSwappedInUnderTheSamePath) {
     // Nothing changed since: the next reload keeps the model loaded.
     ASSERT_TRUE(listener.asr().publish_reload());
     ASSERT_TRUE(log.wait_for("The model from " + model.string() + " is the newest and was loaded already"));
+}
+
+// An inject command working on the assistant in place changes the
+// assistant folder's time until it ends (for good when it is killed): the
+// injections dated by the time it recorded first are still the newest.
+TEST_F(AsrService, AReloadDuringAnInPlaceInjectionTakesUpTheNewestInjection) {
+    start_service(bus_audio());
+    const fs::path newest = write_capital_on_injection(injections_dir(), "20190302T080000000000000");
+    const fs::path root = assistant.root_path;
+    struct stat st {};
+    ASSERT_EQ(::stat(root.c_str(), &st), 0);
+    const std::string record = fmt::format("{} {} {} {} {}\n", st.st_atim.tv_sec, st.st_atim.tv_nsec, st.st_mtim.tv_sec,
+                                           st.st_mtim.tv_nsec, root.string());
+    ASSERT_EQ(::setxattr(root.c_str(), vokra::common::cli::kInjectTimesAttribute, record.data(), record.size(), 0), 0);
+    const timespec later[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, root.c_str(), later, 0), 0);
+    TextListener listener(broker.address());
+    ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
+    EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
 }
 
 TEST_F(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {
