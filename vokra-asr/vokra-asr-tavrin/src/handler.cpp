@@ -24,6 +24,10 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
     // that came before it began ends it at once.
     bool stopped = false;
     while (auto signal = v.stop.try_recv()) stopped = stopped || signal->session == start.number;
+    if (v.stopping->load()) {
+        tell_requester(*v.asr, start, kServiceStopping);
+        return;
+    }
     if (stopped) {
         vlog::info(kModule, "Could not recognize anything.");
         return;
@@ -52,6 +56,7 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
     }
     if (!*result) {
         vlog::info(kModule, "Could not recognize anything.");
+        if (v.stopping->load()) tell_requester(*v.asr, start, kServiceStopping);
         return;
     }
     if ((*result)->empty()) return;

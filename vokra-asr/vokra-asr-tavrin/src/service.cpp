@@ -127,6 +127,12 @@ public:
                 if (w.start.number == came->number) w.audio = true;
             return dispatch_pending();
         }
+        if (std::holds_alternative<Shutdown>(event)) {
+            stopping_ = true;
+            for (const auto& w : pending_) tell_requester(*asr_, w.start, kServiceStopping);
+            pending_.clear();
+            return true;
+        }
         if (auto* stop = std::get_if<StopListening>(&event)) {
             const auto withdrawn =
                 std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == stop->site_id; });
@@ -180,6 +186,10 @@ private:
     bool on_start(StartListening start) {
         if (auto checked = tavrin::check_site_id(start.site_id); !checked) {
             vlog::warn(kModule, "Refusing to listen: {}", checked.error().message());
+            return true;
+        }
+        if (stopping_) {
+            tell_requester(*asr_, start, kServiceStopping);
             return true;
         }
         start.number = ++numbers_;
@@ -279,6 +289,7 @@ private:
     std::vector<std::optional<std::pair<std::string, std::uint64_t>>> current_;
     std::deque<WaitingStart> pending_;  // in the order they were asked
     bool reload_waiting_ = false;
+    bool stopping_ = false;
     std::optional<std::size_t> reloading_;  // the handler loading a model
     std::size_t next_ = 0;
     std::uint64_t numbers_ = 0;
@@ -349,6 +360,20 @@ void AsrService::shutdown() {
     threads_.clear();
 }
 
+void AsrService::stop() {
+    stopping_->store(true);
+    std::optional<Sender<AsrEvent>> sender;
+    if (sink_) {
+        std::lock_guard lock(sink_->mutex);
+        sender = sink_->sender;
+    }
+    // Queued behind what the router has yet to see, so that a start that
+    // came before the stop is answered too.
+    if (sender) (void)sender->send(Shutdown{});
+    sender.reset();
+    shutdown();
+}
+
 void AsrService::request_reload() {
     std::lock_guard lock(sink_->mutex);
     if (sink_->sender) (void)sink_->sender->try_send(Reload{});  // one waiting is enough
@@ -398,7 +423,7 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();
         auto [stop, stop_rx] = vokra::common::unbounded<StopSignal>();
         HandlerStartValues values{in.asr,       model, in.audio, std::move(events_rx), std::move(stop_rx),
-                                  in.on_fatal, [ready, i] { ready(i); }};
+                                  in.on_fatal, [ready, i] { ready(i); }, service.stopping_};
         try {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {

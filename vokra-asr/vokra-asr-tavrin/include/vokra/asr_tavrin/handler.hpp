@@ -3,6 +3,7 @@
 // loaded model; each keeps a decoder of it ready and serves the sessions it
 // is handed one after the other.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ struct HandlerStartValues {
     FatalHandler on_fatal;
     // Called each time the handler is about to wait for its next event.
     std::function<void()> ready = [] {};
+    // Set when the service stops: sessions still open are answered.
+    std::shared_ptr<const std::atomic<bool>> stopping = std::make_shared<const std::atomic<bool>>(false);
 };
 
 // Runs until the event channel closes ("Handler channel hang up"). No model

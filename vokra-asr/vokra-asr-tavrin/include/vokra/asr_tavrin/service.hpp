@@ -6,6 +6,7 @@
 // decoder and the current session. Reloads merge while one waits, and one
 // handler loads the model for all.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -54,7 +55,12 @@ struct HandlerReady {
 struct AudioCame {
     std::uint64_t number = 0;
 };
-using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame>;
+// The service is stopping: every start still open is answered.
+struct Shutdown {};
+using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame, Shutdown>;
+
+// What the requester of a session that the service's stop cut short is told.
+inline constexpr const char* kServiceStopping = "the recognition service stopped before the session could end";
 
 // Where a site's audio comes from.
 struct MqttAudio {};
@@ -101,6 +107,9 @@ public:
     ~AsrService();  // detaches the threads unless shut down
     // Stops every session, lets every thread end and waits for them.
     void shutdown();
+    // The same, answering every start still open (waiting, or decoding and
+    // stopped) on the error topic: the program's end on SIGTERM or SIGINT.
+    void stop();
     std::size_t handlers() const { return stop_senders_.size(); }
     // A reload, as a reload message asks for one; from any thread. The
     // program asks for one when the bus connection comes back, since a
@@ -116,6 +125,8 @@ private:
     };
     AsrService() = default;
     std::shared_ptr<EventSink> sink_;
+    // Set by stop(): a session that ends without text is then answered.
+    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<vokra::common::Sender<vokra::asr::StopSignal>> stop_senders_;
     std::vector<std::thread> threads_;
 };
