@@ -482,7 +482,7 @@ common::Result<void> inject_command(const cli::Assistant& assistant, const fs::p
     if (!request)
         return std::unexpected(
             Error("can't parse injection request file at path " + options.request_json_path, request.error()));
-    if (auto checked = check_request_names(*request); !checked) return checked;
+    if (auto checked = check_request(*request); !checked) return checked;
 
     // Each existing model folder is injected in a copy; one that is missing
     // is handed over as it is, for the injection to report.
