@@ -41,7 +41,9 @@ common::Result<void> add_injection_parts(Parts& parts) {
         "- a pronunciation: at most " + std::to_string(asr::kMaxPronunciationPhones) +
         " phones;\n"
         "- an entity name: at most " + std::to_string(vokra::injection::kMaxEntityNameBytes) +
-        " bytes, not empty, not `.` or `..`, no `/`, `\\` or control character.\n";
+        " bytes, not empty, not `.` or `..`, no `/`, `\\` or control character;\n"
+        "- a request: at most " + std::to_string(vokra::injection::kMaxRequestOperations) + " operations and " +
+        std::to_string(vokra::injection::kMaxRequestValues) + " values.\n";
     return {};
 }
 

@@ -180,7 +180,7 @@ TEST(InjectionRequestPage, ExampleRequestsAreAccepted) {
         auto request = tavrin::deserialize_injection_request(block);
         ASSERT_TRUE(request) << block << "\n" << request.error().display();
         EXPECT_FALSE(request->operations.empty()) << block;
-        EXPECT_TRUE(vokra::injection::check_request_names(*request)) << block;
+        EXPECT_TRUE(vokra::injection::check_request(*request)) << block;
     }
 }
 

@@ -76,9 +76,11 @@ void dispatch_empty_message(const SubscriptionCallback<EmptyHandler>& callback, 
 
 namespace {
 
-MqttResult publish_checked(const MqttClientHandle& client, std::string path, std::vector<std::uint8_t> payload) {
+MqttResult publish_checked(const MqttClientHandle& client, std::string path, std::vector<std::uint8_t> payload,
+                           Delivery delivery = Delivery::DropWhileDisconnected) {
     if (auto r = check_topic_name(path); !r) return r;
-    return client->publish(PublishCommand{std::move(path), std::move(payload), 0, false});
+    return client->publish(
+        PublishCommand{std::move(path), std::move(payload), 0, false, delivery == Delivery::KeepWhileDisconnected});
 }
 
 }  // namespace
@@ -100,7 +102,8 @@ MqttResult publish_binary(const MqttClientHandle& client, const ProtocolTopic& t
     return publish_checked(client, std::move(path), std::move(payload));
 }
 
-MqttResult publish_json_text(const MqttClientHandle& client, const ProtocolTopic& topic, std::string json) {
+MqttResult publish_json_text(const MqttClientHandle& client, const ProtocolTopic& topic, std::string json,
+                             Delivery delivery) {
     std::string path = topic_as_path(topic);
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
     if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kModule))
@@ -110,7 +113,7 @@ MqttResult publish_json_text(const MqttClientHandle& client, const ProtocolTopic
     if (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kModule))
         log::write(log::Level::Trace, kModule, "Payload: " + payload_full_text(bytes));
     if (auto r = check_topic_ids(topic, false); !r) return r;
-    return publish_checked(client, std::move(path), std::vector<std::uint8_t>(json.begin(), json.end()));
+    return publish_checked(client, std::move(path), std::vector<std::uint8_t>(json.begin(), json.end()), delivery);
 }
 
 MqttResult subscribe_callback(const MqttClientHandle& client, const ProtocolTopic& topic,

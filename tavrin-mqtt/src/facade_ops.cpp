@@ -156,7 +156,8 @@ MqttResult AsrBackendOps::subscribe_reload(EmptyHandler handler) {
     return subscribe_empty(record().client, AsrTopic{AsrCommand::Reload}, std::move(handler));
 }
 MqttResult AsrBackendOps::publish_text_captured(TextCapturedMessage message) {
-    return publish_json(record().client, AsrTopic{AsrCommand::TextCaptured}, std::move(message));
+    return publish_json(record().client, AsrTopic{AsrCommand::TextCaptured}, std::move(message),
+                        Delivery::KeepWhileDisconnected);
 }
 MqttResult AsrBackendOps::publish_partial_text_captured(TextCapturedMessage message) {
     return publish_json(record().client, AsrTopic{AsrCommand::PartialTextCaptured}, std::move(message));

@@ -44,6 +44,12 @@ constexpr std::string_view kModule = "tavrin_mqtt";
 constexpr std::size_t kCommandQueueCapacity = 1024;
 constexpr std::chrono::milliseconds kFirstRetryDelay{100};
 constexpr std::chrono::milliseconds kMaxRetryDelay{2000};
+// A broker that restarts is back within a few seconds: until then every
+// retry comes after the first delay, so that commands said just after it
+// returns are not lost to a back-off.
+constexpr std::chrono::milliseconds kPromptRetries{5000};
+// Messages kept for the connection to come back; beyond, the oldest go.
+constexpr std::size_t kKeptCapacity = 256;
 constexpr std::chrono::milliseconds kIdlePoll{500};
 constexpr std::chrono::milliseconds kShutdownFlush{2000};
 // Messages read one after the other, without waiting for the socket between
@@ -191,6 +197,7 @@ struct MqttClient::Impl {
     vokra::common::Sender<Command> sender;
     vokra::common::Receiver<Command> receiver;
     std::deque<Command> commands;  // taken from the queue, being handled
+    std::deque<PublishCommand> kept;  // published while disconnected, sent on connection
     std::atomic<bool> stop{false};
     // Set while a wake-up is pending, so that a burst of commands costs one
     // write to the event descriptor.
@@ -255,6 +262,7 @@ struct MqttClient::Impl {
     void handle_suback(int mid, int granted_count, const int* granted);
     void send_subscription(std::size_t index);
     void handle_command(Command command);
+    void send_publish(const PublishCommand& p);
     void library_log(bool on);
     void drain_commands();
     // Waits for the socket, a command or a timer; returns the socket's
@@ -549,7 +557,7 @@ void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind)
         lost_since = now;
         retry_delay = kFirstRetryDelay;
     } else {
-        retry_delay = std::min(retry_delay * 2, kMaxRetryDelay);
+        retry_delay = now - lost_since < kPromptRetries ? kFirstRetryDelay : std::min(retry_delay * 2, kMaxRetryDelay);
     }
     state = State::Disconnected;
     next_attempt = now + retry_delay;
@@ -578,6 +586,8 @@ void MqttClient::Impl::handle_connack(int rc) {
     // Acknowledgements awaited on the lost connection never come.
     awaited_acks.clear();
     for (std::size_t i = 0; i < subscriptions.size(); ++i) send_subscription(i);
+    if (!kept.empty()) log::info(kModule, "Sending {} message(s) kept while the broker was away", kept.size());
+    for (; !kept.empty(); kept.pop_front()) send_publish(kept.front());
     if (starting) finish_start(Start::Connected);
     if (again && options.reconnected) options.reconnected();
 }
@@ -631,17 +641,31 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
     }
 }
 
+void MqttClient::Impl::send_publish(const PublishCommand& p) {
+    int rc = mosquitto_publish(mosq, nullptr, p.topic.c_str(), static_cast<int>(p.payload.size()), p.payload.data(),
+                               p.qos, p.retain);
+    if (rc != MOSQ_ERR_SUCCESS)
+        log::warn(kModule, "Could not publish on '{}': {}", vokra::common::escape_control(p.topic),
+                  mosquitto_strerror(rc));
+}
+
 void MqttClient::Impl::handle_command(Command command) {
     if (auto* p = std::get_if<PublishCommand>(&command)) {
-        if (state != State::Connected) {
+        if (state == State::Connected) {
+            send_publish(*p);
+            return;
+        }
+        if (!p->kept) {
             log::debug(kModule, "Not connected: dropping a message for '{}'", vokra::common::escape_control(p->topic));
             return;
         }
-        int rc = mosquitto_publish(mosq, nullptr, p->topic.c_str(), static_cast<int>(p->payload.size()),
-                                   p->payload.data(), p->qos, p->retain);
-        if (rc != MOSQ_ERR_SUCCESS)
-            log::warn(kModule, "Could not publish on '{}': {}", vokra::common::escape_control(p->topic),
-                      mosquitto_strerror(rc));
+        if (kept.size() >= kKeptCapacity) {
+            log::warn(kModule, "{} messages already wait for the broker: dropping the oldest, for '{}'", kept.size(),
+                      vokra::common::escape_control(kept.front().topic));
+            kept.pop_front();
+        }
+        log::debug(kModule, "Not connected: keeping a message for '{}'", vokra::common::escape_control(p->topic));
+        kept.push_back(std::move(*p));
         return;
     }
     subscriptions.push_back(std::move(std::get<SubscriptionRequest>(command)));

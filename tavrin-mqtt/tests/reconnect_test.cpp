@@ -9,12 +9,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bus_support.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/net.hpp"
 
 namespace tavrin {
 namespace {
@@ -78,6 +85,183 @@ TEST(Reconnect, TheProgramIsToldEachTimeTheConnectionIsBack) {
         const std::size_t seen = toggles.size();
         EXPECT_TRUE(publish_until_received(broker, "tavrin/asr/toggleOn", "", toggles, seen + 1));
     }
+}
+
+// A TCP relay to the broker that the test can cut: the client behind it
+// loses its connection while the broker, and the clients connected to it
+// directly, stay.
+class CuttableRelay {
+public:
+    explicit CuttableRelay(std::uint16_t target) : target_(target) {
+        listen_on(0);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~CuttableRelay() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        thread_.join();
+        close_all();
+        if (listener_ >= 0) ::close(listener_);
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // Closes every relayed connection and refuses new ones until restored.
+    void cut() { ask(false); }
+    void restore() { ask(true); }
+
+private:
+    void listen_on(std::uint16_t port) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        ::listen(listener_, 8);
+    }
+    // Hands the change to the relay thread and waits until it is made.
+    void ask(bool open) {
+        std::unique_lock lock(mutex_);
+        wanted_open_ = open;
+        changed_.wait(lock, [&] { return open_ == open; });
+    }
+    void close_all() {
+        for (auto [a, b] : pairs_) {
+            ::close(a);
+            ::close(b);
+        }
+        pairs_.clear();
+    }
+    void run() {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (ending_) return;
+                if (wanted_open_ != open_) {
+                    if (!wanted_open_) {
+                        close_all();
+                        ::close(listener_);
+                        listener_ = -1;
+                    } else {
+                        listen_on(port_);
+                    }
+                    open_ = wanted_open_;
+                    changed_.notify_all();
+                }
+            }
+            std::vector<pollfd> fds;
+            if (listener_ >= 0) fds.push_back({listener_, POLLIN, 0});
+            for (auto [a, b] : pairs_) {
+                fds.push_back({a, POLLIN, 0});
+                fds.push_back({b, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+            const bool incoming = listener_ >= 0 && (fds[0].revents & POLLIN);
+            std::size_t i = listener_ >= 0 ? 1 : 0;
+            std::vector<std::pair<int, int>> open;
+            for (auto [a, b] : pairs_) {
+                bool ended = false;
+                for (int side = 0; side < 2; ++side, ++i) {
+                    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                    char buffer[4096];
+                    const ssize_t n = ::recv(side == 0 ? a : b, buffer, sizeof buffer, 0);
+                    if (n > 0)
+                        (void)::send(side == 0 ? b : a, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+                    else
+                        ended = true;
+                }
+                if (ended) {
+                    ::close(a);
+                    ::close(b);
+                } else {
+                    open.emplace_back(a, b);
+                }
+            }
+            pairs_ = std::move(open);
+            if (incoming) {
+                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                const int server = vokra::testing::connect_to(target_);
+                if (client >= 0 && server >= 0) pairs_.emplace_back(client, server);
+            }
+        }
+    }
+
+    std::uint16_t target_;
+    std::uint16_t port_ = 0;
+    int listener_ = -1;
+    std::vector<std::pair<int, int>> pairs_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wanted_open_ = true;
+    bool open_ = true;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+// Answers published while the broker is away (a session cut by the lost
+// connection) reach their requesters once it is back; audio and partial
+// text of that time are worth nothing later and are dropped.
+TEST(Reconnect, AnswersPublishedWhileTheBrokerIsAwayAreSentOnceItIsBack) {
+    vokra::testing::Broker broker;
+    auto requester = connect(options_for(broker.address()));
+    auto asr = requester->asr();
+    Collector<ErrorMessage> errors;
+    Collector<TextCapturedMessage> texts, partials;
+    ASSERT_TRUE(asr->subscribe_error(errors.handler()).has_value());
+    ASSERT_TRUE(asr->subscribe_text_captured(texts.handler()).has_value());
+    ASSERT_TRUE(asr->subscribe_partial_text_captured(partials.handler()).has_value());
+    settle(*requester);
+
+    CuttableRelay relay(broker.port());
+    auto options = options_for(relay.address());
+    options.reconnect_give_up = 30s;
+    Collector<int> reconnections;
+    options.reconnected = [&] { reconnections.add(1); };
+    auto service = connect(options);
+    auto backend = service->asr_backend();
+    vokra::common::log::Capture log("tavrin_mqtt=info");
+    relay.cut();
+    ASSERT_TRUE(log.wait_for("Lost the connection to the MQTT broker"));
+    TextCapturedMessage text;
+    text.text = "lights on";
+    text.site_id = "kitchen";
+    ASSERT_TRUE(backend->publish_partial_text_captured(text).has_value());
+    ASSERT_TRUE(backend->publish_error(ErrorMessage{"s1", "no audio for 1000 ms", "hall"}).has_value());
+    ASSERT_TRUE(backend->publish_text_captured(text).has_value());
+    relay.restore();
+    ASSERT_TRUE(errors.wait_for(1));
+    ASSERT_TRUE(texts.wait_for(1));
+    EXPECT_EQ(errors.values(), (std::vector<ErrorMessage>{{"s1", "no audio for 1000 ms", "hall"}}));
+    EXPECT_EQ(texts.values()[0].text, "lights on");
+    EXPECT_EQ(reconnections.size(), 1u);
+    EXPECT_EQ(partials.size(), 0u);
+}
+
+// After a broker restart the client comes back within a retry of the
+// broker's return, however long the broker was away at first.
+TEST(Reconnect, RetriesStayPromptWhileARestartingBrokerIsAway) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 30s;
+    vokra::common::log::Capture log("tavrin_mqtt=info");
+    auto handler = connect(options);
+    broker.stop();
+    ASSERT_TRUE(log.wait_for("Lost the connection to the MQTT broker"));
+    // Away for long enough that a doubling back-off would have reached its top.
+    for (int failures = 1; failures <= 6; ++failures)
+        ASSERT_TRUE(log.wait_until([&](const std::vector<std::string>& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                       return l.find("Could not reconnect to the MQTT broker") != std::string::npos;
+                   }) >= failures;
+        }, 10s));
+    EXPECT_FALSE(log.contains("next try in 200 ms")) << "the retries backed off while the broker restarts";
+    EXPECT_TRUE(log.contains("next try in 100 ms"));
 }
 
 TEST(Reconnect, ABrokerDownAtStartUpIsWaitedFor) {

@@ -86,15 +86,21 @@ void dispatch_empty_message(const SubscriptionCallback<EmptyHandler>& callback, 
 MqttResult publish_empty(const MqttClientHandle& client, const ProtocolTopic& topic);
 MqttResult publish_binary(const MqttClientHandle& client, const ProtocolTopic& topic,
                           std::vector<std::uint8_t> payload);
+// What becomes of a message published while the broker connection is lost:
+// dropped, or kept and sent once it is back (an answer a requester waits for).
+enum class Delivery : std::uint8_t { DropWhileDisconnected, KeepWhileDisconnected };
+
 // Publishes JSON text already written (the non-template part of publish_json).
-MqttResult publish_json_text(const MqttClientHandle& client, const ProtocolTopic& topic, std::string json);
+MqttResult publish_json_text(const MqttClientHandle& client, const ProtocolTopic& topic, std::string json,
+                             Delivery delivery = Delivery::DropWhileDisconnected);
 
 template <class Record>
-MqttResult publish_json(const MqttClientHandle& client, const ProtocolTopic& topic, Record message) {
+MqttResult publish_json(const MqttClientHandle& client, const ProtocolTopic& topic, Record message,
+                        Delivery delivery = Delivery::DropWhileDisconnected) {
     std::string out;
     vokra::common::json::Writer writer(out);
     message.write_json(writer);
-    return publish_json_text(client, topic, std::move(out));
+    return publish_json_text(client, topic, std::move(out), delivery);
 }
 
 // What every subscribe operation of a facade does: check the topic's ids,

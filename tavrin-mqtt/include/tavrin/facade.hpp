@@ -168,7 +168,7 @@ public:
     MqttResult publish_error(ErrorMessage message) override {
         const Record& r = record();
         return publish_json(r.client, ComponentTopic{std::nullopt, r.component, ComponentCommand::Error},
-                            std::move(message));
+                            std::move(message), Delivery::KeepWhileDisconnected);
     }
 
 protected:
@@ -191,7 +191,7 @@ public:
     MqttResult publish_error(std::string id, ErrorMessage message) override {
         const Record& r = record();
         return publish_json(r.client, ComponentTopic{std::move(id), r.component, ComponentCommand::Error},
-                            std::move(message));
+                            std::move(message), Delivery::KeepWhileDisconnected);
     }
 
 protected:

@@ -93,6 +93,10 @@ struct PublishCommand {
     std::vector<std::uint8_t> payload;
     int qos = 0;
     bool retain = false;
+    // Published while the connection is lost, the message is kept and sent
+    // once it is back (an answer that a requester waits for); otherwise it
+    // is dropped (an audio frame is worth nothing later).
+    bool kept = false;
 };
 
 // Topic rules of MQTT: a topic name holds no wildcard; in a filter "+" and

@@ -75,7 +75,22 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
                                   const tavrin::InjectionRequestMessage& request) {
     std::optional<std::string_view> cross_language;
     if (request.cross_language) cross_language = *request.cross_language;
+    // Additions that follow each other are one addition of all their values:
+    // one graph update and one engine injection, however many operations a
+    // request splits them into. An addition to the shipped assistant drops
+    // what was injected before and so starts a new step.
+    std::vector<tavrin::InjectionOperation> steps;
     for (const tavrin::InjectionOperation& operation : request.operations) {
+        if (steps.empty() || operation.kind != tavrin::InjectionKind::Add || steps.back().kind != tavrin::InjectionKind::Add) {
+            steps.push_back(operation);
+            continue;
+        }
+        for (const auto& [entity, values] : operation.values) {
+            auto& into = steps.back().values[entity];
+            into.insert(into.end(), values.begin(), values.end());
+        }
+    }
+    for (const tavrin::InjectionOperation& operation : steps) {
         const bool from_vanilla = operation.kind == tavrin::InjectionKind::AddFromVanilla;
         if (resources) {
             EntityValues values(operation.values.begin(), operation.values.end());

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <fstream>
@@ -69,6 +70,27 @@ TEST_F(Model, EarlyExitsAcceptTheFirstWordsOfAValue) {
         ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"salon hall", 1}, {"", 1}})));
         EXPECT_EQ(recognise("s a l o n t a"), "lights on in salon hall");
         EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
+    }
+}
+
+// A request split into many additions (a peer sending one value per
+// operation) costs one graph update, not one per operation.
+TEST_F(Model, AdditionsThatFollowEachOtherAreOneUpdate) {
+    for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
+        fs::remove_all(model_);
+        write_model(kind);
+        tavrin::InjectionRequestMessage r;
+        for (const char* room : {"salon", "lola", "nola"})
+            r.operations.push_back({tavrin::InjectionKind::Add, {{"room", {{room, 1}}}}});
+        vokra::common::log::Capture log("info");
+        auto injected = inject_entity_values(resources(), std::nullopt, r);
+        ASSERT_TRUE(injected) << injected.error().display();
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("ASR Injections started") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
+        EXPECT_EQ(recognise("n o l a"), "lights on in nola");
     }
 }
 

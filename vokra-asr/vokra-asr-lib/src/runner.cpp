@@ -128,6 +128,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     bool aborted = false;
     bool silent = false;
     bool cut_short = false;
+    bool source_ended = false;
     std::vector<float> buffer;
     auto last_audio = t0;
 
@@ -139,6 +140,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
         auto next = receiver.recv_timeout(wait);
         if (!next && next.error() == RecvError::Disconnected) {
             vlog::debug(kModule, "Decoding stop, source thread disconnected.");
+            source_ended = true;
             break;
         }
         if (!next) {
@@ -197,7 +199,14 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     }
     receiver.close();
     source_thread.join();
-    if (aborted) return std::nullopt;
+    // A stop that came as the source ended is still a stop.
+    if (aborted || (source_ended && live_source && stop != nullptr && stop->try_recv())) return std::nullopt;
+    if (source_ended && live_source) {
+        vlog::warn(kModule, "T0+{:.3f} the audio source ended before the endpoint, the session ends without text",
+                   seconds_since(t0));
+        return std::unexpected(vokra::common::Error(frames == 0 ? "the audio source ended before any audio"
+                                                                : "the audio source ended, the audio was cut short"));
+    }
     // Audio that stops in the middle is not decoded: the part heard may be
     // another valid command ("turn on the lights" of "... in the kitchen").
     if (silent)

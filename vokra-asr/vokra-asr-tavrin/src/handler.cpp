@@ -1,9 +1,7 @@
 #include "vokra/asr_tavrin/handler.hpp"
 
 #include "vokra/asr/model_selection.hpp"
-#include "vokra/audio/client/mqtt_source.hpp"
 #include "vokra/audio/client/replay.hpp"
-#include "vokra/audio/client/tcp_source.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/decoder_bridge/model.hpp"
@@ -21,78 +19,44 @@ namespace {
 
 constexpr const char* kModule = "vokra_asr_tavrin::handler";
 
-struct Intake {
-    client::AudioFrameSubscriptions frames;
-    client::ReplaySubscriptions replays;
-};
-
-// The session's source, wrapped for replay when replay is on.
-common::Result<std::unique_ptr<vokra::audio::Source>> session_source(const HandlerStartValues& v, Intake& intake,
-                                                                           const std::string& site) {
-    std::unique_ptr<vokra::audio::Source> live;
-    auto address = v.audio.sites.find(site);
-    if (address != v.audio.sites.end() && std::holds_alternative<client::SocketAddress>(address->second)) {
-        auto tcp = client::TcpSource::create(std::get<client::SocketAddress>(address->second));
-        if (!tcp) return std::unexpected(tcp.error());
-        live = std::make_unique<client::TcpSource>(std::move(*tcp));
-    } else {
-        auto mqtt = client::MqttSource::create(intake.frames, site);
-        if (!mqtt) return std::unexpected(mqtt.error());
-        live = std::make_unique<client::MqttSource>(std::move(*mqtt));
-    }
-    vlog::info(kModule, "Listening at site id {}", vokra::common::escape_control(site));
-    if (!v.audio.replay) return live;
-    auto pending = intake.replays.pending_for(site);
-    if (!pending) return std::unexpected(pending.error());
-    return std::make_unique<client::RemoteReplaySource>(
-        std::move(live), client::RemoteReplayProvider(site, v.audio_server, std::move(*pending)));
-}
-
-// A session that fails (its source, no audio, its audio already gone) is
-// reported on the error topic too, so that the requester does not wait for
-// text that will not come.
-void tell_requester(const HandlerStartValues& v, const StartListening& start, const std::string& reason) {
-    auto published = v.asr->publish_error(tavrin::ErrorMessage{start.session_id, reason, start.site_id});
-    if (!published)
-        vlog::error(kModule, "The failure of the session at site {} could not be published: {}",
-                    vokra::common::escape_control(start.site_id), published.error().display());
-}
-
-void run_session(HandlerStartValues& v, Intake& intake, vokra::decoder_bridge::Decoder decoder, const StartListening& start) {
+void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, const StartListening& start) {
     // Signals left for earlier sessions are dropped; one for this session
     // that came before it began ends it at once.
     bool stopped = false;
     while (auto signal = v.stop.try_recv()) stopped = stopped || signal->session == start.number;
+    if (v.stopping->load()) {
+        tell_requester(*v.asr, start, kServiceStopping);
+        return;
+    }
     if (stopped) {
         vlog::info(kModule, "Could not recognize anything.");
         return;
     }
-    auto source = session_source(v, intake, start.site_id);
-    if (!source) {
-        vlog::error(kModule, "The session of site {} could not start: {}", vokra::common::escape_control(start.site_id),
-                    source.error().display());
-        tell_requester(v, start, "the session could not start: " + source.error().display());
+    if (!start.source) {
+        tell_requester(*v.asr, start, "the session has no audio source");
         return;
     }
+    vlog::info(kModule, "Decoding the audio of site {}", vokra::common::escape_control(start.site_id));
     PartialContext partial{v.asr, std::chrono::steady_clock::now(), start.site_id, start.session_id};
-    SessionResult result = run_listening_session(std::move(decoder), **source, start.start_signal_ms, partial,
-                                                 v.audio.partial, v.audio.partial_period_ms, v.stop,
-                                                 v.audio.no_audio_timeout);
-    if (!result) {
-        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
-                    result.error().display());
-        tell_requester(v, start, result.error().display());
-        return;
-    }
-    if (const auto* replay = dynamic_cast<const client::RemoteReplaySource*>(source->get());
+    SessionResult result = run_listening_session(std::move(decoder), *start.source, partial, v.audio.partial,
+                                                 v.audio.partial_period_ms, v.stop, v.audio.no_audio_timeout);
+    // The audio the source ended on tells more than that it ended.
+    if (const auto* replay = dynamic_cast<const client::RemoteReplaySource*>(start.source.get());
         replay && replay->lost_start()) {
         vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
                     *replay->lost_start());
-        tell_requester(v, start, *replay->lost_start());
+        tell_requester(*v.asr, start, *replay->lost_start());
+        return;
+    }
+    if (!result) {
+        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+                    result.error().display());
+        tell_requester(*v.asr, start, result.error().display());
         return;
     }
     if (!*result) {
         vlog::info(kModule, "Could not recognize anything.");
+        if (v.stopping->load()) tell_requester(*v.asr, start, kServiceStopping);
         return;
     }
     if ((*result)->empty()) return;
@@ -110,6 +74,13 @@ void run_session(HandlerStartValues& v, Intake& intake, vokra::decoder_bridge::D
 }
 
 }  // namespace
+
+void tell_requester(tavrin::AsrBackendFacade& asr, const StartListening& start, const std::string& reason) {
+    auto published = asr.publish_error(tavrin::ErrorMessage{start.session_id, reason, start.site_id});
+    if (!published)
+        vlog::error(kModule, "The failure of the session at site {} could not be published: {}",
+                    vokra::common::escape_control(start.site_id), published.error().display());
+}
 
 common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedModel::load(
     const std::filesystem::path& dir) const {
@@ -184,13 +155,9 @@ void SharedModel::reload() {
 }
 
 SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokra::audio::Source& source,
-                                    std::optional<std::int64_t> start_ms, const PartialContext& partial,
-                                    bool partial_enabled, std::int64_t partial_period_ms, StopReceiver& stop,
-                                    std::chrono::milliseconds no_audio_timeout) {
+                                    const PartialContext& partial, bool partial_enabled, std::int64_t partial_period_ms,
+                                    StopReceiver& stop, std::chrono::milliseconds no_audio_timeout) {
     vlog::info(kModule, "Listening");
-    auto* wrapper = dynamic_cast<client::RemoteReplaySource*>(&source);
-    if (auto started = wrapper ? wrapper->start_at(start_ms) : source.start(); !started)
-        return std::unexpected(started.error());
     SessionResult result = [&] {
         vokra::asr::PartialCallback callback;
         if (partial_enabled)
@@ -202,6 +169,7 @@ SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokr
         vokra::asr::AsrRunner runner{std::move(decoder), source, std::move(callback),
                                      static_cast<std::uint32_t>(partial_period_ms), vokra::asr::Pacing::AsRead,
                                      vokra::asr::Endpoints::Detect, no_audio_timeout};
+        runner.live_source = true;
         return runner.run(&stop);
     }();
     if (!result) return result;
@@ -210,7 +178,6 @@ SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokr
 }
 
 Error run_site_handler(HandlerStartValues v) {
-    Intake intake{client::AudioFrameSubscriptions(v.audio_server), client::ReplaySubscriptions(v.audio_server)};
     // Declared first: a decoder must go before the model it was made from.
     std::shared_ptr<const vokra::decoder_bridge::AsrModel> in_use;
     std::optional<vokra::decoder_bridge::Decoder> decoder;
@@ -245,7 +212,7 @@ Error run_site_handler(HandlerStartValues v) {
                 v.on_fatal(*failed);
                 return *failed;
             }
-            run_session(v, intake, std::move(*decoder), *start);
+            run_session(v, std::move(*decoder), *start);
             decoder.reset();
         }
     }

@@ -3,11 +3,18 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
+#include <fmt/format.h>
+
 #include "vokra/asr_tavrin/handler.hpp"
+#include "vokra/audio/client/mqtt_source.hpp"
+#include "vokra/audio/client/replay.hpp"
+#include "vokra/audio/client/tcp_source.hpp"
 #include "tavrin/topic.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -23,59 +30,112 @@ using vokra::common::Sender;
 
 namespace {
 constexpr const char* kModule = "vokra_asr_tavrin";
+namespace client = vokra::audio::client;
+using Clock = std::chrono::steady_clock;
 // Requests from the bus that may wait for the router, and starts that may
-// wait for a handler (one per site at most). Both are far above what real
-// sites send; beyond them a peer floods the bus and its requests are
-// refused with an error line.
+// wait for their audio or a handler (one per site at most). Both are far
+// above what real sites send; beyond them a peer floods the bus and its
+// requests are refused with an error line.
 constexpr std::size_t kEventQueueCapacity = 4096;
 constexpr std::size_t kWaitingStartsCapacity = 256;
 
-// Starts go to a handler that is free, the next one in rotation first; when
-// every handler is busy they wait here, so that a session that hangs holds
-// up no other site's start. A stop reaches only the sessions of its site.
+// Opens each start's source when the start is asked, so that its audio is
+// kept (and its replay asked for) however long it then waits for a
+// handler. One subscription per site serves every session of that site.
+class SessionIntake {
+public:
+    SessionIntake(std::shared_ptr<tavrin::AudioServerFacade> audio_server, AudioIntakeSettings settings,
+                  std::function<void(AsrEvent)> notify)
+        : audio_server_(audio_server), settings_(std::move(settings)), notify_(std::move(notify)),
+          frames_(audio_server), replays_(std::move(audio_server)) {}
+
+    // The started source of `start`, and whether its audio flows already
+    // (a TCP stream does once connected; bus audio when its first frame
+    // comes, which `notify` is told as AudioCame).
+    common::Result<bool> open(StartListening& start) {
+        std::unique_ptr<vokra::audio::Source> live;
+        bool flowing = false;
+        auto address = settings_.sites.find(start.site_id);
+        if (address != settings_.sites.end() && std::holds_alternative<client::SocketAddress>(address->second)) {
+            auto tcp = client::TcpSource::create(std::get<client::SocketAddress>(address->second));
+            if (!tcp) return std::unexpected(tcp.error());
+            live = std::make_unique<client::TcpSource>(std::move(*tcp));
+            flowing = true;
+        } else {
+            auto slot = frames_.slot_for(start.site_id);
+            if (!slot) return std::unexpected(slot.error());
+            auto mqtt = client::MqttSource::create(frames_, start.site_id);
+            if (!mqtt) return std::unexpected(mqtt.error());
+            live = std::make_unique<client::MqttSource>(std::move(*mqtt));
+            std::lock_guard lock((*slot)->mutex);
+            (*slot)->on_audio = [notify = notify_, number = start.number] { notify(AudioCame{number}); };
+        }
+        std::unique_ptr<vokra::audio::Source> source;
+        vokra::audio::Status started;
+        if (settings_.replay) {
+            auto pending = replays_.pending_for(start.site_id);
+            if (!pending) return std::unexpected(pending.error());
+            auto replay = std::make_unique<client::RemoteReplaySource>(
+                std::move(live), client::RemoteReplayProvider(start.site_id, audio_server_, std::move(*pending)));
+            started = replay->start_at(start.start_signal_ms);
+            source = std::move(replay);
+        } else {
+            started = live->start();
+            source = std::move(live);
+        }
+        if (!started) return std::unexpected(started.error());
+        start.source = std::move(source);
+        vlog::info(kModule, "Listening at site id {}", vokra::common::escape_control(start.site_id));
+        return flowing;
+    }
+
+private:
+    std::shared_ptr<tavrin::AudioServerFacade> audio_server_;
+    AudioIntakeSettings settings_;
+    std::function<void(AsrEvent)> notify_;
+    client::AudioFrameSubscriptions frames_;
+    client::ReplaySubscriptions replays_;
+};
+
+// A start waiting for its audio or for a handler.
+struct WaitingStart {
+    StartListening start;
+    bool audio = false;
+    Clock::time_point asked;
+};
+
+// A start takes a handler only once its audio has come: starts for sites
+// that send nothing never keep a site that speaks waiting, and end after
+// the no-audio time with an error to their requester. Starts whose audio
+// has come go to a free handler, the next one in rotation first, in the
+// order they were asked; while every handler is busy their audio is kept,
+// so that a wait costs time, not the command. A stop reaches only the
+// sessions of its site.
 class EventRouter {
 public:
-    EventRouter(std::vector<Sender<AsrEvent>> handlers, std::vector<Sender<StopSignal>> stops)
-        : handlers_(std::move(handlers)), stops_(std::move(stops)), outstanding_(handlers_.size(), 1),
-          current_(handlers_.size()) {}
+    EventRouter(std::vector<Sender<AsrEvent>> handlers, std::vector<Sender<StopSignal>> stops,
+                std::shared_ptr<tavrin::AsrBackendFacade> asr, SessionIntake intake,
+                std::chrono::milliseconds no_audio_timeout)
+        : handlers_(std::move(handlers)), stops_(std::move(stops)), asr_(std::move(asr)), intake_(std::move(intake)),
+          no_audio_timeout_(no_audio_timeout), outstanding_(handlers_.size(), 1), current_(handlers_.size()) {}
 
     // False when a handler has gone.
     bool on(AsrEvent event) {
-        if (auto* start = std::get_if<StartListening>(&event)) {
-            if (auto checked = tavrin::check_site_id(start->site_id); !checked) {
-                vlog::warn(kModule, "Refusing to listen: {}", checked.error().message());
-                return true;
-            }
-            start->number = ++numbers_;
-            // A newer start for a site supersedes its older ones: a waiting
-            // one is dropped and a running one stopped, so that a burst of
-            // starts costs one session, not one each. One session per site
-            // runs at a time; this one waits for the stopped one to end.
-            const auto superseded =
-                std::erase_if(pending_, [&](const StartListening& s) { return s.site_id == start->site_id; });
-            if (superseded > 0)
-                vlog::info(kModule, "A newer start at site {} superseded {} waiting start(s)",
-                           vokra::common::escape_control(start->site_id), superseded);
-            if (auto running = running_at(start->site_id)) {
-                vlog::info(kModule, "A newer start at site {} stops its running session",
-                           vokra::common::escape_control(start->site_id));
-                (void)stops_[*running].send(StopSignal{current_[*running]->second});
-                pending_.push_back(std::move(*start));
-                return true;
-            }
-            if (auto free = free_handler()) return dispatch(*free, std::move(*start));
-            if (pending_.size() >= kWaitingStartsCapacity) {
-                vlog::error(kModule, "{} starts already wait for a handler: the start at site {} is refused",
-                            pending_.size(), vokra::common::escape_control(start->site_id));
-                return true;
-            }
-            vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
-                       vokra::common::escape_control(start->site_id));
-            pending_.push_back(std::move(*start));
+        if (auto* start = std::get_if<StartListening>(&event)) return on_start(std::move(*start));
+        if (auto* came = std::get_if<AudioCame>(&event)) {
+            for (auto& w : pending_)
+                if (w.start.number == came->number) w.audio = true;
+            return dispatch_pending();
+        }
+        if (std::holds_alternative<Shutdown>(event)) {
+            stopping_ = true;
+            for (const auto& w : pending_) tell_requester(*asr_, w.start, kServiceStopping);
+            pending_.clear();
             return true;
         }
         if (auto* stop = std::get_if<StopListening>(&event)) {
-            const auto withdrawn = std::erase_if(pending_, [&](const StartListening& s) { return s.site_id == stop->site_id; });
+            const auto withdrawn =
+                std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == stop->site_id; });
             if (withdrawn > 0)
                 vlog::info(kModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
                            vokra::common::escape_control(stop->site_id));
@@ -103,23 +163,88 @@ public:
         return dispatch_reload();
     }
 
+    // When the oldest start still without audio gives up.
+    std::optional<Clock::time_point> next_deadline() const {
+        if (no_audio_timeout_.count() <= 0) return std::nullopt;
+        for (const auto& w : pending_)
+            if (!w.audio) return w.asked + no_audio_timeout_;
+        return std::nullopt;
+    }
+
+    // Ends the starts whose audio has not come in time.
+    void expire(Clock::time_point now) {
+        std::erase_if(pending_, [&](const WaitingStart& w) {
+            if (w.audio || now - w.asked < no_audio_timeout_) return false;
+            vlog::warn(kModule, "Site {}: no audio for {} ms, the session ends without text",
+                       vokra::common::escape_control(w.start.site_id), no_audio_timeout_.count());
+            tell_requester(*asr_, w.start, fmt::format("no audio for {} ms", no_audio_timeout_.count()));
+            return true;
+        });
+    }
+
 private:
+    bool on_start(StartListening start) {
+        if (auto checked = tavrin::check_site_id(start.site_id); !checked) {
+            vlog::warn(kModule, "Refusing to listen: {}", checked.error().message());
+            return true;
+        }
+        if (stopping_) {
+            tell_requester(*asr_, start, kServiceStopping);
+            return true;
+        }
+        start.number = ++numbers_;
+        // A newer start for a site supersedes its older ones: a waiting
+        // one is dropped and a running one stopped, so that a burst of
+        // starts costs one session, not one each. One session per site
+        // runs at a time; this one waits for the stopped one to end.
+        const auto superseded =
+            std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == start.site_id; });
+        if (superseded > 0)
+            vlog::info(kModule, "A newer start at site {} superseded {} waiting start(s)",
+                       vokra::common::escape_control(start.site_id), superseded);
+        if (auto running = running_at(start.site_id)) {
+            vlog::info(kModule, "A newer start at site {} stops its running session",
+                       vokra::common::escape_control(start.site_id));
+            (void)stops_[*running].send(StopSignal{current_[*running]->second});
+        }
+        if (pending_.size() >= kWaitingStartsCapacity) {
+            vlog::error(kModule, "{} starts already wait for their audio or a handler: the start at site {} is refused",
+                        pending_.size(), vokra::common::escape_control(start.site_id));
+            tell_requester(*asr_, start, "too many sessions wait already");
+            return true;
+        }
+        auto opened = intake_.open(start);
+        if (!opened) {
+            vlog::error(kModule, "The session of site {} could not start: {}",
+                        vokra::common::escape_control(start.site_id), opened.error().display());
+            tell_requester(*asr_, start, "the session could not start: " + opened.error().display());
+            return true;
+        }
+        pending_.push_back(WaitingStart{std::move(start), *opened, Clock::now()});
+        if (!dispatch_pending()) return false;
+        if (pending_.empty() || !pending_.back().audio) return true;
+        if (!running_at(pending_.back().start.site_id))
+            vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
+                       vokra::common::escape_control(pending_.back().start.site_id));
+        return true;
+    }
     std::optional<std::size_t> running_at(const std::string& site) const {
         for (std::size_t n = 0; n < current_.size(); ++n)
             if (current_[n] && current_[n]->first == site) return n;
         return std::nullopt;
     }
-    // Waiting starts go, oldest first, to free handlers, each once its
-    // site's previous session has ended.
+    bool dispatchable(const WaitingStart& w) const { return w.audio && !running_at(w.start.site_id); }
+    // Waiting starts whose audio has come go, oldest first, to free
+    // handlers, each once its site's previous session has ended.
     bool dispatch_pending() {
         for (auto it = pending_.begin(); it != pending_.end();) {
-            if (running_at(it->site_id)) {
+            if (!dispatchable(*it)) {
                 ++it;
                 continue;
             }
             auto free = free_handler();
             if (!free) break;
-            StartListening start = std::move(*it);
+            StartListening start = std::move(it->start);
             it = pending_.erase(it);
             if (!dispatch(*free, std::move(start))) return false;
         }
@@ -132,9 +257,12 @@ private:
         }
         return std::nullopt;
     }
-    // One handler loads the model for all; waiting sessions go first.
+    // One handler loads the model for all; sessions whose audio has come go
+    // first.
     bool dispatch_reload() {
-        if (!reload_waiting_ || reloading_ || !pending_.empty()) return true;
+        if (!reload_waiting_ || reloading_) return true;
+        if (std::any_of(pending_.begin(), pending_.end(), [&](const WaitingStart& w) { return dispatchable(w); }))
+            return true;
         auto free = free_handler();
         if (!free) return true;
         reload_waiting_ = false;
@@ -151,24 +279,37 @@ private:
 
     std::vector<Sender<AsrEvent>> handlers_;
     std::vector<Sender<StopSignal>> stops_;
+    std::shared_ptr<tavrin::AsrBackendFacade> asr_;
+    SessionIntake intake_;
+    std::chrono::milliseconds no_audio_timeout_;
     // Events sent to each handler that it has not finished; a handler starts
     // with its model to load.
     std::vector<std::size_t> outstanding_;
     // The site and number of the session each handler runs.
     std::vector<std::optional<std::pair<std::string, std::uint64_t>>> current_;
-    std::deque<StartListening> pending_;
+    std::deque<WaitingStart> pending_;  // in the order they were asked
     bool reload_waiting_ = false;
+    bool stopping_ = false;
     std::optional<std::size_t> reloading_;  // the handler loading a model
     std::size_t next_ = 0;
     std::uint64_t numbers_ = 0;
 };
 
-void run_event_receiver(Receiver<AsrEvent> events, std::vector<Sender<AsrEvent>> handlers,
-                        std::vector<Sender<StopSignal>> stops) {
-    EventRouter router(std::move(handlers), std::move(stops));
+void run_event_receiver(Receiver<AsrEvent> events, EventRouter router) {
     std::string failure;
     for (;;) {
-        auto event = events.recv();
+        std::optional<AsrEvent> event;
+        if (auto deadline = router.next_deadline()) {
+            auto next = events.recv_timeout(std::max(*deadline - Clock::now(), Clock::duration::zero()));
+            if (next) {
+                event = std::move(*next);
+            } else if (next.error() == vokra::common::RecvError::Timeout) {
+                router.expire(Clock::now());
+                continue;
+            }
+        } else if (auto next = events.recv()) {
+            event = std::move(*next);
+        }
         if (!event) {
             failure = "The event receiver broke";
             break;
@@ -219,6 +360,20 @@ void AsrService::shutdown() {
     threads_.clear();
 }
 
+void AsrService::stop() {
+    stopping_->store(true);
+    std::optional<Sender<AsrEvent>> sender;
+    if (sink_) {
+        std::lock_guard lock(sink_->mutex);
+        sender = sink_->sender;
+    }
+    // Queued behind what the router has yet to see, so that a start that
+    // came before the stop is answered too.
+    if (sender) (void)sender->send(Shutdown{});
+    sender.reset();
+    shutdown();
+}
+
 void AsrService::request_reload() {
     std::lock_guard lock(sink_->mutex);
     if (sink_->sender) (void)sink_->sender->try_send(Reload{});  // one waiting is enough
@@ -267,8 +422,8 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
     for (std::uint32_t i = 0; i < n; ++i) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();
         auto [stop, stop_rx] = vokra::common::unbounded<StopSignal>();
-        HandlerStartValues values{in.asr,     in.audio_server,      model,      in.audio, std::move(events_rx),
-                                  std::move(stop_rx), in.on_fatal, [ready, i] { ready(i); }};
+        HandlerStartValues values{in.asr,       model, in.audio, std::move(events_rx), std::move(stop_rx),
+                                  in.on_fatal, [ready, i] { ready(i); }, service.stopping_};
         try {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {
@@ -282,11 +437,14 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
         handler_senders.push_back(std::move(events));
         service.stop_senders_.push_back(stop);
     }
-    std::vector<Sender<StopSignal>> stops = service.stop_senders_;
+    const auto no_audio_timeout = in.audio.no_audio_timeout;
+    EventRouter router(std::move(handler_senders), service.stop_senders_, in.asr,
+                       SessionIntake(in.audio_server, std::move(in.audio), send), no_audio_timeout);
     try {
         service.threads_.push_back(vokra::common::spawn(
-            "asr.event_receiver", [rx = std::move(event_receiver), h = std::move(handler_senders),
-                                   s = std::move(stops)]() mutable { run_event_receiver(std::move(rx), std::move(h), std::move(s)); }));
+            "asr.event_receiver", [rx = std::move(event_receiver), router = std::move(router)]() mutable {
+                run_event_receiver(std::move(rx), std::move(router));
+            }));
     } catch (const std::system_error& e) {
         service.shutdown();
         return std::unexpected(Error(e.what()));

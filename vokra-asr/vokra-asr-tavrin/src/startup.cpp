@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -12,6 +15,8 @@
 #include "tavrin/topic.hpp"
 #include "vokra/asr/file_mode.hpp"
 #include "vokra/asr/startup.hpp"
+#include "vokra/common/log.hpp"
+#include "vokra/common/thread.hpp"
 
 namespace vokra::asr_tavrin {
 
@@ -19,6 +24,9 @@ namespace cli = vokra::common::cli;
 using vokra::common::Error;
 
 namespace {
+// How long the end on a signal may take, the bus connection's flush included.
+constexpr std::chrono::seconds kStopLimit{10};
+
 common::Result<std::int64_t> parse_i64(const std::string& text) {
     std::size_t i = text.empty() ? 0 : (text[0] == '+' || text[0] == '-') ? 1 : 0;
     if (i == text.size()) return std::unexpected(Error("Failed to parse " + text));
@@ -85,6 +93,8 @@ common::Result<void> run_asr(const cli::Matches& matches, const vokra::asr::File
     if (!in) return std::unexpected(in.error());
     if (file != nullptr) return vokra::asr::run_file_mode(*in->assistant.asr, in->overrides, *file, out);
 
+    // From here on SIGTERM and SIGINT end the service cleanly, below.
+    vokra::common::block_stop_signals();
     auto audio = resolve_audio_intake(in->context);
     if (!audio) return std::unexpected(audio.error());
     auto thread_count = resolve_thread_count(in->context);
@@ -113,8 +123,26 @@ common::Result<void> run_asr(const cli::Matches& matches, const vokra::asr::File
     auto service = start_asr_service(std::move(inputs));
     if (!service) return std::unexpected(service.error());
     started->store(&*service);
-    // The service lives on its own threads for the rest of the process.
-    for (;;) std::this_thread::sleep_for(std::chrono::seconds(5));
+    // The service lives on its own threads until the program is asked to
+    // end: every open session is then answered, and the bus connection
+    // sends what is queued as it closes. A stop that hangs (a model being
+    // loaded) ends the process all the same.
+    const std::string signal = vokra::common::wait_for_stop_signal();
+    vokra::common::log::info("vokra_asr", "Stopping on {}: every open session is answered", signal);
+    std::promise<void> stopped;
+    std::thread watchdog([done = stopped.get_future()] {
+        if (done.wait_for(kStopLimit) == std::future_status::ready) return;
+        vokra::common::log::error("vokra_asr", "The service did not stop within {} s: ending now", kStopLimit.count());
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    started->store(nullptr);
+    service->stop();
+    handler->reset();  // closes the connection once what is queued has gone
+    stopped.set_value();
+    watchdog.join();
+    vokra::common::log::info("vokra_asr", "Stopped");
+    return {};
 }
 
 }  // namespace vokra::asr_tavrin

@@ -75,10 +75,13 @@ inline std::vector<std::uint8_t> wav_of(const vokra::audio::AudioFrame& frame,
 
 // Plays a site's audio on the bus like an audio server: every frame is
 // published in turn (`period` apart) and kept; replay requests are answered
-// from what was published.
+// from what was published, or from its last `replay_window` of audio time
+// as the audio server's replay buffer does.
 class FakeAudioServer {
 public:
-    FakeAudioServer(const std::string& broker, std::string site) : site_(std::move(site)), bus_(connect(broker)) {
+    FakeAudioServer(const std::string& broker, std::string site,
+                    std::optional<std::chrono::milliseconds> replay_window = std::nullopt)
+        : site_(std::move(site)), replay_window_(replay_window), bus_(connect(broker)) {
         backend_ = bus_->audio_server_backend();
         auto [tx, rx] = vokra::common::unbounded<tavrin::ReplayRequestMessage>();
         requests_ = std::move(rx);
@@ -124,8 +127,12 @@ private:
         {
             std::lock_guard lock(mutex_);
             seen_.push_back(request);
+            const std::int64_t oldest =
+                replay_window_ && !published_.empty()
+                    ? static_cast<std::int64_t>(published_.back()->timestamp()) - replay_window_->count()
+                    : 0;
             for (const auto& f : published_)
-                if (static_cast<std::int64_t>(f->timestamp()) >= request.start_at_ms) due.push_back(f);
+                if (static_cast<std::int64_t>(f->timestamp()) >= std::max(request.start_at_ms, oldest)) due.push_back(f);
         }
         for (std::size_t i = 0; i < due.size(); ++i)
             (void)backend_->publish_replay_response(tavrin::ReplayResponseMessage{
@@ -135,6 +142,7 @@ private:
     }
 
     std::string site_;
+    std::optional<std::chrono::milliseconds> replay_window_;
     std::unique_ptr<tavrin::ProtocolHandler> bus_;
     std::unique_ptr<tavrin::AudioServerBackendFacade> backend_;
     vokra::common::Receiver<tavrin::ReplayRequestMessage> requests_;

@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
+
+#include <fmt/format.h>
 
 #include "service_support.hpp"
 
@@ -63,13 +67,17 @@ TEST_F(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
 TEST_F(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSession) {
     start_service(bus_audio());
     TextListener listener(broker.address());
+    FakeAudioServer audio(broker.address(), "kitchen");
+    // A session that decodes silence until it is stopped.
+    audio.play(frames_of(std::vector<std::int16_t>(16000, 0), now_ms()), 16ms);
     listener.start("kitchen", std::nullopt, std::nullopt);
-    ASSERT_TRUE(log.wait_for("Listening at site id kitchen"));
+    ASSERT_TRUE(log.wait_for("Decoding the audio of site kitchen"));
     ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"kitchen", std::nullopt}));
     ASSERT_TRUE(log.wait_for("Could not recognize anything."));
     EXPECT_FALSE(listener.next_final(500ms));
+    EXPECT_FALSE(listener.next_error(100ms));
 
-    FakeAudioServer audio(broker.address(), "kitchen");
+    audio.join();  // the silence is over
     const std::int64_t start = now_ms();
     listener.start("kitchen", std::nullopt, start);
     audio.play(frames_of(utterance("lights off"), start), 4ms);
@@ -108,7 +116,7 @@ TEST_F(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
     ASSERT_TRUE(log.wait_for("Listening at site id kitchen"));
     ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"garage", std::nullopt}));
     ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"nowhere", std::nullopt}));
-    ASSERT_TRUE(log.wait_for("Could not recognize anything."));
+    ASSERT_TRUE(log.wait_for("A stop withdrew 1 waiting start(s) at site garage"));
     kitchen.play(frames_of(utterance("lights on"), start), 4ms);
     auto text = listener.next_final();
     ASSERT_TRUE(text);
@@ -200,29 +208,31 @@ TEST_F(AsrService, ABurstOfStartsForOneSiteIsHeardOnceByTheNewest) {
     EXPECT_EQ(text->text, "lights on");
     EXPECT_EQ(text->session_id, "burst-19");
     EXPECT_FALSE(listener.next_final(500ms));
-    // The first start may have begun listening before the others came; no
-    // other superseded start did.
+    // A start may have begun decoding before the newest came; no other
+    // superseded start did.
     const auto lines = log.lines();
     const auto sessions = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("Listening at site id kitchen") != std::string::npos;
+        return l.find("Decoding the audio of site kitchen") != std::string::npos;
     });
     EXPECT_LE(sessions, 2);
     EXPECT_TRUE(log.contains("superseded"));
 }
 
-// A peer starts sessions for ever new sites while every handler is busy:
-// the starts that wait are bounded, and the ones beyond are refused.
-TEST_F(AsrService, StartsWaitingForAHandlerAreBounded) {
+// A peer starts sessions for ever new sites that send nothing: the starts
+// that wait are bounded, and the ones beyond are refused, with an answer.
+TEST_F(AsrService, StartsWaitingForTheirAudioAreBounded) {
     auto audio = bus_audio();
-    audio.no_audio_timeout = 60s;  // the handler stays busy for the test
+    audio.no_audio_timeout = 60s;  // none gives up during the test
     start_service(std::move(audio), 1);
     TextListener listener(broker.address());
-    listener.start("busy", std::nullopt, std::nullopt);
-    ASSERT_TRUE(log.wait_for("Listening at site id busy"));
-    for (int i = 0; i < 260; ++i) listener.start("site-" + std::to_string(i), std::nullopt, std::nullopt);
-    ASSERT_TRUE(log.wait_for("256 starts already wait for a handler: the start at site site-259 is refused"));
+    for (int i = 0; i < 260; ++i) listener.start("site-" + std::to_string(i), "s" + std::to_string(i), std::nullopt);
+    ASSERT_TRUE(log.wait_for(
+        "256 starts already wait for their audio or a handler: the start at site site-259 is refused"));
     EXPECT_TRUE(log.contains("the start at site site-256 is refused"));
     EXPECT_FALSE(log.contains("the start at site site-255 is refused"));
+    std::set<std::optional<std::string>> told;
+    while (auto error = listener.next_error(1s)) told.insert(error->session_id);
+    EXPECT_EQ(told, (std::set<std::optional<std::string>>{"s256", "s257", "s258", "s259"}));
 }
 
 // Peers that start sessions for sites that send nothing hold every handler
@@ -247,6 +257,62 @@ TEST_F(AsrService, StartsForSilentSitesLeaveTheHandlersInTimeForARealSite) {
     EXPECT_EQ(told, (std::set<std::optional<std::string>>{"g1", "g2"}));
 }
 
+// What became of a start that gave no text.
+std::string answer_of(TextListener& listener) {
+    auto error = listener.next_error(1s);
+    return error ? error->error : "no answer";
+}
+
+// Starts for sites whose audio never comes take no handler, however many:
+// a site that speaks meanwhile is heard at once.
+class GhostStarts : public AsrService, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GhostStarts, NeverDelayASiteThatSpeaks) {
+    const int ghosts = GetParam();
+    auto audio = bus_audio();
+    audio.no_audio_timeout = 60s;  // the ghosts wait out the test
+    start_service(std::move(audio), 2);
+    TextListener listener(broker.address());
+    for (int i = 0; i < ghosts; ++i) listener.start("ghost-" + std::to_string(i), std::nullopt, std::nullopt);
+    ASSERT_TRUE(log.wait_for("Listening at site id ghost-" + std::to_string(ghosts - 1)));
+    FakeAudioServer kitchen(broker.address(), "kitchen", 1s);
+    const std::int64_t start = now_ms();
+    listener.start("kitchen", "k", start);
+    kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    auto text = listener.next_final(10s);
+    ASSERT_TRUE(text) << answer_of(listener);
+    EXPECT_EQ(text->text, "lights on");
+    EXPECT_FALSE(listener.next_error(100ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(AsrService, GhostStarts, ::testing::Values(30, 100));
+
+// More sites speak at once than there are handlers: the last one's start
+// waits for a handler while its audio is kept from when it was asked, so
+// its command is heard whole although the audio server replays only the
+// last second.
+TEST_F(AsrService, MoreSitesSpeakingAtOnceThanHandlersAreAllHeard) {
+    start_service(bus_audio(), 2);
+    TextListener listener(broker.address());
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"kitchen", "lights on"}, {"garage", "lights off"}, {"hall", "lights on"}};
+    std::vector<std::unique_ptr<FakeAudioServer>> servers;
+    for (const auto& [site, words] : commands)
+        servers.push_back(std::make_unique<FakeAudioServer>(broker.address(), site, 1s));
+    const std::int64_t start = now_ms();
+    for (const auto& [site, words] : commands) listener.start(site, site, start);
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        servers[i]->play(frames_of(utterance(commands[i].second), start), 16ms);  // live, as a microphone
+    std::map<std::string, std::string> texts;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        auto text = listener.next_final(15s);
+        ASSERT_TRUE(text) << "a command was lost: " << answer_of(listener);
+        texts[text->site_id] = text->text;
+    }
+    EXPECT_EQ(texts, (std::map<std::string, std::string>(commands.begin(), commands.end())));
+    EXPECT_FALSE(listener.next_error(100ms));
+}
+
 // The start signal came long before the audio the audio server still
 // holds (a session that waited too long for a handler): decoding would hear
 // the end of the command as another one, so the requester is told instead.
@@ -255,8 +321,9 @@ TEST_F(AsrService, ASessionWhoseStartLeftTheReplayIsReportedAndNotDecoded) {
     TextListener listener(broker.address());
     FakeAudioServer kitchen(broker.address(), "kitchen");
     const std::int64_t start = now_ms();
-    listener.start("kitchen", "late", start - 5000);
     kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+    ASSERT_TRUE(kitchen.wait_published(10));
+    listener.start("kitchen", "late", start - 5000);
     auto error = listener.next_error(10s);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->session_id, "late");
@@ -375,6 +442,26 @@ TEST_F(AsrService, AReloadTakesUpAModelSwappedInUnderTheSamePath) {
     // Nothing changed since: the next reload keeps the model loaded.
     ASSERT_TRUE(listener.asr().publish_reload());
     ASSERT_TRUE(log.wait_for("The model from " + model.string() + " is the newest and was loaded already"));
+}
+
+// An inject command working on the assistant in place changes the
+// assistant folder's time until it ends (for good when it is killed): the
+// injections dated by the time it recorded first are still the newest.
+TEST_F(AsrService, AReloadDuringAnInPlaceInjectionTakesUpTheNewestInjection) {
+    start_service(bus_audio());
+    const fs::path newest = write_capital_on_injection(injections_dir(), "20190302T080000000000000");
+    const fs::path root = assistant.root_path;
+    struct stat st {};
+    ASSERT_EQ(::stat(root.c_str(), &st), 0);
+    const std::string record = fmt::format("{} {} {} {} {}\n", st.st_atim.tv_sec, st.st_atim.tv_nsec, st.st_mtim.tv_sec,
+                                           st.st_mtim.tv_nsec, root.string());
+    ASSERT_EQ(::setxattr(root.c_str(), vokra::common::cli::kInjectTimesAttribute, record.data(), record.size(), 0), 0);
+    const timespec later[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, root.c_str(), later, 0), 0);
+    TextListener listener(broker.address());
+    ASSERT_TRUE(listener.asr().publish_reload());
+    ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
+    EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
 }
 
 TEST_F(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {

@@ -81,6 +81,41 @@ TEST_F(AsrService, AudioFromAnAudioServersTcpStream) {
     EXPECT_EQ(fatal_errors(), std::vector<std::string>{});
 }
 
+// The audio server's stream ends before the endpoint (the audio server was
+// stopped or killed): what was heard may itself be a command ("lights" of
+// "lights on"), so nothing is decoded and the requester is told.
+TEST_F(AsrService, AStreamThatEndsBeforeTheEndpointGivesAnErrorAndNoText) {
+    auto cut = ToneAudio(tone_model_recipe(ToneModelKind::Static)).silence(0.3).say("lights on").pcm16();
+    cut.resize(cut.size() * 3 / 4);
+    struct Case {
+        std::string site;
+        std::vector<std::int16_t> pcm;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"cut", cut, "the audio source ended, the audio was cut short"},
+        {"closed", {}, "the audio source ended before any audio"},
+    };
+    std::vector<std::unique_ptr<TcpAudioServer>> servers;
+    AudioIntakeSettings audio;
+    audio.replay = false;
+    for (const auto& c : cases) {
+        servers.push_back(std::make_unique<TcpAudioServer>(frames_of(c.pcm, now_ms())));
+        audio.sites[c.site] = *vokra::audio::client::resolve_socket_address(servers.back()->address());
+    }
+    start_service(std::move(audio), 1, false);
+    TextListener listener(broker.address());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        listener.start(c.site, c.site, std::nullopt);
+        auto error = listener.next_error();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, (tavrin::ErrorMessage{c.site, c.error, c.site}));
+    }
+    EXPECT_FALSE(listener.next_final(300ms));
+    EXPECT_FALSE(log.contains("Publishing the recognition"));
+}
+
 TEST_F(AsrService, ASessionThatFailsEndsAloneAndTheServiceKeepsListening) {
     // An audio server that has gone away.
     std::string gone;

@@ -1,5 +1,7 @@
 #include "vokra/audio/client/mqtt_source.hpp"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "vokra/audio/client/frame_reader.hpp"
@@ -50,10 +52,12 @@ void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& messag
         return;
     }
     auto sent = slot.sender->send_dropping_oldest(FrameItem(std::move(frame->frame)));
-    if (!sent)
+    if (!sent) {
         slot.sender.reset();
-    else if (*sent)
-        dropping("the oldest waiting audio frame", "the session reads too slowly");
+        return;
+    }
+    if (*sent) dropping("the oldest waiting audio frame", "the session reads too slowly");
+    if (slot.on_audio) std::exchange(slot.on_audio, nullptr)();
 }
 
 common::Result<MqttSource> MqttSource::create(AudioFrameSubscriptions& subscriptions, const std::string& site_id) {

@@ -25,7 +25,7 @@ void handle_replay_response(PendingReplays& pending, const tavrin::ReplayRespons
     vlog::debug(kModule, "got a replay frame: {}", frame->replay->debug_string());
     std::lock_guard lock(pending.mutex);
     auto it = pending.requests.find(frame->replay->request_id);
-    if (it != pending.requests.end()) (void)it->second.send_dropping_oldest(frame->frame);
+    if (it != pending.requests.end()) (void)it->second.frames.send_dropping_oldest(frame->frame);
     if (frame->replay->rem_frames < 2 && it != pending.requests.end()) pending.requests.erase(it);
 }
 
@@ -43,53 +43,74 @@ std::string RemoteReplayProvider::request_id(const std::string& site_id, std::in
     return fmt::format("{}-{}", site_id, start_ms);
 }
 
-common::Result<std::vector<SharedFrame>> RemoteReplayProvider::replay(std::int64_t start_ms) {
+common::Result<RemoteReplayProvider::Response> RemoteReplayProvider::request(std::int64_t start_ms) {
     const std::string id = request_id(site_id_, start_ms);
     // The audio server holds about a second; more is a peer flooding the
     // responses. Only the newest are kept: a replay that lost its oldest
     // frames starts late and is reported as such.
     auto [sender, receiver] = common::bounded<SharedFrame>(kLiveFrameCapacity);
+    Response response{start_ms, 0, std::move(receiver)};
     {
         std::lock_guard lock(pending_->mutex);
-        pending_->requests.insert_or_assign(id, std::move(sender));
+        response.token = ++pending_->tokens;
+        pending_->requests.insert_or_assign(id, PendingReplay{response.token, std::move(sender)});
     }
     auto published = audio_server_->publish_replay_request(tavrin::ReplayRequestMessage{id, start_ms, site_id_});
     if (!published) {
-        std::lock_guard lock(pending_->mutex);
-        pending_->requests.erase(id);
+        withdraw(response);
         return std::unexpected(common::Error(published.error()));
     }
+    return response;
+}
+
+void RemoteReplayProvider::withdraw(const Response& response) {
+    std::lock_guard lock(pending_->mutex);
+    auto it = pending_->requests.find(request_id(site_id_, response.start_ms));
+    if (it != pending_->requests.end() && it->second.token == response.token) pending_->requests.erase(it);
+}
+
+std::vector<SharedFrame> RemoteReplayProvider::collect(Response& response) {
     vlog::debug(kModule, "Wait for replay buffer...");
     std::vector<SharedFrame> frames;
     for (;;) {
-        auto frame = receiver.recv_timeout(frame_wait_);
+        auto frame = response.frames.recv_timeout(frame_wait_);
         if (frame) {
             if (frames.size() >= kLiveFrameCapacity) frames.erase(frames.begin());
             frames.push_back(std::move(*frame));
             continue;
         }
         if (frame.error() == RecvError::Disconnected) break;
-        {
-            std::lock_guard lock(pending_->mutex);
-            // Only withdraw our own request: a later one may have replaced it.
-            if (auto it = pending_->requests.find(id); it != pending_->requests.end()) pending_->requests.erase(it);
-        }
+        withdraw(response);
         // Frames that arrived while the entry was being withdrawn.
-        while (auto late = receiver.try_recv()) frames.push_back(std::move(*late));
-        vlog::warn(kModule, "Replay {} unanswered for {} ms, going on with live audio after {} replayed frames", id,
-                   frame_wait_.count(), frames.size());
+        while (auto late = response.frames.try_recv()) frames.push_back(std::move(*late));
+        vlog::warn(kModule, "Replay {} unanswered for {} ms, going on with live audio after {} replayed frames",
+                   request_id(site_id_, response.start_ms), frame_wait_.count(), frames.size());
         break;
     }
     vlog::debug(kModule, "Got replay buffer: {} frames.", frames.size());
     return frames;
 }
 
+RemoteReplaySource::~RemoteReplaySource() {
+    if (response_) provider_.withdraw(*response_);
+}
+
 Status RemoteReplaySource::start_at(std::optional<std::int64_t> session_start) {
     queue_.clear();
     lost_start_.reset();
+    if (response_) provider_.withdraw(*response_);
+    response_.reset();
+    request_failed_.reset();
     if (auto r = inner_->start(); !r) return r;
     session_start_ = session_start;
     replay_due_ = session_start.has_value();
+    if (replay_due_) {
+        auto response = provider_.request(*session_start);
+        if (response)
+            response_ = std::move(*response);
+        else
+            request_failed_ = std::move(response.error());
+    }
     return {};
 }
 
@@ -121,8 +142,15 @@ auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
         if (too_early(frame)) continue;
         if (replay_due_) {
             replay_due_ = false;
-            if (static_cast<std::int64_t>(frame->timestamp()) > *session_start_) {
-                auto replayed = provider_.replay(*session_start_);
+            if (static_cast<std::int64_t>(frame->timestamp()) <= *session_start_) {
+                // The live audio holds the start: no replay is needed.
+                if (response_) provider_.withdraw(*response_);
+                response_.reset();
+            } else {
+                common::Result<std::vector<SharedFrame>> replayed =
+                    response_ ? common::Result<std::vector<SharedFrame>>(provider_.collect(*response_))
+                              : std::unexpected(request_failed_.value_or(common::Error("no replay was asked for")));
+                response_.reset();
                 if (replayed && !replayed->empty() && starts_late(*replayed->front())) {
                     lost_start_ = fmt::format(
                         "the audio from {} ms on had left the audio server's replay buffer (its oldest frame is of "
@@ -132,6 +160,8 @@ auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
                     return std::optional<SharedFrame>{};
                 }
                 if (replayed) {
+                    // What the live audio holds too was captured once only.
+                    std::erase_if(*replayed, [&](const SharedFrame& f) { return f->timestamp() >= frame->timestamp(); });
                     vlog::debug(kModule, "Got {} frames to replay", replayed->size());
                     queue_.insert(queue_.end(), replayed->begin(), replayed->end());
                     queue_.push_back(std::move(frame));

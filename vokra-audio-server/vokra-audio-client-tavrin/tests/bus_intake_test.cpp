@@ -202,13 +202,16 @@ struct ReplayRig {
 };
 
 TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
-    ReplayRig rig({990, 1000, 1016, 1032}, true);
+    // The replay also holds the first live frame: it is heard once.
+    ReplayRig rig({990, 1000, 1016, 1032, 1048}, true);
     ASSERT_TRUE(rig.source);
     ASSERT_TRUE(rig.source->start_at(1000));
     rig.bus.frame("kitchen", 990);   // before the session: dropped
     rig.bus.frame("kitchen", 1048);  // the first live frame asks for the replay
     rig.bus.frame("kitchen", 1064);
     for (std::uint64_t t : {1000, 1016, 1032, 1048, 1064}) EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), t);
+    auto none = rig.source->read_timeout(100ms);
+    EXPECT_TRUE(!none && none.error().is_timeout()) << "a frame came twice";
     ASSERT_EQ(rig.server->seen.size(), 1u);
     EXPECT_EQ(rig.server->seen[0], (tavrin::ReplayRequestMessage{"kitchen-1000", 1000, "kitchen"}));
     EXPECT_EQ(rig.replays.size(), 1u);

@@ -451,6 +451,12 @@ Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx) {
     if (!key) return std::unexpected(key.error());
     auto cert = resolve_option(ctx, "mqtt_tls_client_cert");
     if (!cert) return std::unexpected(cert.error());
+    // One without the other would connect without the certificate the
+    // broker may ask for, and fail far from its cause.
+    if (key->has_value() != cert->has_value())
+        return std::unexpected(ConfigError(fmt::format(
+            "mqtt_tls_client_cert and mqtt_tls_client_key go together: {} is set without {}",
+            *cert ? "mqtt_tls_client_cert" : "mqtt_tls_client_key", *cert ? "mqtt_tls_client_key" : "mqtt_tls_client_cert")));
     if (*key && *cert) tls.client_auth = std::make_pair(**cert, **key);
     log::debug(kModule, "TLS options: {}", tls.debug_string());
     s.tls = std::move(tls);

@@ -1,8 +1,10 @@
 #include "vokra/common/cli/injections.hpp"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <cerrno>
+#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -106,6 +108,33 @@ std::optional<fs::path> injections_reference_folder(const Assistant& assistant) 
     return std::nullopt;
 }
 
+std::string read_folder_attribute(const fs::path& folder, const char* name) {
+    const ssize_t size = ::getxattr(folder.c_str(), name, nullptr, 0);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::getxattr(folder.c_str(), name, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+// One line per folder: access and modification seconds and nanoseconds, then the path.
+std::vector<FolderTimes> recorded_folder_times(const fs::path& assistant_dir) {
+    std::vector<FolderTimes> out;
+    const std::string text = read_folder_attribute(assistant_dir, kInjectTimesAttribute);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        FolderTimes t{};
+        if (!(fields >> t.atime.tv_sec >> t.atime.tv_nsec >> t.mtime.tv_sec >> t.mtime.tv_nsec)) continue;
+        std::string path;
+        std::getline(fields >> std::ws, path);
+        if (path.empty()) continue;
+        t.folder = path;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
 Result<std::string> injections_dirname(const Assistant& assistant) {
     auto folder = injections_reference_folder(assistant);
     if (!folder) return std::unexpected(Error("Can't retrieve any reference folder for injections"));
@@ -114,8 +143,15 @@ Result<std::string> injections_dirname(const Assistant& assistant) {
     if (::stat(folder->c_str(), &st) != 0)
         return std::unexpected(Error("failed to retrieve last modification of " + quoted(*folder),
                                      Error(std::error_code(errno, std::system_category()).message())));
+    timespec when = st.st_mtim;
+    if (!assistant.root_path.empty())
+        for (const FolderTimes& t : recorded_folder_times(assistant.root_path)) {
+            struct stat recorded {};
+            if (::stat(t.folder.c_str(), &recorded) == 0 && recorded.st_dev == st.st_dev && recorded.st_ino == st.st_ino)
+                when = t.mtime;
+        }
     // tv_sec is floored and tv_nsec counts forward, also before 1970.
-    UtcTime mtime(seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec));
+    UtcTime mtime(seconds(when.tv_sec) + nanoseconds(when.tv_nsec));
     return format_date_stamp(mtime);
 }
 

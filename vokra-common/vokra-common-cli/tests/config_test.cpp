@@ -164,12 +164,24 @@ TEST(Settings, TlsListsFlagsAndClientCertificate) {
     std::string single = dir.write(
         "single.toml",
         "[vokra-common]\nmqtt_tls_hostname = \"broker.local\"\nmqtt_tls_cafile = \"ca.pem\"\n"
-        "mqtt_tls_disable_root_store = \"YES\"\nmqtt_tls_client_cert = \"c.pem\"\n");
+        "mqtt_tls_disable_root_store = \"YES\"\n");
     auto s = resolve_mqtt_settings(context({"-c", single}));
     ASSERT_TRUE(s && s->tls) << (s ? "" : s.error().display());
     EXPECT_EQ(s->tls->cafile, std::vector<std::string>{"ca.pem"});
     EXPECT_TRUE(s->tls->disable_root_store);
-    EXPECT_FALSE(s->tls->client_auth);  // a certificate without a key is dropped
+    EXPECT_FALSE(s->tls->client_auth);
+
+    // A certificate without its key, or a key without its certificate, is
+    // refused naming both.
+    for (const auto& [option, missing] : {std::pair{"--mqtt-tls-client-cert", "mqtt_tls_client_key"},
+                                          std::pair{"--mqtt-tls-client-key", "mqtt_tls_client_cert"}}) {
+        auto refused = resolve_mqtt_settings(context({"-c", single, option, "x.pem"}));
+        ASSERT_FALSE(refused) << option;
+        EXPECT_EQ(refused.error().message(),
+                  std::string("mqtt_tls_client_cert and mqtt_tls_client_key go together: ") +
+                      (missing == std::string("mqtt_tls_client_key") ? "mqtt_tls_client_cert" : "mqtt_tls_client_key") +
+                      " is set without " + missing);
+    }
 
     std::string list = dir.write("list.toml",
                                  "[vokra-asr]\nmqtt_tls_hostname = \"b\"\nmqtt_tls_cafile = [\"a.pem\", \"b.pem\"]\n"

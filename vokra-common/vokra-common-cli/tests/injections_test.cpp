@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/testing/scratch_dir.hpp"
@@ -74,6 +77,43 @@ TEST(Injections, TheAssistantStampIsItsReferenceFolderTime) {
                   "\"), dialog: None, hotword: None, nlu_engine: None, snippets: None, assistant: \"assistant.json\", "
                   "root_path: \"\" }");
     ASSERT_NE(wrapped.error().cause(), nullptr);
+}
+
+// An inject command changes the assistant folder's time while it runs (and
+// leaves it changed when killed): the stamp is the time it recorded first.
+TEST(Injections, TheAssistantStampIsTheTimeAnInjectCommandRecordedForIt) {
+    vokra::testing::ScratchDir tmp;
+    const fs::path root = tmp.path() / "assistant";
+    fs::create_directories(root / "asr");
+    Assistant a;
+    a.root_path = root;
+    a.asr = root / "asr";
+    // The time the run changed it to, and the one it recorded before.
+    const timespec now{1600000000, 0};
+    const std::string recorded = "1 0 1552400635 7 ";
+    struct Case {
+        std::string record;
+        std::string stamp;
+    };
+    const std::vector<Case> cases = {
+        {"", "20200913T122640000000000"},
+        {recorded + root.string() + "\n", "20190312T142355000000007"},
+        // The same folder by another name.
+        {recorded + (tmp.path() / "." / "assistant").string() + "\n", "20190312T142355000000007"},
+        {"1 0 1 0 " + (root / "asr").string() + "\n" + recorded + root.string() + "\n", "20190312T142355000000007"},
+        // Only other folders, or nothing readable, recorded.
+        {"1 0 1 0 " + (root / "asr").string() + "\n", "20200913T122640000000000"},
+        {"not times " + root.string() + "\n", "20200913T122640000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        if (c.record.empty())
+            ::removexattr(root.c_str(), kInjectTimesAttribute);
+        else
+            ASSERT_EQ(::setxattr(root.c_str(), kInjectTimesAttribute, c.record.data(), c.record.size(), 0), 0);
+        set_mtime(root, now);
+        EXPECT_EQ(injections_dirname(a), c.stamp);
+    }
 }
 
 TEST(Injections, WhichFoldersAreInjectionsAndWhichIsNewest) {

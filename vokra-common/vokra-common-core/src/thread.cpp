@@ -1,6 +1,7 @@
 #include "vokra/common/thread.hpp"
 
 #include <pthread.h>
+#include <signal.h>
 
 namespace vokra::common {
 
@@ -15,5 +16,28 @@ void set_current_thread_name(std::string_view name) {
 }
 
 const std::string& current_thread_name() { return t_name; }
+
+namespace {
+sigset_t stop_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+}  // namespace
+
+void block_stop_signals() {
+    const sigset_t set = stop_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+std::string wait_for_stop_signal() {
+    const sigset_t set = stop_signals();
+    int signal = 0;
+    while (sigwait(&set, &signal) != 0) {
+    }
+    return signal == SIGTERM ? "SIGTERM" : "SIGINT";
+}
 
 }  // namespace vokra::common

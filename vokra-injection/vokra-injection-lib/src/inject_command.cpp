@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "vokra/common/cli/injections.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/injection/copy.hpp"
@@ -76,22 +77,13 @@ struct Swap {
 };
 
 // The value of an extended attribute of the folder; empty when it has none.
-std::string read_attribute(const fs::path& folder, const char* name) {
-    const ssize_t size = ::getxattr(folder.c_str(), name, nullptr, 0);
-    if (size <= 0) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = ::getxattr(folder.c_str(), name, text.data(), text.size());
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return text;
-}
-
 Error system_error(std::string message, int err) {
     return Error(std::move(message), Error(std::error_code(err, std::system_category()).message()));
 }
 
 std::vector<Swap> read_swaps(const fs::path& assistant_dir) {
     std::vector<Swap> out;
-    const std::string text = read_attribute(assistant_dir, kSwapsAttribute);
+    const std::string text = cli::read_folder_attribute(assistant_dir, kSwapsAttribute);
     std::vector<std::string> fields;
     for (std::size_t at = 0, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1)
         fields.push_back(text.substr(at, end - at));
@@ -197,40 +189,19 @@ common::Result<void> swap_into_place(const fs::path& assistant_dir, const std::v
 
 // The folders whose times an in-place injection must keep: the assistant's
 // own, which dates its injections, and those holding the models (staging
-// beside a model changes them). Their times are recorded in an extended
-// attribute of the assistant folder before anything changes, and the
-// attribute is removed only once they are restored, so that a run killed at
-// any point leaves what the next run (or clean) needs to restore them. An
-// attribute, unlike a file, changes no folder's time as it comes and goes.
-constexpr const char* kTimesAttribute = "user.vokra.inject-times";
-
-struct FolderTimes {
-    fs::path folder;
-    timespec atime;
-    timespec mtime;
-};
+// beside a model changes them). Their times are recorded on the assistant
+// folder before anything changes, and the record is removed only once they
+// are restored, so that a run killed at any point leaves what the next run
+// (or clean) needs to restore them. An attribute, unlike a file, changes no
+// folder's time as it comes and goes.
+constexpr const char* kTimesAttribute = cli::kInjectTimesAttribute;
+using cli::FolderTimes;
 
 Error attribute_error(const fs::path& folder, int err) {
     return system_error("can't record the times of an injection on " + debug_quoted(folder.string()), err);
 }
 
-// One line per folder: access and modification seconds and nanoseconds, then the path.
-std::vector<FolderTimes> read_times(const fs::path& assistant_dir) {
-    std::vector<FolderTimes> out;
-    const std::string text = read_attribute(assistant_dir, kTimesAttribute);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        FolderTimes t{};
-        if (!(fields >> t.atime.tv_sec >> t.atime.tv_nsec >> t.mtime.tv_sec >> t.mtime.tv_nsec)) continue;
-        std::string path;
-        std::getline(fields >> std::ws, path);
-        if (path.empty()) continue;
-        t.folder = path;
-        out.push_back(std::move(t));
-    }
-    return out;
-}
+std::vector<FolderTimes> read_times(const fs::path& assistant_dir) { return cli::recorded_folder_times(assistant_dir); }
 
 // Records the times, or removes the record when there are none. A file
 // system without extended attributes keeps no record: the times are then
@@ -511,7 +482,7 @@ common::Result<void> inject_command(const cli::Assistant& assistant, const fs::p
     if (!request)
         return std::unexpected(
             Error("can't parse injection request file at path " + options.request_json_path, request.error()));
-    if (auto checked = check_request_names(*request); !checked) return checked;
+    if (auto checked = check_request(*request); !checked) return checked;
 
     // Each existing model folder is injected in a copy; one that is missing
     // is handed over as it is, for the injection to report.

@@ -1,5 +1,8 @@
 #include "vokra/injection/request.hpp"
 
+#include <fmt/format.h>
+
+#include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -18,7 +21,27 @@ bool plain_name(std::string_view name) {
 }
 }  // namespace
 
-common::Result<void> check_request_names(const tavrin::InjectionRequestMessage& request) {
+common::Result<void> check_request(const tavrin::InjectionRequestMessage& request) {
+    if (request.operations.size() > kMaxRequestOperations)
+        return std::unexpected(Error(fmt::format("the injection request has {} operations, more than {}",
+                                                 request.operations.size(), kMaxRequestOperations)));
+    std::size_t values = 0;
+    for (const auto& operation : request.operations)
+        for (const auto& [entity, entity_values] : operation.values) {
+            values += entity_values.size();
+            if (values > kMaxRequestValues)
+                return std::unexpected(
+                    Error(fmt::format("the injection request has more than {} values", kMaxRequestValues)));
+            for (const tavrin::EntityValue& value : entity_values)
+                if (vokra::common::utf8_length(value.value) > asr_injection::kMaxValueCharacters) {
+                    const std::size_t end = vokra::common::utf8_offset_of_char(value.value, 40);
+                    return std::unexpected(Error(fmt::format(
+                        "Value {}... of entity {} is longer than {} characters",
+                        vokra::common::escape_control(std::string_view(value.value).substr(0, end)),
+                        vokra::common::escape_control(entity.substr(0, vokra::common::utf8_offset_of_char(entity, 40))),
+                        asr_injection::kMaxValueCharacters)));
+                }
+        }
     for (const auto& operation : request.operations)
         for (const auto& [entity, values] : operation.values)
             if (entity.size() > kMaxEntityNameBytes) {

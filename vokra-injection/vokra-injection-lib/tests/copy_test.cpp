@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "injection_support.hpp"
@@ -84,6 +86,27 @@ TEST(CopyFolderTree, NamesTheFolderItCannotReadOrCreate) {
     auto uncreatable = copy_folder_tree(dir / "model", dir / "no" / "parent");
     ASSERT_FALSE(uncreatable);
     EXPECT_EQ(uncreatable.error().message(), "Can't create target directory \"" + (dir / "no" / "parent").string() + "\"");
+}
+
+// A disk that fills up part way: the refusal names the file it stopped at.
+// The file size limit stands in for the full disk, which a test cannot make.
+TEST(CopyFolderTree, NamesTheFileAFullDiskStoppedAt) {
+    vokra::testing::ScratchDir dir;
+    write_file(dir / "model" / "small.txt", "a");
+    write_file(dir / "model" / "graph.bin", std::string(256 * 1024, 'g'));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* const previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto copied = copy_folder_tree(dir / "model", dir / "target");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error().message(), "Can't copy \"" + (dir / "model" / "graph.bin").string() + "\" to \"" +
+                                            (dir / "target" / "graph.bin").string() + "\"");
+    ASSERT_NE(copied.error().cause(), nullptr);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ private:
 };
 
 common::Result<void> inject(WorkerStart& w, const tavrin::InjectionRequestMessage& request) {
-    if (auto checked = vokra::injection::check_request_names(request); !checked) return checked;
+    if (auto checked = vokra::injection::check_request(request); !checked) return checked;
     {
         // From the assistant's date to the cleaning, no other run may change it.
         auto taken = take_assistant(w);

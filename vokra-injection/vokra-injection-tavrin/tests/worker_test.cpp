@@ -324,9 +324,10 @@ TEST_F(WorkerTest, AStartRemovesLeftoversOfAKilledRunAndAnnouncesTheInjectionOnD
     EXPECT_EQ(injections(), std::vector<std::string>{"inj_20190302T080000000000000"});
 }
 
-// An inject command killed midway leaves the assistant dated by its run,
-// and injections would be looked for under that date: the service mends it
-// when it starts, and tells the programs to reload.
+// An inject command killed midway leaves the assistant folder dated by its
+// run; its injections are still looked for under the date it recorded
+// first, and the service mends the folder when it starts and tells the
+// programs to reload.
 TEST_F(WorkerTest, AStartMendsAnInjectCommandKilledMidway) {
     const fs::path assistant = dir / "assistant";
     write_file(dir / "request.json", R"({"operations":[["add",{"room":["hall"]}]]})");
@@ -350,13 +351,18 @@ TEST_F(WorkerTest, AStartMendsAnInjectCommandKilledMidway) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_NE(*cli::current_injections_dir(context), folder);
+    struct stat st {};
+    ASSERT_EQ(::stat(assistant.c_str(), &st), 0);
+    ASSERT_NE(st.st_mtim.tv_nsec, dated.tv_nsec) << "the run changed nothing";
+    EXPECT_EQ(*cli::current_injections_dir(context), folder);
 
     BusView bus(broker);
     Worker worker(broker, context, 3, marking());
     ASSERT_TRUE(bus.seen.wait_for(2));
     EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"asr/reload", "nlu/reload"}));
     EXPECT_EQ(*cli::current_injections_dir(context), folder);
+    ASSERT_EQ(::stat(assistant.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_nsec, dated.tv_nsec);
     for (const auto& e : fs::directory_iterator(assistant))
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 }

@@ -60,6 +60,10 @@ struct AsrRunner {
     // ends the session with a warning and an error, whether nothing came at
     // all or the audio stopped part way: half a command is never decoded.
     std::chrono::milliseconds no_audio_timeout{0};
+    // A live source that ends (or fails) before the endpoint was cut off,
+    // not finished: the session ends with an error, as when its audio stops.
+    // Off for recordings, whose end is the end of the speech.
+    bool live_source = false;
 
     SessionResult run(StopReceiver* stop);
 };

@@ -3,6 +3,7 @@
 // loaded model; each keeps a decoder of it ready and serves the sessions it
 // is handed one after the other.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,6 @@ private:
 
 struct HandlerStartValues {
     std::shared_ptr<tavrin::AsrBackendFacade> asr;
-    std::shared_ptr<tavrin::AudioServerFacade> audio_server;
     std::shared_ptr<SharedModel> model;
     AudioIntakeSettings audio;
     vokra::common::Receiver<AsrEvent> events;
@@ -60,22 +60,31 @@ struct HandlerStartValues {
     FatalHandler on_fatal;
     // Called each time the handler is about to wait for its next event.
     std::function<void()> ready = [] {};
+    // Set when the service stops: sessions still open are answered.
+    std::shared_ptr<const std::atomic<bool>> stopping = std::make_shared<const std::atomic<bool>>(false);
 };
 
 // Runs until the event channel closes ("Handler channel hang up"). No model
 // at all goes to `on_fatal`. A reload event makes this handler load the
 // newest model for every handler; the others take it up before their next
-// session. A session's own failure (its source, a bad frame, a publish)
-// ends that session only, and the requester is told on the error topic
-// when the session ends without text for want of audio.
+// session. Each start it is sent brings its source, started already. A
+// session's own failure (its source, a bad frame, a publish) ends that
+// session only, and the requester is told on the error topic whenever the
+// session ends without text but was not stopped.
 vokra::common::Error run_site_handler(HandlerStartValues values);
 
-// One session over `source` (a live source or a replay wrapper): starts it,
-// runs the decoding loop with partial results when asked, stops it.
+// One session over `source` (a live source or a replay wrapper, started
+// already): runs the decoding loop with partial results when asked, stops
+// the source. A source that ends before the endpoint ends the session with
+// an error.
 vokra::asr::SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokra::audio::Source& source,
-                                                std::optional<std::int64_t> start_ms, const PartialContext& partial,
-                                                bool partial_enabled, std::int64_t partial_period_ms,
-                                                vokra::asr::StopReceiver& stop,
+                                                const PartialContext& partial, bool partial_enabled,
+                                                std::int64_t partial_period_ms, vokra::asr::StopReceiver& stop,
                                                 std::chrono::milliseconds no_audio_timeout = {});
+
+// A session that cannot give text (its source, no audio, its audio cut or
+// already gone) is answered on the error topic, so that the requester does
+// not wait for text that will not come.
+void tell_requester(tavrin::AsrBackendFacade& asr, const StartListening& start, const std::string& reason);
 
 }  // namespace vokra::asr_tavrin

@@ -1,10 +1,12 @@
 #pragma once
 // The recognition service: bus callbacks turn start, stop and reload
-// messages into events; the event receiver routes them to a fixed pool of
-// handler threads, which share one model and each own a decoder and the
-// current session. Reloads merge while one waits, and one handler loads the
-// model for all.
+// messages into events; the event receiver takes each start's audio from
+// the moment it is asked and routes the starts whose audio has come to a
+// fixed pool of handler threads, which share one model and each own a
+// decoder and the current session. Reloads merge while one waits, and one
+// handler loads the model for all.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "vokra/asr/overrides.hpp"
 #include "vokra/asr/runner.hpp"
 #include "vokra/audio/client/tcp_source.hpp"
+#include "vokra/audio/source.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/error.hpp"
@@ -36,6 +39,9 @@ struct StartListening {
     // Given by the event receiver: the stop signals meant for this session
     // carry it.
     std::uint64_t number = 0;
+    // The session's audio, taken from the moment the start was asked
+    // (opened and started by the event receiver).
+    std::shared_ptr<vokra::audio::Source> source;
 };
 struct StopListening {
     std::string site_id;
@@ -45,7 +51,16 @@ struct Reload {};
 struct HandlerReady {
     std::size_t handler = 0;
 };
-using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady>;
+// The audio of the session numbered so has begun to come.
+struct AudioCame {
+    std::uint64_t number = 0;
+};
+// The service is stopping: every start still open is answered.
+struct Shutdown {};
+using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame, Shutdown>;
+
+// What the requester of a session that the service's stop cut short is told.
+inline constexpr const char* kServiceStopping = "the recognition service stopped before the session could end";
 
 // Where a site's audio comes from.
 struct MqttAudio {};
@@ -56,12 +71,11 @@ struct AudioIntakeSettings {
     bool partial = false;
     bool replay = true;
     std::map<std::string, AudioAddress> sites;  // a site not listed listens on the bus
-    // A session whose source sends nothing for this long ends (a mistyped
-    // site, an audio server that is off): live sources send a frame every
-    // few milliseconds, silence included. The audio server keeps one second
-    // for replay, so a session that waits longer could not hear its start
-    // anyway, and holding a handler longer lets starts for silent sites
-    // keep real ones waiting.
+    // A start whose source sends nothing for this long ends, answered with
+    // an error (a mistyped site, an audio server that is off): live sources
+    // send a frame every few milliseconds, silence included. A start waits
+    // for its first audio without a handler, and a session ends when its
+    // audio stops for this long.
     std::chrono::milliseconds no_audio_timeout{1000};
 };
 
@@ -93,6 +107,9 @@ public:
     ~AsrService();  // detaches the threads unless shut down
     // Stops every session, lets every thread end and waits for them.
     void shutdown();
+    // The same, answering every start still open (waiting, or decoding and
+    // stopped) on the error topic: the program's end on SIGTERM or SIGINT.
+    void stop();
     std::size_t handlers() const { return stop_senders_.size(); }
     // A reload, as a reload message asks for one; from any thread. The
     // program asks for one when the bus connection comes back, since a
@@ -108,6 +125,8 @@ private:
     };
     AsrService() = default;
     std::shared_ptr<EventSink> sink_;
+    // Set by stop(): a session that ends without text is then answered.
+    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<vokra::common::Sender<vokra::asr::StopSignal>> stop_senders_;
     std::vector<std::thread> threads_;
 };

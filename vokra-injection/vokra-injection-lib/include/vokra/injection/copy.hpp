@@ -16,7 +16,8 @@ namespace vokra::injection {
 // "Can't create target directory <path>", "File not supported: not a file
 // nor a dict" (devices, sockets, pipes, dangling links), "symbolic link
 // <path> leads outside the copied folder <path>", "symbolic link loop at
-// <path>", or the system's error.
+// <path>", "Can't copy <file> to <file>" (a full disk), "Can't read <path>"
+// or "Can't set the permissions of <path>", caused by the system's error.
 // True when `inner` is `outer` or lies below it, compared by components
 // (both given as real paths).
 bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ inline constexpr std::size_t kLiveFrameCapacity = 1000;
 struct FrameSlot {
     std::mutex mutex;
     std::optional<common::Sender<FrameItem>> sender;
+    // Called once, under the mutex, when the next frame has been queued: the
+    // session's audio flows. It must not block.
+    std::function<void()> on_audio;
     // Frames dropped since the last warning, and when the next may be
     // logged: any peer can publish on the site's topic, so a flood of bad
     // frames gives one warning a second.

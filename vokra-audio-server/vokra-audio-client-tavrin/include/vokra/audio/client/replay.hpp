@@ -19,10 +19,17 @@
 
 namespace vokra::audio::client {
 
+// A request waiting for its frames. Requests of one site and start share
+// an id; the token tells whose request waits.
+struct PendingReplay {
+    std::uint64_t token = 0;
+    common::Sender<SharedFrame> frames;
+};
 // Requests waiting for their frames, by request id.
 struct PendingReplays {
     std::mutex mutex;
-    std::map<std::string, common::Sender<SharedFrame>> requests;
+    std::map<std::string, PendingReplay> requests;
+    std::uint64_t tokens = 0;
 };
 
 // The replay-response callback: routes a frame to the request it answers;
@@ -61,10 +68,20 @@ public:
         : site_id_(std::move(site_id)), audio_server_(std::move(audio_server)), pending_(std::move(pending)),
           frame_wait_(frame_wait) {}
 
-    // Publishes the request "<site>-<start>" and collects the frames of its
-    // response, oldest first. When the response stops short, the frames so
-    // far are returned with a warning.
-    common::Result<std::vector<SharedFrame>> replay(std::int64_t start_ms);
+    // The response to one request, queued until collected.
+    struct Response {
+        std::int64_t start_ms = 0;
+        std::uint64_t token = 0;
+        common::Receiver<SharedFrame> frames;
+    };
+    // Publishes the request "<site>-<start>".
+    common::Result<Response> request(std::int64_t start_ms);
+    // The frames of the response, oldest first. When the response stops
+    // short, the frames so far are returned with a warning.
+    std::vector<SharedFrame> collect(Response& response);
+    // Gives up a request whose response is not wanted (a later request of
+    // the same id stays).
+    void withdraw(const Response& response);
 
     static std::string request_id(const std::string& site_id, std::int64_t start_ms);
 
@@ -76,9 +93,12 @@ private:
 };
 
 // Wraps a session's live source: frames stamped before the session start
-// are dropped; when the first live frame is stamped later, the replay since
-// the start is fetched (on the reading thread, so that starting never
-// blocks and a stop signal still reaches the session) and delivered first.
+// are dropped. The replay since the start is asked for when the source
+// starts, while the audio server still holds it however long the session
+// then waits to be read; when the first live frame is stamped later than
+// the start, the response is collected (on the reading thread, so that
+// starting never blocks and a stop signal still reaches the session) and
+// its frames older than that live frame are delivered first.
 // When the replay begins well after the start, the audio server no longer
 // had the start of the command: the source ends instead of delivering the
 // tail, which would be heard as another command.
@@ -86,6 +106,11 @@ class RemoteReplaySource final : public Source {
 public:
     RemoteReplaySource(std::unique_ptr<Source> inner, RemoteReplayProvider provider)
         : inner_(std::move(inner)), provider_(std::move(provider)) {}
+    RemoteReplaySource(const RemoteReplaySource&) = delete;
+    RemoteReplaySource& operator=(const RemoteReplaySource&) = delete;
+    // A replay still awaited is withdrawn: an audio server that never
+    // answers leaves no request behind.
+    ~RemoteReplaySource() override;
 
     // Starts the inner source for a session that began at `session_start`
     // (milliseconds since the epoch; none: live frames only).
@@ -113,6 +138,9 @@ private:
     RemoteReplayProvider provider_;
     std::deque<SharedFrame> queue_;
     bool replay_due_ = false;
+    // The response to the replay asked for at the start, until collected.
+    std::optional<RemoteReplayProvider::Response> response_;
+    std::optional<common::Error> request_failed_;
     std::optional<std::string> lost_start_;
 };
 

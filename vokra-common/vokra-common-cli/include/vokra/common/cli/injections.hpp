@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/error.hpp"
@@ -56,9 +58,30 @@ InjectionContext new_injection_context(Assistant assistant, std::filesystem::pat
 // component.
 std::optional<std::filesystem::path> injections_reference_folder(const Assistant& assistant);
 
-// The assistant stamp: the reference folder's modification time. Fails with
-// "Can't retrieve any reference folder for injections" or "failed to retrieve
-// last modification of <path>" (caused by the system's error).
+// An inject command changes the assistant folder, and the folders holding
+// its models, while it runs, and restores their times when it ends. Before
+// it changes anything it records their times in this extended attribute of
+// the assistant folder, and removes the record once they are restored: a
+// run killed part way leaves it for the next run to restore them.
+inline constexpr const char* kInjectTimesAttribute = "user.vokra.inject-times";
+
+struct FolderTimes {
+    std::filesystem::path folder;
+    timespec atime{};
+    timespec mtime{};
+};
+
+// The value of an extended attribute of a folder; empty when it has none.
+std::string read_folder_attribute(const std::filesystem::path& folder, const char* name);
+// The times recorded on the assistant folder; none without a record.
+std::vector<FolderTimes> recorded_folder_times(const std::filesystem::path& assistant_dir);
+
+// The assistant stamp: the reference folder's modification time, or the
+// time an inject command recorded for it while it changes it (or was killed
+// doing so), so that the stamp never depends on how far that run has come.
+// Fails with "Can't retrieve any reference folder for injections" or
+// "failed to retrieve last modification of <path>" (caused by the system's
+// error).
 Result<std::string> injections_dirname(const Assistant& assistant);
 
 // The injections root joined with the assistant stamp; not created. Fails
