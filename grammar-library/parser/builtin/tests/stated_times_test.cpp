@@ -95,10 +95,10 @@ TEST(StatedDates, AWeekdayTellsTheMonthOfADayNumber) {
 }
 
 // A weekday of the week after or before this one, the next one and the last
-// one are read whole, never as the bare weekday: said on Wednesday 16
-// December 2026, next week runs from the 21st to the 27th, last week from
-// the 7th to the 13th. "next" before a date that has gone by this year is
-// next year's.
+// one are read whole, never as the bare weekday, and the week after next is
+// not next week: said on Wednesday 16 December 2026, next week runs from the
+// 21st to the 27th, last week from the 7th to the 13th. "next" before a date
+// that has gone by this year is next year's.
 TEST(StatedDates, AWeekdayOfTheNextOrLastWeekIsReadWhole) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "monday of next week", {day("monday of next week", "2026-12-21", "-05:00")}},
@@ -115,6 +115,12 @@ TEST(StatedDates, AWeekdayOfTheNextOrLastWeekIsReadWhole) {
         {Language::IT, "Europe/Rome", "domenica della settimana scorsa",
          {day("domenica della settimana scorsa", "2026-12-13", "+01:00")}},
         {Language::DE, "Europe/Berlin", "Montag nächster Woche", {day("Montag nächster Woche", "2026-12-21", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "übernächste Woche",
+         {"übernächste Woche = Time(2026-12-28 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "la settimana dopo la prossima",
+         {"la settimana dopo la prossima = Time(2026-12-28 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "la settimana prossima",
+         {"la settimana prossima = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
         {Language::PT_PT, "Europe/Lisbon", "domingo da próxima semana",
          {day("domingo da próxima semana", "2026-12-27", "+00:00")}},
         {Language::PT_PT, "Europe/Lisbon", "próximo domingo", {day("próximo domingo", "2026-12-20", "+00:00")}},

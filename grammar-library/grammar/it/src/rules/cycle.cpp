@@ -35,6 +35,12 @@ GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("next <cycle>").text("prossim[oa]").cycle().produce(produce::cycle_from_now(1)));
     VOKRA_TRY(b.rule("<cycle> next").cycle().text(kNextAfter).produce(produce::cycle_from_now(1)));
     VOKRA_TRY(b.rule("the <cycle> next").text("il|l['ao]").cycle().text(kNextAfter).produce(produce::cycle_from_now(1)));
+    // "la settimana dopo la prossima" is the week after next, not next week.
+    VOKRA_TRY(b.rule("the <cycle> after next")
+                  .text("il|l['ao]")
+                  .cycle()
+                  .text("dopo (?:il |la |l')?prossim[oa]")
+                  .produce(produce::cycle_from_now(2)));
     const auto count = pred::integer_between(2, 9999);
     VOKRA_TRY(b.rule("n <cycle> before").integer(count).cycle().text("prima").produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("n <cycle> after").integer(count).cycle().text("dopo").produce(produce::cycle_from_now(1)));
