@@ -218,5 +218,19 @@ TEST(AnchoredTimes, ADayWordBesideAClockTimeNamesItsDay) {
     expect_times(cases);
 }
 
+// A number after "the week" names a week by its number, which the rules do
+// not read: no current week is reported for it; the week said alone stays.
+TEST(AnchoredTimes, AWeekNamedByItsNumberIsNotTheCurrentOne) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "show my sales in the week 31", {}},
+        {Language::EN, "America/New_York", "show my sales in the week",
+         {"in the week = Time(2026-12-14 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "muestra las ventas en la semana 27", {}},
+        {Language::ES, "Europe/Madrid", "muestra las ventas en la semana",
+         {"en la semana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 }  // namespace
 }  // namespace grammar
