@@ -3,7 +3,11 @@
 // after tomorrow", "the month before june"), runs of cycles ("last 3 days"),
 // counted cycles ("the 2nd week of march") and ordinal quarters.
 
+#include <algorithm>
+#include <string_view>
+
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
@@ -33,7 +37,14 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
 
     // --- one cycle around now ---------------------------------------------------------------
     VOKRA_TRY(b.rule("this <cycle>").text("this|current|coming").cycle().produce(produce::cycle_from_now(0)));
-    VOKRA_TRY(b.rule("the <cycle>").text("the").cycle().produce([](const Text&, const Cyc& c) -> GrammarResult<Dimension> {
+    VOKRA_TRY(b.rule("the <cycle>").text("the").cycle().produce([](const Text&, const Cyc& c,
+                                                                   std::string_view sentence) -> GrammarResult<Dimension> {
+        // A number after it says which one ("the week 31"), which no rule
+        // reads: no current week.
+        const std::string_view next = word_after(sentence, c.byte_range().end);
+        if (!next.empty() && std::ranges::all_of(next, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            return std::unexpected(rule_error());
+        }
         // "the week": the current week, but never reported alone.
         VOKRA_TRY_ASSIGN(TimeValue t, cycle_nth(c->grain, 0));
         t.latent = true;

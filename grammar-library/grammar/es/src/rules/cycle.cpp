@@ -1,6 +1,10 @@
 // Spanish cycles: the cycle words, this, the past and the next cycle, counted
 // cycles before or after now, and numbered quarters.
 
+#include <algorithm>
+#include <string_view>
+
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/es/rules.hpp"
@@ -30,8 +34,17 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (cycle)").text("a(?:n|ñ)os?").produce(produce::cycle_of(Grain::Year)));
 
     // --- this, the past and the next cycle ----------------------------------------------
+    // "en la semana 27" names a week by its number, which no rule reads: no
+    // current week.
     VOKRA_TRY(b.rule("this <cycle>").text("(?:est(?:e|a|os)|en (?:el|l[oa]s?) ?)").cycle().produce(
-        produce::cycle_from_now(0)));
+        [](const produce::Text& w, const produce::Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            const std::string_view next = word_after(sentence, c.byte_range().end);
+            if (w.whole().starts_with("en") && !next.empty() &&
+                std::ranges::all_of(next, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                return std::unexpected(rule_error());
+            }
+            return produce::cycle_from_now(0)(w, c);
+        }));
     VOKRA_TRY(b.rule("the <cycle> past").text("(?:el|l[oa]s?) ?").cycle().text(kPast).produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("the past <cycle>")
                     .text("(?:(?:el|l[oa]s?) )?(?:pasad|[uúù]ltim)[oa]s?")
