@@ -256,6 +256,15 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
                         std::uint32_t end) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
+    // Most dates have no digit or dash right beside them: nothing to look at.
+    const auto digit_near = [&] {
+        for (std::uint32_t at = end; at < text.size() && at < end + 16; ++at) {
+            if (text[at] >= '0' && text[at] <= '9') return true;
+        }
+        return end < text.size() && text[end] == '-';
+    };
+    const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue());
+    if (!before && !digit_near()) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
     const Grain grain = t->constraint->grain();
     if (stated.year) return false;
@@ -293,9 +302,9 @@ bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const Ord
                          std::string_view text, std::uint32_t start) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
-    const bool counted = t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
-                         without_weekdays(t->constraint) != t->constraint;
-    return counted && (ordinals.right_before(text, start) || rules.counted_before(text, start));
+    if (!ordinals.right_before(text, start) && !rules.counted_before(text, start)) return false;
+    return t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
+           without_weekdays(t->constraint) != t->constraint;
 }
 
 // A time that states a year outside the years a parse resolves ("1391년

@@ -264,6 +264,7 @@ public:
     // Whether a year of ReadingCues::year_before ends right before
     // text[start, ..).
     bool unread_year_before(std::string_view text, std::uint32_t start) const;
+    bool has_year_before_cue() const noexcept { return reading_cues_ && reading_cues_->year_before.has_value(); }
     // Whether a word of ReadingCues::counts_before ends right before
     // text[start, ..).
     bool counted_before(std::string_view text, std::uint32_t start) const;
