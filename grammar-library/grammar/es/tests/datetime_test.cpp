@@ -37,7 +37,7 @@ TEST(SpanishDateTimeSymbols, TheBuilderRegistersItsRulesInTwoListsInOrder) {
     const RuleSet set = std::move(b).build();
     // The rules of one text pattern each are applied once per sentence; the
     // others in passes.
-    ASSERT_EQ(set.terminal_rules().size(), 66u);
+    ASSERT_EQ(set.terminal_rules().size(), 67u);
     ASSERT_EQ(set.composition_rules().size(), 88u);
     const auto name = [&](const RulePtr& r) { return std::string(set.symbols().text(r->rule_sym())); };
     EXPECT_EQ(set.composition_rules()[0]->rule_sym(), intersect);
@@ -58,8 +58,8 @@ TEST(SpanishDateTimeSymbols, TheBuilderRegistersItsRulesInTwoListsInOrder) {
     const SymbolTable& all = testing::rules_of(Language::ES).symbols();
     EXPECT_EQ(all.text(Sym{57}), "ordinal (digits)");
     EXPECT_EQ(all.text(Sym{58}), "del?");
-    EXPECT_EQ(all.text(Sym{305}), "(from) <datetime> on");
-    EXPECT_EQ(all.text(Sym{306}), "segundos?");
+    EXPECT_EQ(all.text(Sym{307}), "(from) <datetime> on");
+    EXPECT_EQ(all.text(Sym{308}), "segundos?");
 }
 
 // --- values and the marks that resolution does not show ---------------------------------------

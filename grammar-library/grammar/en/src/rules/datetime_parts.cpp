@@ -64,6 +64,12 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
         produce::clock_then_part));
     VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal, not_night).time(not_year_or_month).produce(
         produce::part_then_clock));
+    // A clock time in the night: "8 in the night" is 20:00, "2 at night" 02:00
+    // of the night's next day.
+    VOKRA_TRY(b.rule("<time-of-day> <night>")
+                    .time(pred::form_is(FormKind::TimeOfDay))
+                    .time(pred::is_night, pred::is_not_latent)
+                    .produce(produce::clock_then_part));
     VOKRA_TRY(b.rule("<part-of-day> of <time>")
                     .time(part_or_meal, not_night)
                     .text("of")
