@@ -299,13 +299,17 @@ TEST(EndOfTheDay, IsItsEveningAndUpToItIsUpToMidnight) {
 }
 
 // "ab" opens a time where it is said: a clock time alone is today's, also
-// said at midnight; "seit" is the last one.
+// said at midnight; "seit" is the last one, and so is the time of "between
+// <time> and now".
 TEST(OpenIntervals, StartWhereTheyAreSaid) {
     const LanguageReading cases[] = {
         {Language::DE, "Europe/Berlin", "erinnere mich ab 14 Uhr",
          {"ab 14 Uhr = After(2026-12-16 14:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "ab Montag", {"ab Montag = After(2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "seit 14 Uhr", {"seit 14 Uhr = After(2026-12-15 14:00:00 +01:00, Exact, latent: false)"}},
+        // Up to now, the time is the last one.
+        {Language::EN, "America/New_York", "what happened between eight o'clock and now",
+         {between("between eight o'clock and now", "2026-12-15 20:00:00 -05:00", "2026-12-16 00:00:00 -05:00")}},
     };
     expect_times(cases, "2026-12-16 00:00:00");
 }
