@@ -227,6 +227,10 @@ TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {
         {Language::FR, "Europe/Paris", "mardi nuit", {std::string("mardi nuit = ") + tuesday_night}},
         {Language::FR, "Europe/Paris", "la nuit de mardi", {std::string("la nuit de mardi = ") + tuesday_night}},
         {Language::FR, "Europe/Paris", "mardi dans la nuit", {std::string("mardi dans la nuit = ") + tuesday_night}},
+        {Language::DE, "Europe/Berlin", "Dienstagnacht",
+         {"Dienstagnacht = Between(2026-12-22 23:00:00 +01:00, 2026-12-23 05:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "morgen Nacht um 2",
+         {"morgen Nacht um 2 = Time(2026-12-18 02:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
