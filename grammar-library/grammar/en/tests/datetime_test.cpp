@@ -26,19 +26,19 @@ TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesTheSymbolsAfterTheNumbers) {
     const auto n = static_cast<std::uint32_t>(b.symbols().size());
     ASSERT_TRUE(build_rules_en_datetime(b));
     const SymbolTable& t = b.symbols();
-    EXPECT_EQ(t.size(), n + 303u);
+    EXPECT_EQ(t.size(), n + 313u);
     EXPECT_EQ(t.text(Sym{n}), "intersect <time>");
     EXPECT_EQ(t.text(Sym{n + 19}), R"(monday|mon\.?)");
     EXPECT_EQ(t.text(Sym{n + 20}), "named-day");
     EXPECT_EQ(t.text(Sym{n + 28}), "named-month");
     EXPECT_EQ(t.text(Sym{n + 169}), "hh:mm");
-    EXPECT_EQ(t.text(Sym{n + 302}), "exactly <duration>");
+    EXPECT_EQ(t.text(Sym{n + 312}), "exactly <duration>");
 
     const RuleSet set = std::move(b).build();
     const auto terminal = rule_names(set.terminal_rules(), set.symbols());
     const auto composed = rule_names(set.composition_rules(), set.symbols());
     // The numbers put 17 rules in the terminal list and 22 in the other.
-    ASSERT_EQ(terminal.size(), 17u + 93u);
+    ASSERT_EQ(terminal.size(), 17u + 98u);
     ASSERT_EQ(composed.size(), 22u + 93u);
     EXPECT_EQ(terminal[17], "named-day");
     EXPECT_EQ(terminal.back(), "<hour>ish");
@@ -67,7 +67,7 @@ TEST(EnglishDateTimeSymbols, TheCycleBuilderAndTheWholeSet) {
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[7]->rule_sym());
     EXPECT_EQ(composed[6], "<cycle> before <time>");
 
-    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 545u);
+    EXPECT_EQ(testing::rules_of(Language::EN).symbols().size(), 555u);
 }
 
 // --- holidays -----------------------------------------------------------------

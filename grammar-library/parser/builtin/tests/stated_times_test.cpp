@@ -270,7 +270,12 @@ TEST(PartsOfTheDay, ThisMorningIsTodaysAndABarePartThatHasPassedTheNextOne) {
          {between("mañana por la mañana", "2026-12-17 04:00:00 +01:00", "2026-12-17 12:00:00 +01:00")}},
         {Language::ES, "Europe/Madrid", "nos vemos mañana", {day("mañana", "2026-12-17", "+01:00")}},
         {Language::ES, "Europe/Madrid", "el día después de mañana", {day("el día después de mañana", "2026-12-18", "+01:00")}},
-        // A part of the day after a weekday is that weekday's.
+        // A part of the day after a weekday is that weekday's, early or late
+        // in it too.
+        {Language::EN, "America/New_York", "let's meet on tuesday late-afternoon",
+         {between("on tuesday late-afternoon", "2026-12-22 16:00:00 -05:00", "2026-12-22 19:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "tuesday early afternoon",
+         {between("tuesday early afternoon", "2026-12-22 12:00:00 -05:00", "2026-12-22 15:00:00 -05:00")}},
         {Language::IT, "Europe/Rome", "alle 7:00 di domenica pomeriggio",
          {at("alle 7:00 di domenica pomeriggio", "2026-12-20 19:00:00 +01:00", "Minute")}},
         {Language::IT, "Europe/Rome", "venerdì sera alle 9", {at("venerdì sera alle 9", "2026-12-18 21:00:00 +01:00", "Hour")}},
