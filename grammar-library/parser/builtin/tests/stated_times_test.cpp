@@ -415,6 +415,9 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("for half past eight in the evening", "2026-12-16 20:30:00 -05:00", "Minute")}},
         {Language::EN, "America/New_York", "friday night at 1",
          {at("friday night at 1", "2026-12-19 01:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "the taxi comes at 8 in the night",
+         {at("at 8 in the night", "2026-12-16 20:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "at 2 in the night", {at("at 2 in the night", "2026-12-17 02:00:00 -05:00", "Hour")}},
         {Language::EN, "America/New_York", "wake me tomorrow morning at 6:45",
          {at("tomorrow morning at 6:45", "2026-12-17 06:45:00 -05:00", "Minute")}},
         {Language::FR, "Europe/Paris", "rappelle-moi l'après-midi à 7",
@@ -427,6 +430,9 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("por la tarde a las 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
         {Language::ES, "Europe/Madrid", "a las 9:30 de esta noche",
          {at("a las 9:30 de esta noche", "2026-12-16 21:30:00 +01:00", "Minute")}},
+        // "pasado mediodía" is past noon, not a noon gone by.
+        {Language::ES, "Europe/Madrid", "nos vemos pasado mediodía",
+         {"pasado mediodía = Between(2026-12-16 12:00:00 +01:00, 2026-12-16 19:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "a las 7 de la tarde",
          {at("a las 7 de la tarde", "2026-12-16 19:00:00 +01:00", "Hour")}},
         {Language::IT, "Europe/Rome", "nel pomeriggio alle 7",
@@ -451,6 +457,10 @@ TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {
         {Language::FR, "Europe/Paris", "mardi nuit", {std::string("mardi nuit = ") + tuesday_night}},
         {Language::FR, "Europe/Paris", "la nuit de mardi", {std::string("la nuit de mardi = ") + tuesday_night}},
         {Language::FR, "Europe/Paris", "mardi dans la nuit", {std::string("mardi dans la nuit = ") + tuesday_night}},
+        {Language::DE, "Europe/Berlin", "Dienstagnacht",
+         {"Dienstagnacht = Between(2026-12-22 23:00:00 +01:00, 2026-12-23 05:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "morgen Nacht um 2",
+         {"morgen Nacht um 2 = Time(2026-12-18 02:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -490,7 +500,12 @@ TEST(PartsOfTheDay, ThisMorningIsTodaysAndABarePartThatHasPassedTheNextOne) {
          {between("mañana por la mañana", "2026-12-17 04:00:00 +01:00", "2026-12-17 12:00:00 +01:00")}},
         {Language::ES, "Europe/Madrid", "nos vemos mañana", {day("mañana", "2026-12-17", "+01:00")}},
         {Language::ES, "Europe/Madrid", "el día después de mañana", {day("el día después de mañana", "2026-12-18", "+01:00")}},
-        // A part of the day after a weekday is that weekday's.
+        // A part of the day after a weekday is that weekday's, early or late
+        // in it too.
+        {Language::EN, "America/New_York", "let's meet on tuesday late-afternoon",
+         {between("on tuesday late-afternoon", "2026-12-22 16:00:00 -05:00", "2026-12-22 19:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "tuesday early afternoon",
+         {between("tuesday early afternoon", "2026-12-22 12:00:00 -05:00", "2026-12-22 15:00:00 -05:00")}},
         {Language::IT, "Europe/Rome", "alle 7:00 di domenica pomeriggio",
          {at("alle 7:00 di domenica pomeriggio", "2026-12-20 19:00:00 +01:00", "Minute")}},
         {Language::IT, "Europe/Rome", "venerdì sera alle 9", {at("venerdì sera alle 9", "2026-12-18 21:00:00 +01:00", "Hour")}},
@@ -523,13 +538,17 @@ TEST(EndOfTheDay, IsItsEveningAndUpToItIsUpToMidnight) {
 }
 
 // "ab" opens a time where it is said: a clock time alone is today's, also
-// said at midnight; "seit" is the last one.
+// said at midnight; "seit" is the last one, and so is the time of "between
+// <time> and now".
 TEST(OpenIntervals, StartWhereTheyAreSaid) {
     const LanguageReading cases[] = {
         {Language::DE, "Europe/Berlin", "erinnere mich ab 14 Uhr",
          {"ab 14 Uhr = After(2026-12-16 14:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "ab Montag", {"ab Montag = After(2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "seit 14 Uhr", {"seit 14 Uhr = After(2026-12-15 14:00:00 +01:00, Exact, latent: false)"}},
+        // Up to now, the time is the last one.
+        {Language::EN, "America/New_York", "what happened between eight o'clock and now",
+         {between("between eight o'clock and now", "2026-12-15 20:00:00 -05:00", "2026-12-16 00:00:00 -05:00")}},
     };
     expect_times(cases, "2026-12-16 00:00:00");
 }

@@ -53,6 +53,12 @@ GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& s
 GrammarResult<Dimension> time_part_of_day_clock(const Time& t, const Time& part, const Time& clock) {
     VOKRA_TRY_ASSIGN(const TimeValue hours, clock_hours_of(*part));
     VOKRA_TRY_ASSIGN(const TimeValue at, night_clock(*part, *clock));
+    // The night of a day runs into the next one: "morgen Nacht um 2" is 2:00
+    // after tomorrow evening.
+    if (t->constraint && t->constraint->grain() == Grain::Day && pred::is_night(*part)) {
+        VOKRA_TRY_ASSIGN(const Dimension night, produce::night_of(23, 5).of(*t));
+        return Dimension(time_intersect(*night.get_if<TimeValue>(), at));
+    }
     return Dimension(time_intersect(time_intersect(*t, at), hours));
 }
 
@@ -155,8 +161,14 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("tonight").text("heute? (?:am)? abends?").produce(produce::hours_today(18, 0, PartOfDayForm::Night)));
     VOKRA_TRY(b.rule("after work").text("nach (?:der)? arbeit|(?:am)? feier ?abend").produce(
         produce::hours_today(17, 21, PartOfDayForm::Evening)));
+    // The night of a day begins that evening ("Dienstagnacht", "Freitag
+    // Nacht"), not in the small hours that end the day before.
     VOKRA_TRY(b.rule("<time> <part-of-day/meal>").time(not_year_month_or_clock).time(part_or_meal).produce(
-        produce::intersect));
+        [](const Time& t, const Time& part) -> GrammarResult<Dimension> {
+            const bool one_day = t->constraint && t->constraint->grain() == Grain::Day;
+            if (one_day && pred::is_night(*part)) return produce::night_of(23, 5).of(*t);
+            return produce::intersect(t, part);
+        }));
     VOKRA_TRY(b.rule("<time> <meal> <time>")
                     .time(not_year_or_month)
                     .time(pred::form_is(FormKind::Meal))

@@ -135,6 +135,17 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text("and")
                     .time(time_of_day)
                     .produce(introduced_range_of_times_of_day));
+    // Up to now, the time is the last one: "between eight o'clock and now"
+    // said at 10:20 is from 08:00 to now.
+    VOKRA_TRY(b.rule("between <time> and now (interval)")
+                    .text("between")
+                    .time(pred::is_not_latent)
+                    .text("and (?:right )?now")
+                    .produce([](const Text&, const Time& t, const Text&) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const TimeValue last, time_nth(*t, -1, false));
+                        VOKRA_TRY_ASSIGN(const TimeValue now, cycle_nth(Grain::Second, 0));
+                        return Dimension(time_span(last, now, false));
+                    }));
     VOKRA_TRY(b.rule("<datetime> before <time-of-day> (interval)")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text("until|before|not after")

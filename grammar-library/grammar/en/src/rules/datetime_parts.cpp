@@ -29,12 +29,23 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
     const auto not_year_or_month = pred::form_is_not({FormKind::Year, FormKind::Month});
     VOKRA_TRY(b.rule("morning").text("morning").produce(produce::hours(4, 12, morning, true)));
     VOKRA_TRY(b.rule("breakfast").text("breakfast").produce(produce::hours(5, 10, meal, true)));
-    VOKRA_TRY(b.rule("early morning").text("early (?:(?:in|hours of) the )?morning").produce(
+    VOKRA_TRY(b.rule("early morning").text("early[- ](?:(?:in|hours of) the )?morning").produce(
         produce::hours(4, 9, morning, true)));
+    // Early and late in a part of the day, also written with a hyphen
+    // ("tuesday late-afternoon"): the part's first or last hours.
+    VOKRA_TRY(b.rule("late morning").text("late[- ](?:in the )?morning").produce(produce::hours(9, 12, morning, true)));
     VOKRA_TRY(b.rule("before work").text("before work").produce(produce::hours_today(7, 10, PartOfDayForm::Morning)));
     VOKRA_TRY(b.rule("work").text("during work(?: time)?").produce(produce::hours_today(9, 19, PartOfDayForm::None)));
     VOKRA_TRY(b.rule("afternoon").text("after ?noo?n").produce(
         produce::hours(12, 19, Form::part_of_day(PartOfDayForm::Afternoon), true)));
+    VOKRA_TRY(b.rule("early afternoon").text("early[- ](?:in the )?afternoon").produce(
+        produce::hours(12, 15, Form::part_of_day(PartOfDayForm::Afternoon), true)));
+    VOKRA_TRY(b.rule("late afternoon").text("late[- ](?:in the )?afternoon").produce(
+        produce::hours(16, 19, Form::part_of_day(PartOfDayForm::Afternoon), true)));
+    VOKRA_TRY(b.rule("early evening").text("early[- ](?:in the )?evening").produce(
+        produce::hours(18, 21, Form::part_of_day(PartOfDayForm::Evening), true)));
+    VOKRA_TRY(b.rule("late evening").text("late[- ](?:in the )?evening").produce(
+        produce::hours(21, 0, Form::part_of_day(PartOfDayForm::Evening), true)));
     VOKRA_TRY(b.rule("evening").text("evening").produce(
         produce::hours(18, 0, Form::part_of_day(PartOfDayForm::Evening), true)));
     // The evening running into the next morning; the night of a given day is
@@ -64,6 +75,12 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
         produce::clock_then_part));
     VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal, not_night).time(not_year_or_month).produce(
         produce::part_then_clock));
+    // A clock time in the night: "8 in the night" is 20:00, "2 at night" 02:00
+    // of the night's next day.
+    VOKRA_TRY(b.rule("<time-of-day> <night>")
+                    .time(pred::form_is(FormKind::TimeOfDay))
+                    .time(pred::is_night, pred::is_not_latent)
+                    .produce(produce::clock_then_part));
     VOKRA_TRY(b.rule("<part-of-day> of <time>")
                     .time(part_or_meal, not_night)
                     .text("of")

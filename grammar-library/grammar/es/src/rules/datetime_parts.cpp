@@ -92,6 +92,9 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                         }
                         return produce::hours(12, 19, afternoon, true)(m);
                     }));
+    // "pasado (el) mediodía" is past noon, the afternoon: no noon gone by.
+    VOKRA_TRY(b.rule("past noon").text("pasado (?:el )?(?:mediod[iíì]a|medio d[iíì]a)").produce(
+        produce::hours(12, 19, afternoon, false)));
     VOKRA_TRY(b.rule("middle afternoon").text("(?:media|plena) tarde").produce(produce::hours(15, 17, afternoon, true)));
     VOKRA_TRY(b.rule("middle of day").text("(?:la )?(?:mitad|medio) ?(?:del )?d[iíì]a").produce(middle_of_day));
     VOKRA_TRY(b.rule("evening").text("(?:la )?noche").produce(produce::hours(18, 0, evening, true)));
