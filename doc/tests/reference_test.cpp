@@ -162,13 +162,30 @@ TEST(SettingsPage, TheExampleFileReadsAsWritten) {
 TEST(SettingsPage, TheInstalledExampleReadsAsWritten) {
     std::string text = read_file(kSource / "etc" / "vokra.toml.in");
     ASSERT_FALSE(text.empty());
-    const std::string placeholder = "@VOKRA_INSTALLED_G2P_MODELS@";
-    const auto at = text.find(placeholder);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, placeholder.size(), "/usr/share/vokra/g2p-models/en");
+    for (auto [placeholder, value] : {std::pair{"@VOKRA_INSTALLED_G2P_MODELS@", "/usr/share/vokra/g2p-models"},
+                                      std::pair{"@VOKRA_INSTALLED_USER_DIR@", "/var/lib/vokra/"}}) {
+        const auto at = text.find(placeholder);
+        ASSERT_NE(at, std::string::npos) << placeholder;
+        text.replace(at, std::string_view(placeholder).size(), value);
+    }
     vokra::testing::ScratchDir dir;
     std::ofstream(dir / "vokra.toml") << text;
     expect_settings_file_read(dir / "vokra.toml");
+}
+
+// The settings check warns about a key no program reads: its table of each
+// program's keys is the keys the program's options and settings file give.
+TEST(SettingsPage, TheCheckOfUnknownKeysKnowsEveryProgramsKeys) {
+    const std::vector<std::string> shared = vokra::reference::settings_keys(cli::kCommonSection);
+    for (const cli::ProgramKeys& program : cli::program_setting_keys()) {
+        std::vector<std::string> declared;
+        for (const std::string& key : vokra::reference::settings_keys(program.program))
+            if (std::find(shared.begin(), shared.end(), key) == shared.end()) declared.push_back(key);
+        std::vector<std::string> checked(program.keys.begin(), program.keys.end());
+        std::sort(declared.begin(), declared.end());
+        std::sort(checked.begin(), checked.end());
+        EXPECT_EQ(checked, declared) << program.program;
+    }
 }
 
 // The example requests of the injection page are read and checked as the

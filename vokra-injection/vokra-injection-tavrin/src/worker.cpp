@@ -136,7 +136,8 @@ common::Result<void> inject(WorkerStart& w, const tavrin::InjectionRequestMessag
         const fs::path& root = w.context.injections_root;
         struct stat st {};
         if (::stat(root.c_str(), &st) != 0 && ::mkdir(root.c_str(), 0777) != 0)
-            return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
+            return std::unexpected(Error("can't create the injections folder " + vokra::common::debug_quoted(root.string()),
+                                         Error(std::error_code(errno, std::system_category()).message())));
         auto made =
             vokra::injection::prepare_injection(root, w.context, RequestIntoCopies(*w.step, w.g2p_models_dir, request));
         if (!made) return std::unexpected(made.error());
