@@ -100,7 +100,7 @@ std::vector<Record> records() {
     out.push_back({example_of("Error", kError),
                    {{"sessionId", "the session (or the injection request's id) the error belongs to"},
                     {"error", "what went wrong"},
-                    {"context", "where: the site, for the recogniser"}}});
+                    {"context", "where: the site, for the recogniser; null from the injection service"}}});
     out.push_back({example_of("Version", version()), {{"version", "the program's version"}}});
     out.push_back({example_of("ReplayRequest", kReplayRequest),
                    {{"requestId", "the request's id, carried by the replayed frames"},
