@@ -71,3 +71,13 @@ add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/cmake/install-test.sh ${PROJ
 # The install and the package both write the staged unit and settings of
 # this build tree: never at once.
 set_tests_properties(install PROPERTIES LABELS process RESOURCE_LOCK vokra-installed)
+
+# What the install step needs built, and nothing else (no test, no
+# benchmark): `cmake --build <build> --target programs`.
+add_custom_target(programs)
+foreach(target IN ITEMS vokra-audio-server vokra-asr vokra-injection vokra-kaldi vokra-demo-assets grammar-debug
+                        g2p-model-en)
+  if(TARGET ${target})
+    add_dependencies(programs ${target})
+  endif()
+endforeach()

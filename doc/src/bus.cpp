@@ -53,9 +53,9 @@ tavrin::InjectionStatusMessage injection_status() {
 }
 tavrin::VersionMessage version() {
     tavrin::VersionMessage v;
-    v.version.major = 1;
-    v.version.minor = 2;
-    v.version.patch = 1;
+    v.version.major = 0;
+    v.version.minor = 63;
+    v.version.patch = 2;
     return v;
 }
 
@@ -86,9 +86,9 @@ std::vector<Record> records() {
                    {{"siteId", "the site"}, {"sessionId", "the dialogue session"}}});
     out.push_back({example_of("TextCaptured", text_captured()),
                    {{"text", "the recognised text"},
-                    {"likelihood", "the recogniser's confidence in the whole text, 0 to 1"},
+                    {"likelihood", "the decoding library's score of the whole text, as it gives it (not a 0 to 1 confidence: often negative, higher is likelier)"},
                     {"tokens", "the recognised words (see Token)"},
-                    {"seconds", "the length of the decoded audio in seconds"},
+                    {"seconds", "the whole seconds from the start of the session to the message (fractions dropped: 0.0 in the first second)"},
                     {"siteId", "the site the audio came from"},
                     {"sessionId", "the session of the start-listening request"}}});
     out.push_back({example_of("Token", kToken),
@@ -101,7 +101,7 @@ std::vector<Record> records() {
                    {{"sessionId", "the session (or the injection request's id) the error belongs to"},
                     {"error", "what went wrong"},
                     {"context", "where: the site, for the recogniser; null from the injection service"}}});
-    out.push_back({example_of("Version", version()), {{"version", "the program's version"}}});
+    out.push_back({example_of("Version", version()), {{"version", "the version of the platform protocol the program answers for (0.63.2), not the program's own (`--version`)"}}});
     out.push_back({example_of("ReplayRequest", kReplayRequest),
                    {{"requestId", "the request's id, carried by the replayed frames"},
                     {"startAtMs", "the time (milliseconds since the Unix epoch) from which to replay"},

@@ -55,6 +55,15 @@ if "$debug" --language en --symbols "pay" > /dev/null 2>&1; then
   echo "FAIL: grammar-debug --symbols accepted a sentence" >&2; fail=1
 fi
 
+# Every refused command line ends with the one documented status, 2, whether
+# the parser or the tool refuses it.
+for args in "--bogus" "--extract" "--language xx --extract" "--language en --symbols pay" "--language en"; do
+  # shellcheck disable=SC2086
+  "$debug" $args < /dev/null > /dev/null 2>&1
+  status=$?
+  [ $status -eq 2 ] || { echo "FAIL: grammar-debug $args ended with $status, not 2" >&2; fail=1; }
+done
+
 expect "scripts/run --help" "$run" --help
 grep -q "^Usage: scripts/run" "$work/out" || { echo "FAIL: scripts/run --help printed no usage" >&2; fail=1; }
 exit $fail
