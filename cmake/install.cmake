@@ -28,11 +28,35 @@ if(TARGET vokra-demo-assets)
 endif()
 if(TARGET grammar-debug)
   install(PROGRAMS $<TARGET_FILE:grammar-debug> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vokra-extract-entities)
+  # Installed as a file, not as a target: stripped here when the targets are
+  # (`cmake --install --strip`, the package).
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                  execute_process(COMMAND \"${CMAKE_STRIP}\"
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vokra-extract-entities\")
+                endif()")
 endif()
 
 if(TARGET g2p-model-en)
   install(DIRECTORY ${VOKRA_G2P_MODELS_DIR}/en DESTINATION ${VOKRA_INSTALL_DATADIR}/g2p-models)
 endif()
+
+# What a Debian user looks for in /usr/share/doc/vokra: the copyright, the
+# changelog (compressed, without a time stamp, so that builds are alike) and
+# the README with the install steps.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vokra)
+install(CODE "set(VOKRA_CHANGELOG \"${PROJECT_SOURCE_DIR}/cmake/debian/changelog\")
+              set(VOKRA_STAGED_DIR \"${PROJECT_BINARY_DIR}/vokra-installed\")")
+install(CODE [[
+  set(staged_changelog "${VOKRA_STAGED_DIR}/changelog")
+  file(MAKE_DIRECTORY "${VOKRA_STAGED_DIR}")
+  execute_process(COMMAND gzip -9 -n -c "${VOKRA_CHANGELOG}" OUTPUT_FILE "${staged_changelog}.gz"
+                  RESULT_VARIABLE gzipped)
+  if(NOT gzipped EQUAL 0)
+    message(FATAL_ERROR "cannot compress the changelog")
+  endif()
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/vokra" TYPE FILE FILES "${staged_changelog}.gz")
+]])
 
 # The unit and the example settings name the places they are installed to,
 # known only at install time (`cmake --install --prefix` and the package
