@@ -44,3 +44,11 @@ include(CPack)
 
 add_test(NAME package COMMAND ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(package PROPERTIES LABELS process RESOURCE_LOCK vokra-installed)
+
+# A user's first run from the package alone: extracted into a throwaway
+# root, its units' commands run by hand, a command heard, a word injected.
+if(TARGET g2p-model-en)
+  add_test(NAME first-run COMMAND ${CMAKE_CURRENT_LIST_DIR}/first-run-test.sh ${CMAKE_BINARY_DIR}
+                                  ${PROJECT_SOURCE_DIR}/doc/injection-request.md)
+  set_tests_properties(first-run PROPERTIES LABELS process RESOURCE_LOCK vokra-installed)
+endif()
