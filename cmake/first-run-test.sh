@@ -3,7 +3,8 @@
 # into a throwaway root, the demonstration assistant put in place as the
 # README says, each unit's ExecStart run by hand (paths moved into the root,
 # a private broker), a spoken command heard, then a word injected from the
-# injection page's first example request and heard after the reload.
+# injection page's first example request and heard after the reload; what
+# the programs published is compared with the bus page's examples.
 #   first-run-test.sh <build dir> <doc/injection-request.md>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -138,3 +139,11 @@ heard=$(say injected "$said")
 ls "$root/var/lib/vokra/injections/"*/inj_* >/dev/null 2>&1 ||
   { echo "FAIL: no injection in the package's user directory" >&2; exit 1; }
 step "heard after the injection: $heard"
+
+# What the programs published reads as the bus page shows it: a version
+# answer and a refusal join the texts and the status above.
+mosquitto_pub "${mqtt[@]}" -t tavrin/injection/versionRequest -n
+mosquitto_pub "${mqtt[@]}" -t tavrin/injection/perform -m '{"operations":[["remove",{"room":["x"]}]],"id":"refused"}'
+wait_log "$work/bus.txt" "tavrin/injection/version "
+wait_log "$work/bus.txt" '"sessionId":"refused"'
+python3 "$(dirname "$request_page")/check-bus-examples.py" "$(dirname "$request_page")/bus.md" "$work/bus.txt"

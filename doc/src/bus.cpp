@@ -31,7 +31,7 @@ tavrin::TextCapturedMessage text_captured() {
                                          {"on", 0.9375f, 5, 7, {0.25f, 0.375f}},
                                          {"the", 0.75f, 8, 11, {0.375f, 0.5f}},
                                          kToken};
-    return {"turn on the lights", 0.875f, std::move(tokens), 1.25f, "kitchen", "3f1c0a52-session"};
+    return {"turn on the lights", -0.75f, std::move(tokens), 2.0f, "kitchen", "3f1c0a52-session"};
 }
 const tavrin::ErrorMessage kError{"3f1c0a52-session", "failed to start the session: no speech model", "kitchen"};
 const tavrin::ReplayRequestMessage kReplayRequest{"4c2e-replay", 1766050199500, "kitchen"};
@@ -114,7 +114,7 @@ std::vector<Record> records() {
                     {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
                     {"id", "the request's id, named in an error"}}});
     out.push_back({example_of("InjectionStatus", injection_status()),
-                   {{"lastInjectionDate", "when the newest injection was made (UTC), null before the first"}}});
+                   {{"lastInjectionDate", "when the newest injection was made (UTC; the fraction of the second in 3, 6 or 9 digits, as many as it needs: an injection is dated to the nanosecond), null before the first"}}});
     return out;
 }
 
