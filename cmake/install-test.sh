@@ -64,6 +64,12 @@ for p in "${programs[@]}" vokra-demo-assets vokra-extract-entities; do
   fi
 done
 
+# Each usage line names its program.
+for p in "${programs[@]}" vokra-demo-assets vokra-extract-entities; do
+  usage=$(env -u LD_LIBRARY_PATH "$prefix/bin/$p" --help 2>&1 | grep -m1 '^Usage:' || true)
+  check "[[ '$usage' == 'Usage: $p '* ]]" "$p --help: $usage"
+done
+
 [ $fail -eq 0 ] || exit 1
 
 # The demonstration through the installed programs: a command spoken into the

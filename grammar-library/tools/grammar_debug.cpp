@@ -43,6 +43,15 @@ vokra::common::Result<grammar::Moment> reference_moment(const std::string& refer
     }
     const auto local = grammar::parse_reference(reference);
     if (!local) return std::unexpected(Error("unreadable reference " + reference + " (YYYY-MM-DDTHH:MM:SS)"));
+    // A date no calendar has is no matter of the time zone.
+    const auto day = std::chrono::year_month_day{std::chrono::year{static_cast<int>(local->year)},
+                                                 std::chrono::month{static_cast<unsigned>(local->month)},
+                                                 std::chrono::day{static_cast<unsigned>(local->day)}};
+    if (local->month < 1 || local->month > 12 || local->day < 1 || !day.ok() || local->hour > 23 ||
+        local->minute > 59 || local->second > 59)
+        return std::unexpected(Error("the reference " + reference +
+                                     " is no date and time of the calendar (month 1 to 12, a day of that month, "
+                                     "00:00:00 to 23:59:59)"));
     auto m = grammar::Moment::from_local(*local, *zone);
     if (!m) return std::unexpected(Error("the reference " + reference + " does not exist in " + zone_name));
     return *m;

@@ -201,6 +201,7 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
 
 int audio_server_main(int argc, const char* const* argv) {
     CLI::App app(kProgramName);
+    app.name(std::string(kProgramName));  // the usage line names the program
     cli::CommandLine cl(app);
     declare_options(app, cl);
     if (auto status = cli::parse_or_exit(app, cl, argc, argv)) return *status;
