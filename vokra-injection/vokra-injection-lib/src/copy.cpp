@@ -35,10 +35,10 @@ struct Copier {
             return std::unexpected(Error("Can't create target directory " + quoted(target), Error(ec.message())));
         ancestry.push_back(real);
         for (; it != end; it.increment(ec)) {
-            if (ec) return std::unexpected(Error("Can't read source directory " + quoted(source), Error(ec.message())));
+            if (ec) return std::unexpected(Error(ec.message()));
             if (auto copied = copy_entry(it->path(), target / it->path().filename()); !copied) return copied;
         }
-        if (ec) return std::unexpected(Error("Can't read source directory " + quoted(source), Error(ec.message())));
+        if (ec) return std::unexpected(Error(ec.message()));
         ancestry.pop_back();
         return {};
     }
@@ -57,19 +57,17 @@ struct Copier {
                 return std::unexpected(Error("symbolic link " + quoted(entry) + " leads outside the copied folder " +
                                              quoted(root)));
         } else if (ec) {
-            return std::unexpected(Error("Can't read " + quoted(entry), Error(ec.message())));
+            return std::unexpected(Error(ec.message()));
         } else {
             real = ancestry.back() / entry.filename();
         }
         fs::file_status st = fs::status(entry, ec);
-        if (ec && ec != std::errc::no_such_file_or_directory)
-            return std::unexpected(Error("Can't read " + quoted(entry), Error(ec.message())));
+        if (ec && ec != std::errc::no_such_file_or_directory) return std::unexpected(Error(ec.message()));
         if (fs::is_regular_file(st)) {
             fs::copy_file(entry, target, fs::copy_options::overwrite_existing, ec);
-            if (ec)
-                return std::unexpected(Error("Can't copy " + quoted(entry) + " to " + quoted(target), Error(ec.message())));
+            if (ec) return std::unexpected(Error(ec.message()));
             fs::permissions(target, st.permissions(), ec);
-            if (ec) return std::unexpected(Error("Can't set the permissions of " + quoted(target), Error(ec.message())));
+            if (ec) return std::unexpected(Error(ec.message()));
             return {};
         }
         if (fs::is_directory(st)) return copy_dir(entry, real, target);
