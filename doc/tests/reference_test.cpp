@@ -11,6 +11,7 @@
 #include "vokra/asr/command_line.hpp"
 #include "vokra/audio_server/command_line.hpp"
 #include "vokra/common/cli/config.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/injection/command_line.hpp"
 #include "vokra/injection/request.hpp"
 #include "vokra/reference/reference.hpp"
@@ -123,6 +124,12 @@ void expect_settings_file_read(const fs::path& file) {
         }
         cl.parse({"-c", file.string()});
         const cli::CliContext ctx = cli::load_configuration(cl.matches(), program);
+        {
+            // Every key is one the program reads or leaves to another.
+            vokra::common::log::Capture warnings("warn");
+            ASSERT_TRUE(cli::check_settings(ctx)) << program;
+            for (const std::string& line : warnings.lines()) ADD_FAILURE() << program << ": " << line;
+        }
         for (const std::string& section : {std::string(cli::kCommonSection), program}) {
             const json::Value* keys = read->find(section);
             if (keys == nullptr) continue;
