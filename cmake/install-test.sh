@@ -29,6 +29,11 @@ check "[ -f '$prefix/share/vokra/g2p-models/en/g2p.fst' ]" "the grapheme-to-phon
 check "[ -f '$prefix/lib/systemd/system/vokra@.service' ]" "the systemd unit is not installed"
 check "[ -f '$prefix/etc/mosquitto/conf.d/vokra.conf' ]" "the broker settings are not installed"
 check "[ -f '$prefix/etc/vokra.toml' ]" "the example settings file is not installed"
+check "[ -x '$prefix/bin/vokra-demo-assets' ]" "the demonstration assistant's maker is not installed"
+check "[ -x '$prefix/bin/vokra-extract-entities' ]" "the entity extraction tool is not installed"
+check "[ -d '$prefix/var/lib/vokra' ]" "the user directory is not installed"
+check "grep -qxF 'user_dir = \"$prefix/var/lib/vokra/\"' '$prefix/etc/vokra.toml'" \
+      "the example settings name another user directory: $(grep user_dir "$prefix/etc/vokra.toml" || true)"
 
 # No installed file may name the build tree in its run path.
 while IFS= read -r -d '' f; do
@@ -52,11 +57,17 @@ for p in vokra-asr vokra-injection; do
 done
 
 # Each installed program starts from the prefix.
-for p in "${programs[@]}"; do
+for p in "${programs[@]}" vokra-demo-assets vokra-extract-entities; do
   if ! out=$(env -u LD_LIBRARY_PATH "$prefix/bin/$p" --version 2>&1); then
     echo "FAIL: installed $p --version: $out" >&2
     fail=1
   fi
+done
+
+# Each usage line names its program.
+for p in "${programs[@]}" vokra-demo-assets vokra-extract-entities; do
+  usage=$(env -u LD_LIBRARY_PATH "$prefix/bin/$p" --help 2>&1 | grep -m1 '^Usage:' || true)
+  check "[[ '$usage' == 'Usage: $p '* ]]" "$p --help: $usage"
 done
 
 [ $fail -eq 0 ] || exit 1
@@ -76,7 +87,8 @@ mosquitto -c "$work/mosquitto.conf" > "$work/mosquitto.log" 2>&1 &
 pids+=($!)
 mqtt=(-h 127.0.0.1 -p "$port")
 for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-"$demo_assets" --english "$work/demo" >/dev/null
+# The demonstration assistant, made by the installed maker.
+env -u LD_LIBRARY_PATH "$prefix/bin/vokra-demo-assets" --english "$work/demo" >/dev/null
 hijack=$(free_port)
 env -u LD_LIBRARY_PATH "$prefix/bin/vokra-audio-server" --config "$prefix/etc/vokra.toml" --mqtt "127.0.0.1:$port" \
   --no-mike --hijack "127.0.0.1:$hijack" -b kitchen@mqtt 2> "$work/audio-server.log" &

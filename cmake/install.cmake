@@ -1,6 +1,8 @@
 # What `cmake --install <build> --prefix <dir>` puts on a board: the three
 # programs, the decoding library they load, the English grapheme-to-phoneme
-# models, the systemd unit, the broker settings and an example settings file.
+# models, the systemd unit, the broker settings, an example settings file,
+# the empty user directory, the maker of the demonstration assistant and the
+# entity extraction tool.
 # The programs find the library through a run path relative to themselves, so
 # an installed tree works from any prefix once the build tree is gone.
 include(GNUInstallDirs)
@@ -17,10 +19,44 @@ foreach(program IN ITEMS vokra-audio-server vokra-asr vokra-injection)
   endif()
 endforeach()
 install(TARGETS vokra-kaldi LIBRARY DESTINATION ${VOKRA_INSTALL_LIBDIR})
+# A board set up from the install has no assistant until one is put in
+# place: the maker of the demonstration assistant is installed with the
+# programs, and the grammar library's debugging tool under the name of what
+# a user runs it for (entities found in a sentence).
+if(TARGET vokra-demo-assets)
+  install(TARGETS vokra-demo-assets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET grammar-debug)
+  install(PROGRAMS $<TARGET_FILE:grammar-debug> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vokra-extract-entities)
+  # Installed as a file, not as a target: stripped here when the targets are
+  # (`cmake --install --strip`, the package).
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                  execute_process(COMMAND \"${CMAKE_STRIP}\"
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vokra-extract-entities\")
+                endif()")
+endif()
 
 if(TARGET g2p-model-en)
   install(DIRECTORY ${VOKRA_G2P_MODELS_DIR}/en DESTINATION ${VOKRA_INSTALL_DATADIR}/g2p-models)
 endif()
+
+# What a Debian user looks for in /usr/share/doc/vokra: the copyright, the
+# changelog (compressed, without a time stamp, so that builds are alike) and
+# the README with the install steps.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vokra)
+install(CODE "set(VOKRA_CHANGELOG \"${PROJECT_SOURCE_DIR}/cmake/debian/changelog\")
+              set(VOKRA_STAGED_DIR \"${PROJECT_BINARY_DIR}/vokra-installed\")")
+install(CODE [[
+  set(staged_changelog "${VOKRA_STAGED_DIR}/changelog")
+  file(MAKE_DIRECTORY "${VOKRA_STAGED_DIR}")
+  execute_process(COMMAND gzip -9 -n -c "${VOKRA_CHANGELOG}" OUTPUT_FILE "${staged_changelog}.gz"
+                  RESULT_VARIABLE gzipped)
+  if(NOT gzipped EQUAL 0)
+    message(FATAL_ERROR "cannot compress the changelog")
+  endif()
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/vokra" TYPE FILE FILES "${staged_changelog}.gz")
+]])
 
 # The unit and the example settings name the places they are installed to,
 # known only at install time (`cmake --install --prefix` and the package
@@ -31,13 +67,20 @@ install(CODE "set(VOKRA_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
               set(VOKRA_INSTALL_DATADIR \"${VOKRA_INSTALL_DATADIR}\")")
 install(CODE [[
   set(etc "${CMAKE_INSTALL_PREFIX}/etc")
+  set(var "${CMAKE_INSTALL_PREFIX}/var")
   if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$")
     set(etc "/etc")
+    set(var "/var")
   endif()
   set(VOKRA_INSTALLED_BINDIR "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_BINDIR}")
   set(VOKRA_INSTALLED_SETTINGS "${etc}/vokra.toml")
   set(VOKRA_INSTALLED_G2P_MODELS "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_DATADIR}/g2p-models")
+  # The user directory: the programs write injected models there.
+  set(VOKRA_INSTALLED_USER_DIR "${var}/lib/vokra/")
   set(staged "${VOKRA_STAGED_DIR}")
+  file(MAKE_DIRECTORY "${staged}/user/vokra")
+  file(INSTALL DESTINATION "${var}/lib" TYPE DIRECTORY FILES "${staged}/user/vokra"
+       DIR_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   configure_file("${VOKRA_SOURCE_DIR}/etc/systemd/vokra@.service.in" "${staged}/vokra@.service" @ONLY)
   configure_file("${VOKRA_SOURCE_DIR}/etc/vokra.toml.in" "${staged}/vokra.toml" @ONLY)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/systemd/system" TYPE FILE FILES "${staged}/vokra@.service")
@@ -52,3 +95,13 @@ add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/cmake/install-test.sh ${PROJ
 # The install and the package both write the staged unit and settings of
 # this build tree: never at once.
 set_tests_properties(install PROPERTIES LABELS process RESOURCE_LOCK vokra-installed)
+
+# What the install step needs built, and nothing else (no test, no
+# benchmark): `cmake --build <build> --target programs`.
+add_custom_target(programs)
+foreach(target IN ITEMS vokra-audio-server vokra-asr vokra-injection vokra-kaldi vokra-demo-assets grammar-debug
+                        g2p-model-en)
+  if(TARGET ${target})
+    add_dependencies(programs ${target})
+  endif()
+endforeach()

@@ -31,7 +31,7 @@ tavrin::TextCapturedMessage text_captured() {
                                          {"on", 0.9375f, 5, 7, {0.25f, 0.375f}},
                                          {"the", 0.75f, 8, 11, {0.375f, 0.5f}},
                                          kToken};
-    return {"turn on the lights", 0.875f, std::move(tokens), 1.25f, "kitchen", "3f1c0a52-session"};
+    return {"turn on the lights", -0.75f, std::move(tokens), 2.0f, "kitchen", "3f1c0a52-session"};
 }
 const tavrin::ErrorMessage kError{"3f1c0a52-session", "failed to start the session: no speech model", "kitchen"};
 const tavrin::ReplayRequestMessage kReplayRequest{"4c2e-replay", 1766050199500, "kitchen"};
@@ -53,9 +53,9 @@ tavrin::InjectionStatusMessage injection_status() {
 }
 tavrin::VersionMessage version() {
     tavrin::VersionMessage v;
-    v.version.major = 1;
-    v.version.minor = 2;
-    v.version.patch = 1;
+    v.version.major = 0;
+    v.version.minor = 63;
+    v.version.patch = 2;
     return v;
 }
 
@@ -86,9 +86,9 @@ std::vector<Record> records() {
                    {{"siteId", "the site"}, {"sessionId", "the dialogue session"}}});
     out.push_back({example_of("TextCaptured", text_captured()),
                    {{"text", "the recognised text"},
-                    {"likelihood", "the recogniser's confidence in the whole text, 0 to 1"},
+                    {"likelihood", "the decoding library's score of the whole text, as it gives it (not a 0 to 1 confidence: often negative, higher is likelier)"},
                     {"tokens", "the recognised words (see Token)"},
-                    {"seconds", "the length of the decoded audio in seconds"},
+                    {"seconds", "the whole seconds from the start of the session to the message (fractions dropped: 0.0 in the first second)"},
                     {"siteId", "the site the audio came from"},
                     {"sessionId", "the session of the start-listening request"}}});
     out.push_back({example_of("Token", kToken),
@@ -100,8 +100,8 @@ std::vector<Record> records() {
     out.push_back({example_of("Error", kError),
                    {{"sessionId", "the session (or the injection request's id) the error belongs to"},
                     {"error", "what went wrong"},
-                    {"context", "where: the site, for the recogniser"}}});
-    out.push_back({example_of("Version", version()), {{"version", "the program's version"}}});
+                    {"context", "where: the site, for the recogniser; null from the injection service"}}});
+    out.push_back({example_of("Version", version()), {{"version", "the version of the platform protocol the program answers for (0.63.2), not the program's own (`--version`)"}}});
     out.push_back({example_of("ReplayRequest", kReplayRequest),
                    {{"requestId", "the request's id, carried by the replayed frames"},
                     {"startAtMs", "the time (milliseconds since the Unix epoch) from which to replay"},
@@ -114,7 +114,7 @@ std::vector<Record> records() {
                     {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
                     {"id", "the request's id, named in an error"}}});
     out.push_back({example_of("InjectionStatus", injection_status()),
-                   {{"lastInjectionDate", "when the newest injection was made (UTC), null before the first"}}});
+                   {{"lastInjectionDate", "when the newest injection was made (UTC; the fraction of the second in 3, 6 or 9 digits, as many as it needs: an injection is dated to the nanosecond), null before the first"}}});
     return out;
 }
 
@@ -172,9 +172,9 @@ std::vector<TopicUse> topic_uses() {
         {"vokra-audio-server", true, audio(AudioServerCommand::audio_frame()), "WAV",
          "every captured frame, unless capture is off (`disable_capture`, toggled off)"},
         {"vokra-audio-server", false, audio(AudioServerCommand::play_bytes("{request id}")), "WAV",
-         "plays the sound, unless playback is off (`disable_playback`)"},
+         "plays the sound, unless playback is off (`disable_playback`); answered with playFinished in every case"},
         {"vokra-audio-server", true, audio(AudioServerCommand::play_finished()), "PlayFinished",
-         "once a sound has been played"},
+         "once a sound has been played, or could not be (the failure logged), or was not because playback is off"},
         {"vokra-audio-server", false, AudioServerTopic{std::nullopt, AudioServerCommand::toggle_on()}, "Site",
          "starts capture on the site named in the payload"},
         {"vokra-audio-server", false, AudioServerTopic{std::nullopt, AudioServerCommand::toggle_off()}, "Site",

@@ -11,6 +11,7 @@
 #include "vokra/asr/command_line.hpp"
 #include "vokra/audio_server/command_line.hpp"
 #include "vokra/common/cli/config.hpp"
+#include "vokra/common/log.hpp"
 #include "vokra/injection/command_line.hpp"
 #include "vokra/injection/request.hpp"
 #include "vokra/reference/reference.hpp"
@@ -123,6 +124,12 @@ void expect_settings_file_read(const fs::path& file) {
         }
         cl.parse({"-c", file.string()});
         const cli::CliContext ctx = cli::load_configuration(cl.matches(), program);
+        {
+            // Every key is one the program reads or leaves to another.
+            vokra::common::log::Capture warnings("warn");
+            ASSERT_TRUE(cli::check_settings(ctx)) << program;
+            for (const std::string& line : warnings.lines()) ADD_FAILURE() << program << ": " << line;
+        }
         for (const std::string& section : {std::string(cli::kCommonSection), program}) {
             const json::Value* keys = read->find(section);
             if (keys == nullptr) continue;
@@ -162,13 +169,30 @@ TEST(SettingsPage, TheExampleFileReadsAsWritten) {
 TEST(SettingsPage, TheInstalledExampleReadsAsWritten) {
     std::string text = read_file(kSource / "etc" / "vokra.toml.in");
     ASSERT_FALSE(text.empty());
-    const std::string placeholder = "@VOKRA_INSTALLED_G2P_MODELS@";
-    const auto at = text.find(placeholder);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, placeholder.size(), "/usr/share/vokra/g2p-models/en");
+    for (auto [placeholder, value] : {std::pair{"@VOKRA_INSTALLED_G2P_MODELS@", "/usr/share/vokra/g2p-models"},
+                                      std::pair{"@VOKRA_INSTALLED_USER_DIR@", "/var/lib/vokra/"}}) {
+        const auto at = text.find(placeholder);
+        ASSERT_NE(at, std::string::npos) << placeholder;
+        text.replace(at, std::string_view(placeholder).size(), value);
+    }
     vokra::testing::ScratchDir dir;
     std::ofstream(dir / "vokra.toml") << text;
     expect_settings_file_read(dir / "vokra.toml");
+}
+
+// The settings check warns about a key no program reads: its table of each
+// program's keys is the keys the program's options and settings file give.
+TEST(SettingsPage, TheCheckOfUnknownKeysKnowsEveryProgramsKeys) {
+    const std::vector<std::string> shared = vokra::reference::settings_keys(cli::kCommonSection);
+    for (const cli::ProgramKeys& program : cli::program_setting_keys()) {
+        std::vector<std::string> declared;
+        for (const std::string& key : vokra::reference::settings_keys(program.program))
+            if (std::find(shared.begin(), shared.end(), key) == shared.end()) declared.push_back(key);
+        std::vector<std::string> checked(program.keys.begin(), program.keys.end());
+        std::sort(declared.begin(), declared.end());
+        std::sort(checked.begin(), checked.end());
+        EXPECT_EQ(checked, declared) << program.program;
+    }
 }
 
 // The example requests of the injection page are read and checked as the

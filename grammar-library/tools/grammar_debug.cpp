@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -42,6 +43,15 @@ vokra::common::Result<grammar::Moment> reference_moment(const std::string& refer
     }
     const auto local = grammar::parse_reference(reference);
     if (!local) return std::unexpected(Error("unreadable reference " + reference + " (YYYY-MM-DDTHH:MM:SS)"));
+    // A date no calendar has is no matter of the time zone.
+    const auto day = std::chrono::year_month_day{std::chrono::year{static_cast<int>(local->year)},
+                                                 std::chrono::month{static_cast<unsigned>(local->month)},
+                                                 std::chrono::day{static_cast<unsigned>(local->day)}};
+    if (local->month < 1 || local->month > 12 || local->day < 1 || !day.ok() || local->hour > 23 ||
+        local->minute > 59 || local->second > 59)
+        return std::unexpected(Error("the reference " + reference +
+                                     " is no date and time of the calendar (month 1 to 12, a day of that month, "
+                                     "00:00:00 to 23:59:59)"));
     auto m = grammar::Moment::from_local(*local, *zone);
     if (!m) return std::unexpected(Error("the reference " + reference + " does not exist in " + zone_name));
     return *m;
@@ -49,9 +59,16 @@ vokra::common::Result<grammar::Moment> reference_moment(const std::string& refer
 
 }  // namespace
 
+// Every refused command line ends with this status, whatever the parser's
+// own number for the refusal.
+constexpr int kUsageStatus = 2;
+
 int main(int argc, char** argv) {
     CLI::App app{"Prints the stash and parse trees of a sentence"};
-    app.set_version_flag("-V,--version", std::string("grammar-debug ") + VOKRA_VERSION);
+    // Installed under another name, the tool answers by the name it was run as.
+    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "grammar-debug";
+    app.name(name);
+    app.set_version_flag("-V,--version", name + " " + VOKRA_VERSION);
     app.footer(
         "Modes:\n"
         "  --language L --reference T [--zone Z] SENTENCE   stash and parse trees of the sentence\n"
@@ -73,20 +90,24 @@ int main(int argc, char** argv) {
     app.add_option("--reference", reference_text, "reference moment, local time YYYY-MM-DDTHH:MM:SS");
     app.add_option("--zone", zone_text, "time zone name (default UTC)");
     const CLI::Option* sentence_option = app.add_option("sentence", sentence, "the sentence");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : kUsageStatus;
+    }
     if (symbols && (extract || sentence_option->count() > 0)) {
         fmt::print(stderr, "--symbols takes no sentence and no --extract\n");
-        return 2;
+        return kUsageStatus;
     }
     if (!symbols && !extract && (reference_text.empty() || sentence.empty())) {
         fmt::print(stderr, "a sentence and --reference are required (or --symbols, or --extract)\n");
-        return 2;
+        return kUsageStatus;
     }
 
     const auto language = grammar::language_from_code(language_text);
     if (!language) {
         fmt::print(stderr, "unknown language: {}\n", language_text);
-        return 2;
+        return kUsageStatus;
     }
 
     // Every language with its rules and its embedded ranking model.
@@ -100,7 +121,7 @@ int main(int argc, char** argv) {
         const auto reference = reference_moment(reference_text, zone_text);
         if (!reference) {
             fmt::print(stderr, "{}\n", reference.error().display());
-            return 2;
+            return kUsageStatus;
         }
         const grammar::LanguageEntry* entry = registry.find(*language);
         if (entry == nullptr || !entry->build_rules) {

@@ -369,9 +369,52 @@ MqttResult InjectionClientOps::subscribe_injection_status(MessageHandler<Injecti
                                                   std::move(handler));
 }
 
-MqttResult InjectionBackendOps::subscribe_injection_request(MessageHandler<InjectionRequestMessage> handler) {
+namespace {
+namespace json = vokra::common::json;
+
+// The path from `v` to the innermost value that ends at the position, in
+// `path`; false when none does.
+bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std::string& path) {
+    const std::size_t kept = path.size();
+    if (v.is_object()) {
+        for (const auto& [key, member] : v.as_object()) {
+            path += (kept == 0 ? "" : ".") + key;
+            if (path_to(member, line, column, path)) return true;
+            path.resize(kept);
+        }
+    } else if (v.is_array()) {
+        std::size_t i = 0;
+        for (const json::Value& element : v.as_array()) {
+            path += "[" + std::to_string(i++) + "]";
+            if (path_to(element, line, column, path)) return true;
+            path.resize(kept);
+        }
+    }
+    return v.line() == line && v.column() == column;
+}
+
+std::string refusal_of(const json::Value& request, const json::Error& error) {
+    std::string path;
+    if (path_to(request, error.line(), error.column(), path) && !path.empty())
+        return "the injection request was refused: the field `" + vokra::common::escape_control(path) +
+               "` cannot be read: " + error.message();
+    return "the injection request was refused: " + error.message();
+}
+}  // namespace
+
+MqttResult InjectionBackendOps::subscribe_injection_request(MessageHandler<InjectionRequestMessage> handler,
+                                                            RefusedRequestHandler refused) {
+    UndecodedHandler undecoded;
+    if (refused)
+        undecoded = [refused = std::move(refused)](std::string_view text, const json::Error& error) {
+            auto request = json::parse(text);
+            if (!request || !request->is_object()) return;
+            const json::Value* id = request->find("id");
+            if (id == nullptr || !id->is_string()) return;
+            refused(id->as_string(), refusal_of(*request, error));
+        };
     return subscribe_json<InjectionRequestMessage>(record().client, InjectionTopic{InjectionCommand::Perform},
-                                                   std::move(handler));
+                                                   std::move(handler), std::move(undecoded));
 }
 MqttResult InjectionBackendOps::subscribe_injection_status_request(EmptyHandler handler) {
     return subscribe_empty(record().client, InjectionTopic{InjectionCommand::StatusRequest}, std::move(handler));

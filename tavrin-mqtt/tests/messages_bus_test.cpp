@@ -331,5 +331,54 @@ TEST_F(MessagesBus, InjectionFacadesCarryRequestsAndStatus) {
     EXPECT_EQ(statuses.values(), (std::vector<InjectionStatusMessage>{{date}}));
 }
 
+// A request whose fields do not read never reaches the handler; when it
+// carries an id, the refusal handler gets it with the path of the field.
+TEST_F(MessagesBus, InjectionRequestsThatDoNotReadAreRefusedNamingTheirField) {
+    vokra::common::log::Capture capture("warn");
+    auto injection = handler->injection();
+    auto service = handler->injection_backend();
+    Collector<InjectionRequestMessage> requests;
+    Collector<std::pair<std::string, std::string>> refused;
+    ASSERT_TRUE(service->subscribe_injection_request(
+        requests.handler(), [&](const std::string& id, const std::string& why) { refused.add({id, why}); }));
+    settle();
+
+    const struct {
+        std::string payload;
+        std::string why;  // a text of the refusal
+    } cases[] = {
+        {R"({"operations":[["remove",{"room":["x"]}]],"id":"unknown operation"})",
+         "the field `operations[0][0]` cannot be read: unknown variant `remove`"},
+        {"{\"operations\":[[\"add\",{\"room\":[\"a\\tb\"]}]],\"id\":\"tab in a value\"}",
+         "the field `operations[0][1].room[0]` cannot be read: "},
+        {R"({"id":"no operations"})", "the injection request was refused: missing field `operations`"},
+        {R"({"operations":[["add",{"room":[["wine cellar","2"]]}]],"id":"count as a string"})",
+         "the field `operations[0][1].room[0]` cannot be read: "},
+        {R"({"operations":[["add",{"room":"cellar"}]],"id":"values not a list"})",
+         "the field `operations[0][1].room` cannot be read: invalid type: string \"cellar\""},
+        {R"({"operations":{},"id":"operations not a list"})", "the field `operations` cannot be read: invalid type: map"},
+    };
+    for (const auto& c : cases) ASSERT_EQ(broker.publish("tavrin/injection/perform", c.payload), 0);
+    // Without an id there is nobody to answer; a request that reads still
+    // reaches the handler.
+    ASSERT_EQ(broker.publish("tavrin/injection/perform", R"({"operations":5})"), 0);
+    ASSERT_EQ(broker.publish("tavrin/injection/perform", R"({"operations":"x","id":5})"), 0);
+    InjectionRequestMessage fine;
+    fine.id = "fine";
+    ASSERT_TRUE(injection->publish_injection_request(fine));
+    ASSERT_TRUE(requests.wait_for(1));
+    ASSERT_TRUE(refused.wait_for(std::size(cases)));
+    settle();
+
+    const auto got = refused.values();
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const std::string id = got[i].first;
+        EXPECT_NE(cases[i].payload.find("\"id\":\"" + id + "\""), std::string::npos) << id;
+        EXPECT_NE(got[i].second.find(cases[i].why), std::string::npos) << id << ": " << got[i].second;
+    }
+    EXPECT_EQ(requests.values().at(0).id, "fine");
+}
+
 }  // namespace
 }  // namespace tavrin

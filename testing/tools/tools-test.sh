@@ -55,6 +55,34 @@ if "$debug" --language en --symbols "pay" > /dev/null 2>&1; then
   echo "FAIL: grammar-debug --symbols accepted a sentence" >&2; fail=1
 fi
 
+# Every refused command line ends with the one documented status, 2, whether
+# the parser or the tool refuses it.
+for args in "--bogus" "--extract" "--language xx --extract" "--language en --symbols pay" "--language en" \
+            "--language en --extract --reference 2026-13-01T00:00:00 pay"; do
+  # shellcheck disable=SC2086
+  "$debug" $args < /dev/null > /dev/null 2>&1
+  status=$?
+  [ $status -eq 2 ] || { echo "FAIL: grammar-debug $args ended with $status, not 2" >&2; fail=1; }
+done
+
+# A date no calendar has is said to be one, whatever the zone.
+"$debug" --language en --extract --reference 2026-13-01T00:00:00 pay > /dev/null 2> "$work/err"
+grep -q "is no date and time of the calendar" "$work/err" ||
+  { echo "FAIL: a 13th month is refused with: $(cat "$work/err")" >&2; fail=1; }
+
+# The demonstration maker refuses a phrase it cannot say and a folder it
+# cannot make with a message and status 1, and leaves nothing behind.
+for args in "$work/maker/out nosuchword" "$work/maker/file/sub"; do
+  mkdir -p "$work/maker" && touch "$work/maker/file"
+  # shellcheck disable=SC2086
+  "$demo" $args > /dev/null 2> "$work/err"
+  status=$?
+  [ $status -eq 1 ] || { echo "FAIL: vokra-demo-assets $args ended with $status, not 1" >&2; fail=1; }
+  grep -q '^vokra-demo-assets: ' "$work/err" || { echo "FAIL: vokra-demo-assets $args said: $(cat "$work/err")" >&2; fail=1; }
+  [ "$(ls -A "$work/maker")" = "file" ] || { echo "FAIL: vokra-demo-assets $args left: $(ls -A "$work/maker")" >&2; fail=1; }
+  rm -rf "$work/maker"
+done
+
 expect "scripts/run --help" "$run" --help
 grep -q "^Usage: scripts/run" "$work/out" || { echo "FAIL: scripts/run --help printed no usage" >&2; fail=1; }
 exit $fail

@@ -58,11 +58,17 @@ std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload);
 vokra::common::Result<SubscriptionRequest, MqttError> subscribe_topic(const MqttClientHandle& client, std::string filter,
                                                               MessageCallback callback);
 
+// What a subscriber may do with a payload that is JSON but not its record:
+// the payload's text and the reading error.
+using UndecodedHandler =
+    std::function<void(std::string_view text, const vokra::common::json::Error& error)>;
+
 // Reads the payload as one `Record` and hands it to the handler; a payload
-// that does not decode is logged at warn and dropped.
+// that does not decode is logged at warn and dropped (after `undecoded`, when
+// given, has seen it).
 template <class Record>
 void dispatch_json_message(const SubscriptionCallback<MessageHandler<Record>>& callback,
-                           const ReceivedMessage& message) {
+                           const ReceivedMessage& message, const UndecodedHandler& undecoded = {}) {
     log_received_message(callback.level, message);
     if (auto bad = utf8_error(message.payload)) {
         vokra::common::log::warn("tavrin_mqtt", "Error while decoding object on topic {}: {}",
@@ -75,6 +81,7 @@ void dispatch_json_message(const SubscriptionCallback<MessageHandler<Record>>& c
         vokra::common::log::warn("tavrin_mqtt", "Error while decoding object on topic {}: {}",
                                  vokra::common::escape_control(message.topic),
                                  vokra::common::escape_control(record.error().message()));
+        if (undecoded) undecoded(text, record.error());
         return;
     }
     callback.handler(*record);
@@ -111,10 +118,12 @@ MqttResult subscribe_callback(const MqttClientHandle& client, const ProtocolTopi
 
 template <class Record>
 MqttResult subscribe_json(const MqttClientHandle& client, const ProtocolTopic& topic,
-                          MessageHandler<Record> handler) {
+                          MessageHandler<Record> handler, UndecodedHandler undecoded = {}) {
     return subscribe_callback(client, topic, [&](vokra::common::log::Level level) -> MessageCallback {
-        return [callback = SubscriptionCallback<MessageHandler<Record>>{level, std::move(handler)}](
-                   const ReceivedMessage& message) { dispatch_json_message<Record>(callback, message); };
+        return [callback = SubscriptionCallback<MessageHandler<Record>>{level, std::move(handler)},
+                undecoded = std::move(undecoded)](const ReceivedMessage& message) {
+            dispatch_json_message<Record>(callback, message, undecoded);
+        };
     });
 }
 

@@ -234,9 +234,15 @@ protected:
     virtual const MqttComponentFacade& record() const = 0;
 };
 
+// A request that is refused before it reaches the handler (a field that does
+// not read), when it carries an id to answer: the id, and why it was refused
+// with the path of the field in the request (`operations[0][1].room[1]`).
+using RefusedRequestHandler = std::function<void(const std::string& id, const std::string& why)>;
+
 class InjectionBackendOps {
 public:
-    MqttResult subscribe_injection_request(MessageHandler<InjectionRequestMessage> handler);
+    MqttResult subscribe_injection_request(MessageHandler<InjectionRequestMessage> handler,
+                                           RefusedRequestHandler refused = {});
     MqttResult subscribe_injection_status_request(EmptyHandler handler);
     MqttResult publish_injection_status(InjectionStatusMessage message);
 

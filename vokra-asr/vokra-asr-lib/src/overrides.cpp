@@ -15,7 +15,16 @@ using vokra::common::Error;
 namespace {
 constexpr const char* kModule = "vokra_asr_lib::parameters_overriding";
 
-Error failed_to_parse(std::string_view text) { return Error(fmt::format("Failed to parse {}", text)); }
+// The parser's message, and what the option takes.
+Error failed_to_parse(std::string_view text, std::string_view accepted) {
+    return Error(fmt::format("Failed to parse {}: {} is expected", text, accepted));
+}
+constexpr std::string_view kDecimal = "a decimal number (13.0)";
+constexpr std::string_view kWholeNumber = "a whole number from 0 to 4294967295";
+constexpr std::string_view kTrueOrFalse = "true or false";
+constexpr std::string_view kRules =
+    "five rules separated by \":\", each of four values separated by \",\" "
+    "(false,4.0,inf,0.0:true,0.5,2.0,0.0:true,1.0,8.0,0.0:true,2.0,inf,0.0:false,0.0,inf,10.0)";
 }  // namespace
 
 bool DecoderOverrides::empty() const {
@@ -77,7 +86,7 @@ common::Result<std::optional<float>> resolve_f32_option(const cli::CliContext& c
     if (!text) return std::unexpected(Error(text.error()));
     if (!*text) return std::nullopt;
     auto value = vokra::decoder_bridge::parse_f32(**text);
-    if (!value) return std::unexpected(cli::invalid_option_value(key, failed_to_parse(**text)));
+    if (!value) return std::unexpected(cli::invalid_option_value(key, failed_to_parse(**text, kDecimal)));
     return *value;
 }
 
@@ -87,7 +96,7 @@ common::Result<std::optional<std::uint32_t>> resolve_u32_option(const cli::CliCo
     if (!text) return std::unexpected(Error(text.error()));
     if (!*text) return std::nullopt;
     auto value = cli::parse_u32_setting(**text);
-    if (!value) return std::unexpected(cli::invalid_option_value(key, failed_to_parse(**text)));
+    if (!value) return std::unexpected(cli::invalid_option_value(key, failed_to_parse(**text, kWholeNumber)));
     return *value;
 }
 
@@ -122,14 +131,15 @@ common::Result<std::optional<DecoderOverrides>> read_decoder_overrides(const cli
         else if (**final_probs == "false")
             o.use_final_probs = false;
         else
-            return std::unexpected(cli::invalid_option_value("use_final_probs", failed_to_parse(**final_probs)));
+            return std::unexpected(
+                cli::invalid_option_value("use_final_probs", failed_to_parse(**final_probs, kTrueOrFalse)));
     }
 
     auto rules = cli::resolve_option(ctx, "endpointing");
     if (!rules) return std::unexpected(Error(rules.error()));
     if (*rules) {
         auto parsed = vokra::decoder_bridge::parse_endpointing_rules(**rules);
-        if (!parsed) return std::unexpected(cli::invalid_option_value("endpointing", failed_to_parse(**rules)));
+        if (!parsed) return std::unexpected(cli::invalid_option_value("endpointing", failed_to_parse(**rules, kRules)));
         o.endpointing = std::move(*parsed);
     }
     if (o.empty()) return std::nullopt;

@@ -10,6 +10,7 @@ using vokra::common::Error;
 
 common::Result<StartupInputs> prepare_startup(const cli::Matches& matches) {
     StartupInputs in{cli::load_configuration(matches, kSection), {}, std::nullopt};
+    if (auto checked = cli::check_settings(in.context); !checked) return std::unexpected(Error(checked.error()));
 
     auto assistant_path = cli::resolve_required(in.context, "assistant");
     if (!assistant_path) return std::unexpected(Error(assistant_path.error()));

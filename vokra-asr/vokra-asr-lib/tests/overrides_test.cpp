@@ -55,11 +55,11 @@ TEST(DecoderOverrides, ReadFromTheConfigurationWithParseFailures) {
     EXPECT_EQ((*some)->use_final_probs, false);
 
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {R"({"vokra-asr":{"beam_size":"abc"}})", "Invalid value for the option `beam_size` -> caused by: Failed to parse abc"},
-        {R"({"vokra-asr":{"min_active":"-1"}})", "Invalid value for the option `min_active` -> caused by: Failed to parse -1"},
-        {R"({"vokra-asr":{"use_final_probs":"True"}})", "Invalid value for the option `use_final_probs` -> caused by: Failed to parse True"},
-        {R"({"vokra-asr":{"use_final_probs":"1"}})", "Invalid value for the option `use_final_probs` -> caused by: Failed to parse 1"},
-        {R"({"vokra-asr":{"endpointing":"1,2"}})", "Invalid value for the option `endpointing` -> caused by: Failed to parse 1,2"},
+        {R"({"vokra-asr":{"beam_size":"abc"}})", "Invalid value for the option `beam_size` -> caused by: Failed to parse abc: a decimal number (13.0) is expected"},
+        {R"({"vokra-asr":{"min_active":"-1"}})", "Invalid value for the option `min_active` -> caused by: Failed to parse -1: a whole number from 0 to 4294967295 is expected"},
+        {R"({"vokra-asr":{"use_final_probs":"True"}})", "Invalid value for the option `use_final_probs` -> caused by: Failed to parse True: true or false is expected"},
+        {R"({"vokra-asr":{"use_final_probs":"1"}})", "Invalid value for the option `use_final_probs` -> caused by: Failed to parse 1: true or false is expected"},
+        {R"({"vokra-asr":{"endpointing":"1,2"}})", "Invalid value for the option `endpointing` -> caused by: Failed to parse 1,2: five rules separated by \":\", each of four values separated by \",\" (false,4.0,inf,0.0:true,0.5,2.0,0.0:true,1.0,8.0,0.0:true,2.0,inf,0.0:false,0.0,inf,10.0) is expected"},
     };
     for (const auto& [json, message] : bad) {
         auto r = read_decoder_overrides(context_with(json));

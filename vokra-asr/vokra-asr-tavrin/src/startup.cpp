@@ -60,17 +60,20 @@ common::Result<AudioIntakeSettings> resolve_audio_intake(const cli::CliContext& 
     if (!values) return std::unexpected(Error(values.error()));
     for (const std::string& value : values->value_or(std::vector<std::string>{"+@mqtt"})) {
         auto parsed = cli::parse_audio_server_option(value);
-        if (!parsed) return std::unexpected(Error(parsed.error()));
+        if (!parsed) return std::unexpected(cli::invalid_option_value("audio", parsed.error()));
         auto& [site, address] = *parsed;
         // "+" listens at every site; any other site names exactly one.
         if (site != "+")
-            if (auto checked = tavrin::check_site_id(site); !checked) return std::unexpected(Error(checked.error()));
+            if (auto checked = tavrin::check_site_id(site); !checked)
+                return std::unexpected(cli::invalid_option_value("audio", Error(checked.error())));
         if (address == "mqtt") {
             s.sites.insert_or_assign(site, MqttAudio{});
             continue;
         }
         auto resolved = vokra::audio::client::resolve_socket_address(address);
-        if (!resolved) return std::unexpected(Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address)));
+        if (!resolved)
+            return std::unexpected(cli::invalid_option_value(
+                "audio", Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address))));
         s.sites.insert_or_assign(site, *resolved);
     }
     return s;
@@ -80,10 +83,12 @@ common::Result<std::optional<std::uint32_t>> resolve_thread_count(const cli::Cli
     auto threads = cli::resolve_option(ctx, "thread_number");
     if (!threads) return std::unexpected(Error(threads.error()));
     if (!*threads) return std::nullopt;
-    auto n = cli::parse_u32_setting(**threads);
-    if (!n) return std::unexpected(cli::invalid_option_value("thread_number", n.error()));
-    if (*n == 0)
-        return std::unexpected(cli::invalid_option_value("thread_number", Error("at least one handler thread is needed")));
+    // Each handler is a thread with a decoder of its own: more than a board
+    // has cores only queue, and beyond this many the threads themselves
+    // cannot all be made.
+    constexpr std::uint32_t kMaxHandlerThreads = 64;
+    auto n = cli::parse_count_setting("thread_number", **threads, 1, kMaxHandlerThreads);
+    if (!n) return std::unexpected(Error(n.error()));
     return *n;
 }
 

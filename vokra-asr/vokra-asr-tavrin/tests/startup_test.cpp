@@ -42,6 +42,9 @@ TEST(AudioIntake, AudioSitesThatNameNoSingleSiteAreRefused) {
         {"a/b@mqtt", "invalid site id 'a/b'"},
         {"#@mqtt", "invalid site id '#'"},
         {"kit+chen@mqtt", "invalid site id 'kit+chen'"},
+        // "+" stands for every site of the bus: a TCP audio server is one site's.
+        {"+@localhost:26300", "\"+\" (every site) listens over mqtt only"},
+        {"kitchen@", "Invalid audio server: kitchen@: no address after \"@\""},
     };
     for (const auto& c : cases) {
         auto settings = intake(c.audio);
@@ -63,8 +66,14 @@ TEST(AudioIntake, ThreadCountsAndPeriodsThatCannotBeUsedNameTheirOption) {
         std::string error;
     } cases[] = {
         {{"--thread_number", "0"},
-         "Invalid value for the option `thread_number` -> caused by: at least one handler thread is needed"},
-        {{"--thread_number", "abc"}, "Invalid value for the option `thread_number` -> caused by: Failed to parse abc"},
+         "Invalid value for the option `thread_number` -> caused by: 0 is out of range: a whole number from 1 to 64 is "
+         "expected"},
+        {{"--thread_number", "100000"},
+         "Invalid value for the option `thread_number` -> caused by: 100000 is out of range: a whole number from 1 to "
+         "64 is expected"},
+        {{"--thread_number", "abc"},
+         "Invalid value for the option `thread_number` -> caused by: Failed to parse abc: a whole number from 1 to 64 "
+         "is expected"},
         {{"--partial-period-ms", "-250"},
          "Invalid value for the option `partial_period_ms` -> caused by: a period of -250 ms is negative"},
         {{"--partial-period-ms", "abc"},

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app(vokra::asr::kProgramName);
+    app.name(std::string(vokra::asr::kProgramName));  // the usage line names the program
     vokra::common::cli::CommandLine cl(app);
     vokra::asr::FileCommand file;
     CLI::App* file_command = vokra::asr::declare_options(app, cl, file);

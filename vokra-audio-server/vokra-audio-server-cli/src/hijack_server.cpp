@@ -1,6 +1,7 @@
 #include "vokra/audio_server/hijack_server.hpp"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -48,6 +49,24 @@ struct PendingHeaders {
     }
 };
 
+// Tells a refused client why on its own connection (it may not see the audio
+// server's log): one line, then the end of what the server sends. What the
+// client still sends is read and dropped for a moment, so that closing with
+// unread data does not reset the connection before the line is read.
+void refuse(int fd, const std::string& why) {
+    const std::string line = "refused: " + why + "\n";
+    (void)::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    timeval wait{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char dropped[4096];
+    for (std::size_t total = 0; total < (std::size_t{16} << 20);) {
+        const ssize_t n = ::recv(fd, dropped, sizeof dropped, 0);
+        if (n <= 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+}
+
 void read_header(std::shared_ptr<PendingHeaders> pending, int fd, std::size_t frame_size,
                  common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits) {
     // The source owns a duplicate; this descriptor stays valid (and the
@@ -57,11 +76,13 @@ void read_header(std::shared_ptr<PendingHeaders> pending, int fd, std::size_t fr
                                 common::Error(IoError("could not duplicate the connection", errno))))
                           : audio::open_wav_stream(own, frame_size, limits);
     pending->remove(fd);
-    ::close(fd);
     if (!source) {
         log::error(kCliLog, "Failed to hijack channel: {}", source.error().display());
+        refuse(fd, source.error().display());
+        ::close(fd);
         return;
     }
+    ::close(fd);
     if (auto sent = streams.send(std::move(*source)); !sent) {
         log::error(kCliLog, "Failed to hijack channel: sending on a closed channel");
         return;

@@ -77,14 +77,17 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     if (!parsed) return std::unexpected(cli::invalid_option_value("frame", parsed.error()));
     // An empty frame carries no audio: sources would hand out empty frames
     // without pause.
-    if (*parsed == 0) return std::unexpected(common::Error("Invalid frame size 0: a frame holds at least one sample"));
+    if (*parsed == 0)
+        return std::unexpected(
+            cli::invalid_option_value("frame", common::Error("Invalid frame size 0: a frame holds at least one sample")));
     // Each frame travels as one WAV in one bus message (at most 10,000,000
     // bytes); a larger size could never be published and would only make the
     // capture side allocate gigabytes.
     constexpr std::uint32_t kMaxFrameSamples = (10'000'000 - 1024) / 2;
     if (*parsed > kMaxFrameSamples)
-        return std::unexpected(common::Error(fmt::format("Invalid frame size {}: a frame holds at most {} samples",
-                                                         *parsed, kMaxFrameSamples)));
+        return std::unexpected(cli::invalid_option_value(
+            "frame", common::Error(fmt::format("Invalid frame size {}: a frame holds at most {} samples", *parsed,
+                                               kMaxFrameSamples))));
     return *parsed;
 }
 
@@ -139,25 +142,30 @@ common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<a
 
 common::Result<void> run_audio_server(const cli::Matches& matches) {
     const cli::CliContext ctx = cli::load_configuration(matches, kProgramName);
+    if (auto checked = cli::check_settings(ctx); !checked) return fail(checked);
 
     // The site becomes a topic level: one that names no single site (empty,
     // a wildcard, a slash) is refused before anything starts.
     auto bind = cli::resolve_required(ctx, "bind");
     if (!bind) return fail(bind);
     auto site_and_address = cli::parse_audio_server_option(*bind);
-    if (!site_and_address) return fail(site_and_address);
+    if (!site_and_address) return std::unexpected(cli::invalid_option_value("bind", site_and_address.error()));
     const auto& [site_id, address] = *site_and_address;
-    if (auto checked = tavrin::check_site_id(site_id); !checked) return fail(checked);
+    if (auto checked = tavrin::check_site_id(site_id); !checked)
+        return std::unexpected(cli::invalid_option_value("bind", common::Error(checked.error())));
+    // The settings that need no device are read before the program connects
+    // to the broker: a value it refuses ends it before anything started.
+    auto player = choose_player(ctx);
+    if (!player) return fail(player);
+    auto frame = frame_size(ctx);
+    if (!frame) return fail(frame);
+    for (std::string_view flag : {"nomike", "disable_capture"})
+        if (auto value = cli::resolve_flag(ctx, flag); !value) return fail(value);
 
     auto options = tavrin::build_mqtt_connection_options(ctx);
     if (!options) return fail(options);
     auto handler = tavrin::new_mqtt_protocol_handler(*options);
     if (!handler) return fail(handler);
-
-    auto player = choose_player(ctx);
-    if (!player) return fail(player);
-    auto frame = frame_size(ctx);
-    if (!frame) return fail(frame);
     std::string device;
     auto capture = choose_capture(ctx, *frame, device);
     if (!capture) return fail(capture);
@@ -193,6 +201,7 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
 
 int audio_server_main(int argc, const char* const* argv) {
     CLI::App app(kProgramName);
+    app.name(std::string(kProgramName));  // the usage line names the program
     cli::CommandLine cl(app);
     declare_options(app, cl);
     if (auto status = cli::parse_or_exit(app, cl, argc, argv)) return *status;

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "vokra/audio_server/hijack_server.hpp"
 #include "vokra/broadcast_tcp_server/net.hpp"
 #include "vokra/common/log.hpp"
@@ -58,15 +61,24 @@ void send_bytes(int fd, const std::vector<std::uint8_t>& bytes) {
     ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
 
-// True once the server has closed the connection (a reset when it left
-// bytes unread).
-bool closed_by_server(int fd) {
+// What the server wrote before it closed the connection (a reset when it
+// left bytes unread), or nothing when it kept the connection open.
+std::optional<std::string> answer_until_closed(int fd) {
     timeval limit{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    std::uint8_t byte;
-    const ssize_t got = ::recv(fd, &byte, 1, 0);
-    return got == 0 || (got < 0 && errno == ECONNRESET);
+    std::string answer;
+    for (;;) {
+        char buffer[512];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0) {
+            answer.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got == 0 || errno == ECONNRESET) return answer;
+        return std::nullopt;
+    }
 }
+bool closed_by_server(int fd) { return answer_until_closed(fd).has_value(); }
 
 }  // namespace
 
@@ -99,11 +111,17 @@ TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
     EXPECT_EQ(std::vector<std::int16_t>((**first)->samples().begin(), (**first)->samples().end()),
               (std::vector<std::int16_t>{1, 2, 3, 4}));
 
-    // Other formats are refused and their connection closed.
-    for (auto bad : {wav(44100, 1, {1, 2}), wav(16000, 2, {1, 2})}) {
+    // Other formats are refused and their connection closed, the client
+    // told why on it; audio sent after the header does not hide the answer.
+    std::vector<std::int16_t> second(16000, 7);
+    for (auto bad : {wav(44100, 1, second), wav(16000, 2, {1, 2})}) {
         const int fd = connect_to(port);
         send_bytes(fd, bad);
-        EXPECT_TRUE(closed_by_server(fd));
+        auto answer = answer_until_closed(fd);
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->starts_with("refused: Expected wav in form: ")) << *answer;
+        EXPECT_NE(answer->find(" got: "), std::string::npos) << *answer;
+        EXPECT_TRUE(answer->ends_with("\n")) << *answer;
         ::close(fd);
     }
     auto count = [&](auto predicate) {

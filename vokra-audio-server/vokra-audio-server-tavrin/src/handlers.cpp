@@ -54,12 +54,16 @@ std::size_t replay_bytes(const std::vector<audio::SharedFrame>& frames, const st
     return bytes;
 }
 
-void play_one(audio::Player& player, tavrin::AudioServerBackendFacade& facade, PlayJob job) {
-    auto played = player.play(std::make_unique<audio::MemoryReader>(std::move(job.wav)), job.request_id);
-    if (!played) {
+// Plays the sound with `player` (none: playback is off) and answers with
+// playFinished in every case: a requester waiting for the end of its sound
+// would otherwise wait for ever. A failure is logged.
+void play_one(audio::Player* player, tavrin::AudioServerBackendFacade& facade, PlayJob job) {
+    if (player == nullptr) {
+        log::warn(kHandlersLog, "Playback is disabled: {} is not played", escape_control(job.request_id));
+    } else if (auto played = player->play(std::make_unique<audio::MemoryReader>(std::move(job.wav)), job.request_id);
+               !played) {
         log::error(kHandlersLog, "{}",
                    error_report(common::Error("could not play " + escape_control(job.request_id), played.error())));
-        return;
     }
     auto published = facade.publish_play_finished(tavrin::PlayFinishedMessage{job.request_id, job.site_id});
     if (!published)
@@ -138,9 +142,10 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
                                                      std::shared_ptr<audio::Player> player,
                                                      std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
                                                      HandlerLimits limits) {
-    if (player) {
+    // Also without a player (playback disabled), so that play requests are answered.
+    if (player || capture) {
         auto plays = start_worker<PlayJob>("tavrin.audio.player", limits.queued_plays,
-                                           [player, facade](PlayJob job) { play_one(*player, *facade, std::move(job)); });
+                                           [player, facade](PlayJob job) { play_one(player.get(), *facade, std::move(job)); });
         if (!plays) return std::unexpected(plays.error());
         auto subscribed = facade->subscribe_play_bytes(
             site_id, [plays = std::move(*plays)](const tavrin::PlayBytesMessage& message) mutable {

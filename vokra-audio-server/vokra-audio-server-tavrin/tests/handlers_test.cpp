@@ -244,15 +244,37 @@ TEST(AudioServerHandlers, PlayRequestsArePlayedInTurnFromABoundedQueueAndAnswere
     player->release();
     ASSERT_TRUE(player->wait_played("bad"));
     ASSERT_TRUE(bus.client->publish_play_bytes({"ok", wav, "kitchen"}));
-    ASSERT_TRUE(finished.wait_for(2));
+    ASSERT_TRUE(finished.wait_for(3));
 
     EXPECT_EQ(player->played(), (std::vector<std::string>{"slow", "bad", "ok"}));
     EXPECT_EQ(player->payloads().front(), wav);
+    // A sound that could not be played is answered too, its failure logged.
     const auto answers = finished.values();
-    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], (tavrin::PlayFinishedMessage{"slow", "kitchen"}));
-    EXPECT_EQ(answers[1], (tavrin::PlayFinishedMessage{"ok", "kitchen"}));
+    EXPECT_EQ(answers[1], (tavrin::PlayFinishedMessage{"bad", "kitchen"}));
+    EXPECT_EQ(answers[2], (tavrin::PlayFinishedMessage{"ok", "kitchen"}));
     EXPECT_TRUE(logs.contains("ERROR:vokra_audio_server_tavrin: could not play bad\n -> caused by: the device is gone\n"));
+}
+
+// With playback disabled a play request is not played, but its requester
+// still learns that it is over.
+TEST(AudioServerHandlers, PlayRequestsAreAnsweredWhenPlaybackIsOff) {
+    common::log::Capture logs("warn");
+    Bus bus;
+    Collector<tavrin::PlayFinishedMessage> finished;
+    ASSERT_TRUE(bus.client->subscribe_all_play_finished(finished.handler()));
+    settle(*bus.client_handler);
+    auto [toggles, unused_commands] = common::unbounded<audio::SourceCommand>();
+    auto [unused_tx, unused_rx] = common::unbounded<audio::SourceCommand>();
+    auto provider = audio::ReplaySource::create(std::make_unique<audio::DummySource>(256), std::move(unused_rx)).first;
+    ASSERT_TRUE(register_audio_server_callbacks("kitchen", CaptureControl{std::move(toggles), provider}, nullptr,
+                                                bus.facade));
+    settle(*bus.server);
+    ASSERT_TRUE(bus.client->publish_play_bytes({"chime", {'R', 'I', 'F', 'F'}, "kitchen"}));
+    ASSERT_TRUE(finished.wait_for(1));
+    EXPECT_EQ(finished.values().at(0), (tavrin::PlayFinishedMessage{"chime", "kitchen"}));
+    EXPECT_TRUE(logs.contains("Playback is disabled: chime is not played"));
 }
 
 TEST(AudioServerHandlers, NothingToServeSubscribesNothing) {

@@ -330,6 +330,7 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         std::vector<std::string> args;
         std::string config;
         std::string reason;
+        bool before_connecting = false;  // refused before the broker is reached
     };
     const auto taken = free_port();
     const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -347,7 +348,17 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
          "Invalid frame size 4294967295: a frame holds at most 4999488 samples"},
         {{"--disable-capture", "--frame", "0x10"}, "", "Invalid value for the option `frame`"},
         {{"--disable-capture", "--frame", "4294967296"}, "", "Failed to parse 4294967296"},
-        {{"--disable-capture", "--output", "speakers"}, "", "Invalid value for the option `output`"},
+        {{"--disable-capture", "--output", "speakers"}, "", "Invalid value for the option `output`", true},
+        {{"--disable-capture", "--frame", "abc"}, "", "Invalid value for the option `frame`\n -> caused by: Failed to parse abc",
+         true},
+        {{"--disable-capture"}, "[vokra-audio-server]\nbind = \"s1@\"\n",
+         "Invalid value for the option `bind`\n -> caused by: Invalid audio server: s1@: no address after \"@\"", true},
+        {{"--disable-capture"}, "[vokra-audio-server]\nnomike = \"maybe\"\n", "Invalid value for the option `nomike`",
+         true},
+        {{}, "[vokra-audio-server]\ndisable_capture = \"on\"\n", "Invalid value for the option `disable_capture`",
+         true},
+        {{"--disable-capture"}, "[vokra-audio-server]\ndisable_playback = \"sometimes\"\n",
+         "Invalid value for the option `disable_playback`", true},
         {{"--disable-capture"}, "[vokra-audio-server]\nbind = \"a@b@c\"\n", "Invalid audio server: a@b@c"},
         {{"--disable-capture"}, "[vokra-common]\nbus = \"MQTT\"\n", "Unsupported bus type: MQTT"},
         {{"--no-mike", "--hijack", "127.0.0.1:" + std::to_string(taken)}, "", "Address already in use"},
@@ -366,11 +377,16 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         std::ofstream(dir.path() / "vokra.toml") << c.config;
         auto args = c.args;
         args.insert(args.end(), {"-c", (dir.path() / "vokra.toml").string()});
+        // The bus client's lines too: they show whether it began to connect.
+        if (c.before_connecting) args.push_back("-v");
         Server server(dir, broker, args);
         EXPECT_EQ(server.process.wait_for(30s), 1) << c.reason;
         const auto log = server.log();
         EXPECT_NE(log.find(c.reason), std::string::npos) << log;
         EXPECT_EQ(log.find("Starting audio server"), std::string::npos) << log;
+        if (c.before_connecting) {
+            EXPECT_EQ(log.find("Connecting to the MQTT broker"), std::string::npos) << log;
+        }
     }
     ::close(holder);
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <stdexcept>
 #include <sstream>
 
 #include <ini.h>
@@ -57,16 +59,35 @@ json::Value from_toml(const toml::node& node) {
     return json::Value(text.str());
 }
 
-json::Value from_yaml(const YAML::Node& node) {
+// Aliases let a few lines of YAML stand for more values than memory holds
+// (each alias of an alias multiplies them): a settings file never needs more
+// than this many.
+constexpr std::size_t kMaxYamlValues = 100'000;
+
+class YamlTooLarge : public std::runtime_error {
+public:
+    explicit YamlTooLarge(std::string key) : std::runtime_error("too large"), key(std::move(key)) {}
+    std::string key;
+};
+
+json::Value from_yaml(const YAML::Node& node, const std::string& key, std::size_t& budget) {
+    if (budget == 0) throw YamlTooLarge(key);
+    --budget;
+    auto below = [&](const std::string& name) { return key.empty() ? name : key + "." + name; };
     switch (node.Type()) {
         case YAML::NodeType::Map: {
             json::Value out = json::Value::object();
-            for (const auto& kv : node) out.set(kv.first.as<std::string>(), from_yaml(kv.second));
+            for (const auto& kv : node) {
+                std::string name = kv.first.as<std::string>();
+                json::Value value = from_yaml(kv.second, below(name), budget);
+                out.set(std::move(name), std::move(value));
+            }
             return out;
         }
         case YAML::NodeType::Sequence: {
             json::Value out = json::Value::array();
-            for (const auto& e : node) out.push(from_yaml(e));
+            std::size_t i = 0;
+            for (const auto& e : node) out.push(from_yaml(e, below(std::to_string(i++)), budget));
             return out;
         }
         case YAML::NodeType::Scalar: return json::Value(node.Scalar());
@@ -101,7 +122,8 @@ Result<std::string> read_text(const std::string& path) {
     return s.str();
 }
 
-Result<json::Value> read_by_extension(const std::string& path) {
+// `too_large`: set when the file is refused for its size rather than its form.
+Result<json::Value> read_by_extension(const std::string& path, bool& too_large) {
     std::string ext = ascii_lower(fs::path(path).extension().string());
     if (ext == ".toml") {
         auto text = read_text(path);
@@ -123,9 +145,15 @@ Result<json::Value> read_by_extension(const std::string& path) {
     }
     if (ext == ".yaml" || ext == ".yml") {
         try {
-            return from_yaml(YAML::LoadFile(path));
+            std::size_t budget = kMaxYamlValues;
+            return from_yaml(YAML::LoadFile(path), "", budget);
         } catch (const YAML::Exception& e) {
             return std::unexpected(Error(path + ": " + e.what()));
+        } catch (const YamlTooLarge& e) {
+            too_large = true;
+            return std::unexpected(Error(fmt::format(
+                "{}: the key `{}` expands its aliases beyond {} values: a settings file holds fewer", path,
+                escape_control(e.key), kMaxYamlValues)));
         }
     }
     if (ext == ".ini") return read_ini(path);
@@ -232,12 +260,19 @@ std::optional<fs::path> find_configuration_file(const std::string& path) {
 }
 }  // namespace
 
-Result<json::Value> read_configuration_file(const std::string& path) {
+namespace {
+Result<json::Value> read_configuration_file(const std::string& path, bool& too_large) {
     auto file = find_configuration_file(path);
     if (!file) return std::unexpected(Error("configuration file not found: " + path));
-    auto v = read_by_extension(file->string());
+    auto v = read_by_extension(file->string(), too_large);
     if (!v) return v;
     return lowercase_keys(std::move(*v));
+}
+}  // namespace
+
+Result<json::Value> read_configuration_file(const std::string& path) {
+    bool too_large = false;
+    return read_configuration_file(path, too_large);
 }
 
 CliContext load_configuration(const Matches& matches, std::string program_name) {
@@ -252,8 +287,15 @@ CliContext load_configuration(const Matches& matches, std::string program_name) 
         // Without a settings file the built-in defaults apply; one that is
         // there but broken would otherwise be ignored without a word.
         if (!given && !find_configuration_file(file)) continue;
-        auto v = read_configuration_file(file);
+        bool too_large = false;
+        auto v = read_configuration_file(file, too_large);
         if (!v) {
+            // A file that would take all memory is no file to go on without:
+            // the program stops at its check of the settings.
+            if (too_large) {
+                if (!ctx.refused_file) ctx.refused_file = v.error();
+                continue;
+            }
             log::warn(kModule, "{}", v.error().display());
             continue;
         }
@@ -357,13 +399,26 @@ bool is_truthy(std::string_view text) {
     return lower == "1" || lower == "true" || lower == "yes";
 }
 
+Result<bool, ConfigError> parse_bool_setting(std::string_view key, std::string_view text) {
+    if (is_truthy(text)) return true;
+    std::string lower = ascii_lower(text);
+    if (lower == "0" || lower == "false" || lower == "no") return false;
+    return std::unexpected(invalid_option_value(
+        key, Error(fmt::format("{} is no boolean: true, yes or 1 turn it on, false, no or 0 off",
+                               debug_quoted(text)))));
+}
+
 Result<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key) {
     bool given = ctx.matches && ctx.matches->count(key) > 0;
     auto config = lookup_config_key(ctx, key);
     if (!config) return std::unexpected(config.error());
+    if (!*config) return given ? std::optional<bool>(true) : std::optional<bool>{};
+    // A value the file cannot mean is refused even when the command line
+    // gives the flag, as a value of the wrong type is.
+    auto value = parse_bool_setting(key, **config);
+    if (!value) return std::unexpected(value.error());
     if (given) return true;
-    if (*config) return is_truthy(**config);
-    return std::optional<bool>{};
+    return *value;
 }
 
 Result<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value) {
@@ -374,6 +429,12 @@ Result<std::pair<std::string, std::string>, ConfigError> parse_audio_server_opti
     // topic level that looks empty in every log.
     if (!parts[0].empty() && trim_ascii(parts[0]).empty())
         return std::unexpected(ConfigError("Invalid audio server: " + escape_control(value) + ": the site id is blank"));
+    if (parts[1].empty())
+        return std::unexpected(ConfigError("Invalid audio server: " + escape_control(value) +
+                                           ": no address after \"@\" (<host>:<port> or mqtt)"));
+    if (parts[0] == "+" && parts[1] != "mqtt")
+        return std::unexpected(ConfigError("Invalid audio server: " + escape_control(value) +
+                                           ": \"+\" (every site) listens over mqtt only"));
     return std::make_pair(std::string(parts[0]), std::string(parts[1]));
 }
 
@@ -404,6 +465,16 @@ Result<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text) {
     }
     if (!ok || v > 0xFFFFFFFFull) return std::unexpected(ConfigError("Failed to parse " + std::string(text)));
     return static_cast<std::uint32_t>(v);
+}
+
+Result<std::uint32_t, ConfigError> parse_count_setting(std::string_view key, std::string_view text, std::uint32_t min,
+                                                       std::uint32_t max) {
+    auto v = parse_u32_setting(text);
+    const std::string range = fmt::format("a whole number from {} to {}", min, max);
+    if (!v) return std::unexpected(invalid_option_value(key, Error(v.error().message() + ": " + range + " is expected")));
+    if (*v < min || *v > max)
+        return std::unexpected(invalid_option_value(key, Error(fmt::format("{} is out of range: {} is expected", *v, range))));
+    return *v;
 }
 
 std::string MqttTlsSettings::debug_string() const {
@@ -439,7 +510,11 @@ Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx) {
     } else {
         auto v = lookup_config_key(ctx, "mqtt_tls_disable_root_store");
         if (!v) return std::unexpected(v.error());
-        tls.disable_root_store = *v && is_truthy(**v);
+        if (*v) {
+            auto on = parse_bool_setting("mqtt_tls_disable_root_store", **v);
+            if (!on) return std::unexpected(on.error());
+            tls.disable_root_store = *on;
+        }
     }
     auto cafile = resolve_option_list(ctx, "mqtt_tls_cafile");
     if (!cafile) return std::unexpected(cafile.error());
@@ -461,6 +536,98 @@ Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx) {
     log::debug(kModule, "TLS options: {}", tls.debug_string());
     s.tls = std::move(tls);
     return s;
+}
+
+const std::vector<ProgramKeys>& program_setting_keys() {
+    static const std::vector<ProgramKeys> keys = {
+        {"vokra-asr",
+         {"model", "no_vokra_audio_server_replay", "thread_number", "beam_size", "min_active", "max_active",
+          "lattice_beam_size", "acoustic_scale", "use_final_probs", "endpointing", "partial", "partial_period_ms",
+          "audio"}},
+        {"vokra-audio-server",
+         {"hijack", "frame", "nomike", "mike", "disable_playback", "disable_capture", "output", "alsa_capture",
+          "alsa_playback", "bind"}},
+        {"vokra-injection", {"model", "g2p_models", "keep_nfirst", "asr_model", "nlu_engine"}},
+    };
+    return keys;
+}
+
+namespace {
+// The shared options a settings file may hold, and those it may not (read
+// from the command line only).
+struct SharedKeys {
+    std::set<std::string, std::less<>> in_file;
+    std::set<std::string, std::less<>> command_line_only;
+};
+
+const SharedKeys& shared_keys() {
+    static const SharedKeys keys = [] {
+        SharedKeys k;
+        CLI::App app;
+        CommandLine cl(app);
+        add_shared_options(cl);
+        for (const auto& d : cl.declared()) {
+            const bool file = d.key != "config" && d.key != "verbose" && d.key != "color" && d.key != "nocolor";
+            (file ? k.in_file : k.command_line_only).insert(d.key);
+        }
+        return k;
+    }();
+    return keys;
+}
+
+bool program_reads(std::string_view program, std::string_view key) {
+    for (const ProgramKeys& p : program_setting_keys())
+        if (p.program == program)
+            for (std::string_view k : p.keys)
+                if (k == key) return true;
+    return false;
+}
+
+bool some_program_reads(std::string_view key) {
+    for (const ProgramKeys& p : program_setting_keys())
+        if (program_reads(p.program, key)) return true;
+    return false;
+}
+}  // namespace
+
+Result<void, ConfigError> check_settings(const CliContext& ctx) {
+    if (ctx.refused_file) return std::unexpected(ConfigError("The settings cannot be read", *ctx.refused_file));
+    if (!ctx.configuration.is_object()) return {};
+    const SharedKeys& shared = shared_keys();
+    for (const auto& [section, keys] : ctx.configuration.as_object()) {
+        const bool common = section == kCommonSection;
+        const bool own = section == ctx.program_name;
+        if (!common && !own) {
+            bool known = false;
+            for (const ProgramKeys& p : program_setting_keys()) known = known || p.program == section;
+            // Another program's section is that program's to check.
+            if (!known)
+                log::warn(kModule, "The settings file has a section [{}] that no program reads (sections: [{}], {})",
+                          escape_control(section), kCommonSection, [] {
+                              std::string names;
+                              for (const ProgramKeys& p : program_setting_keys())
+                                  names += (names.empty() ? "[" : ", [") + std::string(p.program) + "]";
+                              return names;
+                          }());
+            continue;
+        }
+        if (!keys.is_object()) continue;
+        for (const auto& [key, value] : keys.as_object()) {
+            if (shared.in_file.contains(key)) continue;
+            if (shared.command_line_only.contains(key)) {
+                log::warn(kModule, "The key `{}` in [{}] of the settings file is ignored: it is read from the command "
+                          "line only", escape_control(key), escape_control(section));
+                continue;
+            }
+            if (own && !program_reads(ctx.program_name, key))
+                log::warn(kModule, "The key `{}` in [{}] of the settings file is ignored: {} has no such setting",
+                          escape_control(key), escape_control(section), ctx.program_name);
+            else if (common && !some_program_reads(key))
+                log::warn(kModule, "The key `{}` in [{}] of the settings file is ignored: no program has such a setting",
+                          escape_control(key), escape_control(section));
+        }
+    }
+    return {};
 }
 
 }  // namespace vokra::common::cli

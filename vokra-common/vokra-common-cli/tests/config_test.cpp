@@ -185,7 +185,7 @@ TEST(Settings, TlsListsFlagsAndClientCertificate) {
 
     std::string list = dir.write("list.toml",
                                  "[vokra-asr]\nmqtt_tls_hostname = \"b\"\nmqtt_tls_cafile = [\"a.pem\", \"b.pem\"]\n"
-                                 "mqtt_tls_disable_root_store = \"on\"\n"
+                                 "mqtt_tls_disable_root_store = \"no\"\n"
                                  "mqtt_tls_client_cert = \"c.pem\"\nmqtt_tls_client_key = \"k.pem\"\n");
     s = resolve_mqtt_settings(context({"-c", list}));
     ASSERT_TRUE(s && s->tls);
@@ -267,9 +267,8 @@ TEST(Settings, FlagsAudioServerValuesAndNumbers) {
         bool on_command_line;
         std::optional<bool> expected;
     } flags[] = {
-        {"\"Yes\"", false, true},  {"\"TRUE\"", false, true}, {"1", false, true},      {"\"no\"", false, false},
-        {"\"0\"", false, false},   {"\" true\"", false, false}, {"\"on\"", false, false}, {"", false, std::nullopt},
-        {"false", true, true},
+        {"\"Yes\"", false, true},  {"\"TRUE\"", false, true}, {"1", false, true},     {"\"no\"", false, false},
+        {"\"0\"", false, false},   {"false", false, false},   {"", false, std::nullopt}, {"false", true, true},
     };
     for (const auto& c : flags) {
         std::string file = dir.write("f.toml", c.file_value.empty() ? "" : "[vokra-asr]\npartial = " + c.file_value + "\n");
@@ -294,7 +293,7 @@ TEST(Settings, FlagsAudioServerValuesAndNumbers) {
         {"localhost:26300", "default", "localhost:26300"},
         {"kitchen@mqtt", "kitchen", "mqtt"},
         {"+@mqtt", "+", "mqtt"},
-        {"@", "", ""},
+        {"@mqtt", "", "mqtt"},
     };
     for (const auto& c : audio) {
         auto r = parse_audio_server_option(c.value);
@@ -339,4 +338,149 @@ TEST(CommandLine, HiddenAliasesAndAudioValidator) {
     } catch (const CLI::ParseError& e) {
         EXPECT_NE(std::string(e.what()).find("Invalid audio server: a@b@c"), std::string::npos) << e.what();
     }
+}
+
+TEST(Settings, RefusedValuesNameTheirKeyAndWhatTheyAccept) {
+    TempDir dir;
+    // Booleans of the file: a text that is neither on nor off is no guess.
+    struct FlagCase {
+        std::string file;  // TOML lines of [vokra-asr]
+        std::string key;
+        bool on_command_line;
+    } flags[] = {
+        {"partial = \"on\"", "partial", false},
+        {"partial = \"maybe\"", "partial", false},
+        {"partial = \"sometimes\"", "partial", true},
+        {"partial = \" true\"", "partial", false},
+        {"mqtt_tls_hostname = \"b\"\nmqtt_tls_disable_root_store = \"maybe\"", "mqtt_tls_disable_root_store", false},
+    };
+    for (const auto& c : flags) {
+        std::string file = dir.write("flag.toml", "[vokra-asr]\n" + c.file + "\n");
+        CLI::App app("t");
+        CommandLine cl(app);
+        add_shared_options(cl);
+        cl.flag("partial", "--partial", "Send partial text captures to bus");
+        std::vector<std::string> args{"-c", file};
+        if (c.on_command_line) args.push_back("--partial");
+        cl.parse(args);
+        auto ctx = load_configuration(cl.matches(), "vokra-asr");
+        std::string message;
+        if (c.key == "partial") {
+            auto r = resolve_flag(ctx, "partial");
+            ASSERT_FALSE(r) << c.file;
+            message = r.error().display();
+        } else {
+            auto r = resolve_mqtt_settings(ctx);
+            ASSERT_FALSE(r) << c.file;
+            message = r.error().display();
+        }
+        EXPECT_NE(message.find("Invalid value for the option `" + c.key + "`"), std::string::npos) << message;
+        EXPECT_NE(message.find("true, yes or 1 turn it on, false, no or 0 off"), std::string::npos) << message;
+    }
+
+    struct CountCase {
+        std::string key, value;
+        std::uint32_t min, max;
+        std::string message;
+    } counts[] = {
+        {"thread_number", "100000", 1, 64,
+         "Invalid value for the option `thread_number` -> caused by: 100000 is out of range: a whole number from 1 "
+         "to 64 is expected"},
+        {"thread_number", "0", 1, 64,
+         "Invalid value for the option `thread_number` -> caused by: 0 is out of range: a whole number from 1 to 64 "
+         "is expected"},
+        {"keep_nfirst", "x", 0, 4294967295u,
+         "Invalid value for the option `keep_nfirst` -> caused by: Failed to parse x: a whole number from 0 to "
+         "4294967295 is expected"},
+        {"thread_number", "99999999999", 1, 64,
+         "Invalid value for the option `thread_number` -> caused by: Failed to parse 99999999999: a whole number "
+         "from 1 to 64 is expected"},
+    };
+    for (const auto& c : counts) {
+        auto r = parse_count_setting(c.key, c.value, c.min, c.max);
+        ASSERT_FALSE(r) << c.value;
+        EXPECT_EQ(r.error().display(), c.message);
+    }
+    EXPECT_EQ(*parse_count_setting("thread_number", "64", 1, 64), 64u);
+    EXPECT_EQ(*parse_count_setting("keep_nfirst", "0", 0, 4294967295u), 0u);
+
+    // Addresses that name nothing to connect to, and "+" where it cannot
+    // listen (it stands for every site of the bus).
+    struct AudioCase {
+        std::string value, why;
+    } audio[] = {
+        {"s1@", "Invalid audio server: s1@: no address after \"@\" (<host>:<port> or mqtt)"},
+        {"@", "Invalid audio server: @: no address after \"@\" (<host>:<port> or mqtt)"},
+        {"+@localhost:26300", "Invalid audio server: +@localhost:26300: \"+\" (every site) listens over mqtt only"},
+        {"+@", "Invalid audio server: +@: no address after \"@\" (<host>:<port> or mqtt)"},
+    };
+    for (const auto& c : audio) {
+        auto r = parse_audio_server_option(c.value);
+        ASSERT_FALSE(r) << c.value;
+        EXPECT_EQ(r.error().message(), c.why);
+    }
+}
+
+TEST(Settings, UnknownKeysAndSectionsAreWarningsNamingThem) {
+    TempDir dir;
+    std::string file = dir.write("keys.toml",
+                                 "[vokra-common]\nmqtt = \"h:1\"\nbnid = \"x\"\ng2p_models = \"/g\"\nverbose = \"1\"\n"
+                                 "[vokra-asr]\npartial = \"true\"\nframe = \"256\"\nthread_numbr = \"2\"\n"
+                                 "[vokra-audio-server]\nframe = \"256\"\nbnid = \"y\"\n"
+                                 "[vokra-asrr]\npartial = \"true\"\n");
+    vlog::Capture capture("warn");
+    auto ctx = context({"-c", file});
+    ASSERT_TRUE(check_settings(ctx));
+    const std::vector<std::string> expected = {
+        "The key `bnid` in [vokra-common] of the settings file is ignored: no program has such a setting",
+        "The key `verbose` in [vokra-common] of the settings file is ignored: it is read from the command line only",
+        "The key `frame` in [vokra-asr] of the settings file is ignored: vokra-asr has no such setting",
+        "The key `thread_numbr` in [vokra-asr] of the settings file is ignored: vokra-asr has no such setting",
+        "The settings file has a section [vokra-asrr] that no program reads",
+    };
+    for (const std::string& line : expected) EXPECT_TRUE(capture.contains(line)) << line;
+    // Keys another program reads are that program's to check, and shared or
+    // program keys are no warning.
+    for (const auto& l : capture.lines()) {
+        EXPECT_EQ(l.find("`mqtt`"), std::string::npos) << l;
+        EXPECT_EQ(l.find("`g2p_models`"), std::string::npos) << l;
+        EXPECT_EQ(l.find("`partial`"), std::string::npos) << l;
+        EXPECT_EQ(l.find("`y`"), std::string::npos) << l;
+        EXPECT_EQ(l.find("in [vokra-audio-server]"), std::string::npos) << l;
+    }
+    EXPECT_EQ(capture.lines().size(), expected.size());
+}
+
+TEST(Settings, YamlAliasesExpandingBeyondAnySettingsFileAreRefusedNamingTheKey) {
+    TempDir dir;
+    // Nine levels of ten aliases each: a billion values from a few lines.
+    std::string bomb = "a: &a [\"x\",\"x\",\"x\",\"x\",\"x\",\"x\",\"x\",\"x\",\"x\",\"x\"]\n";
+    for (char c = 'b'; c <= 'i'; ++c) {
+        std::string prev(1, static_cast<char>(c - 1));
+        bomb += std::string(1, c) + ": &" + std::string(1, c) + " [";
+        for (int i = 0; i < 10; ++i) bomb += (i ? ",*" : "*") + prev;
+        bomb += "]\n";
+    }
+    std::string file = dir.write("bomb.yaml", "vokra-common:\n  mqtt: \"h:1\"\nvokra-asr:\n  lol:\n" + [&] {
+        std::string indented;
+        std::size_t start = 0;
+        while (start < bomb.size()) {
+            std::size_t end = bomb.find('\n', start);
+            indented += "    " + bomb.substr(start, end - start + 1);
+            start = end + 1;
+        }
+        return indented;
+    }());
+    auto ctx = context({"-c", file});
+    auto checked = check_settings(ctx);
+    ASSERT_FALSE(checked);
+    const std::string message = checked.error().display();
+    EXPECT_NE(message.find("the key `vokra-asr.lol."), std::string::npos) << message;
+    EXPECT_NE(message.find("expands its aliases beyond 100000 values"), std::string::npos) << message;
+
+    // Aliases a settings file uses in earnest are read.
+    std::string fine = dir.write("fine.yaml", "base: &base\n  mqtt: \"h:2\"\nvokra-common: *base\n");
+    auto fine_ctx = context({"-c", fine});
+    ASSERT_TRUE(check_settings(fine_ctx));
+    EXPECT_EQ(resolve_mqtt_settings(fine_ctx)->broker, "h:2");
 }

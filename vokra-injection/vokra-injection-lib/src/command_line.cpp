@@ -1,5 +1,6 @@
 #include "vokra/injection/command_line.hpp"
 
+#include <limits>
 #include <system_error>
 
 #include "vokra/common/cli/injections.hpp"
@@ -42,6 +43,7 @@ void declare_options(CLI::App& app, cli::CommandLine& cl, Subcommands& sub) {
 
 common::Result<Settings> resolve_settings(const cli::Matches& matches) {
     Settings s{cli::load_configuration(matches, kProgramName), cli::Assistant{}, {}, 3, std::nullopt};
+    if (auto checked = cli::check_settings(s.context); !checked) return std::unexpected(Error(checked.error()));
 
     if (auto path = cli::resolve_option(s.context, "assistant"); path && *path) {
         if (auto loaded = cli::Assistant::load(**path))
@@ -68,7 +70,7 @@ common::Result<Settings> resolve_settings(const cli::Matches& matches) {
     s.g2p_models = *g2p;
     auto keep = cli::resolve_required(s.context, "keep_nfirst");
     if (!keep) return std::unexpected(Error(keep.error()));
-    auto parsed = cli::parse_u32_setting(*keep);
+    auto parsed = cli::parse_count_setting("keep_nfirst", *keep, 0, std::numeric_limits<std::uint32_t>::max());
     if (!parsed) return std::unexpected(Error(parsed.error()));
     s.keep_nfirst = *parsed;
     return s;

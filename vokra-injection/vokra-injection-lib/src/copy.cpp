@@ -50,7 +50,9 @@ struct Copier {
             real = fs::canonical(entry, ec);
             if (ec == std::errc::too_many_symbolic_link_levels)
                 return std::unexpected(Error("symbolic link loop at " + quoted(entry)));
-            if (ec) return std::unexpected(Error("File not supported: not a file nor a dict"));
+            if (ec)
+                return std::unexpected(Error("File not supported: not a file nor a dict",
+                                             Error("can't follow the symbolic link " + quoted(entry), Error(ec.message()))));
             if (!lies_within(real, root))
                 return std::unexpected(Error("symbolic link " + quoted(entry) + " leads outside the copied folder " +
                                              quoted(root)));

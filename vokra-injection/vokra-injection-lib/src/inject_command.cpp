@@ -330,7 +330,8 @@ common::Result<void> replace_backup(const fs::path& assistant_dir, const fs::pat
     const bool present = ::lstat(backup.c_str(), &st) == 0;
     // Something else than a folder or a link is not a backup to replace.
     if (present && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
-        return std::unexpected(Error(std::error_code(ENOTDIR, std::system_category()).message()));
+        return std::unexpected(Error("backup path " + debug_quoted(backup.string()) + " is not a folder",
+                                     Error(std::error_code(ENOTDIR, std::system_category()).message())));
     const fs::path parent = backup.parent_path();
     for (const auto& entry : fs::directory_iterator(parent, ec))
         if (is_backup_in_progress(entry.path(), backup)) {

@@ -47,7 +47,7 @@ common::Result<fs::path> create_temporary_folder(const fs::path& parent, const s
     if (base.is_relative()) {
         std::error_code ec;
         base = fs::current_path(ec) / base;
-        if (ec) return std::unexpected(Error(ec.message()));
+        if (ec) return std::unexpected(Error("can't read the working folder to place " + quoted(parent) + " in", Error(ec.message())));
     }
     for (std::uint32_t attempt = 0; attempt < (1u << 31); ++attempt) {
         fs::path candidate = base / (prefix + "." + random_suffix());
@@ -96,7 +96,8 @@ common::Result<cli::Injection> prepare_injection(const fs::path& injections_root
         std::error_code ec;
         fs::remove_all(*tmp, ec);
         if (!ec && created_assistant_dir) fs::remove(assistant_dir, ec);
-        if (ec) return std::unexpected(Error(ec.message()));
+        if (ec)
+            return std::unexpected(Error("can't remove the unfinished injection " + quoted(*tmp), Error(ec.message())));
         return std::unexpected(stepped.error());
     }
     log::info(kModule, "injection succeed");

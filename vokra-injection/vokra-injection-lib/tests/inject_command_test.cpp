@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "injection_support.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/injection/inject_command.hpp"
 #include "vokra/injection/lock.hpp"
 #include "vokra/common/log.hpp"
@@ -205,7 +206,9 @@ TEST(InjectCommand, RequestFileAndBackupFailures) {
     InDir in(dir / "work");
     auto done = inject_command(a, dir / "g2p", {"bk", (dir / "request.json").string()}, r.injector());
     ASSERT_FALSE(done);
-    EXPECT_EQ(done.error().message(), std::error_code(ENOTDIR, std::system_category()).message());
+    EXPECT_EQ(done.error().display(), "backup path " + vokra::common::debug_quoted((dir / "work" / "file-in-the-way.bk").string()) +
+                                          " is not a folder -> caused by: " +
+                                          std::error_code(ENOTDIR, std::system_category()).message());
     EXPECT_EQ(injection_test::read_file(dir / "work" / "file-in-the-way.bk"), "a file");
 }
 

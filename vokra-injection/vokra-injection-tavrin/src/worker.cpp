@@ -32,11 +32,13 @@ void enqueue(const std::shared_ptr<SharedRequestSender>& shared, WorkerRequest r
     auto sent = shared->sender.try_send(std::move(request));
     if (sent || sent.error().kind != vokra::common::SendErrorKind::Full) return;  // a gone worker drops it
     const auto* inject = std::get_if<Inject>(&sent.error().value);
-    const std::string what = !inject ? std::string(std::holds_alternative<StatusRequest>(sent.error().value)
-                                                       ? "a status request"
-                                                       : "a version request")
-                             : inject->request.id ? "the injection request " + vokra::common::escape_control(*inject->request.id)
-                                                  : std::string("an injection request");
+    const auto* unreadable = std::get_if<UnreadableRequest>(&sent.error().value);
+    const std::string what =
+        unreadable ? "the refusal of the injection request " + vokra::common::escape_control(unreadable->id)
+        : !inject  ? std::string(std::holds_alternative<StatusRequest>(sent.error().value) ? "a status request"
+                                                                                          : "a version request")
+        : inject->request.id ? "the injection request " + vokra::common::escape_control(*inject->request.id)
+                             : std::string("an injection request");
     log::error(kModule, "{} requests already wait for the injection worker: {} from the bus is refused",
                shared->capacity, what);
     if (!inject || !inject->request.id || !shared->refused) return;
@@ -136,7 +138,8 @@ common::Result<void> inject(WorkerStart& w, const tavrin::InjectionRequestMessag
         const fs::path& root = w.context.injections_root;
         struct stat st {};
         if (::stat(root.c_str(), &st) != 0 && ::mkdir(root.c_str(), 0777) != 0)
-            return std::unexpected(Error(std::error_code(errno, std::system_category()).message()));
+            return std::unexpected(Error("can't create the injections folder " + vokra::common::debug_quoted(root.string()),
+                                         Error(std::error_code(errno, std::system_category()).message())));
         auto made =
             vokra::injection::prepare_injection(root, w.context, RequestIntoCopies(*w.step, w.g2p_models_dir, request));
         if (!made) return std::unexpected(made.error());
@@ -205,7 +208,8 @@ RequestQueue request_queue(std::size_t capacity) {
 common::Result<void> subscribe_requests(tavrin::InjectionBackendFacade& facade,
                                               const std::shared_ptr<SharedRequestSender>& sender) {
     if (auto r = facade.subscribe_injection_request(
-            [sender](const tavrin::InjectionRequestMessage& m) { enqueue(sender, Inject{m}); });
+            [sender](const tavrin::InjectionRequestMessage& m) { enqueue(sender, Inject{m}); },
+            [sender](const std::string& id, const std::string& why) { enqueue(sender, UnreadableRequest{id, why}); });
         !r)
         return std::unexpected(Error(r.error()));
     if (auto r = facade.subscribe_injection_status_request([sender] { enqueue(sender, StatusRequest{}); }); !r)
@@ -220,6 +224,10 @@ common::Result<void> handle_request(WorkerStart& worker, WorkerRequest request) 
         auto done = inject(worker, i->request);
         if (!done && i->request.id) tell_refusal(worker, *i->request.id, done.error());
         return done;
+    }
+    if (auto* unreadable = std::get_if<UnreadableRequest>(&request)) {
+        tell_refusal(worker, unreadable->id, Error(unreadable->why));
+        return {};
     }
     if (std::holds_alternative<StatusRequest>(request)) return status(worker);
     return version(worker);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 #include "vokra/injection/inject_command.hpp"
 #include "vokra/injection_tavrin/service.hpp"
@@ -198,14 +199,17 @@ TEST_F(WorkerTest, AFailedRequestIsLoggedChangesNothingAndTheNextIsServed) {
     auto outside = request_for("../../outside", "hall");
     outside.id = "r2";
     worker.send(Inject{outside});
+    // One whose fields did not read is answered as it is refused.
+    worker.send(UnreadableRequest{"r3", "the field `operations[0][0]` cannot be read"});
     worker.send(VersionRequest{});
-    ASSERT_TRUE(bus.seen.wait_for(3));
-    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"error r1", "error r2", "version 0.63.2"}));
+    ASSERT_TRUE(bus.seen.wait_for(4));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"error r1", "error r2", "error r3", "version 0.63.2"}));
     {
         std::lock_guard lock(bus.mutex);
-        ASSERT_EQ(bus.errors.size(), 2u);
+        ASSERT_EQ(bus.errors.size(), 3u);
         EXPECT_NE(bus.errors[0].find(" -> caused by: no way"), std::string::npos) << bus.errors[0];
         EXPECT_EQ(bus.errors[1], "invalid entity name \"../../outside\" in injection request");
+        EXPECT_EQ(bus.errors[2], "the field `operations[0][0]` cannot be read");
     }
     EXPECT_TRUE(log.contains(" -> caused by: no way"));
     EXPECT_TRUE(log.contains("invalid entity name \"../../outside\" in injection request"));
@@ -300,10 +304,21 @@ TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {
     vokra::common::log::Capture log;
     BusView bus(broker);
     Worker worker(broker, cli::new_injection_context(context.assistant, dir / "no-such-dir"), 3, marking());
-    worker.send(Inject{request_for("room", "hall")});
+    auto request = request_for("room", "hall");
+    request.id = "r1";
+    worker.send(Inject{request});
     worker.send(StatusRequest{});
-    ASSERT_TRUE(bus.seen.wait_for(1));
-    EXPECT_EQ(bus.seen.values(), std::vector<std::string>{"status null"});
+    ASSERT_TRUE(bus.seen.wait_for(2));
+    EXPECT_EQ(bus.seen.values(), (std::vector<std::string>{"error r1", "status null"}));
+    // The refusal says which folder could not be made.
+    const std::string why = "can't create the injections folder " +
+                            vokra::common::debug_quoted((dir / "no-such-dir" / "injections").string()) +
+                            " -> caused by: " + std::error_code(ENOENT, std::system_category()).message();
+    {
+        std::lock_guard lock(bus.mutex);
+        ASSERT_EQ(bus.errors.size(), 1u);
+        EXPECT_EQ(bus.errors[0], why);
+    }
     EXPECT_TRUE(log.contains(std::error_code(ENOENT, std::system_category()).message()));
     EXPECT_FALSE(fs::exists(dir / "no-such-dir"));
 }

@@ -120,12 +120,15 @@ TEST_F(Program, KeepCountFromTheCommandLineTheConfigurationOrTheDefault) {
         {"own section first", "[vokra-common]\nkeep_nfirst = \"x\"\n[vokra-injection]\nkeep_nfirst = \"2\"\n", {"clean"}, 0, 2, ""},
         {"command line first", "[vokra-injection]\nkeep_nfirst = \"x\"\n", {"-n", "1", "clean"}, 0, 1, ""},
         {"too large", "", {"-n", "4294967296", "clean"}, 1, 4, "Failed to parse 4294967296"},
-        {"letters", "", {"-n", "abc", "clean"}, 1, 4, "Failed to parse abc"},
+        {"letters", "", {"-n", "abc", "clean"}, 1, 4,
+         "Invalid value for the option `keep_nfirst`\n -> caused by: Failed to parse abc: a whole number from 0 to "
+         "4294967295 is expected"},
         {"lone plus", "", {"-n", "+", "clean"}, 1, 4, "Failed to parse +"},
-        {"empty", "", {"-n", "", "clean"}, 1, 4, "Failed to parse \n"},
+        {"empty", "", {"-n", "", "clean"}, 1, 4, "Failed to parse : a whole number"},
         {"minus", "", {"-n", "-1", "clean"}, 1, 4, "Failed to parse -1"},
         {"bad count with inject", "", {"-n", "abc", "inject", "request.json"}, 1, 4, "Failed to parse abc"},
-        {"bad count in the configuration", "[vokra-injection]\nkeep_nfirst = \"abc\"\n", {"clean"}, 1, 4, "Failed to parse abc"},
+        {"bad count in the configuration", "[vokra-injection]\nkeep_nfirst = \"abc\"\n", {"clean"}, 1, 4,
+         "Invalid value for the option `keep_nfirst`\n -> caused by: Failed to parse abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,9 +42,10 @@ struct HandlerLimits {
     std::size_t queued_replay_bytes = 4 << 20;
 };
 
-// Subscribes, in this order: play requests of the site (with a player),
-// toggleOn, toggleOff and the site's replay requests (with a capture
-// control). Stops at the first subscription error. Starts the threads
+// Subscribes, in this order: play requests of the site (with a player or a
+// capture control; every one is answered with playFinished, also when it
+// cannot be played or there is no player), toggleOn, toggleOff and the
+// site's replay requests (with a capture control). Stops at the first subscription error. Starts the threads
 // "tavrin.audio.player" and "tavrin.audio.replay" for what it subscribes.
 common::Result<void> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
                                                      std::shared_ptr<audio::Player> player,

@@ -27,7 +27,12 @@ struct Inject {
 };
 struct StatusRequest {};
 struct VersionRequest {};
-using WorkerRequest = std::variant<Inject, StatusRequest, VersionRequest>;
+// A request with an id whose fields do not read: answered on the error topic.
+struct UnreadableRequest {
+    std::string id;
+    std::string why;
+};
+using WorkerRequest = std::variant<Inject, StatusRequest, VersionRequest, UnreadableRequest>;
 
 inline constexpr const char* kServiceVersion = "0.63.2";
 

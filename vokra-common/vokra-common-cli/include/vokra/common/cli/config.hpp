@@ -30,6 +30,9 @@ struct CliContext {
     json::Value configuration = json::Value::object();
     std::string program_name;
     std::optional<Matches> matches;
+    // A file that was refused rather than skipped (one whose aliases expand
+    // beyond any settings file's size): check_settings returns it.
+    std::optional<vokra::common::Error> refused_file;
 };
 
 // Reads one configuration file; the format follows the extension ("toml",
@@ -77,14 +80,34 @@ Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx);
 // The flag lookup of the configuration: "1", "true" or "yes" (any case).
 bool is_truthy(std::string_view text);
 
-// A flag: on when given on the command line, else the configuration's text
-// (on for "1", "true", "yes" in any case, off otherwise), else unset. The
-// configuration is looked up in every case, and its error wins.
+// A boolean of the settings file: on for "1", "true" or "yes", off for "0",
+// "false" or "no" (any case). Any other text is refused, naming the key and
+// what it accepts.
+Result<bool, ConfigError> parse_bool_setting(std::string_view key, std::string_view text);
+
+// A flag: on when given on the command line, else the configuration's
+// boolean (parse_bool_setting), else unset. The configuration is looked up
+// in every case, and its error wins.
 Result<std::optional<bool>, ConfigError> resolve_flag(const CliContext& ctx, std::string_view key);
+
+// What a program does with its settings before it connects to anything: the
+// file refused by load_configuration is the error; each key of the
+// program's section or of the common section that no program reads, and
+// each section that names no program, is a warning naming it.
+Result<void, ConfigError> check_settings(const CliContext& ctx);
+
+// The keys each program reads from its own section of the settings file,
+// beside the shared options (add_shared_options) that every section may hold.
+struct ProgramKeys {
+    std::string_view program;
+    std::vector<std::string_view> keys;
+};
+const std::vector<ProgramKeys>& program_setting_keys();
 
 // "[{<site_id>|+}]@{<host>:<port>|mqtt}": the site id ("default" when there
 // is no "@") and the address. More than one "@" fails with
-// "Invalid audio server: " + value, and so does a site of blanks only.
+// "Invalid audio server: " + value, and so do a site of blanks only, an
+// empty address, and "+" (every site) with any address but mqtt.
 Result<std::pair<std::string, std::string>, ConfigError> parse_audio_server_option(std::string_view value);
 // A command-line validator over parse_audio_server_option.
 CLI::Validator audio_server_option_validator();
@@ -92,6 +115,11 @@ CLI::Validator audio_server_option_validator();
 // An unsigned 32-bit decimal with an optional leading "+" and nothing else;
 // otherwise "Failed to parse " + text.
 Result<std::uint32_t, ConfigError> parse_u32_setting(std::string_view text);
+
+// A whole number of the option `key` from `min` to `max`: otherwise
+// invalid_option_value naming the key, the value and the range.
+Result<std::uint32_t, ConfigError> parse_count_setting(std::string_view key, std::string_view text, std::uint32_t min,
+                                                       std::uint32_t max);
 
 // A value of the option `key` (from the command line or the settings file)
 // that cannot be used, naming the option: "Invalid value for the option
