@@ -40,6 +40,15 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "マイナス|－|−",
+        .after = "ダース|分の|k|m|e",
+        .joining = "/|／",
+        .fraction_joining = "と",
+    }));
     return std::move(b).build();
 }
 
