@@ -584,7 +584,10 @@ bool continues_digits(std::string_view text, std::uint32_t left_start, std::uint
         return num.size() < den.size() || (num.size() == den.size() && num < den);
     }
     const bool left_is_group = left_end - left_start == run && run <= 3;
-    return left_is_group && digits == 3 && (i == text.size() || !is_alphabetic(decode_at(text, i).cp));
+    // A particle may be written on the last group ("40 000과").
+    const bool group_ends = i == text.size() || !is_alphabetic(decode_at(text, i).cp) ||
+                            decode_at(text, i).cp >= 0xAC00;
+    return left_is_group && digits == 3 && group_ends;
 }
 
 bool is_count_kind(DimensionKind k) { return k == DimensionKind::Number || k == DimensionKind::Ordinal; }
@@ -609,7 +612,8 @@ bool joins_with(DimensionKind left, DimensionKind right) {
 // a number before an ordinal word ("cinq huitièmes", "cuadragésimo
 // séptimo"), an amount before another currency, a unit without its number,
 // parts of a duration.
-bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const QuantitySpans::Span& right) {
+bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const QuantitySpans::Span& right,
+                    bool apart) {
     const DimensionKind left_kind = left.kind;
     if (digits_continue) return true;
     // An amount before a currency the rules did not read with it ("10 $ 30
@@ -627,6 +631,13 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
     // 10 %).
     if (!right.whole_word) return false;
     if (left_kind == DimensionKind::Number && right.spaceless && right.one_char && !is_count_kind(right.kind)) {
+        return true;
+    }
+    // Kanji number words apart, or after a zero that holds a place, that the
+    // rules did not join ("一万零五百"), but digits said one by one ("零 一 二").
+    if (left.kind == DimensionKind::Number && right.kind == DimensionKind::Number && left.spaceless &&
+        right.spaceless && left.word && right.word && !(left.one_char && right.one_char) &&
+        (apart || left.ends_in_zero)) {
         return true;
     }
     // A fraction word after a duration it is not read with ("2년 반").
@@ -678,7 +689,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         return true;
     }
     // Another quantity right beside it.
-    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false};
+    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false};
     for (const auto& sp : starting_at(start)) {
         if (sp.end == end && sp.kind == kind) self = sp;
     }
@@ -688,13 +699,13 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     const bool spaceless = word && first_cp >= 0x3000 && first_cp < 0xA000;
     if ((next > end && word_starts_at(start)) || (next == end && spaceless)) {
         for (const auto& sp : starting_at(next)) {
-            if (one_value_with(self, continues_digits(text, start, end, next), sp)) return true;
+            if (one_value_with(self, continues_digits(text, start, end, next), sp, next > end)) return true;
         }
     }
     if (ahead < start || spaceless) {
         for (const auto& sp : ending_at(ahead)) {
             if (ahead < start && !word_starts_at(sp.start)) continue;
-            if (one_value_with(sp, continues_digits(text, sp.start, ahead, start), self)) return true;
+            if (one_value_with(sp, continues_digits(text, sp.start, ahead, start), self, ahead < start)) return true;
         }
     }
     if (!value_changing_words_) return false;
@@ -724,7 +735,6 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
             for (const std::uint32_t e : re.match_ends_at(text, next)) {
                 if (!ends_a_word(text, next, e)) continue;
                 const std::uint32_t other = skip_white_space(text, e);
-                if (other == e && !spaceless && decode_at(text, next).cp < 0x3000) continue;
                 // The longest quantity there decides: "3" of "3 years" is a
                 // duration's.
                 std::uint32_t joined_end = 0, other_end = 0;

@@ -124,6 +124,7 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
         {Language::EN, "there were 12 500 people", {}},
         {Language::KO, "40 000 명", {}},
         {Language::ES, "el centésimo vigésimo puesto", {}},
+        {Language::JA, "一万零五百", {}},
         // Groups of other lengths are numbers of their own.
         {Language::EN, "rooms 12 4000", {integer("12", "12"), integer("4000", "4000")}},
     };

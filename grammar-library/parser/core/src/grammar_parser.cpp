@@ -261,7 +261,9 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
         const std::string_view covered = text.substr(r.start, r.size());
         const bool one_word = covered.find_first_of(" \t\n") == std::string_view::npos;
         const bool one_char = r.start + decode_at(text, r.start).len == r.end;
-        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second});
+        constexpr std::string_view kZero = "\u96F6";
+        const bool ends_in_zero = !one_char && covered.ends_with(kZero);
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.by_end = spans.by_start;

@@ -240,6 +240,8 @@ struct QuantitySpans {
         bool whole_word;
         // The ordinal 1 or 2: no denominator ("primeiros").
         bool first_or_second;
+        // Kanji number words ending in the zero that holds a place ("一万零").
+        bool ends_in_zero;
     };
     // By start, and the same spans by end.
     std::vector<Span> by_start;
