@@ -622,6 +622,7 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
         (right.kind == DimensionKind::MoneyUnit || (right.kind == DimensionKind::AmountOfMoney && right.word))) {
         return true;
     }
+
     // Not before "first", "second": a count of them ("os 2000 primeiros").
     if (is_count_kind(left_kind) && right.kind == DimensionKind::Ordinal && right.word && !right.first_or_second) {
         return true;
@@ -698,9 +699,22 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     const char32_t first_cp = decode_at(text, start).cp;
     const bool spaceless = word && first_cp >= 0x3000 && first_cp < 0xA000;
     if ((next > end && word_starts_at(start)) || (next == end && spaceless)) {
+        // A number before an amount that starts with its currency and did
+        // not take the number ("75 USD million").
+        bool currency = false, amount = false;
         for (const auto& sp : starting_at(next)) {
             if (one_value_with(self, continues_digits(text, start, end, next), sp, next > end)) return true;
+            currency = currency || sp.kind == DimensionKind::MoneyUnit;
+            amount = amount || (sp.kind == DimensionKind::AmountOfMoney && !sp.one_word);
         }
+        if (kind == DimensionKind::Number && currency && amount) return true;
+    }
+    // The same amount from the other side: it starts with its currency and a
+    // number it did not take goes before it.
+    if (kind == DimensionKind::AmountOfMoney && ahead < start &&
+        std::ranges::any_of(starting_at(start), [](const auto& sp) { return sp.kind == DimensionKind::MoneyUnit; }) &&
+        std::ranges::any_of(ending_at(ahead), [](const auto& sp) { return sp.kind == DimensionKind::Number; })) {
+        return true;
     }
     if (ahead < start || spaceless) {
         for (const auto& sp : ending_at(ahead)) {

@@ -138,6 +138,7 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::ES, "cuesta 12 euros con 40", {}},
         {Language::PT_BR, "custa 12 reais com 40", {}},
         {Language::EN, "it was 10 $ 30 $", {}},
+        {Language::EN, "they lost 75 USD million", {}},
         {Language::KO, "2년 반 동안", {}},
         // Without the neighbour the amount stands.
         {Language::ES, "cuesta 12 euros",
