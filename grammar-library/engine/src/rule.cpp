@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -269,12 +270,30 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
     return set_time_changing_words(all);
 }
 
+GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChangingWords& words) {
+    auto compiled = std::make_shared<CompiledValueChangingWords>();
+    const auto compile = [](const std::string& source, std::optional<Regex>& out) -> GrammarResult<void> {
+        if (source.empty()) return {};
+        auto re = Regex::compile(source);
+        if (!re) return std::unexpected(std::move(re).error());
+        out.emplace(std::move(*re));
+        return {};
+    };
+    VOKRA_TRY(compile(words.before, compiled->before));
+    VOKRA_TRY(compile(words.after, compiled->after));
+    VOKRA_TRY(compile(words.joining, compiled->joining));
+    VOKRA_TRY(compile(words.fraction_joining, compiled->fraction_joining));
+    value_changing_words_ = std::move(compiled);
+    return {};
+}
+
 RuleSet RuleSetBuilder::build() && {
     RuleSet set(std::move(symbols_), std::move(composition_), std::move(terminal_), std::move(match_boundaries_));
     set.set_value_endings(std::move(value_endings_));
     set.set_reading_cues(std::move(reading_cues_));
     set.set_time_changing_words(std::move(time_changing_words_));
     set.set_day_number_words(std::move(day_number_words_));
+    set.set_value_changing_words(std::move(value_changing_words_));
     return set;
 }
 
@@ -643,6 +662,332 @@ bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, s
     return std::any_of(day_number_words_->begin(), day_number_words_->end(), [&](const std::string& w) {
         return word_end >= w.size() && whole_word_at(word_end - w.size(), w);
     });
+}
+
+namespace {
+
+bool ascii_letter_or_digit(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return is_ascii_digit(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+}
+
+// Whether a match of a word ends at `e`: the text ends, or no letter goes
+// on, but for words in scripts written without spaces ("ダース").
+bool ends_a_word(std::string_view text, std::uint32_t from, std::uint32_t e) {
+    if (e <= from) return false;
+    if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return true;
+    std::uint32_t last = e - 1;
+    while (last > from && !vokra::common::is_utf8_boundary(text, last)) --last;
+    return decode_at(text, last).cp >= 0x3000;
+}
+
+// Whether `re` matches text[from, ..) up to the end of a word.
+bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t from) {
+    if (from >= text.size() || !re.may_match(text, from)) return false;
+    for (const std::uint32_t e : re.match_ends_at(text, from)) {
+        if (ends_a_word(text, from, e)) return true;
+    }
+    return false;
+}
+
+// The starts of the words of `re` that end at `end` (white space right
+// before `end` excluded): at most kCueBytes back.
+template <class F>
+bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t end, F&& on_start) {
+    if (end == 0) return false;
+    const std::uint32_t lowest = end > kCueBytes ? end - kCueBytes : 0;
+    for (std::uint32_t at = lowest; at < end; ++at) {
+        if (!vokra::common::is_utf8_boundary(text, at)) continue;
+        if (at > 0) {
+            std::uint32_t prev = at - 1;
+            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+            if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
+        }
+        if (matches_whole(re, text, at, end) && on_start(at)) return true;
+    }
+    return false;
+}
+
+// The minus sign U+2212.
+constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+
+// The digits and decimal marks around `at`: a list of numbers when it holds
+// two commas or more and no point ("22,24,26"), whose commas part numbers.
+bool in_number_list(std::string_view text, std::uint32_t at) {
+    std::uint32_t from = at, to = at;
+    const auto part = [&](std::uint32_t i) { return is_ascii_digit(text[i]) || text[i] == ',' || text[i] == '.'; };
+    while (from > 0 && part(from - 1)) --from;
+    while (to < text.size() && part(to)) ++to;
+    const std::string_view run = text.substr(from, to - from);
+    const bool point = std::ranges::any_of(std::views::iota(std::size_t{0}, run.size()), [&](std::size_t i) {
+        return run[i] == '.' && i + 1 < run.size() && is_ascii_digit(run[i + 1]);
+    });
+    return std::ranges::count(run, ',') >= 2 && !point;
+}
+
+// Digits, a decimal mark, an exponent or a sign glued to text[start, end)
+// that the value did not take.
+bool glued_to_unread_signs(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind) {
+    const auto at = [&](std::int64_t i) -> char {
+        return i >= 0 && i < static_cast<std::int64_t>(text.size()) ? text[static_cast<std::size_t>(i)] : '\0';
+    };
+    const std::int64_t s = start, e = end;
+    // A value may start with its decimal mark (".2").
+    const bool digit_first = is_ascii_digit(at(s)) || ((at(s) == '.' || at(s) == ',') && is_ascii_digit(at(s + 1)));
+    const bool digit_last = is_ascii_digit(at(e - 1));
+    // After it: "1.3e6", "2^5", "192.168.1.2", "1,5", "1e-3".
+    const char a = at(e), a1 = at(e + 1), a2 = at(e + 2);
+    if (a == '^' || (digit_last && is_ascii_digit(a))) return true;
+    if (digit_last && a == '.' && is_ascii_digit(a1)) return true;
+    if (digit_last && a == ',' && is_ascii_digit(a1) && !in_number_list(text, end)) return true;
+    if (digit_last && (a == 'e' || a == 'x') &&
+        (is_ascii_digit(a1) || ((a1 == '+' || a1 == '-') && is_ascii_digit(a2)))) {
+        return true;
+    }
+    // Before it: the same marks, and a sign it did not read ("-5", "- 5").
+    const char b = at(s - 1), b1 = at(s - 2);
+    if (b == '^' || (digit_first && is_ascii_digit(b))) return true;
+    if ((at(s) == '.' || at(s) == ',') && digit_first && is_ascii_digit(b)) return true;
+    if (b == 'e' && is_ascii_digit(b1) && digit_first) return true;
+    if (digit_first && b == '.' && is_ascii_digit(b1)) return true;
+    if (digit_first && b == ',' && is_ascii_digit(b1) && !in_number_list(text, start - 1)) return true;
+    if (digit_first && (b == 'e' || b == 'x') && is_ascii_digit(b1)) return true;
+    if ((b == '+' || b == '-') && (b1 == 'e' || b1 == '^' || b1 == 'x') && is_ascii_digit(at(s - 3))) return true;
+    // A piece of a chain of slashes ("5/17/2018").
+    const std::string_view self = text.substr(start, end - start);
+    if (self.find('/') != std::string_view::npos &&
+        ((b == '/' && is_ascii_digit(b1)) || (a == '/' && is_ascii_digit(a1)))) {
+        return true;
+    }
+    const auto minus_sign_ends_at = [&](std::uint32_t i) {
+        return i >= kMinusSign.size() && text.substr(i - kMinusSign.size(), kMinusSign.size()) == kMinusSign;
+    };
+    // A sign glued to it, not to a word before ("SCP-173" is a name).
+    if (b == '-' && !ascii_letter_or_digit(b1)) return true;
+    if (minus_sign_ends_at(start)) return true;
+    // A sign apart from a number ("- 5"), not a dash ("-- 5").
+    if (kind != DimensionKind::Number && kind != DimensionKind::Temperature) return false;
+    const std::uint32_t sign_end = white_space_start(text, start);
+    if (sign_end < start && sign_end > 0) {
+        const std::int64_t se = sign_end;
+        if (at(se - 1) == '-' && (se == 1 || at(se - 2) == ' ') && at(se - 3) != '-') return true;
+        if (minus_sign_ends_at(sign_end)) return true;
+    }
+    return false;
+}
+
+// Digits right after a number that continue it: a group of three after a
+// number of one to three digits ("1 234 567"), or a fraction less than one
+// ("2 1/4"; "2 10/4" is a number and a date).
+bool continues_digits(std::string_view text, std::uint32_t left_start, std::uint32_t left_end,
+                      std::uint32_t right_start) {
+    std::uint32_t run = 0;
+    while (run < left_end && is_ascii_digit(text[left_end - 1 - run])) ++run;
+    if (run == 0) return false;
+    std::uint32_t i = right_start;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i;
+    const std::uint32_t digits = i - right_start;
+    if (digits == 0) return false;
+    if (i + 1 < text.size() && text[i] == '/' && is_ascii_digit(text[i + 1])) {
+        std::uint32_t k = i + 1;
+        while (k < text.size() && is_ascii_digit(text[k])) ++k;
+        const std::string_view num = text.substr(right_start, digits), den = text.substr(i + 1, k - i - 1);
+        return num.size() < den.size() || (num.size() == den.size() && num < den);
+    }
+    const bool left_is_group = left_end - left_start == run && run <= 3;
+    // A particle may be written on the last group ("40 000과").
+    const bool group_ends = i == text.size() || !is_alphabetic(decode_at(text, i).cp) ||
+                            decode_at(text, i).cp >= 0xAC00;
+    return left_is_group && digits == 3 && group_ends;
+}
+
+bool is_count_kind(DimensionKind k) { return k == DimensionKind::Number || k == DimensionKind::Ordinal; }
+
+// Whether a word between quantities of these kinds joins them into one
+// value: counts and percentages ("1 sobre 3 por ciento"), an amount and its
+// cents ("25 euros con 50"); not an amount over a duration ("$100 over 3
+// years").
+bool is_measure_kind(DimensionKind k) {
+    return k == DimensionKind::Duration || k == DimensionKind::AmountOfMoney;
+}
+
+bool joins_with(DimensionKind left, DimensionKind right) {
+    const auto count = [](DimensionKind k) { return is_count_kind(k) || k == DimensionKind::Percentage; };
+    return (count(left) && count(right)) ||
+           (left == DimensionKind::AmountOfMoney &&
+            (right == DimensionKind::Number || right == DimensionKind::AmountOfMoney));
+}
+
+// Whether two quantities side by side, white space between, are one value
+// the rules did not read as one: digits on both sides ("2 1/4", "1 234"),
+// a number before an ordinal word ("cinq huitièmes", "cuadragésimo
+// séptimo"), an amount before another currency, a unit without its number,
+// parts of a duration.
+bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const QuantitySpans::Span& right,
+                    bool apart) {
+    const DimensionKind left_kind = left.kind;
+    if (digits_continue) return true;
+    // An amount before a currency the rules did not read with it ("10 $ 30
+    // $").
+    if (left_kind == DimensionKind::AmountOfMoney &&
+        (right.kind == DimensionKind::MoneyUnit || (right.kind == DimensionKind::AmountOfMoney && right.word))) {
+        return true;
+    }
+
+    // Not before "first", "second": a count of them ("os 2000 primeiros").
+    if (is_count_kind(left_kind) && right.kind == DimensionKind::Ordinal && right.word && !right.first_or_second) {
+        return true;
+    }
+    // The rest are words: a word that goes on ("조" of "조각") is no
+    // neighbour. A unit read without the number before it ("2.5 割" is no
+    // 10 %).
+    if (!right.whole_word) return false;
+    if (left_kind == DimensionKind::Number && right.spaceless && right.one_char && !is_count_kind(right.kind)) {
+        return true;
+    }
+    // Kanji number words apart, or after a zero that holds a place, that the
+    // rules did not join ("一万零五百"), but digits said one by one ("零 一 二").
+    if (left.kind == DimensionKind::Number && right.kind == DimensionKind::Number && left.spaceless &&
+        right.spaceless && left.word && right.word && !(left.one_char && right.one_char) &&
+        (apart || left.ends_in_zero)) {
+        return true;
+    }
+    // A fraction word after a duration it is not read with ("2년 반").
+    if (left_kind == DimensionKind::Duration && right.kind == DimensionKind::Number && right.word && right.fraction) {
+        return true;
+    }
+    // Parts of a duration written with their units glued ("1년 한 달").
+    return left_kind == DimensionKind::Duration && left.one_word && right.kind == DimensionKind::Duration;
+}
+
+}  // namespace
+
+bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                      DimensionKind kind, const QuantitySpans& spans) const {
+    if (end > text.size() || start >= end) return false;
+    if (glued_to_unread_signs(text, start, end, kind)) return true;
+    const bool word = !is_ascii_digit(text[start]) && is_alphabetic(decode_at(text, start).cp);
+    // A word starts where no letter goes before it ("한" of "방문한" is
+    // no number beside the next word).
+    const auto word_starts_at = [&](std::uint32_t at) {
+        if (at == 0) return true;
+        std::uint32_t prev = at - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+        return !is_alphabetic(decode_at(text, prev).cp);
+    };
+    const std::uint32_t next = skip_white_space(text, end);
+    const std::uint32_t ahead = white_space_start(text, start);
+    const auto starting_at = [&](std::uint32_t at) {
+        auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
+                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+        return std::ranges::subrange(it, spans.by_start.end()) |
+               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
+    };
+    const auto ending_at = [&](std::uint32_t at) {
+        auto it = std::lower_bound(spans.by_end.begin(), spans.by_end.end(), at,
+                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.end < v; });
+        return std::ranges::subrange(it, spans.by_end.end()) |
+               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.end == at; });
+    };
+    // Another quantity joined to it by a hyphen ("demi-million",
+    // "septante-huitième"); a word that is none stays ("siebenhundert-Euro-Ticket").
+    const auto letter = [](char c) { return ascii_letter_or_digit(c) && !is_ascii_digit(c); };
+    if (end + 1 < text.size() && text[end] == '-' && letter(text[end + 1]) && letter(text[end - 1]) &&
+        !starting_at(end + 1).empty()) {
+        return true;
+    }
+    if (start >= 2 && text[start - 1] == '-' && letter(text[start - 2]) && letter(text[start]) &&
+        !ending_at(start - 1).empty()) {
+        return true;
+    }
+    // Another quantity right beside it.
+    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false};
+    for (const auto& sp : starting_at(start)) {
+        if (sp.end == end && sp.kind == kind) self = sp;
+    }
+    // Number words of a script written without spaces (kana, kanji) may be glued
+    // ("一万零二百五十").
+    const char32_t first_cp = decode_at(text, start).cp;
+    const bool spaceless = word && first_cp >= 0x3000 && first_cp < 0xA000;
+    if ((next > end && word_starts_at(start)) || (next == end && spaceless)) {
+        // A number before an amount that starts with its currency and did
+        // not take the number ("75 USD million").
+        bool currency = false, amount = false;
+        for (const auto& sp : starting_at(next)) {
+            if (one_value_with(self, continues_digits(text, start, end, next), sp, next > end)) return true;
+            currency = currency || sp.kind == DimensionKind::MoneyUnit;
+            amount = amount || (sp.kind == DimensionKind::AmountOfMoney && !sp.one_word);
+        }
+        if (kind == DimensionKind::Number && currency && amount) return true;
+    }
+    // The same amount from the other side: it starts with its currency and a
+    // number it did not take goes before it.
+    if (kind == DimensionKind::AmountOfMoney && ahead < start &&
+        std::ranges::any_of(starting_at(start), [](const auto& sp) { return sp.kind == DimensionKind::MoneyUnit; }) &&
+        std::ranges::any_of(ending_at(ahead), [](const auto& sp) { return sp.kind == DimensionKind::Number; })) {
+        return true;
+    }
+    if (ahead < start || spaceless) {
+        for (const auto& sp : ending_at(ahead)) {
+            if (ahead < start && !word_starts_at(sp.start)) continue;
+            if (one_value_with(sp, continues_digits(text, sp.start, ahead, start), self, ahead < start)) return true;
+        }
+    }
+    if (!value_changing_words_) return false;
+    const CompiledValueChangingWords& words = *value_changing_words_;
+    // An ordinal before a fraction word is its own ("the second half").
+    if (words.after && kind != DimensionKind::Ordinal && next < text.size() &&
+        matches_word_from(*words.after, text, next)) {
+        return true;
+    }
+    // A sign said twice is read as one ("minus minus five").
+    const auto starts_signed = [&] {
+        if (!words.before || !words.before->may_match(text, start)) return false;
+        for (const std::uint32_t e : words.before->match_ends_at(text.substr(0, end), start)) {
+            if (e < end && ends_a_word(text, start, e)) return true;
+        }
+        return false;
+    };
+    if (words.before && ahead > 0 && !starts_signed() &&
+        any_word_ending_at(*words.before, text, ahead, [](std::uint32_t) { return true; })) {
+        return true;
+    }
+    // A word joining it to another quantity, on either side; in a language
+    // that writes its particles on the word before, glued to that quantity
+    // ("삼과 오분의 일").
+    const auto joined = [&](const Regex& re, bool fraction_only) {
+        if (next < text.size() && re.may_match(text, next)) {
+            for (const std::uint32_t e : re.match_ends_at(text, next)) {
+                if (!ends_a_word(text, next, e)) continue;
+                const std::uint32_t other = skip_white_space(text, e);
+                // The longest quantity there decides: "3" of "3 years" is a
+                // duration's.
+                std::uint32_t joined_end = 0, other_end = 0;
+                for (const auto& sp : starting_at(other)) {
+                    if (fraction_only && sp.fraction) return true;
+                    if (is_measure_kind(sp.kind) && !joins_with(kind, sp.kind)) other_end = std::max(other_end, sp.end);
+                    if (joins_with(kind, sp.kind)) joined_end = std::max(joined_end, sp.end);
+                }
+                if (!fraction_only && joined_end > other_end) return true;
+            }
+        }
+        if (ahead == 0 || (fraction_only && !self.fraction)) return false;
+        const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
+        for (std::uint32_t at = lowest; at < ahead; ++at) {
+            if (!vokra::common::is_utf8_boundary(text, at) || !matches_whole(re, text, at, ahead)) continue;
+            std::uint32_t joined_start = UINT32_MAX, other_start = UINT32_MAX;
+            bool any = false;
+            for (const auto& sp : ending_at(white_space_start(text, at))) {
+                any = true;
+                if (is_measure_kind(sp.kind) && !joins_with(sp.kind, kind)) other_start = std::min(other_start, sp.start);
+                if (joins_with(sp.kind, kind)) joined_start = std::min(joined_start, sp.start);
+            }
+            if (any && (fraction_only || joined_start < other_start)) return true;
+        }
+        return false;
+    };
+    if (words.joining && joined(*words.joining, false)) return true;
+    return words.fraction_joining && joined(*words.fraction_joining, true);
 }
 
 }  // namespace grammar

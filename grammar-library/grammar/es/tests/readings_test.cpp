@@ -129,8 +129,10 @@ TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
         {"17 a 18", {"17 a 18 = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 18:00:00 +01:00, Exact, latent: false)"}},
         {"de 17 a 18", {"de 17 a 18 = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 18:00:00 +01:00, Exact, latent: false)"}},
         {"3 a 5", {"3 = Integer(3)", "5 = Integer(5)"}},
-        // "sobre" after a number is a fraction bar; "sobre las 5" is about 5.
-        {"uno sobre 3", {"uno = Integer(1)", "3 = Integer(3)"}},
+        // "sobre" after a number is a fraction bar: a fraction the rules do
+        // not read as one gives nothing, not its parts; "sobre las 5" is
+        // about 5.
+        {"uno sobre 3", {}},
         {"quedamos sobre las 5", {"sobre las 5 = Time(2026-03-18 17:00:00 +01:00, Hour, Exact, latent: false)"}},
         {"pon la alarma a 7", {"a 7 = Time(2026-03-18 19:00:00 +01:00, Hour, Exact, latent: false)"}},
         {"de 3:00 a 4:00 mañana",

@@ -221,6 +221,58 @@ namespace {
 
 bool is_time(const Candidate& c) { return c.node->value.kind() == DimensionKind::Time; }
 
+bool is_quantity_kind(DimensionKind k) {
+    switch (k) {
+        case DimensionKind::Number:
+        case DimensionKind::Ordinal:
+        case DimensionKind::AmountOfMoney:
+        case DimensionKind::Percentage:
+        case DimensionKind::Temperature:
+        case DimensionKind::Duration:
+            return true;
+        default:
+            return false;
+    }
+}
+
+
+// The quantities of a parse (and the currencies), as neighbours of the
+// values reported.
+QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
+    QuantitySpans spans;
+    for (const ParsedNode& v : stash.values()) {
+        const DimensionKind kind = v.value.kind();
+        if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
+        const ByteRange r = v.root_node->byte_range;
+        if (r.start >= r.end || r.end > text.size()) continue;
+        const auto first = static_cast<unsigned char>(text[r.start]);
+        const bool word = first >= 0x80 ? is_alphabetic(decode_at(text, r.start).cp)
+                                        : ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
+        bool fraction = false;
+        if (const FloatValue* f = v.value.float_number()) {
+            fraction = f->value > -1.0 && f->value < 1.0 && f->value != std::trunc(f->value);
+        }
+        const IntegerValue* i = v.value.integer();
+        const bool one = i != nullptr && i->value == 1;
+        const bool never_alone = i != nullptr && i->never_alone;
+        const OrdinalNumber* ordinal = v.value.get_if<OrdinalNumber>();
+        const bool first_or_second = ordinal != nullptr && ordinal->value <= 2;
+        const char32_t first_cp = decode_at(text, r.start).cp;
+        const bool spaceless = first_cp >= 0x3000 && first_cp < 0xA000;
+        const bool whole_word = spaceless || r.end == text.size() || !is_alphabetic(decode_at(text, r.end).cp);
+        const std::string_view covered = text.substr(r.start, r.size());
+        const bool one_word = covered.find_first_of(" \t\n") == std::string_view::npos;
+        const bool one_char = r.start + decode_at(text, r.start).len == r.end;
+        constexpr std::string_view kZero = "\u96F6";
+        const bool ends_in_zero = !one_char && covered.ends_with(kZero);
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
+    }
+    std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    spans.by_end = spans.by_start;
+    std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
+    return spans;
+}
+
 // A year the rules still hold for latent, a bare number or one after a
 // preposition ("in 15", "bis zu 35", "in einer"): nothing said it is a year.
 bool is_unconfirmed_year(const Dimension& value) {
@@ -415,6 +467,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const LoneWords lone(parse.stash, rules, text);
     const OrdinalEnds ordinals(parse.stash);
     std::optional<Amounts> amounts;
+    std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
@@ -457,6 +510,30 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             std::erase_if(group, clock_only);
             taken.add(range);
             if (group.empty()) continue;
+        }
+        // A quantity beside a sign, a word or another quantity that changes
+        // its value, which the rules did not read with it, is not what was
+        // said: it is not reported, nor a quantity inside it.
+        // Its count reading (a number, an ordinal) is the one looked at where
+        // it has one: the same digits read as a latent temperature join no
+        // fraction.
+        std::optional<DimensionKind> quantity_kind;
+        for (const Candidate* c : group) {
+            const DimensionKind k = c->node->value.kind();
+            if (!is_quantity_kind(k)) continue;
+            if (!quantity_kind || k == DimensionKind::Number ||
+                (k == DimensionKind::Ordinal && quantity_kind != DimensionKind::Number)) {
+                quantity_kind = k;
+            }
+        }
+        if (quantity_kind) {
+            if (!quantities) quantities.emplace(quantity_spans(parse.stash, text));
+            if (rules.value_is_changed_beside(text, range.start, range.end, *quantity_kind, *quantities)) {
+                // Nor another reading of the same words: "uno" of "uno
+                // sobre 3" is no first of the month.
+                taken.add(range);
+                continue;
+            }
         }
         if (ranks_shared) {
             for (Candidate* c : group) measure_candidate(*c, scorer);

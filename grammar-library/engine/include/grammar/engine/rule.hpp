@@ -202,6 +202,68 @@ struct CompiledReadingCues {
 // looks for them.
 struct TimeChangingWords;
 
+// The words of a language beside a quantity (a number, an ordinal, an
+// amount, a percentage, a temperature, a duration) that change its value:
+// where the rules do not read such a word with the value, the value is not
+// what was said ("minus 5", "3 dozen", "2 over 3"), and it is not reported.
+// Each is an expression over the lower-cased sentence, matched whole words.
+struct ValueChangingWords {
+    // Ends right before a value, white space between: a sign or a word of
+    // negation, a fraction taken of what follows ("minus", "half a").
+    std::string before;
+    // Starts right after a value, white space between: a scale word or
+    // suffix, a denominator, an exponent ("dozen", "fifths", "lakh").
+    std::string after;
+    // Between two quantities: together they are one value the rules do not
+    // read ("1 over 3", "siete con cincuenta"); neither is reported.
+    std::string joining;
+    // Between a number and a fraction after it ("five and three quarters"):
+    // a sum the rules do not read; neither is reported.
+    std::string fraction_joining;
+};
+
+struct CompiledValueChangingWords {
+    std::optional<Regex> before;
+    std::optional<Regex> after;
+    std::optional<Regex> joining;
+    std::optional<Regex> fraction_joining;
+};
+
+// The quantities a sentence's parse found, which the checks of
+// RuleSet::value_is_changed_beside look at as neighbours of a value.
+struct QuantitySpans {
+    struct Span {
+        std::uint32_t start;
+        std::uint32_t end;
+        DimensionKind kind;
+        // Starts with a letter (a number word, not digits).
+        bool word;
+        // A number strictly between -1 and 1 that is no integer ("three
+        // quarters").
+        bool fraction;
+        // One word, no white space inside ("割", "dozen").
+        bool one_word;
+        // The number one (an article as often: "un", "a").
+        bool one;
+        // One character ("一").
+        bool one_char;
+        // A number word never reported alone (IntegerValue::never_alone):
+        // more often another word ("이", "세").
+        bool never_alone;
+        // In a script written without spaces (kana, kanji).
+        bool spaceless;
+        // Ends where its word ends ("조" of "조각" does not).
+        bool whole_word;
+        // The ordinal 1 or 2: no denominator ("primeiros").
+        bool first_or_second;
+        // Kanji number words ending in the zero that holds a place ("一万零").
+        bool ends_in_zero;
+    };
+    // By start, and the same spans by end.
+    std::vector<Span> by_start;
+    std::vector<Span> by_end;
+};
+
 class RuleSet {
 public:
     RuleSet(SymbolTable symbols, std::vector<RulePtr> composition, std::vector<RulePtr> terminal,
@@ -295,6 +357,17 @@ public:
     void set_day_number_words(std::shared_ptr<const std::vector<std::string>> words) noexcept {
         day_number_words_ = std::move(words);
     }
+    // Whether something right beside a quantity over text[start, end) (white
+    // space between at most) changes its value without the rules having read
+    // it: a sign, digits, a decimal mark or an exponent glued to it ("-x",
+    // "1.3e6", "2^5", "192.168.1.2"), a word of the language's
+    // ValueChangingWords, or another quantity it is one value with ("2 1/4",
+    // "1 234 567", "cinq huitièmes", "1 year 2 months").
+    bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                 DimensionKind kind, const QuantitySpans& spans) const;
+    void set_value_changing_words(std::shared_ptr<const CompiledValueChangingWords> words) noexcept {
+        value_changing_words_ = std::move(words);
+    }
 
 private:
     SymbolTable symbols_;
@@ -305,6 +378,7 @@ private:
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
+    std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::vector<std::uint32_t> composition_kinds_;
     std::vector<std::vector<const Regex*>> composition_texts_;
     std::vector<std::vector<const Regex*>> terminal_texts_;
@@ -369,6 +443,9 @@ public:
     // whole name reads it as usual.
     GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
                                                 std::span<const std::string_view> unread_names);
+    // The words that change a quantity beside them (see ValueChangingWords);
+    // they add no symbol.
+    GrammarResult<void> set_value_changing_words(const ValueChangingWords& words);
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
@@ -386,6 +463,7 @@ private:
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
+    std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;

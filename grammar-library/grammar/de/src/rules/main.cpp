@@ -67,6 +67,16 @@ GrammarResult<RuleSet> build_rules_de_main() {
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "minus|halbe?n?|drittel|viertel|fünftel|achtel|zehntel",
+        .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|drittel|viertel|fünftel|sechstel|siebtel|"
+                 "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e",
+        .joining = "von|durch",
+        .fraction_joining = "und",
+    }));
     return std::move(b).build();
 }
 

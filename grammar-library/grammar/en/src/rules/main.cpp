@@ -81,6 +81,19 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(b.set_reading_cues({.year_links = "of|in"}));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        // A sign or a share of what follows: "minus 5", "half a dozen".
+        .before = "minus|negative|half(?: an?)?|(?:an?|one|two|three) (?:quarter|third)s? of",
+        // Scale words and suffixes, denominators, exponents the rules do not read.
+        .after = "(?:and )?(?:an? )?(?:half|halves|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
+                 "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+teenths?|\\p{L}+tieths?|hundredths?|thousandths?|"
+                 "millionths?|billionths?|trillionths?)|dozens?|dozs?|dzs?|lakhs?|crores?|bln|tln|mln|bn|k|m|b|e",
+        .joining = "over|out of",
+        .fraction_joining = "and|plus",
+    }));
     return std::move(b).build();
 }
 

@@ -81,6 +81,17 @@ GrammarResult<RuleSet> build_rules_es_main() {
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        .after = "(?:y |con )?(?:un |una )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
+                 "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
+                 "billon(?:es)?|billón|k",
+        .joining = "sobre|con",
+        .fraction_joining = "y|con",
+    }));
     return std::move(b).build();
 }
 

@@ -81,6 +81,15 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "moins",
+        .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billions?|billiards?|k|e",
+        .joining = "sur",
+        .fraction_joining = "et",
+    }));
     return std::move(b).build();
 }
 

@@ -68,6 +68,16 @@ GrammarResult<RuleSet> build_rules_it_main() {
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "meno|\\p{L}+esim[oiae]",
+        .after = "(?:e )?(?:un |una )?(?:mezz[oi]|terz[oi]|quart[oi]|quint[oi]|sest[oi]|settim[oi]|ottav[oi]|non[oi]|"
+                 "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]|k",
+        .joining = "su",
+        .fraction_joining = "e",
+    }));
     return std::move(b).build();
 }
 

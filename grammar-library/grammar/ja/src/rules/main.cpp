@@ -42,6 +42,15 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "マイナス|－|−",
+        .after = "ダース|分の|k|m|e",
+        .joining = "/|／",
+        .fraction_joining = "と",
+    }));
     return std::move(b).build();
 }
 

@@ -63,6 +63,15 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .year_before = "(?:[0-9]+|[일이삼사오육칠팔구십백천]+) ?년(?: ?의)?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "마이너스",
+        .after = "분의|다스|반|k|e",
+        .joining = "중",
+        .fraction_joining = "과|와|하고",
+    }));
     return std::move(b).build();
 }
 

@@ -82,6 +82,16 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
+    // Words beside a quantity that change it where the rules do not read
+    // them with it: the quantity is not reported (a wrong value is worse than
+    // none).
+    VOKRA_TRY(b.set_value_changing_words({
+        .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        .after = "(?:e |com )?(?:um |uma )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
+                 "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ )?avos|\\p{L}+[eé]sim[oa]s?)|d[uú]zias?|k",
+        .joining = "sobre|com",
+        .fraction_joining = "e|com",
+    }));
     return std::move(b).build();
 }
 

@@ -1,0 +1,151 @@
+// Quantities (numbers, ordinals, amounts, percentages, durations) beside a
+// sign, a word or another quantity that changes them, which the rules do not
+// read with them: what was said is not the value the rules would give, so
+// nothing is reported for the span, while the same quantity without that
+// neighbour still is. Each sentence is asked for every kind, at Wednesday
+// 2026-12-16 09:30 UTC.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar {
+namespace {
+
+struct Reading {
+    Language language;
+    const char* sentence;
+    // Exactly what is reported, as "span = value", in any order.
+    std::vector<std::string> reported;
+};
+
+void expect_reported(std::span<const Reading> cases) {
+    for (const Reading& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, "2026-12-16 09:30:00", "UTC");
+        auto wanted = c.reported;
+        std::ranges::sort(got);
+        std::ranges::sort(wanted);
+        EXPECT_EQ(got, wanted) << language_code(c.language) << ": " << c.sentence;
+    }
+}
+
+std::string integer(const char* span, const char* value) { return std::string(span) + " = Integer(" + value + ")"; }
+std::string fraction(const char* span, const char* value) { return std::string(span) + " = Float(" + value + ")"; }
+
+// Digits, a decimal mark, an exponent or a sign glued to a number that the
+// rules did not take with it: no piece of it is a value.
+TEST(ChangedQuantities, SignsAndMarksGluedToANumber) {
+    const Reading cases[] = {
+        {Language::EN, "set the oven to 2^5", {}},
+        {Language::EN, "add 1.5e3 grams", {}},
+        {Language::EN, "connect to 10.0.0.1", {}},
+        {Language::FR, "multiplie par 3,2e4", {}},
+        {Language::KO, "5/17/2018에 만나요", {}},
+        // A list of numbers keeps its numbers, and so does a name with a
+        // number ("SCP-173"-like) and a decimal the rules read.
+        {Language::EN, "pages 12,14,16",
+         {integer("12", "12"), integer("14", "14"), integer("16", "16")}},
+        {Language::EN, "add 2.5 cups", {fraction("2.5", "2.5")}},
+    };
+    expect_reported(cases);
+}
+
+// A sign or word of negation the rules did not read: the number is not
+// reported as if it were positive.
+TEST(ChangedQuantities, NegationNotReadDropsTheNumber) {
+    const Reading cases[] = {
+        {Language::EN, "it was − 4 outside", {}},
+        {Language::JA, "マイナス 一 と 二 分の 一", {}},
+        {Language::ES, "restale 4", {integer("4", "4")}},
+    };
+    expect_reported(cases);
+}
+
+// A fraction the rules do not read as one: over, out of, sur, sobre, su, a
+// denominator after a number, a whole and a fraction joined by "and".
+TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
+    const Reading cases[] = {
+        {Language::EN, "add 2 over 3 of the flour", {}},
+        {Language::EN, "two out of three", {}},
+        {Language::EN, "pour two and three eighths cups", {}},
+        {Language::FR, "ajoute 2 1/4 tasses", {}},
+        {Language::FR, "cent et deux tiers", {}},
+        {Language::FR, "cinq neuvièmes de litre", {fraction("cinq neuvièmes", "0.5555555555555556")}},
+        {Language::ES, "uno sobre cuatro", {}},
+        {Language::ES, "cuatro con dos tercios", {}},
+        {Language::ES, "tres veinteavos", {}},
+        {Language::IT, "due su cinque", {}},
+        {Language::IT, "tre e due terzi", {}},
+        {Language::PT_BR, "dois sobre cinco", {}},
+        {Language::PT_PT, "quatro com dois terços", {}},
+        {Language::DE, "zwei drittel Mehl", {}},
+        {Language::KO, "이십과 오분의 삼", {}},
+        {Language::KO, "넷 중 하나", {}},
+        {Language::JA, "１２ / ３", {}},
+        // The fraction the rules read stays, and so does a number beside a
+        // word that is no fraction.
+        {Language::EN, "add three quarters", {fraction("three quarters", "0.75")}},
+        {Language::EN, "two and a half", {fraction("two and a half", "2.5")}},
+        {Language::EN, "add 2 1/2 cups of sugar", {fraction("2 1/2", "2.5")}},
+        {Language::FR, "ajoute 1 sur 4 du sucre", {fraction("1 sur 4", "0.25")}},
+        {Language::ES, "cuatro personas", {integer("cuatro", "4")}},
+    };
+    expect_reported(cases);
+}
+
+// Scale words and suffixes the rules do not read: "3 dozen" is no 3, French,
+// Spanish and Italian "billion" is a million millions.
+TEST(ChangedQuantities, ScaleWordsNotReadDropTheNumber) {
+    const Reading cases[] = {
+        {Language::EN, "buy 2 doz eggs", {}},
+        {Language::EN, "it costs 5 lakh", {}},
+        {Language::FR, "1 billion", {}},
+        {Language::ES, "3 docenas de huevos", {}},
+        {Language::ES, "2 billones", {}},
+        {Language::IT, "4 dozzine di uova", {}},
+        {Language::IT, "2 bilioni", {}},
+        {Language::PT_BR, "duas dúzias de ovos", {}},
+        {Language::JA, "二 ダース", {}},
+        // The scale words the rules read stay.
+        {Language::EN, "buy 2 dozen eggs", {integer("2 dozen", "24")}},
+        {Language::FR, "2 douzaines d'oeufs", {integer("2 douzaines", "24")}},
+        {Language::EN, "buy 2 eggs", {integer("2", "2")}},
+    };
+    expect_reported(cases);
+}
+
+// Digit groups and compound ordinals the rules read only in part.
+TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
+    const Reading cases[] = {
+        {Language::EN, "there were 12 500 people", {}},
+        {Language::KO, "40 000 명", {}},
+        {Language::ES, "el centésimo vigésimo puesto", {}},
+        {Language::JA, "一万零五百", {}},
+        // Groups of other lengths are numbers of their own.
+        {Language::EN, "rooms 12 4000", {integer("12", "12"), integer("4000", "4000")}},
+    };
+    expect_reported(cases);
+}
+
+// An amount with cents or another currency beside it that the rules did not
+// read with it, and a duration said in parts the rules did not sum.
+TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
+    const Reading cases[] = {
+        {Language::ES, "cuesta 12 euros con 40", {}},
+        {Language::PT_BR, "custa 12 reais com 40", {}},
+        {Language::EN, "it was 10 $ 30 $", {}},
+        {Language::EN, "they lost 75 USD million", {}},
+        {Language::KO, "2년 반 동안", {}},
+        // Without the neighbour the amount stands.
+        {Language::ES, "cuesta 12 euros",
+         {"12 euros = AmountOfMoney(12, Exact, \"EUR\")"}},
+    };
+    expect_reported(cases);
+}
+
+}  // namespace
+}  // namespace grammar
