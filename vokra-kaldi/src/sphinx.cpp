@@ -364,6 +364,7 @@ public:
 
     ~Model() {
         for (const Recognisers& r : idle_) free(r);
+        if (front_end_ != nullptr) cmd_ln_free_r(front_end_);
     }
 
     // All the recognisers, or none (with the reason in *error).
@@ -397,14 +398,42 @@ public:
     ps_decoder_t* make_first(std::string* error) {
         Recognisers r;
         r.grammar = make_recogniser(kGrammarSearch, error);
-        if (r.grammar != nullptr) release(r);
+        if (r.grammar == nullptr) return nullptr;
+        front_end_ = cmd_ln_retain(ps_get_config(r.grammar));
+        release(r);
         return r.grammar;
     }
 
+    // A decoder borrows its recognisers (each holds its own copy of the
+    // acoustic model, some 5 MB) only while it hears a session, so that the
+    // decoders waiting in every handler cost their search state alone. The
+    // pool keeps one set ready: another is made when sessions overlap, and
+    // freed when it comes back to a pool that already holds one.
     void release(const Recognisers& r) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        idle_.push_back(r);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (idle_.empty()) {
+                idle_.push_back(r);
+                return;
+            }
+        }
+        free(r);
     }
+
+    // Makes sure a whole set can be had, and leaves it ready in the pool
+    // (false with the reason in *error when it cannot).
+    bool prepare(std::string* error) {
+        // One at a time: decoders made together (every handler's at start)
+        // would each make a set, to free all but one of them at once.
+        std::lock_guard<std::mutex> one_at_a_time(prepare_mutex_);
+        const auto r = acquire(error);
+        if (!r) return false;
+        release(*r);
+        return true;
+    }
+
+    // The recognisers' settings, which their front end (and a decoder's) reads.
+    cmd_ln_t* front_end_config() const { return front_end_; }
 
     // The feature means of a recogniser that has heard nothing: every
     // session starts from them, so that what a session hears does not depend
@@ -578,7 +607,9 @@ private:
     }
 
     mutable std::mutex mutex_;
+    std::mutex prepare_mutex_;
     std::vector<Recognisers> idle_;
+    cmd_ln_t* front_end_ = nullptr;
 };
 
 std::shared_ptr<Model> create_model(const std::string& acoustic_path, WordGrammar grammar,
@@ -865,17 +896,14 @@ Decoder::Decoder(std::shared_ptr<Model> model) : model_(std::move(model)), state
 
 std::unique_ptr<Decoder> Decoder::create(std::shared_ptr<Model> model, std::string* error) {
     std::unique_ptr<Decoder> d(new Decoder(std::move(model)));
-    const auto recognisers = d->model_->acquire(error);
-    if (!recognisers) return nullptr;
-    d->state_->recognisers = *recognisers;
-    d->state_->ps = recognisers->live;
+    if (!d->model_->prepare(error)) return nullptr;
     cmd_ln_t* config = cmd_ln_init(nullptr, fe_get_args(), FALSE, "-samprate", "16000", "-remove_silence", "yes",
                                    "-vad_postspeech", std::to_string(kPostSpeechFrames).c_str(), nullptr);
     if (config != nullptr) {
         d->state_->voice = fe_init_auto_r(config);
         cmd_ln_free_r(config);
     }
-    d->state_->features = fe_init_auto_r(ps_get_config(d->state_->ps));
+    d->state_->features = fe_init_auto_r(d->model_->front_end_config());
     if (d->state_->voice == nullptr || d->state_->features == nullptr) {
         *error = "the recogniser's voice detector cannot start";
         return nullptr;
@@ -918,18 +946,36 @@ void Decoder::start() {
     state_->final = Hypothesis{};
     state_->voiced_sum.assign(model_->initial_means.size(), 0.0);
     state_->voiced_frames = 0;
-    set_means(state_->ps, model_->initial_means);
-    if (ps_set_search(state_->ps, kLiveSearch) < 0) VK_LOG(kError, "the recogniser has no live search");
-    // A new stream: word times count from this utterance's first sample.
-    ps_start_stream(state_->ps);
-    if (ps_start_utt(state_->ps) < 0) {
-        VK_LOG(kError, "the recogniser cannot start an utterance");
-        return;
-    }
-    state_->in_utterance = true;
     fe_start_utt(state_->voice);
     fe_start_utt(state_->features);
+    listening_ = false;
     started_ = true;
+}
+
+bool Decoder::listen() {
+    if (listening_) return true;
+    State& st = *state_;
+    if (st.ps == nullptr) {
+        std::string error;
+        const auto recognisers = model_->acquire(&error);
+        if (!recognisers) {
+            VK_LOG(kError, error);
+            return false;
+        }
+        st.recognisers = *recognisers;
+        st.ps = recognisers->live;
+    }
+    set_means(st.ps, model_->initial_means);
+    if (ps_set_search(st.ps, kLiveSearch) < 0) VK_LOG(kError, "the recogniser has no live search");
+    // A new stream: word times count from this utterance's first sample.
+    ps_start_stream(st.ps);
+    if (ps_start_utt(st.ps) < 0) {
+        VK_LOG(kError, "the recogniser cannot start an utterance");
+        return false;
+    }
+    st.in_utterance = true;
+    listening_ = true;
+    return true;
 }
 
 void Decoder::end_utterance() {
@@ -1144,6 +1190,7 @@ int Decoder::decode(const float* samples, std::size_t count, bool endpointing, d
         VK_LOG(kError, "no samples given");
         return 0;
     }
+    if (!listen()) return 0;
     bool any_rule = false;
     for (const auto& r : rules_) any_rule = any_rule || r.set;
     endpointing = endpointing && any_rule;
@@ -1191,7 +1238,7 @@ bool Decoder::hear_loop(int from, int to) {
 }
 
 void Decoder::finalize() {
-    if (!started_ || finalized_) {
+    if (!started_ || finalized_ || !listen()) {
         finalized_ = true;
         return;
     }
@@ -1298,6 +1345,7 @@ float Decoder::lattice_confidence(const std::string& word, int first) {
 Hypothesis Decoder::best() {
     if (!started_) return Hypothesis{};
     if (finalized_) return state_->final;
+    if (!listen()) return Hypothesis{};
     hear_live();
     Hypothesis h = to_hypothesis(state_->path(state_->ps, *model_, false, 0, &state_->live_blocks));
     if (h.words.empty()) {

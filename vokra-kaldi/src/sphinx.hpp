@@ -67,6 +67,9 @@ private:
     explicit Decoder(std::shared_ptr<Model> model);
     void process_block(const int16_t* block);
     void end_utterance();
+    // Borrows the recognisers and starts their utterance, once a session
+    // needs them (false, logged, when none can be had).
+    bool listen();
     int check_endpoint();
     float relative_cost();
     // Feeds the live hearing the blocks it has not heard yet.
@@ -84,6 +87,7 @@ private:
     std::array<EndpointRule, 5> rules_{};
     bool started_ = false;
     bool finalized_ = false;
+    bool listening_ = false;        // the recognisers hear this session
     std::vector<int16_t> pending_;  // samples of an incomplete block
     std::size_t zeros_ = 0;         // exact zeros in a row, the last samples fed
     int64_t blocks_ = 0;            // 10 ms blocks fed

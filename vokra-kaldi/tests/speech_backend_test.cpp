@@ -418,6 +418,10 @@ TEST_F(SpeechBackend, TheSameAudioGivesTheSameResultWhicheverRecogniserHearsIt) 
     const Session again = run(model.handle, command, false);
     vokra_kaldi_decoder* holder = nnet3online_create(7000, 200, model.handle, 13.0f, 6.0f, 1.0f);
     ASSERT_NE(holder, nullptr);
+    // A decoder takes its recogniser when it first hears audio.
+    nnet3online_start_decoding(holder);
+    std::vector<float> some(1600, 0.0f);
+    nnet3online_decode(holder, static_cast<uint32_t>(some.size()), some.data(), 0, static_cast<float>(kRate));
     const Session other = run(model.handle, command, false);
     nnet3online_destroy(holder);
     for (const Session* s : {&again, &other}) {
@@ -427,6 +431,54 @@ TEST_F(SpeechBackend, TheSameAudioGivesTheSameResultWhicheverRecogniserHearsIt) 
             EXPECT_EQ(s->final.tokens[i].confidence, first.final.tokens[i].confidence) << first.final.tokens[i].word;
             EXPECT_EQ(s->final.tokens[i].start, first.final.tokens[i].start) << first.final.tokens[i].word;
         }
+    }
+}
+
+// Decoders wait ready in every handler, and their sessions may overlap:
+// each hears its own command, whichever started first and however their
+// audio interleaves.
+TEST_F(SpeechBackend, DecodersMadeTogetherHearOverlappingSessionsApart) {
+    Model model(home_model(ToneModelKind::DynamicV1));
+    ASSERT_NE(model.handle, nullptr) << errors_text();
+    const auto commands = vokra::testing::home_commands();
+    ASSERT_GE(commands.size(), 3u);
+    std::vector<std::vector<float>> audio;
+    std::vector<Session> alone;
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto a = silence(0.3);
+        a += vokra::testing::speak(commands[i]);
+        a += silence(0.5);
+        alone.push_back(run(model.handle, a, false));
+        audio.emplace_back(a.begin(), a.end());
+    }
+    std::vector<vokra_kaldi_decoder*> decoders;
+    for (std::size_t i = 0; i < audio.size(); ++i) {
+        decoders.push_back(nnet3online_create(7000, 200, model.handle, 13.0f, 6.0f, 1.0f));
+        ASSERT_NE(decoders.back(), nullptr);
+        nnet3online_set_use_final_probs(decoders.back(), 1);  // as run() hears
+        nnet3online_start_decoding(decoders.back());
+    }
+    // The last made starts hearing first; then all in turn, 256 samples each.
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t at = 0;; at += kBlock) {
+        bool fed = false;
+        for (std::size_t i = audio.size(); i-- > 0;) {
+            if (at >= audio[i].size()) continue;
+            const std::size_t n = std::min(kBlock, audio[i].size() - at);
+            nnet3online_decode(decoders[i], static_cast<uint32_t>(n), audio[i].data() + at, 0, static_cast<float>(kRate));
+            fed = true;
+        }
+        if (!fed) break;
+    }
+    for (std::size_t i = 0; i < audio.size(); ++i) {
+        nnet3online_finalize_decoding(decoders[i]);
+        const Result heard = read_results(nnet3online_get_decoding_results(decoders[i], 1, 1));
+        nnet3online_destroy(decoders[i]);
+        EXPECT_EQ(heard.text, commands[i]);
+        EXPECT_EQ(heard.text, alone[i].final.text);
+        ASSERT_EQ(heard.tokens.size(), alone[i].final.tokens.size()) << commands[i];
+        for (std::size_t t = 0; t < heard.tokens.size(); ++t)
+            EXPECT_EQ(heard.tokens[t].confidence, alone[i].final.tokens[t].confidence) << heard.tokens[t].word;
     }
 }
 

@@ -1,15 +1,19 @@
 #include "vokra/asr_injection/g2p.hpp"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <span>
 #include <map>
 #include <mutex>
+#include <condition_variable>
+#include <thread>
 
 #include "pool.hpp"
 #include "vokra/common/text.hpp"
@@ -259,7 +263,83 @@ std::optional<FileStamp> stamp_of(const fs::path& path) {
 struct LoadedSet {
     std::vector<FileStamp> stamps;
     G2pModel model;
+    std::chrono::steady_clock::time_point used;
 };
+
+// A set unused this long is dropped: the English one holds some 85 MB, and
+// most requests bring their own pronunciations.
+constexpr std::chrono::seconds kUnusedFor{60};
+
+// The sets read, and the thread that drops those unused for kUnusedFor
+// (started with the first set kept, stopped at exit).
+class LoadedSets {
+public:
+    std::mutex mutex;
+    std::map<std::vector<std::string>, LoadedSet> sets;
+
+    ~LoadedSets() {
+        {
+            std::lock_guard lock(mutex);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (dropper_.joinable()) dropper_.join();
+    }
+
+    // With the mutex held.
+    void keep(const std::vector<std::string>& key, LoadedSet set) {
+        sets.insert_or_assign(key, std::move(set));
+        if (!dropper_.joinable()) dropper_ = std::thread([this] { drop_unused(); });
+        wake_.notify_all();
+    }
+
+    // With the mutex held: the sets unused for `unused` taken out (their
+    // memory goes once the requests holding copies are done with them).
+    std::vector<G2pModel> take_unused(std::chrono::steady_clock::duration unused) {
+        std::vector<G2pModel> taken;
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = sets.begin(); it != sets.end();) {
+            if (now - it->second.used < unused) {
+                ++it;
+                continue;
+            }
+            taken.push_back(std::move(it->second.model));
+            it = sets.erase(it);
+        }
+        return taken;
+    }
+
+private:
+    void drop_unused() {
+        std::unique_lock lock(mutex);
+        while (!stopping_) {
+            if (sets.empty()) {
+                wake_.wait(lock);
+                continue;
+            }
+            auto oldest = std::chrono::steady_clock::time_point::max();
+            for (const auto& [key, set] : sets) oldest = std::min(oldest, set.used);
+            wake_.wait_until(lock, oldest + kUnusedFor);
+            if (stopping_) break;
+            std::vector<G2pModel> taken = take_unused(kUnusedFor);
+            if (taken.empty()) continue;
+            lock.unlock();
+            taken.clear();
+            // The freed tables went back to the allocator, not to the system.
+            ::malloc_trim(0);
+            lock.lock();
+        }
+    }
+
+    std::condition_variable wake_;
+    std::thread dropper_;
+    bool stopping_ = false;
+};
+
+LoadedSets& loaded_sets() {
+    static LoadedSets sets;
+    return sets;
+}
 
 // File times move in clock ticks of a few milliseconds: a file modified
 // within the last second could be written again within the same tick,
@@ -278,10 +358,10 @@ Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view lan
     if (crossed_language && *crossed_language == language)
         return std::unexpected(Error("language and crossed language can't be the same"));
     // The English set takes a third of a second to read and sort, more than
-    // converting a thousand words: the service reads it for its first
-    // injection only.
-    static std::mutex mutex;
-    static std::map<std::vector<std::string>, LoadedSet> loaded;
+    // converting a thousand words: it is kept for the requests that follow,
+    // until unused for a while.
+    LoadedSets& cache = loaded_sets();
+    auto& loaded = cache.sets;
     const fs::path own = models_dir / std::string(language);
     const fs::path source = crossed_language ? models_dir / std::string(*crossed_language) : own;
     std::vector<fs::path> files{source / "g2p.fst", source / "align.fst", source / "in_syms.txt",
@@ -293,9 +373,12 @@ Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view lan
         key.push_back(file.native());
         if (auto stamp = stamp_of(file)) stamps.push_back(*stamp);
     }
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(cache.mutex);
     auto found = loaded.find(key);
-    if (found != loaded.end() && found->second.stamps == stamps) return found->second.model;
+    if (found != loaded.end() && found->second.stamps == stamps) {
+        found->second.used = std::chrono::steady_clock::now();
+        return found->second.model;
+    }
     auto model = read(models_dir, language, crossed_language);
     // A set read while one of its files was missing or being replaced is
     // used once and not kept.
@@ -307,7 +390,7 @@ Result<G2pModel> G2pModel::load(const fs::path& models_dir, std::string_view lan
     for (const fs::path& file : files)
         if (auto stamp = stamp_of(file)) after.push_back(*stamp);
     if (after.size() == files.size() && after == stamps && settled(stamps))
-        loaded.insert_or_assign(key, LoadedSet{stamps, *model});
+        cache.keep(key, LoadedSet{stamps, *model, std::chrono::steady_clock::now()});
     else if (found != loaded.end()) loaded.erase(found);
     return model;
 }
@@ -594,6 +677,17 @@ Result<std::vector<WordPronunciations>> cross_phonetize_words(std::vector<std::s
         merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
         return merged;
     });
+}
+
+
+std::size_t G2pModel::drop_unused(std::chrono::steady_clock::duration unused) {
+    LoadedSets& cache = loaded_sets();
+    std::vector<G2pModel> taken;
+    {
+        std::lock_guard lock(cache.mutex);
+        taken = cache.take_unused(unused);
+    }
+    return taken.size();
 }
 
 }  // namespace vokra::asr_injection

@@ -136,6 +136,20 @@ TEST_F(G2p, AChangedSetIsReadAgain) {
     }
 }
 
+TEST_F(G2p, UnusedSetsAreDropped) {
+    for (const auto& entry : fs::directory_iterator(dir_ / "tl"))
+        fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    G2pModel::drop_unused(std::chrono::seconds(0));  // what other tests left
+    const G2pModel held = plain();
+    EXPECT_EQ(G2pModel::drop_unused(std::chrono::hours(1)), 0u) << "a set just used is kept";
+    EXPECT_EQ(G2pModel::drop_unused(std::chrono::seconds(0)), 1u);
+    EXPECT_EQ(G2pModel::drop_unused(std::chrono::seconds(0)), 0u) << "dropped once";
+    // A copy taken before the drop keeps converting; the set is read again.
+    EXPECT_EQ(held.phonetize("bat", 1, true, "").value_or(List{"failed"}), List{"b a t"});
+    EXPECT_EQ(plain().phonetize("bat", 1, true, "").value_or(List{"failed"}), List{"b a t"});
+    EXPECT_EQ(G2pModel::drop_unused(std::chrono::seconds(0)), 1u) << "kept again once read";
+}
+
 TEST_F(G2p, CrossedSetsReadTheTargetMapOnly) {
     // Crossed language "xl": w reads as X1 or (dearer) X2, its arcs in the
     // order X2, X1 so that the composition is not sorted on its output; the

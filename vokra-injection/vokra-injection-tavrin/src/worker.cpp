@@ -101,18 +101,6 @@ void recover(WorkerStart& w) {
         log::error(kModule, "{}", announced.error().display_links("\n"));
 }
 
-// The pronunciation models of the speech model's language are read once
-// per process and kept: reading them before the first request spares that
-// request the wait. A model that cannot be read now fails its request later,
-// with the reason.
-void read_pronunciation_models(const WorkerStart& w) {
-    if (!w.context.assistant.asr) return;
-    auto config = vokra::asr_injection::load_injections_config(*w.context.assistant.asr);
-    if (!config) return;
-    if (auto model = vokra::asr_injection::G2pModel::load(w.g2p_models_dir, config->language, std::nullopt); !model)
-        log::debug(kModule, "The pronunciation models are not read yet: {}", model.error().display());
-}
-
 // The request's step on the injection being prepared.
 class RequestIntoCopies final : public vokra::injection::InjectionStep {
 public:
@@ -236,7 +224,6 @@ common::Result<void> handle_request(WorkerStart& worker, WorkerRequest request) 
 Error injection_service_worker(WorkerStart start) {
     log::debug(kModule, "vokra-injection started");
     recover(start);
-    read_pronunciation_models(start);
     for (;;) {
         answer_refused(start);
         auto request = start.requests.recv();

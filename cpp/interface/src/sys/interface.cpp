@@ -55,6 +55,13 @@ FstHandle fst_new(void) { return wrap(new VectorFst()); }
 FstHandle fst_read(const char* path) {
     std::unique_ptr<fst::StdFst> read(fst::StdFst::Read(std::string(path)));
     if (!read || read->Properties(fst::kError, false)) return nullptr;
+    // A transducer read as a vector one is taken as it is: copying it arc by
+    // arc took as long as reading it (a tenth of a second for the English
+    // pronunciation rules) and twice its memory meanwhile.
+    if (auto* vector = dynamic_cast<VectorFst*>(read.get())) {
+        read.release();
+        return wrap(vector);
+    }
     auto* copy = new VectorFst(*read);
     if (copy->Properties(fst::kError, false)) {
         delete copy;

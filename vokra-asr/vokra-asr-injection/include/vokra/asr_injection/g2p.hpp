@@ -7,6 +7,8 @@
 // language through "map.fst". Loaded sets are only read and may be shared by
 // any number of threads; a copy shares the transducers of the original.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,6 +30,7 @@ public:
     // arc-sorted on their input labels while loading. A set is read once per
     // process and kept: later loads share it as long as none of its files
     // has changed (same file, size and times), else the files are read again.
+    // A kept set unused for a minute is dropped (read again when needed).
     static Result<G2pModel> load(const std::filesystem::path& models_dir, std::string_view language,
                                  std::optional<std::string_view> crossed_language);
 
@@ -42,6 +45,10 @@ public:
     // The graphemes of the word (cut as phonetize cuts it) that the set
     // does not know either way, each once, in order.
     Result<std::vector<std::string>> unknown_units(std::string_view word, std::string_view separator) const;
+
+    // Drops the kept sets unused for at least `unused`; how many. Copies in
+    // use stay valid.
+    static std::size_t drop_unused(std::chrono::steady_clock::duration unused);
 
     bool crossed() const noexcept { return mapping_ != nullptr; }
 
