@@ -16,15 +16,15 @@
 namespace grammar {
 namespace {
 
-struct Reading {
+struct QuantityReading {
     Language language;
     const char* sentence;
     // Exactly what is reported, as "span = value", in any order.
     std::vector<std::string> reported;
 };
 
-void expect_reported(std::span<const Reading> cases) {
-    for (const Reading& c : cases) {
+void expect_quantities(std::span<const QuantityReading> cases) {
+    for (const QuantityReading& c : cases) {
         auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, "2026-12-16 09:30:00", "UTC");
         auto wanted = c.reported;
         std::ranges::sort(got);
@@ -39,7 +39,7 @@ std::string fraction(const char* span, const char* value) { return std::string(s
 // Digits, a decimal mark, an exponent or a sign glued to a number that the
 // rules did not take with it: no piece of it is a value.
 TEST(ChangedQuantities, SignsAndMarksGluedToANumber) {
-    const Reading cases[] = {
+    const QuantityReading cases[] = {
         {Language::EN, "set the oven to 2^5", {}},
         {Language::EN, "add 1.5e3 grams", {}},
         {Language::EN, "connect to 10.0.0.1", {}},
@@ -51,24 +51,24 @@ TEST(ChangedQuantities, SignsAndMarksGluedToANumber) {
          {integer("12", "12"), integer("14", "14"), integer("16", "16")}},
         {Language::EN, "add 2.5 cups", {fraction("2.5", "2.5")}},
     };
-    expect_reported(cases);
+    expect_quantities(cases);
 }
 
 // A sign or word of negation the rules did not read: the number is not
 // reported as if it were positive.
 TEST(ChangedQuantities, NegationNotReadDropsTheNumber) {
-    const Reading cases[] = {
+    const QuantityReading cases[] = {
         {Language::EN, "it was − 4 outside", {}},
         {Language::JA, "マイナス 一 と 二 分の 一", {}},
         {Language::ES, "restale 4", {integer("4", "4")}},
     };
-    expect_reported(cases);
+    expect_quantities(cases);
 }
 
 // A fraction the rules do not read as one: over, out of, sur, sobre, su, a
 // denominator after a number, a whole and a fraction joined by "and".
 TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
-    const Reading cases[] = {
+    const QuantityReading cases[] = {
         {Language::EN, "add 2 over 3 of the flour", {}},
         {Language::EN, "two out of three", {}},
         {Language::EN, "pour two and three eighths cups", {}},
@@ -94,13 +94,13 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::FR, "ajoute 1 sur 4 du sucre", {fraction("1 sur 4", "0.25")}},
         {Language::ES, "cuatro personas", {integer("cuatro", "4")}},
     };
-    expect_reported(cases);
+    expect_quantities(cases);
 }
 
 // Scale words and suffixes the rules do not read: "3 dozen" is no 3, French,
 // Spanish and Italian "billion" is a million millions.
 TEST(ChangedQuantities, ScaleWordsNotReadDropTheNumber) {
-    const Reading cases[] = {
+    const QuantityReading cases[] = {
         {Language::EN, "buy 2 doz eggs", {}},
         {Language::EN, "it costs 5 lakh", {}},
         {Language::FR, "1 billion", {}},
@@ -115,12 +115,12 @@ TEST(ChangedQuantities, ScaleWordsNotReadDropTheNumber) {
         {Language::FR, "2 douzaines d'oeufs", {integer("2 douzaines", "24")}},
         {Language::EN, "buy 2 eggs", {integer("2", "2")}},
     };
-    expect_reported(cases);
+    expect_quantities(cases);
 }
 
 // Digit groups and compound ordinals the rules read only in part.
 TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
-    const Reading cases[] = {
+    const QuantityReading cases[] = {
         {Language::EN, "there were 12 500 people", {}},
         {Language::KO, "40 000 명", {}},
         {Language::ES, "el centésimo vigésimo puesto", {}},
@@ -128,13 +128,13 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
         // Groups of other lengths are numbers of their own.
         {Language::EN, "rooms 12 4000", {integer("12", "12"), integer("4000", "4000")}},
     };
-    expect_reported(cases);
+    expect_quantities(cases);
 }
 
 // An amount with cents or another currency beside it that the rules did not
 // read with it, and a duration said in parts the rules did not sum.
 TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
-    const Reading cases[] = {
+    const QuantityReading cases[] = {
         {Language::ES, "cuesta 12 euros con 40", {}},
         {Language::PT_BR, "custa 12 reais com 40", {}},
         {Language::EN, "it was 10 $ 30 $", {}},
@@ -144,7 +144,7 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::ES, "cuesta 12 euros",
          {"12 euros = AmountOfMoney(12, Exact, \"EUR\")"}},
     };
-    expect_reported(cases);
+    expect_quantities(cases);
 }
 
 }  // namespace

@@ -553,10 +553,6 @@ TEST(OpenIntervals, StartWhereTheyAreSaid) {
     expect_times(cases, "2026-12-16 00:00:00");
 }
 
-std::string between(const char* span, const char* from, const char* to) {
-    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: false)";
-}
-
 // A bare number left alone, as the hour it may be (latent).
 std::string latent_hour(const char* span, const char* offset) {
     return std::string(span) + " = Time(2026-12-16 15:00:00 " + offset + ", Hour, Exact, latent: true)";
