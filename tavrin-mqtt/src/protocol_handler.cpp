@@ -89,6 +89,10 @@ std::unique_ptr<InjectionBackendFacade> MqttProtocolHandler::injection_backend()
     return std::make_unique<InjectionBackendFacade>(MqttComponentFacade{client_, ProtocolComponent::Injection});
 }
 
+bool MqttProtocolHandler::wait_subscribed(std::chrono::milliseconds timeout) const {
+    return client_->wait_subscribed(timeout);
+}
+
 std::string MqttProtocolHandler::to_string() const { return broker_address_ + " (MQTT)"; }
 
 vokra::common::Result<std::unique_ptr<ProtocolHandler>, MqttError> new_mqtt_protocol_handler(

@@ -4,6 +4,7 @@
 // the client side and on the back-end side; every facade holds a share of
 // the client, which runs until the last share is released.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,11 @@ public:
     virtual std::unique_ptr<DialogueBackendFacade> dialogue_backend() const = 0;
     virtual std::unique_ptr<InjectionBackendFacade> injection_backend() const = 0;
 
+    // Waits until the broker has acknowledged every subscription asked for
+    // through the facades so far, so that messages published from then on
+    // reach them; false when it has not within `timeout`.
+    virtual bool wait_subscribed(std::chrono::milliseconds timeout) const = 0;
+
     // "<broker address> (MQTT)".
     virtual std::string to_string() const = 0;
 };
@@ -72,6 +78,7 @@ public:
     std::unique_ptr<DialogueBackendFacade> dialogue_backend() const override;
     std::unique_ptr<InjectionBackendFacade> injection_backend() const override;
 
+    bool wait_subscribed(std::chrono::milliseconds timeout) const override;
     std::string to_string() const override;
 
     const MqttClientHandle& client() const { return client_; }

@@ -1,5 +1,7 @@
 #include "vokra/injection_tavrin/service.hpp"
 
+#include <chrono>
+
 #include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
 #include "vokra/common/log.hpp"
@@ -13,6 +15,12 @@ namespace cli = vokra::common::cli;
 namespace log = vokra::common::log;
 using vokra::common::debug_quoted;
 using vokra::common::Error;
+
+namespace {
+// How long the start waits for the broker to take the request
+// subscriptions; a broker that is not reachable yet gets them once it is.
+constexpr std::chrono::seconds kSubscribeWait{10};
+}  // namespace
 
 Error start_injection_service(const cli::CliContext& context, const cli::Assistant& assistant,
                               const fs::path& g2p_models_dir, std::uint32_t keep_nfirst,
@@ -39,6 +47,13 @@ Error start_injection_service(const cli::CliContext& context, const cli::Assista
     auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
     if (auto subscribed = subscribe_requests(*start.injection, queue.sender); !subscribed) return subscribed.error();
     queue.sender.reset();  // only the subscriptions hold the sending end now
+    // Until the broker has them, a request sent to the started service is
+    // dropped by the broker without a trace.
+    if (!(*handler)->wait_subscribed(kSubscribeWait))
+        log::warn("vokra_injection_tavrin",
+                  "The broker has not acknowledged the request subscriptions within {} s: requests sent before it "
+                  "does are lost",
+                  kSubscribeWait.count());
 
     start.requests = std::move(queue.receiver);
     start.refused = std::move(queue.refused);

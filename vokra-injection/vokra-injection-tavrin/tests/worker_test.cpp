@@ -411,19 +411,24 @@ TEST_F(WorkerTest, TheServiceEndsWithTheWorkersOwnError) {
     common.set("user_dir", (dir / "user").string());
     settings.configuration.set("vokra-common", std::move(common));
     auto [done, ended] = vokra::common::bounded<Error>(1);
-    std::thread service([&, done = std::move(done)]() mutable {
-        (void)done.send(start_injection_service(settings, *cli::Assistant::load(dir / "assistant"), "/g2p", 3,
-                                                std::make_shared<const Throwing>()));
+    // The service owns what it uses: a service that never ends is left
+    // running, and the test fails instead of waiting for it.
+    std::thread service([settings, assistant = *cli::Assistant::load(dir / "assistant"),
+                         done = std::move(done)]() mutable {
+        (void)done.send(start_injection_service(settings, assistant, "/g2p", 3, std::make_shared<const Throwing>()));
     });
     auto client = vokra::testing::connect_handler(broker.address());
     auto injection = client->injection();
     ASSERT_TRUE(log.wait_for("vokra-injection started"));
     vokra::testing::settle(*client);
-    // The service subscribes before its worker starts.
+    // The broker has the service's subscriptions before its worker starts.
     ASSERT_TRUE(injection->publish_injection_request(request_for("room", "hall")));
     auto error = ended.recv_timeout(20s);
+    if (!error) {
+        service.detach();
+        FAIL() << "the service did not end";
+    }
     service.join();
-    ASSERT_TRUE(error);
     EXPECT_EQ(error->display(),
               "fail wait end pipeline -> caused by: injection worker stopped -> caused by: a broken invariant");
     auto lines = log.lines();
