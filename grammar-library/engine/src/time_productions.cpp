@@ -1039,7 +1039,7 @@ bool constraint_recurs_daily(const TimeConstraint& c) noexcept {
 
 bool recurs_daily(const TimeValue& t) noexcept {
     const FormKind k = t.form.kind();
-    return k == FormKind::TimeOfDay || k == FormKind::PartOfDay || constraint_recurs_daily(*t.constraint);
+    return k == FormKind::TimeOfDay || k == FormKind::PartOfDay || (t.constraint && constraint_recurs_daily(*t.constraint));
 }
 
 }  // namespace grammar
