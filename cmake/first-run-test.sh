@@ -117,7 +117,8 @@ print(" ".join(blocks[0].split()))
 PY
 )
 grep -q '"scullery"' <<<"$request" || { echo "FAIL: the page's first request adds no scullery: $request" >&2; exit 1; }
-reloads=$(grep -c "Using model from" "$work/asr.log" || true)
+# The reload is done once every handler decodes with the injected model.
+reloads=$(grep -c "Every handler now decodes with the model from" "$work/asr.log" || true)
 mosquitto_pub "${mqtt[@]}" -t tavrin/injection/perform -m "$request"
 mosquitto_pub "${mqtt[@]}" -t tavrin/injection/statusRequest -n
 wait_log "$work/bus.txt" "tavrin/injection/status "
@@ -129,7 +130,7 @@ if grep -q '"lastInjectionDate":null' "$work/bus.txt" || grep -q '^tavrin/inject
 fi
 step "injected: $request"
 for _ in $(seq 300); do
-  [ "$(grep -c "Using model from" "$work/asr.log" || true)" -gt "$reloads" ] && break
+  [ "$(grep -c "Every handler now decodes with the model from" "$work/asr.log" || true)" -gt "$reloads" ] && break
   sleep 0.1
 done
 step "recogniser reloaded"
