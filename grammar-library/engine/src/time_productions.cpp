@@ -129,8 +129,10 @@ bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
 
 bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept {
     const auto daily = [](const TimeValue& t) { return recurs_daily(t); };
-    const auto without_day = [](const TimeValue& t) { return t.constraint->grain() <= Grain::Month; };
-    return (daily(a) && without_day(b)) || (daily(b) && without_day(a));
+    const auto without_day = [](const TimeValue& t) { return t.constraint && t.constraint->grain() <= Grain::Month; };
+    // The grain first: it is one call, where a daily recurrence walks the
+    // constraint.
+    return (without_day(b) && daily(a)) || (without_day(a) && daily(b));
 }
 
 namespace {

@@ -505,8 +505,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const auto clock_only = [](const Candidate* c) {
             return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>());
         };
-        if (has_time && std::ranges::any_of(group, clock_only) &&
-            rules.beside_an_unread_day(text, range.start, range.end)) {
+        // The neighbours first: they settle most groups without looking
+        // into their values.
+        if (has_time && rules.beside_an_unread_day(text, range.start, range.end) &&
+            std::ranges::any_of(group, clock_only)) {
             std::erase_if(group, clock_only);
             taken.add(range);
             if (group.empty()) continue;
