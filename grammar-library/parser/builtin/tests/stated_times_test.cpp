@@ -388,8 +388,8 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
         {Language::EN, "America/New_York", "on Sunday", {day("on Sunday", "2026-12-20", "-05:00")}},
         {Language::IT, "Europe/Rome", "martedì", {day("martedì", "2026-12-22", "+01:00")}},
         {Language::JA, "Asia/Tokyo", "火曜日", {day("火曜日", "2026-12-22", "+09:00")}},
-        {Language::IT, "Europe/Rome", "prima settimana del 2015",
-         {week("prima settimana del 2015", "2015-01-05", "+01:00")}},
+        {Language::IT, "Europe/Rome", "prima settimana del 2019",
+         {week("prima settimana del 2019", "2019-01-07", "+01:00")}},
         {Language::ES, "Europe/Madrid", "la segunda semana de marzo",
          {week("la segunda semana de marzo", "2027-03-08", "+01:00")}},
     };
@@ -502,7 +502,7 @@ TEST(PartsOfTheDay, ThisMorningIsTodaysAndABarePartThatHasPassedTheNextOne) {
         {Language::ES, "Europe/Madrid", "el día después de mañana", {day("el día después de mañana", "2026-12-18", "+01:00")}},
         // A part of the day after a weekday is that weekday's, early or late
         // in it too.
-        {Language::EN, "America/New_York", "let's meet on tuesday late-afternoon",
+        {Language::EN, "America/New_York", "call me on tuesday late-afternoon",
          {between("on tuesday late-afternoon", "2026-12-22 16:00:00 -05:00", "2026-12-22 19:00:00 -05:00")}},
         {Language::EN, "America/New_York", "tuesday early afternoon",
          {between("tuesday early afternoon", "2026-12-22 12:00:00 -05:00", "2026-12-22 15:00:00 -05:00")}},
@@ -679,8 +679,8 @@ TEST(AnchoredTimes, MinutesBeforeAnHourAndSecondsAfterIt) {
         {Language::IT, "Europe/Rome", "timer di 10 minuti alle cinque",
          {"10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: true)",
           "alle cinque = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::ES, "Europe/Madrid", "faltan 3 minutos para las ocho",
-         {"faltan 3 minutos para las ocho = Time(2026-12-16 19:57:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "faltan 5 minutos para las nueve",
+         {"faltan 5 minutos para las nueve = Time(2026-12-16 20:55:00 +01:00, Minute, Exact, latent: false)"}},
         {Language::PT_BR, "America/Sao_Paulo", "me acorde quinze para as sete",
          {"quinze para as sete = Time(2026-12-16 18:45:00 -03:00, Minute, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "8時31秒に",

@@ -187,7 +187,7 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .text("y")
                     .relative_minute()
                     .produce([plus](const Time& h, const Text&, const Rel& m) { return plus(h, m); }));
-    // "faltan 3 minutos para las ocho": the hour less the minutes said
+    // "faltan 5 minutos para las nueve": the hour less the minutes said
     // before it (7:57), read as the minute rules read them.
     VOKRA_TRY(b.rule("<relative minutes> to <hour-of-day>")
                     .text("falt[ae]n?")

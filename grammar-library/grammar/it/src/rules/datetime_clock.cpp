@@ -63,7 +63,7 @@ GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
             .minutes_word = {"number minutes (as relative minutes)", R"(min(?:\.|ut[oi])?)"},
             .minus = {"<hour-of-day> minus <integer> (as relative minutes)", "meno"},
             .plus = {"<hour-of-day> and/past <relative minutes>", "e"}}));
-    // "mancano 10 minuti alle quattro": the hour less the minutes said
+    // "mancano 5 minuti alle nove": the hour less the minutes said
     // before it (3:50), read as the minute rules read them.
     VOKRA_TRY(b.rule("<relative minutes> to <hour-of-day>")
                   .text("mancano")
