@@ -19,18 +19,7 @@ build=${1:-build/rel}
 rounds=${2:-10}
 per_kind=${3:-1000}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-wait_port() { for _ in $(seq 50); do (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null && return 0; sleep 0.1; done; return 1; }
-rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+. bench/support/processes.sh
 
 port=$(free_port)
 printf 'listener %s 127.0.0.1\nallow_anonymous true\nuser root\nmax_queued_messages 100000\n' "$port" > "$work/mosquitto.conf"

@@ -182,25 +182,31 @@ GrammarResult<void> RuleSetBuilder::set_value_endings(std::string_view source) {
     return {};
 }
 
+namespace {
+
+// An expression of a table of words, compiled; none for an empty one.
+GrammarResult<void> compile_words(const std::string& source, std::optional<Regex>& out) {
+    if (source.empty()) return {};
+    auto re = Regex::compile(source);
+    if (!re) return std::unexpected(std::move(re).error());
+    out.emplace(std::move(*re));
+    return {};
+}
+
+}  // namespace
+
 GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     auto compiled = std::make_shared<CompiledReadingCues>();
-    const auto compile = [](const std::string& source, std::optional<Regex>& out) -> GrammarResult<void> {
-        if (source.empty()) return {};
-        auto re = Regex::compile(source);
-        if (!re) return std::unexpected(std::move(re).error());
-        out.emplace(std::move(*re));
-        return {};
-    };
-    VOKRA_TRY(compile(cues.time_before, compiled->time_before));
-    VOKRA_TRY(compile(cues.time_after, compiled->time_after));
-    VOKRA_TRY(compile(cues.time_words, compiled->time_words));
-    VOKRA_TRY(compile(cues.articles, compiled->articles));
-    VOKRA_TRY(compile(cues.counted_after, compiled->counted_after));
-    VOKRA_TRY(compile(cues.counters, compiled->counters));
-    VOKRA_TRY(compile(cues.particles, compiled->particles));
-    VOKRA_TRY(compile(cues.year_links, compiled->year_links));
-    VOKRA_TRY(compile(cues.year_before, compiled->year_before));
-    VOKRA_TRY(compile(cues.counts_before, compiled->counts_before));
+    VOKRA_TRY(compile_words(cues.time_before, compiled->time_before));
+    VOKRA_TRY(compile_words(cues.time_after, compiled->time_after));
+    VOKRA_TRY(compile_words(cues.time_words, compiled->time_words));
+    VOKRA_TRY(compile_words(cues.articles, compiled->articles));
+    VOKRA_TRY(compile_words(cues.counted_after, compiled->counted_after));
+    VOKRA_TRY(compile_words(cues.counters, compiled->counters));
+    VOKRA_TRY(compile_words(cues.particles, compiled->particles));
+    VOKRA_TRY(compile_words(cues.year_links, compiled->year_links));
+    VOKRA_TRY(compile_words(cues.year_before, compiled->year_before));
+    VOKRA_TRY(compile_words(cues.counts_before, compiled->counts_before));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -272,17 +278,10 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
 
 GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChangingWords& words) {
     auto compiled = std::make_shared<CompiledValueChangingWords>();
-    const auto compile = [](const std::string& source, std::optional<Regex>& out) -> GrammarResult<void> {
-        if (source.empty()) return {};
-        auto re = Regex::compile(source);
-        if (!re) return std::unexpected(std::move(re).error());
-        out.emplace(std::move(*re));
-        return {};
-    };
-    VOKRA_TRY(compile(words.before, compiled->before));
-    VOKRA_TRY(compile(words.after, compiled->after));
-    VOKRA_TRY(compile(words.joining, compiled->joining));
-    VOKRA_TRY(compile(words.fraction_joining, compiled->fraction_joining));
+    VOKRA_TRY(compile_words(words.before, compiled->before));
+    VOKRA_TRY(compile_words(words.after, compiled->after));
+    VOKRA_TRY(compile_words(words.joining, compiled->joining));
+    VOKRA_TRY(compile_words(words.fraction_joining, compiled->fraction_joining));
     value_changing_words_ = std::move(compiled);
     return {};
 }

@@ -59,14 +59,23 @@ TEST(VokraAsrProgram, AStopSignalAnswersEveryOpenSessionAndEndsWithStatusZero) {
 
         // The kitchen's session decodes silence that goes on; the hall's
         // start waits for audio that has not come yet.
+        // Each frame follows the previous one once the broker has passed it
+        // on (seen by a listener of the test's own): a source that keeps
+        // coming, paced by the bus rather than by a clock.
         auto audio = (*bus)->audio_server_backend();
+        auto frames_seen = (*bus)->audio_server();
+        auto [seen_tx, seen] = vokra::common::unbounded<int>();
+        ASSERT_TRUE(frames_seen->subscribe_audio_frame(
+            "kitchen", [tx = seen_tx](const tavrin::AudioFrameMessage&) mutable { (void)tx.send(0); }));
+        ASSERT_TRUE((*bus)->wait_subscribed(10s));
         std::atomic<bool> feeding{true};
         std::thread feeder([&] {
             std::vector<std::uint8_t> wav;
             (void)vokra::audio::frame_to_wav(wav, *vokra::audio::AudioFrame::with_timestamp(0, std::vector<std::int16_t>(256, 0)));
             while (feeding) {
                 (void)audio->publish_audio_frame(tavrin::AudioFrameMessage{wav, "kitchen"});
-                std::this_thread::sleep_for(16ms);  // a live source's pace
+                // A frame the broker dropped (QoS 0) is not waited for long.
+                (void)seen.recv_timeout(1s);
             }
         });
         ASSERT_TRUE(asr->publish_start_listening(tavrin::AsrStartListeningMessage{"kitchen", "decoding", std::nullopt}));
