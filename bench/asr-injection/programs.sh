@@ -120,3 +120,5 @@ PY
     "$n" $((injected - start)) $((reloaded - start)) "$word" "$heard"
   round=$((round + 1))
 done
+echo "the injection service's steps:"
+grep -o '[^]]* done in .*' "$work/injection.log" | sed 's/^ */   /'
