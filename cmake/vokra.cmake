@@ -24,6 +24,8 @@ endfunction()
 function(vokra_test_support name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_library(${name} INTERFACE)
+  # Test-only, as the tests are: it may link the shared test support too.
+  set_property(TARGET ${name} PROPERTY VOKRA_TESTS ON)
   target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/testing/include)
   target_link_libraries(${name} INTERFACE ${ARG_DEPS})
 endfunction()
@@ -177,8 +179,8 @@ endfunction()
 #   Fails the configure when a component's library or program links a target
 #   of a component listed after it, or, inside a component with layers
 #   (vokra_layers), when a library links one of a layer above its own. A
-#   component's tests sit above every component: they may also link the
-#   shared test support (`testing`).
+#   component's tests and its test support (vokra_test_support) sit above
+#   every component: they may also link the shared test support (`testing`).
 function(vokra_check_component_order)
   set(index 0)
   foreach(component IN LISTS ARGN)

@@ -22,6 +22,7 @@
 #include "vokra/common/slot/value.hpp"
 #include "vokra/common/json.hpp"
 #include "vokra/common/text.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace {
 
@@ -63,12 +64,6 @@ const std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLan
     return built;
 }
 
-std::size_t char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0u) != 0x80u;
-    return n;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -87,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto entities = grammar::extract_grammar_entities(*parsers()[index], text, std::nullopt, reference);
     if (!entities) fail(language, text, "error on a valid sentence: " + entities.error().display());
 
-    const std::size_t chars = char_count(text);
+    const std::size_t chars = vokra::common::utf8_length(text);
     for (const auto& e : *entities) {
         if (e.range.start >= e.range.end || e.range.end > chars) {
             fail(language, text, "range " + std::to_string(e.range.start) + ".." + std::to_string(e.range.end) +

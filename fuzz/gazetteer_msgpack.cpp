@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vokra/common/utf8.hpp"
 #include "vokra/gazetteer/files.hpp"
 
 namespace gz = vokra::gazetteer;
@@ -25,12 +26,6 @@ namespace {
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "gazetteer parser: %s\n", why.c_str());
     std::abort();
-}
-
-std::size_t char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0u) != 0x80u;
-    return n;
 }
 
 void run_on_own_tokens(const gz::Parser& parser) {
@@ -44,7 +39,7 @@ void run_on_own_tokens(const gz::Parser& parser) {
     sentence += "and the rest";
     auto found = parser.run(sentence);
     if (!found) return;
-    const std::size_t chars = char_count(sentence);
+    const std::size_t chars = vokra::common::utf8_length(sentence);
     std::size_t previous_end = 0;
     for (const auto& v : *found) {
         if (v.range.start >= v.range.end || v.range.end > chars || v.range.start < previous_end) {

@@ -1,10 +1,9 @@
 // One WAV frame as it comes from the bus or the TCP audio stream: the
-// general reader, the recognition service's reader and the length probe.
+// general reader, the reader of frames to decode and the length probe.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "vokra/audio/client/frame_reader.hpp"
 #include "vokra/audio/wav_frame.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!again || again->frame->sample_count() != frame->frame->sample_count()) __builtin_trap();
         }
     }
-    (void)vokra::audio::client::read_live_frame(bytes);
+    (void)vokra::audio::read_live_frame(bytes);
     if (size >= 12) (void)vokra::audio::wav_frame_length(bytes.first(12));
     return 0;
 }

@@ -28,7 +28,7 @@ pids+=($!)
 wait_port 127.0.0.1 "$port"
 mqtt=(-h 127.0.0.1 -p "$port")
 
-"$build/testing/tools/vokra-demo-assets" "$work/demo" >/dev/null
+"$build/vokra-demo/vokra-demo-assets" "$work/demo" >/dev/null
 mkdir -p "$work/user" "$work/g2p"
 
 "$build/vokra-audio-server/vokra-audio-server/vokra-audio-server" --mqtt "127.0.0.1:$port" --no-mike \

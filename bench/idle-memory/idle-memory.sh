@@ -42,7 +42,7 @@ pids+=($!)
 wait_port 127.0.0.1 "$port"
 mqtt=(-h 127.0.0.1 -p "$port")
 
-"$build/testing/tools/vokra-demo-assets" --english "$work/demo" >/dev/null
+"$build/vokra-demo/vokra-demo-assets" --english "$work/demo" >/dev/null
 
 for n in "${counts[@]}"; do
   rm -rf "$work/user"

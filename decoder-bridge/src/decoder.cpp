@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view kModelModule = "vokra_kaldi::decode::model";
 constexpr std::string_view kPostModule = "vokra_kaldi::decode::post_processor";
 
-// Next code point of valid UTF-8 at i; advances i.
-char32_t next_char(std::string_view s, std::size_t& i) {
-    const auto step = common::utf8_step(s, i);
-    i += step.length;
-    return step.value;
-}
-
 common::Result<std::string, FfiError> library_text(const char* text, std::string_view what) {
     if (text == nullptr) return std::unexpected(FfiError::custom(fmt::format("libvokra_kaldi gave no {}", what)));
     std::string_view view(text, std::strlen(text));
@@ -57,18 +50,18 @@ common::Result<Recognition, FfiError> convert_one(const vokra_kaldi_recognition*
     std::vector<Token> aligned;
     for (Token& t : tokens) {
         while (byte < s.size()) {
-            std::size_t peek = byte;
-            if (!common::is_white_space(next_char(s, peek))) break;
-            byte = peek;
+            const auto step = common::utf8_step(s, byte);
+            if (!common::is_white_space(step.value)) break;
+            byte += step.length;
             ++chars;
         }
         if (byte >= s.size()) break;  // more words than pieces: the rest are dropped
         const std::size_t piece_begin = byte;
         const std::uint32_t start = chars;
         while (byte < s.size()) {
-            std::size_t peek = byte;
-            if (common::is_white_space(next_char(s, peek))) break;
-            byte = peek;
+            const auto step = common::utf8_step(s, byte);
+            if (common::is_white_space(step.value)) break;
+            byte += step.length;
             ++chars;
         }
         const std::string_view piece = s.substr(piece_begin, byte - piece_begin);

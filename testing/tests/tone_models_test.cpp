@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 
 namespace {
@@ -30,12 +30,12 @@ TEST(ToneAudio, WordsLastTheirPhonesAndWavFilesHoldTheSamples) {
     EXPECT_THROW(audio.say("unheard"), std::invalid_argument);
     EXPECT_THROW(audio.phones("zz"), std::invalid_argument);
 
-    const fs::path path = fs::temp_directory_path() / ("tone-" + std::to_string(::getpid()) + ".wav");
+    const vokra::testing::ScratchDir scratch;
+    const fs::path path = scratch / "tone.wav";
     const auto pcm = audio.pcm16();
     write_wav(path, pcm, 16000);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    fs::remove(path);
     ASSERT_EQ(bytes.size(), 44 + pcm.size() * 2);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(at<std::uint32_t>(bytes, 4), bytes.size() - 8);
@@ -49,7 +49,7 @@ TEST(ToneAudio, WordsLastTheirPhonesAndWavFilesHoldTheSamples) {
 }
 
 TEST(ToneModels, DirectoriesHoldTheFilesOfTheirKind) {
-    const fs::path root = fs::temp_directory_path() / ("tone-models-" + std::to_string(::getpid()));
+    const vokra::testing::ScratchDir root;
     struct Case {
         ToneModelKind kind;
         std::vector<const char*> present;
@@ -75,7 +75,6 @@ TEST(ToneModels, DirectoriesHoldTheFilesOfTheirKind) {
     const std::string config = default_config_json(tone_model_recipe(ToneModelKind::DynamicV2));
     EXPECT_NE(config.find("\"inferenceEngine\":{\"version\":2}"), std::string::npos);
     EXPECT_NE(config.find("\"entityNameToFilename\":{\"room\":\"room.fst\"}"), std::string::npos);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 #include "vokra_kaldi.h"
 
@@ -20,25 +21,19 @@ using vokra::testing::ToneAudio;
 using vokra::testing::ToneModelKind;
 using vokra::testing::ToneModelRecipe;
 
-fs::path scratch_root() { return fs::temp_directory_path() / ("vokra-kaldi-" + std::to_string(::getpid())); }
-
-// Removes every model directory of this process when the tests end.
-class ScratchCleanup : public ::testing::Environment {
-public:
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_root(), ignored);
+// Each test's folders, removed when it ends.
+class ToneBackend : public ::testing::Test {
+protected:
+    // Folder `name` of the test's scratch folder, emptied when asked for again.
+    fs::path fresh_dir(const std::string& name) const {
+        fs::path dir = scratch_ / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return dir;
     }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
-fs::path fresh_dir(const std::string& name) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = scratch_root() / (std::string(info->name()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+    vokra::testing::ScratchDir scratch_;
+};
 
 struct Loaded {
     vokra_kaldi_model* model = nullptr;
@@ -108,7 +103,7 @@ Decoded decode(const vokra_kaldi_model* model, const std::vector<float>& audio, 
     return out;
 }
 
-TEST(ToneBackend, SameResultWhateverTheChunkSize) {
+TEST_F(ToneBackend, SameResultWhateverTheChunkSize) {
     const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
     const auto dir = fresh_dir("static");
     vokra::testing::write_tone_model(dir, recipe);
@@ -129,7 +124,7 @@ TEST(ToneBackend, SameResultWhateverTheChunkSize) {
     }
 }
 
-TEST(ToneBackend, EntityGraphsReplaceTheirLabelInTheRootGrammar) {
+TEST_F(ToneBackend, EntityGraphsReplaceTheirLabelInTheRootGrammar) {
     for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
         const auto recipe = vokra::testing::tone_model_recipe(kind);
         const auto dir = fresh_dir(kind == ToneModelKind::DynamicV1 ? "v1" : "v2");
@@ -147,7 +142,7 @@ TEST(ToneBackend, EntityGraphsReplaceTheirLabelInTheRootGrammar) {
     }
 }
 
-TEST(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
+TEST_F(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
     for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
         auto recipe = vokra::testing::tone_model_recipe(kind);
         recipe.lexicon.pop_back();  // "hall" has no pronunciation yet
@@ -186,7 +181,7 @@ TEST(ToneBackend, AugmentedPronunciationsReachTheModelOnlyWhenReloaded) {
     }
 }
 
-TEST(ToneBackend, GrammarLabelsWithoutSound) {
+TEST_F(ToneBackend, GrammarLabelsWithoutSound) {
     struct Case {
         const char* label;
         const char* text;  // what "lights on" decodes to behind that label
@@ -217,7 +212,7 @@ TEST(ToneBackend, GrammarLabelsWithoutSound) {
     }
 }
 
-TEST(ToneBackend, ThreadsLoadAndDecodeTheSameDirectoryAtOnce) {
+TEST_F(ToneBackend, ThreadsLoadAndDecodeTheSameDirectoryAtOnce) {
     const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::DynamicV2);
     const auto dir = fresh_dir("v2");
     vokra::testing::write_tone_model(dir, recipe);
@@ -235,7 +230,7 @@ TEST(ToneBackend, ThreadsLoadAndDecodeTheSameDirectoryAtOnce) {
     for (const auto& text : texts) EXPECT_EQ(text, "please lights off in kitchen");
 }
 
-TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
+TEST_F(ToneBackend, BrokenModelFilesGiveNoModel) {
     const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
     const auto dir = fresh_dir("static");
     vokra::testing::write_tone_model(dir, recipe);
@@ -254,7 +249,7 @@ TEST(ToneBackend, BrokenModelFilesGiveNoModel) {
 
 // The deliberate faults belong to the test build of the library only: the
 // shipped one refuses a model that asks for one.
-TEST(ToneBackend, ShippedLibraryRefusesFaultDirectives) {
+TEST_F(ToneBackend, ShippedLibraryRefusesFaultDirectives) {
     auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
     const auto dir = fresh_dir("static");
     vokra::testing::write_tone_model(dir, recipe);
@@ -268,7 +263,7 @@ TEST(ToneBackend, ShippedLibraryRefusesFaultDirectives) {
 
 // The service starts a session at whatever frame comes next, so the same
 // command reaches the decoder at any offset from the window grid.
-TEST(ToneBackend, SameConfidencesWhereverTheAudioStarts) {
+TEST_F(ToneBackend, SameConfidencesWhereverTheAudioStarts) {
     const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
     const auto dir = fresh_dir("static-offsets");
     vokra::testing::write_tone_model(dir, recipe);

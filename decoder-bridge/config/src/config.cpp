@@ -275,8 +275,6 @@ void expand(std::string& out, std::string_view replacement, std::string_view sub
     }
 }
 
-std::size_t utf8_length_at(std::string_view s, std::size_t i) { return common::utf8_step(s, i).length; }
-
 }  // namespace
 
 common::Result<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
@@ -297,7 +295,7 @@ common::Result<std::string, UnrecoverableError> RegexPostprocessor::run(std::str
         if (b == e && last_end && *last_end == b) {
             // An empty match right where the previous one ended is no new match.
             if (b >= text.size()) break;
-            start = b + utf8_length_at(text, b);
+            start = b + common::utf8_step(text, b).length;
             continue;
         }
         out.append(text.substr(copied, b - copied));
@@ -309,7 +307,7 @@ common::Result<std::string, UnrecoverableError> RegexPostprocessor::run(std::str
         last_end = e;
         if (b == e) {
             if (e >= text.size()) break;
-            start = e + utf8_length_at(text, e);
+            start = e + common::utf8_step(text, e).length;
         } else {
             start = e;
         }

@@ -19,7 +19,7 @@ namespace {
 }
 
 void require_boundary(std::string_view s, std::uint32_t at) {
-    if (!is_char_boundary(s, at)) broken("offset is not on a character boundary");
+    if (!vokra::common::is_utf8_boundary(s, at)) broken("offset is not on a character boundary");
 }
 
 // A character class as an entry sees it. Characters that are a class of
@@ -83,8 +83,6 @@ bool accepts(BoundaryCheck check, std::optional<char32_t> before, std::optional<
 }
 
 }  // namespace
-
-bool is_char_boundary(std::string_view s, std::uint32_t at) noexcept { return vokra::common::is_utf8_boundary(s, at); }
 
 Decoded decode_at(std::string_view s, std::uint32_t at) {
     const auto step = vokra::common::utf8_step(s, at);

@@ -2,7 +2,7 @@
 
 #include "vokra/common/log.hpp"
 #include "vokra/nlu/resources.hpp"
-#include "vokra/nlu/unicode.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::nlu {
 
@@ -31,7 +31,7 @@ common::Result<std::unique_ptr<CachingBuiltinEntityParser>> CachingBuiltinEntity
 
 common::Result<std::vector<grammar::BuiltinEntity>> CachingBuiltinEntityParser::extract_entities(
     std::string_view sentence, const std::optional<std::vector<BuiltinKind>>& filter, bool use_cache) {
-    std::string lowered = to_lower(sentence);
+    std::string lowered = common::unicode_lower(sentence);
     if (!use_cache) return grammar::extract_grammar_entities(parser_, lowered, filter);
     BuiltinCacheKey key{lowered, filter};
     std::lock_guard lock(mutex_);

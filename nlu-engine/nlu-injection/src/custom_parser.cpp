@@ -9,7 +9,7 @@
 #include "vokra/common/log.hpp"
 #include "vokra/nlu/resources.hpp"
 #include "vokra/nlu/tokenize.hpp"
-#include "vokra/nlu/unicode.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::nlu {
 
@@ -58,7 +58,7 @@ common::Result<std::unique_ptr<CachingCustomEntityParser>> CachingCustomEntityPa
 
 common::Result<std::vector<CustomEntity>> CachingCustomEntityParser::extract_entities(
     std::string_view sentence, const std::optional<std::vector<std::string>>& filter) {
-    std::string lowered = to_lower(sentence);
+    std::string lowered = common::unicode_lower(sentence);
     CustomCacheKey key{lowered, filter};
     std::lock_guard lock(mutex_);
     if (const auto* cached = cache_.get(key)) return *cached;

@@ -16,7 +16,6 @@
 #include "vokra/gazetteer/parser.hpp"
 #include "vokra/nlu/kinds.hpp"
 #include "vokra/nlu/metadata.hpp"
-#include "vokra/nlu/unicode.hpp"
 
 namespace vokra::nlu {
 
@@ -184,7 +183,7 @@ common::Result<std::shared_ptr<const SharedResources>, NluInjectionError> resour
         if (!model) return std::unexpected(Error("Could not deserialize nlu engine json file", model.error()));
         auto language = language_from_str(model->dataset_metadata.language_code);
         if (!language) return std::unexpected(language.error());
-        fs::path resources = request.nlu_engine_dir / "resources" / to_lower(language_code(*language));
+        fs::path resources = request.nlu_engine_dir / "resources" / common::unicode_lower(language_code(*language));
         return load_shared_resources(resources, request.nlu_engine_dir / model->builtin_entity_parser,
                                      request.nlu_engine_dir / model->custom_entity_parser);
     };
@@ -227,7 +226,7 @@ common::Result<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest re
     for (const auto& [entity, values] : request.entity_values) {
         std::vector<EntityValue> base;
         base.reserve(values.size());
-        for (const auto& v : values) base.push_back(EntityValue{v, to_lower(v)});
+        for (const auto& v : values) base.push_back(EntityValue{v, common::unicode_lower(v)});
         if (!dirs->custom_entities.contains(entity)) {
             normalised.emplace(entity, std::move(base));
             continue;

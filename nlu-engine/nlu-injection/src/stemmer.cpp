@@ -3,12 +3,12 @@
 #include <set>
 
 #include "vokra/nlu/tokenize.hpp"
-#include "vokra/nlu/unicode.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::nlu {
 
 std::string HashMapStemmer::stem(std::string_view word) const {
-    auto it = stems_.find(normalize_stem_key(word));
+    auto it = stems_.find(common::fold_accents_and_case(word));
     if (it == stems_.end()) return std::string(word);
     return it->second;
 }

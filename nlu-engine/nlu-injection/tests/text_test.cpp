@@ -2,7 +2,6 @@
 
 #include "vokra/nlu/stemmer.hpp"
 #include "vokra/nlu/tokenize.hpp"
-#include "vokra/nlu/unicode.hpp"
 
 using namespace vokra::nlu;
 
@@ -49,25 +48,6 @@ TEST(Tokenize, SubstringByCharRange) {
     EXPECT_EQ(substring_by_char_range("h\xc3\xa9llo", 2, 2), "");
     EXPECT_EQ(substring_by_char_range("h\xc3\xa9llo", 3, 10), "lo");
     EXPECT_EQ(substring_by_char_range("h\xc3\xa9llo", 7, 9), "");
-}
-
-TEST(Unicode, LowercaseAndStemKeys) {
-    EXPECT_EQ(to_lower("\xce\x9f\xce\xa3 \xce\xa3\xce\x9f"), "\xce\xbf\xcf\x82 \xcf\x83\xce\xbf");  // final sigma
-    EXPECT_EQ(to_lower("\xc4\xb0"), "i\xcc\x87");  // one character becomes two
-    struct Case {
-        std::string word, key;
-    } cases[] = {
-        {"  Chantaient ", "chantaient"},
-        {"\xc3\x89l\xc3\xa9phants", "elephants"},
-        {"\xc3\x85", "a"},
-        {"\xc3\xb1", "n"},
-        {"\xe2\x84\xaa", "k"},  // Kelvin sign
-        {"\xc3\x9f\xc3\xb8\xc5\x82", "\xc3\x9f\xc3\xb8\xc5\x82"},
-        {"\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4", "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4"},  // Hangul stays
-        {"a\xcc\x81", "a"},  // a lone combining mark disappears
-        {"\xe2\x80\x83x\xc2\xa0", "x"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(normalize_stem_key(c.word), c.key) << c.word;
 }
 
 TEST(Stemmer, StemsValuesTokenByToken) {

@@ -8,10 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "messages_support.hpp"
 #include "tavrin/messages/injection.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace tavrin;
 using namespace std::chrono;
@@ -71,8 +70,8 @@ TEST(MessagesInjection, RequestFileFromDiskRoundTrips) {
     r.operations.push_back({InjectionKind::Add, {{"city", {{"paris", 1}, {"köln", 2}}}, {"room", {{"attic", 7}}}}});
     r.lexicon = {{"köln", {"k 2 l n"}}, {"attic", {"a t i k", "a t I k"}}};
     r.id = "from-file";
-    auto path = std::filesystem::temp_directory_path() /
-                ("messages-injection-" + std::to_string(::getpid()) + ".json");
+    const vokra::testing::ScratchDir scratch;
+    const auto path = scratch / "request.json";
     {
         std::ofstream out(path);
         out << "\n  " << serialize_injection_request(r) << "\n";
@@ -80,7 +79,6 @@ TEST(MessagesInjection, RequestFileFromDiskRoundTrips) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    std::filesystem::remove(path);
     auto read = deserialize_injection_request(text.str());
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(*read, r);

@@ -17,7 +17,7 @@
 
 #include "pool.hpp"
 #include "vokra/common/text.hpp"
-#include "vokra/nlu/unicode.hpp"
+#include "vokra/common/utf8.hpp"
 #include "words_text.hpp"
 
 namespace vokra::asr_injection {
@@ -400,13 +400,13 @@ Result<std::optional<std::int32_t>> G2pModel::unit_key(const std::string& unit) 
     if (!key || *key) return key;
     // A letter the set lacks is read as its base letter when the set knows
     // that one ("é" as "e", a letter with a combining accent as the letter).
-    const std::string folded = vokra::nlu::normalize_stem_key(unit);
+    const std::string folded = vokra::common::fold_accents_and_case(unit);
     if (folded.empty() || folded == unit || folded.find('\0') != std::string::npos) return key;
     return input_->find_key(folded);
 }
 
 Result<std::vector<std::string>> G2pModel::unknown_units(std::string_view word, std::string_view separator) const {
-    const std::string lowered = text::to_lower(word);
+    const std::string lowered = vokra::common::unicode_lower(word);
     std::vector<std::string> unknown;
     for (std::string& unit :
          separator.empty() ? text::grapheme_clusters(lowered) : text::split_on(lowered, separator)) {
@@ -436,7 +436,7 @@ Result<std::optional<std::string>> G2pModel::label_to_phonemes(std::int32_t labe
 
 Result<std::vector<std::string>> G2pModel::phonetize(std::string_view word, std::int32_t n, bool unique,
                                                      std::string_view separator) const {
-    const std::string lowered = text::to_lower(word);
+    const std::string lowered = vokra::common::unicode_lower(word);
     const std::vector<std::string> units =
         separator.empty() ? text::grapheme_clusters(lowered) : text::split_on(lowered, separator);
     std::vector<std::optional<std::int32_t>> keys;

@@ -11,7 +11,6 @@
 #include "vokra/asr_injection/speech_model.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/decoder_bridge/model.hpp"
-#include "vokra/nlu/injection.hpp"
 #include "words_text.hpp"
 
 namespace vokra::asr_injection {
@@ -70,15 +69,7 @@ Result<void> check_pronunciation_length(const std::string& word, std::string_vie
 
 }  // namespace
 
-Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
-                                  std::optional<std::filesystem::path> nlu_engine_dir,
-                                  const tavrin::InjectionRequestMessage& request) {
-    std::optional<std::string_view> cross_language;
-    if (request.cross_language) cross_language = *request.cross_language;
-    // Additions that follow each other are one addition of all their values:
-    // one graph update and one engine injection, however many operations a
-    // request splits them into. An addition to the shipped assistant drops
-    // what was injected before and so starts a new step.
+std::vector<tavrin::InjectionOperation> injection_steps(const tavrin::InjectionRequestMessage& request) {
     std::vector<tavrin::InjectionOperation> steps;
     for (const tavrin::InjectionOperation& operation : request.operations) {
         if (steps.empty() || operation.kind != tavrin::InjectionKind::Add || steps.back().kind != tavrin::InjectionKind::Add) {
@@ -90,39 +81,32 @@ Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources
             into.insert(into.end(), values.begin(), values.end());
         }
     }
-    for (const tavrin::InjectionOperation& operation : steps) {
-        const bool from_vanilla = operation.kind == tavrin::InjectionKind::AddFromVanilla;
-        if (resources) {
-            EntityValues values(operation.values.begin(), operation.values.end());
-            auto done = request.lexicon.empty()
-                            ? inject_asr_with_g2p(*resources, std::move(values), cross_language, from_vanilla)
-                            : inject_asr_with_lexicon(*resources, std::move(values),
-                                                      Lexicon(request.lexicon.begin(), request.lexicon.end()),
-                                                      from_vanilla);
-            if (!done) return done;
-        }
-        if (nlu_engine_dir) {
-            vokra::nlu::NluInjectionRequest nlu;
-            for (const auto& [entity, values] : operation.values) {
-                auto& texts = nlu.entity_values[entity];
-                for (const tavrin::EntityValue& v : values) texts.push_back(v.value);
-            }
-            nlu.nlu_engine_dir = *nlu_engine_dir;
-            nlu.from_vanilla = from_vanilla;
-            if (auto done = timed(kLog, "NLU injection", [&] { return vokra::nlu::inject_nlu_engine(std::move(nlu)); });
-                !done)
-                return std::unexpected(std::move(done.error()));
-        }
-    }
-    if (resources) {
-        // The recogniser is told to reload whatever this leaves behind: a
-        // model it cannot load must never get that far.
-        auto loaded = timed(kLog, "speech model check",
-                            [&] { return vokra::decoder_bridge::AsrModel::load(resources->model_dir); });
-        if (!loaded)
-            return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
-    }
+    return steps;
+}
+
+Result<void> inject_speech_step(const AsrInjectionResources& resources, const tavrin::InjectionOperation& step,
+                                const tavrin::InjectionRequestMessage& request) {
+    const bool from_vanilla = step.kind == tavrin::InjectionKind::AddFromVanilla;
+    EntityValues values(step.values.begin(), step.values.end());
+    if (!request.lexicon.empty())
+        return inject_asr_with_lexicon(resources, std::move(values),
+                                       Lexicon(request.lexicon.begin(), request.lexicon.end()), from_vanilla);
+    std::optional<std::string_view> cross_language;
+    if (request.cross_language) cross_language = *request.cross_language;
+    return inject_asr_with_g2p(resources, std::move(values), cross_language, from_vanilla);
+}
+
+Result<void> check_injected_model(const AsrInjectionResources& resources) {
+    auto loaded =
+        timed(kLog, "speech model check", [&] { return vokra::decoder_bridge::AsrModel::load(resources.model_dir); });
+    if (!loaded) return std::unexpected(Error("the injected speech model cannot be loaded", std::move(loaded.error())));
     return {};
+}
+
+Result<void> inject_speech_model(const AsrInjectionResources& resources, const tavrin::InjectionRequestMessage& request) {
+    for (const tavrin::InjectionOperation& step : injection_steps(request))
+        if (auto done = inject_speech_step(resources, step, request); !done) return done;
+    return check_injected_model(resources);
 }
 
 Result<void> inject_asr_with_lexicon(const AsrInjectionResources& resources, EntityValues values,

@@ -107,7 +107,7 @@ Result<void> check_values_injectable(const AsrInjectionResources& resources, con
             for (std::string_view word : text::split_words(value.value))
                 if (auto ok = refuse_word(word, entity); !ok) return ok;
             // The generation form lower-cases first; a reserved symbol must not appear that way either.
-            const std::string lowered = text::to_lower(value.value);
+            const std::string lowered = vokra::common::unicode_lower(value.value);
             for (std::string_view word : text::split_words(lowered))
                 if (auto ok = refuse_word(word, entity); !ok) return ok;
         }
@@ -144,7 +144,7 @@ Result<NewWords> collect_new_words(const AsrInjectionResources& resources, const
     for (const auto& [entity, entity_values] : values) {
         auto& list = normalised[entity];
         for (const tavrin::EntityValue& value : entity_values) {
-            std::string lowered = text::to_lower(text::trim_unicode(value.value));
+            std::string lowered = vokra::common::unicode_lower(text::trim_unicode(value.value));
             for (std::string_view word : text::split_words(lowered)) {
                 auto known = table->contains_symbol(word);
                 if (!known) return std::unexpected(std::move(known.error()));

@@ -6,18 +6,24 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "vokra/gazetteer/parser.hpp"
-#include "vokra/nlu/unicode.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace vokra::asr_injection::text {
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> out;
-    auto tokens = vokra::gazetteer::whitespace_tokenizer(text);
-    while (auto token = tokens.next()) {
-        const std::size_t end = tokens.byte_offset();
-        out.push_back(text.substr(end - token->text.size(), token->text.size()));
+    std::size_t word = text.size();  // start of the word being read, the size outside one
+    for (const auto& c : vokra::common::utf8_chars(text)) {
+        // A bad sequence is no white space: it belongs to a word.
+        const bool space = c.step.valid() && vokra::common::is_white_space(c.step.value);
+        if (space && word != text.size()) {
+            out.push_back(text.substr(word, c.offset - word));
+            word = text.size();
+        } else if (!space && word == text.size()) {
+            word = c.offset;
+        }
     }
+    if (word != text.size()) out.push_back(text.substr(word));
     return out;
 }
 
@@ -28,8 +34,6 @@ std::string_view trim_unicode(std::string_view text) {
     const auto end = static_cast<std::size_t>(words.back().data() + words.back().size() - text.data());
     return text.substr(begin, end - begin);
 }
-
-std::string to_lower(std::string_view text) { return vokra::nlu::to_lower(text); }
 
 std::vector<std::string> grapheme_clusters(std::string_view text) {
     std::vector<std::string> out;

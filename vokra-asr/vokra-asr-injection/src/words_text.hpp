@@ -11,8 +11,6 @@ namespace vokra::asr_injection::text {
 std::vector<std::string_view> split_words(std::string_view text);
 // Without Unicode White_Space at either end.
 std::string_view trim_unicode(std::string_view text);
-// Full Unicode lower-case mapping, final sigma included.
-std::string to_lower(std::string_view text);
 // Extended grapheme clusters.
 std::vector<std::string> grapheme_clusters(std::string_view text);
 // The pieces between occurrences of the separator, empty pieces kept.

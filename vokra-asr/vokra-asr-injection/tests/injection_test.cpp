@@ -1,18 +1,13 @@
 // Injection of whole requests into tone models made at test time, checked by
-// decoding tone audio through the decoding library after a reload, and by
-// the engine's gazetteer parsers.
+// decoding tone audio through the decoding library after a reload.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
-#include "asr_injection_support.hpp"
 #include "vokra/asr_injection/inject.hpp"
 #include "vokra/asr_injection/speech_model.hpp"
-#include "vokra/nlu/custom_parser.hpp"
-#include "vokra/nlu/unicode.hpp"
-#include "vokra/testing/nlu_engine_dir.hpp"
+#include "vokra/asr_injection/testing.hpp"
+#include "vokra/common/utf8.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/testing/g2p_models.hpp"
@@ -27,19 +22,8 @@ using vokra::testing::ScratchDir;
 using vokra::testing::ToneModelKind;
 using vokra::testing::ToneModelRecipe;
 
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot snapshot(const fs::path& dir) {
-    Snapshot out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        out[fs::relative(e.path(), dir).native()] = bytes.str();
-    }
-    return out;
-}
+using asr_injection_test::Snapshot;
+using asr_injection_test::snapshot;
 
 tavrin::InjectionRequestMessage request(std::string entity, std::vector<tavrin::EntityValue> values,
                                         tavrin::InjectionKind kind = tavrin::InjectionKind::Add) {
@@ -81,7 +65,7 @@ TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
     EXPECT_NE(recognise(salon), "lights on in salon");
 
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"  Salon ", 1}})));
+    ASSERT_TRUE(inject_speech_model(resources(), request("room", {{"  Salon ", 1}})));
     EXPECT_EQ(recognise(salon), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");  // shipped values stay
     EXPECT_NE(asr_injection_test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
@@ -89,7 +73,7 @@ TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
     // The same request again finds every word known and changes nothing the library reads.
     const std::string words = asr_injection_test::read_file(model_ / "w.vokra");
     vokra::common::log::Capture log;
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request("room", {{"salon", 1}})));
+    ASSERT_TRUE(inject_speech_model(resources(), request("room", {{"salon", 1}})));
     EXPECT_TRUE(log.contains("Number of new words: 0"));
     EXPECT_EQ(asr_injection_test::read_file(model_ / "w.vokra"), words);
     EXPECT_EQ(recognise(salon), "lights on in salon");
@@ -98,7 +82,7 @@ TEST_P(Injection, GeneratedPronunciationsMakeANewWordHeard) {
 TEST_P(Injection, LexiconPronunciationsAreUsedAsGiven) {
     auto r = request("room", {{"Salon", 1}});
     r.lexicon = {{"Salon", {"s a l o n"}}, {"unused", {"a"}}};
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, r));
+    ASSERT_TRUE(inject_speech_model(resources(), r));
     EXPECT_EQ(recognise("s a l o n"), "lights on in Salon");
 
     // Every word needs an entry, compared exactly; the table is extended first.
@@ -106,7 +90,7 @@ TEST_P(Injection, LexiconPronunciationsAreUsedAsGiven) {
     missing.lexicon = {{"Salon", {"s a l o n"}}, {"attic", {"a t i k"}}};
     const fs::path graph = GetParam() == ToneModelKind::DynamicV1 ? model_ / "room.fst" : model_ / "room.fst";
     const std::string before = asr_injection_test::read_file(graph);
-    auto failed = inject_entity_values(resources(), std::nullopt, missing);
+    auto failed = inject_speech_model(resources(), missing);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Word salon is not in the provided lexicon");
     EXPECT_NE(asr_injection_test::read_file(model_ / "w.vokra").find("attic\t"), std::string::npos);
@@ -118,8 +102,7 @@ TEST_P(Injection, RefusalsChangeNothingOnDisk) {
     std::string longest_value;
     for (int i = 0; i < 249; ++i) longest_value += "sal ";
     longest_value += "salo";
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt,
-                                     request("room", {{std::string(100, 's'), 1}, {longest_value, 1}})));
+    ASSERT_TRUE(inject_speech_model(resources(), request("room", {{std::string(100, 's'), 1}, {longest_value, 1}})));
     write_model(recipe_);
 
     const Snapshot before = snapshot(scratch_.path());
@@ -156,7 +139,7 @@ TEST_P(Injection, RefusalsChangeNothingOnDisk) {
         for (bool with_lexicon : {false, true}) {
             auto r = c.request;
             if (with_lexicon) r.lexicon = {{"salon", {"s a l o n"}}};
-            auto failed = inject_entity_values(resources(), std::nullopt, r);
+            auto failed = inject_speech_model(resources(), r);
             ASSERT_FALSE(failed) << c.message;
             EXPECT_EQ(failed.error().display(), c.message);
             EXPECT_EQ(snapshot(scratch_.path()), before) << c.message;
@@ -214,7 +197,7 @@ TEST_P(Injection, EveryNewWordIsUsableOrRefused) {
         write_model(shipped);
         auto r = request("room", {{c.value, 1}});
         if (c.lexicon) r.lexicon = {{c.value, *c.lexicon}};
-        auto injected = inject_entity_values(resources(), std::nullopt, r);
+        auto injected = inject_speech_model(resources(), r);
         if (c.phones.empty()) {
             ASSERT_FALSE(injected) << label;
             const std::string message = injected.error().display();
@@ -225,37 +208,17 @@ TEST_P(Injection, EveryNewWordIsUsableOrRefused) {
             continue;
         }
         ASSERT_TRUE(injected) << label << ": " << injected.error().display();
-        const std::string word = c.lexicon ? c.value : vokra::nlu::to_lower(c.value);
+        const std::string word = c.lexicon ? c.value : vokra::common::unicode_lower(c.value);
         EXPECT_EQ(recognise(c.phones), "lights on in " + word) << label;
         EXPECT_EQ(recognise("k i t"), "lights on in kitchen") << label;
     }
-}
-
-TEST_P(Injection, ReachesTheEngineToo) {
-    const fs::path engine = scratch_ / "engine";
-    vokra::testing::write_nlu_engine_dir(engine, {.custom_entities = {{"room", {"kitchen"}}}});
-    ASSERT_TRUE(inject_entity_values(resources(), engine, request("room", {{"Salon", 1}})));
-    auto parser = vokra::nlu::CachingCustomEntityParser::from_path(engine / "custom_entity_parser");
-    ASSERT_TRUE(parser);
-    auto found = (*parser)->extract_entities("lights on in the salon", std::nullopt);
-    ASSERT_TRUE(found);
-    ASSERT_EQ(found->size(), 1u);
-    EXPECT_EQ((*found)[0].resolved_value, "Salon");
-    EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
-
-    // Without speech-model resources only the engine changes.
-    const Snapshot model = snapshot(model_);
-    vokra::common::log::Capture log;
-    ASSERT_TRUE(inject_entity_values(std::nullopt, engine, request("room", {{"Attic", 1}})));
-    EXPECT_EQ(snapshot(model_), model);
-    EXPECT_FALSE(log.contains("ASR Injections started"));
 }
 
 TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
     // The words are known already, yet the models are loaded and their failures end the operation.
     auto same = request("room", {{"kitchen", 1}});
     same.cross_language = "en";
-    auto crossed = inject_entity_values(resources(), std::nullopt, same);
+    auto crossed = inject_speech_model(resources(), same);
     ASSERT_FALSE(crossed);
     EXPECT_EQ(crossed.error().display(),
               "can't instantiate g2p language en crossed with en -> caused by: language and crossed language can't be "
@@ -263,7 +226,7 @@ TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
 
     fs::remove_all(g2p_ / "en");
     fs::create_directories(g2p_);
-    auto missing = inject_entity_values(resources(), std::nullopt, request("room", {{"kitchen", 1}}));
+    auto missing = inject_speech_model(resources(), request("room", {{"kitchen", 1}}));
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().display().starts_with("can't instantiate g2p with language en -> caused by: "))
         << missing.error().display();
@@ -271,7 +234,7 @@ TEST_P(Injection, GraphemeToPhonemeModelsAreLoadedForEveryOperation) {
     // A lexicon takes the place of the models.
     auto with_lexicon = request("room", {{"salon", 1}});
     with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, with_lexicon));
+    ASSERT_TRUE(inject_speech_model(resources(), with_lexicon));
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
 }
 
@@ -283,7 +246,7 @@ TEST_P(Injection, ALexiconTheLibraryCannotWriteIsAnError) {
     fs::create_directories(lexicon.string() + ".tmp");  // in the way of the library's file
     auto with_lexicon = request("room", {{"salon", 1}});
     with_lexicon.lexicon = {{"salon", {"s a l o n"}}};
-    auto failed = inject_entity_values(resources(), std::nullopt, with_lexicon);
+    auto failed = inject_speech_model(resources(), with_lexicon);
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.error().display().find("the decoding library could not write the pronunciations into " +
                                             vokra::common::debug_quoted(lexicon.string())),

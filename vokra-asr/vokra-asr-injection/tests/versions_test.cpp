@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "asr_injection_support.hpp"
 #include "vokra/asr_injection/speech_model.hpp"
+#include "vokra/asr_injection/testing.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/testing/g2p_models.hpp"
 #include "vokra/testing/scratch_dir.hpp"
@@ -67,7 +67,7 @@ TEST_F(Model, EarlyExitsAcceptTheFirstWordsOfAValue) {
     for (ToneModelKind kind : {ToneModelKind::DynamicV1, ToneModelKind::DynamicV2}) {
         fs::remove_all(model_);
         write_model(kind);
-        ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"salon hall", 1}, {"", 1}})));
+        ASSERT_TRUE(inject_speech_model(resources(), request({{"salon hall", 1}, {"", 1}})));
         EXPECT_EQ(recognise("s a l o n t a"), "lights on in salon hall");
         EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
     }
@@ -83,7 +83,7 @@ TEST_F(Model, AdditionsThatFollowEachOtherAreOneUpdate) {
         for (const char* room : {"salon", "lola", "nola"})
             r.operations.push_back({tavrin::InjectionKind::Add, {{"room", {{room, 1}}}}});
         vokra::common::log::Capture log("info");
-        auto injected = inject_entity_values(resources(), std::nullopt, r);
+        auto injected = inject_speech_model(resources(), r);
         ASSERT_TRUE(injected) << injected.error().display();
         const auto lines = log.lines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -97,8 +97,7 @@ TEST_F(Model, AdditionsThatFollowEachOtherAreOneUpdate) {
 TEST_F(Model, Version1RefusesAddFromVanillaAfterTheWordsTable) {
     write_model(ToneModelKind::DynamicV1);
     const std::string graph = asr_injection_test::read_file(model_ / "room.fst");
-    auto failed = inject_entity_values(resources(), std::nullopt,
-                                       request({{"salon", 1}}, tavrin::InjectionKind::AddFromVanilla));
+    auto failed = inject_speech_model(resources(), request({{"salon", 1}}, tavrin::InjectionKind::AddFromVanilla));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(), "Operation AddFromVanilla is not supported by Injection Model Version == 1");
     EXPECT_NE(asr_injection_test::read_file(model_ / "w.vokra").find("salon\t"), std::string::npos);
@@ -108,7 +107,7 @@ TEST_F(Model, Version1RefusesAddFromVanillaAfterTheWordsTable) {
 
 TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
     write_model(ToneModelKind::DynamicV2);
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"Salon", 2}})));
+    ASSERT_TRUE(inject_speech_model(resources(), request({{"Salon", 2}})));
     EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "2 salon\n");
     auto graph = vokra::fst::read_fst_file(model_ / "room.fst");
     ASSERT_TRUE(graph);
@@ -117,8 +116,7 @@ TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
             EXPECT_FLOAT_EQ(arc.weight, std::log10(static_cast<float>(graph->num_arcs(s))));
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
 
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt,
-                                     request({{"tuna", 1}}, tavrin::InjectionKind::AddFromVanilla)));
+    ASSERT_TRUE(inject_speech_model(resources(), request({{"tuna", 1}}, tavrin::InjectionKind::AddFromVanilla)));
     EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 tuna\n");
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
     EXPECT_NE(recognise("s a l o n"), "lights on in salon");
@@ -128,10 +126,10 @@ TEST_F(Model, ValueListGrammarsAreReweightedAndRestartFromVanilla) {
 TEST_F(Model, NgramGrammarsAreRetrainedFromVanillaAndAddedValues) {
     write_model(ToneModelKind::DynamicV2);
     make_room_ngram(2, "1 kitchen\n1 bedroom\n");
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"salon", 1}})));
+    ASSERT_TRUE(inject_speech_model(resources(), request({{"salon", 1}})));
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");
     EXPECT_EQ(recognise("k i t"), "lights on in kitchen");
-    ASSERT_TRUE(inject_entity_values(resources(), std::nullopt, request({{"tuna", 3}})));
+    ASSERT_TRUE(inject_speech_model(resources(), request({{"tuna", 3}})));
     EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "1 salon\n3 tuna\n");
     EXPECT_EQ(recognise("s a l o n"), "lights on in salon");  // earlier values stay in the training data
     EXPECT_EQ(recognise("t u n a"), "lights on in tuna");
@@ -140,19 +138,19 @@ TEST_F(Model, NgramGrammarsAreRetrainedFromVanillaAndAddedValues) {
 TEST_F(Model, Version2RefusalsWriteNothing) {
     write_model(ToneModelKind::DynamicV2);
     make_room_ngram(0, "1 kitchen\n");
-    auto order_zero = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    auto order_zero = inject_speech_model(resources(), request({{"salon", 1}}));
     ASSERT_FALSE(order_zero);
     EXPECT_EQ(order_zero.error().display(), "Entity room has an n-gram order of 0 in config_inj_v2");
 
     make_room_ngram(2, "1 kitchen\n");
-    auto too_many = inject_entity_values(resources(), std::nullopt, request({{"salon", 2147483648u}}));
+    auto too_many = inject_speech_model(resources(), request({{"salon", 2147483648u}}));
     ASSERT_FALSE(too_many);
     EXPECT_EQ(too_many.error().display(), "Count 2147483648 of value salon of entity room is above 2147483647");
     EXPECT_EQ(asr_injection_test::read_file(model_ / "w.vokra").find("salon"), std::string::npos);
     EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
 
     fs::remove(model_ / "u.vokra");
-    auto no_lexicon = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    auto no_lexicon = inject_speech_model(resources(), request({{"salon", 1}}));
     ASSERT_FALSE(no_lexicon);
     EXPECT_EQ(no_lexicon.error().display(), "File not found: \"" + (model_ / "u.vokra").native() + "\"");
     EXPECT_EQ(asr_injection_test::read_file(model_ / "inj_v2" / "room_added.txt"), "");
@@ -197,13 +195,13 @@ TEST_F(Model, FailedWritesLeaveFilesWhole) {
     };
     // The words table cannot grow: nothing changes.
     limit(before.at((model_ / "w.vokra").native()).size());
-    auto table = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    auto table = inject_speech_model(resources(), request({{"salon", 1}}));
     EXPECT_FALSE(table);
     EXPECT_EQ(differing(files(), before), std::vector<std::string>{});
     // The added file cannot grow: the files written before it keep their new
     // content, the added file and the grammar stay whole.
     limit(added.size() + 4);
-    auto values = inject_entity_values(resources(), std::nullopt, request({{"salon", 1}}));
+    auto values = inject_speech_model(resources(), request({{"salon", 1}}));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(values);
     EXPECT_EQ(differing(files(), before),

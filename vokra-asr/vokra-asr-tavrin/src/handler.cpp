@@ -67,7 +67,7 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
     }
     vlog::info(kModule, "Publishing the recognition");
     auto published = v.asr->publish_text_captured(
-        text_captured(std::move((*result)->front()), partial.session_start, start.site_id, start.session_id));
+        text_captured(std::move((*result)->front()), partial.listening_since, start.site_id, start.session_id));
     if (!published)
         vlog::error(kModule, "The text captured at site {} could not be published: {}",
                     vokra::common::escape_control(start.site_id), published.error().display());

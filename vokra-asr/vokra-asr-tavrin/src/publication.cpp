@@ -16,14 +16,14 @@ std::vector<tavrin::AsrToken> convert_tokens(std::vector<vokra::decoder_bridge::
 }
 
 tavrin::TextCapturedMessage text_captured(vokra::decoder_bridge::Recognition recognition,
-                                          std::chrono::steady_clock::time_point session_start,
+                                          std::chrono::steady_clock::time_point listening_since,
                                           const std::string& site_id, const std::optional<std::string>& session_id) {
     tavrin::TextCapturedMessage m;
     m.text = std::move(recognition.decoded_string);
     m.likelihood = recognition.likelihood;
     if (recognition.tokens) m.tokens = convert_tokens(std::move(*recognition.tokens));
     m.seconds = static_cast<float>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - session_start).count());
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - listening_since).count());
     m.site_id = site_id;
     m.session_id = session_id;
     return m;
@@ -34,7 +34,7 @@ void publish_partial_recognition(const PartialContext& context, std::vector<vokr
     vokra::decoder_bridge::Recognition first = std::move(recognitions.front());
     vlog::debug("vokra_asr_tavrin::handler", "Partially decoded '{}'", first.decoded_string);
     auto published = context.asr->publish_partial_text_captured(
-        text_captured(std::move(first), context.session_start, context.site_id, context.session_id));
+        text_captured(std::move(first), context.listening_since, context.site_id, context.session_id));
     if (!published)
         vlog::warn("vokra_asr_tavrin::handler", "failed to send partial message {}", published.error().message());
 }

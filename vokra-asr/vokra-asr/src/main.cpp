@@ -17,10 +17,7 @@ int main(int argc, char** argv) {
     auto result =
         vokra::asr_tavrin::run_asr(matches, file_command->parsed() ? &file : nullptr, std::cout);
     if (!result) {
-        std::string text = result.error().message() + "\n";
-        for (const auto* cause = result.error().cause(); cause != nullptr; cause = cause->cause())
-            text += " -> caused by: " + cause->message() + "\n";
-        vokra::common::log::error("vokra_asr", "{}", text);
+        vokra::common::log::error("vokra_asr", "{}", result.error().display_links("\n"));
         return 1;
     }
     return 0;

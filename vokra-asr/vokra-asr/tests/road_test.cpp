@@ -17,6 +17,7 @@
 #include "vokra/common/channel.hpp"
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/net.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/speech_models.hpp"
 #include "vokra/testing/tone_models.hpp"
 #include "vokra/testing/wait.hpp"
@@ -122,8 +123,9 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav, bool 
     return result;
 }
 
-fs::path fresh_dir(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+// An empty assistant in a folder of the test's scratch folder.
+fs::path fresh_dir(const vokra::testing::ScratchDir& scratch, const char* name) {
+    const fs::path dir = scratch / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "assistant");
     std::ofstream(dir / "assistant" / "assistant.json") << "{}";
@@ -135,9 +137,10 @@ TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
         const char* name;
         bool tcp;
     };
+    const vokra::testing::ScratchDir scratch;
     for (const Case c : {Case{"audio on the bus, with replay", false}, Case{"audio over TCP", true}}) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = fresh_dir("vokra-asr-road-");
+        const fs::path dir = fresh_dir(scratch, "road");
         const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
         vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
         vokra::testing::write_wav(dir / "phrase.wav",
@@ -150,12 +153,12 @@ TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
         ASSERT_TRUE(r.text->tokens);
         EXPECT_EQ(r.text->tokens->size(), 3u);
         EXPECT_FALSE(r.partials.empty());
-        fs::remove_all(dir);
     }
 }
 
 TEST(VokraAsrProgram, SpokenCommandCapturedWithItsWordsAndTokens) {
-    const fs::path dir = fresh_dir("vokra-asr-speech-road-");
+    const vokra::testing::ScratchDir scratch;
+    const fs::path dir = fresh_dir(scratch, "speech-road");
     const auto recipe = vokra::testing::home_command_recipe(vokra::testing::ToneModelKind::DynamicV1);
     vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
     const std::string command = "please close the curtains in the living room";
@@ -185,7 +188,6 @@ TEST(VokraAsrProgram, SpokenCommandCapturedWithItsWordsAndTokens) {
     bool heard_early = false;
     for (const auto& p : r.partials) heard_early = heard_early || !p.text.empty();
     EXPECT_TRUE(heard_early);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SpeechInjection, NewRoomIsHeardAfterInjectionOnly) {
     tavrin::InjectionOperation add;
     add.values["room"] = {tavrin::EntityValue{"scullery", 1}};
     request.operations.push_back(add);
-    auto injected = vokra::asr_injection::inject_entity_values(std::move(*resources), std::nullopt, request);
+    auto injected = vokra::asr_injection::inject_speech_model(*resources, request);
     ASSERT_TRUE(injected) << injected.error().display();
 
     EXPECT_EQ(heard(model, audio), command);
@@ -131,7 +131,7 @@ TEST(SpeechInjection, ValuesOfDigitsAreSaidAsNumbers) {
     tavrin::InjectionOperation add;
     for (const char* value : {"2024", "42", "7", "100", "1905", "c4"}) add.values["room"].push_back({value, 1});
     request.operations.push_back(add);
-    auto injected = vokra::asr_injection::inject_entity_values(std::move(*resources), std::nullopt, request);
+    auto injected = vokra::asr_injection::inject_speech_model(*resources, request);
     ASSERT_TRUE(injected) << injected.error().display();
 
     std::map<std::string, std::vector<std::string>> lexicon;

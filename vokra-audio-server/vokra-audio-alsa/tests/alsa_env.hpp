@@ -10,21 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "vokra/testing/scratch_dir.hpp"
+
 namespace vokra::audio::alsa::testenv {
 
-struct Config {
-    std::filesystem::path path;
-    ~Config() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
+// The folder is made by the first test that asks and lives as long as the
+// process: ALSA reads the configuration once.
 inline const std::filesystem::path& dir() {
-    static const Config config{[] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vokra-alsa-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        const std::filesystem::path d = tmpl;
+    static const vokra::testing::ScratchDir scratch;
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path d = scratch.path();
         std::ofstream rc(d / ".asoundrc");
         rc << "pcm.vokra_capture {\n  type file\n  slave.pcm \"null\"\n  file \"/dev/null\"\n  infile \""
            << (d / "capture.raw").string() << "\"\n  format \"raw\"\n}\n"
@@ -33,8 +28,8 @@ inline const std::filesystem::path& dir() {
         rc.close();
         ::setenv("HOME", d.c_str(), 1);
         return d;
-    }()};
-    return config.path;
+    }();
+    return path;
 }
 
 }  // namespace vokra::audio::alsa::testenv

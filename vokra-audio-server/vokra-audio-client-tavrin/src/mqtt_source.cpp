@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "vokra/audio/client/frame_reader.hpp"
+#include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 

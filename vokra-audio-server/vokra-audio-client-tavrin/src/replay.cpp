@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "vokra/audio/client/frame_reader.hpp"
 #include "vokra/audio/client/mqtt_source.hpp"
+#include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
 
 namespace vokra::audio::client {

@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "vokra/audio/client/frame_reader.hpp"
+#include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/io_error.hpp"
 #include "vokra/common/log.hpp"
 

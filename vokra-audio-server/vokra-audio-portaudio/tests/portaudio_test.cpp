@@ -14,6 +14,7 @@
 #include "vokra/audio/portaudio/portaudio.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/wait.hpp"
 
 using namespace vokra::audio;
@@ -29,13 +30,13 @@ using vokra::testing::eventually;
 // replace ALSA's whole configuration (ALSA_CONFIG_PATH) with one that
 // defines "vokra_capture" (reads <dir>/capture.raw), "vokra_playback" (writes
 // <dir>/playback.raw) and "default" (the latter), so that no device of the
-// machine's own configuration is probed.
+// machine's own configuration is probed. The folder is made by the first
+// test that asks and kept for the process: PortAudio reads the
+// configuration once.
 struct Config {
-    std::filesystem::path dir;
+    vokra::testing::ScratchDir scratch;
+    std::filesystem::path dir = scratch.path();
     Config() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vokra-pa-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        dir = tmpl;
         std::ofstream rc(dir / "alsa.conf");
         rc << "pcm.vokra_capture {\n type file\n slave.pcm { type null }\n file \"/dev/null\"\n infile \""
            << (dir / "capture.raw").string() << "\"\n format \"raw\"\n}\n"
@@ -45,7 +46,6 @@ struct Config {
         rc.close();
         ::setenv("ALSA_CONFIG_PATH", (dir / "alsa.conf").c_str(), 1);
     }
-    ~Config() { std::filesystem::remove_all(dir); }
 };
 
 const Config& config() {

@@ -260,49 +260,23 @@ private:
                 continue;
             }
             ++pos_;
-            const char e = peek();
-            ++pos_;
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\'': out += '\''; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                VOKRA_TRY_ASSIGN(char32_t cp, hex4());
-                if (cp >= 0xD800 && cp <= 0xDBFF && peek() == '\\' && peek(1) == 'u') {
-                    pos_ += 2;
-                    VOKRA_TRY_ASSIGN(const char32_t low, hex4());
-                    if (low < 0xDC00 || low > 0xDFFF) return fail("a lone surrogate in a \\u escape");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-                    return fail("a lone surrogate in a \\u escape");
-                }
-                append_utf8(out, cp);
-                break;
-            }
-            default: return fail_at(pos_ - 2, "an unknown escape in a string");
-            }
+            if (auto decoded = json::decode_escape(text_, pos_, out, /*single_quote=*/true); !decoded)
+                return escape_failure(decoded.error());
         }
     }
 
-    Result<char32_t> hex4() {
-        char32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = peek();
-            int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return fail("a \\u escape needs four hex digits");
-            v = (v << 4) | static_cast<char32_t>(digit);
-            ++pos_;
+    // The reader's words for a bad escape, and where it puts them.
+    std::unexpected<Error> escape_failure(const json::EscapeFault& fault) const {
+        using Kind = json::EscapeFault::Kind;
+        switch (fault.kind) {
+            case Kind::NoLetter: return fail_at(fault.at - 1, "an unknown escape in a string");
+            case Kind::Unknown: return fail_at(fault.at - 2, "an unknown escape in a string");
+            case Kind::BadHex: return fail_at(fault.at, "a \\u escape needs four hex digits");
+            case Kind::LoneTrailing:
+            case Kind::LoneLeading:
+            case Kind::NotTrailing: break;
         }
-        return v;
+        return fail_at(fault.at, "a lone surrogate in a \\u escape");
     }
 
     // Between ''' marks, taken as written: the indentation of the opening

@@ -123,6 +123,28 @@ TEST(Hjson, SurrogatePairEscapesAndErrorsThatSayWhere) {
     EXPECT_FALSE(parse_hjson("a: \"\xc0\xaf\""));  // not UTF-8
 }
 
+TEST(Hjson, EscapesReadAsWrittenAndRefusedWithWhere) {
+    struct Case {
+        const char* text;
+        const char* reading;  // the value as JSON, or the refusal
+    } cases[] = {
+        {"'\\u00e9\\/\\t'", "\"\xc3\xa9/\\t\""},
+        {"\"\\'\"", "\"'\""},
+        {"'\\", "an unknown escape in a string at line 1 column 2"},
+        {"{\n a: 'x\\zy'\n}", "an unknown escape in a string at line 2 column 7"},
+        {"'\\u12'", "a \\u escape needs four hex digits at line 1 column 6"},
+        {"'\\u12", "a \\u escape needs four hex digits at line 1 column 6"},
+        {"'\\udc00'", "a lone surrogate in a \\u escape at line 1 column 8"},
+        {"'\\ud800x'", "a lone surrogate in a \\u escape at line 1 column 8"},
+        {"'\\ud800\\u0041'", "a lone surrogate in a \\u escape at line 1 column 14"},
+        {"'\\ud800\\u00'", "a \\u escape needs four hex digits at line 1 column 12"},
+    };
+    for (const Case& c : cases) {
+        const auto r = parse_hjson(c.text);
+        EXPECT_EQ(r ? r->dump() : r.error().message(), c.reading) << escape_control(c.text);
+    }
+}
+
 TEST(Hjson, ConfigurationFilesInHjsonAreRead) {
     vokra::testing::ScratchDir dir;
     std::ofstream(dir / "conf.hjson") << "# bus\nvokra-common: {\n  mqtt: hj:3\n}\n";

@@ -10,6 +10,7 @@
 
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/cli/options.hpp"
+#include "vokra/testing/scratch_dir.hpp"
 
 using namespace vokra::common::cli;
 namespace vlog = vokra::common::log;
@@ -66,9 +67,10 @@ TEST(Logger, FilterFollowsVerbosityUnlessTheUserSetOne) {
 }
 
 TEST(Logger, ColourForcedIntoAFileAndPlainOtherwise) {
-    auto run = [](std::vector<std::string> args) {
-        char path[] = "/tmp/vokra-log-XXXXXX";
-        int fd = mkstemp(path);
+    const vokra::testing::ScratchDir scratch;
+    auto run = [&scratch](std::vector<std::string> args) {
+        const std::string path = (scratch / "stderr.log").string();
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int saved = dup(STDERR_FILENO);
         dup2(fd, STDERR_FILENO);
         CLI::App app("t");
@@ -86,7 +88,6 @@ TEST(Logger, ColourForcedIntoAFileAndPlainOtherwise) {
         std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
-        unlink(path);
         return s.str();
     };
     std::string coloured = run({"--color"});

@@ -82,6 +82,70 @@ std::string Value::describe() const {
     return "value";
 }
 
+// ---- escapes ---------------------------------------------------------------
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Four hex digits at `at`, moved past them.
+std::expected<std::uint32_t, EscapeFault> hex4(std::string_view text, std::size_t& at) {
+    const bool truncated = at + 4 > text.size();
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i, ++at) {
+        const int h = at < text.size() ? hex_digit(text[at]) : -1;
+        if (h < 0) return std::unexpected(EscapeFault{EscapeFault::Kind::BadHex, at, truncated});
+        v = (v << 4) | static_cast<std::uint32_t>(h);
+    }
+    return v;
+}
+
+}  // namespace
+
+std::expected<void, EscapeFault> decode_escape(std::string_view text, std::size_t& at, std::string& out,
+                                               bool single_quote) {
+    using Kind = EscapeFault::Kind;
+    if (at >= text.size()) return std::unexpected(EscapeFault{Kind::NoLetter, at});
+    switch (text[at++]) {
+        case '"': out += '"'; return {};
+        case '\\': out += '\\'; return {};
+        case '/': out += '/'; return {};
+        case 'b': out += '\b'; return {};
+        case 'f': out += '\f'; return {};
+        case 'n': out += '\n'; return {};
+        case 'r': out += '\r'; return {};
+        case 't': out += '\t'; return {};
+        case '\'':
+            if (!single_quote) break;
+            out += '\'';
+            return {};
+        case 'u': {
+            auto hi = hex4(text, at);
+            if (!hi) return std::unexpected(hi.error());
+            std::uint32_t cp = *hi;
+            if (cp >= 0xDC00 && cp <= 0xDFFF) return std::unexpected(EscapeFault{Kind::LoneTrailing, at});
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (at + 2 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+                    return std::unexpected(EscapeFault{Kind::LoneLeading, at});
+                at += 2;
+                auto lo = hex4(text, at);
+                if (!lo) return std::unexpected(lo.error());
+                if (*lo < 0xDC00 || *lo > 0xDFFF) return std::unexpected(EscapeFault{Kind::NotTrailing, at});
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (*lo - 0xDC00);
+            }
+            append_utf8(out, cp);
+            return {};
+        }
+        default: break;
+    }
+    return std::unexpected(EscapeFault{Kind::Unknown, at});
+}
+
 // ---- parser ----------------------------------------------------------------
 
 namespace {
@@ -258,29 +322,23 @@ private:
         return {};
     }
 
-    static int hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    Result<std::uint32_t, Error> read_hex4() {
-        if (pos_ + 4 > text_.size()) {
-            pos_ = text_.size();
-            return std::unexpected(eof("a string"));
+    // The reader's words for a bad escape, and where it puts them.
+    Error escape_error(const EscapeFault& fault) {
+        using Kind = EscapeFault::Kind;
+        pos_ = fault.at;
+        switch (fault.kind) {
+            case Kind::NoLetter: return eof("a string");
+            case Kind::BadHex:
+                if (fault.truncated) return eof("a string");
+                return error_here(ErrorKind::Syntax, "invalid escape");
+            case Kind::LoneTrailing:
+            case Kind::NotTrailing: return error_at(pos_, ErrorKind::Syntax, "lone leading surrogate in hex escape");
+            case Kind::LoneLeading:
+                if (pos_ + 2 > text_.size()) return eof("a string");
+                return error_at(pos_, ErrorKind::Syntax, "unexpected end of hex escape");
+            case Kind::Unknown: break;
         }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            int h = hex(text_[pos_ + i]);
-            if (h < 0) {
-                pos_ += i;
-                return std::unexpected(error_here(ErrorKind::Syntax, "invalid escape"));
-            }
-            v = (v << 4) | static_cast<std::uint32_t>(h);
-        }
-        pos_ += 4;
-        return v;
+        return error_at(pos_, ErrorKind::Syntax, "invalid escape");
     }
 
     // pos_ at the opening quote; leaves pos_ after the closing quote.
@@ -312,47 +370,8 @@ private:
                 return std::unexpected(error_here(
                     ErrorKind::Syntax, "control character (\\u0000-\\u001F) found while parsing a string"));
             ++pos_;
-            if (pos_ >= text_.size()) return std::unexpected(eof("a string"));
-            char e = text_[pos_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    auto hi = read_hex4();
-                    if (!hi) return std::unexpected(std::move(hi.error()));
-                    std::uint32_t cp = *hi;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF)
-                        return std::unexpected(
-                            error_at(pos_, ErrorKind::Syntax, "lone leading surrogate in hex escape"));
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        if (pos_ + 2 > text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u') {
-                            if (pos_ + 2 > text_.size()) {
-                                pos_ = text_.size();
-                                return std::unexpected(eof("a string"));
-                            }
-                            return std::unexpected(
-                                error_at(pos_, ErrorKind::Syntax, "unexpected end of hex escape"));
-                        }
-                        pos_ += 2;
-                        auto lo = read_hex4();
-                        if (!lo) return std::unexpected(std::move(lo.error()));
-                        if (*lo < 0xDC00 || *lo > 0xDFFF)
-                            return std::unexpected(
-                                error_at(pos_, ErrorKind::Syntax, "lone leading surrogate in hex escape"));
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (*lo - 0xDC00);
-                    }
-                    append_utf8(out, cp);
-                    break;
-                }
-                default:
-                    return std::unexpected(error_at(pos_, ErrorKind::Syntax, "invalid escape"));
-            }
+            if (auto decoded = decode_escape(text_, pos_, out); !decoded)
+                return std::unexpected(escape_error(decoded.error()));
             run = pos_;
         }
         return {};

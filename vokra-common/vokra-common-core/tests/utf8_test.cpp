@@ -81,3 +81,22 @@ TEST(Utf8, AppendWritesWhatTheStepReads) {
         EXPECT_EQ(step.length, s.size());
     }
 }
+
+TEST(Utf8, LowerCaseAndAccentFolding) {
+    EXPECT_EQ(unicode_lower("\xce\x9f\xce\xa3 \xce\xa3\xce\x9f"), "\xce\xbf\xcf\x82 \xcf\x83\xce\xbf");  // final sigma
+    EXPECT_EQ(unicode_lower("\xc4\xb0"), "i\xcc\x87");  // one character becomes two
+    struct Case {
+        std::string word, key;
+    } cases[] = {
+        {"  Chantaient ", "chantaient"},
+        {"\xc3\x89l\xc3\xa9phants", "elephants"},
+        {"\xc3\x85", "a"},
+        {"\xc3\xb1", "n"},
+        {"\xe2\x84\xaa", "k"},  // Kelvin sign
+        {"\xc3\x9f\xc3\xb8\xc5\x82", "\xc3\x9f\xc3\xb8\xc5\x82"},
+        {"\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4", "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4"},  // Hangul stays
+        {"a\xcc\x81", "a"},  // a lone combining mark disappears
+        {"\xe2\x80\x83x\xc2\xa0", "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fold_accents_and_case(c.word), c.key) << c.word;
+}

@@ -54,7 +54,5 @@ struct Decoded {
 Decoded decode_at(std::string_view s, std::uint32_t at);
 // Decodes the character ending just before `at`.
 Decoded decode_before(std::string_view s, std::uint32_t at);
-// True when `at` is 0, the size, or the first byte of a character.
-bool is_char_boundary(std::string_view s, std::uint32_t at) noexcept;
 
 }  // namespace grammar

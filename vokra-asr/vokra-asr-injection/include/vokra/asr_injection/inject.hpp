@@ -1,12 +1,11 @@
 #pragma once
-// Injection of one request into the working copy of an assistant's models:
-// for every operation, in request order, the speech model (when resources are
-// given) then the language-understanding engine (when its directory is
-// given). The first error ends the request; files already rewritten stay.
-// A request that changed the speech model succeeds only once the model,
-// as it is left, has been loaded by the decoding library.
+// Injection of a request into the working copy of an assistant's speech
+// model: the request's steps, each applied in turn, then the model as it is
+// left loaded by the decoding library as a check. The first error ends the
+// request; files already rewritten stay. (The program's injection applies
+// each step to the language-understanding engine as well, after the speech
+// model.)
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,10 +23,26 @@ using EntityValues = std::map<std::string, std::vector<tavrin::EntityValue>>;
 // Word -> its pronunciations (phone symbols separated by one blank).
 using Lexicon = std::unordered_map<std::string, std::vector<std::string>>;
 
-// Applies the request. The resources and the engine directory are taken over.
-Result<void> inject_entity_values(std::optional<AsrInjectionResources> resources,
-                                  std::optional<std::filesystem::path> nlu_engine_dir,
-                                  const tavrin::InjectionRequestMessage& request);
+// The steps a request is applied in: additions that follow each other are
+// one addition of all their values (one graph update and one engine
+// injection, however many operations a request splits them into). An
+// addition to the shipped assistant drops what was injected before and so
+// starts a new step.
+std::vector<tavrin::InjectionOperation> injection_steps(const tavrin::InjectionRequestMessage& request);
+
+// One step into the speech model: with the request's lexicon when it has
+// one, with generated pronunciations (in the request's cross language, if
+// any) otherwise.
+Result<void> inject_speech_step(const AsrInjectionResources& resources, const tavrin::InjectionOperation& step,
+                                const tavrin::InjectionRequestMessage& request);
+
+// Loads the model as an injection left it, so that the recogniser is never
+// told to reload a model it cannot load ("the injected speech model cannot be
+// loaded").
+Result<void> check_injected_model(const AsrInjectionResources& resources);
+
+// The whole request into the speech model: every step, then the check.
+Result<void> inject_speech_model(const AsrInjectionResources& resources, const tavrin::InjectionRequestMessage& request);
 
 // The speech-model half of one operation with the request's lexicon: every
 // distinct word of the values must have an entry.

@@ -43,6 +43,28 @@ struct WavFrame {
 // read as it lies; bytes after the data chunk are ignored.
 common::Result<WavFrame, WavError> read_wav_frame(std::span<const std::uint8_t> bytes);
 
+// Frames longer than this are refused without being buffered (a live frame
+// of 256 samples is 572 bytes).
+inline constexpr std::uint64_t kMaxFrameBytes = 1 << 20;
+
+class FrameError : public common::Error {
+public:
+    enum class Kind { Malformed, WrongFormat };
+    FrameError(Kind kind, std::string text) : common::Error(std::move(text)), kind_(kind) {}
+    Kind kind() const noexcept { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// Reads a frame that is to be decoded (bus audio frames, replay responses,
+// the TCP stream). Unlike read_wav_frame it refuses audio other than 16 kHz
+// mono 16-bit: the decoder would otherwise be fed samples it cannot
+// interpret.
+// Malformed: the WAV reader's own text ("no RIFF tag found", ...).
+// WrongFormat: "Expected wav in form: <expected> got: <found>".
+common::Result<WavFrame, FrameError> read_live_frame(std::span<const std::uint8_t> bytes);
+
 // Total length of a frame from its first 12 bytes: the RIFF size plus 8.
 common::Result<std::uint64_t, WavError> wav_frame_length(std::span<const std::uint8_t> header);
 

@@ -136,6 +136,28 @@ struct ParseOptions {
 // Parses one JSON value followed only by white space.
 JsonResult<Value> parse(std::string_view text, ParseOptions options = {});
 
+// One escape of a quoted string, as JSON writes them ("\n", "\u00e9",
+// "\ud83c\udfb5" for one character past U+FFFF), and "\'" where a reader
+// takes single quotes too. `at` is at the letter after the backslash; on
+// success it is moved past the escape and the character is appended to
+// `out`. On failure the fault says what went wrong and where: each reader
+// words it its own way.
+struct EscapeFault {
+    enum class Kind : std::uint8_t {
+        NoLetter,      // the text ends right after the backslash
+        Unknown,       // no escape has that letter; `at` is after it
+        BadHex,        // "\u" without four hex digits; `at` is the first that is not one
+        LoneTrailing,  // a trailing surrogate alone; `at` is after its digits
+        LoneLeading,   // a leading surrogate not followed by "\u"; `at` is after its digits
+        NotTrailing,   // a leading surrogate followed by a "\u" of no trailing one; `at` after it
+    };
+    Kind kind;
+    std::size_t at;
+    bool truncated = false;  // BadHex: the text ends before the four digits would
+};
+std::expected<void, EscapeFault> decode_escape(std::string_view text, std::size_t& at, std::string& out,
+                                               bool single_quote = false);
+
 // Errors of typed reading, positioned at the value.
 Error invalid_type(const Value& v, std::string_view expected);
 Error invalid_value(const Value& v, std::string_view unexpected, std::string_view expected);

@@ -94,6 +94,30 @@ void trace(std::string_view module, fmt::format_string<A...> f, A&&... args) {
     log(Level::Trace, module, f, std::forward<A>(args)...);
 }
 
+// A timed step: "<name> done in <seconds>s." at info when done() is called.
+class StepTimer {
+public:
+    StepTimer(std::string_view module, std::string name) : module_(module), name_(std::move(name)) {}
+    void done() const {
+        const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start_).count();
+        info(module_, "{} done in {:.3f}s.", name_, seconds);
+    }
+
+private:
+    std::string_view module_;
+    std::string name_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// The step's work, then its StepTimer line.
+template <class F>
+auto timed(std::string_view module, std::string name, F&& work) {
+    StepTimer timer(module, std::move(name));
+    auto result = std::forward<F>(work)();
+    timer.done();
+    return result;
+}
+
 // Captures, while alive, the records its own filter admits, from every
 // thread (for tests). Captures may live side by side and end in any order;
 // neither the installed sink nor another capture sees its filter.

@@ -2,7 +2,7 @@
 // UTF-8 for every component: one reading of a code point, one validator and
 // one strictness. Overlong forms, surrogates (U+D800..U+DFFF) and values past
 // U+10FFFF are refused everywhere, so text one component accepts is never
-// refused by another.
+// refused by another. Also the Unicode case mappings every component shares.
 
 #include <cstddef>
 #include <cstdint>
@@ -154,5 +154,14 @@ constexpr bool is_white_space(char32_t c) noexcept {
 
 // Appends code point `cp` (not a surrogate, at most U+10FFFF) as UTF-8.
 void append_utf8(std::string& out, char32_t cp);
+
+// Full Unicode lower-case mapping (a character may become several; a capital
+// sigma becomes final sigma at the end of a word).
+std::string unicode_lower(std::string_view text);
+
+// A word as it is compared regardless of accents and case: trimmed of
+// Unicode white space, diacritics removed (decompose, drop combining marks,
+// recompose), lower-cased.
+std::string fold_accents_and_case(std::string_view word);
 
 }  // namespace vokra::common

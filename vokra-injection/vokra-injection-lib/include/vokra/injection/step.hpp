@@ -1,7 +1,8 @@
 #pragma once
 // The two ways the program injects a request into models: the service's
 // per-injection step on the copies of a dated injection, and the inject
-// command's injection into given model folders.
+// command's injection into given model folders. Both inject with
+// inject_entity_values.
 
 #include <expected>
 #include <filesystem>
@@ -10,9 +11,21 @@
 #include "tavrin/messages/injection.hpp"
 #include "vokra/common/cli/injections.hpp"
 #include "vokra/common/error.hpp"
+#include "vokra/asr_injection/resources.hpp"
 #include "vokra/injection/inject_command.hpp"
 
 namespace vokra::injection {
+
+// Injection of one request into an assistant's models: for every step of
+// the request (vokra::asr_injection::injection_steps), the speech model (when
+// resources are given) then the language-understanding engine (when its
+// directory is given); then, when the speech model was given, the check that
+// the decoding library loads it. The first error ends the request; files
+// already rewritten stay. The resources and the engine directory are taken
+// over.
+common::Result<void> inject_entity_values(std::optional<vokra::asr_injection::AsrInjectionResources> resources,
+                                          std::optional<std::filesystem::path> nlu_engine_dir,
+                                          const tavrin::InjectionRequestMessage& request);
 
 // The service's per-injection step: injects the request, with the
 // grapheme-to-phoneme models, into the copied models of the injection being

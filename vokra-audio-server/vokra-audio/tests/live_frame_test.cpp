@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "client_support.hpp"
-#include "vokra/audio/client/frame_reader.hpp"
+#include "vokra/audio/test_frames.hpp"
+#include "vokra/audio/wav_frame.hpp"
 
 namespace {
 
-using namespace vokra::audio::client;
-using client_test::custom_frame;
-using client_test::server_frame;
+using namespace vokra::audio;
+using audio_test::custom_frame;
+using audio_test::server_frame;
 
 TEST(LiveFrameReader, ServerFramesReadBackWithTheirStampAndReplayInformation) {
     auto plain = read_live_frame(server_frame(1234, {1, -2, 3}));

@@ -1,4 +1,6 @@
-#include "vokra/nlu/unicode.hpp"
+#include "vokra/common/utf8.hpp"
+
+// The case mappings go through ICU, whose tables follow the Unicode version.
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -7,7 +9,7 @@
 
 #include <vector>
 
-namespace vokra::nlu {
+namespace vokra::common {
 
 namespace {
 
@@ -36,13 +38,13 @@ const icu::Normalizer2& nfc() {
 
 }  // namespace
 
-std::string to_lower(std::string_view text) {
+std::string unicode_lower(std::string_view text) {
     auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     return to_utf8(s);
 }
 
-std::string normalize_stem_key(std::string_view word) {
+std::string fold_accents_and_case(std::string_view word) {
     auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
     // Trim characters with the White_Space property at both ends.
     int32_t begin = 0, end = s.length();
@@ -78,4 +80,4 @@ std::string normalize_stem_key(std::string_view word) {
     return to_utf8(out);
 }
 
-}  // namespace vokra::nlu
+}  // namespace vokra::common

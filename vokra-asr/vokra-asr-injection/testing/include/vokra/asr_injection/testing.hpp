@@ -1,12 +1,14 @@
 #pragma once
-// Helpers of the injection tests: files as bytes, a letter-to-phone
-// grapheme-to-phoneme set for a tone model, and what the decoding library
-// hears in tone audio with the model loaded afresh.
+// Helpers of the tests that inject into tone models: files as bytes, every
+// file of a folder, a letter-to-phone grapheme-to-phoneme set for a tone
+// model, and what the decoding library hears in tone audio with the model
+// loaded afresh.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -22,6 +24,15 @@ inline std::string read_file(const std::filesystem::path& p) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Every regular file below a folder: its path relative to the folder -> its bytes.
+using Snapshot = std::map<std::string, std::string>;
+inline Snapshot snapshot(const std::filesystem::path& dir) {
+    Snapshot out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out[std::filesystem::relative(e.path(), dir).native()] = read_file(e.path());
+    return out;
 }
 
 // Language "en" of the models directory: each letter reads as the tone phone of the same name.
