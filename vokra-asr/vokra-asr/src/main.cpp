@@ -2,6 +2,7 @@
 
 #include "vokra/asr/command_line.hpp"
 #include "vokra/asr_tavrin/startup.hpp"
+#include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/log.hpp"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         for (const auto* cause = result.error().cause(); cause != nullptr; cause = cause->cause())
             text += " -> caused by: " + cause->message() + "\n";
         vokra::common::log::error("vokra_asr", "{}", text);
-        return 1;
+        return vokra::common::cli::exit_status(result.error());
     }
     return 0;
 }
