@@ -70,6 +70,20 @@ for p in "${programs[@]}" vokra-demo-assets vokra-extract-entities; do
   check "[[ '$usage' == 'Usage: $p '* ]]" "$p --help: $usage"
 done
 
+# Without an assistant, the recogniser and the injection service end at once
+# with the status the unit does not restart on.
+no_restart=$(sed -n 's/^RestartPreventExitStatus=//p' "$prefix/lib/systemd/system/vokra@.service")
+check "[ -n '$no_restart' ]" "the unit restarts whatever the status"
+for p in vokra-asr vokra-injection; do
+  status=0
+  out=$(env -u LD_LIBRARY_PATH "$prefix/bin/$p" --config "$prefix/etc/vokra.toml" \
+        --assistant "$prefix/share/vokra/no-assistant" 2>&1) || status=$?
+  if [ "$status" != "$no_restart" ] || ! grep -qF 'cannot start without an assistant' <<<"$out"; then
+    echo "FAIL: $p without an assistant ends with status $status (the unit stops on $no_restart): $out" >&2
+    fail=1
+  fi
+done
+
 [ $fail -eq 0 ] || exit 1
 
 # The demonstration through the installed programs: a command spoken into the

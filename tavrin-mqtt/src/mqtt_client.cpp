@@ -243,7 +243,7 @@ struct MqttClient::Impl {
         end_probe();
         if (mosq != nullptr) mosquitto_destroy(mosq);
         if (ssl_ctx != nullptr) SSL_CTX_free(ssl_ctx);
-        if (wake_fd >= 0) close(wake_fd);
+        if (wake_fd >= 0) ::close(wake_fd);
     }
 
     MqttResult setup();
@@ -841,6 +841,12 @@ MqttClient::~MqttClient() {
         impl_->thread.detach();  // released from one of our own callbacks
     else if (impl_->thread.joinable())
         impl_->thread.join();
+}
+
+void MqttClient::close() {
+    impl_->stop = true;
+    impl_->wake();
+    if (impl_->thread.joinable()) impl_->thread.join();
 }
 
 MqttResult MqttClient::publish(PublishCommand command) {

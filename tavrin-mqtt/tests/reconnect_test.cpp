@@ -302,9 +302,10 @@ TEST(Reconnect, ABrokerThatDropsConnectionAttemptsIsGivenUpInTime) {
     options.reconnect_give_up = 1s;
     auto gave_up = std::make_shared<Collector<int>>();
     options.reconnect_failure = [gave_up] { gave_up->add(1); };
-    const auto started = std::chrono::steady_clock::now();
     auto handler = connect(options);  // waited for in the background
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    // The start returned before the client gave up, which it does only
+    // after its attempts have gone unanswered for a second.
+    EXPECT_EQ(gave_up->size(), 0u);
     EXPECT_TRUE(gave_up->wait_for(1, 5s));
     handler.reset();
     for (const pollfd& filler : fillers) ::close(filler.fd);

@@ -41,13 +41,9 @@ template <class Cause>
 NluInjectionError internal(std::string message, Cause cause) {
     return NluInjectionError(Kind::InternalInjectionError, std::move(message), std::move(cause));
 }
-// An entity name of a request, as messages show it: escaped, and cut short
-// (a request may carry megabytes of name).
-std::string shown(std::string_view entity) {
-    const std::size_t end = vokra::common::utf8_offset_of_char(entity, 40);
-    if (end == entity.size()) return vokra::common::escape_control(entity);
-    return vokra::common::escape_control(entity.substr(0, end)) + "...";
-}
+// An entity name of a request, as messages show it (a request may carry
+// megabytes of name).
+std::string shown(std::string_view entity) { return vokra::common::shown_value(entity); }
 
 NluInjectionError not_injectable(std::string message) {
     return NluInjectionError(Kind::EntityNotInjectable, std::move(message));

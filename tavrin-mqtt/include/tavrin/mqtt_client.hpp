@@ -115,6 +115,10 @@ public:
 
     // Sends what is queued, disconnects and ends the network thread.
     ~MqttClient();
+    // The same, at once, whoever else still holds the client: for a program
+    // that ends while threads of its own still publish (their commands fail
+    // from then on). Not to be called from one of the client's callbacks.
+    void close();
     MqttClient(const MqttClient&) = delete;
     MqttClient& operator=(const MqttClient&) = delete;
 

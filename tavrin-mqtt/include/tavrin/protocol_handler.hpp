@@ -52,6 +52,10 @@ public:
 
     // "<broker address> (MQTT)".
     virtual std::string to_string() const = 0;
+
+    // Sends what is queued and closes the connection now, though facades
+    // are still held (MqttClient::close): the end of a program.
+    virtual void close() = 0;
 };
 
 class MqttProtocolHandler final : public ProtocolHandler {
@@ -80,6 +84,7 @@ public:
 
     bool wait_subscribed(std::chrono::milliseconds timeout) const override;
     std::string to_string() const override;
+    void close() override { client_->close(); }
 
     const MqttClientHandle& client() const { return client_; }
 

@@ -40,11 +40,6 @@ std::size_t characters(std::string_view text) {
 }
 
 // The first characters of a text too long to be shown whole.
-std::string shortened(std::string_view text) {
-    std::size_t end = 0;
-    for (int n = 0; end < text.size() && n < 40; ++n) end += vokra::common::utf8_step(text, end).length;
-    return vokra::common::escape_control(text.substr(0, end)) + "...";
-}
 
 Result<void> refuse_word(std::string_view word, std::string_view entity) {
     if (is_reserved_symbol(word))
@@ -54,8 +49,8 @@ Result<void> refuse_word(std::string_view word, std::string_view entity) {
                                                  vokra::common::escape_control(word), entity)));
     // Making a pronunciation costs memory in proportion to the word's length.
     if (characters(word) > kMaxWordCharacters)
-        return std::unexpected(Error(fmt::format("Word {} of entity {} is longer than {} characters", shortened(word),
-                                                 entity, kMaxWordCharacters)));
+        return std::unexpected(Error(fmt::format("Word {} of entity {} is longer than {} characters",
+                                                 vokra::common::shown_value(word), entity, kMaxWordCharacters)));
     return {};
 }
 
@@ -77,9 +72,7 @@ Result<void> check_entities_exist(const AsrInjectionResources& resources, const 
         if (files.contains(entity)) continue;
         std::string available;
         for (const auto& [name, file] : files) available += (available.empty() ? "\"" : ", \"") + name + "\"";
-        const std::string shown =
-            characters(entity) > 40 ? shortened(entity) : vokra::common::escape_control(entity);
-        return std::unexpected(Error("Entity " + shown +
+        return std::unexpected(Error("Entity " + vokra::common::shown_value(entity) +
                                      " doesn't exist. The entities available in the assistant are: [" + available + "]"));
     }
     return {};
@@ -97,13 +90,14 @@ Result<void> check_values_injectable(const AsrInjectionResources& resources, con
             // Values are kept one a line in the version-2 added files.
             if (characters(value.value) > kMaxValueCharacters)
                 return std::unexpected(Error(fmt::format("Value {} of entity {} is longer than {} characters",
-                                                         shortened(value.value), entity, kMaxValueCharacters)));
+                                                         vokra::common::shown_value(value.value), entity, kMaxValueCharacters)));
             if (value.value.find_first_of("\r\n") != std::string::npos)
                 return std::unexpected(Error(fmt::format("Value {} of entity {} holds a line break",
-                                                         vokra::common::escape_control(value.value), entity)));
+                                                         vokra::common::shown_value(value.value), entity)));
             if (version_2 && value.count > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
                 return std::unexpected(Error(fmt::format("Count {} of value {} of entity {} is above {}", value.count,
-                                                         value.value, entity, std::numeric_limits<std::int32_t>::max())));
+                                                         vokra::common::shown_value(value.value), entity,
+                                                         std::numeric_limits<std::int32_t>::max())));
             for (std::string_view word : text::split_words(value.value))
                 if (auto ok = refuse_word(word, entity); !ok) return ok;
             // The generation form lower-cases first; a reserved symbol must not appear that way either.

@@ -33,7 +33,7 @@ common::Result<StartupInputs> prepare_startup(const cli::Matches& matches) {
     if (*model) {
         in.assistant = with_asr_model(assistant ? *assistant : cli::Assistant{}, **model);
     } else {
-        if (!assistant) return std::unexpected(assistant.error());
+        if (!assistant) return std::unexpected(cli::no_assistant(assistant.error()));
         in.assistant = *assistant;
     }
 
@@ -41,7 +41,7 @@ common::Result<StartupInputs> prepare_startup(const cli::Matches& matches) {
     if (!overrides) return std::unexpected(overrides.error());
     in.overrides = std::move(*overrides);
 
-    if (!in.assistant.asr) return std::unexpected(Error("couldn't find any ASR model"));
+    if (!in.assistant.asr) return std::unexpected(cli::no_assistant(Error("couldn't find any ASR model")));
     return in;
 }
 

@@ -2,11 +2,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
 #include <memory>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -134,18 +130,11 @@ common::Result<void> run_asr(const cli::Matches& matches, const vokra::asr::File
     // loaded) ends the process all the same.
     const std::string signal = vokra::common::wait_for_stop_signal();
     vokra::common::log::info("vokra_asr", "Stopping on {}: every open session is answered", signal);
-    std::promise<void> stopped;
-    std::thread watchdog([done = stopped.get_future()] {
-        if (done.wait_for(kStopLimit) == std::future_status::ready) return;
-        vokra::common::log::error("vokra_asr", "The service did not stop within {} s: ending now", kStopLimit.count());
-        std::fflush(nullptr);
-        std::_Exit(0);
+    vokra::common::stop_within(kStopLimit, "vokra_asr", [&] {
+        started->store(nullptr);
+        service->stop();
+        handler->reset();  // closes the connection once what is queued has gone
     });
-    started->store(nullptr);
-    service->stop();
-    handler->reset();  // closes the connection once what is queued has gone
-    stopped.set_value();
-    watchdog.join();
     vokra::common::log::info("vokra_asr", "Stopped");
     return {};
 }

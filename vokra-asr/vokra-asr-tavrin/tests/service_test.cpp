@@ -74,16 +74,19 @@ TEST_F(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSessio
     ASSERT_TRUE(log.wait_for("Decoding the audio of site kitchen"));
     ASSERT_TRUE(listener.asr().publish_stop_listening(tavrin::SiteMessage{"kitchen", std::nullopt}));
     ASSERT_TRUE(log.wait_for("Could not recognize anything."));
-    EXPECT_FALSE(listener.next_final(500ms));
-    EXPECT_FALSE(listener.next_error(100ms));
 
     audio.join();  // the silence is over
     const std::int64_t start = now_ms();
-    listener.start("kitchen", std::nullopt, start);
+    listener.start("kitchen", "next", start);
     audio.play(frames_of(utterance("lights off"), start), 4ms);
+    // The stopped session's answers would have come before those of the
+    // site's next session: the first final is the next session's, and no
+    // error came before it.
     auto text = listener.next_final();
     ASSERT_TRUE(text);
+    EXPECT_EQ(text->session_id, "next");
     EXPECT_EQ(text->text, "lights off");
+    EXPECT_FALSE(listener.next_error(0ms));
 }
 
 TEST_F(AsrService, TwoSitesAtOnceGetTheirOwnText) {

@@ -2,6 +2,7 @@
 
 #include "vokra/asr/command_line.hpp"
 #include "vokra/asr_tavrin/startup.hpp"
+#include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/log.hpp"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         vokra::asr_tavrin::run_asr(matches, file_command->parsed() ? &file : nullptr, std::cout);
     if (!result) {
         vokra::common::log::error("vokra_asr", "{}", result.error().display_links("\n"));
-        return 1;
+        return vokra::common::cli::exit_status(result.error());
     }
     return 0;
 }

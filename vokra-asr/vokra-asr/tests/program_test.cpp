@@ -55,23 +55,31 @@ TEST(VokraAsrProgram, FileModePrintsOneResultLinePerFileAndLoop) {
     }
 }
 
-TEST(VokraAsrProgram, StartUpFailuresEndWithStatusOne) {
+// Without an assistant the program ends with the status its unit is not
+// restarted on (starting again changes nothing); other failures with 1.
+TEST(VokraAsrProgram, StartUpFailuresEndWithTheirStatus) {
     Scratch s;
+    fs::create_directory(s.path / "no-speech-model");
+    std::ofstream(s.path / "no-speech-model" / "assistant.json") << "{}";
     struct Case {
         const char* name;
         std::vector<std::string> args;
+        int status;
     };
     const std::vector<Case> cases = {
-        {"no assistant and no model", {"-a", (s.path / "nothing").string(), "file", "x.wav"}},
-        {"a model that does not load", {"-m", (s.path / "nothing").string(), "file", "x.wav"}},
-        {"an unsupported bus", {"-m", (s.path / "nothing").string(), "--bus", "redis"}},
-        {"a beam size that is no number", {"-m", (s.path / "nothing").string(), "--beam-size", "abc", "file", "x.wav"}},
+        {"no assistant and no model", {"-a", (s.path / "nothing").string(), "file", "x.wav"}, 3},
+        {"no assistant, as a service", {"-a", (s.path / "nothing").string(), "--mqtt", "127.0.0.1:1"}, 3},
+        {"an assistant without a speech model", {"-a", (s.path / "no-speech-model").string(), "file", "x.wav"}, 3},
+        {"a model that does not load", {"-m", (s.path / "nothing").string(), "file", "x.wav"}, 1},
+        {"an unsupported bus", {"-m", (s.path / "nothing").string(), "--bus", "redis"}, 1},
+        {"a beam size that is no number",
+         {"-m", (s.path / "nothing").string(), "--beam-size", "abc", "file", "x.wav"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> argv{VOKRA_ASR_BINARY, "-c", (s.path / "none.toml").string()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        EXPECT_EQ(vokra::testing::run_command(argv), 1);
+        EXPECT_EQ(vokra::testing::run_command(argv), c.status);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "vokra/common/channel.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 
 namespace vokra::audio::alsa {
@@ -76,7 +77,8 @@ common::Result<void> AlsaPlayer::play(std::unique_ptr<ByteReader> wav, std::stri
         std::string name;
         if (int r = pcm->info_name(name); r < 0) return std::unexpected(AlsaError("snd_pcm_info", r));
         log::info(kLog, "Using ALSA output {} ({}) for {}, {}",
-                  device_ ? fmt::format("{:?}", *device_) : std::string("(default)"), name, request_id,
+                  device_ ? fmt::format("{:?}", *device_) : std::string("(default)"), name,
+                  common::shown_value(request_id),
                   spec.debug_string());
     }
 
@@ -103,10 +105,11 @@ common::Result<void> AlsaPlayer::play(std::unique_ptr<ByteReader> wav, std::stri
         if (written < 0) return std::unexpected(AlsaError("snd_pcm_writei", static_cast<int>(written)));
         if (static_cast<std::size_t>(written) * spec.channels < chunk->size())
             return std::unexpected(common::Error(
-                fmt::format("Playback for {} failed: wrote {} samples out of {}", request_id, written, chunk->size())));
+                fmt::format("Playback for {} failed: wrote {} samples out of {}", common::shown_value(request_id),
+                            written, chunk->size())));
     }
     if (int r = pcm->drain(); r < 0) return std::unexpected(AlsaError("snd_pcm_drain", r));
-    log::info(kLog, "Playback for {} finished", request_id);
+    log::info(kLog, "Playback for {} finished", common::shown_value(request_id));
     return {};
 }
 

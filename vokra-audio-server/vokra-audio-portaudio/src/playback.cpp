@@ -4,6 +4,7 @@
 #include "feeder.hpp"
 #include "library.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/thread.hpp"
 
 namespace vokra::audio::portaudio {
@@ -76,7 +77,8 @@ common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std:
     if (info == nullptr) return std::unexpected(PortAudioError(paInvalidDevice));
     const double latency = 2 * info->defaultHighOutputLatency;
 
-    log::info(kLog, "Playing {} using output {}, wav spec: {}", request_id, info->name, spec.debug_string());
+    log::info(kLog, "Playing {} using output {}, wav spec: {}", common::shown_value(request_id), info->name,
+              spec.debug_string());
 
     auto [samples_tx, samples_rx] = common::unbounded<SampleBuffer>();
     FeederGuard feeder;
@@ -115,7 +117,7 @@ common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std:
     }
     if (PaError e = Pa_StopStream(stream.stream); e != paNoError) return std::unexpected(PortAudioError(e));
     feeder.thread.join();
-    log::info(kLog, "Playing of {} finished", request_id);
+    log::info(kLog, "Playing of {} finished", common::shown_value(request_id));
     return {};
 }
 

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
@@ -114,9 +116,10 @@ common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliCont
     return std::unique_ptr<audio::Source>(audio::portaudio::make_mike_source(frame, *mike));
 }
 
-// Wraps the capture source for hijack input when a hijack address is set.
+// Wraps the capture source for hijack input when a hijack address is set;
+// `slot` is then where the hijack under way is.
 common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<audio::Source>& capture,
-                                   std::uint32_t frame) {
+                                   std::uint32_t frame, std::shared_ptr<audio::HijackSlot>& slot) {
     auto hijack = cli::resolve_option(ctx, "hijack");
     if (!hijack) return fail(hijack);
     if (!*hijack) return {};
@@ -132,9 +135,48 @@ common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<a
     common::spawn("audio.hijack", [listener = *listener, address, frame, streams = std::move(streams)]() mutable {
         run_hijack_server(listener, address, frame, std::move(streams));
     }).detach();
-    auto slot = std::make_shared<audio::HijackSlot>();
+    slot = std::make_shared<audio::HijackSlot>();
     audio::spawn_hijack_feeder(std::move(stream_receiver), slot).detach();
-    capture = std::make_unique<audio::HijackableSource>(std::move(capture), std::move(slot));
+    capture = std::make_unique<audio::HijackableSource>(std::move(capture), slot);
+    return {};
+}
+
+// How long the end on a signal may take: the sound being played and the
+// bus connection's flush.
+constexpr std::chrono::seconds kStopLimit{10};
+
+// What ends the server: a stop signal's name, or the end of its broadcast
+// (the capture source closed, or failed).
+using ServerEnd = std::variant<std::string, common::Result<void>>;
+
+// Runs the broadcast on a thread of its own until it ends or a stop signal
+// comes. On a signal, the plays waiting are answered with playFinished (the
+// one under way ends first), a hijack under way is ended (its connection
+// closed, as at the end of its stream), and the bus connection sends what is
+// queued before it closes.
+common::Result<void> serve_until_stopped(std::function<common::Result<void>()> broadcast,
+                                         audio_server_tavrin::PlayStop plays,
+                                         const std::shared_ptr<audio::HijackSlot>& hijack,
+                                         tavrin::ProtocolHandler& handler) {
+    auto [ends, end_events] = common::bounded<ServerEnd>(2);
+    common::spawn("audio.broadcast", [broadcast = std::move(broadcast), ends]() mutable {
+        (void)ends.send(ServerEnd{broadcast()});
+    }).detach();
+    common::forward_stop_signal([ends](std::string signal) mutable { (void)ends.send(ServerEnd{std::move(signal)}); });
+    auto ended = end_events.recv();
+    if (!ended) return std::unexpected(common::Error("receiving on a closed channel"));
+    if (auto* result = std::get_if<common::Result<void>>(&*ended)) return *result;
+    log::info(kCliLog, "Stopping on {}: the sound being played ends, the plays waiting are answered",
+              std::get<std::string>(*ended));
+    common::stop_within(kStopLimit, kCliLog, [&] {
+        if (hijack && hijack->occupied()) {
+            log::info(kCliLog, "Ending the hijack under way");
+            hijack->clear();
+        }
+        plays.finish();
+        handler.close();  // once what is queued has gone
+    });
+    log::info(kCliLog, "Stopped");
     return {};
 }
 
@@ -164,21 +206,28 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
 
     auto options = tavrin::build_mqtt_connection_options(ctx);
     if (!options) return fail(options);
+    // From here on SIGTERM and SIGINT end the server cleanly
+    // (serve_until_stopped): blocked before the first thread starts.
+    common::block_stop_signals();
     auto handler = tavrin::new_mqtt_protocol_handler(*options);
     if (!handler) return fail(handler);
     std::string device;
     auto capture = choose_capture(ctx, *frame, device);
     if (!capture) return fail(capture);
-    if (auto hijack = set_up_hijack(ctx, *capture, *frame); !hijack) return hijack;
+    std::shared_ptr<audio::HijackSlot> hijack_slot;
+    if (auto hijack = set_up_hijack(ctx, *capture, *frame, hijack_slot); !hijack) return hijack;
 
     std::shared_ptr<tavrin::AudioServerBackendFacade> facade = (*handler)->audio_server_backend();
     log::info(kCliLog, "Starting audio server on {} for site {}", address, site_id);
 
     if (!*capture) {
-        if (auto registered = register_audio_server_callbacks(site_id, std::nullopt, std::move(*player), facade);
-            !registered)
-            return registered;
-        for (;;) std::this_thread::sleep_for(std::chrono::seconds(60));
+        auto registered = register_audio_server_callbacks(site_id, std::nullopt, std::move(*player), facade);
+        if (!registered) return fail(registered);
+        // Nothing to broadcast: the plays alone, until a stop signal.
+        auto idle = [] () -> common::Result<void> {
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+        };
+        return serve_until_stopped(idle, std::move(*registered), nullptr, **handler);
     }
 
     std::unique_ptr<audio::Source> source = std::move(*capture);
@@ -189,14 +238,23 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     // keeps only the newest.
     auto [toggles, toggle_receiver] = common::bounded<audio::SourceCommand>(16);
     auto [provider, replay_source] = audio::ReplaySource::create(std::move(source), std::move(toggle_receiver));
-    if (auto registered = register_audio_server_callbacks(site_id, CaptureControl{std::move(toggles), provider},
-                                                          std::move(*player), facade);
-        !registered)
-        return registered;
+    auto registered = register_audio_server_callbacks(site_id, CaptureControl{std::move(toggles), provider},
+                                                      std::move(*player), facade);
+    if (!registered) return fail(registered);
 
-    if (address == "mqtt") return run_mqtt_broadcast(replay_source, *facade, site_id);
-    return run_tcp_server(std::make_unique<audio::ReplaySource>(std::move(replay_source)), address,
-                          client_queue_capacity(*frame));
+    std::function<common::Result<void>()> broadcast;
+    if (address == "mqtt") {
+        broadcast = [replay = std::make_shared<audio::ReplaySource>(std::move(replay_source)), facade, site_id] {
+            return run_mqtt_broadcast(*replay, *facade, site_id);
+        };
+    } else {
+        broadcast = [replay = std::make_shared<std::unique_ptr<audio::ReplaySource>>(
+                         std::make_unique<audio::ReplaySource>(std::move(replay_source))),
+                     address, capacity = client_queue_capacity(*frame)] {
+            return run_tcp_server(std::move(*replay), address, capacity);
+        };
+    }
+    return serve_until_stopped(std::move(broadcast), std::move(*registered), hijack_slot, **handler);
 }
 
 int audio_server_main(int argc, const char* const* argv) {

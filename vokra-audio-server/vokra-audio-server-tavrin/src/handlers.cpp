@@ -1,12 +1,15 @@
 #include "vokra/audio_server_tavrin/handlers.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <future>
 #include <mutex>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "vokra/audio/byte_stream.hpp"
@@ -19,6 +22,7 @@ namespace vokra::audio_server_tavrin {
 
 namespace log = common::log;
 using common::escape_control;
+using common::shown_value;
 
 std::string error_report(const common::Error& error) {
     std::string out = error.message() + "\n";
@@ -54,23 +58,48 @@ std::size_t replay_bytes(const std::vector<audio::SharedFrame>& frames, const st
     return bytes;
 }
 
-// Plays the sound with `player` (none: playback is off) and answers with
-// playFinished in every case: a requester waiting for the end of its sound
+// Plays the sound with `player` (none: playback is off; nor once the program
+// is stopping) and answers with playFinished in every case: a requester waiting for the end of its sound
 // would otherwise wait for ever. A failure is logged.
-void play_one(audio::Player* player, tavrin::AudioServerBackendFacade& facade, PlayJob job) {
-    if (player == nullptr) {
-        log::warn(kHandlersLog, "Playback is disabled: {} is not played", escape_control(job.request_id));
+void play_one(audio::Player* player, tavrin::AudioServerBackendFacade& facade, PlayJob job, bool stopping) {
+    if (stopping) {
+        log::warn(kHandlersLog, "The audio server is stopping: {} is not played", shown_value(job.request_id));
+    } else if (player == nullptr) {
+        log::warn(kHandlersLog, "Playback is disabled: {} is not played", shown_value(job.request_id));
     } else if (auto played = player->play(std::make_unique<audio::MemoryReader>(std::move(job.wav)), job.request_id);
                !played) {
         log::error(kHandlersLog, "{}",
-                   error_report(common::Error("could not play " + escape_control(job.request_id), played.error())));
+                   error_report(common::Error("could not play " + shown_value(job.request_id), played.error())));
     }
     auto published = facade.publish_play_finished(tavrin::PlayFinishedMessage{job.request_id, job.site_id});
     if (!published)
         log::error(kHandlersLog, "{}",
-                   error_report(common::Error("could not publish play_finished for " + escape_control(job.request_id),
+                   error_report(common::Error("could not publish play_finished for " + shown_value(job.request_id),
                                               published.error())));
 }
+
+// What waits for the player thread: a request, or the mark that every
+// request queued before it has been answered.
+using PlayWork = std::variant<PlayJob, std::shared_ptr<std::promise<void>>>;
+
+}  // namespace
+
+struct PlayStop::State {
+    // Shared with the player thread, which must hold no sender: it ends
+    // when the subscription and this state are gone.
+    std::shared_ptr<std::atomic<bool>> stopping = std::make_shared<std::atomic<bool>>(false);
+    common::Sender<PlayWork> plays;
+};
+
+void PlayStop::finish() {
+    if (!state_) return;
+    state_->stopping->store(true);
+    auto answered = std::make_shared<std::promise<void>>();
+    auto done = answered->get_future();
+    if (state_->plays.send(answered)) done.wait();
+}
+
+namespace {
 
 // Replay frames go out at most this many times faster than they were
 // captured. They share the bus connection with the live frames: an unpaced
@@ -138,22 +167,33 @@ common::Result<common::Sender<Job>> start_worker(const char* name, std::size_t c
 
 }  // namespace
 
-common::Result<void> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
+common::Result<PlayStop> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
                                                      std::shared_ptr<audio::Player> player,
                                                      std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
                                                      HandlerLimits limits) {
     // Also without a player (playback disabled), so that play requests are answered.
+    PlayStop stop;
     if (player || capture) {
-        auto plays = start_worker<PlayJob>("tavrin.audio.player", limits.queued_plays,
-                                           [player, facade](PlayJob job) { play_one(player.get(), *facade, std::move(job)); });
+        auto state = std::make_shared<PlayStop::State>();
+        auto plays = start_worker<PlayWork>(
+            "tavrin.audio.player", limits.queued_plays,
+            [player, facade, stopping = state->stopping](PlayWork work) {
+                if (auto* answered = std::get_if<std::shared_ptr<std::promise<void>>>(&work)) {
+                    (*answered)->set_value();
+                    return;
+                }
+                play_one(player.get(), *facade, std::get<PlayJob>(std::move(work)), stopping->load());
+            });
         if (!plays) return std::unexpected(plays.error());
+        state->plays = *plays;
+        stop = PlayStop(state);
         auto subscribed = facade->subscribe_play_bytes(
             site_id, [plays = std::move(*plays)](const tavrin::PlayBytesMessage& message) mutable {
                 auto queued = plays.try_send(PlayJob{message.wav_bytes, message.request_id, message.site_id});
                 if (queued) return;
                 if (queued.error().kind == common::SendErrorKind::Full)
                     log::error(kHandlersLog, "Too many play requests waiting: dropping {}",
-                               escape_control(message.request_id));
+                               shown_value(message.request_id));
                 else
                     log::error(kHandlersLog, "could not start audio playback thread: the player thread has ended");
             });
@@ -220,7 +260,7 @@ common::Result<void> register_audio_server_callbacks(std::string site_id, std::o
             });
         if (!subscribed) return std::unexpected(subscribed.error());
     }
-    return {};
+    return stop;
 }
 
 }  // namespace vokra::audio_server_tavrin

@@ -2,8 +2,11 @@
 // broker on 127.0.0.1.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,8 +202,22 @@ TEST(AudioServerProgram, PublishesSilenceTakesHijackAudioAnswersReplaysAndToggle
               0);
     ASSERT_TRUE(replies.wait_for(replied + 1));
     const auto stopped_at = frames.size();
-    // What is tested is an absence over time: a window in which no frame may come.
-    std::this_thread::sleep_for(500ms);
+    // A running capture publishes a frame every 16 ms: none may come while
+    // a second replay, asked now, is read and sent (its frames paced, 60 of
+    // them), since every frame published before its last one arrives first.
+    const std::size_t first_replied = replies.size();
+    ASSERT_EQ(broker.publish("tavrin/audioServer/kitchen/replayRequest",
+                             R"({"requestId":"r3","startAtMs":0,"siteId":"kitchen"})"),
+              0);
+    ASSERT_TRUE(vokra::testing::eventually([&] {
+        const auto all = replies.values();
+        for (std::size_t k = first_replied; k < all.size(); ++k) {
+            auto frame = audio::read_wav_frame(all[k].wav_frame);
+            if (frame && frame->replay && frame->replay->request_id == "r3" && frame->replay->rem_frames == 1)
+                return true;
+        }
+        return false;
+    }));
     EXPECT_EQ(frames.size(), stopped_at);
     ASSERT_EQ(broker.publish("tavrin/audioServer/toggleOn", R"({"siteId":"kitchen"})"), 0);
     EXPECT_TRUE(grows(20));
@@ -389,4 +405,93 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         }
     }
     ::close(holder);
+}
+
+// A stop signal ends the server once what it was doing is answered: the
+// sound being played plays to its end and is answered, the play waiting
+// behind it is answered without being played, the hijack under way is
+// ended (its connection closed), and the program exits with status 0. The
+// playback device writes into a pipe that the test reads only after the
+// signal, so that the first sound is surely still playing when it comes.
+TEST(AudioServerProgram, AStopSignalAnswersThePlaysAndEndsTheHijack) {
+    struct Case {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        vokra::testing::Broker broker;
+        const fs::path pipe = dir.path() / "playback.pipe";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        std::ofstream(dir.path() / ".asoundrc") << "pcm.vokra_playback {\n  type file\n  slave.pcm \"null\"\n  file \""
+                                                 << pipe.string() << "\"\n  format \"raw\"\n}\n";
+        ::setenv("HOME", dir.path().c_str(), 1);
+        // Five seconds of sound are more than the pipe holds; the hijack's
+        // ten seconds outlast the test.
+        for (const auto& [name, seconds] : {std::pair{"long.wav", "5"}, {"short.wav", "0.2"}, {"hijack.wav", "10"}})
+            ASSERT_EQ(vokra::testing::run_command({"sox", "-n", "-r", "16000", "-c", "1", "-b", "16",
+                                                   (dir.path() / name).string(), "synth", seconds, "sine", "440"}),
+                      0);
+        // Open for reading first, so that the device's opening does not wait.
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+
+        auto client_handler = vokra::testing::connect_handler(broker.address());
+        auto client = client_handler->audio_server();
+        Collector<tavrin::PlayFinishedMessage> finished;
+        Collector<tavrin::ReplayResponseMessage> replies;
+        ASSERT_TRUE(client->subscribe_play_finished("kitchen", finished.handler()));
+        ASSERT_TRUE(client->subscribe_replay_response("kitchen", replies.handler()));
+        settle(*client_handler);
+        const auto hijack_port = free_port();
+        Server server(dir, broker,
+                      {"--no-mike", "--hijack", "127.0.0.1:" + std::to_string(hijack_port), "--alsa_playback",
+                       "vokra_playback", "-b", "kitchen@mqtt"});
+        ASSERT_TRUE(server.wait_log("Starting broadcasting audio on tavrin as site \"kitchen\"")) << server.log();
+
+        const int hijacker = connect_to(hijack_port, 10s);
+        ASSERT_GE(hijacker, 0);
+        const auto hijack_wav = read_bytes(dir.path() / "hijack.wav");
+        ASSERT_EQ(::send(hijacker, hijack_wav.data(), hijack_wav.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(hijack_wav.size()));
+        ASSERT_TRUE(server.wait_log("Succesfully hijacked")) << server.log();
+
+        ASSERT_TRUE(broker.wait_for_subscription("tavrin/audioServer/kitchen/playBytes/#")) << broker.log_text();
+        ASSERT_TRUE(client->publish_play_bytes({"long", read_bytes(dir.path() / "long.wav"), "kitchen"}));
+        ASSERT_TRUE(server.wait_log("Using ALSA output")) << server.log();
+        ASSERT_TRUE(client->publish_play_bytes({"short", read_bytes(dir.path() / "short.wav"), "kitchen"}));
+        // The server takes the bus's messages in order: once the replay asked
+        // after the second play is answered, that play waits in its queue.
+        ASSERT_EQ(broker.publish("tavrin/audioServer/kitchen/replayRequest",
+                                 R"({"requestId":"after","startAtMs":0,"siteId":"kitchen"})"),
+                  0);
+        ASSERT_TRUE(replies.wait_for(1));
+        EXPECT_EQ(finished.size(), 0u);
+
+        ASSERT_EQ(::kill(server.process.pid(), c.signal), 0);
+        ASSERT_TRUE(server.wait_log(std::string("Stopping on ") + c.name)) << server.log();
+        // The device may now write the rest of the first sound.
+        ::fcntl(reader, F_SETFL, 0);
+        std::size_t played = 0;
+        for (char buffer[65536];;) {
+            const ssize_t n = ::read(reader, buffer, sizeof buffer);
+            if (n <= 0) break;
+            played += static_cast<std::size_t>(n);
+        }
+        ::close(reader);
+        EXPECT_EQ(server.process.wait_for(30s), 0) << server.log();
+        EXPECT_GE(played, read_bytes(dir.path() / "long.wav").size() - 100);
+
+        // Both plays were answered before the connection closed, in order.
+        ASSERT_TRUE(finished.wait_for(2)) << server.log();
+        EXPECT_EQ(finished.values()[0].id, "long");
+        EXPECT_EQ(finished.values()[1].id, "short");
+        EXPECT_NE(server.log().find("The audio server is stopping: short is not played"), std::string::npos)
+            << server.log();
+        // The hijack was ended by the stop, not by the end of the process.
+        const std::string log = server.log();
+        EXPECT_LT(log.find("Ending the hijack under way"), log.find("Stopped")) << log;
+        ::close(hijacker);
+    }
 }

@@ -28,6 +28,26 @@ AssistantError AssistantError::io(const fs::path& p, const std::error_code& caus
 AssistantError AssistantError::invalid() { return AssistantError(Kind::Invalid, "assistant is invalid", {}); }
 
 namespace {
+// The link of the chain that marks a missing assistant: it keeps the
+// reason's text and causes, and its type survives in the chain (a cause keeps
+// its dynamic type, where a returned error is copied as the base).
+class NoAssistantError : public vokra::common::Error {
+public:
+    explicit NoAssistantError(vokra::common::Error reason) : vokra::common::Error(std::move(reason)) {}
+};
+}  // namespace
+
+vokra::common::Error no_assistant(vokra::common::Error reason) {
+    return vokra::common::Error("cannot start without an assistant", NoAssistantError(std::move(reason)));
+}
+
+int exit_status(const vokra::common::Error& error) {
+    for (const vokra::common::Error* link = &error; link != nullptr; link = link->cause())
+        if (dynamic_cast<const NoAssistantError*>(link) != nullptr) return kExitNoAssistant;
+    return 1;
+}
+
+namespace {
 std::span<const std::string_view> candidates(AssistantComponent kind) {
     static constexpr std::array<std::string_view, 2> asr{"asr", "custom_asr"};
     static constexpr std::array<std::string_view, 1> file{"assistant.json"};

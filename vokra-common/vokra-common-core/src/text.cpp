@@ -72,6 +72,15 @@ std::size_t append_beyond_ascii(std::string& out, std::string_view s, std::size_
 
 }  // namespace
 
+std::string_view first_characters(std::string_view s, std::size_t characters) {
+    return s.substr(0, utf8_offset_of_char(s, characters));
+}
+
+std::string shown_value(std::string_view s) {
+    const std::string_view shown = first_characters(s, kShownCharacters);
+    return shown.size() == s.size() ? escape_control(s) : escape_control(shown) + "...";
+}
+
 std::string escape_control(std::string_view s) {
     std::string out;
     out.reserve(s.size());

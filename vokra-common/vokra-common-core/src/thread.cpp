@@ -3,6 +3,12 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+
+#include "vokra/common/log.hpp"
+
 namespace vokra::common {
 
 namespace {
@@ -38,6 +44,23 @@ std::string wait_for_stop_signal() {
     while (sigwait(&set, &signal) != 0) {
     }
     return signal == SIGTERM ? "SIGTERM" : "SIGINT";
+}
+
+void forward_stop_signal(std::function<void(std::string)> on_signal) {
+    spawn("stop.signal", [on_signal = std::move(on_signal)] { on_signal(wait_for_stop_signal()); }).detach();
+}
+
+void stop_within(std::chrono::seconds limit, std::string_view module, const std::function<void()>& stop) {
+    std::promise<void> stopped;
+    std::thread watchdog([done = stopped.get_future(), limit, module = std::string(module)] {
+        if (done.wait_for(limit) == std::future_status::ready) return;
+        log::error(module, "The program did not stop within {} s: ending now", limit.count());
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    stop();
+    stopped.set_value();
+    watchdog.join();
 }
 
 }  // namespace vokra::common

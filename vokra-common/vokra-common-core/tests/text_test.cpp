@@ -20,6 +20,29 @@ TEST(Text, EscapeControlKeepsTerminalEscapesOutOfLogs) {
     EXPECT_EQ(debug_quoted("a\xc2\x9b" "b\xe2\x80\xa8" "c\xe2\x80\xae" "d\xc3\xa9"), "\"a\\u{9b}b\\u{2028}c\\u{202e}d\xc3\xa9\"");
 }
 
+// Values from requests reach log lines through shown_value: cut by
+// characters, never inside a UTF-8 sequence, escaped after the cut.
+TEST(Text, ShownValueCutsLongValuesAtACharacter) {
+    const std::string forty(40, 'a');
+    struct Case {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"", ""},
+        {"kitchen", "kitchen"},
+        {forty, forty},
+        {forty + "b", forty + "..."},
+        {std::string(1'000'000, 'x'), std::string(40, 'x') + "..."},
+        // 39 ASCII letters then "é" (2 bytes) ends at the 40th character.
+        {std::string(39, 'a') + "\xc3\xa9\xc3\xa9", std::string(39, 'a') + "\xc3\xa9..."},
+        {"a\nb" + forty, "a\\nb" + std::string(37, 'a') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 50));
+        EXPECT_EQ(shown_value(c.value), c.shown);
+    }
+}
+
 TEST(Text, ParseI32TakesOneSignedDecimalAndNamesWhatIsWrong) {
     struct Case {
         std::string_view text;

@@ -33,22 +33,19 @@ common::Result<void> check_request(const tavrin::InjectionRequestMessage& reques
                 return std::unexpected(
                     Error(fmt::format("the injection request has more than {} values", kMaxRequestValues)));
             for (const tavrin::EntityValue& value : entity_values)
-                if (vokra::common::utf8_length(value.value) > asr_injection::kMaxValueCharacters) {
-                    const std::size_t end = vokra::common::utf8_offset_of_char(value.value, 40);
-                    return std::unexpected(Error(fmt::format(
-                        "Value {}... of entity {} is longer than {} characters",
-                        vokra::common::escape_control(std::string_view(value.value).substr(0, end)),
-                        vokra::common::escape_control(entity.substr(0, vokra::common::utf8_offset_of_char(entity, 40))),
-                        asr_injection::kMaxValueCharacters)));
-                }
+                if (vokra::common::utf8_length(value.value) > asr_injection::kMaxValueCharacters)
+                    return std::unexpected(Error(fmt::format("Value {} of entity {} is longer than {} characters",
+                                                             vokra::common::shown_value(value.value),
+                                                             vokra::common::shown_value(entity),
+                                                             asr_injection::kMaxValueCharacters)));
         }
     for (const auto& operation : request.operations)
         for (const auto& [entity, values] : operation.values)
             if (entity.size() > kMaxEntityNameBytes) {
                 // Shown cut short: a request may carry megabytes of name.
-                const std::size_t end = vokra::common::utf8_offset_of_char(entity, 40);
                 return std::unexpected(Error("invalid entity name " +
-                                             vokra::common::debug_quoted(std::string_view(entity).substr(0, end)) +
+                                             vokra::common::debug_quoted(vokra::common::first_characters(
+                                                 entity, vokra::common::kShownCharacters)) +
                                              "... in injection request: longer than " + std::to_string(kMaxEntityNameBytes) +
                                              " bytes"));
             } else if (!plain_name(entity)) {

@@ -1,6 +1,10 @@
 #include "vokra/injection_tavrin/service.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
+#include <variant>
 
 #include "tavrin/mqtt_settings.hpp"
 #include "tavrin/protocol_handler.hpp"
@@ -20,17 +24,26 @@ namespace {
 // How long the start waits for the broker to take the request
 // subscriptions; a broker that is not reachable yet gets them once it is.
 constexpr std::chrono::seconds kSubscribeWait{10};
+// How long the end on a signal may take: the injection under way (a
+// request's work is bounded well below it) and the bus connection's flush.
+constexpr std::chrono::seconds kStopLimit{30};
+
+struct ServiceEnd {
+    std::variant<std::string, Error> what;  // the stop signal's name, or the worker's error
+};
 }  // namespace
 
-Error start_injection_service(const cli::CliContext& context, const cli::Assistant& assistant,
-                              const fs::path& g2p_models_dir, std::uint32_t keep_nfirst,
-                              std::shared_ptr<const vokra::injection::RequestStep> step) {
+common::Result<void> start_injection_service(const cli::CliContext& context, const cli::Assistant& assistant,
+                                             const fs::path& g2p_models_dir, std::uint32_t keep_nfirst,
+                                             std::shared_ptr<const vokra::injection::RequestStep> step) {
     auto user_dir = cli::resolve_required(context, "user_dir");
-    if (!user_dir) return Error(user_dir.error());
+    if (!user_dir) return std::unexpected(Error(user_dir.error()));
+    // From here on SIGTERM and SIGINT end the service cleanly, below.
+    vokra::common::block_stop_signals();
     auto options = tavrin::build_mqtt_connection_options(context);
-    if (!options) return Error(options.error());
+    if (!options) return std::unexpected(Error(options.error()));
     auto handler = tavrin::new_mqtt_protocol_handler(*options);
-    if (!handler) return Error(handler.error());
+    if (!handler) return std::unexpected(Error(handler.error()));
 
     WorkerStart start;
     start.g2p_models_dir = g2p_models_dir;
@@ -39,14 +52,16 @@ Error start_injection_service(const cli::CliContext& context, const cli::Assista
     start.nlu = (*handler)->nlu();
     start.injection = (*handler)->injection_backend();
     start.step = std::move(step);
+    auto stopping = std::make_shared<std::atomic<bool>>(false);
+    start.stopping = stopping;
     log::info("vokra_injection_tavrin", "Launch with assistant {} and user dir {}",
               debug_quoted(assistant.root_path.string()), debug_quoted(*user_dir));
     start.context = cli::new_injection_context(assistant, *user_dir);
 
     auto queue = request_queue();
     auto [end_sender, end_receiver] = vokra::common::bounded<std::monostate>(1);
-    if (auto subscribed = subscribe_requests(*start.injection, queue.sender); !subscribed) return subscribed.error();
-    queue.sender.reset();  // only the subscriptions hold the sending end now
+    if (auto subscribed = subscribe_requests(*start.injection, queue.sender); !subscribed)
+        return std::unexpected(subscribed.error());
     // Until the broker has them, a request sent to the started service is
     // dropped by the broker without a trace.
     if (!(*handler)->wait_subscribed(kSubscribeWait))
@@ -58,21 +73,38 @@ Error start_injection_service(const cli::CliContext& context, const cli::Assista
     start.requests = std::move(queue.receiver);
     start.refused = std::move(queue.refused);
     start.end = std::move(end_sender);
-    // The worker's own error, handed over once it has ended.
-    auto [failure_sender, failure_receiver] = vokra::common::bounded<Error>(1);
+    // What ends the service: a stop signal, or the worker's own error.
+    auto [ends, end_events] = vokra::common::bounded<ServiceEnd>(2);
     try {
-        vokra::common::spawn("injection.main", [start = std::move(start), failure = std::move(failure_sender)]() mutable {
-            (void)failure.send(injection_service_worker(std::move(start)));
+        vokra::common::spawn("injection.main", [start = std::move(start), ends]() mutable {
+            (void)ends.send(ServiceEnd{injection_service_worker(std::move(start))});
         }).detach();
+        vokra::common::forward_stop_signal([ends](std::string signal) mutable { (void)ends.send(ServiceEnd{std::move(signal)}); });
     } catch (const std::system_error& e) {
-        return Error(e.what());
+        return std::unexpected(Error(e.what()));
     }
-    auto ended = end_receiver.recv();
-    (void)ended;
-    auto failure = failure_receiver.recv();
-    Error cause = failure ? std::move(*failure) : Error("receiving on a closed channel");
+    auto ended = end_events.recv();
+    if (ended && std::holds_alternative<std::string>(ended->what)) {
+        log::info("vokra_injection_tavrin",
+                  "Stopping on {}: the request under way is finished, the injections waiting are refused",
+                  std::get<std::string>(ended->what));
+        vokra::common::stop_within(kStopLimit, "vokra_injection_tavrin", [&] {
+            stopping->store(true);
+            {
+                std::lock_guard lock(queue.sender->mutex);
+                (void)queue.sender->sender.send(StopRequest{});
+            }
+            // The worker's end; a second signal meanwhile changes nothing.
+            while (auto next = end_events.recv())
+                if (std::holds_alternative<Error>(next->what)) break;
+            (*handler)->close();  // once what is queued has gone
+        });
+        log::info("vokra_injection_tavrin", "Stopped");
+        return {};
+    }
+    Error cause = ended ? std::get<Error>(std::move(ended->what)) : Error("receiving on a closed channel");
     log::error("vokra_injection_tavrin", "The injection worker ended: {}", cause.display());
-    return Error("fail wait end pipeline", std::move(cause));
+    return std::unexpected(Error("fail wait end pipeline", std::move(cause)));
 }
 
 common::Result<void> dispatch_command(const cli::Matches& matches, const vokra::injection::Subcommands& sub,
@@ -89,10 +121,10 @@ common::Result<void> dispatch_command(const cli::Matches& matches, const vokra::
     if (!settings->assistant.asr && !settings->assistant.nlu_engine) {
         Error none("no speech model nor language-understanding engine to inject into");
         if (settings->assistant_error) none = Error(none.message(), *settings->assistant_error);
-        return std::unexpected(std::move(none));
+        return std::unexpected(cli::no_assistant(std::move(none)));
     }
-    return std::unexpected(start_injection_service(settings->context, settings->assistant, settings->g2p_models,
-                                                   settings->keep_nfirst, injectors.step));
+    return start_injection_service(settings->context, settings->assistant, settings->g2p_models,
+                                   settings->keep_nfirst, injectors.step);
 }
 
 }  // namespace vokra::injection_tavrin

@@ -34,10 +34,10 @@ void enqueue(const std::shared_ptr<SharedRequestSender>& shared, WorkerRequest r
     const auto* inject = std::get_if<Inject>(&sent.error().value);
     const auto* unreadable = std::get_if<UnreadableRequest>(&sent.error().value);
     const std::string what =
-        unreadable ? "the refusal of the injection request " + vokra::common::escape_control(unreadable->id)
+        unreadable ? "the refusal of the injection request " + vokra::common::shown_value(unreadable->id)
         : !inject  ? std::string(std::holds_alternative<StatusRequest>(sent.error().value) ? "a status request"
                                                                                           : "a version request")
-        : inject->request.id ? "the injection request " + vokra::common::escape_control(*inject->request.id)
+        : inject->request.id ? "the injection request " + vokra::common::shown_value(*inject->request.id)
                              : std::string("an injection request");
     log::error(kModule, "{} requests already wait for the injection worker: {} from the bus is refused",
                shared->capacity, what);
@@ -146,7 +146,7 @@ void tell_refusal(WorkerStart& w, const std::string& id, const Error& error) {
     auto published = w.injection->publish_error(tavrin::ErrorMessage{id, error.display(), std::nullopt});
     if (!published)
         log::error(kModule, "The refusal of the injection {} could not be published: {}",
-                   vokra::common::escape_control(id), Error(published.error()).display());
+                   vokra::common::shown_value(id), Error(published.error()).display());
 }
 
 // The requests a full queue refused since the last call.
@@ -218,6 +218,7 @@ common::Result<void> handle_request(WorkerStart& worker, WorkerRequest request) 
         return {};
     }
     if (std::holds_alternative<StatusRequest>(request)) return status(worker);
+    if (std::holds_alternative<StopRequest>(request)) return {};
     return version(worker);
 }
 
@@ -231,6 +232,21 @@ Error injection_service_worker(WorkerStart start) {
             Error e("fail to receive event", Error("receiving on a closed channel"));
             log::error(kModule, "{}", e.display_links("\n"));
             return e;
+        }
+        if (std::holds_alternative<StopRequest>(*request)) {
+            log::info(kModule, "The injection worker stopped");
+            return Error("stopped");
+        }
+        // A program that is ending answers what waits without injecting.
+        if (auto* i = std::get_if<Inject>(&*request); i && start.stopping && start.stopping->load()) {
+            if (i->request.id) {
+                log::info(kModule, "Refusing the injection request {}: the service is stopping",
+                          vokra::common::shown_value(*i->request.id));
+                tell_refusal(start, *i->request.id, Error("the injection service is stopping: the request was refused"));
+            } else {
+                log::warn(kModule, "An injection request without an id is not made: the service is stopping");
+            }
+            continue;
         }
         try {
             if (auto handled = handle_request(start, std::move(*request)); !handled)

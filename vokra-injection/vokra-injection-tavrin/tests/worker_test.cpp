@@ -410,7 +410,7 @@ TEST_F(WorkerTest, TheServiceEndsWithTheWorkersOwnError) {
     common.set("mqtt", broker.address());
     common.set("user_dir", (dir / "user").string());
     settings.configuration.set("vokra-common", std::move(common));
-    auto [done, ended] = vokra::common::bounded<Error>(1);
+    auto [done, ended] = vokra::common::bounded<common::Result<void>>(1);
     // The service owns what it uses: a service that never ends is left
     // running, and the test fails instead of waiting for it.
     std::thread service([settings, assistant = *cli::Assistant::load(dir / "assistant"),
@@ -429,7 +429,8 @@ TEST_F(WorkerTest, TheServiceEndsWithTheWorkersOwnError) {
         FAIL() << "the service did not end";
     }
     service.join();
-    EXPECT_EQ(error->display(),
+    ASSERT_FALSE(*error);
+    EXPECT_EQ(error->error().display(),
               "fail wait end pipeline -> caused by: injection worker stopped -> caused by: a broken invariant");
     auto lines = log.lines();
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),

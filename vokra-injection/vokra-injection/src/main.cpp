@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "vokra/common/cli/assistant.hpp"
 #include "vokra/common/cli/logger.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/injection/command_line.hpp"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     auto result = vokra::injection_tavrin::dispatch_command(matches, subcommands, {models, models});
     if (!result) {
         vokra::common::log::error("vokra_injection", "{}", result.error().display_links("\n"));
-        return 1;
+        return vokra::common::cli::exit_status(result.error());
     }
     return 0;
 }

@@ -96,8 +96,10 @@ TEST_F(Program, TheServiceDoesNotStartWithoutAnAssistant) {
                                                       "-a", missing.string(), "-u", (dir / "user").string(), "--mqtt",
                                                       "127.0.0.1:1"},
                                                      dir / "out.txt", dir / "err.txt");
-    EXPECT_EQ(child.wait_for(std::chrono::seconds(60)), 1);
+    // The status the unit is not restarted on: starting again changes nothing.
+    EXPECT_EQ(child.wait_for(std::chrono::seconds(60)), 3);
     const std::string err = read_file(dir / "err.txt");
+    EXPECT_NE(err.find("cannot start without an assistant"), std::string::npos) << err;
     EXPECT_NE(err.find("no speech model nor language-understanding engine to inject into"), std::string::npos) << err;
     EXPECT_NE(err.find(missing.string()), std::string::npos) << err;
 }

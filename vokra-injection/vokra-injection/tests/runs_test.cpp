@@ -174,5 +174,55 @@ TEST_F(Runs, ACleanOrASecondInjectDuringAnInjectLeavesNoHalfInjectedAssistant) {
     EXPECT_FALSE(staging_under_way(road.assistant));
 }
 
+// A stop signal ends the service once the injection under way is made: the
+// injection waiting behind it is refused on the error topic, and the
+// program ends with status 0. The test holds the assistant's lock, so that
+// the first request is surely under way and the second waiting when the
+// signal comes.
+TEST_F(Runs, AStopSignalFinishesTheInjectionUnderWayAndRefusesTheWaitingOne) {
+    Client client(road.broker);
+    vokra::testing::Collector<tavrin::ErrorMessage> errors;
+    ASSERT_TRUE(client.injection->subscribe_error(errors.handler()));
+    vokra::testing::settle(*client.handler);
+    const cli::Assistant assistant = *cli::Assistant::load(road.assistant);
+    struct Case {
+        int signal;
+        const char* name;
+        const char* room;
+    } cases[] = {{SIGTERM, "SIGTERM", "attic"}, {SIGINT, "SIGINT", "cellar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string log_name = std::string("service-") + c.name + ".log";
+        auto service = road.start_injection(log_name);
+        wait_ready(client);
+        std::optional<AssistantLock> held(*AssistantLock::take(assistant));
+        const std::size_t reloads = client.reloads.size();
+        const std::string under_way = std::string("under-way-") + c.name, waiting = std::string("waiting-") + c.name;
+        client.perform(R"({"id":")" + under_way + "\"," + room_request({{c.room, "a t i k"}}).substr(1));
+        client.perform(R"({"id":")" + waiting + "\"," + room_request({{"pantry", "p a n"}}).substr(1));
+        ASSERT_TRUE(wait_for_text(road.dir / log_name, "waiting for it to end")) << read_text(road.dir / log_name);
+        ASSERT_EQ(::kill(service.pid(), c.signal), 0);
+        ASSERT_TRUE(wait_for_text(road.dir / log_name, std::string("Stopping on ") + c.name))
+            << read_text(road.dir / log_name);
+        held.reset();
+        EXPECT_EQ(service.wait_for(60s), 0) << read_text(road.dir / log_name);
+        // The reloads of the injection made, and the refusal, were sent before the end.
+        EXPECT_TRUE(client.reloads.wait_for(reloads + 2, 10s));
+        ASSERT_TRUE(vokra::testing::eventually([&] {
+            for (const auto& e : errors.values())
+                if (e.session_id == waiting) return true;
+            return false;
+        }));
+        for (const auto& e : errors.values()) {
+            EXPECT_NE(e.session_id, under_way) << e.error;
+            if (e.session_id == waiting) {
+                EXPECT_NE(e.error.find("the injection service is stopping"), std::string::npos) << e.error;
+            }
+        }
+        EXPECT_TRUE(holds(road.user, c.room));
+        EXPECT_FALSE(holds(road.user, "pantry"));
+    }
+}
+
 }  // namespace
 }  // namespace vokra::injection

@@ -42,12 +42,27 @@ struct HandlerLimits {
     std::size_t queued_replay_bytes = 4 << 20;
 };
 
+// The end of the play requests when the program is asked to end.
+class PlayStop {
+public:
+    struct State;
+    PlayStop() = default;
+    explicit PlayStop(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    // From now on the play requests are answered with playFinished without
+    // being played; returns once the play under way and every request that
+    // waited are answered.
+    void finish();
+
+private:
+    std::shared_ptr<State> state_;  // none without a play worker
+};
+
 // Subscribes, in this order: play requests of the site (with a player or a
 // capture control; every one is answered with playFinished, also when it
 // cannot be played or there is no player), toggleOn, toggleOff and the
 // site's replay requests (with a capture control). Stops at the first subscription error. Starts the threads
 // "tavrin.audio.player" and "tavrin.audio.replay" for what it subscribes.
-common::Result<void> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
+common::Result<PlayStop> register_audio_server_callbacks(std::string site_id, std::optional<CaptureControl> capture,
                                                      std::shared_ptr<audio::Player> player,
                                                      std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
                                                      HandlerLimits limits = {});

@@ -26,6 +26,15 @@ bool is_valid_utf8(std::string_view s);
 // escapes into a log line nor breaks or reorders it.
 std::string escape_control(std::string_view s);
 
+// A value from outside (a request's value, id or entity name) as log lines
+// and messages show it: its first kShownCharacters characters (whole UTF-8
+// sequences), escaped as escape_control does, then "..." when it was longer,
+// so that a request carrying megabytes writes lines of bounded length.
+inline constexpr std::size_t kShownCharacters = 40;
+std::string shown_value(std::string_view s);
+// The first `characters` characters of the text (all of it when shorter).
+std::string_view first_characters(std::string_view s, std::size_t characters);
+
 // The debug form of a text or path in messages: quotes, backslashes and
 // what escape_control escapes (\n, \r, \t, \0, \u{1b}, \u{202e}); debug_quoted
 // adds the surrounding double quotes.

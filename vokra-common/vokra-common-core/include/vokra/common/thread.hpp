@@ -2,6 +2,8 @@
 // Named threads: the name is set with the OS (cut to the 15 bytes Linux
 // keeps) and kept whole for the thread itself.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,6 +23,15 @@ const std::string& current_thread_name();
 void block_stop_signals();
 // Waits for SIGTERM or SIGINT (blocked first) and returns its name.
 std::string wait_for_stop_signal();
+// Waits for SIGTERM or SIGINT on a detached thread of its own and hands its
+// name to `on_signal` there: for a program whose main thread also waits for
+// its own work to end.
+void forward_stop_signal(std::function<void(std::string)> on_signal);
+// Runs a program's stop (answering its open work, closing the bus
+// connection); one that has not returned within `limit` (a model being
+// loaded, a playback that hangs) is logged under `module` and the process
+// ends at once with status 0, what is written flushed.
+void stop_within(std::chrono::seconds limit, std::string_view module, const std::function<void()>& stop);
 
 template <class F>
 std::thread spawn(std::string name, F&& body) {

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up of vokra-injection: the settings every mode resolves, then
 // the inject command, the clean command, or the injection service on the
-// bus, which runs until the process is ended.
+// bus, which runs until the program is asked to end.
 
 #include <cstdint>
 #include <expected>
@@ -27,9 +27,11 @@ struct Injectors {
 };
 
 // Connects to the broker, subscribes the three requests and starts the
-// worker thread "injection.main"; returns only with an error: when it cannot
-// start, or with "fail wait end pipeline" when the worker has ended.
-vokra::common::Error start_injection_service(const vokra::common::cli::CliContext& context,
+// worker thread "injection.main"; returns when SIGTERM or SIGINT asks it to
+// end (the request under way finished, the injections waiting refused on the
+// error topic, the bus connection flushed), else with an error: when it
+// cannot start, or with "fail wait end pipeline" when the worker has ended.
+common::Result<void> start_injection_service(const vokra::common::cli::CliContext& context,
                                              const vokra::common::cli::Assistant& assistant,
                                              const std::filesystem::path& g2p_models_dir, std::uint32_t keep_nfirst,
                                              std::shared_ptr<const vokra::injection::RequestStep> step);

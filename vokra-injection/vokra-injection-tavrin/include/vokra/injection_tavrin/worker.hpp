@@ -3,6 +3,7 @@
 // one at a time, in arrival order, so injections never overlap and a status
 // or version request that arrives during an injection is answered after it.
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -32,7 +33,10 @@ struct UnreadableRequest {
     std::string id;
     std::string why;
 };
-using WorkerRequest = std::variant<Inject, StatusRequest, VersionRequest, UnreadableRequest>;
+// Sent by the program when it is asked to end (WorkerStart::stopping set
+// first): the worker ends once it has answered what waited before it.
+struct StopRequest {};
+using WorkerRequest = std::variant<Inject, StatusRequest, VersionRequest, UnreadableRequest, StopRequest>;
 
 inline constexpr const char* kServiceVersion = "0.63.2";
 
@@ -86,6 +90,10 @@ struct WorkerStart {
     // Never sent on: its closing tells the main thread that the worker ended.
     vokra::common::Sender<std::monostate> end;
     std::shared_ptr<const vokra::injection::RequestStep> step;
+    // Set when the program is to end: the request under way is finished,
+    // and the injections still waiting are refused on the error topic
+    // (status and version requests are answered), up to the StopRequest.
+    std::shared_ptr<const std::atomic<bool>> stopping;
 };
 
 // Handles one request; the error is what the worker logs.
@@ -95,7 +103,7 @@ common::Result<void> handle_request(WorkerStart& worker, WorkerRequest request);
 // run left in the injections folder and announces the newest injection on
 // disk with the reload messages. A failed request is logged and
 // the next one handled; the worker ends, with the error "fail to receive
-// event", only when its request queue fails.
+// event", when its request queue fails, or with "stopped" at a StopRequest.
 vokra::common::Error injection_service_worker(WorkerStart start);
 
 }  // namespace vokra::injection_tavrin

@@ -45,6 +45,20 @@ private:
 std::optional<std::filesystem::path> find_assistant_component(AssistantComponent kind,
                                                               const std::filesystem::path& dir);
 
+// The status a program ends with when it cannot start without an assistant
+// (none at its path, or none holding what the program works on): starting it
+// again changes nothing until one is put in place, so a supervisor should
+// not (the systemd unit's RestartPreventExitStatus=).
+inline constexpr int kExitNoAssistant = 3;
+
+// "cannot start without an assistant", caused by `reason`: the error that
+// ends a program for want of one, recognised by exit_status.
+vokra::common::Error no_assistant(vokra::common::Error reason);
+
+// The status a program ends with for this error: kExitNoAssistant when it
+// comes from no_assistant, else 1.
+int exit_status(const vokra::common::Error& error);
+
 struct Assistant {
     std::optional<std::filesystem::path> asr;
     std::optional<std::filesystem::path> dialog;
