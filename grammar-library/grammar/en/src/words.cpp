@@ -24,6 +24,14 @@ bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span
     return std::ranges::find(words, word) != words.end();
 }
 
+bool after_a_count(std::string_view sentence, std::uint32_t start) {
+    static constexpr std::string_view kMinuteWords[] = {"min", "mins", "minute", "minutes", "quarter", "quarters"};
+    std::size_t end = std::min<std::size_t>(start, sentence.size());
+    while (end > 0 && (sentence[end - 1] == ' ' || sentence[end - 1] == '\t')) --end;
+    if (end > 0 && std::isdigit(static_cast<unsigned char>(sentence[end - 1])) != 0) return true;
+    return previous_word_is(sentence, start, kNumberWordsBeforeACount) || previous_word_is(sentence, start, kMinuteWords);
+}
+
 GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t) {
     const auto* tod = t.form.get_if<forms::TimeOfDay>();
     if (tod == nullptr || tod->value.full_hour != 12 || tod->value.is_12_clock) return t;

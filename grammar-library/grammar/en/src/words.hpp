@@ -16,6 +16,22 @@ namespace grammar::en {
 
 using Word = NumberWord;
 
+// Number words that a count after them may go on from.
+inline constexpr std::string_view kNumberWordsBeforeACount[] = {
+    "zero",   "one",     "two",      "three",   "four",     "five",     "six",     "seven",   "eight",
+    "nine",   "ten",     "eleven",   "twelve",  "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+    "eighteen", "nineteen", "twenty", "thirty", "forty",    "fifty",    "sixty",   "seventy", "eighty",
+    "ninety", "hundred", "thousand", "million", "billion",  "trillion",
+};
+
+// Whether the word before sentence[start, ..) counts something: digits, a
+// number word or a unit of minutes ("15 mins past", "a quarter past").
+bool after_a_count(std::string_view sentence, std::uint32_t start);
+
+// The night runs from the evening into the next morning.
+inline constexpr std::uint32_t kNightStart = 18;
+inline constexpr std::uint32_t kNightEnd = 5;
+
 inline constexpr Word kZeroToNineteen[] = {
     {"none", 0},      {"zilch", 0},     {"naught", 0},    {"nought", 0},     {"nil", 0},
     {"zero", 0},      {"one", 1},       {"two", 2},       {"three", 3},      {"four", 4},

@@ -390,6 +390,42 @@ TEST(EnglishReadings, AFractionIsReadAsItsValueOrNotAtAll) {
     });
 }
 
+// After a whole count of a million or more, a part joined by "and" is a part
+// of that scale, as "and a half" is; below it a part is added as it stands.
+TEST(EnglishReadings, APartAfterAScaleWordIsAPartOfTheScale) {
+    expect_entities({
+        {"the budget is six million and a quarter", {"six million and a quarter = Integer(6250000)"}},
+        {"eight million and two fifths", {"eight million and two fifths = Integer(8400000)"}},
+        {"five billion and three quarters thousand",
+         {"five billion and three quarters thousand = Integer(5000000750)"}},
+        {"two hundred and a quarter", {"two hundred and a quarter = Float(200.25)"}},
+        // A scale word left after what was read scales it: no value is sure.
+        {"seven billion and a half thousand", {}},
+        {"a third of a million", {"third = Ordinal(3)"}},
+    });
+}
+
+// A fraction whose count follows another number word may count them all
+// ("three hundred and sixty ninths" may be 360 ninths or 300 and 6): neither
+// piece is reported; a count of hundreds is below a hundred unless written in
+// digits, and nothing is added by "and 0".
+TEST(EnglishReadings, NumbersSaidSideBySideStayApartWhereTheirSumIsNotSure) {
+    expect_entities({
+        {"add three hundred and sixty ninths", {}},
+        {"forty forty fifths", {}},
+        {"seven twenty-firsts", {}},
+        {"five - sixths", {}},
+        {"5 hundred and 4 hundred", {"5 hundred = Integer(500)", "4 hundred = Integer(400)"}},
+        {"6 thousand 5 hundred and 0", {"6 thousand 5 hundred = Integer(6500)", "0 = Integer(0)"}},
+        // The neighbours that stay one number.
+        {"four hundred and six thousand", {"four hundred and six thousand = Integer(406000)"}},
+        {"640 hundred", {"640 hundred = Integer(64000)"}},
+        {"one hundred and five", {"one hundred and five = Integer(105)"}},
+        {"seven point nought two", {"seven point nought two = Float(7.02)"}},
+        {"two thirds", {"two thirds = Float(0.6666666666666666)"}},
+    });
+}
+
 TEST(EnglishReadings, HalfAUnitIsADuration) {
     const auto duration = [](std::string period) { return "Duration(Period { " + period + " }, Exact)"; };
     expect_entities({
@@ -516,4 +552,104 @@ TEST(EnglishReadings, HalvesOfAYearAndTheWeekEndOfADay) {
 }
 
 }  // namespace
+// Tuesday 12 February 2013, 16:30 UTC: this morning has passed, this
+// evening has not begun.
+constexpr std::string_view kLateAfternoon = "2013-02-12 16:30:00";
+
+// A part of the day counted with next or last is that of the next or the last
+// day, as "last night" is the night before today's; "this" keeps today's.
+TEST(EnglishReadings, APartOfTheDayAfterNextOrLastIsThatOfTheNextOrLastDay) {
+    expect_entities(
+        {
+            {"remind me next evening", {"next evening = " + between("2013-02-13 18:00:00", "2013-02-14 00:00:00")}},
+            {"I slept badly last morning",
+             {"last morning = " + between("2013-02-11 04:00:00", "2013-02-11 12:00:00")}},
+            {"book it for the next night",
+             {"for the next night = " + between("2013-02-13 18:00:00", "2013-02-14 05:00:00")}},
+            {"last night", {"last night = " + between("2013-02-11 18:00:00", "2013-02-12 05:00:00")}},
+            {"this evening", {"this evening = " + between("2013-02-12 18:00:00", "2013-02-13 00:00:00")}},
+            {"next friday", {"next friday = " + instant("2013-02-15 00:00:00", "Day")}},
+        },
+        kLateAfternoon);
+}
+
+// Words beside a time that change it, glued by a hyphen or said as a bound
+// the rules do not read, leave the time unreported; one digit after an hour
+// is no minute of it, and "past" after a count is no time before now.
+TEST(EnglishReadings, UnreadBoundsAndCountsBesideATimeLeaveItUnreported) {
+    expect_entities(
+        {
+            {"the party went on till mid-evening", {}},
+            {"i will finish it late-tomorrow", {}},
+            {"wake me as late as 6 am", {}},
+            {"be home no later than 9 pm", {}},
+            {"as early as 8:15", {}},
+            {"15 mins past nine in the morning", {"15 mins = Duration(Period { Minute: 15 }, Exact)"}},
+            {"block 10 8 pm", {"10 = Integer(10)", "8 pm = " + instant("2013-02-12 20:00:00", "Hour")}},
+            // The neighbours the rules read.
+            {"ten past seven in the evening",
+             {"ten past seven in the evening = " + instant("2013-02-12 19:10:00", "Minute")}},
+            {"past tuesday", {"past tuesday = " + instant("2013-02-05 00:00:00", "Day")}},
+            {"at 10 30", {"at 10 30 = " + instant("2013-02-12 22:30:00", "Minute")}},
+            {"late-afternoon",
+             {"late-afternoon = Between(2013-02-12 16:00:00 +00:00, 2013-02-12 19:00:00 +00:00, Exact, latent: true)"}},
+        },
+        kLateAfternoon);
+}
+
+// A year said in one word after a day goes on from the day's number; coming
+// passes over the cycle that holds now; a count of the time beside it that the
+// rules do not read ("following", "after the next") leaves it unreported.
+TEST(EnglishReadings, CountsAndYearsBesideADayAreReadWithItOrNotAtAll) {
+    expect_entities(
+        {
+            {"july twenty four", {"july twenty four = " + instant("2013-07-24 00:00:00", "Day")}},
+            {"may 5 87", {"may 5 87 = " + instant("1987-05-05 00:00:00", "Day")}},
+            {"the coming month", {"the coming month = " + instant("2013-03-01 00:00:00", "Month")}},
+            {"this month", {"this month = " + instant("2013-02-01 00:00:00", "Month")}},
+            {"the coming week", {"the coming week = " + instant("2013-02-18 00:00:00", "Week")}},
+            {"see you following tuesday", {}},
+            {"the quarter after next", {}},
+            {"from 6 to 8 last evening", {}},
+            {"it costs 4 crore and fifty", {}},
+            // A span up to now and a day counted back are two times, and the
+            // words that say how early or glue a word to a time are not read.
+            {"for the past 5 weeks and 4 days ago",
+             {"for the past 5 weeks = " + between("2013-01-07 00:00:00", "2013-02-11 00:00:00"),
+              "4 days ago = " + instant("2013-02-08 00:00:00", "Day")}},
+            {"early in the week", {}},
+            {"we meet in the evening-time", {}},
+            {"the last 3 days", {"the last 3 days = " + between("2013-02-09 00:00:00", "2013-02-12 00:00:00")}},
+            {"early in the morning",
+             {"early in the morning = Between(2013-02-13 04:00:00 +00:00, 2013-02-13 09:00:00 +00:00, Exact, latent: true)"}},
+            // The neighbours the rules read.
+            {"friday after next", {"friday after next = " + instant("2013-02-22 00:00:00", "Day")}},
+            {"the following day", {"the following day = " + instant("2013-02-13 00:00:00", "Day")}},
+            {"from 8 to 10 tomorrow morning",
+             {"from 8 to 10 tomorrow morning = " + between("2013-02-13 08:00:00", "2013-02-13 10:00:00")}},
+        },
+        kLateAfternoon);
+}
+
+// A time of every day beside a month or a year and no day names no day of it:
+// each is read alone, never the month's first day at that hour; a decade word
+// the rules do not read leaves the number before it unread.
+TEST(EnglishReadings, AClockTimeBesideAMonthWithoutADayIsNoDayOfIt) {
+    expect_entities(
+        {
+            {"see you in march at 1pm",
+             {"in march = " + instant("2013-03-01 00:00:00", "Month"), "at 1pm = " + instant("2013-02-13 13:00:00", "Hour")}},
+            {"songs of the nineteen eighties", {}},
+            {"ring me next week in afternoon",
+             {"next week = " + instant("2013-02-18 00:00:00", "Week"),
+              "in afternoon = " + between("2013-02-12 12:00:00", "2013-02-12 19:00:00")}},
+            {"remind me tomorrow in the morning",
+             {"tomorrow in the morning = " + between("2013-02-13 04:00:00", "2013-02-13 12:00:00")}},
+            // The neighbours: a day of the month, and days said as hours.
+            {"dentist on march 5 at 9am", {"on march 5 at 9am = " + instant("2013-03-05 09:00:00", "Hour")}},
+            {"from 3 to 9 march", {"from 3 to 9 march = " + between("2013-03-03 00:00:00", "2013-03-10 00:00:00")}},
+        },
+        kLateAfternoon);
+}
+
 }  // namespace grammar::en

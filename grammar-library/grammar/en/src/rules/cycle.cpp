@@ -36,7 +36,12 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (cycle)").text("y(?:ea)?rs?").produce(produce::cycle_of(Grain::Year)));
 
     // --- one cycle around now ---------------------------------------------------------------
-    VOKRA_TRY(b.rule("this <cycle>").text("this|current|coming").cycle().produce(produce::cycle_from_now(0)));
+    // "coming" passes over the cycle that holds now, as it does a weekday:
+    // "the coming month" is the next one.
+    VOKRA_TRY(b.rule("this <cycle>").text("this|current|coming").cycle().produce(
+        [](const Text& w, const Cyc& c) -> GrammarResult<Dimension> {
+            return produce::cycle_from_now(w.whole() == "coming" ? 1 : 0)(w, c);
+        }));
     VOKRA_TRY(b.rule("the <cycle>").text("the").cycle().produce([](const Text&, const Cyc& c,
                                                                    std::string_view sentence) -> GrammarResult<Dimension> {
         // A number after it says which one ("the week 31"), which no rule

@@ -33,8 +33,23 @@ constexpr std::string_view kCommonWords[] = {"may", "march", "mar", "sun", "sat"
 GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     // Twelve said before midnight is that midnight: "at 12 midnight".
+    // A time of every day said beside a week, a month or a year and no day
+    // ("in march at 1pm", "june 2030 9:15") names no day of it: the
+    // period's first day would be a day nobody said. Two bare numbers beside a month stay its
+    // days ("from 4 to 22 january").
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
         [](const Time& a, const Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            const auto in_a_week = [](const TimeValue& daily, const TimeValue& other) {
+                return recurs_daily(daily) && other.constraint && other.constraint->grain() == Grain::Week;
+            };
+            if (in_a_week(*a, *c) || in_a_week(*c, *a)) return std::unexpected(rule_error());
+            if (produce::joins_hours_to_a_period_without_day(*a, *c)) {
+                const bool hours_first = c->constraint->grain() <= Grain::Month;
+                const Time& hours = hours_first ? a : c;
+                auto days = produce::days_said_as_hours(*hours, hours.byte_range(), hours_first ? *c : *a, sentence);
+                if (!days) return std::unexpected(rule_error());
+                return Dimension(std::move(*days));
+            }
             const auto* tod = c->form.get_if<forms::TimeOfDay>();
             if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c, sentence);
             VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));

@@ -2,6 +2,8 @@
 // noon and midnight, minutes relative to an hour, and approximate and exact
 // times of day.
 
+#include <cctype>
+
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
@@ -92,8 +94,18 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number (as relative minutes)").integer(minute_count).produce(produce::minutes_count));
     VOKRA_TRY(b.rule("number <minutes> (as relative minutes)").integer(minute_count).text("minutes?").produce(
         produce::minutes_count));
+    // One digit after an hour is no minute of it: "room 12 9 pm" is 9 pm.
     VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)").time(pred::is_hour).relative_minute().produce(
-        produce::hour_plus_minutes));
+        [](const Time& h, const Rel& m, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange r = m.byte_range();
+            if (r.size() == 1 && std::isdigit(static_cast<unsigned char>(sentence[r.start])) != 0) {
+                return std::unexpected(rule_error());
+            }
+            // Nor a rough count ("04 some" is no 4:03).
+            static constexpr std::string_view kRoughCounts[] = {"some", "several", "few", "couple"};
+            if (previous_word_is(sentence, r.end, kRoughCounts)) return std::unexpected(rule_error());
+            return produce::hour_plus_minutes(h, m);
+        }));
 
     // --- hours with relative minutes --------------------------------------------------------------------------------------
     // Minutes count from an hour said alone: the half of the day said after

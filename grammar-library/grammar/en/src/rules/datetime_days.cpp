@@ -2,6 +2,9 @@
 // and last, the n-th and last of a time, years and days of the month; and
 // dates in digits.
 
+#include <algorithm>
+#include <cctype>
+
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
@@ -57,9 +60,28 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
             // "coming thursday" said on a Thursday is next week's.
             return produce::nth_occurrence(0, w.whole() == "coming")(w, t);
         }));
-    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time(counted).produce(produce::nth_occurrence(0, true)));
+    // A part of the day counted from now is that of the next or the last
+    // day, as "last night" is the night before today's: "next evening" is
+    // tomorrow's, also when today's has not begun, "last morning"
+    // yesterday's.
+    // Nor do they count a time already counted from now: "the past 5 weeks
+    // and 4 days ago" is a span and a day.
+    const auto of_the_day = [](std::int64_t n, bool not_immediate) {
+        return [n, not_immediate](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange r = t.byte_range();
+            const std::string_view inner = sentence.substr(r.start, r.size());
+            if (inner.ends_with("ago") || inner.ends_with("later") || inner.ends_with("from now")) {
+                return std::unexpected(rule_error());
+            }
+            if (t->form.kind() != FormKind::PartOfDay) return produce::nth_occurrence(n, not_immediate)(w, t);
+            VOKRA_TRY_ASSIGN(const TimeValue day, cycle_nth(Grain::Day, n == 0 ? 1 : -1));
+            if (pred::is_night(*t)) return produce::night_of(kNightStart, kNightEnd).of(day);
+            return Dimension(time_intersect(day, *t));
+        };
+    };
+    VOKRA_TRY(b.rule("next <time>").text("(?:the |this )?next").time(counted).produce(of_the_day(0, true)));
     VOKRA_TRY(b.rule("last <time>").text("(?:this past|(?:the |this )?last)").time(counted).produce(
-        produce::nth_occurrence(-1, false)));
+        of_the_day(-1, false)));
 
     // --- n-th and last of a time ------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("<time> after next").time(counted).text("after next").produce(produce::nth_occurrence(1, true)));
@@ -129,10 +151,19 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .time(pred::form_is(FormKind::MonthDay))
                     .produce(produce::date_with_weekday));
+    // A year said in one number word goes on from the day's number more
+    // often than it is a year: "july twenty four" is the 24th.
     VOKRA_TRY(b.rule("<month-day> <year>")
                     .time(pred::form_is(FormKind::MonthDay))
                     .time(pred::form_is(FormKind::Year))
-                    .produce(produce::intersect_swapped));
+                    .produce([](const Time& day, const Time& year, std::string_view sentence) -> GrammarResult<Dimension> {
+                        const ByteRange r = year.byte_range();
+                        const std::string_view text = sentence.substr(r.start, r.size());
+                        const bool one_word = std::ranges::all_of(
+                            text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+                        if (year->latent && one_word) return std::unexpected(rule_error());
+                        return produce::intersect_swapped(day, year);
+                    }));
     VOKRA_TRY(b.rule("<named-month> <day-of-month> (ordinal)").time(month).ordinal(day_of_month).produce(
         produce::month_and_day));
     VOKRA_TRY(b.rule("<named-month> <day-of-month> (non ordinal)").time(month).integer(day_of_month).produce(

@@ -182,14 +182,19 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
 
 GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b) {
     // "past wednesday", "previous wednesday": the one before now.
+    // After a count ("15 mins past nine", "two quarters past 6pm") "past"
+    // counts minutes the rules did not read: no time before now.
     VOKRA_TRY(b.rule("last <time>").text("(?:the )?(?:past|previous)").time(pred::is_not_bare_number).produce(
-        produce::nth_occurrence(-1, false)));
+        [](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (after_a_count(sentence, w.byte_range.start)) return std::unexpected(rule_error());
+            return produce::nth_occurrence(-1, false)(w, t);
+        }));
     // "three weeks from tomorrow", "5 minutes later" ("from now" and "from
     // today" have their rule).
     VOKRA_TRY(b.rule("<duration> after <time>")
                     .duration()
                     .text(R"(from(?! (?:today|now)\b))")
-                    .time()
+                    .time(pred::is_not_bare_number)
                     .produce(duration_after_time));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("later").produce(produce::from_now));
     // "Dec-2018": the month of that year.

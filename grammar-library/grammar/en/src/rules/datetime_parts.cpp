@@ -4,18 +4,11 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::en {
 
 using namespace produce::matches;
-
-namespace {
-
-// The night runs from the evening into the next morning.
-constexpr std::uint32_t kNightStart = 18;
-constexpr std::uint32_t kNightEnd = 5;
-
-}  // namespace
 
 GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
     // --- parts of the day and meals ------------------------------------------------------------------------------------------
@@ -71,10 +64,17 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
         produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
     VOKRA_TRY(b.rule("after work").text(R"(after(?:-|\s)?work)").produce(
         produce::hours_today(13, 17, PartOfDayForm::Afternoon)));
-    VOKRA_TRY(b.rule("<time> <part-of-day>").time(not_year_or_month).time(part_or_meal, not_night).produce(
-        produce::clock_then_part));
-    VOKRA_TRY(b.rule("<part-of-day> <time>").time(part_or_meal, not_night).time(not_year_or_month).produce(
-        produce::part_then_clock));
+    // A part of the day is one of a day: beside a week, a month or a year and
+    // no day ("next year in the evening") it names none.
+    const auto a_day_or_finer = pred::grain_at_least_as_fine_as(Grain::Day);
+    VOKRA_TRY(b.rule("<time> <part-of-day>")
+                    .time(not_year_or_month, a_day_or_finer)
+                    .time(part_or_meal, not_night)
+                    .produce(produce::clock_then_part));
+    VOKRA_TRY(b.rule("<part-of-day> <time>")
+                    .time(part_or_meal, not_night)
+                    .time(not_year_or_month, a_day_or_finer)
+                    .produce(produce::part_then_clock));
     // A clock time in the night: "8 in the night" is 20:00, "2 at night" 02:00
     // of the night's next day.
     VOKRA_TRY(b.rule("<time-of-day> <night>")

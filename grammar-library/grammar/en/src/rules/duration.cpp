@@ -158,7 +158,14 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .duration()
                     .text("from (?:today|now)")
                     .produce(produce::span_from_now));
-    VOKRA_TRY(b.rule("<duration> ago").duration().text("ago").produce(produce::ago));
+    // After "the last" or "the next" a duration is a span up to now ("for the
+    // past 5 weeks and 4 days ago" is a span, then a day): not counted back.
+    VOKRA_TRY(b.rule("<duration> ago").duration().text("ago").produce(
+        [](const Dur& d, const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            static constexpr std::string_view kSpanWords[] = {"last", "past", "next"};
+            if (previous_word_is(sentence, d.byte_range().start, kSpanWords)) return std::unexpected(rule_error());
+            return produce::ago(d, w);
+        }));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("hence").produce(produce::from_now));
     VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(duration_after_time));
     VOKRA_TRY(b.rule("<duration> before <time>").duration().text("before").time().produce(produce::before_time));

@@ -19,7 +19,51 @@ constexpr std::string_view kTimeChangingWords[] = {
     "start of",
     "middle of",
     "mid",
+    // Glued by a hyphen: "mid-night", "late-night".
+    "mid-",
+    "late-",
     "at night",
+    // Bounds the rules do not read: "as late as 6 am" is no 6 am.
+    "as late as",
+    "as early as",
+    "later than",
+    "earlier than",
+    "before or",
+    // Minutes past an hour said in a way the rules do not read ("15 mins
+    // past nine"), and the day of a month counted ("the 3rd day of may").
+    "past",
+    "day of",
+    "lunchtime",
+    // Parts of the day said with their day: a time beside one that the rules
+    // did not read with it is on a half of the day or a day nobody said
+    // ("from 6 to 8 last evening"). Alone they are no such word: "for 1
+    // night" counts nights.
+    "last night",
+    "last morning",
+    "last evening",
+    "last afternoon",
+    "next morning",
+    "next evening",
+    "next afternoon",
+    "next night",
+    // A count of the time beside it the rules did not read: "see you
+    // following tuesday", "the quarter after the next".
+    "following",
+    "after the next",
+    "after next",
+    // How early in a stretch the rules do not read ("early in the week"), and
+    // a time word glued to one ("evening-time").
+    "early in",
+    "-time",
+    // A decade the rules do not read: "the nineteen eighties" is no 19th.
+    "twenties",
+    "thirties",
+    "forties",
+    "fifties",
+    "sixties",
+    "seventies",
+    "eighties",
+    "nineties",
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -86,12 +130,16 @@ GrammarResult<RuleSet> build_rules_en_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         // A sign or a share of what follows: "minus 5", "half a dozen".
-        .before = "minus|negative|half(?: an?)?|(?:an?|one|two|three) (?:quarter|third)s? of",
+        .before = "minus|negative|(?:lakhs?|crores?) and|half(?: an?)?|(?:\\p{L}+ )?(?:half|halves|quarters?|thirds?|fourths?|fifths?|sixths?|"
+                  "sevenths?|eighths?|ninths?|tenths?) of(?: an?)?",
         // Scale words and suffixes, denominators, exponents the rules do not read.
-        .after = "(?:and )?(?:an? )?(?:half|halves|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
+        // A dash before a denominator joins it as a hyphen does ("seven -
+        // ninths"); a scale word the rules left out scales what was read
+        // ("seven billion and a half thousand").
+        .after = "(?:- ?)?(?:and )?(?:an? )?(?:(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety)(?:[- ](?:one|two|three|four|five|six|seven|eight|nine))?[- ])?(?:half|halves|firsts|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
                  "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+teenths?|\\p{L}+tieths?|hundredths?|thousandths?|"
-                 "millionths?|billionths?|trillionths?)|dozens?|dozs?|dzs?|lakhs?|crores?|bln|tln|mln|bn|k|m|b|e",
-        .joining = "over|out of",
+                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs?|crores?|bln|tln|mln|bn|k|m|b|e",
+        .joining = "over|out of|in",
         .fraction_joining = "and|plus",
     }));
     return std::move(b).build();

@@ -3,7 +3,10 @@
 // K/M/G suffixes.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "grammar/en/rules.hpp"
 #include "grammar/engine/predicates.hpp"
@@ -40,6 +43,73 @@ GrammarResult<Dimension> float_plus(const IntegerValue& i, double fraction) {
 
 bool is_float(const NumberPayload& n) { return std::holds_alternative<FloatValue>(n); }
 
+// A count of hundreds said with a scale word is below a hundred ("twelve
+// hundred"): "5 hundred and 4 hundred" is two numbers, not 504 hundreds;
+// digits count any ("640 hundred").
+bool counts_hundreds(double count, std::string_view word, ByteRange count_text, std::string_view sentence) {
+    if (word != "hundred" || count < 100.0) return true;
+    const std::string_view text = sentence.substr(count_text.start, count_text.size());
+    return std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == ','; });
+}
+
+// The grain of the scale word right after sentence[.., end), if one is.
+std::optional<std::uint8_t> scale_word_after(std::string_view sentence, std::uint32_t end) {
+    static constexpr std::pair<std::string_view, std::uint8_t> kScales[] = {
+        {"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12}};
+    for (const auto& [word, grain] : kScales) {
+        if (next_word_starts_with(sentence, end, {word})) return grain;
+    }
+    return std::nullopt;
+}
+
+// A number said with "and" or without it before a smaller one. A fraction
+// after a whole count of a million or more is that part of its scale, as "a
+// million and a half" is ("eight million and two fifths" is 8,400,000); after
+// a smaller number it is no sum the words say plainly ("three hundred
+// and sixty ninths" may be 360 ninths), and adding nothing ("and 0") joins two
+// numbers said apart.
+// A fraction whose count follows a number word ("forty forty fifths", "two
+// hundred forty sixths") may count all of them, or be a part added: no value
+// is sure.
+bool after_a_number_word(std::string_view sentence, std::uint32_t start) {
+    // A hyphen joins the word before as a space does ("fifty-four").
+    if (start > 0 && sentence[start - 1] == '-') --start;
+    return previous_word_is(sentence, start, kNumberWordsBeforeACount);
+}
+
+GrammarResult<Dimension> part_of_scale_added(const IntegerValue& whole, double part) {
+    if (!pred::whole_large_scale(whole)) return std::unexpected(rule_error());
+    double unit = 1.0;
+    for (std::uint8_t e = 0; e < *whole.grain; ++e) unit *= 10.0;
+    const double value = static_cast<double>(whole.value) + std::round(part * unit * 100.0) / 100.0;
+    if (value == std::trunc(value)) return Dimension(plain_integer(static_cast<std::int64_t>(value)));
+    return Dimension(plain_decimal(value));
+}
+
+bool said_in_words(ByteRange r, std::string_view sentence) {
+    return r.start < sentence.size() && std::isalpha(static_cast<unsigned char>(sentence[r.start])) != 0;
+}
+bool said_in_words(const Num& n, std::string_view sentence) { return said_in_words(n.byte_range(), sentence); }
+
+GrammarResult<Dimension> composed_number(const Num& a, const Num& b, std::string_view sentence) {
+    const double part = number_as_float(*b);
+    if (part == 0.0) return std::unexpected(rule_error());
+    // A count of a scale word no larger than the one before is a number of
+    // its own: "5 hundred and 4 hundred"; "four hundred and six thousand" is
+    // one.
+    const auto* left = std::get_if<IntegerValue>(&*a);
+    if (const auto scale = scale_word_after(sentence, b.byte_range().end);
+        scale && left != nullptr && left->grain && *scale <= *left->grain) {
+        return std::unexpected(rule_error());
+    }
+    if (std::holds_alternative<FloatValue>(*b) && said_in_words(b, sentence)) {
+        const auto* whole = std::get_if<IntegerValue>(&*a);
+        if (whole == nullptr || !(part < 1.0)) return std::unexpected(rule_error());
+        return part_of_scale_added(*whole, part);
+    }
+    return produce::composed(a, b);
+}
+
 // A number times a scale word.
 GrammarResult<Dimension> scaled(const NumberPayload& n, std::string_view word) {
     VOKRA_TRY_ASSIGN(const Scale s, scale_of(word));
@@ -68,8 +138,17 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .number(pred::integer_grain_above(1))
                     .text("and")
                     .number()
-                    .produce(produce::composed));
-    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
+                    .produce([](const Num& a, const Text&, const Num& c, std::string_view sentence) {
+                        return composed_number(a, c, sentence);
+                    }));
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(
+        [](const Num& a, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            // Without "and" a fraction after a number is its numerator's
+            // tail, not a part added ("four hundred two sevenths"); digits
+            // are a part ("two hundred 3.5").
+            if (std::holds_alternative<FloatValue>(*c) && said_in_words(c, sentence)) return std::unexpected(rule_error());
+            return composed_number(a, c, sentence);
+        }));
     VOKRA_TRY(b.rule("integer (0..19)")
                     .text("(none|zilch|naught|nought|nil|zero|one|two|three|fourteen|four|five|sixteen|six|"
                           "seventeen|seven|eighteen|eight|nineteen|nine|eleven|twelve|thirteen|fifteen|ten)")
@@ -85,7 +164,11 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .text("(twenty|thirty|fou?rty|fifty|sixty|seventy|eighty|ninety)")
                     .produce(produce::table_integer(kTens, 1)));
     VOKRA_TRY(b.rule("integer 21..99").integer(tens, pred::integer_multiple_of(10)).integer(digit).produce(
-        [](const Int& a, const Int& c) -> GrammarResult<Dimension> { return Dimension(plain_integer(a->value + c->value)); }));
+        [](const Int& a, const Int& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            // Ten in digits is no tens word: "10 8" is two numbers.
+            if (a->value == 10 && !said_in_words(a.byte_range(), sentence)) return std::unexpected(rule_error());
+            return Dimension(plain_integer(a->value + c->value));
+        }));
     VOKRA_TRY(b.rule("integer 21..99")
                     .integer(tens, pred::integer_multiple_of(10))
                     .text("-")
@@ -117,6 +200,9 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .produce([](const Int& a, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         if (!produce::counts_a_scale(a, sentence)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        if (!counts_hundreds(static_cast<double>(a->value), word, a.byte_range(), sentence)) {
+                            return std::unexpected(rule_error());
+                        }
                         return multiplied_integer(a->value, word);
                     }));
     VOKRA_TRY(b.rule("dozen").text("dozen").produce(produce::group_word(12, 1)));
@@ -142,6 +228,9 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                             return std::unexpected(rule_error());
                         }
                         VOKRA_TRY_ASSIGN(const std::int64_t parts, lookup_number_word(kFractionWords, word));
+                        // After a million or more the part is of the scale:
+                        // "5 million and a quarter" is 5,250,000.
+                        if (pred::whole_large_scale(*a)) return part_of_scale_added(*a, 1.0 / static_cast<double>(parts));
                         return float_plus(*a, 1.0 / static_cast<double>(parts));
                     }));
     VOKRA_TRY(b.rule("number dot number")
@@ -152,7 +241,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number dot zero... number")
                     .number(pred::not_prefixed)
                     .text("dot|point")
-                    .text("(?:(?:oh |zero )*(?:oh|zero))")
+                    .text("(?:(?:oh |zero |nought |naught )*(?:oh|zero|nought|naught))")
                     .number(pred::not_suffixed)
                     .produce(produce::point_number));
 
@@ -224,8 +313,14 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<decimal> hundred, thousand, million, billion, trillion")
                     .number(is_float, pred::not_suffixed)
                     .text("(hundred|thousand|million|billion|trillion)s?")
-                    .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                    .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        // "five billion and three quarters million" counts no
+                        // millions: its quarters are.
+                        if (!produce::counts_a_scale(n, sentence)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
+                        if (!counts_hundreds(number_as_float(*n), word, n.byte_range(), sentence)) {
+                            return std::unexpected(rule_error());
+                        }
                         return scaled(*n, word);
                     }));
     VOKRA_TRY(b.rule("half a hundred, thousand, million, billion, trillion")
@@ -242,7 +337,8 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                     .text("(halves|half|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|ninths?|tenths?|"
                           "elevenths?|twelfths?|thirteenths?|fourteenths?|fifteenths?|sixteenths?|seventeenths?|"
                           "eighteenths?|nineteenths?|twentieths?|hundredths?|thousandths?)")
-                    .produce([](const Int& n, const Text& m) -> GrammarResult<Dimension> {
+                    .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (after_a_number_word(sentence, n.byte_range().start)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));
                         const bool plural = word.back() == 's';
                         if (plural != (n->value > 1)) return std::unexpected(rule_error());
