@@ -230,5 +230,16 @@ TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
     });
 }
 
+// The next N cycles take 間 with or without の before it, and 今後 is then no
+// open interval from now.
+TEST(JapaneseExtraction, TheNextCyclesWithOrWithoutNo) {
+    expect_reported_in_tokyo({
+        {"今後 2 か月 の 間 に 引っ越す",
+         {"今後 2 か月 の 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
+        {"今後 2 か月 間 に 引っ越す",
+         {"今後 2 か月 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
+    });
+}
+
 }  // namespace
 }  // namespace grammar::ja
