@@ -231,9 +231,13 @@ TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
 }
 
 // The next N cycles take 間 with or without の before it, and 今後 is then no
-// open interval from now.
+// open interval from now; 来 before 週 is next week, never the next end of a
+// week.
 TEST(JapaneseExtraction, TheNextCyclesWithOrWithoutNo) {
     expect_reported_in_tokyo({
+        {"来週 の 終わり に", {"来週 = Time(2026-12-21 00:00:00 +09:00, Week, Exact, latent: false)"}},
+        {"週 の 終わり に",
+         {"週 の 終わり に = Between(2026-12-17 00:00:00 +09:00, 2026-12-21 00:00:00 +09:00, Exact, latent: false)"}},
         {"今後 2 か月 の 間 に 引っ越す",
          {"今後 2 か月 の 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
         {"今後 2 か月 間 に 引っ越す",

@@ -200,10 +200,18 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("last <cycle> of <time>").time().text("の最終").cycle().produce(
         [](const Time& base, const Text&, const Cyc& c) { return Dimension(cycle_last_of(c->grain, *base)); }));
     const std::string_view next = "次の?|翌|来";
+    // 来 before 週, 月 or 年 is a word of its own, the next cycle: "来週の終わり"
+    // is the end of next week, not the next end of a week.
     VOKRA_TRY(b.rule("next <time>")
                   .text(next)
                   .time(pred::form_is_not({FormKind::Year, FormKind::Month, FormKind::DayOfWeek, FormKind::Celebration}))
-                  .produce(produce::nth_occurrence(0, false)));
+                  .produce([](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view after = sentence.substr(t.node->byte_range.start);
+                      if (w.whole() == "来" && (after.starts_with("週") || after.starts_with("月") || after.starts_with("年"))) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::nth_occurrence(0, false)(w, t);
+                  }));
     VOKRA_TRY(b.rule("next <celebration>").text("次の?|翌").time(pred::form_is(FormKind::Celebration)).produce(
         produce::nth_occurrence(0, false)));
     VOKRA_TRY(b.rule("next <month>").text(next).time(month).produce(produce::nth_occurrence(1, false)));
