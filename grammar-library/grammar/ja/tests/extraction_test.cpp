@@ -169,6 +169,8 @@ TEST(JapaneseExtraction, AWordThatChangesATimeLeavesItUnreported) {
         // After a year, 後 is "after that year"; after a count of years it
         // is an offset.
         {"2030 年 後 に 引っ越す", {}},
+        // A bare number after 前の is no year to count back from.
+        {"前 の 3 分 を 見せて", {"3 分 = Duration(Period { Minute: 3 }, Exact)"}},
         {"3 年 後 に 引っ越す", {"3 年 後 に = Time(2029-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
         // A year of an era no rule reads is not the year of that number.
         {"令和 9 年 3 月 1 日", {}},
@@ -186,6 +188,9 @@ TEST(JapaneseExtraction, AWeekdayCountedByAnUnreadWordIsNotReported) {
         {"第 2 の 金曜日 に 集まる", {"2 = Integer(2)"}},
         {"最初 の 月曜日 に 集まる", {"最初 = Ordinal(1)"}},
         {"最後 の 金曜日 に 集まる", {}},
+        // 先の before a weekday is the last one or one further on: neither
+        // is the next one.
+        {"先 の 日曜日 に 集まった", {}},
         {"金曜日 に 集まる", {"金曜日 に = Time(2026-12-18 00:00:00 +09:00, Day, Exact, latent: false)"}},
     });
 }

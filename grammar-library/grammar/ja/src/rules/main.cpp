@@ -57,7 +57,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
-        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の",
+        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     // Words beside a quantity that change it where the rules do not read
