@@ -241,6 +241,9 @@ TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
 TEST(JapaneseExtraction, TheNextCyclesWithOrWithoutNo) {
     expect_reported_in_tokyo({
         {"来週 の 終わり に", {"来週 = Time(2026-12-21 00:00:00 +09:00, Week, Exact, latent: false)"}},
+        // Not the week-end or the end of a year under way.
+        {"来週末 に 出かける", {}},
+        {"来年末 に 引っ越す", {}},
         {"週 の 終わり に",
          {"週 の 終わり に = Between(2026-12-17 00:00:00 +09:00, 2026-12-21 00:00:00 +09:00, Exact, latent: false)"}},
         {"今後 2 か月 の 間 に 引っ越す",
