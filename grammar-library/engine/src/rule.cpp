@@ -516,10 +516,11 @@ namespace {
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A time joined by a slash to digits it did not take ("August/10/2012"),
-// or by a dot between digits ("2015.5.13", "2015.3"): a date written in
-// digits that the rules read only a piece of.
+// or by a dot or a colon between digits ("2015.5.13", "2015.3", "7:56:30"):
+// a date or a clock time written in digits that the rules read only a piece
+// of.
 bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
-    const auto joins = [&](std::uint32_t at) { return text[at] == '/' || text[at] == '.'; };
+    const auto joins = [&](std::uint32_t at) { return text[at] == '/' || text[at] == '.' || text[at] == ':'; };
     if (end + 1 < text.size() && joins(end) && is_ascii_digit(text[end + 1]) &&
         (text[end] == '/' || (end > start && is_ascii_digit(text[end - 1])))) {
         return true;

@@ -57,6 +57,11 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
         {"il 2015.3", 3, 7, TimeWords::Unread},
         {"2015.5.13", 0, 9, TimeWords::None},
         {"um 5.30.", 3, 7, TimeWords::None},
+        // Colons between digits the range does not take: the seconds of a
+        // clock time the rules read only to its minutes.
+        {"gegen 7:56:30", 6, 10, TimeWords::Unread},
+        {"gegen 7:56:30", 6, 13, TimeWords::None},
+        {"at 10:15", 3, 8, TimeWords::None},
     };
     expect_places(kWords, cases);
 }

@@ -30,9 +30,9 @@ TEST(GermanDateTimeSymbols, TheDateBuilderTakesItsSymbolsAfterTheNumbersInItsOrd
     const RuleSet number_set = std::move(numbers_only).build();
     ASSERT_TRUE(build_rules_de_datetime(b));
     const SymbolTable& t = b.symbols();
-    EXPECT_EQ(t.size(), n + 391u);
+    EXPECT_EQ(t.size(), n + 396u);
     EXPECT_EQ(t.text(Sym{n}), "intersect <time>");
-    EXPECT_EQ(t.text(Sym{n + 390}), "an");
+    EXPECT_EQ(t.text(Sym{n + 395}), "an");
     // The look-ahead pattern is interned as one joined text.
     bool joined = false;
     for (std::uint32_t i = n; i < t.size(); ++i) joined |= t.text(Sym{i}) == R"(sp[äa]testens(?:\s?zu[rm]?|vor))";
@@ -43,8 +43,8 @@ TEST(GermanDateTimeSymbols, TheDateBuilderTakesItsSymbolsAfterTheNumbersInItsOrd
     const auto composed = rule_names(set.composition_rules(), set.symbols());
     const std::size_t t0 = number_set.terminal_rules().size();
     const std::size_t c0 = number_set.composition_rules().size();
-    ASSERT_EQ(terminal.size(), t0 + 129u);
-    ASSERT_EQ(composed.size(), c0 + 95u);
+    ASSERT_EQ(terminal.size(), t0 + 130u);
+    ASSERT_EQ(composed.size(), c0 + 97u);
     EXPECT_EQ(terminal[t0], "named-day");
     EXPECT_EQ(terminal.back(), "end of year");
     EXPECT_EQ(composed[c0], "intersect <time>");

@@ -211,6 +211,52 @@ TEST(GermanReadings, SoAndFruehAloneAreNoTime) {
     testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
 }
 
+std::string on_day(const std::string& date, const std::string& offset = "+01:00") {
+    return "Time(" + date + " 00:00:00 " + offset + ", Day, Exact, latent: false)";
+}
+
+// 7.4. said aloud is two ordinals, the day's and the month's: the date, not
+// the 7th of this month or the weekday alone.
+TEST(GermanReadings, ADateSaidAsTwoOrdinals) {
+    const testing::ReadingCase cases[] = {
+        {"am siebten vierten", OutputKind::Time, {"am siebten vierten = " + on_day("2027-04-07", "+02:00")}, {"am siebten"}},
+        {"Termin am dritten fünften um 10 Uhr", OutputKind::Time,
+         {"am dritten fünften um 10 Uhr = Time(2027-05-03 10:00:00 +02:00, Hour, Exact, latent: false)"}, {}},
+        {"am 3. zwölfter 2027", OutputKind::Time, {"am 3. zwölfter 2027 = " + on_day("2027-12-03")}, {}},
+        // The stated date stands beside a weekday it does not fall on.
+        {"Montag elfter dritter", OutputKind::Time, {"Montag elfter dritter = " + on_day("2027-03-11")}, {"Montag"}},
+        // Neighbours: a day with a named month, a day alone.
+        {"am dritten Mai", OutputKind::Time, {"am dritten Mai = " + on_day("2027-05-03", "+02:00")}, {}},
+        {"am vierten", OutputKind::Time, {"am vierten = " + on_day("2027-01-04")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+// A word is read whole: "nach" inside "Nachmittags" is no "after", and a
+// count of days after an ordinal is no day of a year numbered by it.
+TEST(GermanReadings, NoReadingInsideAWordOrOfALatentAnchor) {
+    const testing::ReadingCase cases[] = {
+        {"am Freitag von 2 bis 4 Uhr Nachmittags", OutputKind::Time, {}, {"Nachmittags"}},
+        {"nach dem Mittagessen", OutputKind::Time, {"nach dem Mittagessen = " + between("2026-12-16 13:00:00", "2026-12-16 14:00:00")}, {}},
+        {"die ersten zwei Tage", OutputKind::Time, {}, {"die ersten zwei Tage"}},
+        {"am zweiten Weihnachtstag", OutputKind::Time, {"am zweiten Weihnachtstag = " + on_day("2026-12-26")},
+         {"am zweiten"}},
+        {"am Weihnachtstag", OutputKind::Time, {"am Weihnachtstag = " + on_day("2026-12-25")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
+// Seconds the rules do not read leave the clock time before them
+// unreported: "7:56:30" is not 7:56.
+TEST(GermanReadings, AClockTimeBeforeUnreadSecondsIsNotReported) {
+    const testing::ReadingCase cases[] = {
+        {"gegen 7:56:30 abends", OutputKind::Time, {}, {"gegen 7:56"}},
+        {"um 7:56:30", OutputKind::Time, {}, {"um 7:56"}},
+        {"um 7:56", OutputKind::Time, {"um 7:56 = " + at("2026-12-17 07:56:00", "Minute")}, {}},
+    };
+    testing::expect_readings(Language::DE, cases, kWednesday, kBerlin);
+}
+
 TEST(GermanReadings, EinEndingASentenceIsTheParticleOfItsVerb) {
     const testing::ReadingCase cases[] = {
         {"Schalte das Licht ein", OutputKind::Number, {}, {"ein"}},

@@ -163,6 +163,93 @@ TEST(JapaneseExtraction, AWordThatChangesATimeLeavesItUnreported) {
         {"明日 の 未明", {}},
         {"明日 の 夜", {"明日 の 夜 = Between(2026-12-17 18:00:00 +09:00, 2026-12-18 03:00:00 +09:00, Exact, latent: false)"}},
         {"深夜 番組 は 明日", {"明日 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // The last week of a year is no part of it the rules read.
+        {"2027 年 の 最後 の 週 は 休み", {}},
+        {"2027 年 は 休み", {"2027 年 = Time(2027-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        // After a year, 後 is "after that year"; after a count of years it
+        // is an offset.
+        {"2030 年 後 に 引っ越す", {}},
+        // A bare number after 前の is no year to count back from.
+        {"前 の 3 分 を 見せて", {"3 分 = Duration(Period { Minute: 3 }, Exact)"}},
+        {"3 年 後 に 引っ越す", {"3 年 後 に = Time(2029-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        // A year of an era no rule reads is not the year of that number.
+        {"令和 9 年 3 月 1 日", {}},
+        {"平成 20 年 前", {}},
+        // Hours past midnight counted on from the day before.
+        {"20 日 の 26 時 に 起こして", {}},
+        {"20 日 の 5 時 に 起こして", {"20 日 の 5 時 に = Time(2026-12-20 05:00:00 +09:00, Hour, Exact, latent: false)"}},
+    });
+}
+
+// A weekday counted by a word the rules do not read with it is not the next
+// such weekday; the count itself stays.
+TEST(JapaneseExtraction, AWeekdayCountedByAnUnreadWordIsNotReported) {
+    expect_reported_in_tokyo({
+        {"第 2 の 金曜日 に 集まる", {"2 = Integer(2)"}},
+        {"最初 の 月曜日 に 集まる", {"最初 = Ordinal(1)"}},
+        {"最後 の 金曜日 に 集まる", {}},
+        // 先の before a weekday is the last one or one further on: neither
+        // is the next one.
+        {"先 の 日曜日 に 集まった", {}},
+        {"金曜日 に 集まる", {"金曜日 に = Time(2026-12-18 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    });
+}
+
+// The smaller units of a currency, which the rules do not read, change the
+// amount before them.
+TEST(JapaneseExtraction, AnAmountBeforeAnUnreadSmallerUnitIsNotReported) {
+    expect_reported({
+        {"5 元 3 角", {}},
+        {"五 元 三角 です", {}},
+        {"100 ドル と 50 セント", {}},
+        {"3 割 5 分 7 厘", {}},
+        {"5 元", {"5 元 = AmountOfMoney(5, Exact, \"CNY\")"}},
+        {"100 ドル と 50 円", {"100 ドル = AmountOfMoney(100, Exact, \"$\")", "50 円 = AmountOfMoney(50, Exact, \"JPY\")"}},
+    });
+}
+
+// A comma between number words lists them; between digits it may be a
+// decimal point.
+TEST(JapaneseExtraction, ACommaBesideANumberWordIsNoDecimalPoint) {
+    expect_reported({
+        {"二 百 , 五", {"二 百 = Integer(200)", "五 = Integer(5)"}},
+        {"三 , 四 , 五", {"三 = Integer(3)", "四 = Integer(4)", "五 = Integer(5)"}},
+        {"3 , 5", {"3 , 5 = Float(3.5)"}},
+    });
+}
+
+// A day after a month and の is that month's; 一日の終わり is the end of the
+// day; "X から N で" counts from X.
+TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
+    expect_reported_in_tokyo({
+        {"今月 の 10 日 に 歯医者", {"今月 の 10 日 に = Time(2026-12-10 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {"来月 の 5 日", {"来月 の 5 日 = Time(2027-01-05 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {"去年 の 今月",
+         {"去年 = Time(2025-01-01 00:00:00 +09:00, Year, Exact, latent: false)",
+          "今月 = Time(2026-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {"一 日 の 終わり に",
+         {"一 日 の 終わり に = Between(2026-12-16 17:00:00 +09:00, 2026-12-16 21:00:00 +09:00, Exact, latent: true)"}},
+        {"明日 から 二 日 で 戻る", {"明日 から 二 日 で = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {"明日 から 二 日 後 に 戻る",
+         {"明日 から 二 日 後 に = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    });
+}
+
+// The next N cycles take 間 with or without の before it, and 今後 is then no
+// open interval from now; 来 before 週 is next week, never the next end of a
+// week.
+TEST(JapaneseExtraction, TheNextCyclesWithOrWithoutNo) {
+    expect_reported_in_tokyo({
+        {"来週 の 終わり に", {"来週 = Time(2026-12-21 00:00:00 +09:00, Week, Exact, latent: false)"}},
+        // Not the week-end or the end of a year under way.
+        {"来週末 に 出かける", {}},
+        {"来年末 に 引っ越す", {}},
+        {"週 の 終わり に",
+         {"週 の 終わり に = Between(2026-12-17 00:00:00 +09:00, 2026-12-21 00:00:00 +09:00, Exact, latent: false)"}},
+        {"今後 2 か月 の 間 に 引っ越す",
+         {"今後 2 か月 の 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
+        {"今後 2 か月 間 に 引っ越す",
+         {"今後 2 か月 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
     });
 }
 

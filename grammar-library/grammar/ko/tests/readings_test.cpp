@@ -194,5 +194,22 @@ TEST(KoreanReadings, AWordThatChangesATimeLeavesItUnreported) {
     });
 }
 
+// 만 after a native numeral, or ending the numerator of a fraction, is the
+// particle "only": no ten thousand.
+TEST(KoreanReadings, ManAfterANativeNumeralOrANumeratorIsOnly) {
+    check({
+        {"사과 하나만 주세요", OutputKind::Number, {"하나 = Integer(1)"}, {"하나만 = Integer(10000)"}},
+        {"둘만 남았어", OutputKind::Number, {}, {"둘만 = Integer(20000)"}},
+        {"케이크 삼분의 일만 줘", OutputKind::Number, {"삼분의 일만 = Float(0.3333333333333333)"}, {}},
+        {"피자 사분의 일만 먹었다", OutputKind::Number, {"사분의 일만 = Float(0.25)"}, {}},
+        // Neighbours: 만 counting a Sino-Korean numeral or digits, and a
+        // fraction of ten thousands.
+        {"삼만 원", OutputKind::AmountOfMoney, {"삼만 원 = AmountOfMoney(30000, Exact, \"KRW\")"}, {}},
+        {"3만", OutputKind::Number, {"3만 = Integer(30000)"}, {}},
+        {"만분의 일", OutputKind::Number, {"만분의 일 = Float(0.0001)"}, {}},
+        {"삼분의 이", OutputKind::Number, {"삼분의 이 = Float(0.6666666666666666)"}, {}},
+    });
+}
+
 }  // namespace
 }  // namespace grammar::ko

@@ -158,7 +158,10 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(of->grain, 0));
                       return produce::NthCycleOf::of(*o, *c, base);
                   }));
-    VOKRA_TRY(b.rule("<ordinal> <time> <cycle>").ordinal().time().cycle().produce(produce::nth_cycle_of));
+    // A latent time is no anchor: "die ersten zwei Tage" counts days, not the
+    // first day of the year two.
+    VOKRA_TRY(b.rule("<ordinal> <time> <cycle>").ordinal().time(pred::is_not_latent).cycle().produce(
+        produce::nth_cycle_of));
 
     // --- ordinal quarters: of the current year, or of a time ---------------------------------------
     VOKRA_TRY(b.rule("<ordinal> quarter").ordinal().cycle(is_quarter_cycle).produce(produce::numbered_quarter));

@@ -56,6 +56,21 @@ GrammarResult<Dimension> day_month_year(const Ord& d, const Time& month, const T
     return Dimension(time_intersect(time_intersect(*month, dom), make_year(year)));
 }
 
+// A date said as two ordinals, the day's and the month's ("am siebten
+// vierten", "am 7. vierter"): 7.4. said aloud. A day the month does not have
+// is refused.
+GrammarResult<Dimension> day_and_month_ordinals(const Ord& d, const Ord& m) {
+    VOKRA_TRY_ASSIGN(const TimeValue date,
+                     make_month_day(static_cast<std::uint32_t>(m->value), static_cast<std::uint32_t>(d->value)));
+    return Dimension(date);
+}
+GrammarResult<Dimension> day_and_month_ordinals_year(const Ord& d, const Ord& m, const Text& y) {
+    VOKRA_TRY_ASSIGN(const TimeValue date,
+                     make_month_day(static_cast<std::uint32_t>(m->value), static_cast<std::uint32_t>(d->value)));
+    VOKRA_TRY_ASSIGN(const std::int32_t year, read_int32(y.text(1)));
+    return Dimension(time_intersect(date, make_year(year)));
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
@@ -221,6 +236,16 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
                     .time(month)
                     .text(R"((\d{2,4}))")
                     .produce(day_month_year));
+    const auto month_number = pred::integer_between(1, 12);
+    VOKRA_TRY(b.rule("<day-of-month>(ordinal) <month>(ordinal)")
+                    .ordinal(day_of_month)
+                    .ordinal(month_number)
+                    .produce(day_and_month_ordinals));
+    VOKRA_TRY(b.rule("<day-of-month>(ordinal) <month>(ordinal) year")
+                    .ordinal(day_of_month)
+                    .ordinal(month_number)
+                    .text(R"((\d{4}))")
+                    .produce(day_and_month_ordinals_year));
     VOKRA_TRY(b.rule("the ides of <named-month>").text("die iden (des?)").time(month).produce(produce::ides_of));
     return {};
 }

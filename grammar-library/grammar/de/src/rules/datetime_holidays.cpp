@@ -49,6 +49,10 @@ GrammarResult<void> build_rules_de_holidays(RuleSetBuilder& b) {
     // --- Christmas and the new year ------------------------------------------------------------
     VOKRA_TRY(b.rule("christmas").text("christtag|weih?nacht(?:en|s(?:feier)?tag)?").produce(
         produce::holiday(kChristmas)));
+    // The second day of Christmas is the 26th, not Christmas and a day
+    // numbered two apart.
+    VOKRA_TRY(b.rule("second day of christmas").text("zweite[nr]? weih?nachts(?:feier)?tag").produce(
+        produce::holiday(fixed_date(12, 26))));
     VOKRA_TRY(b.rule("christmas days (24/12-26/12)").text("weihnachtsfest").produce(
         CelebrationSpan{fixed_date(12, 24), fixed_date(12, 26)}));
     VOKRA_TRY(b.rule("christmas eve").text("christnacht|(?:heilig(?:e[r|n])?|weihnachts) ?abend").produce(

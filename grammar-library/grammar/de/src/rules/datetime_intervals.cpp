@@ -16,6 +16,14 @@ using namespace produce::matches;
 
 namespace {
 
+// Whether the words end where a word ends: no letter right after them.
+bool ends_a_word(const Text& w) {
+    const std::uint32_t end = w.byte_range.end;
+    if (end >= w.sentence.size()) return true;
+    const auto c = static_cast<unsigned char>(w.sentence[end]);
+    return !(c >= 0x80 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'));
+}
+
 // The day of a month, ends with "ter" or a full stop allowed. "30" and "31"
 // come first: "3" alone would leave the "0" of "30." behind.
 constexpr std::string_view kDay = R"((30|31|[012]?\d)(?:ter|\.)?)";
@@ -189,10 +197,18 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
                     .text_not_followed_by("sp[äa]testens", R"(\s?zu[rm]?|vor)")
                     .time()
                     .produce(produce::open_interval(Bound::End, Direction::Before).not_latent()));
+    // "nach" is a word of its own: "Nachmittags" is the afternoon, not after
+    // lunch.
+    const auto word_after = [](produce::OpenInterval open) {
+        return [open](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (!ends_a_word(w)) return std::unexpected(rule_error());
+            return open(w, t);
+        };
+    };
     VOKRA_TRY(b.rule("after <time>").text("nach(?: de[nmr])?").time(not_time_of_day).produce(
-        produce::open_interval(Bound::End, Direction::After)));
+        word_after(produce::open_interval(Bound::End, Direction::After))));
     VOKRA_TRY(b.rule("after <time-of-day>").text("(?:kurz )?nach").time(time_of_day).produce(
-        produce::open_interval(Bound::EndOnlyInterval, Direction::After).not_latent()));
+        word_after(produce::open_interval(Bound::EndOnlyInterval, Direction::After).not_latent())));
 
     // --- start, middle and end of a period ------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("start of week").text("(?:de[rnms]|zu )?(anfang|beginn) der woche").produce(

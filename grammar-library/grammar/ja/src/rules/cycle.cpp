@@ -42,8 +42,9 @@ GrammarResult<void> build_rules_ja_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("last n <cycle>").text("過去").integer().cycle().text("間で?").produce(produce::cycle_run(-1)));
     VOKRA_TRY(b.rule("last n <cycle>").text("過去").integer().cycle().text("間で?").produce(produce::cycle_run(-1)));
     VOKRA_TRY(b.rule("last n <cycle>").text("ここ").integer().cycle().text("間?で").produce(produce::cycle_run(-1)));
-    // 今から2週間後 is one day two weeks from now, not the two weeks.
-    VOKRA_TRY(b.rule("next n <cycle>").text("次の|これから|今から|今後").integer().cycle().text("間").produce(
+    // 今から2週間後 is one day two weeks from now, not the two weeks; の may
+    // go before 間 ("今後2か月の間").
+    VOKRA_TRY(b.rule("next n <cycle>").text("次の|これから|今から|今後").integer().cycle().text("の?間").produce(
         [](const Text& w, const Int& n, const Cyc& c, const Text& end,
            std::string_view sentence) -> GrammarResult<Dimension> {
             if (offset_word_follows(sentence, end.byte_range.end)) return std::unexpected(rule_error());

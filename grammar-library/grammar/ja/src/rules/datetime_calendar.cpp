@@ -191,8 +191,12 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
 
     // --- this, next and last ------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("<day-of-week> of this week").text("今週の").time(day_of_week).produce(WeekdayOfRelativeWeek{0}));
-    VOKRA_TRY(b.rule("last <time>").text("(?:先|前)の?").time(pred::form_is_not(FormKind::DayOfWeek)).produce(
-        produce::nth_occurrence(-1, false)));
+    // A latent year is no time to count from: "前の3分" is no year 2003.
+    const auto no_latent_year = [](const TimeValue& t) { return !(t.latent && time_node_payload(t) == Grain::Year); };
+    VOKRA_TRY(b.rule("last <time>")
+                  .text("(?:先|前)の?")
+                  .time(pred::form_is_not(FormKind::DayOfWeek), no_latent_year)
+                  .produce(produce::nth_occurrence(-1, false)));
     VOKRA_TRY(b.rule("last <day-of-week>").text("前の").time(day_of_week).produce(produce::nth_occurrence(-1, false)));
     VOKRA_TRY(b.rule("<day-of-week> of last week").text("先週の").time(day_of_week).produce(WeekdayOfRelativeWeek{-1}));
     VOKRA_TRY(b.rule("last <day-of-week> of <time>").time().text("の最後の").time(day_of_week).produce(
@@ -200,10 +204,19 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("last <cycle> of <time>").time().text("の最終").cycle().produce(
         [](const Time& base, const Text&, const Cyc& c) { return Dimension(cycle_last_of(c->grain, *base)); }));
     const std::string_view next = "次の?|翌|来";
+    // 来 before 週, 月 or 年 is a word of its own, the next cycle: "来週の終わり"
+    // is the end of next week, not the next end of a week.
     VOKRA_TRY(b.rule("next <time>")
                   .text(next)
-                  .time(pred::form_is_not({FormKind::Year, FormKind::Month, FormKind::DayOfWeek, FormKind::Celebration}))
-                  .produce(produce::nth_occurrence(0, false)));
+                  .time(pred::form_is_not({FormKind::Year, FormKind::Month, FormKind::DayOfWeek, FormKind::Celebration}),
+                        no_latent_year)
+                  .produce([](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view after = sentence.substr(t.node->byte_range.start);
+                      if (w.whole() == "来" && (after.starts_with("週") || after.starts_with("月") || after.starts_with("年"))) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::nth_occurrence(0, false)(w, t);
+                  }));
     VOKRA_TRY(b.rule("next <celebration>").text("次の?|翌").time(pred::form_is(FormKind::Celebration)).produce(
         produce::nth_occurrence(0, false)));
     VOKRA_TRY(b.rule("next <month>").text(next).time(month).produce(produce::nth_occurrence(1, false)));

@@ -114,6 +114,9 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
         return !open.direction || other.constraint->grain() < open.constraint->grain();
     };
     if (!narrows(*a, *b) || !narrows(*b, *a)) return std::unexpected(rule_error());
+    // Two cycles counted from now hold no moment together: "去年の今月" is
+    // this month of last year, which no intersection of the two gives.
+    if (a->form.kind() == FormKind::Cycle && b->form.kind() == FormKind::Cycle) return std::unexpected(rule_error());
     if (midnight_of_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
         VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
         return Dimension(time_intersect(next_day, *b));
@@ -131,11 +134,20 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
                   .time(not_latent_nor_part_of_day)
                   .time(latent_meal_or_not_part_of_day)
                   .produce(joined_times));
+    // A day of the month after a month and の is that month's ("今月の10日",
+    // "来月の15日"), though alone it waits for a confirmation.
+    const auto latent_day = [](const TimeValue& t) { return t.latent && t.form.kind() == FormKind::DayOfMonth; };
     VOKRA_TRY(b.rule("intersect <time>")
                   .time(not_latent_nor_part_of_day)
                   .text("の")
-                  .time(not_latent_nor_part_of_day)
-                  .produce([](const Time& a, const Text&, const Time& c, std::string_view sentence) {
+                  .time([latent_day](const TimeValue& t) { return not_latent_nor_part_of_day(t) || latent_day(t); })
+                  .produce([latent_day](const Time& a, const Text&, const Time& c,
+                                        std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (latent_day(*c)) {
+                          if (time_node_payload(*a) != Grain::Month) return std::unexpected(rule_error());
+                          const TimeValue day = not_latent(*c);
+                          return joined_times(a, Time{day, c.node}, sentence);
+                      }
                       return joined_times(a, c, sentence);
                   }));
     // A day of the month said before a clock time is its day, though alone
@@ -231,12 +243,17 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("end of week").text("週の終わりに?").produce(produce::end_of(Grain::Week)));
     VOKRA_TRY(b.rule("by the end of week").text("週の終わり(?:までに|の前に)").produce(produce::by_end_of(Grain::Week)));
     const Form evening = Form::part_of_day(PartOfDayForm::Evening);
-    VOKRA_TRY(b.rule("end of day").text("日の終わりに?").produce(produce::hours(17, 21, evening, true)));
+    // 一日の終わり is the end of the day, not of the first of the month.
+    VOKRA_TRY(b.rule("end of day").text("一?日の終わりに?").produce(produce::hours(17, 21, evening, true)));
     VOKRA_TRY(b.rule("end of <specific-day>")
                   .time(pred::form_is({FormKind::DayOfMonth, FormKind::MonthDay, FormKind::YearMonthDay,
                                        FormKind::DayOfWeek}))
                   .text("の終わりに?")
-                  .produce([evening](const Time& t, const Text&) -> GrammarResult<Dimension> {
+                  .produce([evening](const Time& t, const Text&, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (t->form.kind() == FormKind::DayOfMonth &&
+                          sentence.substr(t.node->byte_range.start, t.node->byte_range.size()) == "一日") {
+                          return std::unexpected(rule_error());
+                      }
                       VOKRA_TRY_ASSIGN(const TimeValue hours, hour_span(17, 21));
                       return Dimension(latent(with_form(time_intersect(*t, hours), evening)));
                   }));

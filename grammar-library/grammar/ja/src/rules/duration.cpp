@@ -124,8 +124,13 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
         return as_time_value(duration_before(*d, *t));
     };
     VOKRA_TRY(b.rule("<duration> after <time>").time(is_celebration).text("の").duration().text("後に?").produce(after));
-    VOKRA_TRY(
-        b.rule("<duration> after <time>").time(is_not_celebration).text("から").duration().text("後に?").produce(after));
+    // "明日から二日で" is two days after tomorrow, as "明日から二日後".
+    VOKRA_TRY(b.rule("<duration> after <time>")
+                  .time(is_not_celebration)
+                  .text("から")
+                  .duration()
+                  .text("後に?|で")
+                  .produce(after));
     VOKRA_TRY(b.rule("<duration> before <time>").time(is_celebration).text("の").duration().text("前に?").produce(before));
     VOKRA_TRY(b.rule("<duration> before <time>")
                   .time(is_not_celebration)

@@ -19,6 +19,24 @@ constexpr std::string_view kTimeChangingWords[] = {
     "未明", "の未明",
     "夜明け", "の夜明け",
     "夜更け", "の夜更け",
+    // The last or first week of a year or a month is no part of it the
+    // rules read: the year or month alone is not what was said.
+    "の最後の週", "の最初の週", "の最終週",
+    // A year followed by 後 is after that year, not the year itself
+    // ("2018年後"); a count of years before 後 is read with it ("3年後").
+    "年後",
+    // "or more" beside a time makes it a limit no rule reads.
+    "以上",
+    // The names of eras: a year counted in one the rules do not read is not
+    // the year of the same number.
+    "令和", "平成", "昭和", "大正", "明治",
+    // Hours past midnight counted on from the day before ("15日の25時" is
+    // 1:00 on the 16th): the rules read none, so the day beside them is not
+    // what was said.
+    "25時", "26時", "27時", "28時", "29時",
+    "の25時", "の26時", "の27時", "の28時", "の29時",
+    "２５時", "２６時", "２７時", "２８時", "２９時",
+    "の２５時", "の２６時", "の２７時", "の２８時", "の２９時",
 };
 
 }  // namespace
@@ -39,15 +57,20 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
-        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)",
+        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        .before = "マイナス|－|−",
-        .after = "ダース|分の|k|m|e",
+        // A sign, or the name of an era: "令和 9 年" is no count of nine
+        // years.
+        .before = "マイナス|－|−|令和|平成|昭和|大正|明治",
+        // The smaller units of a currency the rules do not read (角, 銭,
+        // セント, and 厘 of a rate), after the number or after an amount
+        // with と or nothing between: "5元3角" is not five yuan.
+        .after = "ダース|分の|k|m|e|角|銭|厘|セント|と? ?(?:[0-9０-９]+|[〇一二三四五六七八九十]+) ?(?:角|銭|厘|セント)",
         .joining = "/|／",
         .fraction_joining = "と",
     }));

@@ -73,6 +73,18 @@ bool between_digits(const Text& point) {
     return written_digit(decode_before(s, start).cp) && written_digit(decode_at(s, end).cp);
 }
 
+// A comma is a decimal point between written digits only ("３，１４"):
+// after or before a number word it lists numbers ("二百五, 二百五").
+bool comma_beside_a_word(const Text& point) {
+    const std::string_view p = point.whole();
+    if (p != "," && p != "，") return false;
+    const std::string_view s = point.sentence;
+    const std::uint32_t start = point.byte_range.start;
+    const std::uint32_t end = point.byte_range.end;
+    return start == 0 || end >= s.size() || !written_digit(decode_before(s, start).cp) ||
+           !written_digit(decode_at(s, end).cp);
+}
+
 }  // namespace
 
 std::string normalize_digits(std::string_view text) {
@@ -206,14 +218,15 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                   .text(kDecimalPoint)
                   .number(pred::not_suffixed)
                   .produce([](const Num& a, const Text& point, const Num& c) -> GrammarResult<Dimension> {
-                      if (between_digits(point)) return std::unexpected(rule_error());
+                      if (between_digits(point) || comma_beside_a_word(point)) return std::unexpected(rule_error());
                       return Dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*c), 0)));
                   }));
     VOKRA_TRY(b.rule("number dot number")
                   .number(pred::not_prefixed)
                   .text(kDecimalPoint)
                   .text("((?:零|一|二|三|四|五|六|七|八|九|ゼロ)+)")
-                  .produce([](const Num& a, const Text&, const Text& m) -> GrammarResult<Dimension> {
+                  .produce([](const Num& a, const Text& point, const Text& m) -> GrammarResult<Dimension> {
+                      if (comma_beside_a_word(point)) return std::unexpected(rule_error());
                       std::string digits = "0.";
                       for (std::uint32_t at = 0; at < m.whole().size();) {
                           const std::string_view rest = m.whole().substr(at);

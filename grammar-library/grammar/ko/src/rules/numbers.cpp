@@ -431,8 +431,18 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // "A 분의 B" reads B/A; "A/B" reads A/B, a count of parts over a larger
     // whole. Digits over digits that are no such part ("5/3", "19/05/03",
     // "3/5/2019") are a date.
+    // A numerator that ends in 만 ends in the particle "only": "3분의 일만"
+    // is only a third, not 10,000 thirds (a numerator of ten thousands is
+    // said as its own fraction, "만분의 일").
     VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("분(의|에)").number(pred::not_suffixed).produce(
-        [](const Num& a, const Text&, const Num& c) { return quotient(number_as_float(*c), number_as_float(*a)); }));
+        [](const Num& a, const Text&, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            double part = number_as_float(*c);
+            if (part >= 10'000 && std::fmod(part, 10'000) == 0 &&
+                sentence.substr(c.node->byte_range.start, c.node->byte_range.size()).ends_with("만")) {
+                part /= 10'000;
+            }
+            return quotient(part, number_as_float(*a));
+        }));
     VOKRA_TRY(b.rule("fraction").integer(pred::not_prefixed).text("/").integer(pred::not_suffixed).produce(
         [](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
             if (a->value <= 0 || a->value >= c->value) return std::unexpected(rule_error());
@@ -444,11 +454,26 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
 // Digits and decimals count the large units written after them ("3만",
 // "1.5억", "5천만"); the numerals written in syllables already hold theirs
 // ("삼만"), and a number read apart from its unit would be a wrong value.
+// Whether a number's words end in a native numeral ("하나", "스물 다섯"),
+// which counts no 만, 억 or 조: "하나만" is "only one".
+bool ends_in_native_numeral(std::string_view words) {
+    for (const std::span<const NumberWord> table : {std::span<const NumberWord>(kNativeUnits), std::span<const NumberWord>(kNativeTens),
+                              std::span<const NumberWord>(kAttributiveUnits)}) {
+        for (const NumberWord& w : table) {
+            if (words.ends_with(w.text)) return true;
+        }
+    }
+    return false;
+}
+
 GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<number> 만|억|조")
         .number(pred::has_no_grain, pred::not_prefixed, pred::number_between(0, 9999))
         .integer(large_unit)
-        .produce([](const Num& n, const Int& unit) -> GrammarResult<Dimension> {
+        .produce([](const Num& n, const Int& unit, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (ends_in_native_numeral(sentence.substr(n.node->byte_range.start, n.node->byte_range.size()))) {
+                return std::unexpected(rule_error());
+            }
             VOKRA_TRY_ASSIGN(NumberPayload v, scale_number(*n, exponent_of(unit->value)));
             // What may follow is what may follow the unit word itself.
             if (auto* i = std::get_if<IntegerValue>(&v)) i->grain = unit->grain;
