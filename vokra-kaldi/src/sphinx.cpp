@@ -122,6 +122,22 @@ constexpr Beams kLoopBeams{1e-17, 1e-17, 1e-17};
 // espeak-ng speech in and outside a command grammar.
 constexpr double kUnsureMargin = -0.0088;
 constexpr double kUnsureSpread = 0.001;
+// The loop keeps to silence, so a word of the grammar that beats it may
+// still be the wrong word: each word is also measured by how well its own
+// phones fit it against the best senones of the same frames (the recogniser
+// counts each frame's senone scores from the best of those it scored), over
+// two spans, the worse of which counts:
+// - its own frames (kWordMargin a frame): a word that is not what was said
+//   (a room the grammar holds for one it lacks) fits its own frames worse;
+// - its frames with half of the silence or noise on either side (all of it
+//   before the first word and after the last), per frame of the word
+//   (kSpanMargin): speech the grammar cannot place ends up in the silence
+//   next to the words it fits worst.
+// A word is as sure as the worse of the two measures says; both spread as
+// the loop's margin does. Tuned on espeak-ng speech in and outside a command
+// grammar.
+constexpr double kWordMargin = -0.008;
+constexpr double kSpanMargin = -0.010;
 // No phone of speech lasts this many frames on average over a word: a word
 // stretched that far is a sound the grammar's words happen to fit (a tone, a
 // whistle), and the utterance gives no words.
@@ -705,16 +721,17 @@ struct ScoredWord {
 // A stretch of frames of a path (a word, a phone, a silence) and its score.
 struct Stretch {
     int first = 0, last = 0;
-    int32 score = 0;  // acoustic and language, in the recogniser's log base
+    int32 score = 0;     // acoustic and language, in the recogniser's log base
+    int32 acoustic = 0;  // below the best senone scored in each frame, summed
 };
 
 // The score of a path over frames first..last: a stretch that lies partly
 // inside counts for its share of frames.
-double score_over(const std::vector<Stretch>& path, int first, int last) {
+double score_over(const std::vector<Stretch>& path, int first, int last, int32 Stretch::*part = &Stretch::score) {
     double sum = 0;
     for (const Stretch& s : path) {
         const int overlap = std::min(last, s.last) - std::max(first, s.first) + 1;
-        if (overlap > 0) sum += double(s.score) * overlap / (s.last - s.first + 1);
+        if (overlap > 0) sum += double(s.*part) * overlap / (s.last - s.first + 1);
     }
     return sum;
 }
@@ -726,6 +743,7 @@ Stretch stretch_of(ps_seg_t* seg, int32* posterior) {
     ps_seg_frames(seg, &s.first, &s.last);
     *posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
     s.score = acoustic + language;
+    s.acoustic = acoustic;
     return s;
 }
 
@@ -1161,6 +1179,14 @@ int Decoder::check_endpoint() {
         trailing = length;
     } else if (!in_speech_) {
         trailing = static_cast<float>(double(blocks_ - last_speech_block_ + kPostSpeechFrames) * kBlockSeconds);
+        // The speech is heard again as soon as the voice detector ends it, not
+        // when the silence is long enough for a rule that asks whether the
+        // words are a whole command: the hearing then runs while that silence
+        // comes in, not after it, where the user waits for it.
+        const bool asks_cost = std::any_of(rules_.begin(), rules_.end(), [](const EndpointRule& r) {
+            return r.set && !std::isinf(r.max_relative_cost) && !std::isnan(r.max_relative_cost);
+        });
+        if (asks_cost) hear_again();
     }
     for (std::size_t i = 0; i < rules_.size(); ++i) {
         const EndpointRule& r = rules_[i];
@@ -1293,9 +1319,9 @@ void Decoder::finalize() {
             if (ps_end_utt(st.recognisers.loop) < 0) VK_LOG(kError, "the recogniser cannot end its utterance");
         }
         const double ln_unit = std::log(logmath_get_base(ps_get_logmath(ps)));
-        // `margin` per frame over `frames` frames.
+        // `margin` per frame over `frames` frames, above 0 when sure.
         const auto sure = [](double margin, int frames) {
-            return 1 / (1 + std::exp(-(margin - kUnsureMargin) * std::sqrt(double(frames)) / kUnsureSpread));
+            return 1 / (1 + std::exp(-margin * std::sqrt(double(frames)) / kUnsureSpread));
         };
         double sum = 0;  // of the words' margins, each weighed by its frames
         int weight = 0;
@@ -1305,9 +1331,13 @@ void Decoder::finalize() {
             const int last = i + 1 == ended.words.size() ? to - from - 1 : (w.last + ended.words[i + 1].first) / 2;
             const int n = w.last - w.first + 1;
             // No loop path: nothing is known to support the words.
+            const double against_loop =
+                (score_over(ended.stretches, first, last) - score_over(loop, first, last)) * ln_unit / n -
+                kUnsureMargin;
+            const double own = score_over(ended.stretches, w.first, w.last, &Stretch::acoustic) * ln_unit / n;
+            const double span = score_over(ended.stretches, first, last, &Stretch::acoustic) * ln_unit / n;
             const double margin =
-                loop.empty() ? -INFINITY
-                             : (score_over(ended.stretches, first, last) - score_over(loop, first, last)) * ln_unit / n;
+                loop.empty() ? -INFINITY : std::min({against_loop, own - kWordMargin, span - kSpanMargin});
             w.word.confidence = static_cast<float>(w.word.confidence * sure(margin, n));
             sum += margin * n;
             weight += n;
