@@ -25,29 +25,31 @@ using testing::rule_names;
 // --- registration -----------------------------------------------------------------------
 
 TEST(KoreanDateTimeSymbols, TheDateTimeBuilderTakesTheNumbersAfterTheNumbersRules) {
+    // What each number names is the golden dump's to check; here, where the
+    // date-time builder starts and how its rules sit after the numbers'.
     RuleSetBuilder b = make_rule_set_builder(Language::KO);
     ASSERT_TRUE(build_rules_ko_numbers(b));
-    ASSERT_EQ(b.symbols().size(), 38u);
+    const auto n = static_cast<std::uint32_t>(b.symbols().size());
+    RuleSetBuilder numbers_only = make_rule_set_builder(Language::KO);
+    ASSERT_TRUE(build_rules_ko_numbers(numbers_only));
+    const RuleSet number_set = std::move(numbers_only).build();
     ASSERT_TRUE(build_rules_ko_datetime(b));
     const SymbolTable& t = b.symbols();
-    ASSERT_EQ(t.size(), 264u);
-    EXPECT_EQ(t.text(Sym{38}), ",");
-    EXPECT_EQ(t.text(Sym{39}), R"(intersect by ",")");
-    EXPECT_EQ(t.text(Sym{43}), "<date>에");
-    EXPECT_EQ(t.text(Sym{263}), "<duration> from <time>");
+    EXPECT_EQ(t.text(Sym{n}), ",");
+    EXPECT_EQ(t.text(Sym{n + 1}), R"(intersect by ",")");
 
     const RuleSet set = std::move(b).build();
     const auto terminal = rule_names(set.terminal_rules(), set.symbols());
     const auto composed = rule_names(set.composition_rules(), set.symbols());
-    // The numbers put 12 rules in the terminal list and 10 in the other.
-    ASSERT_EQ(terminal.size(), 12u + 69u);
-    ASSERT_EQ(composed.size(), 10u + 56u);
-    EXPECT_EQ(terminal[12], "day-of-week");
-    EXPECT_EQ(composed[10], "intersect");
-    EXPECT_EQ(composed.back(), "<duration> from <time>");
+    const std::size_t t0 = number_set.terminal_rules().size();
+    const std::size_t c0 = number_set.composition_rules().size();
+    ASSERT_GT(terminal.size(), t0 + 4);
+    ASSERT_GT(composed.size(), c0);
+    EXPECT_EQ(terminal[t0], "day-of-week");
+    EXPECT_EQ(composed[c0], "intersect");
     // The date-time intersection is the numbers' "intersect", symbol 0; the
     // four seasons, last of the terminal rules, share their name.
-    EXPECT_EQ(set.composition_rules()[10]->rule_sym(), Sym{0});
+    EXPECT_EQ(set.composition_rules()[c0]->rule_sym(), Sym{0});
     for (std::size_t i = terminal.size() - 4; i < terminal.size(); ++i) EXPECT_EQ(terminal[i], "season");
     EXPECT_EQ(set.terminal_rules()[terminal.size() - 4]->rule_sym(), set.terminal_rules().back()->rule_sym());
 }
