@@ -15,6 +15,7 @@
 
 #include "grammar/de/rules.hpp"
 #include "grammar/testing/stash.hpp"
+#include "grammar/testing/holidays.hpp"
 
 namespace grammar::de {
 namespace {
@@ -313,26 +314,16 @@ std::set<std::string> dates_of(const std::string& phrase, int year) {
 }
 
 TEST(GermanHolidays, EveryHolidayRuleFallsOnTheRealDate2000To2040) {
-    std::ifstream in(std::string(GRAMMAR_DE_TEST_DATA) + "/holidays_de.tsv");
-    ASSERT_TRUE(in) << "missing holiday table";
     std::map<std::string, int> checked;
     std::map<std::string, int> listed;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string date, type, name;
-        std::getline(fields, date, '\t');
-        std::getline(fields, type, '\t');
-        std::getline(fields, name, '\t');
-        ++listed[name];
-        const auto it = phrases().find(name);
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_DE_TEST_DATA) + "/holidays_de.tsv")) {
+        ++listed[row.local_name];
+        const auto it = phrases().find(row.local_name);
         if (it == phrases().end()) continue;
-        const int year = std::stoi(date.substr(0, 4));
         for (const auto& phrase : it->second) {
-            EXPECT_EQ(dates_of(phrase, year), std::set<std::string>{date}) << phrase << " " << year;
+            EXPECT_EQ(dates_of(phrase, row.year()), std::set<std::string>{row.date}) << phrase << " " << row.year();
         }
-        ++checked[name];
+        ++checked[row.local_name];
     }
     // Every holiday of the map is in the table, each year it is listed.
     for (const auto& [name, _] : phrases()) {

@@ -13,6 +13,7 @@
 
 #include "grammar/en/rules.hpp"
 #include "grammar/testing/stash.hpp"
+#include "grammar/testing/holidays.hpp"
 #include "grammar/time_values.hpp"
 
 namespace grammar::en {
@@ -77,8 +78,6 @@ struct HolidayYear {
 // calendar scripts/holidays writes (date, type, local name, English name,
 // flags); regional holidays that share a name are left out.
 std::vector<HolidayYear> holiday_table() {
-    std::ifstream in(std::string(GRAMMAR_EN_TEST_DATA) + "/holidays_us.tsv");
-    EXPECT_TRUE(in) << "missing holiday table";
     const std::pair<const char*, std::string HolidayYear::*> kNames[] = {
         {"Martin Luther King Jr. Day", &HolidayYear::mlk}, {"Mother’s Day", &HolidayYear::mother},
         {"Father’s Day", &HolidayYear::father},       {"Memorial Day", &HolidayYear::memorial},
@@ -86,18 +85,12 @@ std::vector<HolidayYear> holiday_table() {
         {"Easter Sunday", &HolidayYear::easter},
     };
     std::map<int, HolidayYear> years;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream row(line);
-        for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-        if (fields.size() < 3 || (fields.size() > 4 && fields[4].find("regional") != std::string::npos)) continue;
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_EN_TEST_DATA) + "/holidays_us.tsv")) {
+        if (row.flags.find("regional") != std::string::npos) continue;
         for (const auto& [name, member] : kNames) {
-            if (fields[2] != name) continue;
-            const int year = std::stoi(fields[0].substr(0, 4));
-            years[year].year = year;
-            years[year].*member = fields[0];
+            if (row.local_name != name) continue;
+            years[row.year()].year = row.year();
+            years[row.year()].*member = row.date;
         }
     }
     std::vector<HolidayYear> out;

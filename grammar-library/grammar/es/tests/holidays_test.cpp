@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/holidays.hpp"
 
 namespace grammar::es {
 namespace {
@@ -25,18 +26,9 @@ struct Holiday {
 // The national holidays of the table, substitute days and regional ones left
 // out.
 std::vector<Holiday> national_holidays() {
-    std::ifstream in(std::string(GRAMMAR_ES_TEST_DATA) + "/holidays_es.tsv");
-    EXPECT_TRUE(in) << "holidays_es.tsv";
     std::vector<Holiday> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        for (std::string f; std::getline(s, f, '\t');) fields.push_back(f);
-        if (fields.size() < 4 || (fields.size() > 4 && !fields[4].empty())) continue;
-        out.push_back({fields[0], fields[2]});
-    }
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_ES_TEST_DATA) + "/holidays_es.tsv"))
+        if (row.flags.empty()) out.push_back({row.date, row.local_name});
     return out;
 }
 

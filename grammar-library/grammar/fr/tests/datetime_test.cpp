@@ -20,6 +20,7 @@
 #include "grammar/resolve.hpp"
 #include "grammar/testing/corpus.hpp"
 #include "grammar/testing/stash.hpp"
+#include "grammar/testing/holidays.hpp"
 
 namespace grammar::fr {
 namespace {
@@ -418,27 +419,17 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
         {"Armistice Day", "l'armistice"},        {"Christmas Day", "noël"},
         {"Boxing Day", "la saint étienne"},
     };
-    std::ifstream in(std::string(GRAMMAR_FR_TEST_DATA) + "/holidays_fr.tsv");
-    ASSERT_TRUE(in) << "missing holiday table";
-    std::vector<std::vector<std::string>> rows;
+    const auto rows = testing::read_holidays(std::string(GRAMMAR_FR_TEST_DATA) + "/holidays_fr.tsv");
     std::map<std::string, std::string> pentecost;  // by year
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream ss(line);
-        for (std::string f; std::getline(ss, f, '\t');) fields.push_back(f);
-        ASSERT_GE(fields.size(), 4u) << line;
-        if (fields[3] == "Pentecost") pentecost[fields[0].substr(0, 4)] = fields[0];
-        rows.push_back(std::move(fields));
-    }
+    for (const auto& row : rows)
+        if (row.english_name == "Pentecost") pentecost[row.date.substr(0, 4)] = row.date;
     std::map<std::string, int> checked;
     std::vector<std::string> moved;
-    for (const auto& fields : rows) {
-        const auto phrase = phrases.find(fields[3]);
+    for (const auto& row : rows) {
+        const auto phrase = phrases.find(row.english_name);
         if (phrase == phrases.end()) continue;
-        std::string date = fields[0];
-        if (fields[3] == "Mother’s Day" && pentecost[date.substr(0, 4)] == date) {
+        std::string date = row.date;
+        if (row.english_name == "Mother’s Day" && pentecost[date.substr(0, 4)] == date) {
             // A week later: from the last days of May into June.
             const int day = std::stoi(date.substr(8, 2)) + 7 - 31;
             date = date.substr(0, 5) + "06-0" + std::to_string(day);
@@ -451,7 +442,7 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
         });
         EXPECT_NE(on_date, values.end()) << phrase->second << " in " << date.substr(0, 4) << ": table " << date
                                          << ", read " << ::testing::PrintToString(values);
-        ++checked[fields[3]];
+        ++checked[row.english_name];
     }
     for (const auto& [name, phrase] : phrases) EXPECT_EQ(checked[name], 41) << name;
     EXPECT_EQ(moved, (std::vector<std::string>{"2004-06-06", "2007-06-03", "2009-06-07", "2012-06-03", "2020-06-07",

@@ -15,6 +15,7 @@
 #include "grammar/resolve.hpp"
 #include "grammar/testing/corpus.hpp"
 #include "grammar/testing/stash.hpp"
+#include "grammar/testing/holidays.hpp"
 
 namespace grammar::ja {
 namespace {
@@ -429,18 +430,10 @@ struct Holiday {
 // The named days of a holiday table; substitute days off and days of no
 // name (bank holidays, the day between two holidays) are not said.
 std::vector<Holiday> holiday_table(const std::string& file) {
-    std::ifstream in(std::string(GRAMMAR_JA_TEST_DATA) + "/" + file);
-    EXPECT_TRUE(in) << "missing " << file;
     std::vector<Holiday> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        if (fields.size() < 3 || (fields.size() > 4 && !fields[4].empty())) continue;
-        if (!holiday_phrases().contains(fields[2])) continue;
-        out.push_back({std::stoi(fields[0].substr(0, 4)), fields[0], fields[2]});
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_JA_TEST_DATA) + "/" + file)) {
+        if (!row.flags.empty() || !holiday_phrases().contains(row.local_name)) continue;
+        out.push_back({row.year(), row.date, row.local_name});
     }
     return out;
 }

@@ -16,6 +16,7 @@
 
 #include "grammar/ko/rules.hpp"
 #include "grammar/testing/stash.hpp"
+#include "grammar/testing/holidays.hpp"
 
 namespace grammar::ko {
 namespace {
@@ -346,23 +347,15 @@ TEST(KoreanHolidays, PublicHolidaysFallOnTheirRealDates2000To2040) {
         {"기독탄신일", {"크리스마스", "성탄절"}},
     };
     const std::vector<std::string> lunar = {"설날", "추석", "석가탄신일"};
-    std::ifstream in(std::string(GRAMMAR_KO_TEST_DATA) + "/holidays_kr.tsv");
-    ASSERT_TRUE(in) << "missing holiday table";
-    std::string line;
     std::map<std::string, int> checked;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream row(line);
-        for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
-        ASSERT_GE(fields.size(), 4u) << line;
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_KO_TEST_DATA) + "/holidays_kr.tsv")) {
         // A substitute day off is no day the holiday's name denotes.
-        if (fields.size() > 4 && !fields[4].empty()) continue;
-        const std::string& date = fields[0];
-        const std::string& name = fields[2];
+        if (!row.flags.empty()) continue;
+        const std::string& date = row.date;
+        const std::string& name = row.local_name;
         if (std::find(lunar.begin(), lunar.end(), name) != lunar.end()) continue;
         const auto it = said.find(name);
-        ASSERT_NE(it, said.end()) << "a holiday no rule reads: " << line;
+        ASSERT_NE(it, said.end()) << "a holiday no rule reads: " << name << " on " << date;
         for (const auto& phrase : it->second) EXPECT_EQ(said_the_day_before(phrase, parse_date(date)), "ok") << phrase << " " << date;
         ++checked[name];
     }
