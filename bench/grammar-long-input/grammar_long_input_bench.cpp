@@ -96,8 +96,10 @@ void adjacent(benchmark::State& state, std::string_view between) {
 
 void BM_AdjacentDates(benchmark::State& s) { adjacent(s, " "); }
 void BM_AdjacentDatesApart(benchmark::State& s) {
-    // Japanese ends a sentence with its own full stop.
-    adjacent(s, grammar::kLanguageCodes[static_cast<std::size_t>(s.range(0))].language == grammar::Language::JA ? "。" : ". ");
+    // Japanese ends a sentence with its own full stop, a word of its own
+    // where the words are spaced.
+    adjacent(s, grammar::kLanguageCodes[static_cast<std::size_t>(s.range(0))].language == grammar::Language::JA ? " 。 "
+                                                                                                                : ". ");
 }
 
 void every_language(benchmark::internal::Benchmark* b) {
