@@ -1,17 +1,19 @@
-// English extraction where the length of the input matters:
-//   AdjacentDates/<i>: two dates said one after the other without a full
-//     stop (i = 0..2), next to the same two halves with one between
-//     (AdjacentDatesApart/<i>); "entities" counts what each reports.
-//   SentenceInLongInput/<n>: a sentence followed by n short ones in one
-//     input; "read_as_alone" is 1 when the first sentence's entities are
+// Extraction where the length of the input matters:
+//   AdjacentDates/<language>/<n>: the first n (2 to 4) dates of the
+//     language's set said one after the other without a full stop, next to
+//     the same dates with full stops between (AdjacentDatesApart); the
+//     language is the index of kLanguageCodes. "entities" counts what each
+//     reports, "read_as_alone" is 1 when every date reads as it does alone.
+//   SentenceInLongInput/<n>: an English sentence followed by n short ones in
+//     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
-//   OrdinarySentences/<words>: 2,000 ordinary sentences, joined into lines
-//     of about <words> words (0: one sentence a line); the counters are the
-//     entities of each kind over all lines, which should not depend on the
-//     joining.
-//   TenWordsAfterLongInput/<k>: a ten-word sentence on a thread that has
-//     parsed nothing before (k = 0) or one line of "one hundred and " x 8,000
-//     (k = 1); both should cost the same.
+//   OrdinarySentences/<words>: 2,000 ordinary English sentences, joined into
+//     lines of about <words> words (0: one sentence a line); the counters are
+//     the entities of each kind over all lines, which should not depend on
+//     the joining.
+//   TenWordsAfterLongInput/<k>: a ten-word English sentence on a thread that
+//     has parsed nothing before (k = 0) or one line of "one hundred and " x
+//     8,000 (k = 1); both should cost the same.
 
 #include <benchmark/benchmark.h>
 
@@ -35,45 +37,76 @@ const grammar::Moment& reference() {
     return m;
 }
 
-// "start-end text = value" of each match, in sentence order.
-std::vector<std::string> readings(const grammar::BuiltinEntityParser& parser, std::string_view text) {
+// "start-end text = value" of each match, in sentence order, its offsets
+// moved by `shift` (the place of the text in a longer one).
+std::vector<std::string> readings(const grammar::BuiltinEntityParser& parser, std::string_view text,
+                                  std::size_t shift = 0) {
     std::vector<std::string> out;
     auto found = grammar::extract_grammar_matches(parser, text, std::nullopt, reference());
     if (!found) return out;
     for (const auto& m : *found) {
-        out.push_back(std::to_string(m.byte_range.start) + "-" + std::to_string(m.byte_range.end) + " " +
-                      std::string(text.substr(m.byte_range.start, m.byte_range.size())) + " = " +
+        out.push_back(std::to_string(m.byte_range.start + shift) + "-" + std::to_string(m.byte_range.end + shift) +
+                      " " + std::string(text.substr(m.byte_range.start, m.byte_range.size())) + " = " +
                       grammar::debug_text(m.value));
     }
     return out;
 }
 
-constexpr std::array<std::array<const char*, 2>, 3> kAdjacent = {{
-    {"at noon on Saturday", "Friday at 3"},
-    {"at 9 pm on July 4th", "at 8 o'clock"},
-    {"January 2nd 2026 at 10 am", "on Saturday"},
+// Four dates of each language, in the order of kLanguageCodes, that do not
+// make one time with their neighbours: where two meet, their weekdays or
+// their hours differ.
+constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kDates = {{
+    {"am Sonntag um 11 Uhr", "um 16 Uhr am Donnerstag", "Dienstag um 7 Uhr", "um 20 Uhr am 12. Mai"},
+    {"on Sunday at noon", "at 4 pm on Thursday", "Tuesday at 7 am", "at 8 pm on May 12th"},
+    {"el domingo a las 11", "las 4 de la tarde del jueves", "el martes a las 7", "las 8 de la noche del 12 de mayo"},
+    {"dimanche vers 11 heures", "vers 16 heures jeudi", "mardi vers 7 heures", "vers 20 heures le 12 mai"},
+    {"domenica alle 11", "alle 16 giovedì", "martedì alle 7", "alle 20 il 12 maggio"},
+    {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas do dia 12 de maio"},
+    {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas do dia 12 de maio"},
+    {"日曜日の午前11時", "木曜日の午後4時", "火曜日の午前7時", "5月12日の午後8時"},
+    {"일요일 11시", "16시 목요일", "화요일 7시", "20시 5월 12일"},
 }};
 
-void adjacent(benchmark::State& state, const char* between) {
-    const auto* parser = english();
+void adjacent(benchmark::State& state, std::string_view between) {
+    const auto language = static_cast<std::size_t>(state.range(0));
+    const auto* parser = vokra::bench::builtin_parser(grammar::kLanguageCodes[language].language);
     if (parser == nullptr) {
-        state.SkipWithError("the English parser does not build");
+        state.SkipWithError("the parser does not build");
         return;
     }
-    const auto& halves = kAdjacent[static_cast<std::size_t>(state.range(0))];
-    const std::string sentence = std::string(halves[0]) + between + halves[1];
+    const auto count = static_cast<std::size_t>(state.range(1));
+    std::string sentence;
+    std::vector<std::string> alone;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) sentence += between;
+        const std::string_view date = kDates[language][i];
+        for (std::string& r : readings(*parser, date, sentence.size())) alone.push_back(std::move(r));
+        sentence += date;
+    }
     std::size_t entities = 0;
     for (auto _ : state) {
         auto found = grammar::extract_grammar_matches(*parser, sentence, std::nullopt, reference());
         entities = found ? found->size() : 0;
         benchmark::DoNotOptimize(found);
     }
-    state.SetLabel(sentence);
+    state.SetLabel(std::string(grammar::kLanguageCodes[language].code) + " " + sentence);
     state.counters["entities"] = static_cast<double>(entities);
+    state.counters["read_as_alone"] = readings(*parser, sentence) == alone ? 1.0 : 0.0;
 }
 
 void BM_AdjacentDates(benchmark::State& s) { adjacent(s, " "); }
-void BM_AdjacentDatesApart(benchmark::State& s) { adjacent(s, ". "); }
+void BM_AdjacentDatesApart(benchmark::State& s) {
+    // Japanese ends a sentence with its own full stop, a word of its own
+    // where the words are spaced.
+    adjacent(s, grammar::kLanguageCodes[static_cast<std::size_t>(s.range(0))].language == grammar::Language::JA ? " 。 "
+                                                                                                                : ". ");
+}
+
+void every_language(benchmark::internal::Benchmark* b) {
+    for (std::size_t l = 0; l < kDates.size(); ++l) {
+        for (int n = 2; n <= 4; ++n) b->Args({static_cast<std::int64_t>(l), n});
+    }
+}
 
 const char* const kFirst = "Start recording the football match at 14:30 tomorrow if possible.";
 const std::array<const char*, 8> kShort = {
@@ -205,8 +238,8 @@ void BM_TenWordsAfterLongInput(benchmark::State& state) {
     }).join();
 }
 
-BENCHMARK(BM_AdjacentDates)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdjacentDatesApart)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDates)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDatesApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

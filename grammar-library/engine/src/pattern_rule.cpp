@@ -667,10 +667,11 @@ void PatternRule::produce(Walk& w) const {
         w.failure.emplace(std::move(value).error());
         return;
     }
-    // A time whose parts cannot meet ("saturday friday", "9 pm at 8") would
+    // A time whose parts cannot meet ("saturday friday", "9 pm at 8", two
+    // weekdays beside one date) would
     // only be walked in vain when resolved, and every larger time built on it
     // too: it is refused as a production's rule error would be.
-    if (const auto* t = value->get_if<TimeValue>(); t != nullptr && t->constraint && !t->constraint->can_hold()) {
+    if (const auto* t = value->get_if<TimeValue>(); t != nullptr && !t->can_hold()) {
         return;
     }
     NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {

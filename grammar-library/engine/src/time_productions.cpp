@@ -647,11 +647,21 @@ GrammarResult<Dimension> WeekdayAndDay::of(const TimeValue& weekday, std::int64_
     return Dimension(time_intersect(weekday, day));
 }
 
-GrammarResult<Dimension> MonthAndDay::of(const TimeValue& month, std::int64_t day) const {
+GrammarResult<Dimension> MonthAndDay::of(const TimeValue& month, std::int64_t day, const TimeValue* weekday) const {
     VOKRA_TRY_ASSIGN(const std::uint32_t m, form_month(month));
     const auto d = static_cast<std::uint32_t>(day);
     VOKRA_TRY_ASSIGN(const TimeValue dom, make_day_of_month(d));
-    return Dimension(with_form(time_intersect(month, dom), Form::month_day(MonthDayForm{m, d})));
+    TimeValue date = with_form(time_intersect(month, dom), Form::month_day(MonthDayForm{m, d}));
+    // The weekday is not compared with the date, but another weekday said
+    // beside it cannot stand with this one.
+    if (weekday != nullptr) date.said_weekdays = static_cast<std::uint8_t>(date.said_weekdays & weekdays_said(*weekday));
+    return Dimension(std::move(date));
+}
+
+GrammarResult<Dimension> DateWithWeekday::operator()(const Time& weekday, const Time& date) const {
+    TimeValue t = not_latent(*date);
+    t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(*date) & weekdays_said(*weekday));
+    return Dimension(std::move(t));
 }
 
 GrammarResult<Dimension> IdesOf::operator()(const Text&, const Time& m) const {

@@ -286,12 +286,28 @@ std::optional<ClockMinute> single_clock_minute(const TimeConstraint& c) {
     return std::nullopt;
 }
 
-// The hours of the day a span between two clock times covers ("from 12 to
+// Where the occurrences of a span's start begin, as a minute of the day:
+// a clock time, or any time whose every moment has one hour (and one minute,
+// or every minute of it: the occurrence starts on the hour), such as a clock
+// time of a given day ("sunday at 10 pm").
+std::optional<ClockMinute> start_clock_minute(const TimeConstraint& c) {
+    if (auto clock = single_clock_minute(c)) return clock;
+    const CalendarFields f = c.fields();
+    constexpr std::uint64_t kEveryMinute = (std::uint64_t{1} << 60) - 1;
+    if (f.none || !std::has_single_bit(f.hours)) return std::nullopt;
+    const int hour = std::countr_zero(f.hours);
+    if (f.minutes == kEveryMinute) return ClockMinute{hour * 60, 60};
+    if (std::has_single_bit(f.minutes)) return ClockMinute{hour * 60 + std::countr_zero(f.minutes), 1};
+    return std::nullopt;
+}
+
+// The hours of the day a span covers from a start of one hour ("from 12",
+// "sunday at 10 pm") to a clock time, which comes within a day ("from 12 to
 // midnight": 12 to 23); every hour when the ends are not such times.
 std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
     constexpr std::uint32_t kEveryHour = 0xFFFFFF;
     constexpr int kDay = 24 * 60;
-    const auto s = single_clock_minute(start);
+    const auto s = start_clock_minute(start);
     const auto e = single_clock_minute(end);
     if (!s || !e) return kEveryHour;
     const int stop = e->start + (inclusive ? e->length : 0);

@@ -246,6 +246,7 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
     const ConstraintPtr night = span(hour(22, false), hour(2, false));
     const ConstraintPtr saturday = make<DayOfWeekConstraint>(std::uint8_t{5});
     const ConstraintPtr friday = make<DayOfWeekConstraint>(std::uint8_t{4});
+    const ConstraintPtr sunday = make<DayOfWeekConstraint>(std::uint8_t{6});
     struct Case {
         const char* what;
         ConstraintPtr constraint;
@@ -276,6 +277,15 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
         {"the day after saturday friday",
          make<ShiftConstraint>(both(saturday, friday), Period(Grain::Day, 1)), false},
         {"the day after saturday", make<ShiftConstraint>(saturday, Period(Grain::Day, 1)), true},
+        // A span from a clock time of a given day to a clock time covers the
+        // hours between them, as one from the clock time alone.
+        {"the morning of sunday night", both(span(hour(6, false), hour(12, false)), span(both(sunday, hour(22, false)), hour(2, false))),
+         false},
+        {"23:30 on sunday night",
+         both(make<HourMinuteConstraint>(23u, 30u, false), span(both(sunday, hour(22, false)), hour(2, false))), true},
+        {"the afternoon from sunday to 2", both(afternoon, span(sunday, hour(2, false))), true},
+        {"the afternoon from 10 on the 12-hour clock to 2",
+         both(afternoon, span(hour(10, true), hour(2, false))), true},
     };
     for (const auto& c : cases) EXPECT_EQ(c.constraint->can_hold(), c.holds) << c.what;
 }

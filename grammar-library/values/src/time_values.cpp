@@ -237,10 +237,17 @@ ConstraintPtr day_of_clock(const TimeValue& day, const TimeValue& clock) {
 
 }  // namespace
 
+std::uint8_t weekdays_said(const TimeValue& t) {
+    return static_cast<std::uint8_t>(t.said_weekdays & (t.constraint ? t.constraint->fields().weekdays : 0x7F));
+}
+
+bool TimeValue::can_hold() const { return said_weekdays != 0 && (!constraint || constraint->can_hold()); }
+
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),
                            combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
+    t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(a) & weekdays_said(b));
     return t;
 }
 

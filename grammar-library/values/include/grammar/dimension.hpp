@@ -144,6 +144,15 @@ struct TimeValue {
     // Only a plausible time when something else confirms it.
     bool latent = false;
     ReportMode report_mode = ReportMode::Normal;
+    // The weekdays the time was said with (bit w, 0 Monday .. 6 Sunday). A
+    // weekday beside a date with its month only confirms the date and leaves
+    // the constraint, so the weekdays said are kept here: two that differ
+    // ("saturday, march 20th, friday") leave no day to stand for.
+    std::uint8_t said_weekdays = 0x7F;
+
+    // False when no moment can be what was said: the constraint cannot
+    // hold, or the weekdays said share none.
+    bool can_hold() const;
 };
 
 // Kind codes of `Dimension`; the parse stash indexes values by them.

@@ -64,6 +64,10 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time);
 
 // --- Combinators -------------------------------------------------------------------
 
+// The weekdays a time was said with: those its constraint holds and those a
+// date it stands for only confirmed (TimeValue::said_weekdays).
+std::uint8_t weekdays_said(const TimeValue& t);
+
 // Both at once: form Empty; the direction of a, else of b; precision Exact
 // only when both are Exact. A day with the 24th hour is the midnight that
 // ends that day.

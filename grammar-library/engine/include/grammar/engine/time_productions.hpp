@@ -703,10 +703,10 @@ struct MonthAndDay {
     GrammarResult<Dimension> operator()(const Text&, const Int& d, const Text&, const Time& m) const {
         return of(*m, d->value);
     }
-    GrammarResult<Dimension> operator()(const Time&, const Int& d, const Text&, const Time& m) const {
-        return of(*m, d->value);
+    GrammarResult<Dimension> operator()(const Time& weekday, const Int& d, const Text&, const Time& m) const {
+        return of(*m, d->value, &*weekday);
     }
-    GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day) const;
+    GrammarResult<Dimension> of(const TimeValue& month, std::int64_t day, const TimeValue* weekday = nullptr) const;
 };
 inline constexpr MonthAndDay month_and_day{};
 
@@ -714,7 +714,7 @@ inline constexpr MonthAndDay month_and_day{};
 // confirms; a weekday that does not fit it does not send the date to a year
 // where it would.
 struct DateWithWeekday {
-    GrammarResult<Dimension> operator()(const Time&, const Time& date) const { return Dimension(not_latent(*date)); }
+    GrammarResult<Dimension> operator()(const Time& weekday, const Time& date) const;
 };
 inline constexpr DateWithWeekday date_with_weekday{};
 

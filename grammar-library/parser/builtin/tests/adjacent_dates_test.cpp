@@ -1,0 +1,149 @@
+// Dates said one after the other without a full stop, in every language:
+// where two meet they cannot be one time (their weekdays or their hours
+// differ), so each is read as it is alone, whatever is said beside it, and
+// none of their words is left to a number. A combination of two of them
+// that cannot hold is dropped when it is made; were it kept, it would be
+// read over both, or spend the sentence's budget and leave them unread.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar {
+namespace {
+
+constexpr std::string_view kReference = "2026-12-16 09:30:00";
+
+struct DateRun {
+    Language language;
+    const char* zone;
+    // Said in this order; the first two, three and four are joined.
+    std::vector<const char*> dates;
+};
+
+// Every value reported, of any kind, as "span = value" in the order of the
+// texts; the words are joined where the language writes them without spaces,
+// as extraction reads them.
+std::vector<std::string> everything(const DateRun& run, std::string_view text) {
+    static std::map<Language, std::unique_ptr<GrammarParser>> parsers;
+    auto& parser = parsers[run.language];
+    if (!parser) {
+        auto model = load_ranking_model(embedded_ranking_model(run.language));
+        EXPECT_TRUE(model) << model.error().detail();
+        if (!model) return {};
+        parser = std::make_unique<GrammarParser>(testing::language_rules(run.language), std::move(*model));
+    }
+    CorpusExample e;
+    e.reference = *parse_reference(kReference);
+    e.zone = run.zone;
+    const auto context = testing::context_of(e);
+    EXPECT_TRUE(context);
+    if (!context) return {};
+    const auto matches = parser->parse(text, *context, kAllOutputKinds, joins_words(run.language, text));
+    EXPECT_TRUE(matches) << matches.error().display();
+    std::vector<std::string> out;
+    if (!matches) return out;
+    for (const auto& m : *matches) {
+        out.push_back(std::string(text.substr(m.byte_range.start, m.byte_range.size())) + " = " + debug_text(m.value));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(AdjacentDates, EachIsReadAsItIsAlone) {
+    const DateRun runs[] = {
+        // Clock times with a weekday or a date: where two dates meet, two
+        // hours or two weekdays.
+        {Language::EN, "America/New_York", {"Thursday at noon", "at 6 pm on Monday", "Sunday at 9 am", "at 5 pm on June 2nd"}},
+        {Language::FR, "Europe/Paris", {"jeudi vers midi", "vers 18 heures lundi", "dimanche vers 9 heures", "vers 17 heures le 2 juin"}},
+        {Language::DE, "Europe/Berlin", {"Donnerstag um 12 Uhr", "um 18 Uhr am Montag", "Sonntag um 9 Uhr", "um 17 Uhr am 2. Juni"}},
+        {Language::ES, "Europe/Madrid",
+         {"el jueves a mediodía", "las 6 de la tarde del lunes", "el domingo a las 9", "las 5 de la tarde del 2 de junio"}},
+        {Language::IT, "Europe/Rome", {"giovedì a mezzogiorno", "alle 18 lunedì", "domenica alle 9", "alle 17 il 2 giugno"}},
+        {Language::PT_PT, "Europe/Lisbon",
+         {"quinta-feira ao meio-dia", "às 18 horas de segunda-feira", "domingo às 9 horas", "às 17 horas do dia 2 de junho"}},
+        {Language::PT_BR, "America/Sao_Paulo",
+         {"quinta-feira ao meio-dia", "às 18 horas de segunda-feira", "domingo às 9 horas", "às 17 horas do dia 2 de junho"}},
+        {Language::JA, "Asia/Tokyo", {"木曜日の午前11時", "月曜日の午後6時", "日曜日の午前9時", "6月2日の午後5時"}},
+        {Language::KO, "Asia/Seoul", {"목요일 11시", "18시 월요일", "일요일 9시", "17시 6월 2일"}},
+        // Dates with their weekday: a date and the next one's weekday are
+        // two weekdays said of one day.
+        {Language::EN, "America/New_York", {"Thursday June 2nd", "Monday July 11th", "Sunday August 7th", "Friday September 16th"}},
+        {Language::FR, "Europe/Paris", {"jeudi 2 juin", "lundi 11 juillet"}},
+        {Language::DE, "Europe/Berlin", {"Donnerstag, 2. Juni", "Montag, 11. Juli", "Sonntag, 7. August", "Freitag, 16. September"}},
+        {Language::ES, "Europe/Madrid",
+         {"el jueves 2 de junio", "el lunes 11 de julio", "el domingo 7 de agosto", "el viernes 16 de septiembre"}},
+        {Language::IT, "Europe/Rome", {"giovedì 2 giugno", "lunedì 11 luglio"}},
+        {Language::PT_PT, "Europe/Lisbon",
+         {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"}},
+        {Language::PT_BR, "America/Sao_Paulo",
+         {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"}},
+        {Language::JA, "Asia/Tokyo", {"6月2日木曜日", "7月11日月曜日", "8月7日日曜日", "9月16日金曜日"}},
+        {Language::KO, "Asia/Seoul", {"6월 2일 목요일", "7월 11일 월요일"}},
+    };
+    for (const DateRun& run : runs) {
+        std::vector<std::vector<std::string>> alone;
+        for (const char* date : run.dates) {
+            alone.push_back(everything(run, date));
+            ASSERT_EQ(alone.back().size(), 1u) << date << ": " << ::testing::PrintToString(alone.back());
+        }
+        std::string together = run.dates[0];
+        std::vector<std::string> wanted = alone[0];
+        for (std::size_t n = 1; n < run.dates.size(); ++n) {
+            together += std::string(" ") + run.dates[n];
+            wanted.push_back(alone[n][0]);
+            std::sort(wanted.begin(), wanted.end());
+            EXPECT_EQ(everything(run, together), wanted) << together;
+        }
+    }
+}
+
+// A weekday beside a date with its month only confirms it, so the date
+// stands whatever weekday it falls on; but two weekdays that differ cannot
+// both be said of it: no value is reported over both. The same date with
+// one weekday, or with the same weekday twice, still reads.
+TEST(AdjacentDates, TwoWeekdaysOfOneDateAreNoTime) {
+    struct Case {
+        DateRun run;
+        const char* sentence;
+        const char* first_weekday;
+        const char* second_weekday;
+    };
+    const Case cases[] = {
+        {{Language::EN, "America/New_York", {}}, "Saturday July 23rd Wednesday", "Saturday", "Wednesday"},
+        {{Language::DE, "Europe/Berlin", {}}, "Samstag, 23. Juli Mittwoch", "Samstag", "Mittwoch"},
+        {{Language::ES, "Europe/Madrid", {}}, "el sábado 23 de julio el miércoles", "sábado", "miércoles"},
+        {{Language::PT_PT, "Europe/Lisbon", {}}, "sábado, 23 de julho quarta-feira", "sábado", "quarta-feira"},
+        {{Language::JA, "Asia/Tokyo", {}}, "土曜日7月23日水曜日", "土曜日", "水曜日"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& r : everything(c.run, c.sentence)) {
+            const std::string span = r.substr(0, r.find(" = "));
+            EXPECT_FALSE(span.find(c.first_weekday) != std::string::npos &&
+                         span.find(c.second_weekday) != std::string::npos)
+                << c.sentence << ": " << r;
+        }
+    }
+    const Case neighbours[] = {
+        {{Language::EN, "America/New_York", {}}, "Saturday July 23rd Saturday", "Saturday", "July 23rd"},
+        {{Language::EN, "America/New_York", {}}, "Wednesday July 23rd", "Wednesday", "July 23rd"},
+        {{Language::DE, "Europe/Berlin", {}}, "Mittwoch, 23. Juli", "Mittwoch", "23. Juli"},
+        {{Language::ES, "Europe/Madrid", {}}, "el miércoles 23 de julio", "miércoles", "23 de julio"},
+    };
+    for (const Case& c : neighbours) {
+        const auto got = everything(c.run, c.sentence);
+        ASSERT_EQ(got.size(), 1u) << c.sentence << ": " << ::testing::PrintToString(got);
+        EXPECT_NE(got[0].find(c.first_weekday), std::string::npos) << got[0];
+        EXPECT_NE(got[0].find(c.second_weekday), std::string::npos) << got[0];
+        EXPECT_NE(got[0].find("2027-07-23"), std::string::npos) << got[0];
+    }
+}
+
+}  // namespace
+}  // namespace grammar
