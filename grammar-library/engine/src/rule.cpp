@@ -870,6 +870,13 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
         (apart || left.ends_in_zero)) {
         return true;
     }
+    // A number word before a fraction of words it is not read with ("tres
+    // dois milésimos", "three two thousandths"): one value the rules did not
+    // read, neither its count nor its fraction.
+    if (left_kind == DimensionKind::Number && right.kind == DimensionKind::Number && left.word && right.word &&
+        right.fraction && apart) {
+        return true;
+    }
     // A fraction word after a duration it is not read with ("2년 반").
     if (left_kind == DimensionKind::Duration && right.kind == DimensionKind::Number && right.word && right.fraction) {
         return true;

@@ -79,6 +79,11 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::ES, "cuatro con dos tercios", {}},
         {Language::ES, "tres veinteavos", {}},
         {Language::ES, "ciento veinte cuartos", {}},
+        {Language::PT_PT, "cento e vinte quartos", {}},
+        {Language::PT_PT, "cento e vinte e dois quartos", {}},
+        // A number word right before a fraction it was not read with.
+        {Language::ES, "tres dos quintos", {}},
+        {Language::EN, "add three two fifths", {}},
         {Language::IT, "due su cinque", {}},
         {Language::IT, "tre e due terzi", {}},
         {Language::PT_BR, "dois sobre cinco", {}},
@@ -95,6 +100,9 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::FR, "ajoute 1 sur 4 du sucre", {fraction("1 sur 4", "0.25")}},
         {Language::ES, "cuatro personas", {integer("cuatro", "4")}},
         {Language::ES, "veinte cuartos", {fraction("veinte cuartos", "5")}},
+        {Language::PT_PT, "vinte quartos", {fraction("vinte quartos", "5")}},
+        {Language::ES, "dos quintos", {fraction("dos quintos", "0.4")}},
+        {Language::PT_PT, "um milhão e meio", {integer("um milhão e meio", "1500000")}},
     };
     expect_quantities(cases);
 }
