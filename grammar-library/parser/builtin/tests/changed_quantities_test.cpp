@@ -79,6 +79,7 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::ES, "cuatro con dos tercios", {}},
         {Language::ES, "tres veinteavos", {}},
         {Language::ES, "ciento veinte cuartos", {}},
+        {Language::ES, "ciento cuarenta y dos quintos", {}},
         {Language::PT_PT, "cento e vinte quartos", {}},
         {Language::PT_PT, "cento e vinte e dois quartos", {}},
         // A number word right before a fraction it was not read with.

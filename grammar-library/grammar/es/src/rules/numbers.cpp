@@ -160,7 +160,7 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                     .text("(medio|tercio|cuarto|quinto|sexto|s[eé]ptimo|octavo|noveno|d[eé]cimo)s?")
                     .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         const std::string_view before = word_before(sentence, n.byte_range().start);
-                        if (before.starts_with("cient") || before.ends_with("cientos") || before.ends_with("cientas") ||
+                        if (before == "y" || before.starts_with("cient") || before.ends_with("cientos") || before.ends_with("cientas") ||
                             before.starts_with("quinient") || before == "mil" || before.starts_with("mill") ||
                             before.starts_with("bill")) {
                             return std::unexpected(rule_error());
