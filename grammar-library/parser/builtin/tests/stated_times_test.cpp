@@ -673,6 +673,11 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("from 8 to 10 pm", "2026-12-16 20:00:00 -05:00", "2026-12-16 22:00:00 -05:00")}},
         {Language::ES, "Europe/Madrid", "de 10:30 pm a 7",
          {between("de 10:30 pm a 7", "2026-12-16 22:30:00 +01:00", "2026-12-17 07:00:00 +01:00")}},
+        // Also on a day said with them, never from that day's midnight.
+        {Language::ES, "Europe/Madrid", "el jueves de las 10 a las 4",
+         {between("el jueves de las 10 a las 4", "2026-12-17 10:00:00 +01:00", "2026-12-17 16:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "mañana de 10:30 a 3",
+         {between("mañana de 10:30 a 3", "2026-12-17 10:30:00 +01:00", "2026-12-17 15:00:00 +01:00")}},
         {Language::DE, "Europe/Berlin", "heute von 10 bis 2",
          {between("heute von 10 bis 2", "2026-12-16 10:00:00 +01:00", "2026-12-16 14:00:00 +01:00")}},
         {Language::IT, "Europe/Rome", "dalle 11 alle 3",

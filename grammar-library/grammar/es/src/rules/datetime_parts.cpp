@@ -256,12 +256,14 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .time(no_bare_year)
                     .produce(span));
     // "de" may be left out before the article: "las cinco a las siete".
+    // Two bare hours whose end comes first on the clock run through noon
+    // on any day they are said with ("el jueves de las 10 a las 4").
     VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
                     .text("(?:desde|de)(?: las?)?|las?")
                     .time(time_of_day)
                     .text("(?:hasta|a)(?: las?)?")
                     .time(time_of_day)
-                    .produce(span));
+                    .produce(produce::time_of_day_span(false)));
     return {};
 }
 
