@@ -282,6 +282,7 @@ GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChanging
     VOKRA_TRY(compile_words(words.after, compiled->after));
     VOKRA_TRY(compile_words(words.joining, compiled->joining));
     VOKRA_TRY(compile_words(words.fraction_joining, compiled->fraction_joining));
+    VOKRA_TRY(compile_words(words.parts_before, compiled->parts_before));
     value_changing_words_ = std::move(compiled);
     return {};
 }
@@ -423,12 +424,22 @@ bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
     return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
 }
 
+bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->year_links || start >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->year_links->match_ends_at(text, start)) {
+        if (e > start && (e == text.size() || !is_alphabetic(decode_at(text, e).cp))) return true;
+    }
+    return false;
+}
+
 bool RuleSet::unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                                 bool of_years) const {
     if (end > text.size()) return false;
     const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     std::uint32_t at = skip_white_space(text, end);
     bool joined = false;
+    // Joined by a word ("de", "of") rather than a sign.
+    bool linked = false;
     bool dash = false;
     if (at < text.size() && (text[at] == ',' || text[at] == '-' || text[at] == '/' || text[at] == '\'')) {
         joined = true;
@@ -441,6 +452,7 @@ bool RuleSet::unread_year_after(std::string_view text, std::uint32_t end, bool s
                 const std::uint32_t next = skip_white_space(text, e);
                 if (digit(next) || (next < text.size() && text[next] == '\'')) {
                     joined = true;
+                    linked = true;
                     at = next;
                     break;
                 }
@@ -467,6 +479,12 @@ bool RuleSet::unread_year_after(std::string_view text, std::uint32_t end, bool s
     // Any number after a year that states none is the year said ("en el
     // año 247", "los años 90").
     if (of_years && digits <= 3) return !counts_a_thing(text, stop);
+    // A day without its month, linked by a word to a month's number ("el
+    // 17 del 11", "the 9 of 8"): the month said is not read.
+    if (states_day && !states_month && linked && digits <= 2) {
+        const int month = digits == 1 ? text[at] - '0' : (text[at] - '0') * 10 + (text[at + 1] - '0');
+        if (month >= 1 && month <= 12 && !counts_a_thing(text, stop)) return true;
+    }
     if (digits != 2 || !states_month) return false;
     // Two digits with a word after them count it ("el 5 de mayo en 10
     // minutos").
@@ -521,6 +539,7 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 // of.
 bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
     const auto joins = [&](std::uint32_t at) { return text[at] == '/' || text[at] == '.' || text[at] == ':'; };
+
     if (end + 1 < text.size() && joins(end) && is_ascii_digit(text[end + 1]) &&
         (text[end] == '/' || (end > start && is_ascii_digit(text[end - 1])))) {
         return true;
@@ -852,6 +871,13 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
         (apart || left.ends_in_zero)) {
         return true;
     }
+    // A number word before a fraction of words it is not read with ("tres
+    // dois milésimos", "three two thousandths"): one value the rules did not
+    // read, neither its count nor its fraction.
+    if (left_kind == DimensionKind::Number && right.kind == DimensionKind::Number && left.word && right.word &&
+        right.fraction && apart) {
+        return true;
+    }
     // A fraction word after a duration it is not read with ("2년 반").
     if (left_kind == DimensionKind::Duration && right.kind == DimensionKind::Number && right.word && right.fraction) {
         return true;
@@ -940,8 +966,11 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         matches_word_from(*words.after, text, next)) {
         return true;
     }
-    // A sign said twice is read as one ("minus minus five").
+    // A sign said twice is read as one ("minus minus five"). An ordinal's
+    // own first word is no sign: the word before "vigésimo quinto" that
+    // ends in -ésimo is a part of the ordinal the rules did not read.
     const auto starts_signed = [&] {
+        if (kind == DimensionKind::Ordinal) return false;
         if (!words.before || !words.before->may_match(text, start)) return false;
         for (const std::uint32_t e : words.before->match_ends_at(text.substr(0, end), start)) {
             if (e < end && ends_a_word(text, start, e)) return true;
@@ -950,6 +979,10 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     };
     if (words.before && ahead > 0 && !starts_signed() &&
         any_word_ending_at(*words.before, text, ahead, [](std::uint32_t) { return true; })) {
+        return true;
+    }
+    if (words.parts_before && ahead > 0 && ahead < start &&
+        any_word_ending_at(*words.parts_before, text, ahead, [](std::uint32_t) { return true; })) {
         return true;
     }
     // A word joining it to another quantity, on either side; in a language

@@ -68,6 +68,45 @@ TEST(SpanishReadings, CompoundOrdinalsAreOneOrdinal) {
     });
 }
 
+// A word after a weekday or a week that places it elsewhere ("anterior",
+// "de semana pasada" without its article, a week "de" a month) gives no
+// date rather than the next such weekday or this week; the forms the rules
+// read whole stay. "en los años" with a decade after it is no "this year".
+TEST(SpanishReadings, AWordThatMovesAWeekdayOrAWeekIsReadWithItOrNothing) {
+    const auto on = [](const char* span, const char* date, const char* grain) {
+        return std::string(span) + " = Time(" + date + " 00:00:00 +01:00, " + grain + ", Exact, latent: false)";
+    };
+    expect_entities({
+        {"nos vimos el jueves anterior", {}},
+        {"cenamos el jueves de semana pasada", {}},
+        {"cenamos el jueves de la semana pasada", {on("el jueves de la semana pasada", "2026-03-12", "Day")}},
+        {"lo dejé el día anterior", {on("el día anterior", "2026-03-17", "Day")}},
+        {"libre la última semana de julio", {}},
+        {"las últimas 2 semanas de abril", {}},
+        {"la última semana", {on("la última semana", "2026-03-09", "Week")}},
+        {"canciones de los años setenta", {"setenta = Integer(70)"}},
+        {"en los años setenta", {"setenta = Integer(70)"}},
+    });
+}
+
+// "a. m." and "p. m." written with a space are the half of the day, and
+// "desde ... hasta" joins two clock times as "de ... a" does.
+TEST(SpanishReadings, SpacedHalvesOfTheDayAndFromUntilRanges) {
+    const auto between = [](const char* span, const char* from, const char* to) {
+        return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: false)";
+    };
+    expect_entities({
+        {"la clase es de 9 p. m. a 11", {between("de 9 p. m. a 11", "2026-03-18 21:00:00 +01:00", "2026-03-18 23:00:00 +01:00")}},
+        {"despiértame a las 7 a. m.", {"a las 7 a. m. = Time(2026-03-19 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"despiértame a las 7 a.m.", {"a las 7 a.m. = Time(2026-03-19 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"reunión desde las 9 de la mañana hasta las 2 pm",
+         {between("desde las 9 de la mañana hasta las 2 pm", "2026-03-18 09:00:00 +01:00", "2026-03-18 14:00:00 +01:00")}},
+        {"reunión de las 9 de la mañana a las 2 pm",
+         {between("de las 9 de la mañana a las 2 pm", "2026-03-18 09:00:00 +01:00", "2026-03-18 14:00:00 +01:00")}},
+        {"cerrado desde las 8", {"desde las 8 = After(2026-03-18 20:00:00 +01:00, Exact, latent: false)"}},
+    });
+}
+
 TEST(SpanishReadings, ClockTimesAreTimes) {
     expect_entities({
         {"a las 7h30", {"a las 7h30 = Time(2026-03-18 19:30:00 +01:00, Minute, Exact, latent: false)"}},

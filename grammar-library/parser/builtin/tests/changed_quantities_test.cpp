@@ -78,6 +78,13 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::ES, "uno sobre cuatro", {}},
         {Language::ES, "cuatro con dos tercios", {}},
         {Language::ES, "tres veinteavos", {}},
+        {Language::ES, "ciento veinte cuartos", {}},
+        {Language::ES, "ciento cuarenta y dos quintos", {}},
+        {Language::PT_PT, "cento e vinte quartos", {}},
+        {Language::PT_PT, "cento e vinte e dois quartos", {}},
+        // A number word right before a fraction it was not read with.
+        {Language::ES, "tres dos quintos", {}},
+        {Language::EN, "add three two fifths", {}},
         {Language::IT, "due su cinque", {}},
         {Language::IT, "tre e due terzi", {}},
         {Language::PT_BR, "dois sobre cinco", {}},
@@ -93,6 +100,10 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::EN, "add 2 1/2 cups of sugar", {fraction("2 1/2", "2.5")}},
         {Language::FR, "ajoute 1 sur 4 du sucre", {fraction("1 sur 4", "0.25")}},
         {Language::ES, "cuatro personas", {integer("cuatro", "4")}},
+        {Language::ES, "veinte cuartos", {fraction("veinte cuartos", "5")}},
+        {Language::PT_PT, "vinte quartos", {fraction("vinte quartos", "5")}},
+        {Language::ES, "dos quintos", {fraction("dos quintos", "0.4")}},
+        {Language::PT_PT, "um milhão e meio", {integer("um milhão e meio", "1500000")}},
     };
     expect_quantities(cases);
 }
@@ -106,6 +117,9 @@ TEST(ChangedQuantities, ScaleWordsNotReadDropTheNumber) {
         {Language::FR, "1 billion", {}},
         {Language::ES, "3 docenas de huevos", {}},
         {Language::ES, "2 billones", {}},
+        // Nor a part of the number after the scale word it did not read.
+        {Language::ES, "tres billones doscientos mil", {}},
+        {Language::ES, "doscientos mil", {integer("doscientos mil", "200000")}},
         {Language::IT, "4 dozzine di uova", {}},
         {Language::IT, "2 bilioni", {}},
         {Language::PT_BR, "duas dúzias de ovos", {}},
@@ -124,6 +138,8 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
         {Language::EN, "there were 12 500 people", {}},
         {Language::KO, "40 000 명", {}},
         {Language::ES, "el centésimo vigésimo puesto", {}},
+        {Language::ES, "el centesimo vigesimo quinto puesto", {}},
+        {Language::ES, "el vigésimo quinto puesto", {"vigésimo quinto = Ordinal(25)"}},
         {Language::JA, "一万零五百", {}},
         // Groups of other lengths are numbers of their own.
         {Language::EN, "rooms 12 4000", {integer("12", "12"), integer("4000", "4000")}},

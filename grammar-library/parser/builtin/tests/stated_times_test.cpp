@@ -296,6 +296,11 @@ TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
          {"alle 3 di pomeriggio = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "alle 7:00",
          {"alle 7:00 = Time(2026-12-16 19:00:00 +01:00, Minute, Exact, latent: false)"}},
+        // A bound the rules do not read ("no later than") leaves no time.
+        {Language::ES, "Europe/Madrid", "llega no más tarde de las 6", {}},
+        {Language::ES, "Europe/Madrid", "a más tardar a las 9", {}},
+        {Language::ES, "Europe/Madrid", "llega a las 6",
+         {"a las 6 = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -343,9 +348,8 @@ TEST(StatedYears, AStatedYearIsNeverDropped) {
         {Language::ES, "Europe/Madrid", "en el año 247", {}},
         {Language::ES, "Europe/Madrid", "música de los años 90", {}},
         {Language::EN, "America/New_York", "the photos from August 99", {}},
-        {Language::EN, "America/New_York", "Sep-23-2020",
-         {"2020 = Time(2020-01-01 00:00:00 -05:00, Year, Exact, latent: false)",
-          "23 = Time(2026-12-16 23:00:00 -05:00, Hour, Exact, latent: true)"}},
+        // Nor a piece of it that a dash joins to the rest.
+        {Language::EN, "America/New_York", "Sep-23-2020", {}},
         {Language::EN, "America/New_York", "born on 15 April of 87", {}},
         {Language::IT, "Europe/Rome", "fuori il 2015.3", {}},
         {Language::FR, "Europe/Paris", "en juillet 98", {}},
@@ -553,6 +557,25 @@ TEST(OpenIntervals, StartWhereTheyAreSaid) {
     expect_times(cases, "2026-12-16 00:00:00");
 }
 
+// A day of the month said without its month, joined to the month by a dash,
+// a slash or a linking word the rules did not read ("the 17 of 11"): the
+// month is there, so the day of the next month is not what was said. The
+// same day read whole with its month, or alone, stays.
+TEST(StatedDates, ADayJoinedToAnUnreadMonthGivesNothing) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "vuelvo el 3-27", {}},
+        {Language::ES, "Europe/Madrid", "la factura del 14 del 10", {}},
+        {Language::ES, "Europe/Madrid", "reserva mesa para el 21 del 3 en el centro", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo el 2/mar", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo el 27", {day("el 27", "2026-12-27", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el 3-5 de mayo",
+         {between("el 3-5 de mayo", "2027-05-03 00:00:00 +02:00", "2027-05-06 00:00:00 +02:00")}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 7 del 15",
+         {"a las 7 del 15 = Time(2027-01-15 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // A bare number left alone, as the hour it may be (latent).
 std::string latent_hour(const char* span, const char* offset) {
     return std::string(span) + " = Time(2026-12-16 15:00:00 " + offset + ", Hour, Exact, latent: true)";
@@ -650,6 +673,11 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("from 8 to 10 pm", "2026-12-16 20:00:00 -05:00", "2026-12-16 22:00:00 -05:00")}},
         {Language::ES, "Europe/Madrid", "de 10:30 pm a 7",
          {between("de 10:30 pm a 7", "2026-12-16 22:30:00 +01:00", "2026-12-17 07:00:00 +01:00")}},
+        // Also on a day said with them, never from that day's midnight.
+        {Language::ES, "Europe/Madrid", "el jueves de las 10 a las 4",
+         {between("el jueves de las 10 a las 4", "2026-12-17 10:00:00 +01:00", "2026-12-17 16:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "mañana de 10:30 a 3",
+         {between("mañana de 10:30 a 3", "2026-12-17 10:30:00 +01:00", "2026-12-17 15:00:00 +01:00")}},
         {Language::DE, "Europe/Berlin", "heute von 10 bis 2",
          {between("heute von 10 bis 2", "2026-12-16 10:00:00 +01:00", "2026-12-16 14:00:00 +01:00")}},
         {Language::IT, "Europe/Rome", "dalle 11 alle 3",
@@ -702,6 +730,12 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
          {"dos días antes de ayer = Time(2026-12-13 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "3 días después de navidad",
          {"3 días después de navidad = Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "recuérdamelo 3 días a partir de hoy",
+         {"3 días a partir de hoy = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "2 semanas a partir de mañana",
+         {"2 semanas a partir de mañana = Time(2026-12-31 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "abierto a partir de hoy",
+         {"a partir de hoy = After(2026-12-16 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::PT_BR, "America/Sao_Paulo", "2 semanas antes de hoje",
          {"2 semanas antes de hoje = Time(2026-12-02 00:00:00 -03:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "昨日の2日前",

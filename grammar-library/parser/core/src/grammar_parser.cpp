@@ -300,6 +300,35 @@ bool dash_joins_unread_part(std::string_view text, std::uint32_t start, std::uin
            ((letter(start) && digit(start - 2)) || (digit(start) && letter(start - 2)));
 }
 
+// Whether a day of the month said without its month, text[start, end), is
+// joined to more of its date that the rules did not read: a month after a
+// slash ("el 2/oct"), or a number right before the word that links it ("del
+// 11" after "el 17"): the month is there, unread, and the day alone is not
+// what was said.
+bool day_joins_unread_date(const RuleSet& rules, std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto letter = [&](std::uint32_t at) {
+        return at < text.size() && (((text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z') ||
+                                    static_cast<unsigned char>(text[at]) >= 0x80);
+    };
+    if (start >= end || end > text.size()) return false;
+    if (end < text.size() && digit(end - 1) && text[end] == '/' && letter(end + 1)) return true;
+    std::uint32_t before = start;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    return before < start && before > 0 && digit(before - 1) && rules.starts_with_year_link(text, start);
+}
+
+// Whether text[start, end) is joined by a dash to digits it did not take
+// ("desde 4-23", the "8 de la mañana" of "6-8 de la mañana"): a range or a
+// date the rules did not read, of which a time is no piece. The same digits
+// may still be a number ("+1-222").
+bool dash_joins_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    if (start >= end || end > text.size()) return false;
+    if (end < text.size() && text[end] == '-' && digit(end - 1) && digit(end + 1)) return true;
+    return start >= 2 && text[start - 1] == '-' && digit(start - 2) && digit(start);
+}
+
 // A date that states no year, with a year written right after it that the
 // rules did not read with it ("12 de janeiro, 2016", "August 99", "the last
 // week of 2016"), or before it with its counter ("1391 年 12 月 5 日"), or a
@@ -313,15 +342,21 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
         for (std::uint32_t at = end; at < text.size() && at < end + 16; ++at) {
             if (text[at] >= '0' && text[at] <= '9') return true;
         }
-        return end < text.size() && text[end] == '-';
+        return end < text.size() && (text[end] == '-' || text[end] == '/');
     };
-    const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue());
+    const auto digit_ahead = [&] {
+        std::uint32_t at = start;
+        while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+        return at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
+    };
+    const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue() || digit_ahead());
     if (!before && !digit_near()) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
     const Grain grain = t->constraint->grain();
     if (stated.year) return false;
     if ((stated.month || stated.day) && dash_joins_unread_part(text, start, end)) return true;
-    if (!(stated.month || grain < Grain::Day)) return false;
+    if (stated.day && !stated.month && grain == Grain::Day && day_joins_unread_date(rules, text, start, end)) return true;
+    if (!(stated.month || grain < Grain::Day || stated.day)) return false;
     return rules.unread_year_after(text, end, stated.month, stated.day, grain == Grain::Year) ||
            rules.unread_year_before(text, start);
 }
@@ -578,7 +613,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
-                    leaves_count_unread(c.node->value, rules, ordinals, text, range.start)) {
+                    leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
+                    dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
                     continue;
                 }

@@ -220,6 +220,10 @@ struct ValueChangingWords {
     // Between a number and a fraction after it ("five and three quarters"):
     // a sum the rules do not read; neither is reported.
     std::string fraction_joining;
+    // Ends right before a value, white space between: a word of a larger
+    // number the rules did not read with it ("billones" of "tres billones
+    // cuatrocientos"). Unlike a sign, the value may start with such a word.
+    std::string parts_before;
 };
 
 struct CompiledValueChangingWords {
@@ -227,6 +231,7 @@ struct CompiledValueChangingWords {
     std::optional<Regex> after;
     std::optional<Regex> joining;
     std::optional<Regex> fraction_joining;
+    std::optional<Regex> parts_before;
 };
 
 // The quantities a sentence's parse found, which the checks of
@@ -326,6 +331,9 @@ public:
     // Whether a year of ReadingCues::year_before ends right before
     // text[start, ..).
     bool unread_year_before(std::string_view text, std::uint32_t start) const;
+    // Whether a word of ReadingCues::year_links starts text[start, ..) and
+    // ends a word ("del" of "del 11").
+    bool starts_with_year_link(std::string_view text, std::uint32_t start) const;
     bool has_year_before_cue() const noexcept { return reading_cues_ && reading_cues_->year_before.has_value(); }
     // Whether a word of ReadingCues::counts_before ends right before
     // text[start, ..).

@@ -39,6 +39,8 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <cycle>").text("(?:est(?:e|a|os)|en (?:el|l[oa]s?) ?)").cycle().produce(
         [](const produce::Text& w, const produce::Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
             const std::string_view next = word_after(sentence, c.byte_range().end);
+            // "en los años", "en las semanas" say some of them, not this one.
+            if (w.whole().starts_with("en los") || w.whole().starts_with("en las")) return std::unexpected(rule_error());
             if (w.whole().starts_with("en") && !next.empty() &&
                 std::ranges::all_of(next, [](char ch) { return ch >= '0' && ch <= '9'; })) {
                 return std::unexpected(rule_error());

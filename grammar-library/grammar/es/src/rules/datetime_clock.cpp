@@ -71,7 +71,7 @@ GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
                     .produce(produce::last_of));
     // The week, month ... that holds the start of the time ("la semana del 3
     // de marzo").
-    VOKRA_TRY(b.rule("the <cycle> of <time>").text("el|la").cycle().text("del?").time().produce(
+    VOKRA_TRY(b.rule("the <cycle> of <time>").text("el|la").cycle().text("del?").time(pred::is_not_latent).produce(
         produce::cycle_after_time(0)));
     VOKRA_TRY(b.rule("nth <time> de <time>").ordinal().time().text("del?|en").time().produce(produce::nth_of));
     VOKRA_TRY(b.rule("the nth <time> de <time>").text("el|la").ordinal().time().text("de|en").time().produce(
@@ -143,7 +143,7 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("hh:mm:ss")
                     .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
                     .produce(produce::hour_minute_second(clock)));
-    VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])\.?m\.?)").produce(
+    VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])(?:\. ?)?m\.?)").produce(
         produce::in_half_of_day("a")));
 
     // --- minutes counted from an hour ----------------------------------------------------------------------

@@ -246,14 +246,24 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .text(R"(\-|al?)")
                     .time(pred::is_not_latent)
                     .produce(span));
-    VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)").text("entre").time().text("y").time().produce(span));
-    // "de" may be left out before the article: "las cinco a las siete".
-    VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
-                    .text("de(?: las?)?|las?")
-                    .time(time_of_day)
-                    .text("a(?: las?)?")
-                    .time(time_of_day)
+    // A bare number is no year at either end: "entre 1 de enero y 5 de
+    // abril" ends on 5 April, not in the year 5.
+    const auto no_bare_year = [](const TimeValue& t) { return !(t.latent && t.form.kind() == FormKind::Year); };
+    VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
+                    .text("entre")
+                    .time(no_bare_year)
+                    .text("y")
+                    .time(no_bare_year)
                     .produce(span));
+    // "de" may be left out before the article: "las cinco a las siete".
+    // Two bare hours whose end comes first on the clock run through noon
+    // on any day they are said with ("el jueves de las 10 a las 4").
+    VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")
+                    .text("(?:desde|de)(?: las?)?|las?")
+                    .time(time_of_day)
+                    .text("(?:hasta|a)(?: las?)?")
+                    .time(time_of_day)
+                    .produce(produce::time_of_day_span(false)));
     return {};
 }
 

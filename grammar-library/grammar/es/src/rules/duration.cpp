@@ -49,9 +49,13 @@ GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> ago").text("hace").duration().produce(produce::ago));
     VOKRA_TRY(b.rule("<duration> later").duration().text("m[aáà]s tarde|despu[eéè]s").produce(produce::from_now));
     // Counted from the time said, never from now: "2 semanas antes de hoy",
-    // "dos días antes de ayer", "3 días después de navidad".
-    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("despu[eéè]s del?").time(pred::is_not_latent).produce(
-        produce::after_time));
+    // "dos días antes de ayer", "3 días después de navidad", "3 días a
+    // partir de mañana", "dos años desde 2011".
+    VOKRA_TRY(b.rule("<duration> after <time>")
+                    .duration()
+                    .text("(?:despu[eéè]s|a partir) del?|desde")
+                    .time(pred::is_not_latent)
+                    .produce(produce::after_time));
     VOKRA_TRY(b.rule("<duration> before <time>").duration().text("antes del?").time(pred::is_not_latent).produce(
         produce::before_time));
     return {};

@@ -21,6 +21,32 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mediados de",
     "finales de",
     "principios de",
+    // A weekday before or after the week it is in, said in words the
+    // rules do not read ("el martes anterior", "el lunes de semana pasada"),
+    // and a week of a month or a year ("la última semana de julio").
+    "anterior",
+    "de semana pasada",
+    "de semana que viene",
+    "de semana próxima",
+    "de semana proxima",
+    "semana de",
+    "semana del",
+    "semanas de",
+    // A day number with the month after it, said with a bare hour
+    // ("hasta 23 del mes que viene"): days of that month, not hours.
+    "del próximo mes",
+    "del proximo mes",
+    "del mes que viene",
+    // Bounds the rules do not read: the time beside them is an earliest or
+    // a latest one, not the time itself ("no más tarde de las 6").
+    "tan temprano como",
+    "tan tarde como",
+    "más tarde de",
+    "mas tarde de",
+    "más tarde que",
+    "mas tarde que",
+    "más tardar",
+    "mas tardar",
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -88,9 +114,10 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
         .after = "(?:y |con )?(?:un |una )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
-                 "billon(?:es)?|billón|k",
+                 "billon(?:es)?|billón|mill[oó]n(?:es)?|k",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
+        .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",
     }));
     return std::move(b).build();
 }

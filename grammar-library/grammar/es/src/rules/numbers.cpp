@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
@@ -54,9 +55,11 @@ constexpr Word kOrdinalStems[] = {
 
 GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------
+    // A fraction is no lower part of a larger number: "ciento treinta
+    // quintos" is 130 fifths, not 100 and 30 fifths.
     VOKRA_TRY(b.rule("intersect")
                     .number(pred::integer_grain_above(1))
-                    .number()
+                    .number([](const NumberPayload& n) { return std::holds_alternative<IntegerValue>(n); })
                     .produce(produce::composed));
     VOKRA_TRY(b.rule("number (0..15)")
                     .text("(und[eé]cimo|[cz]ero|un[oa]?|dos|tr[ée]s|cuatro|cinco|s[eé]is|siete|ocho|nueve|die(?:z|s)|"
@@ -90,7 +93,7 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     .produce(produce::table_integer(kHundreds)));
     VOKRA_TRY(b.rule("500").text("quinient[oa]s").produce(produce::constant(500, std::nullopt)));
     VOKRA_TRY(b.rule("thousand").text("mil|un millar").produce(produce::constant(1000, 3)));
-    VOKRA_TRY(b.rule("million").text("(?:un |(medio) )?mill[oóò]n(?:es)?").produce(produce::scale_word(1000000, 6)));
+    VOKRA_TRY(b.rule("million").text("(?:un |(medio) )?mill[oóò]n").produce(produce::scale_word(1000000, 6)));
     VOKRA_TRY(b.rule("billion").text("mil mill[oóò]n(?:es)?").produce(produce::constant(1000000000, 9)));
 
     // --- composition -------------------------------------------------------------------
@@ -149,11 +152,21 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                     .produce([](const Ord& tens, const Ord& unit) -> GrammarResult<Dimension> {
                         return Dimension(plain_ordinal(tens->value + unit->value));
                     }));
-    // "tres cuartos" is three quarters, not the number 3.
+    // "tres cuartos" is three quarters, not the number 3. After a word of a
+    // larger number ("ciento treinta quintos") the count is that whole
+    // number, which this rule does not read: no fraction of its last part.
     VOKRA_TRY(b.rule("fraction")
                     .integer(pred::integer_between(1, 99), pred::not_prefixed)
                     .text("(medio|tercio|cuarto|quinto|sexto|s[eé]ptimo|octavo|noveno|d[eé]cimo)s?")
-                    .produce(produce::fraction(kFractionParts)));
+                    .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view before = word_before(sentence, n.byte_range().start);
+                        if (before == "y" || before.starts_with("cient") || before.ends_with("cientos") || before.ends_with("cientas") ||
+                            before.starts_with("quinient") || before == "mil" || before.starts_with("mill") ||
+                            before.starts_with("bill")) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::fraction(kFractionParts)(n, m);
+                    }));
     // One digit over a larger one is a fraction, "3/4 de la tarta"; with "el"
     // before it ("el 3/4") or more digits ("25/12") it is a date.
     VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));

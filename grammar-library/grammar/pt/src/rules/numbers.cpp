@@ -234,10 +234,21 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
 // "dois terços" is two thirds, not the number 2.
 GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
+    // After "e" or a word of a larger number ("cento e trinta quintos") the
+    // count is that whole number, which this rule does not read: no
+    // fraction of its last part.
     VOKRA_TRY(b.rule("fraction")
                   .integer(pred::integer_between(1, 99), pred::not_prefixed)
                   .text("(meio|ter[cç]o|quarto|quinto|sexto|s[eé]timo|oitavo|nono|d[eé]cimo)s?")
-                  .produce(produce::fraction(kFractionParts)));
+                  .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view before = word_before(sentence, n.byte_range().start);
+                      if (before == "e" || before == "cem" || before.ends_with("centos") || before.ends_with("centas") ||
+                          before == "mil" || before.starts_with("milh") || before.starts_with("bilh") ||
+                          before.starts_with("bili")) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::fraction(kFractionParts)(n, m);
+                  }));
     return {};
 }
 
