@@ -257,5 +257,38 @@ TEST(ItalianReadings, WhatTheWordsAroundATimeMakeOfIt) {
               std::vector<std::string>{R"(8 euro = AmountOfMoney(8, Exact, "EUR"))"});
 }
 
+// Asked for times only, said on Wednesday 2026-12-16 at 09:30 in Rome: a
+// word that says which night, day or week is meant, a stretch up to now, a
+// fraction after a clock time, or a feast the rules do not read, leaves
+// nothing where no rule reads it with the time beside it; the night of a
+// day begins that evening.
+TEST(ItalianReadings, WhichNightOrDayTheWordsBesideATimeMean) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"torno la prossima notte", {}},
+        {"stanotte", {"stanotte = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {"il weekend dopo il prossimo", {}},
+        {"il prossimo weekend", {"weekend = Between(2026-12-18 18:00:00 +01:00, 2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
+        {"negli ultimi 2 mesi e 3 giorni fa", {}},
+        {"3 giorni fa", {"3 giorni fa = Time(2026-12-13 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"alle 9 e tre quarti", {}},
+        {"alle 9 e un quarto", {"alle 9 e un quarto = Time(2026-12-16 21:15:00 +01:00, Minute, Exact, latent: false)"}},
+        {"ci vediamo la domenica di pasqua", {}},
+        {"la domenica", {"la domenica = Time(2026-12-20 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"domani notte",
+         {"domani notte = Between(2026-12-17 22:00:00 +01:00, 2026-12-18 06:00:00 +01:00, Exact, latent: false)"}},
+        {"venerdì notte",
+         {"venerdì notte = Between(2026-12-18 22:00:00 +01:00, 2026-12-19 06:00:00 +01:00, Exact, latent: false)"}},
+        {"domani sera",
+         {"domani sera = Between(2026-12-17 18:00:00 +01:00, 2026-12-18 00:00:00 +01:00, Exact, latent: false)"}},
+        {"a metà pomeriggio",
+         {"a metà pomeriggio = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
+                  wanted)
+            << sentence;
+    }
+}
+
 }  // namespace
 }  // namespace grammar::it
