@@ -517,35 +517,34 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A time joined by a slash to digits it did not take ("August/10/2012"),
 // or by a dot between digits ("2015.5.13", "2015.3"): a date written in
-// digits that the rules read only a piece of. A day or an hour whose digits
-// go on after a dash ("il 4-22" is no 4th alone, "lunedì 8-9am" no 8th) or
-// after a slash with a month's name ("2/oct") was read in part; a dash
-// before the digits of a time leaves it one end of a span, no other value.
+// digits that the rules read only a piece of.
 bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
     const auto joins = [&](std::uint32_t at) { return text[at] == '/' || text[at] == '.'; };
-    const auto letter = [&](std::uint32_t at) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
-    };
-    const bool digit_before_end = end > start && is_ascii_digit(text[end - 1]);
     if (end + 1 < text.size() && joins(end) && is_ascii_digit(text[end + 1]) &&
-        (text[end] == '/' || digit_before_end)) {
+        (text[end] == '/' || (end > start && is_ascii_digit(text[end - 1])))) {
         return true;
-    }
-    if (end + 1 < text.size() && text[end] == '/' && digit_before_end && letter(end + 1)) return true;
-    // One or two digits after the dash, which start no date of their own
-    // ("29/2-1/3" is two dates).
-    if (end + 1 < text.size() && text[end] == '-' && digit_before_end && is_ascii_digit(text[end + 1])) {
-        std::uint32_t after = end + 1;
-        while (after < text.size() && after - end <= 3 && is_ascii_digit(text[after])) ++after;
-        const bool starts_a_date = after + 1 < text.size() && joins(after) && is_ascii_digit(text[after + 1]);
-        if (after - end <= 3 && !starts_a_date) return true;
     }
     return start >= 2 && joins(start - 1) && is_ascii_digit(text[start - 2]) &&
            (text[start - 1] == '/' || (start < text.size() && is_ascii_digit(text[start])));
 }
 
 }  // namespace
+
+bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    if (end <= start || end + 1 >= text.size() || !is_ascii_digit(text[end - 1])) return false;
+    const auto letter = [&](std::uint32_t at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
+    };
+    if (text[end] == '/') return letter(end + 1);
+    if (text[end] != '-' || !is_ascii_digit(text[end + 1])) return false;
+    std::uint32_t after = end + 1;
+    while (after < text.size() && after - end <= 3 && is_ascii_digit(text[after])) ++after;
+    // "29/2-1/3" is two dates.
+    const bool starts_a_date = after + 1 < text.size() && (text[after] == '/' || text[after] == '.') &&
+                               is_ascii_digit(text[after + 1]);
+    return after - end <= 3 && !starts_a_date;
+}
 
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start,
                                                   std::uint32_t end) const {

@@ -290,5 +290,47 @@ TEST(ItalianReadings, WhichNightOrDayTheWordsBesideATimeMean) {
     }
 }
 
+// Said on Wednesday 2026-12-16 at 09:30 in Rome: two clock times joined by
+// "e" are no one time (the minutes say "le 8 e 20"), four digits after a
+// day and its month are its year, and a bare number after a weekday that
+// ends a span is no year of it.
+TEST(ItalianReadings, HoursMinutesAndYearsAreNotTakenForEachOther) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"alle 8 e 20 di sera", {"alle 8 e 20 di sera = Time(2026-12-16 20:20:00 +01:00, Minute, Exact, latent: false)"}},
+        {"il 5 maggio 2025, alle 8 e 20 di sera",
+         {"il 5 maggio 2025, alle 8 e 20 di sera = Time(2025-05-05 20:20:00 +02:00, Minute, Exact, latent: false)"}},
+        {"stasera, alle 8", {"stasera, alle 8 = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"domani, alle 9", {"domani, alle 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"il 5 maggio 2025", {"il 5 maggio 2025 = Time(2025-05-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {"il 5 maggio alle 15",
+         {"il 5 maggio alle 15 = Time(2027-05-05 15:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {"da venerdì 18 fino a martedì 22",
+         {"da venerdì 18 fino a martedì 22 = Between(2026-12-18 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
+        {"dal 3 al 5 marzo 2027",
+         {"dal 3 al 5 marzo 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
+                  wanted)
+            << sentence;
+    }
+}
+
+// A count written as one word with a part after it: the part counts the
+// whole word or nothing is reported; the smaller part of a glued number is
+// no fraction read from inside it.
+TEST(ItalianReadings, APartAfterANumberWordCountsAllOfIt) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"duemilatrecentocinque quinti", {}},
+        {"tre milioni duemilacento quinti", {}},
+        {"duemilatrecentocinque", {"duemilatrecentocinque = Integer(2305)"}},
+        {"due milioni trecentomila", {"due milioni trecentomila = Integer(2300000)"}},
+        {"tre quinti", {"tre quinti = Float(0.6)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(reported(sentence, {OutputKind::Number, OutputKind::Ordinal}), wanted) << sentence;
+    }
+}
+
 }  // namespace
 }  // namespace grammar::it

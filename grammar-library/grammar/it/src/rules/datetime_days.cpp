@@ -151,11 +151,13 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
                   .integer(day_number)
                   .time(time_of_day)
                   .produce(produce::day_of_month_at));
+    // Four bare digits after a month are its year, no clock time: "il 5
+    // maggio 2016" is no 20:16.
     VOKRA_TRY(b.rule("the <day-of-month> <named-month> at <time-of-day>)")
                   .text("il|l['oa]")
                   .integer(day_number)
                   .time(month)
-                  .time(time_of_day)
+                  .time(pred::is_not_latent, time_of_day)
                   .produce([](const Text&, const Int& d, const Time& m, const Time& at) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(const TimeValue day, day_of(d));
                       return Dimension(time_intersect(time_intersect(day, *m), *at));
