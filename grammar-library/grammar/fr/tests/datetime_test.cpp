@@ -641,5 +641,21 @@ TEST(FrenchSaidTimes, AClockTimeAfterAMonthAndAnUnreadDayIsNoTimeOfToday) {
     }
 }
 
+// Said on Wednesday 2026-12-16 in Paris: a span of days ends with its year
+// only where a year is said; the day number that ends it is no year.
+TEST(FrenchIntervals, TheDayThatEndsASpanIsNoYear) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"de vendredi 18 à mardi 22",
+         {"de vendredi 18 à mardi 22 = Between(2026-12-18 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
+        {"du 3 au 5 mars 2027",
+         {"du 3 au 5 mars 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
+                  wanted)
+            << sentence;
+    }
+}
+
 }  // namespace
 }  // namespace grammar::fr
