@@ -24,6 +24,15 @@
 namespace grammar::fr {
 namespace {
 
+// What is reported asked for times only, said on Wednesday 2026-12-16 at
+// 09:30 in Paris, against what each sentence must report.
+void expect_times_on_wednesday(std::span<const std::pair<std::string_view, std::vector<std::string>>> cases) {
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"), wanted)
+            << sentence;
+    }
+}
+
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
     return testing::times_over(Language::FR, sentence, span);
 }
@@ -512,11 +521,7 @@ TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
         {"d'ici 2 heures",
          {"d'ici 2 heures = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 11:30:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     // "c'est" before a bare number is no clock word: "c'est 8" is no time.
     for (const auto& got : testing::extracted(Language::FR, "c'est 8 euros", OutputKind::Time)) {
         EXPECT_FALSE(got.starts_with("c'est")) << got;
@@ -575,11 +580,7 @@ TEST(FrenchSaidTimes, WhatTheWordsAroundATimeMakeOfIt) {
         {"mets un réveil pour 5h30", {"5h30 = Time(2026-12-17 05:30:00 +01:00, Minute, Exact, latent: false)"}},
         {"il est une heure", {"il est une heure = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     // Asked for every kind, the amount is reported.
     EXPECT_EQ(testing::extracted(Language::FR, "c'est 8 euros", kAllOutputKinds, "2026-12-16 09:30:00", "Europe/Paris"),
               std::vector<std::string>{R"(8 euros = AmountOfMoney(8, Exact, "EUR"))"});
@@ -617,11 +618,7 @@ TEST(FrenchSaidTimes, AWordNoRuleReadsBesideATimeLeavesNothing) {
         {"trois et deux tiers", {}},
         {"trois et quart", {"trois et quart = Time(2026-12-16 15:15:00 +01:00, Minute, Exact, latent: true)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
 }
 
 // Asked for every kind: a clock time said after a date written month
@@ -653,11 +650,7 @@ TEST(FrenchIntervals, TheDayThatEndsASpanIsNoYear) {
         {"du 3 au 5 mars 2027",
          {"du 3 au 5 mars 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,15 @@
 
 namespace grammar::it {
 namespace {
+
+// What is reported asked for times only, said on Wednesday 2026-12-16 at
+// 09:30 in Rome, against what each sentence must report.
+void expect_times_on_wednesday(std::span<const std::pair<std::string_view, std::vector<std::string>>> cases) {
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"), wanted)
+            << sentence;
+    }
+}
 
 constexpr const char* kRef = "2026-12-17 10:00:00";  // a Thursday
 
@@ -179,11 +189,7 @@ TEST(ItalianReadings, TimesAsPeopleSayThem) {
         {"entro tre ore",
          {"entro tre ore = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 12:30:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     // A plain "è" before a bare number is no clock word.
     for (const auto& got : testing::extracted(Language::IT, "il risultato è 3", OutputKind::Time)) {
         EXPECT_FALSE(got.starts_with("è")) << got;
@@ -248,11 +254,7 @@ TEST(ItalianReadings, WhatTheWordsAroundATimeMakeOfIt) {
         {"metti una sveglia", {}},
         {"è l'una", {"è l'una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     EXPECT_EQ(reported("costa 8 euro", {OutputKind::AmountOfMoney, OutputKind::Time}),
               std::vector<std::string>{R"(8 euro = AmountOfMoney(8, Exact, "EUR"))"});
 }
@@ -283,11 +285,7 @@ TEST(ItalianReadings, WhichNightOrDayTheWordsBesideATimeMean) {
         {"a metà pomeriggio",
          {"a metà pomeriggio = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
 }
 
 // Said on Wednesday 2026-12-16 at 09:30 in Rome: two clock times joined by
@@ -309,11 +307,7 @@ TEST(ItalianReadings, HoursMinutesAndYearsAreNotTakenForEachOther) {
         {"dal 3 al 5 marzo 2027",
          {"dal 3 al 5 marzo 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
 }
 
 // A count written as one word with a part after it: the part counts the
