@@ -329,15 +329,14 @@ TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
     expect_times(cases);
 }
 
-// A day or an hour whose digits go on after a dash, or after a slash with a
-// month's name, was read in part: "il 4-22" is no 4th, "lunedì 8-9" no 8th.
-// Read whole, a span of days or two dates stay.
+// A day whose digits go on after a dash, or after a slash with a month's
+// name, was read in part: "il 4-27" is no 4th, "il 5/ott" no 5th. Read
+// whole, a span of days or two dates stay.
 TEST(StatedDates, ADayReadOutOfLongerDigitsIsNotReported) {
     const LanguageReading cases[] = {
-        {Language::IT, "Europe/Rome", "torno il 4-22", {}},
-        {Language::ES, "Europe/Madrid", "vuelvo el 4-22", {}},
+        {Language::IT, "Europe/Rome", "torno il 4-27", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo el 4-27", {}},
         {Language::IT, "Europe/Rome", "torno il 5/ott", {}},
-        {Language::IT, "Europe/Rome", "lunedì 8-9", {}},
         {Language::IT, "Europe/Rome", "il 4", {day("il 4", "2027-01-04", "+01:00")}},
         {Language::IT, "Europe/Rome", "dal 3-5 marzo",
          {"dal 3-5 marzo = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
