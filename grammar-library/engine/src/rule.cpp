@@ -550,6 +550,22 @@ bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::ui
 
 }  // namespace
 
+bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    if (end <= start || end + 1 >= text.size() || !is_ascii_digit(text[end - 1])) return false;
+    const auto letter = [&](std::uint32_t at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
+    };
+    if (text[end] == '/') return letter(end + 1);
+    if (text[end] != '-' || !is_ascii_digit(text[end + 1])) return false;
+    std::uint32_t after = end + 1;
+    while (after < text.size() && after - end <= 3 && is_ascii_digit(text[after])) ++after;
+    // "29/2-1/3" is two dates.
+    const bool starts_a_date = after + 1 < text.size() && (text[after] == '/' || text[after] == '.') &&
+                               is_ascii_digit(text[after + 1]);
+    return after - end <= 3 && !starts_a_date;
+}
+
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start,
                                                   std::uint32_t end) const {
     if (joined_to_unread_digits(text, start, end)) return TimeWords::Unread;

@@ -361,6 +361,11 @@ GrammarResult<Dimension> NightOf::of(const TimeValue& day) const {
     return Dimension(with_form(time_span(time_intersect(day, from), to, false), Form::part_of_day(PartOfDayForm::Night)));
 }
 
+GrammarResult<Dimension> DayThenPart::operator()(const Time& day, const Time& part) const {
+    if (day->constraint && day->constraint->grain() == Grain::Day && pred::is_night(*part)) return night.of(*day);
+    return intersect(day, part);
+}
+
 GrammarResult<Dimension> OpenInterval::operator()(const Text&, const Int& day) const {
     VOKRA_TRY_ASSIGN(const TimeValue d, make_day_of_month(static_cast<std::uint32_t>(day->value)));
     return Dimension(with_direction(d, bound, direction));

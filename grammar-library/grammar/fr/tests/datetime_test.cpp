@@ -25,6 +25,15 @@
 namespace grammar::fr {
 namespace {
 
+// What is reported asked for times only, said on Wednesday 2026-12-16 at
+// 09:30 in Paris, against what each sentence must report.
+void expect_times_on_wednesday(std::span<const std::pair<std::string_view, std::vector<std::string>>> cases) {
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"), wanted)
+            << sentence;
+    }
+}
+
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
     return testing::times_over(Language::FR, sentence, span);
 }
@@ -503,11 +512,7 @@ TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
         {"d'ici 2 heures",
          {"d'ici 2 heures = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 11:30:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     // "c'est" before a bare number is no clock word: "c'est 8" is no time.
     for (const auto& got : testing::extracted(Language::FR, "c'est 8 euros", OutputKind::Time)) {
         EXPECT_FALSE(got.starts_with("c'est")) << got;
@@ -566,14 +571,77 @@ TEST(FrenchSaidTimes, WhatTheWordsAroundATimeMakeOfIt) {
         {"mets un réveil pour 5h30", {"5h30 = Time(2026-12-17 05:30:00 +01:00, Minute, Exact, latent: false)"}},
         {"il est une heure", {"il est une heure = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     // Asked for every kind, the amount is reported.
     EXPECT_EQ(testing::extracted(Language::FR, "c'est 8 euros", kAllOutputKinds, "2026-12-16 09:30:00", "Europe/Paris"),
               std::vector<std::string>{R"(8 euros = AmountOfMoney(8, Exact, "EUR"))"});
+}
+
+// Asked for times only, said on Wednesday 2026-12-16 at 09:30 in Paris: a
+// word that says which night, day or month is meant, or which stretch of a
+// part of the day, that no rule reads with the time beside it leaves
+// nothing, not the time without it; read with the time, it stays. So do the
+// minutes said before a part of the day, an abbreviated month after a day
+// or an hour, and a fraction after a clock time.
+TEST(FrenchSaidTimes, AWordNoRuleReadsBesideATimeLeavesNothing) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"j'ai mal dormi la dernière nuit", {}},
+        {"samedi dernier", {"samedi dernier = Time(2026-12-12 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"je pars cette août", {}},
+        {"ce vendredi", {"ce vendredi = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"rendez-vous début matin", {}},
+        {"rendez-vous fin de matin", {}},
+        {"rendez-vous en fin de matinée",
+         {"en fin de matinée = Between(2026-12-16 10:00:00 +01:00, 2026-12-16 12:00:00 +01:00, Exact, latent: false)"}},
+        {"jeudi tôt d'après-midi", {}},
+        {"jeudi d'après-midi", {}},
+        {"le jeudi d'après", {"le jeudi d'après = Time(2026-12-24 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"jeudi après-midi",
+         {"jeudi après-midi = Between(2026-12-17 12:00:00 +01:00, 2026-12-17 19:00:00 +01:00, Exact, latent: false)"}},
+        {"en milieu d'après-midi",
+         {"en milieu d'après-midi = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {"on part six trente ce soir", {}},
+        {"on part à six trente ce soir",
+         {"à six trente ce soir = Time(2026-12-16 18:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {"ce soir", {"ce soir = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {"congés entre 4 et 9 de sept", {}},
+        {"à sept heures", {"à sept heures = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"trois et deux tiers", {}},
+        {"trois et quart", {"trois et quart = Time(2026-12-16 15:15:00 +01:00, Minute, Exact, latent: true)"}},
+    };
+    expect_times_on_wednesday(cases);
+}
+
+// Asked for every kind: a clock time said after a date written month
+// first, or after "en" and a day's number, is no time of today ("octobre 14
+// à 9h" leaves October and the number, not nine o'clock today); a number
+// right before a month is its day, no hour of the month.
+TEST(FrenchSaidTimes, AClockTimeAfterAMonthAndAnUnreadDayIsNoTimeOfToday) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"rendez-vous à 22 août", {"22 août = Time(2027-08-22 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {"le 22 août à 8h", {"le 22 août à 8h = Time(2027-08-22 08:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {"octobre 14 à 9h", {"octobre = Time(2027-10-01 00:00:00 +02:00, Month, Exact, latent: false)", "14 = Integer(14)"}},
+        {"rappelle-moi à 20h en 15", {"15 = Integer(15)"}},
+        {"le 14 octobre à 9h", {"le 14 octobre à 9h = Time(2027-10-14 09:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {"rappelle-moi à 20h", {"à 20h = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::FR, sentence, kAllOutputKinds, "2026-12-16 09:30:00", "Europe/Paris"),
+                  wanted)
+            << sentence;
+    }
+}
+
+// Said on Wednesday 2026-12-16 in Paris: a span of days ends with its year
+// only where a year is said; the day number that ends it is no year.
+TEST(FrenchIntervals, TheDayThatEndsASpanIsNoYear) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"de vendredi 18 à mardi 22",
+         {"de vendredi 18 à mardi 22 = Between(2026-12-18 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
+        {"du 3 au 5 mars 2027",
+         {"du 3 au 5 mars 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_times_on_wednesday(cases);
 }
 
 }  // namespace

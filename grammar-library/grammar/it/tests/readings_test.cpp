@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,15 @@
 
 namespace grammar::it {
 namespace {
+
+// What is reported asked for times only, said on Wednesday 2026-12-16 at
+// 09:30 in Rome, against what each sentence must report.
+void expect_times_on_wednesday(std::span<const std::pair<std::string_view, std::vector<std::string>>> cases) {
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"), wanted)
+            << sentence;
+    }
+}
 
 constexpr const char* kRef = "2026-12-17 10:00:00";  // a Thursday
 
@@ -179,11 +189,7 @@ TEST(ItalianReadings, TimesAsPeopleSayThem) {
         {"entro tre ore",
          {"entro tre ore = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 12:30:00 +01:00, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     // A plain "è" before a bare number is no clock word.
     for (const auto& got : testing::extracted(Language::IT, "il risultato è 3", OutputKind::Time)) {
         EXPECT_FALSE(got.starts_with("è")) << got;
@@ -248,13 +254,76 @@ TEST(ItalianReadings, WhatTheWordsAroundATimeMakeOfIt) {
         {"metti una sveglia", {}},
         {"è l'una", {"è l'una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::IT, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Rome"),
-                  wanted)
-            << sentence;
-    }
+    expect_times_on_wednesday(cases);
     EXPECT_EQ(reported("costa 8 euro", {OutputKind::AmountOfMoney, OutputKind::Time}),
               std::vector<std::string>{R"(8 euro = AmountOfMoney(8, Exact, "EUR"))"});
+}
+
+// Asked for times only, said on Wednesday 2026-12-16 at 09:30 in Rome: a
+// word that says which night, day or week is meant, a stretch up to now, a
+// fraction after a clock time, or a feast the rules do not read, leaves
+// nothing where no rule reads it with the time beside it; the night of a
+// day begins that evening.
+TEST(ItalianReadings, WhichNightOrDayTheWordsBesideATimeMean) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"torno la prossima notte", {}},
+        {"stanotte", {"stanotte = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {"il weekend dopo il prossimo", {}},
+        {"il prossimo weekend", {"weekend = Between(2026-12-18 18:00:00 +01:00, 2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
+        {"negli ultimi 2 mesi e 3 giorni fa", {}},
+        {"3 giorni fa", {"3 giorni fa = Time(2026-12-13 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"alle 9 e tre quarti", {}},
+        {"alle 9 e un quarto", {"alle 9 e un quarto = Time(2026-12-16 21:15:00 +01:00, Minute, Exact, latent: false)"}},
+        {"ci vediamo la domenica di pasqua", {}},
+        {"la domenica", {"la domenica = Time(2026-12-20 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {"domani notte",
+         {"domani notte = Between(2026-12-17 22:00:00 +01:00, 2026-12-18 06:00:00 +01:00, Exact, latent: false)"}},
+        {"venerdì notte",
+         {"venerdì notte = Between(2026-12-18 22:00:00 +01:00, 2026-12-19 06:00:00 +01:00, Exact, latent: false)"}},
+        {"domani sera",
+         {"domani sera = Between(2026-12-17 18:00:00 +01:00, 2026-12-18 00:00:00 +01:00, Exact, latent: false)"}},
+        {"a metà pomeriggio",
+         {"a metà pomeriggio = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_times_on_wednesday(cases);
+}
+
+// Said on Wednesday 2026-12-16 at 09:30 in Rome: two clock times joined by
+// "e" are no one time (the minutes say "le 8 e 20"), four digits after a
+// day and its month are its year, and a bare number after a weekday that
+// ends a span is no year of it.
+TEST(ItalianReadings, HoursMinutesAndYearsAreNotTakenForEachOther) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"alle 8 e 20 di sera", {"alle 8 e 20 di sera = Time(2026-12-16 20:20:00 +01:00, Minute, Exact, latent: false)"}},
+        {"il 5 maggio 2025, alle 8 e 20 di sera",
+         {"il 5 maggio 2025, alle 8 e 20 di sera = Time(2025-05-05 20:20:00 +02:00, Minute, Exact, latent: false)"}},
+        {"stasera, alle 8", {"stasera, alle 8 = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"domani, alle 9", {"domani, alle 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {"il 5 maggio 2025", {"il 5 maggio 2025 = Time(2025-05-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {"il 5 maggio alle 15",
+         {"il 5 maggio alle 15 = Time(2027-05-05 15:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {"da venerdì 18 fino a martedì 22",
+         {"da venerdì 18 fino a martedì 22 = Between(2026-12-18 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
+        {"dal 3 al 5 marzo 2027",
+         {"dal 3 al 5 marzo 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_times_on_wednesday(cases);
+}
+
+// A count written as one word with a part after it: the part counts the
+// whole word or nothing is reported; the smaller part of a glued number is
+// no fraction read from inside it.
+TEST(ItalianReadings, APartAfterANumberWordCountsAllOfIt) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"duemilatrecentocinque quinti", {}},
+        {"tre milioni duemilacento quinti", {}},
+        {"duemilatrecentocinque", {"duemilatrecentocinque = Integer(2305)"}},
+        {"due milioni trecentomila", {"due milioni trecentomila = Integer(2300000)"}},
+        {"tre quinti", {"tre quinti = Float(0.6)"}},
+    };
+    for (const auto& [sentence, wanted] : cases) {
+        EXPECT_EQ(reported(sentence, {OutputKind::Number, OutputKind::Ordinal}), wanted) << sentence;
+    }
 }
 
 }  // namespace

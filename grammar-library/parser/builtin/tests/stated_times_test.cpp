@@ -334,6 +334,22 @@ TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
     expect_times(cases);
 }
 
+// A day whose digits go on after a dash, or after a slash with a month's
+// name, was read in part: "il 4-27" is no 4th, "il 5/ott" no 5th. Read
+// whole, a span of days or two dates stay.
+TEST(StatedDates, ADayReadOutOfLongerDigitsIsNotReported) {
+    const LanguageReading cases[] = {
+        {Language::IT, "Europe/Rome", "torno il 4-27", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo el 4-27", {}},
+        {Language::IT, "Europe/Rome", "torno il 5/ott", {}},
+        {Language::IT, "Europe/Rome", "il 4", {day("il 4", "2027-01-04", "+01:00")}},
+        {Language::IT, "Europe/Rome", "dal 3-5 marzo",
+         {"dal 3-5 marzo = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "3/2-5/3", {day("3/2", "2027-02-03", "+01:00"), day("5/3", "2027-03-05", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
 // A year said with a date is read with it, or the date is not reported:
 // written after it and not read ("12 de janeiro, 2016", "August 99", "the
 // last week of 2016"), before it with its counter ("1391 年"), outside the

@@ -542,6 +542,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         };
         // The neighbours first: they settle most groups without looking
         // into their values.
+        if (has_time && RuleSet::digits_go_on(text, range.start, range.end)) {
+            std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+            taken.add(range);
+            if (group.empty()) continue;
+        }
         if (has_time && rules.beside_an_unread_day(text, range.start, range.end) &&
             std::ranges::any_of(group, clock_only)) {
             std::erase_if(group, clock_only);

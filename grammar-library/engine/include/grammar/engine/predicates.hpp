@@ -106,6 +106,10 @@ struct IntegerMultipleOf {
 };
 inline IntegerMultipleOf integer_multiple_of(std::int64_t m) { return {m}; }
 
+// A number that is an integer, no fraction or decimal: the smaller part of a
+// number written as one word.
+inline bool whole_number(const NumberPayload& n) noexcept { return std::holds_alternative<IntegerValue>(n); }
+
 // A number not below zero (the count of a unit of duration).
 inline bool not_negative(const NumberPayload& n) noexcept { return number_as_float(n) >= 0.0; }
 // An integer not below zero.

@@ -362,6 +362,12 @@ public:
     // no such word, a date of digits and separators ("04/21/2016, 8pm").
     // A clock time said with such a day is not a time of the reference day.
     bool beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether the digits that end text[start, end) go on after a dash with
+    // one or two more that start no date of their own, or after a slash
+    // with a word ("il 4-22", "lunedì 8-9am", "2/oct"): a time read from
+    // them was read from a piece of what was said. Its number readings
+    // stand ("pages 10-12").
+    static bool digits_go_on(std::string_view text, std::uint32_t start, std::uint32_t end);
     void set_day_number_words(std::shared_ptr<const std::vector<std::string>> words) noexcept {
         day_number_words_ = std::move(words);
     }

@@ -507,6 +507,18 @@ struct NightOf {
 };
 inline NightOf night_of(std::uint32_t start, std::uint32_t end) { return {start, end}; }
 
+// A time followed by a part of the day: the night of a one-day time is the
+// night that begins on it ("domani notte" is tomorrow 22:00 up to the next
+// morning, not the small hours that end tomorrow's first hours); any other
+// pair is the intersection.
+struct DayThenPart {
+    NightOf night;
+    GrammarResult<Dimension> operator()(const Time& day, const Time& part) const;
+};
+inline DayThenPart day_then_part(std::uint32_t night_start, std::uint32_t night_end) {
+    return {{night_start, night_end}};
+}
+
 // Friday 18:00 up to Monday 00:00.
 struct WeekEnd {
     GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(week_end()); }

@@ -52,6 +52,9 @@ GrammarResult<Dimension> HourWithItsWord::operator()(const produce::Time& t, con
 GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a, const produce::Time& b) const {
     const auto named_part = [](const TimeValue& t) { return t.form.kind() == FormKind::PartOfDay; };
     const auto clock = [](const TimeValue& t) { return t.form.kind() == FormKind::TimeOfDay; };
+    // A number right before a month is its day: "à 22 août" is no 22:00 of
+    // August.
+    if (clock(*a) && b->form.kind() == FormKind::Month) return std::unexpected(rule_error());
     if (named_part(*b) && clock(*a)) return as_time_value(time_in_part_of_day(*b, *a));
     if (named_part(*a) && clock(*b)) return as_time_value(time_in_part_of_day(*a, *b));
     // The night of a day begins on that day ("mardi nuit", "la nuit de

@@ -26,7 +26,7 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
                   .produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("<named-month|named-day> suivant|d'après")
                   .time()
-                  .text("suivante?s?|d'apr[eéè]s")
+                  .text("suivante?s?|d'apr[eéè]s(?![ \\-]?midi)")
                   .produce(produce::nth_occurrence(1, false)));
     VOKRA_TRY(b.rule("<named-month|named-day> dernier|passé")
                   .time()

@@ -174,20 +174,22 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(pred::is_not_latent, not_time_of_day)
                   .produce(produce::span(true)));
     const auto sub_year_date = pred::period_finer_than(Grain::Year);
+    // A year a span ends with is said as one ("2027"): a bare number after
+    // "mardi" is no year of it ("de vendredi 11 à mardi 15").
     const auto year = pred::form_is(FormKind::Year);
     VOKRA_TRY(b.rule("de <datetime> - <datetime> <year> (interval)")
                   .text("depuis|d[e'u]?")
                   .time(pred::is_not_latent, not_time_of_day)
                   .text(kDateTo)
                   .time(pred::is_not_latent, not_time_of_day, sub_year_date)
-                  .time(year)
+                  .time(pred::is_not_latent, year)
                   .produce(produce::span(true)));
     VOKRA_TRY(b.rule("entre <datetime> et <datetime> <year> (interval)")
                   .text("entre")
                   .time(pred::is_not_latent, not_time_of_day)
                   .text("et")
                   .time(pred::is_not_latent, not_time_of_day, sub_year_date)
-                  .time(year)
+                  .time(pred::is_not_latent, year)
                   .produce(produce::span(true)));
     const std::string_view kTimeTo = R"(\-|[aà]|au|jusqu'(?:au|[aà]))";
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")

@@ -71,7 +71,7 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .produce(produce::hours(12, 15, afternoon, true)));
     VOKRA_TRY(b.rule("milieu d'après-midi")
                   .text(R"(milieu (?:d'|de l')(?:apr[eéè]s?[ \-]?midi|aprem))")
-                  .produce(produce::hours(15, 17, afternoon, true)));
+                  .produce(produce::hours(14, 17, afternoon, true)));
     VOKRA_TRY(b.rule("gouter")
                   .text("(?:(?:[àa] )?l[' ]heure du|au moment du|pendant le|pour le) go[uû]ter")
                   .produce(produce::hours(16, 18, meal, false)));

@@ -13,14 +13,73 @@ namespace {
 constexpr std::string_view kTimeChangingWords[] = {
     "tard",
     "tôt",
+    "tot",
     "de bonne heure",
     "de l'après-midi",
+    "de l'apres-midi",
+    "de l'après midi",
+    "de l'apres midi",
+    "d'après-midi",
+    "d'apres-midi",
+    "d'après midi",
+    "d'apres midi",
+    // A part of the day after a clock time the rules did not read with it
+    // ("sept et demie après-midi" is not half past seven in the morning).
+    "après-midi",
+    "apres-midi",
+    "après midi",
+    "apres midi",
+    // Which of the days, nights or months is meant, where the rules did not
+    // read it: "prochaine nuit" said in the afternoon may be tonight or
+    // tomorrow's, "dernière nuit" is not tonight, "cette août" not next
+    // year's August. "prochain" before a month is the coming one.
+    "prochaine",
+    "dernière",
+    "derniere",
+    "dernier",
+    "cette",
+    "cet",
+    // The part of a day or a night the rules did not read: "début matin" is
+    // not the whole morning.
+    "début",
+    "debut",
+    "début de",
+    "debut de",
+    "milieu",
+    "milieu de",
+    "fin",
+    "fin de",
+    "tôt d'",
+    "tot d'",
+    // The minutes of a clock time said before a part of the day, which the
+    // rules did not read with it: "six trente ce soir" is not the whole
+    // evening.
+    "dix",
+    "quinze",
+    "vingt",
+    "vingt-cinq",
+    "trente",
+    "trente-cinq",
+    "quarante",
+    "quarante-cinq",
+    "cinquante",
+    // "sept" is a month's abbreviation, also after "de", beside a day or an
+    // hour the rules read without it ("entre 3 et 12 de sept" are no hours);
+    // a fraction after a time the rules did not read with it.
+    "sept",
+    "de sept",
+    "tiers",
 };
 
 // The words before a day's number that make it the day of a clock time
 // beside it ("20:00 le 15", "8h sur la 15"): a clock time said with a day the rules do
 // not read is not reported.
-constexpr std::string_view kDayNumberWords[] = {"le", "sur la", "sur le", "du"};
+// A month before the number is a date written month first ("octobre 14").
+constexpr std::string_view kDayNumberWords[] = {
+    "le",       "sur la",  "sur le", "du",      "en",        "janvier", "février", "fevrier", "mars",
+    "avril",    "mai",     "juin",   "juillet", "août",      "aout",    "septembre", "octobre", "novembre",
+    "décembre", "decembre",
+};
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower

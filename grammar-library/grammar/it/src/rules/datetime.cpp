@@ -28,11 +28,21 @@ constexpr std::string_view kMonths[] = {
 GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    // Two clock times joined by "e" are no one time: "alle 8 e 20 di sera"
+    // is 20:20, read by the minute rules, never the 20:00 both hours share;
+    // a part of the day and its hour are ("stasera, alle 8").
     VOKRA_TRY(b.rule("intersect by 'and' or ','")
                   .time(pred::is_not_latent)
                   .text("e|,")
                   .time(pred::is_not_latent)
-                  .produce(produce::intersect));
+                  .produce([](const produce::Time& a, const produce::Text& w,
+                              const produce::Time& c) -> GrammarResult<Dimension> {
+                      const auto clock = [](const produce::Time& t) {
+                          return t->constraint && t->constraint->grain() >= Grain::Hour && t->form.kind() != FormKind::PartOfDay;
+                      };
+                      if (clock(a) && clock(c)) return std::unexpected(rule_error());
+                      return produce::intersect(a, w, c);
+                  }));
     VOKRA_TRY(b.rule("intersect by 'of'")
                   .time(pred::is_not_latent)
                   .text("del(?:l['oa])?")

@@ -30,10 +30,12 @@ GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_
 // this month's 13th when it is a Friday, else the next month's that is).
 // Before any other time the weekday is the day it falls on ("giovedì dalle
 // 14 alle 15:30" is Thursday's, not today's), a part of the day too
-// ("domenica pomeriggio" is Sunday's).
+// ("domenica pomeriggio" is Sunday's), and its night begins that evening
+// ("martedì notte" is Tuesday 22:00 up to Wednesday morning).
 struct DateAfterWeekday {
-    static Dimension after(const TimeValue& day, const TimeValue& t) {
+    static GrammarResult<Dimension> after(const TimeValue& day, const TimeValue& t) {
         const bool part_of_day = t.form.kind() == FormKind::PartOfDay;
+        if (part_of_day && pred::is_night(t)) return produce::night_of(22, 6).of(day);
         if (t.latent && !part_of_day && !fixes_day_of_month(*t.constraint)) return Dimension(t);
         if (part_of_day) return Dimension(with_form(time_intersect(day, t), t.form));
         return Dimension(time_intersect(day, t));
@@ -149,11 +151,13 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
                   .integer(day_number)
                   .time(time_of_day)
                   .produce(produce::day_of_month_at));
+    // Four bare digits after a month are its year, no clock time: "il 5
+    // maggio 2016" is no 20:16.
     VOKRA_TRY(b.rule("the <day-of-month> <named-month> at <time-of-day>)")
                   .text("il|l['oa]")
                   .integer(day_number)
                   .time(month)
-                  .time(time_of_day)
+                  .time(pred::is_not_latent, time_of_day)
                   .produce([](const Text&, const Int& d, const Time& m, const Time& at) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(const TimeValue day, day_of(d));
                       return Dimension(time_intersect(time_intersect(day, *m), *at));

@@ -201,19 +201,21 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
     // The second end must not come back every year, or the year after it
     // would be read into it.
     const auto not_yearly = pred::period_finer_than(Grain::Year);
+    // A year a span ends with is said as one ("2027"): a bare number after
+    // "martedì" is no year of it ("da venerdì 11 a martedì 15").
     VOKRA_TRY(b.rule("from <datetime> - <datetime> <year> (interval)")
                   .text(kFrom)
                   .time(not_latent, date)
                   .text(kTo)
                   .time(not_latent, date, not_yearly)
-                  .time(pred::form_is(FormKind::Year))
+                  .time(not_latent, pred::form_is(FormKind::Year))
                   .produce(produce::span(true)));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> <year> (interval)")
                   .text("tra")
                   .time(not_latent, date)
                   .text("e")
                   .time(not_latent, date, not_yearly)
-                  .time(pred::form_is(FormKind::Year))
+                  .time(not_latent, pred::form_is(FormKind::Year))
                   .produce(produce::span(true)));
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
                   .time(not_latent, time_of_day)

@@ -53,7 +53,7 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
                   .produce(part(12, 15, P::Afternoon)));
     VOKRA_TRY(b.rule("middle of afternoon (French: 'milieu d après-midi')")
                   .text("(?:met[aà]|mezzo) (?:del )?pomeriggio")
-                  .produce(part(15, 17, P::Afternoon)));
+                  .produce(part(14, 17, P::Afternoon)));
     VOKRA_TRY(b.rule("afternoon snack time (French 'goûter')")
                   .text("(?:per |durante |al)?(?:l'ora dell[ao]|l[ao])? ?(?:merenda|spuntino)")
                   .produce(meal(16, 18, false)));
@@ -102,7 +102,7 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<dim time> <part-of-day>")
                   .time(pred::form_is_not(FormKind::TimeOfDay), pred::is_not_bare_number)
                   .time(part_or_meal)
-                  .produce(produce::intersect));
+                  .produce(produce::day_then_part(22, 6)));
     VOKRA_TRY(b.rule("<dim time> in the morning")
                   .time(time_of_day)
                   .text("(?:(?:il|la)|di|in|[dn](?:el(?:la)?)) mattin(?:o|a(?:ta)?)")

@@ -15,6 +15,20 @@ constexpr std::string_view kTimeChangingWords[] = {
     "del pomeriggio",
     "tardi",
     "presto",
+    // Which night, day or week is meant, where the rules did not read it:
+    // "la prossima notte" said in the afternoon may be tonight or tomorrow's,
+    // "il weekend dopo il prossimo" is not the coming weekend. "prossimo"
+    // before a weekend or a month is the coming one, read or not.
+    "prossima",
+    "dopo il prossimo",
+    "dopo la prossima",
+    // A stretch up to now ("negli ultimi tre mesi") is no day that many
+    // months ago.
+    "ultimi",
+    "ultime",
+    // A fraction after a clock time the rules did not read with it ("le 9 e
+    // tre quarti" is not 9:03).
+    "quarti",
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -37,6 +51,9 @@ constexpr std::string_view kUnreadNames[] = {
     "domenica delle palme",
     "venerdì santo",
     "lunedì dell'angelo",
+    "domenica di pasqua",
+    "lunedì di pasqua",
+    "lunedi di pasqua",
     "buona notte",
     "buona sera",
     "buona serata",

@@ -43,7 +43,10 @@ constexpr Word kOrdinalStems[] = {
 }  // namespace
 
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
-    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
+    // Words glued into one number add whole numbers: a fraction read from
+    // inside the word ("duecento quinti" of "duemiladuecento quinti") is no
+    // part of it.
+    VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number(pred::whole_number).produce(produce::composed));
     VOKRA_TRY(b.rule("intersect with and")
                     .number(pred::integer_grain_above(1))
                     .text("e")
