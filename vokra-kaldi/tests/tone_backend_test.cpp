@@ -245,8 +245,6 @@ TEST_F(ToneBackend, BrokenModelFilesGiveNoModel) {
     carray_destroy(nullptr);
 }
 
-}  // namespace
-
 // The deliberate faults belong to the test build of the library only: the
 // shipped one refuses a model that asks for one.
 TEST_F(ToneBackend, ShippedLibraryRefusesFaultDirectives) {
@@ -283,3 +281,5 @@ TEST_F(ToneBackend, SameConfidencesWhereverTheAudioStarts) {
             EXPECT_NEAR(d.confidences[i], aligned.confidences[i], 1e-4) << d.words[i];
     }
 }
+
+}  // namespace
