@@ -46,7 +46,7 @@ pids+=($!)
 wait_port 127.0.0.1 "$port"
 mqtt=(-h 127.0.0.1 -p "$port")
 
-"$build/testing/tools/vokra-demo-assets" --english "$work/demo" >/dev/null
+"$build/vokra-demo/vokra-demo-assets" --english "$work/demo" >/dev/null
 hijack=$(free_port)
 mkdir -p "$work/user"
 VOKRA_LOG=info "$build/vokra-audio-server/vokra-audio-server/vokra-audio-server" --mqtt "127.0.0.1:$port" \
