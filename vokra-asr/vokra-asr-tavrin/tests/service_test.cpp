@@ -354,7 +354,13 @@ TEST_F(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {
         EXPECT_EQ(line.find('\x1b'), std::string::npos) << "a control character reached the log";
     }
     EXPECT_EQ(refusals, refused.size());
-    EXPECT_FALSE(listener.next_final(300ms));
+    // The kitchen session, with no audio after its start, ends with its
+    // error; a wildcard session would have published its text while the
+    // audio played, before it.
+    auto error = listener.next_error();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->context, "kitchen");
+    EXPECT_FALSE(listener.next_final(0ms));
 }
 
 // A dated injection whose model writes "on" in capitals.

@@ -224,7 +224,7 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
         auto registered = register_audio_server_callbacks(site_id, std::nullopt, std::move(*player), facade);
         if (!registered) return fail(registered);
         // Nothing to broadcast: the plays alone, until a stop signal.
-        auto idle = [] () -> common::Result<void> {
+        auto idle = []() -> common::Result<void> {
             for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
         };
         return serve_until_stopped(idle, std::move(*registered), nullptr, **handler);

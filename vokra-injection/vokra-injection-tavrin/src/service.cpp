@@ -79,7 +79,8 @@ common::Result<void> start_injection_service(const cli::CliContext& context, con
         vokra::common::spawn("injection.main", [start = std::move(start), ends]() mutable {
             (void)ends.send(ServiceEnd{injection_service_worker(std::move(start))});
         }).detach();
-        vokra::common::forward_stop_signal([ends](std::string signal) mutable { (void)ends.send(ServiceEnd{std::move(signal)}); });
+        vokra::common::forward_stop_signal(
+            [ends](std::string signal) mutable { (void)ends.send(ServiceEnd{std::move(signal)}); });
     } catch (const std::system_error& e) {
         return std::unexpected(Error(e.what()));
     }
@@ -90,10 +91,14 @@ common::Result<void> start_injection_service(const cli::CliContext& context, con
                   std::get<std::string>(ended->what));
         vokra::common::stop_within(kStopLimit, "vokra_injection_tavrin", [&] {
             stopping->store(true);
+            // Sent from a copy: the bus thread goes on queueing (and so
+            // refusing) meanwhile, even when the queue is full.
+            vokra::common::Sender<WorkerRequest> requests;
             {
                 std::lock_guard lock(queue.sender->mutex);
-                (void)queue.sender->sender.send(StopRequest{});
+                requests = queue.sender->sender;
             }
+            (void)requests.send(StopRequest{});
             // The worker's end; a second signal meanwhile changes nothing.
             while (auto next = end_events.recv())
                 if (std::holds_alternative<Error>(next->what)) break;

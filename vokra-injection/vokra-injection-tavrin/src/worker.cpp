@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "vokra/asr_injection/g2p.hpp"
@@ -28,8 +30,12 @@ constexpr std::string_view kModule = "vokra_injection_tavrin";
 
 // On the bus client's thread: never waits, never publishes.
 void enqueue(const std::shared_ptr<SharedRequestSender>& shared, WorkerRequest request) {
+    const auto* queued = std::get_if<Inject>(&request);
+    const std::optional<std::string> id = queued ? queued->request.id : std::nullopt;
     std::lock_guard lock(shared->mutex);
     auto sent = shared->sender.try_send(std::move(request));
+    if (sent && id)
+        log::debug(kModule, "The injection request {} waits for the worker", vokra::common::shown_value(*id));
     if (sent || sent.error().kind != vokra::common::SendErrorKind::Full) return;  // a gone worker drops it
     const auto* inject = std::get_if<Inject>(&sent.error().value);
     const auto* unreadable = std::get_if<UnreadableRequest>(&sent.error().value);
@@ -242,7 +248,8 @@ Error injection_service_worker(WorkerStart start) {
             if (i->request.id) {
                 log::info(kModule, "Refusing the injection request {}: the service is stopping",
                           vokra::common::shown_value(*i->request.id));
-                tell_refusal(start, *i->request.id, Error("the injection service is stopping: the request was refused"));
+                tell_refusal(start, *i->request.id,
+                             Error("the injection service is stopping: the request was refused"));
             } else {
                 log::warn(kModule, "An injection request without an id is not made: the service is stopping");
             }

@@ -201,6 +201,8 @@ TEST_F(Runs, AStopSignalFinishesTheInjectionUnderWayAndRefusesTheWaitingOne) {
         client.perform(R"({"id":")" + under_way + "\"," + room_request({{c.room, "a t i k"}}).substr(1));
         client.perform(R"({"id":")" + waiting + "\"," + room_request({{"pantry", "p a n"}}).substr(1));
         ASSERT_TRUE(wait_for_text(road.dir / log_name, "waiting for it to end")) << read_text(road.dir / log_name);
+        ASSERT_TRUE(wait_for_text(road.dir / log_name, "The injection request " + waiting + " waits for the worker"))
+            << read_text(road.dir / log_name);
         ASSERT_EQ(::kill(service.pid(), c.signal), 0);
         ASSERT_TRUE(wait_for_text(road.dir / log_name, std::string("Stopping on ") + c.name))
             << read_text(road.dir / log_name);
@@ -212,7 +214,7 @@ TEST_F(Runs, AStopSignalFinishesTheInjectionUnderWayAndRefusesTheWaitingOne) {
             for (const auto& e : errors.values())
                 if (e.session_id == waiting) return true;
             return false;
-        }));
+        })) << read_text(road.dir / log_name);
         for (const auto& e : errors.values()) {
             EXPECT_NE(e.session_id, under_way) << e.error;
             if (e.session_id == waiting) {
