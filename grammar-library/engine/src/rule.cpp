@@ -904,6 +904,12 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
 
 }  // namespace
 
+bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) const {
+    if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return false;
+    const std::uint32_t next = skip_white_space(text, end);
+    return next > end && next < text.size() && matches_word_from(*value_changing_words_->after, text, next);
+}
+
 bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                       DimensionKind kind, const QuantitySpans& spans) const {
     if (end > text.size() || start >= end) return false;

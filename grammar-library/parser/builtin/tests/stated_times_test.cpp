@@ -345,7 +345,9 @@ TEST(StatedDates, ADayReadOutOfLongerDigitsIsNotReported) {
         {Language::IT, "Europe/Rome", "il 4", {day("il 4", "2027-01-04", "+01:00")}},
         {Language::IT, "Europe/Rome", "dal 3-5 marzo",
          {"dal 3-5 marzo = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
-        {Language::IT, "Europe/Rome", "3/2-5/3", {day("3/2", "2027-02-03", "+01:00"), day("5/3", "2027-03-05", "+01:00")}},
+        // Two dates joined by a dash, which no rule reads as one span, are
+        // not given as two days apart.
+        {Language::IT, "Europe/Rome", "3/2-5/3", {}},
     };
     expect_times(cases);
 }

@@ -238,6 +238,13 @@ bool is_quantity_kind(DimensionKind k) {
 
 // The quantities of a parse (and the currencies), as neighbours of the
 // values reported.
+bool ends_in_a_letter(std::string_view text, const ByteRange& range) {
+    if (range.end <= range.start) return false;
+    std::uint32_t at = range.end - 1;
+    while (at > range.start && !vokra::common::is_utf8_boundary(text, at)) --at;
+    return is_alphabetic(decode_at(text, at).cp);
+}
+
 QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
     QuantitySpans spans;
     for (const ParsedNode& v : stash.values()) {
@@ -573,6 +580,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (rules.value_is_changed_beside(text, range.start, range.end, *quantity_kind, *quantities)) {
                 // Nor another reading of the same words: "uno" of "uno
                 // sobre 3" is no first of the month.
+                taken.add(range);
+                continue;
+            }
+        } else if (has_time && ends_in_a_letter(text, range) && rules.fraction_word_after(text, range.end)) {
+            // A time that ends in a number word before a fraction word it
+            // was not read with ("at three two fifths") is no 3:02.
+            if (!quantities) quantities.emplace(quantity_spans(parse.stash, text));
+            if (std::ranges::any_of(quantities->by_end, [&](const QuantitySpans::Span& sp) {
+                    return sp.end == range.end && sp.start >= range.start && sp.word &&
+                           sp.kind == DimensionKind::Number;
+                })) {
                 taken.add(range);
                 continue;
             }

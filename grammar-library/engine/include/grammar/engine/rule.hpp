@@ -371,6 +371,10 @@ public:
     void set_day_number_words(std::shared_ptr<const std::vector<std::string>> words) noexcept {
         day_number_words_ = std::move(words);
     }
+    // Whether a fraction word of the language's ValueChangingWords (its
+    // `after` words: "fifths", "quarter") comes right after text[.., end),
+    // white space between at most.
+    bool fraction_word_after(std::string_view text, std::uint32_t end) const;
     // Whether something right beside a quantity over text[start, end) (white
     // space between at most) changes its value without the rules having read
     // it: a sign, digits, a decimal mark or an exponent glued to it ("-x",
