@@ -39,12 +39,7 @@ wait_log() { # <file> <text> [at least this many]: until the text is in the file
   exit 1
 }
 
-port=$(free_port)
-printf 'listener %s 127.0.0.1\nallow_anonymous true\nuser root\n' "$port" > "$work/mosquitto.conf"
-mosquitto -c "$work/mosquitto.conf" > "$work/mosquitto.log" 2>&1 &
-pids+=($!)
-wait_port 127.0.0.1 "$port"
-mqtt=(-h 127.0.0.1 -p "$port")
+start_broker
 
 "$build/vokra-demo/vokra-demo-assets" --english "$work/demo" >/dev/null
 hijack=$(free_port)

@@ -21,12 +21,7 @@ per_kind=${3:-1000}
 
 . bench/support/processes.sh
 
-port=$(free_port)
-printf 'listener %s 127.0.0.1\nallow_anonymous true\nuser root\nmax_queued_messages 100000\n' "$port" > "$work/mosquitto.conf"
-mosquitto -c "$work/mosquitto.conf" > "$work/mosquitto.log" 2>&1 &
-pids+=($!)
-wait_port 127.0.0.1 "$port"
-mqtt=(-h 127.0.0.1 -p "$port")
+start_broker 'max_queued_messages 100000'
 
 "$build/vokra-demo/vokra-demo-assets" "$work/demo" >/dev/null
 mkdir -p "$work/user" "$work/g2p"

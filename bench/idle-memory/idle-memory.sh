@@ -35,12 +35,7 @@ settled_kb() {
 }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 
-port=$(free_port)
-printf 'listener %s 127.0.0.1\nallow_anonymous true\nuser root\n' "$port" > "$work/mosquitto.conf"
-mosquitto -c "$work/mosquitto.conf" > "$work/mosquitto.log" 2>&1 &
-pids+=($!)
-wait_port 127.0.0.1 "$port"
-mqtt=(-h 127.0.0.1 -p "$port")
+start_broker
 
 "$build/vokra-demo/vokra-demo-assets" --english "$work/demo" >/dev/null
 
