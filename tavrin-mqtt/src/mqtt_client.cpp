@@ -126,21 +126,25 @@ MqttResult check_topic(std::string_view topic, bool filter) {
     if (topic.size() > 65535) return invalid("longer than 65535 bytes");
     if (topic.find('\0') != std::string_view::npos) return invalid("holds NUL");
     if (!vokra::common::is_valid_utf8(topic)) return invalid("not UTF-8");
+    // One pass over the text: a level is looked at again only when it holds
+    // a wildcard character (every message published goes through here).
     std::size_t start = 0;
-    while (true) {
-        std::size_t end = topic.find('/', start);
-        std::string_view level = topic.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        bool last = end == std::string_view::npos;
-        if (!filter) {
-            if (level.find_first_of("+#") != std::string_view::npos) return invalid("wildcards are for filters only");
-        } else if (level != "+" && level != "#") {
-            if (level.find_first_of("+#") != std::string_view::npos)
-                return invalid("'+' and '#' must fill a whole level");
-        } else if (level == "#" && !last) {
-            return invalid("'#' must be the last level");
+    bool wildcard = false;
+    for (std::size_t i = 0;; ++i) {
+        const bool last = i == topic.size();
+        if (!last && topic[i] != '/') {
+            wildcard = wildcard || topic[i] == '+' || topic[i] == '#';
+            continue;
+        }
+        if (wildcard) {
+            const std::string_view level = topic.substr(start, i - start);
+            if (!filter) return invalid("wildcards are for filters only");
+            if (level != "+" && level != "#") return invalid("'+' and '#' must fill a whole level");
+            if (level == "#" && !last) return invalid("'#' must be the last level");
         }
         if (last) break;
-        start = end + 1;
+        start = i + 1;
+        wildcard = false;
     }
     return {};
 }
@@ -220,6 +224,11 @@ struct MqttClient::Impl {
 
     // Network-thread state.
     std::vector<SubscriptionRequest> subscriptions;
+    // The subscriptions that the last topic received matched: a stream
+    // (audio frames) comes on one topic, matched once instead of once a
+    // message. Cleared when a subscription is added.
+    std::optional<std::string> matched_topic;
+    std::vector<std::size_t> matched;
     // Parallel to `subscriptions`: acknowledged once already.
     std::vector<bool> subscription_acknowledged;
     // Message ids of the SUBSCRIBE packets of this connection whose SUBACK
@@ -628,10 +637,19 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
                   m->payloadlen, vokra::common::escape_control(topic));
         return;
     }
+    if (matched_topic != topic) {
+        matched.clear();
+        for (std::size_t i = 0; i < subscriptions.size(); ++i) {
+            bool match = false;
+            if (mosquitto_topic_matches_sub(subscriptions[i].filter.c_str(), m->topic, &match) == MOSQ_ERR_SUCCESS &&
+                match)
+                matched.push_back(i);
+        }
+        matched_topic = topic;
+    }
     ReceivedMessage message{topic, {static_cast<const std::uint8_t*>(m->payload), static_cast<std::size_t>(m->payloadlen)}};
-    for (const SubscriptionRequest& s : subscriptions) {
-        bool match = false;
-        if (mosquitto_topic_matches_sub(s.filter.c_str(), m->topic, &match) != MOSQ_ERR_SUCCESS || !match) continue;
+    for (const std::size_t i : matched) {
+        const SubscriptionRequest& s = subscriptions[i];
         try {
             s.callback(message);
         } catch (const std::exception& e) {
@@ -669,6 +687,7 @@ void MqttClient::Impl::handle_command(Command command) {
         return;
     }
     subscriptions.push_back(std::move(std::get<SubscriptionRequest>(command)));
+    matched_topic.reset();
     subscription_acknowledged.push_back(false);
     // Not connected: the subscription is sent with all others on connection.
     if (state == State::Connected) send_subscription(subscriptions.size() - 1);

@@ -111,7 +111,10 @@ std::string_view component_word(ProtocolComponent component) {
 }
 
 std::string topic_to_path(const ProtocolTopic& topic) {
-    std::string out = "tavrin/";
+    // Room for every usual topic at once: one allocation per message published.
+    std::string out;
+    out.reserve(64);
+    out = "tavrin/";
     std::visit(Overloaded{
                    [&](const FeedbackTopic& t) {
                        out += "feedback/sound/";
