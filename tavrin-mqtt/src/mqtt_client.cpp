@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -55,6 +56,12 @@ constexpr std::chrono::milliseconds kShutdownFlush{2000};
 // Messages read one after the other, without waiting for the socket between
 // them, before the commands and the timers have their turn again.
 constexpr int kReadBurst = 64;
+// Telling that a burst has ended takes one more read that finds the socket
+// empty: a system call per message when messages come one at a time (a
+// stream of audio frames). After a burst of one, socket events read one
+// message each, with a whole burst again every kBurstRetry events in case
+// messages have started to queue up.
+constexpr int kBurstRetry = 8;
 
 std::atomic<std::uint64_t> g_client_counter{0};
 
@@ -126,8 +133,9 @@ MqttResult check_topic(std::string_view topic, bool filter) {
     if (topic.size() > 65535) return invalid("longer than 65535 bytes");
     if (topic.find('\0') != std::string_view::npos) return invalid("holds NUL");
     if (!vokra::common::is_valid_utf8(topic)) return invalid("not UTF-8");
-    // One pass over the text: a level is looked at again only when it holds
-    // a wildcard character (every message published goes through here).
+    // Every message published comes through here: the levels are looked at
+    // only when the text holds a wildcard character at all.
+    if (std::ranges::none_of(topic, [](char c) { return c == '+' || c == '#'; })) return {};
     std::size_t start = 0;
     bool wildcard = false;
     for (std::size_t i = 0;; ++i) {
@@ -279,6 +287,8 @@ struct MqttClient::Impl {
     int wait_for_events(Clock::time_point now);
     int run_library(int events);
     Clock::time_point last_loop;
+    // Socket events left that read one message only (see kBurstRetry).
+    int single_reads = 0;
     void shutdown();
     void wake() {
         if (wake_pending.exchange(true)) return;
@@ -754,10 +764,17 @@ int MqttClient::Impl::run_library(int events) {
     // the socket is empty: a burst is read without a wait per message.
     int rc = MOSQ_ERR_SUCCESS;
     if (events & (POLLIN | POLLHUP | POLLERR)) {
-        for (int i = 0; i < kReadBurst && rc == MOSQ_ERR_SUCCESS; ++i) {
-            errno = 0;
+        if (single_reads > 0) {
+            --single_reads;
             rc = mosquitto_loop_read(mosq, 1);
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        } else {
+            int read = 0;
+            for (; read < kReadBurst && rc == MOSQ_ERR_SUCCESS; ++read) {
+                errno = 0;
+                rc = mosquitto_loop_read(mosq, 1);
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            }
+            if (read == 1) single_reads = kBurstRetry - 1;
         }
     }
     if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT) && mosquitto_want_write(mosq))

@@ -93,7 +93,9 @@ MqttError invalid_id(std::string_view what, std::string_view id) {
 
 MqttResult check_id(std::string_view what, std::string_view id, bool allow_wildcards) {
     if (allow_wildcards && (id == "+" || id == "#")) return {};
-    if (id.find_first_of(std::string_view("/+#\0", 4)) != std::string_view::npos) return std::unexpected(invalid_id(what, id));
+    // A loop of our own: find_first_of searches its set once per character.
+    if (std::ranges::any_of(id, [](char c) { return c == '/' || c == '+' || c == '#' || c == '\0'; }))
+        return std::unexpected(invalid_id(what, id));
     return {};
 }
 
