@@ -173,9 +173,14 @@ void BM_PlainClientThroughput(benchmark::State& state) {
         mosquitto_message_callback_set(subscriber.mosq, [](mosquitto*, void* user, const mosquitto_message*) {
             static_cast<Counter*>(user)->add();
         });
-        const char* topic = "bench/plain/audioFrame";
-        if (mosquitto_subscribe(subscriber.mosq, nullptr, topic, 0) != MOSQ_ERR_SUCCESS ||
-            !broker().wait_for_subscription(topic)) {
+        // The same work for the broker as our client's: a topic of the same
+        // length and levels (the bytes on the wire and the levels matched),
+        // subscribed with a "+" level. Not our client's topic itself, whose
+        // sessions the broker keeps (and would send to) after its runs.
+        const char* topic = "plain/audioServer/default1/audioFrame";
+        const char* filter = "plain/audioServer/+/audioFrame";
+        if (mosquitto_subscribe(subscriber.mosq, nullptr, filter, 0) != MOSQ_ERR_SUCCESS ||
+            !broker().wait_for_subscription(filter)) {
             state.SkipWithError("subscription failed");
             return;
         }

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -55,6 +56,12 @@ constexpr std::chrono::milliseconds kShutdownFlush{2000};
 // Messages read one after the other, without waiting for the socket between
 // them, before the commands and the timers have their turn again.
 constexpr int kReadBurst = 64;
+// Telling that a burst has ended takes one more read that finds the socket
+// empty: a system call per message when messages come one at a time (a
+// stream of audio frames). After a burst of one, socket events read one
+// message each, with a whole burst again every kBurstRetry events in case
+// messages have started to queue up.
+constexpr int kBurstRetry = 8;
 
 std::atomic<std::uint64_t> g_client_counter{0};
 
@@ -126,21 +133,26 @@ MqttResult check_topic(std::string_view topic, bool filter) {
     if (topic.size() > 65535) return invalid("longer than 65535 bytes");
     if (topic.find('\0') != std::string_view::npos) return invalid("holds NUL");
     if (!vokra::common::is_valid_utf8(topic)) return invalid("not UTF-8");
+    // Every message published comes through here: the levels are looked at
+    // only when the text holds a wildcard character at all.
+    if (std::ranges::none_of(topic, [](char c) { return c == '+' || c == '#'; })) return {};
     std::size_t start = 0;
-    while (true) {
-        std::size_t end = topic.find('/', start);
-        std::string_view level = topic.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        bool last = end == std::string_view::npos;
-        if (!filter) {
-            if (level.find_first_of("+#") != std::string_view::npos) return invalid("wildcards are for filters only");
-        } else if (level != "+" && level != "#") {
-            if (level.find_first_of("+#") != std::string_view::npos)
-                return invalid("'+' and '#' must fill a whole level");
-        } else if (level == "#" && !last) {
-            return invalid("'#' must be the last level");
+    bool wildcard = false;
+    for (std::size_t i = 0;; ++i) {
+        const bool last = i == topic.size();
+        if (!last && topic[i] != '/') {
+            wildcard = wildcard || topic[i] == '+' || topic[i] == '#';
+            continue;
+        }
+        if (wildcard) {
+            const std::string_view level = topic.substr(start, i - start);
+            if (!filter) return invalid("wildcards are for filters only");
+            if (level != "+" && level != "#") return invalid("'+' and '#' must fill a whole level");
+            if (level == "#" && !last) return invalid("'#' must be the last level");
         }
         if (last) break;
-        start = end + 1;
+        start = i + 1;
+        wildcard = false;
     }
     return {};
 }
@@ -220,6 +232,11 @@ struct MqttClient::Impl {
 
     // Network-thread state.
     std::vector<SubscriptionRequest> subscriptions;
+    // The subscriptions that the last topic received matched: a stream
+    // (audio frames) comes on one topic, matched once instead of once a
+    // message. Cleared when a subscription is added.
+    std::optional<std::string> matched_topic;
+    std::vector<std::size_t> matched;
     // Parallel to `subscriptions`: acknowledged once already.
     std::vector<bool> subscription_acknowledged;
     // Message ids of the SUBSCRIBE packets of this connection whose SUBACK
@@ -270,6 +287,8 @@ struct MqttClient::Impl {
     int wait_for_events(Clock::time_point now);
     int run_library(int events);
     Clock::time_point last_loop;
+    // Socket events left that read one message only (see kBurstRetry).
+    int single_reads = 0;
     void shutdown();
     void wake() {
         if (wake_pending.exchange(true)) return;
@@ -628,10 +647,19 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
                   m->payloadlen, vokra::common::escape_control(topic));
         return;
     }
+    if (matched_topic != topic) {
+        matched.clear();
+        for (std::size_t i = 0; i < subscriptions.size(); ++i) {
+            bool match = false;
+            if (mosquitto_topic_matches_sub(subscriptions[i].filter.c_str(), m->topic, &match) == MOSQ_ERR_SUCCESS &&
+                match)
+                matched.push_back(i);
+        }
+        matched_topic = topic;
+    }
     ReceivedMessage message{topic, {static_cast<const std::uint8_t*>(m->payload), static_cast<std::size_t>(m->payloadlen)}};
-    for (const SubscriptionRequest& s : subscriptions) {
-        bool match = false;
-        if (mosquitto_topic_matches_sub(s.filter.c_str(), m->topic, &match) != MOSQ_ERR_SUCCESS || !match) continue;
+    for (const std::size_t i : matched) {
+        const SubscriptionRequest& s = subscriptions[i];
         try {
             s.callback(message);
         } catch (const std::exception& e) {
@@ -669,6 +697,7 @@ void MqttClient::Impl::handle_command(Command command) {
         return;
     }
     subscriptions.push_back(std::move(std::get<SubscriptionRequest>(command)));
+    matched_topic.reset();
     subscription_acknowledged.push_back(false);
     // Not connected: the subscription is sent with all others on connection.
     if (state == State::Connected) send_subscription(subscriptions.size() - 1);
@@ -735,10 +764,17 @@ int MqttClient::Impl::run_library(int events) {
     // the socket is empty: a burst is read without a wait per message.
     int rc = MOSQ_ERR_SUCCESS;
     if (events & (POLLIN | POLLHUP | POLLERR)) {
-        for (int i = 0; i < kReadBurst && rc == MOSQ_ERR_SUCCESS; ++i) {
-            errno = 0;
+        if (single_reads > 0) {
+            --single_reads;
             rc = mosquitto_loop_read(mosq, 1);
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        } else {
+            int read = 0;
+            for (; read < kReadBurst && rc == MOSQ_ERR_SUCCESS; ++read) {
+                errno = 0;
+                rc = mosquitto_loop_read(mosq, 1);
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            }
+            if (read == 1) single_reads = kBurstRetry - 1;
         }
     }
     if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT) && mosquitto_want_write(mosq))

@@ -93,7 +93,9 @@ MqttError invalid_id(std::string_view what, std::string_view id) {
 
 MqttResult check_id(std::string_view what, std::string_view id, bool allow_wildcards) {
     if (allow_wildcards && (id == "+" || id == "#")) return {};
-    if (id.find_first_of(std::string_view("/+#\0", 4)) != std::string_view::npos) return std::unexpected(invalid_id(what, id));
+    // A loop of our own: find_first_of searches its set once per character.
+    if (std::ranges::any_of(id, [](char c) { return c == '/' || c == '+' || c == '#' || c == '\0'; }))
+        return std::unexpected(invalid_id(what, id));
     return {};
 }
 
@@ -111,7 +113,10 @@ std::string_view component_word(ProtocolComponent component) {
 }
 
 std::string topic_to_path(const ProtocolTopic& topic) {
-    std::string out = "tavrin/";
+    // Room for every usual topic at once: one allocation per message published.
+    std::string out;
+    out.reserve(64);
+    out = "tavrin/";
     std::visit(Overloaded{
                    [&](const FeedbackTopic& t) {
                        out += "feedback/sound/";

@@ -152,6 +152,40 @@ TEST_F(HandlerBus, FiveMegabytesGoRoundTrip) {
     EXPECT_TRUE(received.values()[0] == payload);
 }
 
+// The subscriptions a topic reaches are remembered from one message to the
+// next: one added later gets the next message on that topic, and a message
+// on another topic reaches only those it matches.
+TEST_F(HandlerBus, SubscriptionsAddedBetweenMessagesOnATopicGetTheNextOnes) {
+    Collector<std::string> kitchen;
+    Collector<std::string> every_site;
+    auto subscribe = [&](std::string filter, Collector<std::string>& into) {
+        auto request = subscribe_topic(client(), std::move(filter),
+                                       [&into](const ReceivedMessage& m) { into.add(std::string(m.topic)); });
+        ASSERT_TRUE(request.has_value());
+        ASSERT_TRUE(client()->subscribe(std::move(*request)).has_value());
+        // Not settle(): its own message, on another topic, would come in between.
+        ASSERT_TRUE(client()->wait_subscribed(10s));
+    };
+    auto frame = [&](std::string site) {
+        ASSERT_TRUE(publish_binary(client(), AudioServerTopic{std::move(site), AudioServerCommand::audio_frame()},
+                                   std::vector<std::uint8_t>(4, 1))
+                        .has_value());
+    };
+    const std::string kitchen_topic = "tavrin/audioServer/kitchen/audioFrame";
+    const std::string hall_topic = "tavrin/audioServer/hall/audioFrame";
+    subscribe(kitchen_topic, kitchen);
+    frame("kitchen");
+    ASSERT_TRUE(kitchen.wait_for(1));
+    subscribe("tavrin/audioServer/+/audioFrame", every_site);
+    frame("kitchen");
+    frame("hall");
+    // The hall frame is handed to the subscriptions in the order they were
+    // made: once the later one has it, the first has had its turn.
+    ASSERT_TRUE(every_site.wait_for(2));
+    EXPECT_EQ(every_site.values(), (std::vector<std::string>{kitchen_topic, hall_topic}));
+    EXPECT_EQ(kitchen.values(), (std::vector<std::string>{kitchen_topic, kitchen_topic}));
+}
+
 TEST(Client, RefusesPayloadsBeyondItsMaximumPacketSize) {
     vokra::testing::Broker broker;
     auto options = options_for(broker.address());

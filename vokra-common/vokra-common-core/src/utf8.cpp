@@ -1,5 +1,8 @@
 #include "vokra/common/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include "vokra/common/text.hpp"
 
 namespace vokra::common {
@@ -7,6 +10,16 @@ namespace vokra::common {
 std::optional<Utf8Fault> first_utf8_fault(std::string_view s) noexcept {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Eight ASCII bytes at a time: most text checked is ASCII (topics,
+        // ids, JSON keys).
+        if (s.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;

@@ -28,6 +28,12 @@ TEST(Utf8, OneStrictnessForValidationFaultsAndLossyText) {
         {"\xe2\x82x", Utf8Fault{0, 2, false}, "\xef\xbf\xbdx"},           // broken off by an ASCII byte
         {"\xf0\x9f\x8e", Utf8Fault{0, 3, true}, "\xef\xbf\xbd"},
         {"\xc3", Utf8Fault{0, 1, true}, "\xef\xbf\xbd"},
+        // Faults after and among runs of ASCII long enough to be read a word at a time.
+        {"abcdefgh\xff", Utf8Fault{8, 1, false}, "abcdefgh\xef\xbf\xbd"},
+        {"abcdefg\xffhijklmnop", Utf8Fault{7, 1, false}, "abcdefg\xef\xbf\xbdhijklmnop"},
+        {"abcdefghijklmno\xe2\x82", Utf8Fault{15, 2, true}, "abcdefghijklmno\xef\xbf\xbd"},
+        {"caf\xc3\xa9 abcdefgh \xed\xa0\x80", Utf8Fault{15, 1, false},
+         "caf\xc3\xa9 abcdefgh \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(escape_control(c.bytes));
