@@ -669,6 +669,44 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
     expect_times(cases);
 }
 
+// A clock time read apart from the day said a word or two before it is that
+// day's, not today's: where it would fall on another day than its
+// neighbour it is not reported, and the day stays. Beside today it stands.
+TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "call mum friday in london at 3pm",
+         {day("friday", "2026-12-18", "-05:00")}},
+        {Language::EN, "America/New_York", "call mum today in london at 3pm",
+         {day("today", "2026-12-16", "-05:00"),
+          "at 3pm = Time(2026-12-16 15:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "book a table for saturday at 8pm",
+         {"for saturday at 8pm = Time(2026-12-19 20:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "tengo cita el viernes en Madrid a las 5 de la tarde",
+         {day("el viernes", "2026-12-18", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "hoy en Madrid a las 5 de la tarde",
+         {day("hoy", "2026-12-16", "+01:00"),
+          "a las 5 de la tarde = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "sabato in ufficio alle 10", {day("sabato", "2026-12-19", "+01:00")}},
+        {Language::IT, "Europe/Rome", "oggi in ufficio alle 10",
+         {day("oggi", "2026-12-16", "+01:00"),
+          "alle 10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "samedi au bureau à 10h", {day("samedi", "2026-12-19", "+01:00")}},
+        {Language::FR, "Europe/Paris", "aujourd'hui au bureau à 10h",
+         {day("aujourd'hui", "2026-12-16", "+01:00"),
+          "à 10h = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "am Samstag im Büro um 10 Uhr", {day("am Samstag", "2026-12-19", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "heute im Büro um 10 Uhr",
+         {day("heute", "2026-12-16", "+01:00"),
+          "um 10 Uhr = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "no sábado no escritório às 10",
+         {day("sábado", "2026-12-19", "-03:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "hoje no escritório às 10",
+         {day("hoje", "2026-12-16", "-03:00"),
+          "às 10 = Time(2026-12-16 10:00:00 -03:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // A range of clock times ends after it starts: an end without its half of
 // the day is the next one after the start ("from 11:15 am to 11" ends at
 // 23:00, "from 10:30 pm to 7" the next morning); two bare hours whose end
