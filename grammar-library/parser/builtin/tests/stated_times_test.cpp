@@ -301,6 +301,15 @@ TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
         {Language::ES, "Europe/Madrid", "a más tardar a las 9", {}},
         {Language::ES, "Europe/Madrid", "llega a las 6",
          {"a las 6 = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A time after a word that opens a range, read without it, is one
+        // end of the range: not the moment meant. Ranges read whole stay.
+        {Language::IT, "Europe/Rome", "chiuso dalle 2 di notte fino a mezzogiorno", {}},
+        {Language::IT, "Europe/Rome", "aperto dalle 7 di mattina fino a sera",
+         {"a sera = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "dalle 9 alle 11",
+         {"dalle 9 alle 11 = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "tra le 7 e le 9",
+         {"tra le 7 e le 9 = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
