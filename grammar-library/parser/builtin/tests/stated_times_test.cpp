@@ -716,6 +716,46 @@ TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
     expect_times(cases);
 }
 
+// An offset counted by two durations joined by a comma ("2 years, 3 months
+// ago") is counted by their sum: where the rules read one of them with the
+// anchor, neither the offset nor the other duration is reported. One
+// duration, or a comma before another time, leaves the offset as it is.
+TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "I sold the car 2 years, 3 months ago", {}},
+        {Language::EN, "America/New_York", "I sold the car 3 months ago",
+         {"3 months ago = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "I sold the car 3 months ago, on a monday",
+         {"3 months ago = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)",
+          "on a monday = Time(2026-12-21 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "ho venduto la macchina 2 anni, 3 mesi fa", {}},
+        {Language::IT, "Europe/Rome", "ho venduto la macchina 3 mesi fa",
+         {"3 mesi fa = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "vendi o carro 2 anos, 3 meses atrás", {}},
+        {Language::ES, "Europe/Madrid", "vendí el coche hace 2 años, 3 meses", {}},
+        {Language::FR, "Europe/Paris", "j'ai vendu la voiture il y a 2 ans, 3 mois", {}},
+        {Language::DE, "Europe/Berlin", "ich habe das Auto vor 2 Jahren, 3 Monaten verkauft", {}},
+        {Language::DE, "Europe/Berlin", "vor 3 Monaten, am Montag",
+         {"vor 3 Monaten = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)",
+          "am Montag = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // A duration said with a word after a time is no part of an offset.
+        {Language::FR, "Europe/Paris", "une salle le lundi 28 décembre à 10h, pour 2h",
+         {"le lundi 28 décembre à 10h = Time(2026-12-28 10:00:00 +01:00, Hour, Exact, latent: false)",
+          "pour 2h = Duration(Period { Hour: 2 }, Exact)"}},
+        {Language::JA, "Asia/Tokyo", "2年、3か月前に車を売った", {}},
+    };
+    // Asked for times and durations both, as an assistant asks: the
+    // durations are the neighbours that must go with the offset.
+    const OutputKind kinds[] = {OutputKind::Time, OutputKind::Duration};
+    for (const LanguageReading& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, kinds, kWednesday, c.zone);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
 // A range of clock times ends after it starts: an end without its half of
 // the day is the next one after the start ("from 11:15 am to 11" ends at
 // 23:00, "from 10:30 pm to 7" the next morning); two bare hours whose end

@@ -282,8 +282,11 @@ bool near_in_phrase(std::string_view gap) {
 // reference day: where the rules did not join them and the clock time falls
 // on another day than its neighbour, the clock time is not reported. The
 // neighbour is one day, or a part of one.
-void drop_clock_times_off_their_day(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
-                                    const std::vector<bool>& clock_only, std::string_view text) {
+void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
+                           const std::vector<bool>& clock_only, const std::vector<bool>& counted,
+                           const std::vector<bool>& ends_counted, std::span<const std::uint32_t> duration_starts,
+                           std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
+                           std::string_view text) {
     std::vector<bool> dropped(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
         // A bare number guessed as an hour is reported as such a guess.
@@ -305,6 +308,58 @@ void drop_clock_times_off_their_day(std::vector<ParserMatch>& out, std::span<con
                 before ? text.substr(a.end, b.start - a.end) : text.substr(b.end, a.start - b.end);
             if (!near_in_phrase(gap)) continue;
             dropped[i] = day < days->first || day > days->last;
+        }
+    }
+    // A time counted by a duration ("21 days ago") right after another
+    // duration and a comma ("1 month, 21 days ago") counts by their sum, of
+    // which the rules read one part: neither is what was said.
+    const auto blank_back = [&](std::size_t at) {
+        while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+        return at;
+    };
+    constexpr std::string_view kIdeographicComma = "\u3001";
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!counted[i] || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_back(ranges[i].start);
+        if (at > 0 && text[at - 1] == ',') {
+            --at;
+        } else if (at >= kIdeographicComma.size() && text.substr(at - kIdeographicComma.size()).starts_with(kIdeographicComma)) {
+            at -= kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_back(at);
+        if (!std::ranges::binary_search(duration_ends, static_cast<std::uint32_t>(at))) continue;
+        dropped[i] = true;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (out[j].value.kind() == ResolvedKind::Duration && ranges[j].end == at) dropped[j] = true;
+        }
+    }
+    // And one that ends with its duration ("vor 2 Jahren, 3 Monaten").
+    const auto blank_on = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!ends_counted[i] || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_on(ranges[i].end);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+        } else if (text.substr(at).starts_with(kIdeographicComma)) {
+            at += kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_on(at);
+        // The duration after the comma is a count of its own ("3 Monaten"),
+        // not one said with a word ("pour 2h").
+        if (!std::ranges::binary_search(duration_starts, static_cast<std::uint32_t>(at)) ||
+            !std::ranges::binary_search(number_starts, static_cast<std::uint32_t>(at))) {
+            continue;
+        }
+        dropped[i] = true;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (out[j].value.kind() == ResolvedKind::Duration && ranges[j].start == at) dropped[j] = true;
         }
     }
     std::size_t kept = 0;
@@ -603,6 +658,22 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // of no day.
     std::vector<ByteRange> out_ranges;
     std::vector<bool> out_clock_only;
+    // And whether it starts with a duration ("21 days ago"), or ends with one
+    // ("vor 21 Tagen").
+    std::vector<bool> out_counted;
+    std::vector<bool> out_ends_counted;
+    std::vector<std::uint32_t> duration_starts;
+    std::vector<std::uint32_t> duration_ends;
+    std::vector<std::uint32_t> number_starts;
+    for (const ParsedNode& v : parse.stash.values()) {
+        if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
+        if (v.value.kind() != DimensionKind::Duration) continue;
+        duration_starts.push_back(v.root_node->byte_range.start);
+        duration_ends.push_back(v.root_node->byte_range.end);
+    }
+    std::ranges::sort(duration_starts);
+    std::ranges::sort(duration_ends);
+    std::ranges::sort(number_starts);
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -745,11 +816,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
             out_ranges.push_back(range);
             out_clock_only.push_back(clock_only(&c));
+            out_counted.push_back(std::ranges::binary_search(duration_starts, range.start));
+            out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
             break;
         }
         if (said_wrong && !reported) taken.add(range);
     }
-    drop_clock_times_off_their_day(out, out_ranges, out_clock_only, text);
+    drop_times_read_apart(out, out_ranges, out_clock_only, out_counted, out_ends_counted, duration_starts,
+                          duration_ends, number_starts, text);
     return out;
 }
 
