@@ -281,7 +281,8 @@ bool near_in_phrase(std::string_view gap) {
 // Sunday", "Friday at the office at 3") is a time of that day, not of the
 // reference day: where the rules did not join them and the clock time falls
 // on another day than its neighbour, the clock time is not reported. The
-// neighbour is one day, or a part of one.
+// neighbour is one day, or a part of one. And an offset whose duration was
+// read as one part of a list of durations is not reported either.
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
                            const std::vector<bool>& clock_only, const std::vector<bool>& counted,
                            const std::vector<bool>& ends_counted, std::span<const std::uint32_t> duration_starts,
@@ -323,7 +324,8 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRa
         std::size_t at = blank_back(ranges[i].start);
         if (at > 0 && text[at - 1] == ',') {
             --at;
-        } else if (at >= kIdeographicComma.size() && text.substr(at - kIdeographicComma.size()).starts_with(kIdeographicComma)) {
+        } else if (at >= kIdeographicComma.size() &&
+                   text.substr(at - kIdeographicComma.size()).starts_with(kIdeographicComma)) {
             at -= kIdeographicComma.size();
         } else {
             continue;
