@@ -301,6 +301,15 @@ TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
         {Language::ES, "Europe/Madrid", "a más tardar a las 9", {}},
         {Language::ES, "Europe/Madrid", "llega a las 6",
          {"a las 6 = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A time after a word that opens a range, read without it, is one
+        // end of the range: not the moment meant. Ranges read whole stay.
+        {Language::IT, "Europe/Rome", "chiuso dalle 2 di notte fino a mezzogiorno", {}},
+        {Language::IT, "Europe/Rome", "aperto dalle 7 di mattina fino a sera",
+         {"a sera = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "dalle 9 alle 11",
+         {"dalle 9 alle 11 = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "tra le 7 e le 9",
+         {"tra le 7 e le 9 = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -669,6 +678,84 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
          {"日曜日、夜の午後8時に = Time(2026-12-20 20:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
+}
+
+// A clock time read apart from the day said a word or two before it is that
+// day's, not today's: where it would fall on another day than its
+// neighbour it is not reported, and the day stays. Beside today it stands.
+TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "call mum friday in london at 3pm",
+         {day("friday", "2026-12-18", "-05:00")}},
+        {Language::EN, "America/New_York", "call mum today in london at 3pm",
+         {day("today", "2026-12-16", "-05:00"),
+          "at 3pm = Time(2026-12-16 15:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "book a table for saturday at 8pm",
+         {"for saturday at 8pm = Time(2026-12-19 20:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "tengo cita el viernes en Madrid a las 5 de la tarde",
+         {day("el viernes", "2026-12-18", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "hoy en Madrid a las 5 de la tarde",
+         {day("hoy", "2026-12-16", "+01:00"),
+          "a las 5 de la tarde = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "sabato in ufficio alle 10", {day("sabato", "2026-12-19", "+01:00")}},
+        {Language::IT, "Europe/Rome", "oggi in ufficio alle 10",
+         {day("oggi", "2026-12-16", "+01:00"),
+          "alle 10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "samedi au bureau à 10h", {day("samedi", "2026-12-19", "+01:00")}},
+        {Language::FR, "Europe/Paris", "aujourd'hui au bureau à 10h",
+         {day("aujourd'hui", "2026-12-16", "+01:00"),
+          "à 10h = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "am Samstag im Büro um 10 Uhr", {day("am Samstag", "2026-12-19", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "heute im Büro um 10 Uhr",
+         {day("heute", "2026-12-16", "+01:00"),
+          "um 10 Uhr = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "no sábado no escritório às 10",
+         {day("sábado", "2026-12-19", "-03:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "hoje no escritório às 10",
+         {day("hoje", "2026-12-16", "-03:00"),
+          "às 10 = Time(2026-12-16 10:00:00 -03:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// An offset counted by two durations joined by a comma ("2 years, 3 months
+// ago") is counted by their sum: where the rules read one of them with the
+// anchor, neither the offset nor the other duration is reported. One
+// duration, or a comma before another time, leaves the offset as it is.
+TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "I sold the car 2 years, 3 months ago", {}},
+        {Language::EN, "America/New_York", "I sold the car 3 months ago",
+         {"3 months ago = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "I sold the car 3 months ago, on a monday",
+         {"3 months ago = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)",
+          "on a monday = Time(2026-12-21 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "ho venduto la macchina 2 anni, 3 mesi fa", {}},
+        {Language::IT, "Europe/Rome", "ho venduto la macchina 3 mesi fa",
+         {"3 mesi fa = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "vendi o carro 2 anos, 3 meses atrás", {}},
+        {Language::ES, "Europe/Madrid", "vendí el coche hace 2 años, 3 meses", {}},
+        {Language::FR, "Europe/Paris", "j'ai vendu la voiture il y a 2 ans, 3 mois", {}},
+        {Language::DE, "Europe/Berlin", "ich habe das Auto vor 2 Jahren, 3 Monaten verkauft", {}},
+        {Language::DE, "Europe/Berlin", "vor 3 Monaten, am Montag",
+         {"vor 3 Monaten = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)",
+          "am Montag = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // A duration said with a word after a time is no part of an offset.
+        {Language::FR, "Europe/Paris", "une salle le lundi 28 décembre à 10h, pour 2h",
+         {"le lundi 28 décembre à 10h = Time(2026-12-28 10:00:00 +01:00, Hour, Exact, latent: false)",
+          "pour 2h = Duration(Period { Hour: 2 }, Exact)"}},
+        {Language::JA, "Asia/Tokyo", "2年、3か月前に車を売った", {}},
+    };
+    // Asked for times and durations both, as an assistant asks: the
+    // durations are the neighbours that must go with the offset.
+    const OutputKind kinds[] = {OutputKind::Time, OutputKind::Duration};
+    for (const LanguageReading& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, kinds, kWednesday, c.zone);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
 }
 
 // A range of clock times ends after it starts: an end without its half of

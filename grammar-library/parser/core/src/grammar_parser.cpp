@@ -221,6 +221,158 @@ namespace {
 
 bool is_time(const Candidate& c) { return c.node->value.kind() == DimensionKind::Time; }
 
+// The days a reported day, or span of days or hours, covers on its wall clock
+// (days since 1970-01-01): the first and the last. None for a time that is no
+// span ("after 5", "before Friday") or a clock time of a day.
+struct DaySpan {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+std::int64_t local_day(const Moment& m) {
+    const std::int64_t s = m.local_seconds();
+    return s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+}
+
+std::optional<DaySpan> day_span(const ResolvedValue& value) {
+    const auto span_of = [](const Moment& start, const std::optional<Moment>& end) -> std::optional<DaySpan> {
+        if (!end || *end <= start) return DaySpan{local_day(start), local_day(start)};
+        const std::optional<Moment> before_end = Moment::from_instant(
+            end->nanosecond() > 0 ? end->unix_seconds() : end->unix_seconds() - 1, 0, end->zone());
+        if (!before_end) return std::nullopt;
+        return DaySpan{local_day(start), local_day(*before_end)};
+    };
+    if (const auto* t = value.get_if<resolved::Time>()) {
+        // A day said with its own clock time ("Monday 9 am") is a time of its
+        // own, beside which another clock time may be another day's.
+        if (t->grain > Grain::Day) return std::nullopt;
+        return span_of(t->moment, moment_add_grains(t->moment, 1, t->grain));
+    }
+    if (const auto* i = value.get_if<resolved::TimeInterval>()) {
+        if (i->shape != resolved::IntervalShape::Between) return std::nullopt;
+        return span_of(i->first, i->second);
+    }
+    return std::nullopt;
+}
+
+// The first moment of a reported time, if it is one.
+std::optional<Moment> first_moment(const ResolvedValue& value) {
+    if (const auto* t = value.get_if<resolved::Time>()) return t->moment;
+    if (const auto* i = value.get_if<resolved::TimeInterval>()) return i->first;
+    return std::nullopt;
+}
+
+// Whether the text between two values is close enough to make them one
+// phrase: at most two words, and no end of a sentence or clause.
+bool near_in_phrase(std::string_view gap) {
+    int words = 0;
+    bool in_word = false;
+    for (const char ch : gap) {
+        if (ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == '\n') return false;
+        const auto u = static_cast<unsigned char>(ch);
+        const bool part = (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80;
+        if (part && !in_word) ++words;
+        in_word = part;
+    }
+    return words <= 2;
+}
+
+// A clock time read apart from the day said beside it ("7:00 on next
+// Sunday", "Friday at the office at 3") is a time of that day, not of the
+// reference day: where the rules did not join them and the clock time falls
+// on another day than its neighbour, the clock time is not reported. The
+// neighbour is one day, or a part of one. And an offset whose duration was
+// read as one part of a list of durations is not reported either.
+void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
+                           const std::vector<bool>& clock_only, const std::vector<bool>& counted,
+                           const std::vector<bool>& ends_counted, std::span<const std::uint32_t> duration_starts,
+                           std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
+                           std::string_view text) {
+    std::vector<bool> dropped(out.size(), false);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // A bare number guessed as an hour is reported as such a guess.
+        if (!clock_only[i] || out[i].latent) continue;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        if (!at) continue;
+        const std::int64_t day = local_day(*at);
+        for (std::size_t j = 0; j < out.size() && !dropped[i]; ++j) {
+            if (j == i || clock_only[j]) continue;
+            // Only a single day says which day the clock time is on: beside a
+            // week or a month it may be any of their days.
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            if (!days || days->first != days->last) continue;
+            const ByteRange& a = ranges[i];
+            const ByteRange& b = ranges[j];
+            const bool before = a.end <= b.start;
+            if (!before && b.end > a.start) continue;
+            const std::string_view gap =
+                before ? text.substr(a.end, b.start - a.end) : text.substr(b.end, a.start - b.end);
+            if (!near_in_phrase(gap)) continue;
+            dropped[i] = day < days->first || day > days->last;
+        }
+    }
+    // A time counted by a duration ("21 days ago") right after another
+    // duration and a comma ("1 month, 21 days ago") counts by their sum, of
+    // which the rules read one part: neither is what was said.
+    const auto blank_back = [&](std::size_t at) {
+        while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+        return at;
+    };
+    constexpr std::string_view kIdeographicComma = "\u3001";
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!counted[i] || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_back(ranges[i].start);
+        if (at > 0 && text[at - 1] == ',') {
+            --at;
+        } else if (at >= kIdeographicComma.size() &&
+                   text.substr(at - kIdeographicComma.size()).starts_with(kIdeographicComma)) {
+            at -= kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_back(at);
+        if (!std::ranges::binary_search(duration_ends, static_cast<std::uint32_t>(at))) continue;
+        dropped[i] = true;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (out[j].value.kind() == ResolvedKind::Duration && ranges[j].end == at) dropped[j] = true;
+        }
+    }
+    // And one that ends with its duration ("vor 2 Jahren, 3 Monaten").
+    const auto blank_on = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!ends_counted[i] || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_on(ranges[i].end);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+        } else if (text.substr(at).starts_with(kIdeographicComma)) {
+            at += kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_on(at);
+        // The duration after the comma is a count of its own ("3 Monaten"),
+        // not one said with a word ("pour 2h").
+        if (!std::ranges::binary_search(duration_starts, static_cast<std::uint32_t>(at)) ||
+            !std::ranges::binary_search(number_starts, static_cast<std::uint32_t>(at))) {
+            continue;
+        }
+        dropped[i] = true;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (out[j].value.kind() == ResolvedKind::Duration && ranges[j].start == at) dropped[j] = true;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (dropped[i]) continue;
+        if (kept != i) out[kept] = std::move(out[i]);
+        ++kept;
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+}
+
 bool is_quantity_kind(DimensionKind k) {
     switch (k) {
         case DimensionKind::Number:
@@ -511,6 +663,26 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
+    // The text range of each value reported, and whether it is a clock time
+    // of no day.
+    std::vector<ByteRange> out_ranges;
+    std::vector<bool> out_clock_only;
+    // And whether it starts with a duration ("21 days ago"), or ends with one
+    // ("vor 21 Tagen").
+    std::vector<bool> out_counted;
+    std::vector<bool> out_ends_counted;
+    std::vector<std::uint32_t> duration_starts;
+    std::vector<std::uint32_t> duration_ends;
+    std::vector<std::uint32_t> number_starts;
+    for (const ParsedNode& v : parse.stash.values()) {
+        if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
+        if (v.value.kind() != DimensionKind::Duration) continue;
+        duration_starts.push_back(v.root_node->byte_range.start);
+        duration_ends.push_back(v.root_node->byte_range.end);
+    }
+    std::ranges::sort(duration_starts);
+    std::ranges::sort(duration_ends);
+    std::ranges::sort(number_starts);
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -662,10 +834,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             out.push_back(ParserMatch{std::move(resolved), original,
                                       ByteRange{chars_before(original.start), chars_before(original.end)},
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
+            out_ranges.push_back(range);
+            out_clock_only.push_back(clock_only(&c));
+            out_counted.push_back(std::ranges::binary_search(duration_starts, range.start));
+            out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
             break;
         }
         if (said_wrong && !reported) taken.add(range);
     }
+    drop_times_read_apart(out, out_ranges, out_clock_only, out_counted, out_ends_counted, duration_starts,
+                          duration_ends, number_starts, text);
     return out;
 }
 

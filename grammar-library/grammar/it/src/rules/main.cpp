@@ -29,6 +29,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A fraction after a clock time the rules did not read with it ("le 9 e
     // tre quarti" is not 9:03).
     "quarti",
+    // Words that open a range of times: a time after one that the rules did
+    // not read with it is one end of the range, not the moment meant.
+    "dalle",
+    "tra le",
+    "fra le",
 };
 
 // The words before a day's number that make it the day of a clock time
