@@ -20,8 +20,8 @@ int main() {
     if (checked) {
         std::printf("ok\n");
     } else {
-        const char* kind = checked.error().kind() == VersionError::Kind::Mismatch ? "Mismatch" : "SemVer";
-        const auto error = ModelError::unrecoverable(UnrecoverableError::linked_library(checked.error()));
+        const char* kind = checked.error().kind() == BridgeErrorKind::VersionMismatch ? "Mismatch" : "SemVer";
+        const auto error = BridgeError::unrecoverable(BridgeError::linked_library(checked.error()));
         std::printf("error %s: %s\n", kind, error.display().c_str());
     }
     std::fflush(stdout);

@@ -17,15 +17,16 @@ namespace {
 constexpr std::string_view kModelModule = "vokra_kaldi::decode::model";
 constexpr std::string_view kPostModule = "vokra_kaldi::decode::post_processor";
 
-common::Result<std::string, FfiError> library_text(const char* text, std::string_view what) {
-    if (text == nullptr) return std::unexpected(FfiError::custom(fmt::format("libvokra_kaldi gave no {}", what)));
+BridgeResult<std::string> library_text(const char* text, std::string_view what) {
+    if (text == nullptr)
+        return std::unexpected(BridgeError::library_fault(fmt::format("libvokra_kaldi gave no {}", what)));
     std::string_view view(text, std::strlen(text));
-    if (auto bad = check_utf8(view)) return std::unexpected(FfiError::conversion(std::move(*bad)));
+    if (auto bad = check_utf8(view)) return std::unexpected(BridgeError::library_text_not_utf8(std::move(*bad)));
     return std::string(view);
 }
 
-common::Result<Recognition, FfiError> convert_one(const vokra_kaldi_recognition* raw) {
-    if (raw == nullptr) return std::unexpected(FfiError::custom("libvokra_kaldi gave an empty result slot"));
+BridgeResult<Recognition> convert_one(const vokra_kaldi_recognition* raw) {
+    if (raw == nullptr) return std::unexpected(BridgeError::library_fault("libvokra_kaldi gave an empty result slot"));
     Recognition r;
     auto text = library_text(raw->text, "result text");
     if (!text) return std::unexpected(std::move(text.error()));
@@ -34,11 +35,11 @@ common::Result<Recognition, FfiError> convert_one(const vokra_kaldi_recognition*
     if (raw->words == nullptr) return r;
     const vokra_kaldi_word_array& words = *raw->words;
     if (words.count > 0 && words.items == nullptr)
-        return std::unexpected(FfiError::custom("libvokra_kaldi gave a word count without words"));
+        return std::unexpected(BridgeError::library_fault("libvokra_kaldi gave a word count without words"));
     std::vector<Token> tokens;
     for (std::uint32_t i = 0; i < words.count; ++i) {
         const vokra_kaldi_word* w = words.items[i];
-        if (w == nullptr) return std::unexpected(FfiError::custom("libvokra_kaldi gave an empty word slot"));
+        if (w == nullptr) return std::unexpected(BridgeError::library_fault("libvokra_kaldi gave an empty word slot"));
         auto value = library_text(w->word, "word text");
         if (!value) return std::unexpected(std::move(value.error()));
         tokens.push_back(Token{std::move(*value), w->confidence, {w->start, w->end}, {0, 0}});
@@ -66,7 +67,7 @@ common::Result<Recognition, FfiError> convert_one(const vokra_kaldi_recognition*
         }
         const std::string_view piece = s.substr(piece_begin, byte - piece_begin);
         if (t.value != piece)
-            return std::unexpected(FfiError::custom(
+            return std::unexpected(BridgeError::library_fault(
                 fmt::format("the token value from kaldi ({}) is different compared to token generated from the "
                             "whitespace tokenizer ({})",
                             t.value, piece)));
@@ -96,10 +97,10 @@ std::string Recognition::debug() const {
                        debug_f32(likelihood), list);
 }
 
-common::Result<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results) {
+BridgeResult<std::vector<Recognition>> convert_results(const vokra_kaldi_result_array& results) {
     std::vector<Recognition> out;
     if (results.count > 0 && results.items == nullptr)
-        return std::unexpected(FfiError::custom("libvokra_kaldi gave a result count without results"));
+        return std::unexpected(BridgeError::library_fault("libvokra_kaldi gave a result count without results"));
     for (std::uint32_t i = 0; i < results.count; ++i) {
         auto r = convert_one(results.items[i]);
         if (!r) return std::unexpected(std::move(r.error()));
@@ -108,20 +109,20 @@ common::Result<std::vector<Recognition>, FfiError> convert_results(const vokra_k
     return out;
 }
 
-common::Result<Decoder, DecoderError> Decoder::create(const AsrModel& model) {
+BridgeResult<Decoder> Decoder::create(const AsrModel& model) {
     const ModelConfig& config = model.config();
     const DecoderConfig& dc = config.decoder_config;
     const EndpointingConfiguration& rules = config.endpointing_rules;
     if (!rules.has_all_rules())
-        return std::unexpected(DecoderError::bad_parameter("the endpointing rules must name rule1 to rule5"));
+        return std::unexpected(BridgeError::bad_parameter("the endpointing rules must name rule1 to rule5"));
     if (model.handle() == nullptr)
-        return std::unexpected(DecoderError::model(ModelError::unrecoverable(UnrecoverableError::other(
+        return std::unexpected(BridgeError::decoder_model(BridgeError::unrecoverable(BridgeError::internal(
             "the model has no libvokra_kaldi handle"))));
     vokra_kaldi_decoder* handle = nnet3online_create(dc.max_active, dc.min_active, model.handle(), dc.beam_size,
                                                      dc.lattice_beam_size, dc.acoustic_scale);
     if (handle == nullptr)
-        return std::unexpected(DecoderError::unrecoverable(
-            UnrecoverableError::other("libvokra_kaldi could not create a decoder (see its log messages)")));
+        return std::unexpected(BridgeError::unrecoverable(
+            BridgeError::internal("libvokra_kaldi could not create a decoder (see its log messages)")));
     Decoder decoder(handle, config);
     nnet3online_set_use_final_probs(handle, dc.use_final_probs ? 1 : 0);
     const EndpointingRule* fetched[5];
@@ -158,11 +159,11 @@ Decoder::~Decoder() {
 
 void Decoder::start_decoding() { nnet3online_start_decoding(handle_); }
 
-common::Result<float, DecoderError> Decoder::sample_rate() const {
+BridgeResult<float> Decoder::sample_rate() const {
     const float rate = nnet3online_sample_rate(handle_);
     // Below this the frame arithmetic of the callers divides by zero.
     if (!(rate >= kMinSampleRate) || !std::isfinite(rate))
-        return std::unexpected(DecoderError::bad_parameter(
+        return std::unexpected(BridgeError::bad_parameter(
             fmt::format("libvokra_kaldi reports a sample rate of {} Hz, below {} Hz", debug_f32(rate),
                         debug_f32(kMinSampleRate))));
     return rate;
@@ -177,16 +178,16 @@ int Decoder::num_frames_decoded() const { return nnet3online_num_frames_decoded(
 
 void Decoder::finalize_decoding() { nnet3online_finalize_decoding(handle_); }
 
-common::Result<std::vector<Recognition>, DecoderError> Decoder::get_recognition() const {
+BridgeResult<std::vector<Recognition>> Decoder::get_recognition() const {
     vokra_kaldi_result_array* raw =
         mbr_config_ ? nnet3online_get_decoding_results_mbr(handle_, 1, mbr_config_->unk_threshold, mbr_config_->unk_proba)
                     : nnet3online_get_decoding_results(handle_, 1, 1);
     if (raw == nullptr)
-        return std::unexpected(DecoderError::unrecoverable(
-            UnrecoverableError::ffi(FfiError::custom("libvokra_kaldi returned no result array"))));
+        return std::unexpected(BridgeError::unrecoverable(
+            BridgeError::ffi(BridgeError::library_fault("libvokra_kaldi returned no result array"))));
     auto converted = convert_results(*raw);
     carray_destroy(raw);
-    if (!converted) return std::unexpected(DecoderError::unrecoverable(UnrecoverableError::ffi(std::move(converted.error()))));
+    if (!converted) return std::unexpected(BridgeError::unrecoverable(BridgeError::ffi(std::move(converted.error()))));
 
     std::vector<Recognition> out = std::move(*converted);
     for (Recognition& r : out) {
@@ -195,7 +196,7 @@ common::Result<std::vector<Recognition>, DecoderError> Decoder::get_recognition(
         for (const Postprocessor& p : postprocessors_) {
             auto next = p.run(text);
             if (!next)
-                return std::unexpected(DecoderError::model(ModelError::unrecoverable(std::move(next.error()))));
+                return std::unexpected(BridgeError::decoder_model(BridgeError::unrecoverable(std::move(next.error()))));
             log::debug(kPostModule, "PostProcessor s/{}/{}/ : {} -> {}", p.pattern, p.replacement, text, *next);
             text = std::move(*next);
         }

@@ -32,42 +32,43 @@ std::vector<std::string> texts(const std::vector<fs::path>& paths) {
 }
 
 // A path for the library: UTF-8 and free of NUL bytes.
-common::Result<std::string, ModelError> c_path(const fs::path& p) {
+BridgeResult<std::string> c_path(const fs::path& p) {
     if (auto nul = p.native().find('\0'); nul != std::string::npos)
         return std::unexpected(
-            ModelError::unrecoverable(UnrecoverableError::ffi(FfiError::nul(NulError(nul, p.native())))));
+            BridgeError::unrecoverable(BridgeError::ffi(BridgeError::nul_in_text(NulError(nul, p.native())))));
     if (check_utf8(p.native()))
-        return std::unexpected(ModelError::unrecoverable(UnrecoverableError::conversion(ConversionError(p.native()))));
+        return std::unexpected(
+            BridgeError::unrecoverable(BridgeError::conversion(BridgeError::not_utf8_text(p.native()))));
     return p.native();
 }
 
 // "i/config.json", when it can be opened, as the library's record.
-common::Result<std::unique_ptr<IvectorRecord>, ModelError> load_ivector(const fs::path& file, const fs::path& dir) {
+BridgeResult<std::unique_ptr<IvectorRecord>> load_ivector(const fs::path& file, const fs::path& dir) {
     std::ifstream in(file);
     if (!in) return std::unique_ptr<IvectorRecord>();
     auto params = read_ivector_parameters(in);
-    if (!params) return std::unexpected(ModelError::ivector(std::move(params.error())));
+    if (!params) return std::unexpected(BridgeError::ivector(std::move(params.error())));
     auto resolved = resolve_ivector_file_names(std::move(*params), dir);
     if (!resolved)
-        return std::unexpected(ModelError::unrecoverable(UnrecoverableError::conversion(std::move(resolved.error()))));
+        return std::unexpected(BridgeError::unrecoverable(BridgeError::conversion(std::move(resolved.error()))));
     auto record = to_library_record(*resolved);
-    if (!record) return std::unexpected(ModelError::unrecoverable(UnrecoverableError::ffi(std::move(record.error()))));
+    if (!record) return std::unexpected(BridgeError::unrecoverable(BridgeError::ffi(std::move(record.error()))));
     return std::move(*record);
 }
 
-common::Result<ModelConfig, ModelError> read_and_resolve(std::istream& in, const fs::path& dir) {
+BridgeResult<ModelConfig> read_and_resolve(std::istream& in, const fs::path& dir) {
     auto config = read_model_config(in);
-    if (!config) return std::unexpected(ModelError::configuration(std::move(config.error())));
+    if (!config) return std::unexpected(BridgeError::configuration(std::move(config.error())));
     auto resolved = resolve_entity_paths(std::move(*config), dir);
     if (!resolved)
-        return std::unexpected(ModelError::unrecoverable(UnrecoverableError::conversion(std::move(resolved.error()))));
+        return std::unexpected(BridgeError::unrecoverable(BridgeError::conversion(std::move(resolved.error()))));
     return std::move(*resolved);
 }
 
 // A model the library could not create is refused here rather than crashing later.
-common::Result<void, ModelError> check_handle(const vokra_kaldi_model* handle, const fs::path& dir) {
+BridgeResult<void> check_handle(const vokra_kaldi_model* handle, const fs::path& dir) {
     if (handle != nullptr) return {};
-    return std::unexpected(ModelError::unrecoverable(UnrecoverableError::other(
+    return std::unexpected(BridgeError::unrecoverable(BridgeError::internal(
         "libvokra_kaldi could not create the model of " + debug_quoted(dir.native()) + " (see its log messages)")));
 }
 
@@ -82,32 +83,34 @@ DynamicResources DynamicResources::in(const fs::path& dir) {
             dir / "u.vokra",     dir / "config.json",      dir / "i" / "config.json", dir};
 }
 
-common::Result<void, ResourcesError> check_mandatory_files(const std::vector<fs::path>& paths) {
+BridgeResult<void> check_mandatory_files(const std::vector<fs::path>& paths) {
     log::trace(kUtilsModule, "checking if mandatory files are present {}", quoted_list(texts(paths)));
     std::vector<fs::path> missing;
     for (const auto& p : paths)
         if (!path_exists(p)) missing.push_back(p);
     if (missing.empty()) return {};
     log::trace(kUtilsModule, "the following file(s) were not found: {}", quoted_list(texts(missing)));
-    return std::unexpected(ResourcesError::missing_files(texts(missing)));
+    return std::unexpected(BridgeError::missing_files(texts(missing)));
 }
 
-common::Result<AsrModel, ModelError> AsrModel::load(const fs::path& dir) {
+BridgeResult<AsrModel> AsrModel::load(const fs::path& dir) {
     const StaticResources s = StaticResources::in(dir);
     const DynamicResources d = DynamicResources::in(dir);
-    if (path_exists(s.graph) && (path_exists(d.lexicon) || path_exists(d.root))) return std::unexpected(ModelError::corrupted());
+    if (path_exists(s.graph) && (path_exists(d.lexicon) || path_exists(d.root)))
+        return std::unexpected(BridgeError::corrupted());
     if (path_exists(dir) && check_mandatory_files({s.acoustic, s.words, s.graph})) {
         log::debug(kModelModule, "Loading static ASR model");
         return load_static(s);
     }
-    if (!path_exists(dir)) return std::unexpected(ModelError::bad_resources(ResourcesError::not_found(dir.native())));
+    if (!path_exists(dir))
+        return std::unexpected(BridgeError::bad_resources(BridgeError::resource_not_found(dir.native())));
     if (auto ok = check_mandatory_files({d.acoustic, d.words, d.lexicon, d.root, d.user_lexicon}); !ok)
-        return std::unexpected(ModelError::bad_resources(std::move(ok.error())));
+        return std::unexpected(BridgeError::bad_resources(std::move(ok.error())));
     log::debug(kModelModule, "Loading dynamic ASR model");
     return load_dynamic(d);
 }
 
-common::Result<AsrModel, ModelError> AsrModel::load_static(const StaticResources& r) {
+BridgeResult<AsrModel> AsrModel::load_static(const StaticResources& r) {
     std::string words, acoustic, graph;
     for (auto [out, path] : {std::pair{&words, &r.words}, {&acoustic, &r.acoustic}, {&graph, &r.graph}}) {
         auto p = c_path(*path);
@@ -130,7 +133,7 @@ common::Result<AsrModel, ModelError> AsrModel::load_static(const StaticResources
     return AsrModel(std::move(config), handle);
 }
 
-common::Result<AsrModel, ModelError> AsrModel::load_dynamic(const DynamicResources& r) {
+BridgeResult<AsrModel> AsrModel::load_dynamic(const DynamicResources& r) {
     std::string words, acoustic, lexicon, root, user;
     for (auto [out, path] : {std::pair{&words, &r.words}, {&acoustic, &r.acoustic}, {&lexicon, &r.lexicon},
                              {&root, &r.root}, {&user, &r.user_lexicon}}) {
@@ -141,7 +144,7 @@ common::Result<AsrModel, ModelError> AsrModel::load_dynamic(const DynamicResourc
     std::ifstream in(r.config);
     if (!in) {
         const std::error_code code(errno != 0 ? errno : ENOENT, std::generic_category());
-        return std::unexpected(ModelError::bad_resources(ResourcesError::io(IoError(code))));
+        return std::unexpected(BridgeError::bad_resources(BridgeError::resource_io(IoError(code))));
     }
     auto config = read_and_resolve(in, r.dir);
     if (!config) return std::unexpected(std::move(config.error()));
@@ -155,7 +158,7 @@ common::Result<AsrModel, ModelError> AsrModel::load_dynamic(const DynamicResourc
     for (const EntityFst& e : config->entities_fst_map) {
         if (auto nul = e.path.find('\0'); nul != std::string::npos)
             return std::unexpected(
-                ModelError::unrecoverable(UnrecoverableError::ffi(FfiError::nul(NulError(nul, e.path)))));
+                BridgeError::unrecoverable(BridgeError::ffi(BridgeError::nul_in_text(NulError(nul, e.path)))));
         entity_paths.push_back(e.path);
     }
     for (std::size_t i = 0; i < entity_paths.size(); ++i)
@@ -174,7 +177,7 @@ common::Result<AsrModel, ModelError> AsrModel::load_dynamic(const DynamicResourc
         handle = nnet3model_create_dynamic_v1(iv, words.c_str(), acoustic.c_str(), lexicon.c_str(), root.c_str(),
                                               entity_array, count, config->cache_size_dynamic);
     } else {
-        return std::unexpected(ModelError::version_not_supported(version, 2));
+        return std::unexpected(BridgeError::version_not_supported(version, 2));
     }
     if (auto ok = check_handle(handle, r.dir); !ok) return std::unexpected(std::move(ok.error()));
     return AsrModel(std::move(*config), handle);

@@ -16,7 +16,7 @@ constexpr std::string_view kVersionModule = "vokra_kaldi::version";
 constexpr std::string_view kLogsModule = "vokra_kaldi::logs";
 }  // namespace
 
-common::Result<void, VersionError> check_library_version() {
+BridgeResult<void> check_library_version() {
     const char* raw = vokra_kaldi_version();
     const std::string_view text = raw == nullptr ? std::string_view() : std::string_view(raw);
     // The exact text needs no parsing; anything else (even "name 0.24.3") is
@@ -26,7 +26,7 @@ common::Result<void, VersionError> check_library_version() {
     const std::string_view piece = blank == std::string_view::npos ? text : text.substr(blank + 1);
 
     auto current = common::Version::parse(piece);
-    if (!current) return std::unexpected(VersionError::semver(std::move(current.error())));
+    if (!current) return std::unexpected(BridgeError::version_not_semver(std::move(current.error())));
     auto required = common::Version::parse(kRequiredLibraryVersion);
     auto requirement = common::CaretRequirement::parse(required->to_string());
     // Appended piecewise: gcc 12 at -O3 warns falsely on a literal plus a string.
@@ -36,7 +36,7 @@ common::Result<void, VersionError> check_library_version() {
                required->to_string());
     if (requirement && requirement->matches(*current)) return {};
 
-    VersionError error = VersionError::mismatch(requirement_text, std::move(*current));
+    BridgeError error = BridgeError::version_mismatch(requirement_text, std::move(*current));
     const char* ignore = std::getenv(kIgnoreVersionCheckVariable);
     if (ignore != nullptr && !check_utf8(ignore)) {
         log::warn(kVersionModule, "{}", error.message());

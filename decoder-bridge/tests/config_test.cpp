@@ -27,7 +27,7 @@ std::string config_text(std::string_view decoder = kDecoder, std::string_view ru
            std::string(rules) + R"(,"postprocessors":[])" + std::string(extra) + "}";
 }
 
-vokra::common::Result<ModelConfig, ModelConfigError> read(const std::string& text) {
+BridgeResult<ModelConfig> read(const std::string& text) {
     std::istringstream in(text);
     return read_model_config(in);
 }
@@ -83,7 +83,7 @@ TEST(ModelConfigReader, ReadsEveryMember) {
               (std::vector<EntityFst>{{3, "__root__"}, {7, "/models/m1/a.fst"}, {7, "/abs/b.fst"}}));
     auto bad = resolve_entity_paths(*c, "/models/\xff");
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().text(), "/models/\xff/a.fst");
+    EXPECT_EQ(bad.error().message(), "/models/\xff/a.fst");
 }
 
 TEST(ModelConfigReader, RefusesBadFilesWithTheReadersMessage) {
@@ -135,7 +135,7 @@ TEST(ModelConfigReader, RefusesBadFilesWithTheReadersMessage) {
         SCOPED_TRACE(c.text);
         auto r = read(c.text);
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error().kind(), ModelConfigError::Kind::Deserialize);
+        EXPECT_EQ(r.error().kind(), BridgeErrorKind::ConfigDeserialize);
         EXPECT_EQ(r.error().message(), "Configuration can't be deserialized");
         ASSERT_NE(r.error().cause(), nullptr);
         EXPECT_NE(r.error().cause()->message().find(c.message), std::string::npos) << r.error().cause()->message();
@@ -192,7 +192,7 @@ TEST(ModelConfigReader, PatternThatDoesNotCompileFailsTheWholeFile) {
     auto c = read(R"({"decoderConfig":)" + std::string(kDecoder) + R"(,"endpointingRules":)" + kRules +
                   R"(,"postprocessors":[{"Regex":{"pattern":"a","replacement":"b"}},{"Regex":{"pattern":"(","replacement":"b"}}]})");
     ASSERT_FALSE(c);
-    EXPECT_EQ(c.error().kind(), ModelConfigError::Kind::Postprocessor);
+    EXPECT_EQ(c.error().kind(), BridgeErrorKind::ConfigPostprocessor);
     EXPECT_TRUE(c.error().display().starts_with(
         "An error occurred with postprocessor(s) -> caused by: Regex postprocessor failed to load -> caused by: "))
         << c.error().display();

@@ -20,7 +20,7 @@ struct Session {
     int rule = 0;
     int frames = 0;
     std::vector<Recognition> partial;  // after the first half of the audio
-    vokra::common::Result<std::vector<Recognition>, DecoderError> final;
+    BridgeResult<std::vector<Recognition>> final;
 };
 
 // One utterance as a recognition service runs it, in chunks of `chunk` samples.

@@ -57,7 +57,7 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
         std::string chain;  // exact, or a prefix when it ends in "..."
     };
     const std::vector<Case> cases = {
-        {"ModelError Corrupted",
+        {"Corrupted",
          [](const ScratchDir& d) {
              write_file(d / "b.vokra", "");
              write_file(d / "r.vokra", "");
@@ -65,13 +65,13 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
              return m ? std::string("loaded") : m.error().display();
          },
          "Model seems corrupted"},
-        {"ModelError BadResources / ResourcesError NotFound",
+        {"BadResources / ResourceNotFound",
          [](const ScratchDir& d) {
              auto m = AsrModel::load(d / "absent\"dir");
              return m ? std::string("loaded") : m.error().display();
          },
          "A problem occurred with resources -> caused by: Resource not found at path: \"<dir>/absent\\\"dir\""},
-        {"ResourcesError MissingFiles",
+        {"BadResources / MissingFiles",
          [](const ScratchDir& d) {
              write_file(d / "a.vokra", "");
              write_file(d / "l.vokra", "");
@@ -80,13 +80,13 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          },
          "A problem occurred with resources -> caused by: Missing following file(s) [\"<dir>/w.vokra\", "
          "\"<dir>/r.vokra\", \"<dir>/u.vokra\"]"},
-        {"ResourcesError Io",
+        {"BadResources / ResourceIo",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::DynamicV1, {}, [&] { std::filesystem::remove(d / "config.json"); });
          },
          "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: No such file or "
          "directory (os error 2)"},
-        {"ModelError VersionNotSupported",
+        {"VersionNotSupported",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::DynamicV1, [](ToneModelRecipe& s) {
                  auto c = vokra::testing::default_config_json(s);
@@ -95,13 +95,13 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
              });
          },
          "Model version 7 not supported. Support up to 2"},
-        {"ModelConfigError Deserialize",
+        {"Configuration / ConfigDeserialize",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::Static, [](ToneModelRecipe& s) { s.config_json = "{"; });
          },
          "A problem occurred with model configuration -> caused by: Configuration can't be deserialized -> caused "
          "by: ..."},
-        {"PostprocessorError RegexFailed",
+        {"Configuration / ConfigPostprocessor / RegexFailed / RegexSyntax",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::DynamicV1, [](ToneModelRecipe& s) {
                  auto c = vokra::testing::default_config_json(s);
@@ -112,14 +112,14 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          },
          "A problem occurred with model configuration -> caused by: An error occurred with postprocessor(s) -> "
          "caused by: Regex postprocessor failed to load -> caused by: regex parse error at offset 1: ..."},
-        {"IvectorError",
+        {"Ivector / IvectorParameters",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::Static, {}, [&] { write_file(d / "i" / "config.json", "[]"); });
          },
          "A problem occurred with ivector parameters -> caused by: A problem occurred with Ivector parameters -> "
          "caused by: invalid length 0, expected struct OnlineIvectorExtractionParameters with 12 elements at line 1 "
          "column 2"},
-        {"UnrecoverableError Conversion",
+        {"Unrecoverable / Conversion",
          [](const ScratchDir& d) {
              const auto bad = d / "model-\xff";
              bridge_test::write_model(bad, tone_model_recipe(ToneModelKind::Static));
@@ -127,7 +127,7 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
              return m ? std::string("loaded") : m.error().display();
          },
          "An unrecoverable error occurred -> caused by: Can't convert into UTF-8 string"},
-        {"FfiError Nul",
+        {"Unrecoverable / Ffi / NulInText",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::Static, {}, [&] {
                  write_file(d / "i" / "config.json",
@@ -139,17 +139,17 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          },
          "An unrecoverable error occurred -> caused by: An FFI error occurred -> caused by: Conversion to string  -> "
          "caused by: nul byte found in provided data at position: ..."},
-        {"UnrecoverableError Other (library gave no model)",
+        {"Unrecoverable / Internal (library gave no model)",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::Static, [](ToneModelRecipe& s) { s.faults = {"null_model"}; });
          },
          "An unrecoverable error occurred -> caused by: libvokra_kaldi could not create the model of \"<dir>\" (see "
          "its log messages)"},
-        {"DecoderError Unrecoverable (library gave no decoder)",
+        {"Unrecoverable / Internal (library gave no decoder)",
          [](const ScratchDir& d) { return decode_error(d, "null_decoder"); },
          "An unrecoverable error occurred -> caused by: libvokra_kaldi could not create a decoder (see its log "
          "messages)"},
-        {"DecoderError BadParameter (sample rate)",
+        {"BadParameter (sample rate)",
          [](const ScratchDir& d) {
              auto recipe = tone_model_recipe(ToneModelKind::Static);
              recipe.sample_rate = 500;
@@ -160,39 +160,43 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
              return rate ? std::string("accepted") : rate.error().display();
          },
          "A bad parameter was passed: libvokra_kaldi reports a sample rate of 500.0 Hz, below 1000.0 Hz"},
-        {"FfiError Conversion (text)", [](const ScratchDir& d) { return decode_error(d, "non_utf8_text"); },
+        {"Unrecoverable / Ffi / LibraryTextNotUtf8 / InvalidUtf8 (text)",
+         [](const ScratchDir& d) { return decode_error(d, "non_utf8_text"); },
          "An unrecoverable error occurred -> caused by: An FFI error occurred -> caused by: conversion to UTF-8 "
          "string failed: invalid utf-8 sequence of 1 bytes from index 6 -> caused by: invalid utf-8 sequence of 1 "
          "bytes from index 6"},
-        {"FfiError Conversion (word cut short)", [](const ScratchDir& d) { return decode_error(d, "non_utf8_word"); },
+        {"Unrecoverable / Ffi / LibraryTextNotUtf8 / InvalidUtf8 (word cut short)",
+         [](const ScratchDir& d) { return decode_error(d, "non_utf8_word"); },
          "An unrecoverable error occurred -> caused by: An FFI error occurred -> caused by: conversion to UTF-8 "
          "string failed: incomplete utf-8 byte sequence from index 6 -> caused by: incomplete utf-8 byte sequence "
          "from index 6"},
-        {"FfiError Custom (word against text)", [](const ScratchDir& d) { return decode_error(d, "token_mismatch"); },
+        {"Unrecoverable / Ffi / LibraryFault (word against text)",
+         [](const ScratchDir& d) { return decode_error(d, "token_mismatch"); },
          "An unrecoverable error occurred -> caused by: An FFI error occurred -> caused by: the token value from "
          "kaldi (onx) is different compared to token generated from the whitespace tokenizer (on)"},
-        {"FfiError Custom (no result array)", [](const ScratchDir& d) { return decode_error(d, "null_result"); },
+        {"Unrecoverable / Ffi / LibraryFault (no result array)",
+         [](const ScratchDir& d) { return decode_error(d, "null_result"); },
          "An unrecoverable error occurred -> caused by: An FFI error occurred -> caused by: libvokra_kaldi returned "
          "no result array"},
-        {"DecoderError Model / UnrecoverableError Other",
+        {"DecoderModel / Unrecoverable / Internal",
          [](const ScratchDir& d) { return decode_error(d, "log_severities", true); },
          "Decoder failed because of a model error -> caused by: An unrecoverable error occurred -> caused by: "
          "Postprocessor::Regex::run() called without prepare()"},
-        {"UnrecoverableError LinkedLibrary / VersionError Mismatch",
+        {"Unrecoverable / LinkedLibrary / VersionMismatch",
          [](const ScratchDir&) {
              auto v = vokra::common::Version::parse("0.25.0");
-             return ModelError::unrecoverable(UnrecoverableError::linked_library(VersionError::mismatch("^0.24.3", *v)))
-                 .display();
+             const auto mismatch = BridgeError::version_mismatch("^0.24.3", *v);
+             return BridgeError::unrecoverable(BridgeError::linked_library(mismatch)).display();
          },
          "An unrecoverable error occurred -> caused by: Linked version mismatch -> caused by: libvokra_kaldi version "
          "is 0.25.0 but decoder-bridge requires ^0.24.3"},
-        {"VersionError SemVer",
+        {"VersionNotSemver",
          [](const ScratchDir&) {
              auto v = vokra::common::Version::parse("0.24");
-             return VersionError::semver(v.error()).display();
+             return BridgeError::version_not_semver(v.error()).display();
          },
          "Version isn't semver compatible -> caused by: ..."},
-        {"DecoderError BadParameter (rules)",
+        {"BadParameter (rules)",
          [](const ScratchDir& d) {
              bridge_test::write_model(d.path(), tone_model_recipe(ToneModelKind::Static));
              auto model = AsrModel::load(d.path());
@@ -221,16 +225,16 @@ TEST(BridgeErrors, KindsAndCausesKeepTheirTypes) {
     ScratchDir dir;
     auto m = AsrModel::load(dir / "absent");
     ASSERT_FALSE(m);
-    EXPECT_EQ(m.error().kind(), ModelError::Kind::BadResources);
-    const auto* inner = dynamic_cast<const ResourcesError*>(m.error().cause());
+    EXPECT_EQ(m.error().kind(), BridgeErrorKind::BadResources);
+    const auto* inner = dynamic_cast<const BridgeError*>(m.error().cause());
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->kind(), ResourcesError::Kind::NotFound);
+    EXPECT_EQ(inner->kind(), BridgeErrorKind::ResourceNotFound);
     EXPECT_EQ(inner->cause(), nullptr);
 
-    const auto conversion = UnrecoverableError::conversion(ConversionError("x"));
+    const auto conversion = BridgeError::conversion(BridgeError::not_utf8_text("x"));
     EXPECT_EQ(conversion.cause(), nullptr);
-    EXPECT_EQ(FfiError::nul(NulError(3, "abc")).message(), "Conversion to string ");
-    EXPECT_EQ(DecoderError::bad_parameter("x").cause(), nullptr);
+    EXPECT_EQ(BridgeError::nul_in_text(NulError(3, "abc")).message(), "Conversion to string ");
+    EXPECT_EQ(BridgeError::bad_parameter("x").cause(), nullptr);
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ TEST(ModelLoading, MissingFilesAreListedInOrder) {
     write_file(dir / "a.vokra", "");
     auto model = AsrModel::load(dir.path());
     ASSERT_FALSE(model);
-    EXPECT_EQ(model.error().kind(), ModelError::Kind::BadResources);
-    const auto* resources = dynamic_cast<const ResourcesError*>(model.error().cause());
+    EXPECT_EQ(model.error().kind(), BridgeErrorKind::BadResources);
+    const auto* resources = dynamic_cast<const BridgeError*>(model.error().cause());
     ASSERT_NE(resources, nullptr);
-    EXPECT_EQ(resources->kind(), ResourcesError::Kind::MissingFiles);
+    EXPECT_EQ(resources->kind(), BridgeErrorKind::MissingFiles);
     EXPECT_EQ(resources->paths(), (std::vector<std::string>{(dir / "w.vokra").string(), (dir / "l.vokra").string(),
                                                              (dir / "r.vokra").string(), (dir / "u.vokra").string()}));
 }

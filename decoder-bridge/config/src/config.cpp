@@ -202,13 +202,13 @@ struct CompiledRegex {
     vokra::common::regex::Regex regex;
 };
 
-common::Result<void, PostprocessorError> RegexPostprocessor::prepare() {
+BridgeResult<void> RegexPostprocessor::prepare() {
     vokra::common::regex::Regex::Options options;
     options.caseless = flags && flags->find('i') != std::string::npos;
     auto regex = vokra::common::regex::Regex::compile(pattern, options);
     if (!regex) {
-        return std::unexpected(PostprocessorError::regex_failed(
-            RegexError(fmt::format("regex parse error at offset {}: {}", regex.error().offset, regex.error().message))));
+        return std::unexpected(BridgeError::regex_failed(BridgeError::regex_syntax(
+            fmt::format("regex parse error at offset {}: {}", regex.error().offset, regex.error().message))));
     }
     this->compiled = std::make_shared<const CompiledRegex>(CompiledRegex{std::move(*regex)});
     return {};
@@ -277,8 +277,9 @@ void expand(std::string& out, std::string_view replacement, std::string_view sub
 
 }  // namespace
 
-common::Result<std::string, UnrecoverableError> RegexPostprocessor::run(std::string_view text) const {
-    if (!compiled) return std::unexpected(UnrecoverableError::other("Postprocessor::Regex::run() called without prepare()"));
+BridgeResult<std::string> RegexPostprocessor::run(std::string_view text) const {
+    if (!compiled)
+        return std::unexpected(BridgeError::internal("Postprocessor::Regex::run() called without prepare()"));
     const vokra::common::regex::Regex& regex = compiled->regex;
     const bool literal = replacement.find('$') == std::string::npos;
     std::string out;
@@ -331,31 +332,32 @@ std::string DecoderConfig::debug() const {
         use_final_probs, mbr_config ? "Some(" + mbr_config->debug() + ")" : std::string("None"));
 }
 
-common::Result<ModelConfig, ModelConfigError> read_model_config(std::istream& file) {
+BridgeResult<ModelConfig> read_model_config(std::istream& file) {
     auto value = parse_stream(file);
-    if (!value) return std::unexpected(ModelConfigError::deserialize(std::move(value.error())));
+    if (!value) return std::unexpected(BridgeError::config_deserialize(std::move(value.error())));
     auto config = read_model_config_value(*value);
-    if (!config) return std::unexpected(ModelConfigError::deserialize(std::move(config.error())));
+    if (!config) return std::unexpected(BridgeError::config_deserialize(std::move(config.error())));
     for (Postprocessor& p : config->postprocessors) {
-        if (auto ok = p.prepare(); !ok) return std::unexpected(ModelConfigError::postprocessor(std::move(ok.error())));
+        if (auto ok = p.prepare(); !ok)
+            return std::unexpected(BridgeError::config_postprocessor(std::move(ok.error())));
     }
     return std::move(*config);
 }
 
-common::Result<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig config,
+BridgeResult<ModelConfig> resolve_entity_paths(ModelConfig config,
                                                                  const std::filesystem::path& model_dir) {
     for (EntityFst& e : config.entities_fst_map) {
         if (e.path == "__root__") continue;
         const std::filesystem::path full = model_dir / e.path;
-        if (!is_utf8(full)) return std::unexpected(ConversionError(full.native()));
+        if (!is_utf8(full)) return std::unexpected(BridgeError::not_utf8_text(full.native()));
         e.path = full.native();
     }
     return config;
 }
 
-common::Result<OnlineIvectorExtractionParameters, IvectorError> read_ivector_parameters(std::istream& file) {
+BridgeResult<OnlineIvectorExtractionParameters> read_ivector_parameters(std::istream& file) {
     auto value = parse_stream(file);
-    if (!value) return std::unexpected(IvectorError(std::move(value.error())));
+    if (!value) return std::unexpected(BridgeError::ivector_parameters(std::move(value.error())));
     auto read = [](const Value& v) -> JsonResult<OnlineIvectorExtractionParameters> {
         auto r = RecordReader::open(
             v, "OnlineIvectorExtractionParameters",
@@ -380,13 +382,13 @@ common::Result<OnlineIvectorExtractionParameters, IvectorError> read_ivector_par
         return p;
     };
     auto params = read(*value);
-    if (!params) return std::unexpected(IvectorError(std::move(params.error())));
+    if (!params) return std::unexpected(BridgeError::ivector_parameters(std::move(params.error())));
     return std::move(*params);
 }
 
-common::Result<OnlineIvectorExtractionParameters, ConversionError> resolve_ivector_file_names(
+BridgeResult<OnlineIvectorExtractionParameters> resolve_ivector_file_names(
     OnlineIvectorExtractionParameters params, const std::filesystem::path& model_dir) {
-    if (!is_utf8(model_dir)) return std::unexpected(ConversionError(model_dir.native()));
+    if (!is_utf8(model_dir)) return std::unexpected(BridgeError::not_utf8_text(model_dir.native()));
     const std::string root = model_dir.native();
     constexpr std::string_view kRoot = "${ROOT}";
     for (std::string* name : {&params.lda_matrix_filename, &params.global_cmvn_stats_filename,
@@ -409,7 +411,7 @@ common::Result<OnlineIvectorExtractionParameters, ConversionError> resolve_ivect
     return params;
 }
 
-common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
+BridgeResult<std::unique_ptr<IvectorRecord>> to_library_record(
     const OnlineIvectorExtractionParameters& p) {
     std::unique_ptr<IvectorRecord> record(new IvectorRecord());
     const std::string* names[] = {&p.lda_matrix_filename,    &p.global_cmvn_stats_filename,
@@ -417,7 +419,7 @@ common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
                                   &p.diag_ubm_filename,      &p.ivector_extractor_filename};
     for (std::size_t i = 0; i < 6; ++i) {
         if (auto nul = names[i]->find('\0'); nul != std::string::npos)
-            return std::unexpected(FfiError::nul(NulError(nul, *names[i])));
+            return std::unexpected(BridgeError::nul_in_text(NulError(nul, *names[i])));
         record->names_[i] = *names[i];
     }
     auto& r = record->params_;

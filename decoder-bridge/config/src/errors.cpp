@@ -1,12 +1,12 @@
 #include "vokra/decoder_bridge/errors.hpp"
 
-#include <cstring>
-
 #include <fmt/format.h>
 
 #include "vokra/common/utf8.hpp"
 
 namespace vokra::decoder_bridge {
+
+using Kind = BridgeErrorKind;
 
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -17,138 +17,96 @@ std::string quoted_list(const std::vector<std::string>& items) {
     return out + "]";
 }
 
-Utf8Error::Utf8Error(std::size_t valid_up_to, std::optional<std::size_t> error_len)
-    : Error(error_len ? fmt::format("invalid utf-8 sequence of {} bytes from index {}", *error_len, valid_up_to)
-                      : fmt::format("incomplete utf-8 byte sequence from index {}", valid_up_to)),
-      valid_up_to_(valid_up_to),
-      error_len_(error_len) {}
+BridgeError BridgeError::invalid_utf8(std::size_t valid_up_to, std::optional<std::size_t> error_len) {
+    return {Kind::InvalidUtf8,
+            error_len ? fmt::format("invalid utf-8 sequence of {} bytes from index {}", *error_len, valid_up_to)
+                      : fmt::format("incomplete utf-8 byte sequence from index {}", valid_up_to)};
+}
 
-std::optional<Utf8Error> check_utf8(std::string_view bytes) {
+std::optional<BridgeError> check_utf8(std::string_view bytes) {
     const auto fault = common::first_utf8_fault(bytes);
     if (!fault) return std::nullopt;
-    if (fault->truncated) return Utf8Error(fault->offset, std::nullopt);
-    return Utf8Error(fault->offset, fault->length);
+    if (fault->truncated) return BridgeError::invalid_utf8(fault->offset, std::nullopt);
+    return BridgeError::invalid_utf8(fault->offset, fault->length);
 }
 
-FfiError FfiError::nul(NulError e) {
-    FfiError out(Kind::Nul, "Conversion to string ");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::regex_syntax(std::string text) { return {Kind::RegexSyntax, std::move(text)}; }
+BridgeError BridgeError::not_utf8_text(std::string text) { return {Kind::NotUtf8Text, std::move(text)}; }
+
+BridgeError BridgeError::nul_in_text(NulError e) { return {Kind::NulInText, "Conversion to string ", std::move(e)}; }
+BridgeError BridgeError::library_text_not_utf8(BridgeError invalid_utf8) {
+    std::string message = "conversion to UTF-8 string failed: " + invalid_utf8.message();
+    return {Kind::LibraryTextNotUtf8, std::move(message), std::move(invalid_utf8)};
 }
-FfiError FfiError::conversion(Utf8Error e) {
-    FfiError out(Kind::Conversion, "conversion to UTF-8 string failed: " + e.message());
-    out.set_cause(std::move(e));
-    return out;
-}
-FfiError FfiError::custom(std::string text) { return FfiError(Kind::Custom, std::move(text)); }
+BridgeError BridgeError::library_fault(std::string text) { return {Kind::LibraryFault, std::move(text)}; }
 
 // The package that states the requirement in the mismatch text.
 static constexpr std::string_view kBridgePackage = "decoder-bridge";
 
-VersionError VersionError::mismatch(std::string requirement, common::Version current) {
-    VersionError out(Kind::Mismatch, fmt::format("libvokra_kaldi version is {} but {} requires {}",
-                                                 current.to_string(), kBridgePackage, requirement));
-    out.requirement_ = std::move(requirement);
-    out.current_ = std::move(current);
-    return out;
+BridgeError BridgeError::version_mismatch(std::string_view requirement, const common::Version& current) {
+    return {Kind::VersionMismatch, fmt::format("libvokra_kaldi version is {} but {} requires {}", current.to_string(),
+                                               kBridgePackage, requirement)};
 }
-VersionError VersionError::semver(Error parse_error) {
-    VersionError out(Kind::SemVer, "Version isn't semver compatible");
-    out.set_cause(std::move(parse_error));
-    return out;
+BridgeError BridgeError::version_not_semver(Error parse_error) {
+    return {Kind::VersionNotSemver, "Version isn't semver compatible", std::move(parse_error)};
 }
 
-UnrecoverableError UnrecoverableError::ffi(FfiError e) {
-    UnrecoverableError out(Kind::Ffi, "An FFI error occurred");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::ffi(BridgeError e) { return {Kind::Ffi, "An FFI error occurred", std::move(e)}; }
+BridgeError BridgeError::linked_library(BridgeError e) {
+    return {Kind::LinkedLibrary, "Linked version mismatch", std::move(e)};
 }
-UnrecoverableError UnrecoverableError::linked_library(VersionError e) {
-    UnrecoverableError out(Kind::LinkedLibrary, "Linked version mismatch");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::conversion(const BridgeError&) {
+    return {Kind::Conversion, "Can't convert into UTF-8 string"};
 }
-UnrecoverableError UnrecoverableError::conversion(ConversionError) {
-    // The text stays out of the chain: the message says it all.
-    return UnrecoverableError(Kind::Conversion, "Can't convert into UTF-8 string");
+BridgeError BridgeError::unrecoverable(BridgeError e) {
+    return {Kind::Unrecoverable, "An unrecoverable error occurred", std::move(e)};
 }
-UnrecoverableError UnrecoverableError::other(std::string text) { return UnrecoverableError(Kind::Other, std::move(text)); }
+BridgeError BridgeError::internal(std::string text) { return {Kind::Internal, std::move(text)}; }
 
-PostprocessorError PostprocessorError::regex_failed(RegexError e) {
-    PostprocessorError out("Regex postprocessor failed to load");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::regex_failed(BridgeError regex_syntax) {
+    return {Kind::RegexFailed, "Regex postprocessor failed to load", std::move(regex_syntax)};
 }
-
-ModelConfigError ModelConfigError::deserialize(Error json_error) {
-    ModelConfigError out(Kind::Deserialize, "Configuration can't be deserialized");
-    out.set_cause(std::move(json_error));
-    return out;
+BridgeError BridgeError::config_deserialize(Error json_error) {
+    return {Kind::ConfigDeserialize, "Configuration can't be deserialized", std::move(json_error)};
 }
-ModelConfigError ModelConfigError::postprocessor(PostprocessorError e) {
-    ModelConfigError out(Kind::Postprocessor, "An error occurred with postprocessor(s)");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::config_postprocessor(BridgeError regex_failed) {
+    return {Kind::ConfigPostprocessor, "An error occurred with postprocessor(s)", std::move(regex_failed)};
+}
+BridgeError BridgeError::ivector_parameters(Error json_error) {
+    return {Kind::IvectorParameters, "A problem occurred with Ivector parameters", std::move(json_error)};
 }
 
-IvectorError::IvectorError(Error json_error) : Error("A problem occurred with Ivector parameters") {
-    set_cause(std::move(json_error));
-}
-
-ResourcesError ResourcesError::not_found(std::string path) {
-    ResourcesError out(Kind::NotFound, "Resource not found at path: " + debug_quoted(path));
+BridgeError BridgeError::resource_not_found(std::string path) {
+    BridgeError out(Kind::ResourceNotFound, "Resource not found at path: " + debug_quoted(path));
     out.paths_.push_back(std::move(path));
     return out;
 }
-ResourcesError ResourcesError::io(IoError e) {
-    ResourcesError out(Kind::Io, "An I/O error occurred");
-    out.set_cause(std::move(e));
-    return out;
-}
-ResourcesError ResourcesError::missing_files(std::vector<std::string> paths) {
-    ResourcesError out(Kind::MissingFiles, "Missing following file(s) " + quoted_list(paths));
+BridgeError BridgeError::resource_io(IoError e) { return {Kind::ResourceIo, "An I/O error occurred", std::move(e)}; }
+BridgeError BridgeError::missing_files(std::vector<std::string> paths) {
+    BridgeError out(Kind::MissingFiles, "Missing following file(s) " + quoted_list(paths));
     out.paths_ = std::move(paths);
     return out;
 }
 
-ModelError ModelError::corrupted() { return ModelError(Kind::Corrupted, "Model seems corrupted"); }
-ModelError ModelError::version_not_supported(std::uint32_t given, std::uint32_t compatible) {
-    return ModelError(Kind::VersionNotSupported,
-                      fmt::format("Model version {} not supported. Support up to {}", given, compatible));
+BridgeError BridgeError::corrupted() { return {Kind::Corrupted, "Model seems corrupted"}; }
+BridgeError BridgeError::version_not_supported(std::uint32_t given, std::uint32_t compatible) {
+    return {Kind::VersionNotSupported,
+            fmt::format("Model version {} not supported. Support up to {}", given, compatible)};
 }
-ModelError ModelError::configuration(ModelConfigError e) {
-    ModelError out(Kind::Configuration, "A problem occurred with model configuration");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::configuration(BridgeError e) {
+    return {Kind::Configuration, "A problem occurred with model configuration", std::move(e)};
 }
-ModelError ModelError::ivector(IvectorError e) {
-    ModelError out(Kind::Ivector, "A problem occurred with ivector parameters");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::ivector(BridgeError e) {
+    return {Kind::Ivector, "A problem occurred with ivector parameters", std::move(e)};
 }
-ModelError ModelError::bad_resources(ResourcesError e) {
-    ModelError out(Kind::BadResources, "A problem occurred with resources");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::bad_resources(BridgeError e) {
+    return {Kind::BadResources, "A problem occurred with resources", std::move(e)};
 }
-ModelError ModelError::unrecoverable(UnrecoverableError e) {
-    ModelError out(Kind::Unrecoverable, "An unrecoverable error occurred");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::decoder_model(BridgeError e) {
+    return {Kind::DecoderModel, "Decoder failed because of a model error", std::move(e)};
 }
-
-DecoderError DecoderError::model(ModelError e) {
-    DecoderError out(Kind::Model, "Decoder failed because of a model error");
-    out.set_cause(std::move(e));
-    return out;
-}
-DecoderError DecoderError::bad_parameter(std::string text) {
-    return DecoderError(Kind::BadParameter, "A bad parameter was passed: " + text);
-}
-DecoderError DecoderError::unrecoverable(UnrecoverableError e) {
-    DecoderError out(Kind::Unrecoverable, "An unrecoverable error occurred");
-    out.set_cause(std::move(e));
-    return out;
+BridgeError BridgeError::bad_parameter(std::string_view text) {
+    return {Kind::BadParameter, fmt::format("A bad parameter was passed: {}", text)};
 }
 
 }  // namespace vokra::decoder_bridge

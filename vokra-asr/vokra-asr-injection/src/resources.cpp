@@ -38,9 +38,9 @@ Result<std::string> read_config_text(const fs::path& path) {
 
 }  // namespace
 
-common::Result<ModelFileSet, vokra::decoder_bridge::ResourcesError> load_model_file_set(const fs::path& model_dir) {
+vokra::decoder_bridge::BridgeResult<ModelFileSet> load_model_file_set(const fs::path& model_dir) {
     if (!status_readable(model_dir))
-        return std::unexpected(vokra::decoder_bridge::ResourcesError::not_found(model_dir.native()));
+        return std::unexpected(vokra::decoder_bridge::BridgeError::resource_not_found(model_dir.native()));
     ModelFileSet set{model_dir / "a.vokra", model_dir / "w.vokra", model_dir / "l.vokra",
                      model_dir / "r.vokra", model_dir / "u.vokra", model_dir / "config.json"};
     if (auto ok = vokra::decoder_bridge::check_mandatory_files({set.a_path, set.w_path, set.l_path, set.r_path, set.config_path});

@@ -37,7 +37,8 @@ common::Result<std::string, InjectionError> library_text(std::string_view text, 
     if (auto nul = text.find('\0'); nul != std::string_view::npos)
         return std::unexpected(InjectionError::unrecoverable(vokra::decoder_bridge::NulError(nul, std::string(text))));
     if (path && vokra::decoder_bridge::check_utf8(text))
-        return std::unexpected(InjectionError::unrecoverable(vokra::decoder_bridge::ConversionError(std::string(text))));
+        return std::unexpected(
+            InjectionError::unrecoverable(vokra::decoder_bridge::BridgeError::not_utf8_text(std::string(text))));
     return std::string(text);
 }
 

@@ -31,7 +31,7 @@ common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
                                          const FileCommand& command, std::ostream& out) {
     vlog::info("vokra_asr", "Using model from {}", vokra::common::escape_control(model_dir.string()));
     if (auto v = vokra::decoder_bridge::check_library_version(); !v)
-        return std::unexpected(Error(vokra::decoder_bridge::UnrecoverableError::linked_library(v.error())));
+        return std::unexpected(Error(vokra::decoder_bridge::BridgeError::linked_library(v.error())));
     vokra::decoder_bridge::install_log_handler();
 
     auto model = vokra::decoder_bridge::AsrModel::load(model_dir);

@@ -86,7 +86,7 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
     const std::filesystem::path& dir) const {
     vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
     if (auto version = vokra::decoder_bridge::check_library_version(); !version)
-        return std::unexpected(Error(vokra::decoder_bridge::UnrecoverableError::linked_library(version.error())));
+        return std::unexpected(Error(vokra::decoder_bridge::BridgeError::linked_library(version.error())));
     vokra::decoder_bridge::install_log_handler();
     auto model = vokra::decoder_bridge::AsrModel::load(dir);
     if (!model) return std::unexpected(Error(model.error()));

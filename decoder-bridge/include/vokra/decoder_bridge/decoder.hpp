@@ -45,7 +45,7 @@ public:
     // rules. The model must outlive the decoder (the library requires it);
     // the result settings (minimum-Bayes-risk, post-processors) are taken
     // from the model now, so moving the AsrModel afterwards is harmless.
-    static common::Result<Decoder, DecoderError> create(const AsrModel& model);
+    static BridgeResult<Decoder> create(const AsrModel& model);
 
     Decoder(Decoder&& other) noexcept;
     Decoder& operator=(Decoder&& other) noexcept;
@@ -57,14 +57,14 @@ public:
 
     void start_decoding();
     // The library's sample rate; refused below kMinSampleRate (or not a number).
-    common::Result<float, DecoderError> sample_rate() const;
+    BridgeResult<float> sample_rate() const;
     // Feeds samples (16-bit range); returns 0 or the number of the endpointing rule that fired.
     int decode(std::span<const float> samples, bool endpointing, float sample_rate);
     int num_frames_decoded() const;
     void finalize_decoding();
 
     // The current best results, post-processed (partial while audio is still fed).
-    common::Result<std::vector<Recognition>, DecoderError> get_recognition() const;
+    BridgeResult<std::vector<Recognition>> get_recognition() const;
 
 private:
     Decoder(vokra_kaldi_decoder* handle, const ModelConfig& config)
@@ -76,6 +76,6 @@ private:
 
 // Converts the library's result array (not released here) into recognitions
 // before post-processing; the words must match the text's pieces.
-common::Result<std::vector<Recognition>, FfiError> convert_results(const vokra_kaldi_result_array& results);
+BridgeResult<std::vector<Recognition>> convert_results(const vokra_kaldi_result_array& results);
 
 }  // namespace vokra::decoder_bridge

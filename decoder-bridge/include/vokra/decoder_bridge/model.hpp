@@ -37,13 +37,13 @@ struct DynamicResources {
 };
 
 // Succeeds when every path exists; otherwise lists the missing ones in order.
-common::Result<void, ResourcesError> check_mandatory_files(const std::vector<std::filesystem::path>& paths);
+BridgeResult<void> check_mandatory_files(const std::vector<std::filesystem::path>& paths);
 
 class AsrModel {
 public:
-    static common::Result<AsrModel, ModelError> load(const std::filesystem::path& dir);
-    static common::Result<AsrModel, ModelError> load_static(const StaticResources& resources);
-    static common::Result<AsrModel, ModelError> load_dynamic(const DynamicResources& resources);
+    static BridgeResult<AsrModel> load(const std::filesystem::path& dir);
+    static BridgeResult<AsrModel> load_static(const StaticResources& resources);
+    static BridgeResult<AsrModel> load_dynamic(const DynamicResources& resources);
 
     AsrModel(AsrModel&& other) noexcept;
     AsrModel& operator=(AsrModel&& other) noexcept;

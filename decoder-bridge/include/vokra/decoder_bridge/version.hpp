@@ -17,7 +17,7 @@ inline constexpr std::string_view kRequiredLibraryVersion = "0.24.3";
 // Set (to any UTF-8 value, even empty) to accept a mismatching version with a warning.
 inline constexpr const char* kIgnoreVersionCheckVariable = "VOKRA_KALDI_IGNORE_VERSION_CHECK";
 
-common::Result<void, VersionError> check_library_version();
+BridgeResult<void> check_library_version();
 
 // Installs forward_library_log as the library's log handler, once per process.
 void install_log_handler();

@@ -53,9 +53,9 @@ struct RegexPostprocessor {
     std::shared_ptr<const CompiledRegex> compiled;  // empty until prepared
 
     // Compiles the expression into `compiled`.
-    common::Result<void, PostprocessorError> prepare();
+    BridgeResult<void> prepare();
     // Replaces every match; fails when not prepared.
-    common::Result<std::string, UnrecoverableError> run(std::string_view text) const;
+    BridgeResult<std::string> run(std::string_view text) const;
 };
 using Postprocessor = RegexPostprocessor;  // the only kind so far
 
@@ -98,7 +98,7 @@ public:
     IvectorRecord(IvectorRecord&&) = delete;
 
 private:
-    friend common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
+    friend BridgeResult<std::unique_ptr<IvectorRecord>> to_library_record(
         const OnlineIvectorExtractionParameters&);
     IvectorRecord() = default;
     std::string names_[6];
@@ -106,16 +106,16 @@ private:
 };
 
 // Reads "config.json" and compiles its post-processors.
-common::Result<ModelConfig, ModelConfigError> read_model_config(std::istream& file);
-common::Result<ModelConfig, ConversionError> resolve_entity_paths(ModelConfig config,
+BridgeResult<ModelConfig> read_model_config(std::istream& file);
+BridgeResult<ModelConfig> resolve_entity_paths(ModelConfig config,
                                                                  const std::filesystem::path& model_dir);
 
-common::Result<OnlineIvectorExtractionParameters, IvectorError> read_ivector_parameters(std::istream& file);
+BridgeResult<OnlineIvectorExtractionParameters> read_ivector_parameters(std::istream& file);
 // "${ROOT}" at the start of a name stands for the model directory; other
 // names are relative to it.
-common::Result<OnlineIvectorExtractionParameters, ConversionError> resolve_ivector_file_names(
+BridgeResult<OnlineIvectorExtractionParameters> resolve_ivector_file_names(
     OnlineIvectorExtractionParameters params, const std::filesystem::path& model_dir);
-common::Result<std::unique_ptr<IvectorRecord>, FfiError> to_library_record(
+BridgeResult<std::unique_ptr<IvectorRecord>> to_library_record(
     const OnlineIvectorExtractionParameters& params);
 
 // The configuration of a static model without "config.json".

@@ -1,20 +1,20 @@
 #pragma once
-// Errors of the decoder bridge. Each is a vokra::common::Error whose
-// message() is its own display text and whose cause() is the inner error,
-// with a kind to tell the variants apart.
+// The error of the decoder bridge: one vokra::common::Error with a kind.
+// A failure that has more to say is a chain of these, each link with the
+// kind of what it tells and the text callers print; the factories below are
+// the only places those texts are written.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "vokra/common/error.hpp"
 #include "vokra/common/io_error.hpp"
-#include "vokra/common/text.hpp"
 #include "vokra/common/semver.hpp"
+#include "vokra/common/text.hpp"
 
 namespace vokra::decoder_bridge {
 
@@ -26,155 +26,104 @@ using vokra::common::debug_quoted;
 // A list of quoted texts: ["a", "b"].
 std::string quoted_list(const std::vector<std::string>& items);
 
-// ---- payloads from outside the bridge -----------------------------------
-
-// Bytes that are not UTF-8: where the valid part ends and how long the bad
-// sequence is (none when the text ends in the middle of a sequence).
-class Utf8Error : public Error {
-public:
-    Utf8Error(std::size_t valid_up_to, std::optional<std::size_t> error_len);
-    std::size_t valid_up_to() const { return valid_up_to_; }
-    std::optional<std::size_t> error_len() const { return error_len_; }
-
-private:
-    std::size_t valid_up_to_;
-    std::optional<std::size_t> error_len_;
-};
-
-// Checks bytes for UTF-8; the error describes the first bad sequence.
-std::optional<Utf8Error> check_utf8(std::string_view bytes);
-
 // A text meant for the library holds a NUL byte; an operating-system error.
 using common::IoError;
 using common::NulError;
 
-// A regular expression that does not compile.
-class RegexError : public Error {
-public:
-    using Error::Error;
+enum class BridgeErrorKind : std::uint8_t {
+    // Faults found in what comes from outside the bridge.
+    InvalidUtf8,   // bytes that are not UTF-8: where the bad sequence starts and how long it is
+    RegexSyntax,   // a regular expression that does not compile
+    NotUtf8Text,   // a path or text that is not UTF-8; the message is the text itself
+    // At the border with the decoding library.
+    NulInText,          // a text for the library holds a NUL byte (caused by the NulError)
+    LibraryTextNotUtf8, // a text from the library is not UTF-8 (caused by the InvalidUtf8 link)
+    LibraryFault,       // the library gave something it should not have; said in words
+    VersionMismatch,    // the linked library's version is outside the requirement
+    VersionNotSemver,   // the linked library's version does not parse
+    // What a model load or a decode gives up on.
+    Ffi,                  // wraps a border fault
+    LinkedLibrary,        // wraps a version fault
+    Conversion,           // a path or text that is not UTF-8 (the text stays out of the chain)
+    Unrecoverable,        // wraps Ffi, LinkedLibrary, Conversion or Internal
+    Internal,             // a failure said in words
+    // The model directory's configuration.
+    RegexFailed,          // a post-processor's expression did not compile
+    ConfigDeserialize,    // "config.json" is not the configuration
+    ConfigPostprocessor,  // wraps RegexFailed
+    IvectorParameters,    // "i/config.json" is not the i-vector parameters
+    // The model directory's files.
+    ResourceNotFound,  // the directory is not there
+    ResourceIo,        // a file could not be opened
+    MissingFiles,      // the files a model needs are not all there
+    // The model, and the decoder made from it.
+    Corrupted,            // files of both a static and a dynamic model
+    VersionNotSupported,  // an inference-engine version this bridge does not know
+    Configuration,        // wraps a configuration fault
+    Ivector,              // wraps IvectorParameters
+    BadResources,         // wraps a files fault
+    DecoderModel,         // a decode failed because of its model
+    BadParameter,         // the decoder was given (or reports) a value it cannot work with
 };
 
-// ---- the bridge's own kinds ----------------------------------------------
-
-class ConversionError : public Error {
+class BridgeError : public Error {
 public:
-    explicit ConversionError(std::string text) : Error(std::move(text)) {}
-    const std::string& text() const { return message(); }
-};
+    BridgeErrorKind kind() const noexcept { return kind_; }
+    // MissingFiles: the missing files; ResourceNotFound: the directory.
+    const std::vector<std::string>& paths() const noexcept { return paths_; }
 
-class FfiError : public Error {
-public:
-    enum class Kind { Nul, Conversion, Custom };
-    static FfiError nul(NulError e);
-    static FfiError conversion(Utf8Error e);
-    static FfiError custom(std::string text);
-    Kind kind() const { return kind_; }
+    // InvalidUtf8: "invalid utf-8 sequence of <n> bytes from index <i>", or
+    // "incomplete utf-8 byte sequence from index <i>" when the text ends in
+    // the middle of a sequence.
+    static BridgeError invalid_utf8(std::size_t valid_up_to, std::optional<std::size_t> error_len);
+    static BridgeError regex_syntax(std::string text);
+    static BridgeError not_utf8_text(std::string text);
 
-private:
-    FfiError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
-};
-
-class VersionError : public Error {
-public:
-    enum class Kind { Mismatch, SemVer };
+    static BridgeError nul_in_text(NulError e);
+    static BridgeError library_text_not_utf8(BridgeError invalid_utf8);
+    static BridgeError library_fault(std::string text);
     // requirement: its text form, e.g. "^0.24.3".
-    static VersionError mismatch(std::string requirement, common::Version current);
-    static VersionError semver(Error parse_error);
-    Kind kind() const { return kind_; }
-    const std::string& requirement() const { return requirement_; }
-    const std::optional<common::Version>& current() const { return current_; }
+    static BridgeError version_mismatch(std::string_view requirement, const common::Version& current);
+    static BridgeError version_not_semver(Error parse_error);
+
+    static BridgeError ffi(BridgeError e);
+    static BridgeError linked_library(BridgeError e);
+    // The text is dropped: the message says it all.
+    static BridgeError conversion(const BridgeError& not_utf8_text);
+    static BridgeError unrecoverable(BridgeError e);
+    static BridgeError internal(std::string text);
+
+    static BridgeError regex_failed(BridgeError regex_syntax);
+    static BridgeError config_deserialize(Error json_error);
+    static BridgeError config_postprocessor(BridgeError regex_failed);
+    static BridgeError ivector_parameters(Error json_error);
+
+    static BridgeError resource_not_found(std::string path);
+    static BridgeError resource_io(IoError e);
+    static BridgeError missing_files(std::vector<std::string> paths);
+
+    static BridgeError corrupted();
+    static BridgeError version_not_supported(std::uint32_t given, std::uint32_t compatible);
+    static BridgeError configuration(BridgeError e);
+    static BridgeError ivector(BridgeError e);
+    static BridgeError bad_resources(BridgeError e);
+    static BridgeError decoder_model(BridgeError e);
+    static BridgeError bad_parameter(std::string_view text);
 
 private:
-    VersionError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
-    std::string requirement_;
-    std::optional<common::Version> current_;
-};
+    BridgeError(BridgeErrorKind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
+    template <class Cause>
+    BridgeError(BridgeErrorKind kind, std::string message, Cause cause)
+        : Error(std::move(message), std::move(cause)), kind_(kind) {}
 
-class UnrecoverableError : public Error {
-public:
-    enum class Kind { Ffi, LinkedLibrary, Conversion, Other };
-    static UnrecoverableError ffi(FfiError e);
-    static UnrecoverableError linked_library(VersionError e);
-    static UnrecoverableError conversion(ConversionError e);
-    static UnrecoverableError other(std::string text);
-    Kind kind() const { return kind_; }
-
-private:
-    UnrecoverableError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
-};
-
-class PostprocessorError : public Error {
-public:
-    enum class Kind { RegexFailed };
-    static PostprocessorError regex_failed(RegexError e);
-    Kind kind() const { return Kind::RegexFailed; }
-
-private:
-    explicit PostprocessorError(std::string message) : Error(std::move(message)) {}
-};
-
-class ModelConfigError : public Error {
-public:
-    enum class Kind { Deserialize, Postprocessor };
-    static ModelConfigError deserialize(Error json_error);
-    static ModelConfigError postprocessor(PostprocessorError e);
-    Kind kind() const { return kind_; }
-
-private:
-    ModelConfigError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
-};
-
-class IvectorError : public Error {
-public:
-    explicit IvectorError(Error json_error);
-};
-
-class ResourcesError : public Error {
-public:
-    enum class Kind { NotFound, Io, MissingFiles };
-    static ResourcesError not_found(std::string path);
-    static ResourcesError io(IoError e);
-    static ResourcesError missing_files(std::vector<std::string> paths);
-    Kind kind() const { return kind_; }
-    const std::vector<std::string>& paths() const { return paths_; }
-
-private:
-    ResourcesError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
+    BridgeErrorKind kind_;
     std::vector<std::string> paths_;
 };
 
-class ModelError : public Error {
-public:
-    enum class Kind { Corrupted, VersionNotSupported, Configuration, Ivector, BadResources, Unrecoverable };
-    static ModelError corrupted();
-    static ModelError version_not_supported(std::uint32_t given, std::uint32_t compatible);
-    static ModelError configuration(ModelConfigError e);
-    static ModelError ivector(IvectorError e);
-    static ModelError bad_resources(ResourcesError e);
-    static ModelError unrecoverable(UnrecoverableError e);
-    Kind kind() const { return kind_; }
+template <class T>
+using BridgeResult = common::Result<T, BridgeError>;
 
-private:
-    ModelError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
-};
-
-class DecoderError : public Error {
-public:
-    enum class Kind { Model, BadParameter, Unrecoverable };
-    static DecoderError model(ModelError e);
-    static DecoderError bad_parameter(std::string text);
-    static DecoderError unrecoverable(UnrecoverableError e);
-    Kind kind() const { return kind_; }
-
-private:
-    DecoderError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
-    Kind kind_;
-};
+// Checks bytes for UTF-8; the error (InvalidUtf8) describes the first bad sequence.
+std::optional<BridgeError> check_utf8(std::string_view bytes);
 
 }  // namespace vokra::decoder_bridge

@@ -47,7 +47,7 @@ struct AsrInjectionResources {
 
 // Fails with "Resource not found at path: ..." when the directory is missing,
 // or "Missing following file(s) [...]" naming every missing mandatory file.
-common::Result<ModelFileSet, vokra::decoder_bridge::ResourcesError> load_model_file_set(const std::filesystem::path& model_dir);
+vokra::decoder_bridge::BridgeResult<ModelFileSet> load_model_file_set(const std::filesystem::path& model_dir);
 
 // The checks of load_model_file_set, then "config.json" read (version not checked).
 Result<InjectionsConfig> load_injections_config(const std::filesystem::path& model_dir);
