@@ -241,13 +241,60 @@ std::uint8_t weekdays_said(const TimeValue& t) {
     return static_cast<std::uint8_t>(t.said_weekdays & (t.constraint ? t.constraint->fields().weekdays : 0x7F));
 }
 
-bool TimeValue::can_hold() const { return said_weekdays != 0 && (!constraint || constraint->can_hold()); }
+bool TimeValue::can_hold() const {
+    return said_weekdays != 0 && !clock_beside_clocked_span && (!constraint || constraint->can_hold());
+}
+
+namespace {
+
+constexpr std::uint32_t kEveryHour = 0xFFFFFF;
+
+bool has_clock(const TimeConstraint& c) { return c.fields().hours != kEveryHour; }
+
+// The span of a from-to time: itself, or an operand of its intersections.
+const SpanConstraint* span_of(const TimeConstraint& c) {
+    if (const auto* s = dynamic_cast<const SpanConstraint*>(&c)) return s;
+    if (const auto* both = dynamic_cast<const IntersectionConstraint*>(&c)) {
+        if (const auto* s = span_of(*both->a)) return s;
+        return span_of(*both->b);
+    }
+    return nullptr;
+}
+
+bool has_weekday(const TimeConstraint& c) { return c.fields().weekdays != 0x7F; }
+
+// A clock time or weekday said as such, alone or with other fields, not the
+// hours of a part of the day or the days of a span.
+template <class Atom, class Other = Atom>
+bool says(const TimeConstraint& c) {
+    if (dynamic_cast<const Atom*>(&c) != nullptr || dynamic_cast<const Other*>(&c) != nullptr) return true;
+    const auto* both = dynamic_cast<const IntersectionConstraint*>(&c);
+    return both != nullptr && (says<Atom, Other>(*both->a) || says<Atom, Other>(*both->b));
+}
+
+// A clock time (or a weekday) said of a from-to span one of whose ends has
+// its own: it belongs to that end, and the span holds none of it.
+bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
+    if (!span.from_to || !span.constraint || !other.constraint) return false;
+    const SpanConstraint* s = span_of(*span.constraint);
+    if (s == nullptr) return false;
+    const auto either_end = [&](bool (*has)(const TimeConstraint&)) { return has(*s->start) || has(*s->end); };
+    return (says<HourConstraint, HourMinuteConstraint>(*other.constraint) && either_end(has_clock)) ||
+           (says<DayOfWeekConstraint>(*other.constraint) && either_end(has_weekday));
+}
+
+}  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),
                            combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
     t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(a) & weekdays_said(b));
+    t.from_to = a.from_to || b.from_to;
+    // Two spans said one beside the other, each from one time to another.
+    t.clock_beside_clocked_span = a.clock_beside_clocked_span || b.clock_beside_clocked_span ||
+                                  (a.from_to && b.from_to) ||
+                                  clock_said_of_clocked_span(a, b) || clock_said_of_clocked_span(b, a);
     return t;
 }
 
