@@ -247,10 +247,6 @@ bool TimeValue::can_hold() const {
 
 namespace {
 
-constexpr std::uint32_t kEveryHour = 0xFFFFFF;
-
-bool has_clock(const TimeConstraint& c) { return c.fields().hours != kEveryHour; }
-
 // The span of a from-to time: itself, or an operand of its intersections.
 const SpanConstraint* span_of(const TimeConstraint& c) {
     if (const auto* s = dynamic_cast<const SpanConstraint*>(&c)) return s;
@@ -261,26 +257,33 @@ const SpanConstraint* span_of(const TimeConstraint& c) {
     return nullptr;
 }
 
-bool has_weekday(const TimeConstraint& c) { return c.fields().weekdays != 0x7F; }
-
-// A clock time or weekday said as such, alone or with other fields, not the
-// hours of a part of the day or the days of a span.
-template <class Atom, class Other = Atom>
+// A clock time, weekday, day of the month or month said as such, alone or
+// with other fields: not the hours of a part of the day or the days of a
+// span, which hold every time said inside them.
+template <class... Atoms>
 bool says(const TimeConstraint& c) {
-    if (dynamic_cast<const Atom*>(&c) != nullptr || dynamic_cast<const Other*>(&c) != nullptr) return true;
+    if ((... || (dynamic_cast<const Atoms*>(&c) != nullptr))) return true;
     const auto* both = dynamic_cast<const IntersectionConstraint*>(&c);
-    return both != nullptr && (says<Atom, Other>(*both->a) || says<Atom, Other>(*both->b));
+    return both != nullptr && (says<Atoms...>(*both->a) || says<Atoms...>(*both->b));
 }
 
-// A clock time (or a weekday) said of a from-to span one of whose ends has
-// its own: it belongs to that end, and the span holds none of it.
+// A field said of a from-to span one of whose ends has its own (a clock
+// time, weekday, day or month): it belongs to that end, and the span holds
+// none of it.
 bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
     if (!span.from_to || !span.constraint || !other.constraint) return false;
     const SpanConstraint* s = span_of(*span.constraint);
     if (s == nullptr) return false;
-    const auto either_end = [&](bool (*has)(const TimeConstraint&)) { return has(*s->start) || has(*s->end); };
-    return (says<HourConstraint, HourMinuteConstraint>(*other.constraint) && either_end(has_clock)) ||
-           (says<DayOfWeekConstraint>(*other.constraint) && either_end(has_weekday));
+    const CalendarFields start = s->start->fields();
+    const CalendarFields end = s->end->fields();
+    const CalendarFields any;
+    const TimeConstraint& o = *other.constraint;
+    return (says<HourConstraint, HourMinuteConstraint>(o) && (start.hours != any.hours || end.hours != any.hours)) ||
+           (says<DayOfWeekConstraint>(o) && (start.weekdays != any.weekdays || end.weekdays != any.weekdays)) ||
+           (says<DayOfMonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&
+            (start.days != any.days || end.days != any.days)) ||
+           (says<MonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&
+            (start.months != any.months || end.months != any.months));
 }
 
 }  // namespace

@@ -236,10 +236,10 @@ TEST(Combinators, FieldsOfTheValuesTheyBuild) {
     EXPECT_EQ(debug_text(easter().form), "Empty");
 }
 
-// A clock time or weekday said beside a span said from one time to another
-// holds only when no end of the span has its own; the same span made by a
+// A clock time, weekday, day or month said beside a span said from one time
+// to another holds only when no end of the span has its own; the same span made by a
 // language's own word (a part of the day) keeps every clock time inside it.
-TEST(Combinators, ClockOrWeekdayBesideASpanWithItsOwn) {
+TEST(Combinators, AFieldBesideASpanWithItsOwn) {
     const TimeValue monday = *make_day_of_week(0);
     const TimeValue tuesday = *make_day_of_week(1);
     const TimeValue wednesday = *make_day_of_week(2);
@@ -268,6 +268,12 @@ TEST(Combinators, ClockOrWeekdayBesideASpanWithItsOwn) {
          time_span(*make_hour(4, false), *make_hour(12, false), false), true},
         {"from 9 to 11, beside from 2 to 4", said(time_span(nine, eleven, false)),
          said(time_span(*make_hour(14, false), *make_hour(16, false), false)), false},
+        {"may 3rd to may 4th, the 5th", said(time_span(*make_month_day(5, 3), *make_month_day(5, 4), true)),
+         *make_day_of_month(5), false},
+        {"the 3rd to may 4th, in may", said(time_span(*make_day_of_month(3), *make_month_day(5, 4), true)),
+         *make_month(5), false},
+        {"the 3rd to the 5th, in may", said(time_span(*make_day_of_month(3), *make_day_of_month(5), true)),
+         *make_month(5), true},
         {"a language's span with a clock end, at 10", time_span(monday, time_intersect(tuesday, nine), true), ten,
          true},
     };

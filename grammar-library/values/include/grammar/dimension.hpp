@@ -150,15 +150,17 @@ struct TimeValue {
     // ("saturday, march 20th, friday") leave no day to stand for.
     std::uint8_t said_weekdays = 0x7F;
     // Said as from one time to another ("monday to friday", "from 9 to
-    // 11"): no end of another such span, and a clock time said of it with
-    // a clock time at one of its ends belongs to that end, not to the span.
+    // 11"): no end of another such span, and a clock time, weekday, day or
+    // month said of it where one of its ends has its own belongs to that
+    // end, not to the span.
     bool from_to = false;
-    // A clock time was said of such a span: no moment is what was said.
+    // Such a field, or a second such span, was said of one: no moment is
+    // what was said.
     bool clock_beside_clocked_span = false;
 
     // False when no moment can be what was said: the constraint cannot
-    // hold, the weekdays said share none, or a clock time was said of a
-    // span whose end already has one.
+    // hold, the weekdays said share none, or a field was said of a span
+    // whose end already has one.
     bool can_hold() const;
 };
 
