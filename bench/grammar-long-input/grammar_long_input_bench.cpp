@@ -4,6 +4,8 @@
 //     the same dates with full stops between (AdjacentDatesApart); the
 //     language is the index of kLanguageCodes. "entities" counts what each
 //     reports, "read_as_alone" is 1 when every date reads as it does alone.
+//   AdjacentSpans/<language>/<n>, AdjacentSpansApart: the same with spans
+//     from one time of day to another on a weekday.
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
@@ -67,7 +69,29 @@ constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCod
     {"일요일 11시", "16시 목요일", "화요일 7시", "20시 5월 12일"},
 }};
 
-void adjacent(benchmark::State& state, std::string_view between) {
+// Four spans of each language, from one time of day to another on a
+// weekday, as they are said for a calendar: their weekdays differ, but a
+// weekday between two spans could belong to either.
+constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kSpans = {{
+    {"von 9 bis 11 Uhr am Montag", "von 14 bis 16 Uhr am Dienstag", "von 10 bis 11 Uhr am Mittwoch",
+     "von 18 bis 20 Uhr am Freitag"},
+    {"from 9 to 11 am on Monday", "from 2 to 4 pm on Tuesday", "from 10 to 11 am on Wednesday",
+     "from 6 to 8 pm on Friday"},
+    {"de las 9 a las 11 el lunes", "de las 14 a las 16 el martes", "de las 10 a las 11 el miércoles",
+     "de las 18 a las 20 el viernes"},
+    {"de 9 à 11 heures lundi", "de 14 à 16 heures mardi", "de 10 à 11 heures mercredi", "de 18 à 20 heures vendredi"},
+    {"dalle 9 alle 11 lunedì", "dalle 14 alle 16 martedì", "dalle 10 alle 11 mercoledì", "dalle 18 alle 20 venerdì"},
+    {"das 9 às 11 na segunda-feira", "das 14 às 16 na terça-feira", "das 10 às 11 na quarta-feira",
+     "das 18 às 20 na sexta-feira"},
+    {"das 9 às 11 na segunda-feira", "das 14 às 16 na terça-feira", "das 10 às 11 na quarta-feira",
+     "das 18 às 20 na sexta-feira"},
+    {"月曜日の9時から11時まで", "火曜日の14時から16時まで", "水曜日の10時から11時まで", "金曜日の18時から20時まで"},
+    {"월요일 9시부터 11시까지", "화요일 14시부터 16시까지", "수요일 10시부터 11시까지", "금요일 18시부터 20시까지"},
+}};
+
+using Sets = std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)>;
+
+void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
     const auto language = static_cast<std::size_t>(state.range(0));
     const auto* parser = vokra::bench::builtin_parser(grammar::kLanguageCodes[language].language);
     if (parser == nullptr) {
@@ -79,7 +103,7 @@ void adjacent(benchmark::State& state, std::string_view between) {
     std::vector<std::string> alone;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) sentence += between;
-        const std::string_view date = kDates[language][i];
+        const std::string_view date = sets[language][i];
         for (std::string& r : readings(*parser, date, sentence.size())) alone.push_back(std::move(r));
         sentence += date;
     }
@@ -94,13 +118,17 @@ void adjacent(benchmark::State& state, std::string_view between) {
     state.counters["read_as_alone"] = readings(*parser, sentence) == alone ? 1.0 : 0.0;
 }
 
-void BM_AdjacentDates(benchmark::State& s) { adjacent(s, " "); }
-void BM_AdjacentDatesApart(benchmark::State& s) {
-    // Japanese ends a sentence with its own full stop, a word of its own
-    // where the words are spaced.
-    adjacent(s, grammar::kLanguageCodes[static_cast<std::size_t>(s.range(0))].language == grammar::Language::JA ? " 。 "
-                                                                                                                : ". ");
+// Japanese ends a sentence with its own full stop, a word of its own where
+// the words are spaced.
+std::string_view full_stop(const benchmark::State& s) {
+    return grammar::kLanguageCodes[static_cast<std::size_t>(s.range(0))].language == grammar::Language::JA ? " 。 "
+                                                                                                          : ". ";
 }
+
+void BM_AdjacentDates(benchmark::State& s) { adjacent(s, kDates, " "); }
+void BM_AdjacentDatesApart(benchmark::State& s) { adjacent(s, kDates, full_stop(s)); }
+void BM_AdjacentSpans(benchmark::State& s) { adjacent(s, kSpans, " "); }
+void BM_AdjacentSpansApart(benchmark::State& s) { adjacent(s, kSpans, full_stop(s)); }
 
 void every_language(benchmark::internal::Benchmark* b) {
     for (std::size_t l = 0; l < kDates.size(); ++l) {
@@ -240,6 +268,8 @@ void BM_TenWordsAfterLongInput(benchmark::State& state) {
 
 BENCHMARK(BM_AdjacentDates)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDatesApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentSpans)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentSpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

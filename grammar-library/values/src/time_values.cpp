@@ -241,13 +241,63 @@ std::uint8_t weekdays_said(const TimeValue& t) {
     return static_cast<std::uint8_t>(t.said_weekdays & (t.constraint ? t.constraint->fields().weekdays : 0x7F));
 }
 
-bool TimeValue::can_hold() const { return said_weekdays != 0 && (!constraint || constraint->can_hold()); }
+bool TimeValue::can_hold() const {
+    return said_weekdays != 0 && !clock_beside_clocked_span && (!constraint || constraint->can_hold());
+}
+
+namespace {
+
+// The span of a from-to time: itself, or an operand of its intersections.
+const SpanConstraint* span_of(const TimeConstraint& c) {
+    if (const auto* s = dynamic_cast<const SpanConstraint*>(&c)) return s;
+    if (const auto* both = dynamic_cast<const IntersectionConstraint*>(&c)) {
+        if (const auto* s = span_of(*both->a)) return s;
+        return span_of(*both->b);
+    }
+    return nullptr;
+}
+
+// A clock time, weekday, day of the month or month said as such, alone or
+// with other fields: not the hours of a part of the day or the days of a
+// span, which hold every time said inside them.
+template <class... Atoms>
+bool says(const TimeConstraint& c) {
+    if ((... || (dynamic_cast<const Atoms*>(&c) != nullptr))) return true;
+    const auto* both = dynamic_cast<const IntersectionConstraint*>(&c);
+    return both != nullptr && (says<Atoms...>(*both->a) || says<Atoms...>(*both->b));
+}
+
+// A field said of a from-to span one of whose ends has its own (a clock
+// time, weekday, day or month): it belongs to that end, and the span holds
+// none of it.
+bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
+    if (!span.from_to || !span.constraint || !other.constraint) return false;
+    const SpanConstraint* s = span_of(*span.constraint);
+    if (s == nullptr) return false;
+    const CalendarFields start = s->start->fields();
+    const CalendarFields end = s->end->fields();
+    const CalendarFields any;
+    const TimeConstraint& o = *other.constraint;
+    return (says<HourConstraint, HourMinuteConstraint>(o) && (start.hours != any.hours || end.hours != any.hours)) ||
+           (says<DayOfWeekConstraint>(o) && (start.weekdays != any.weekdays || end.weekdays != any.weekdays)) ||
+           (says<DayOfMonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&
+            (start.days != any.days || end.days != any.days)) ||
+           (says<MonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&
+            (start.months != any.months || end.months != any.months));
+}
+
+}  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),
                            combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
     t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(a) & weekdays_said(b));
+    t.from_to = a.from_to || b.from_to;
+    // Two spans said one beside the other, each from one time to another.
+    t.clock_beside_clocked_span = a.clock_beside_clocked_span || b.clock_beside_clocked_span ||
+                                  (a.from_to && b.from_to) ||
+                                  clock_said_of_clocked_span(a, b) || clock_said_of_clocked_span(b, a);
     return t;
 }
 

@@ -236,6 +236,54 @@ TEST(Combinators, FieldsOfTheValuesTheyBuild) {
     EXPECT_EQ(debug_text(easter().form), "Empty");
 }
 
+// A clock time, weekday, day or month said beside a span said from one time
+// to another holds only when no end of the span has its own; the same span made by a
+// language's own word (a part of the day) keeps every clock time inside it.
+TEST(Combinators, AFieldBesideASpanWithItsOwn) {
+    const TimeValue monday = *make_day_of_week(0);
+    const TimeValue tuesday = *make_day_of_week(1);
+    const TimeValue wednesday = *make_day_of_week(2);
+    const TimeValue nine = *make_hour(9, true);
+    const TimeValue ten = *make_hour(10, true);
+    const TimeValue eleven = *make_hour(11, true);
+    const auto said = [](TimeValue t) {
+        t.from_to = true;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        TimeValue span;
+        TimeValue beside;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"monday to tuesday at 9, at 10", said(time_span(monday, time_intersect(tuesday, nine), true)), ten, false},
+        {"monday at 9 to tuesday, at 10", said(time_span(time_intersect(monday, nine), tuesday, true)), ten, false},
+        {"monday to tuesday at 9, wednesday", said(time_span(monday, time_intersect(tuesday, nine), true)), wednesday,
+         false},
+        {"from 9 to 11, on monday", said(time_span(nine, eleven, false)), monday, true},
+        {"monday to tuesday, at 10", said(time_span(monday, tuesday, true)), ten, true},
+        {"hours of a day, at 10", time_span(nine, eleven, false), ten, true},
+        {"from 9 to 11, in the morning", said(time_span(nine, eleven, false)),
+         time_span(*make_hour(4, false), *make_hour(12, false), false), true},
+        {"from 9 to 11, beside from 2 to 4", said(time_span(nine, eleven, false)),
+         said(time_span(*make_hour(14, false), *make_hour(16, false), false)), false},
+        {"may 3rd to may 4th, the 5th", said(time_span(*make_month_day(5, 3), *make_month_day(5, 4), true)),
+         *make_day_of_month(5), false},
+        {"the 3rd to may 4th, in may", said(time_span(*make_day_of_month(3), *make_month_day(5, 4), true)),
+         *make_month(5), false},
+        {"the 3rd to the 5th, in may", said(time_span(*make_day_of_month(3), *make_day_of_month(5), true)),
+         *make_month(5), true},
+        {"a language's span with a clock end, at 10", time_span(monday, time_intersect(tuesday, nine), true), ten,
+         true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(time_intersect(c.span, c.beside).can_hold(), c.holds) << c.what;
+        EXPECT_EQ(time_intersect(c.beside, c.span).can_hold(), c.holds) << c.what << " (other order)";
+        EXPECT_EQ(time_intersect(c.span, c.beside).from_to, c.span.from_to || c.beside.from_to) << c.what;
+    }
+}
+
 TEST(SpanBetweenTimesOfDay, MixedClocksAreReadOnThe24HourClock) {
     struct Case {
         TimeValue a;

@@ -86,6 +86,17 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
          {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"}},
         {Language::JA, "Asia/Tokyo", {"6月2日木曜日", "7月11日月曜日", "8月7日日曜日", "9月16日金曜日"}},
         {Language::KO, "Asia/Seoul", {"6월 2일 목요일", "7월 11일 월요일"}},
+        // Spans of the clock on a weekday, as a calendar is read out: a
+        // span beside a span, or a weekday beside a span with its own, is
+        // no time; made, it would spend the budget of every date beside it.
+        {Language::EN, "America/New_York",
+         {"from 8 to 10 am on Thursday", "from 1 to 3 pm on Monday", "from 9 to 11 am on Sunday", "from 5 to 7 pm on Friday"}},
+        {Language::FR, "Europe/Paris",
+         {"de 8 à 10 heures jeudi", "de 13 à 15 heures lundi", "de 9 à 11 heures dimanche", "de 17 à 19 heures vendredi"}},
+        {Language::JA, "Asia/Tokyo",
+         {"木曜日の8時から10時まで", "月曜日の13時から15時まで", "日曜日の9時から11時まで", "金曜日の17時から19時まで"}},
+        {Language::KO, "Asia/Seoul",
+         {"목요일 8시부터 10시까지", "월요일 13시부터 15시까지", "일요일 9시부터 11시까지", "금요일 17시부터 19시까지"}},
     };
     for (const DateRun& run : runs) {
         std::vector<std::vector<std::string>> alone;

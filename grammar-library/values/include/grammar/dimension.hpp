@@ -149,9 +149,18 @@ struct TimeValue {
     // the constraint, so the weekdays said are kept here: two that differ
     // ("saturday, march 20th, friday") leave no day to stand for.
     std::uint8_t said_weekdays = 0x7F;
+    // Said as from one time to another ("monday to friday", "from 9 to
+    // 11"): no end of another such span, and a clock time, weekday, day or
+    // month said of it where one of its ends has its own belongs to that
+    // end, not to the span.
+    bool from_to = false;
+    // Such a field, or a second such span, was said of one: no moment is
+    // what was said.
+    bool clock_beside_clocked_span = false;
 
     // False when no moment can be what was said: the constraint cannot
-    // hold, or the weekdays said share none.
+    // hold, the weekdays said share none, or a field was said of a span
+    // whose end already has one.
     bool can_hold() const;
 };
 

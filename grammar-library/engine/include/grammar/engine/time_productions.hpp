@@ -947,26 +947,37 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 // friday", "between 3 and 5"); the end included when asked, and always
 // when it is a day or longer: a closed range holds its last day, month or
 // year ("from january to march" ends with March, "from 9 to 11" at 11).
+// An end said as from one time to another itself ("monday to [tuesday 9 to
+// 10]") leaves no span: the words read as "to" were another reading's.
 struct Span {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
-        return Dimension(closed(*a, *b));
+        return closed(*a, *b);
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b) const {
-        return Dimension(closed(*a, *b));
+        return closed(*a, *b);
     }
     // The interval inside a year written after it ("from monday 15 to
     // wednesday 17 2024"): the whole span is held to the year once.
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
                                         const Time& year) const {
-        return Dimension(time_intersect(closed(*a, *b), *year));
+        if (a->from_to || b->from_to) return std::unexpected(rule_error());
+        TimeValue t = time_intersect(time_span(*a, *b, inclusive || b->constraint->grain() <= Grain::Day), *year);
+        t.from_to = true;
+        return Dimension(std::move(t));
     }
-    TimeValue closed(const TimeValue& a, const TimeValue& b) const {
-        return time_span(a, b, inclusive || b.constraint->grain() <= Grain::Day);
+    GrammarResult<Dimension> closed(const TimeValue& a, const TimeValue& b) const {
+        return from_to(a, b, inclusive || b.constraint->grain() <= Grain::Day);
     }
     // A word after each time ("3일부터 5일까지").
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, const Text&) const {
-        return Dimension(time_span(*a, *b, inclusive));
+        return from_to(*a, *b, inclusive);
+    }
+    static GrammarResult<Dimension> from_to(const TimeValue& a, const TimeValue& b, bool inclusive) {
+        if (a.from_to || b.from_to) return std::unexpected(rule_error());
+        TimeValue t = time_span(a, b, inclusive);
+        t.from_to = true;
+        return Dimension(std::move(t));
     }
 };
 inline Span span(bool inclusive) { return {inclusive}; }
@@ -987,7 +998,9 @@ inline constexpr SpanThroughDays span_through_days{};
 struct TimeOfDaySpan {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
-        return as_time_value(span_between_times_of_day(*a, *b, inclusive));
+        auto t = span_between_times_of_day(*a, *b, inclusive);
+        if (t) t->from_to = true;
+        return as_time_value(std::move(t));
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text& w, const Time& b) const {
         return (*this)(a, w, b);

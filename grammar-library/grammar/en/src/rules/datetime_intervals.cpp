@@ -22,7 +22,7 @@ constexpr std::string_view kHoursWords[] = {"open", "opens", "closed", "work", "
 // From one bare hour to another that comes before it on the clock: the
 // range runs through noon, whatever the time it is said at. "from 9 to 5" is
 // 9:00 to 17:00, never 21:00 to 5:00 because it is said in the evening.
-GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
+GrammarResult<Dimension> hours_between(const TimeValue& a, const TimeValue& c) {
     if (pred::is_plain_hour(a) && pred::is_plain_hour(c)) {
         VOKRA_TRY_ASSIGN(const TimeOfDayForm start, form_time_of_day(a));
         VOKRA_TRY_ASSIGN(const TimeOfDayForm end, form_time_of_day(c));
@@ -40,6 +40,16 @@ GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
         return as_time_value(span_between_times_of_day(a, c, false));
     }
     return Dimension(time_span(a, c, false));
+}
+
+// Said from one time of day to another: no end of another span, and no span
+// to hold a clock time said beside it.
+GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
+    auto d = hours_between(a, c);
+    if (d) {
+        if (auto* t = d->get_if<TimeValue>()) t->from_to = true;
+    }
+    return d;
 }
 
 // From one time of day to another. One end must be more than a bare number
