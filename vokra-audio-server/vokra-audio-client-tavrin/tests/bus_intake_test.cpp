@@ -210,8 +210,9 @@ TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
     rig.bus.frame("kitchen", 1048);  // the first live frame asks for the replay
     rig.bus.frame("kitchen", 1064);
     for (std::uint64_t t : {1000, 1016, 1032, 1048, 1064}) EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), t);
-    auto none = rig.source->read_timeout(100ms);
-    EXPECT_TRUE(!none && none.error().is_timeout()) << "a frame came twice";
+    // A frame sent after them comes after any of theirs the source would give twice.
+    rig.bus.frame("kitchen", 1080);
+    EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), 1080u) << "a frame came twice";
     ASSERT_EQ(rig.server->seen.size(), 1u);
     EXPECT_EQ(rig.server->seen[0], (tavrin::ReplayRequestMessage{"kitchen-1000", 1000, "kitchen"}));
     EXPECT_EQ(rig.replays.size(), 1u);
