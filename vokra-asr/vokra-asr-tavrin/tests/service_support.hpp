@@ -276,7 +276,8 @@ protected:
     // Ends the service and returns once `listener` holds everything it
     // published: its threads have ended, the broker has passed on every
     // message of its connection, and the listener has taken every message
-    // the broker had for it. What `listener` has not got then never came.
+    // the broker had for it. What `listener` has not got by then, the
+    // service never sent.
     void end_service(TextListener& listener) {
         service->shutdown();
         vokra::testing::settle(*bus);
