@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "vokra/testing/broker.hpp"
 
 namespace vokra::testing {
@@ -34,6 +37,26 @@ TEST(Broker, StopsAndStartsAgainOnTheSamePort) {
     broker.restart();
     EXPECT_EQ(broker.port(), port);
     EXPECT_EQ(broker.publish("vokra/test", "x"), 0);
+}
+
+// The end of a subscriber's connection is seen whether it said goodbye or
+// was killed; one still connected has not left.
+TEST(Broker, TellsWhenTheSubscribersOfATopicHaveLeft) {
+    Broker broker;
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        const std::string topic = "vokra/test/" + std::to_string(signal);
+        std::vector<std::string> args = {"mosquitto_sub"};
+        const auto connection = broker.client_args();
+        args.insert(args.end(), connection.begin(), connection.end());
+        args.insert(args.end(), {"-t", topic});
+        auto subscriber = ChildProcess::spawn(args);
+        ASSERT_TRUE(broker.wait_for_subscription(topic)) << broker.log_text();
+        EXPECT_FALSE(broker.wait_for_departure(topic, 0ms));
+        subscriber.stop(signal);
+        EXPECT_TRUE(broker.wait_for_departure(topic)) << broker.log_text();
+    }
+    EXPECT_FALSE(broker.wait_for_departure("vokra/test/nobody", 0ms));
 }
 
 TEST(Broker, PasswordFileRefusesUnknownClients) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -325,17 +326,39 @@ int Broker::publish(const std::string& topic, const std::string& payload) const 
 
 std::string Broker::log_text() const { return read_file(dir_ / "broker.log"); }
 
+namespace {
+// The ids of the clients that subscribed to exactly `topic`: a
+// subscription line reads "<time>: <client id> <qos> <topic>".
+std::vector<std::string> subscribers(const std::string& log_text, const std::string& topic) {
+    std::vector<std::string> ids;
+    std::istringstream log(log_text);
+    for (std::string line; std::getline(log, line);) {
+        if (!line.ends_with(" " + topic) || line.size() < topic.size() + 3) continue;
+        const std::size_t qos = line.size() - topic.size() - 2;
+        if (line[qos] < '0' || line[qos] > '2' || line[qos - 1] != ' ') continue;
+        const std::size_t id = line.find(": ");
+        if (id == std::string::npos || id + 2 > qos - 1) continue;
+        ids.push_back(line.substr(id + 2, qos - 1 - (id + 2)));
+    }
+    return ids;
+}
+}  // namespace
+
 bool Broker::wait_for_subscription(const std::string& topic, std::chrono::milliseconds limit) const {
-    // A subscription line reads "<time>: <client id> <qos> <topic>".
+    return eventually([&] { return !subscribers(log_text(), topic).empty(); }, limit);
+}
+
+bool Broker::wait_for_departure(const std::string& topic, std::chrono::milliseconds limit) const {
+    // The broker logs the end of each connection, whether the client said
+    // goodbye ("Client <id> disconnected...") or its socket just closed.
     return eventually(
         [&] {
-            std::istringstream log(log_text());
-            for (std::string line; std::getline(log, line);) {
-                if (!line.ends_with(" " + topic) || line.size() < topic.size() + 3) continue;
-                const std::size_t qos = line.size() - topic.size() - 2;
-                if (line[qos] >= '0' && line[qos] <= '2' && line[qos - 1] == ' ') return true;
-            }
-            return false;
+            const std::string log = log_text();
+            const auto ids = subscribers(log, topic);
+            return !ids.empty() && std::all_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                return log.find("Client " + id + " disconnected") != std::string::npos ||
+                       log.find("Client " + id + " closed its connection") != std::string::npos;
+            });
         },
         limit);
 }

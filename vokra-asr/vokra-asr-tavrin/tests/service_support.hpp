@@ -83,8 +83,9 @@ public:
                     std::optional<std::chrono::milliseconds> replay_window = std::nullopt)
         : site_(std::move(site)), replay_window_(replay_window), bus_(connect(broker)) {
         backend_ = bus_->audio_server_backend();
-        auto [tx, rx] = vokra::common::unbounded<tavrin::ReplayRequestMessage>();
+        auto [tx, rx] = vokra::common::unbounded<std::optional<tavrin::ReplayRequestMessage>>();
         requests_ = std::move(rx);
+        done_ = tx;
         EXPECT_TRUE(backend_->subscribe_replay_request(
             site_, [tx](const tavrin::ReplayRequestMessage& m) mutable { (void)tx.send(m); }));
     }
@@ -93,8 +94,12 @@ public:
     void play(std::vector<vokra::audio::SharedFrame> frames, std::chrono::milliseconds period) {
         join();
         thread_ = std::thread([this, frames = std::move(frames), period] {
+            bool done = false;
             for (const auto& f : frames) {
-                while (auto request = requests_.try_recv()) answer(*request);
+                while (auto request = requests_.try_recv()) {
+                    if (*request) answer(**request);
+                    else done = true;
+                }
                 {
                     std::lock_guard lock(mutex_);
                     published_.push_back(f);
@@ -103,19 +108,33 @@ public:
                 (void)backend_->publish_audio_frame(tavrin::AudioFrameMessage{wav_of(*f), site_});
                 std::this_thread::sleep_for(period);  // a live source's pace
             }
-            // Requests sent after the last frame are still answered for a while.
-            const auto until = std::chrono::steady_clock::now() + 1s;
-            while (auto request = requests_.recv_timeout(until - std::chrono::steady_clock::now())) answer(*request);
+            // Requests sent after the last frame are still answered, until
+            // the test is done with this audio.
+            while (!done) {
+                auto request = requests_.recv();
+                if (!request || !*request) break;
+                answer(**request);
+            }
         });
     }
+    // Returns once every frame is out; replay requests that come later go
+    // unanswered until the next play.
     void join() {
-        if (thread_.joinable()) thread_.join();
+        if (!thread_.joinable()) return;
+        (void)done_.send(std::nullopt);
+        thread_.join();
     }
     // True once `count` frames have been published.
     bool wait_published(std::size_t count, std::chrono::milliseconds limit = 10s) {
         std::unique_lock lock(mutex_);
         return published_cv_.wait_for(lock, limit, [&] { return published_.size() >= count; });
     }
+    // The audio time just after the last frame published (0 before any).
+    std::int64_t after_last_frame() {
+        std::lock_guard lock(mutex_);
+        return published_.empty() ? 0 : static_cast<std::int64_t>(published_.back()->timestamp()) + 16;
+    }
+    const std::string& site() const { return site_; }
     std::vector<tavrin::ReplayRequestMessage> requests() {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -145,7 +164,10 @@ private:
     std::optional<std::chrono::milliseconds> replay_window_;
     std::unique_ptr<tavrin::ProtocolHandler> bus_;
     std::unique_ptr<tavrin::AudioServerBackendFacade> backend_;
-    vokra::common::Receiver<tavrin::ReplayRequestMessage> requests_;
+    // The replay requests, and an empty one when the playing thread is to
+    // stop answering them.
+    vokra::common::Receiver<std::optional<tavrin::ReplayRequestMessage>> requests_;
+    vokra::common::Sender<std::optional<tavrin::ReplayRequestMessage>> done_;
     std::mutex mutex_;
     std::condition_variable published_cv_;
     std::vector<vokra::audio::SharedFrame> published_;
@@ -188,6 +210,9 @@ public:
     void start(const std::string& site, std::optional<std::string> session, std::optional<std::int64_t> start_ms) {
         ASSERT_TRUE(asr_->publish_start_listening(tavrin::AsrStartListeningMessage{site, std::move(session), start_ms}));
     }
+    // Returns once every message the broker had for this listener has
+    // come into its queues.
+    void settle() { vokra::testing::settle(*bus_); }
 
 private:
     std::unique_ptr<tavrin::ProtocolHandler> bus_;
@@ -246,6 +271,17 @@ protected:
                        return l.find("Preparing decoder") != std::string::npos;
                    }) >= static_cast<std::ptrdiff_t>(threads);
         }, 30s));
+    }
+
+    // Ends the service and returns once `listener` holds everything it
+    // published: its threads have ended, the broker has passed on every
+    // message of its connection, and the listener has taken every message
+    // the broker had for it. What `listener` has not got by then, the
+    // service never sent.
+    void end_service(TextListener& listener) {
+        service->shutdown();
+        vokra::testing::settle(*bus);
+        listener.settle();
     }
 
     // The errors the service has called fatal so far.

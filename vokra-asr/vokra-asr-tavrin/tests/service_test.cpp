@@ -29,6 +29,17 @@ AudioIntakeSettings bus_audio(bool partial = false) {
     return audio;
 }
 
+// The first text after one more session at `audio`'s site, which says
+// "lights off". A site's sessions run one at a time, in the order they were
+// asked: a text that an earlier one still had to give comes before it.
+std::optional<tavrin::TextCapturedMessage> text_after_a_closing_session(TextListener& listener, FakeAudioServer& audio) {
+    audio.join();
+    const std::int64_t start = std::max(now_ms(), audio.after_last_frame());
+    listener.start(audio.site(), "closing", start);
+    audio.play(frames_of(utterance("lights off"), start), 4ms);
+    return listener.next_final();
+}
+
 TEST_F(AsrService, AStartedSessionPublishesPartialsAndTheTextWithTokens) {
     start_service(bus_audio(true));
     TextListener listener(broker.address());
@@ -125,7 +136,9 @@ TEST_F(AsrService, AStopReachesTheHandlerOfTheSitesLatestStartOnly) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->site_id, "kitchen");
     EXPECT_EQ(text->text, "lights on");
-    EXPECT_FALSE(listener.next_final(300ms));
+    auto next = text_after_a_closing_session(listener, kitchen);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->session_id, "closing") << "the kitchen's session gave another text: " << next->text;
 }
 
 TEST_F(AsrService, ASiteThatSendsNoAudioHoldsUpNoOtherSitesStart) {
@@ -166,12 +179,14 @@ TEST_F(AsrService, ASessionWithoutAudioEndsAfterABoundedWait) {
     EXPECT_EQ(text->site_id, "kitchen");
     EXPECT_EQ(text->text, "lights on");
     EXPECT_TRUE(log.contains("no audio for 800 ms, the session ends without text"));
-    EXPECT_FALSE(listener.next_final(300ms));
     // The requester of the silent session is told that no text will come.
     auto error = listener.next_error(1s);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, (tavrin::ErrorMessage{"garage-session", "no audio for 800 ms", "garage"}));
-    EXPECT_FALSE(listener.next_error(300ms));
+    // Told once, and no session gave a second text.
+    end_service(listener);
+    EXPECT_FALSE(listener.next_final(0ms));
+    EXPECT_FALSE(listener.next_error(0ms));
 }
 
 // The audio server goes away part way through a command: what was heard
@@ -191,7 +206,8 @@ TEST_F(AsrService, ASessionWhoseAudioStopsPartWayEndsWithAnErrorAndNoText) {
     auto error = listener.next_error();
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, (tavrin::ErrorMessage{"cut", "no audio for 800 ms, the audio was cut short", "kitchen"}));
-    EXPECT_FALSE(listener.next_final(300ms));
+    end_service(listener);
+    EXPECT_FALSE(listener.next_final(0ms));
     EXPECT_FALSE(log.contains("Publishing the recognition"));
 }
 
@@ -210,14 +226,16 @@ TEST_F(AsrService, ABurstOfStartsForOneSiteIsHeardOnceByTheNewest) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "lights on");
     EXPECT_EQ(text->session_id, "burst-19");
-    EXPECT_FALSE(listener.next_final(500ms));
+    auto next = text_after_a_closing_session(listener, kitchen);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->session_id, "closing") << "a superseded start was heard too: " << next->text;
     // A start may have begun decoding before the newest came; no other
-    // superseded start did.
+    // superseded start did (the closing session is the last to decode).
     const auto lines = log.lines();
     const auto sessions = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("Decoding the audio of site kitchen") != std::string::npos;
     });
-    EXPECT_LE(sessions, 2);
+    EXPECT_LE(sessions, 3);
     EXPECT_TRUE(log.contains("superseded"));
 }
 
@@ -285,7 +303,8 @@ TEST_P(GhostStarts, NeverDelayASiteThatSpeaks) {
     auto text = listener.next_final(10s);
     ASSERT_TRUE(text) << answer_of(listener);
     EXPECT_EQ(text->text, "lights on");
-    EXPECT_FALSE(listener.next_error(100ms));
+    end_service(listener);
+    EXPECT_FALSE(listener.next_error(0ms));
 }
 
 INSTANTIATE_TEST_SUITE_P(AsrService, GhostStarts, ::testing::Values(30, 100));
@@ -313,7 +332,8 @@ TEST_F(AsrService, MoreSitesSpeakingAtOnceThanHandlersAreAllHeard) {
         texts[text->site_id] = text->text;
     }
     EXPECT_EQ(texts, (std::map<std::string, std::string>(commands.begin(), commands.end())));
-    EXPECT_FALSE(listener.next_error(100ms));
+    end_service(listener);
+    EXPECT_FALSE(listener.next_error(0ms));
 }
 
 // The start signal came long before the audio the audio server still
@@ -332,7 +352,8 @@ TEST_F(AsrService, ASessionWhoseStartLeftTheReplayIsReportedAndNotDecoded) {
     EXPECT_EQ(error->session_id, "late");
     EXPECT_EQ(error->context, "kitchen");
     EXPECT_NE(error->error.find("had left the audio server's replay buffer"), std::string::npos) << error->error;
-    EXPECT_FALSE(listener.next_final(300ms));
+    end_service(listener);
+    EXPECT_FALSE(listener.next_final(0ms));
 }
 
 TEST_F(AsrService, SiteIdsThatNameNoSingleSiteAreRefusedAtTheStart) {

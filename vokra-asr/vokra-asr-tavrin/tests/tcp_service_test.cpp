@@ -112,7 +112,8 @@ TEST_F(AsrService, AStreamThatEndsBeforeTheEndpointGivesAnErrorAndNoText) {
         ASSERT_TRUE(error);
         EXPECT_EQ(*error, (tavrin::ErrorMessage{c.site, c.error, c.site}));
     }
-    EXPECT_FALSE(listener.next_final(300ms));
+    end_service(listener);
+    EXPECT_FALSE(listener.next_final(0ms));
     EXPECT_FALSE(log.contains("Publishing the recognition"));
 }
 

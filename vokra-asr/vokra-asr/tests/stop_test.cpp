@@ -14,6 +14,7 @@
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/channel.hpp"
 #include "vokra/testing/broker.hpp"
+#include "vokra/testing/bus.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 #include "vokra/testing/tone_models.hpp"
 #include "vokra/testing/wait.hpp"
@@ -91,9 +92,13 @@ TEST(VokraAsrProgram, AStopSignalAnswersEveryOpenSessionAndEndsWithStatusZero) {
         ASSERT_TRUE(decoding && waiting) << text_of(log);
         EXPECT_EQ(status, std::optional<int>(0)) << text_of(log);
 
+        // What the recogniser sent came to the broker before its connection
+        // ended, and was passed on to this test before the marker settling
+        // its own connection: every answer it gave is in `errors` then.
+        ASSERT_TRUE(broker.wait_for_departure("tavrin/asr/startListening")) << broker.log_text();
+        vokra::testing::settle(**bus);
         std::set<std::pair<std::string, std::string>> told;
-        while (auto error = errors.recv_timeout(told.size() < 2 ? 10s : 300ms))
-            told.insert({error->session_id.value_or(""), error->error});
+        while (auto error = errors.try_recv()) told.insert({error->session_id.value_or(""), error->error});
         const std::string stopping = "the recognition service stopped before the session could end";
         EXPECT_EQ(told, (std::set<std::pair<std::string, std::string>>{{"decoding", stopping}, {"waiting", stopping}}))
             << text_of(log);

@@ -38,21 +38,9 @@ struct Bus {
     void frame(const std::string& site, std::uint64_t stamp) {
         ASSERT_TRUE(backend->publish_audio_frame(tavrin::AudioFrameMessage{server_frame(stamp, {1, 2}), site}));
     }
-    // Publishes probe frames until the source gets one, so that the
-    // subscription is known to be in place.
-    void wait_for_subscription(vokra::audio::Source& source, const std::string& site) {
-        for (int i = 0; i < 200; ++i) {
-            frame(site, 1);
-            auto r = source.read_timeout(20ms);
-            if (r && *r) {
-                while (true) {
-                    auto more = source.read_timeout(50ms);
-                    if (!more || !*more) return;
-                }
-            }
-        }
-        FAIL() << "the audio-frame subscription never took effect";
-    }
+    // Returns once the broker has taken the audio-frame subscriptions of
+    // the sources made so far: the frames published after reach them.
+    void wait_for_subscriptions() { vokra::testing::settle(*service); }
 };
 
 std::uint64_t stamp_of(const vokra::audio::TimedReadResult& r) {
@@ -71,7 +59,7 @@ TEST(MqttSource, FramesOfTheSiteArriveInOrderAndOneSubscriptionServesEverySessio
     EXPECT_FALSE(*idle);
 
     ASSERT_TRUE(source->start());
-    bus.wait_for_subscription(*source, "kitchen");
+    bus.wait_for_subscriptions();
     bus.frame("garage", 99);
     Capture log;
     ASSERT_TRUE(bus.backend->publish_audio_frame(tavrin::AudioFrameMessage{{'b', 'a', 'd'}, "kitchen"}));
@@ -117,7 +105,7 @@ TEST(MqttSource, ASessionThatFallsBehindLosesTheOldestFramesOnly) {
     AudioFrameSubscriptions subscriptions(bus.client);
     auto source = MqttSource::create(subscriptions, "kitchen");
     ASSERT_TRUE(source && source->start());
-    bus.wait_for_subscription(*source, "kitchen");
+    bus.wait_for_subscriptions();
     Capture log;
     const std::uint64_t sent = kLiveFrameCapacity + 50;
     for (std::uint64_t t = 1; t <= sent; ++t) bus.frame("kitchen", t);
@@ -188,7 +176,7 @@ struct ReplayRig {
         // Without a source the test's own check of `source` fails.
         auto live = MqttSource::create(frames, "kitchen");
         if (!live || !live->start()) return;
-        bus.wait_for_subscription(*live, "kitchen");
+        bus.wait_for_subscriptions();
         server.emplace(bus, std::move(buffered), answers);
         auto made = replays.pending_for("kitchen");
         if (!made) return;
@@ -210,8 +198,9 @@ TEST(RemoteReplaySource, ReplayedFramesComeBeforeTheLiveOnes) {
     rig.bus.frame("kitchen", 1048);  // the first live frame asks for the replay
     rig.bus.frame("kitchen", 1064);
     for (std::uint64_t t : {1000, 1016, 1032, 1048, 1064}) EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), t);
-    auto none = rig.source->read_timeout(100ms);
-    EXPECT_TRUE(!none && none.error().is_timeout()) << "a frame came twice";
+    // A frame sent after them comes after any of theirs the source would give twice.
+    rig.bus.frame("kitchen", 1080);
+    EXPECT_EQ(stamp_of(rig.source->read_timeout(2s)), 1080u) << "a frame came twice";
     ASSERT_EQ(rig.server->seen.size(), 1u);
     EXPECT_EQ(rig.server->seen[0], (tavrin::ReplayRequestMessage{"kitchen-1000", 1000, "kitchen"}));
     EXPECT_EQ(rig.replays.size(), 1u);

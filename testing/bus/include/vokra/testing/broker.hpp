@@ -103,6 +103,11 @@ public:
     // (the broker logs each one): a program started by a test has subscribed.
     bool wait_for_subscription(const std::string& topic,
                                std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // True once every client that subscribed to exactly `topic` has left:
+    // the broker has then handled everything they sent, and passed it on
+    // before whatever comes to it later.
+    bool wait_for_departure(const std::string& topic,
+                            std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
 private:
     void write_config();
