@@ -396,8 +396,8 @@ TEST(EnglishReadings, APartAfterAScaleWordIsAPartOfTheScale) {
     expect_entities({
         {"the budget is six million and a quarter", {"six million and a quarter = Integer(6250000)"}},
         {"eight million and two fifths", {"eight million and two fifths = Integer(8400000)"}},
-        {"five billion and three quarters thousand",
-         {"five billion and three quarters thousand = Integer(5000000750)"}},
+        {"four billion and three quarters thousand",
+         {"four billion and three quarters thousand = Integer(4000000750)"}},
         {"two hundred and a quarter", {"two hundred and a quarter = Float(200.25)"}},
         // A scale word left after what was read scales it: no value is sure.
         {"seven billion and a half thousand", {}},

@@ -81,7 +81,7 @@ TEST(SpanishReadings, AWordThatMovesAWeekdayOrAWeekIsReadWithItOrNothing) {
         {"cenamos el jueves de semana pasada", {}},
         {"cenamos el jueves de la semana pasada", {on("el jueves de la semana pasada", "2026-03-12", "Day")}},
         {"lo dejé el día anterior", {on("el día anterior", "2026-03-17", "Day")}},
-        {"libre la última semana de julio", {}},
+        {"libre la última semana de agosto", {}},
         {"las últimas 2 semanas de abril", {}},
         {"la última semana", {on("la última semana", "2026-03-09", "Week")}},
         {"canciones de los años setenta", {"setenta = Integer(70)"}},

@@ -268,7 +268,7 @@ TEST(ItalianReadings, WhichNightOrDayTheWordsBesideATimeMean) {
     const std::pair<std::string_view, std::vector<std::string>> cases[] = {
         {"torno la prossima notte", {}},
         {"stanotte", {"stanotte = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
-        {"il weekend dopo il prossimo", {}},
+        {"il fine settimana dopo il prossimo", {}},
         {"il prossimo weekend", {"weekend = Between(2026-12-18 18:00:00 +01:00, 2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         {"negli ultimi 2 mesi e 3 giorni fa", {}},
         {"3 giorni fa", {"3 giorni fa = Time(2026-12-13 00:00:00 +01:00, Day, Exact, latent: false)"}},

@@ -138,7 +138,7 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
         {Language::EN, "there were 12 500 people", {}},
         {Language::KO, "40 000 명", {}},
         {Language::ES, "el centésimo vigésimo puesto", {}},
-        {Language::ES, "el centesimo vigesimo quinto puesto", {}},
+        {Language::ES, "el centesimo trigesimo segundo puesto", {}},
         {Language::ES, "el vigésimo quinto puesto", {"vigésimo quinto = Ordinal(25)"}},
         {Language::JA, "一万零五百", {}},
         // Groups of other lengths are numbers of their own.

@@ -314,7 +314,7 @@ GrammarResult<void> build_rules_en_scaled_numbers(RuleSetBuilder& b) {
                     .number(is_float, pred::not_suffixed)
                     .text("(hundred|thousand|million|billion|trillion)s?")
                     .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                        // "five billion and three quarters million" counts no
+                        // "four billion and three quarters million" counts no
                         // millions: its quarters are.
                         if (!produce::counts_a_scale(n, sentence)) return std::unexpected(rule_error());
                         VOKRA_TRY_ASSIGN(auto word, m.text(1));

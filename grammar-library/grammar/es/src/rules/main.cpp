@@ -23,7 +23,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "principios de",
     // A weekday before or after the week it is in, said in words the
     // rules do not read ("el martes anterior", "el lunes de semana pasada"),
-    // and a week of a month or a year ("la última semana de julio").
+    // and a week of a month or a year ("la última semana de agosto").
     "anterior",
     "de semana pasada",
     "de semana que viene",

@@ -153,7 +153,7 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                         return Dimension(plain_ordinal(tens->value + unit->value));
                     }));
     // "tres cuartos" is three quarters, not the number 3. After a word of a
-    // larger number ("ciento treinta quintos") the count is that whole
+    // larger number ("ciento cuarenta sextos") the count is that whole
     // number, which this rule does not read: no fraction of its last part.
     VOKRA_TRY(b.rule("fraction")
                     .integer(pred::integer_between(1, 99), pred::not_prefixed)

@@ -24,7 +24,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "d'après midi",
     "d'apres midi",
     // A part of the day after a clock time the rules did not read with it
-    // ("sept et demie après-midi" is not half past seven in the morning).
+    // ("sept et demie après-midi" is not 07:30).
     "après-midi",
     "apres-midi",
     "après midi",

@@ -17,7 +17,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "presto",
     // Which night, day or week is meant, where the rules did not read it:
     // "la prossima notte" said in the afternoon may be tonight or tomorrow's,
-    // "il weekend dopo il prossimo" is not the coming weekend. "prossimo"
+    // "il fine settimana dopo il prossimo" is not the coming weekend. "prossimo"
     // before a weekend or a month is the coming one, read or not.
     "prossima",
     "dopo il prossimo",

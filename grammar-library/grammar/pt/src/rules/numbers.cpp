@@ -234,7 +234,7 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
 // "dois terços" is two thirds, not the number 2.
 GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));
-    // After "e" or a word of a larger number ("cento e trinta quintos") the
+    // After "e" or a word of a larger number ("cento e quarenta sextos") the
     // count is that whole number, which this rule does not read: no
     // fraction of its last part.
     VOKRA_TRY(b.rule("fraction")
