@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,31 +25,11 @@ struct DateRun {
     std::vector<const char*> dates;
 };
 
-// Every value reported, of any kind, as "span = value" in the order of the
-// texts; the words are joined where the language writes them without spaces,
-// as extraction reads them.
+// Every value reported, of any kind, as "span = value", sorted; the words
+// are joined where the language writes them without spaces, as extraction
+// reads them.
 std::vector<std::string> everything(const DateRun& run, std::string_view text) {
-    static std::map<Language, std::unique_ptr<GrammarParser>> parsers;
-    auto& parser = parsers[run.language];
-    if (!parser) {
-        auto model = load_ranking_model(embedded_ranking_model(run.language));
-        EXPECT_TRUE(model) << model.error().detail();
-        if (!model) return {};
-        parser = std::make_unique<GrammarParser>(testing::language_rules(run.language), std::move(*model));
-    }
-    CorpusExample e;
-    e.reference = *parse_reference(kReference);
-    e.zone = run.zone;
-    const auto context = testing::context_of(e);
-    EXPECT_TRUE(context);
-    if (!context) return {};
-    const auto matches = parser->parse(text, *context, kAllOutputKinds, joins_words(run.language, text));
-    EXPECT_TRUE(matches) << matches.error().display();
-    std::vector<std::string> out;
-    if (!matches) return out;
-    for (const auto& m : *matches) {
-        out.push_back(std::string(text.substr(m.byte_range.start, m.byte_range.size())) + " = " + debug_text(m.value));
-    }
+    auto out = testing::extracted(run.language, text, kAllOutputKinds, kReference, run.zone);
     std::sort(out.begin(), out.end());
     return out;
 }

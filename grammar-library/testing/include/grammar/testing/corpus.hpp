@@ -117,7 +117,9 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
 }
 
 // What the parser with the language's embedded model reports for the kinds
-// asked for, as "span = value" texts, at the given reference moment.
+// asked for, as "span = value" texts, at the given reference moment; words
+// split by white space in a language written without it are joined, as
+// extraction joins them.
 inline std::vector<std::string> extracted(Language language, std::string_view sentence,
                                           std::span<const OutputKind> kinds,
                                           std::string_view reference = "2013-02-12 04:30:00",
@@ -135,7 +137,8 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     e.zone = std::string(zone);
     const auto context = context_of(e);
     EXPECT_TRUE(context);
-    const auto matches = parser->parse(sentence, *context, kinds);
+    if (!context) return {};
+    const auto matches = parser->parse(sentence, *context, kinds, joins_words(language, sentence));
     EXPECT_TRUE(matches) << matches.error().display();
     std::vector<std::string> out;
     if (!matches) return out;
