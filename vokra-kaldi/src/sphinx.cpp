@@ -138,6 +138,33 @@ constexpr double kUnsureSpread = 0.001;
 // grammar.
 constexpr double kWordMargin = -0.008;
 constexpr double kSpanMargin = -0.010;
+// Each word passing on its own does not make the utterance a command: in a
+// sentence the grammar does not hold, one word mostly stands out, fitting its
+// own frames clearly worse than the other words fit theirs ("sixteen" heard
+// as the grammar's "eighteen" among words said as the grammar has them),
+// and the path fits a little worse throughout, words and silence alike. The
+// word that stands out the most (by kOddWordMargin or more, per frame
+// against the other words' frames, weighed with the square root of its own
+// frames) also answers for the whole utterance: the path's acoustic score
+// over everything heard against the best senones of the same frames, per
+// frame of the words (kUtteranceMargin). A voice that fits the model poorly
+// fits all its words alike poorly and stands no word out; a command heard as
+// said keeps its other words sure either way. Tuned on espeak-ng speech in
+// and outside a command grammar (its voices fit the model worse than most:
+// commands reach -0.0053 on the whole).
+constexpr double kUtteranceMargin = -0.0055;
+constexpr double kOddWordMargin = -0.004;
+// Noise raises every path's deficit against the best senones, the grammar's
+// words most (the best senone of a frame may fit the noise): measured
+// without noise, the margins above rejected half again as many commands
+// spoken in loud noise. How loud the noise is comes from the audio, not from
+// the path: the gap between the loud frames and the quiet ones (the 90th and
+// the 10th percentile of the first cepstral coefficient over the session).
+// Below kQuietGap every margin gives kNoiseSlack a frame per unit of gap
+// lost; measured on speech in pink noise, the gap is over 100 with digital
+// silence around it, about 19 at 20 dB and 13 at 10 dB signal to noise.
+constexpr double kQuietGap = 25.0;
+constexpr double kNoiseSlack = 0.00009;
 // No phone of speech lasts this many frames on average over a word: a word
 // stretched that far is a sound the grammar's words happen to fit (a tone, a
 // whistle), and the utterance gives no words.
@@ -831,6 +858,22 @@ struct Decoder::State {
     float again_relative_cost = kInfinity;
 
     int heard_frames() const { return static_cast<int>(heard.size() / width); }
+    // How far the loud frames of the session stand above its quiet ones: the
+    // 90th minus the 10th percentile of the first cepstral coefficient (the
+    // features' measure of energy) over every frame heard. Noise lifts the
+    // quiet frames.
+    double loudness_gap() const {
+        std::vector<mfcc_t> energy;
+        energy.reserve(static_cast<std::size_t>(heard_frames()));
+        for (std::size_t at = 0; at < heard.size(); at += width) energy.push_back(heard[at]);
+        if (energy.empty()) return 0;
+        const auto percentile = [&](double p) {
+            const auto at = energy.begin() + static_cast<std::ptrdiff_t>(p * double(energy.size() - 1));
+            std::nth_element(energy.begin(), at, energy.end());
+            return double(*at);
+        };
+        return percentile(0.9) - percentile(0.1);
+    }
     // The frames heard again at the end: the speech and kLeadFrames before
     // it, or all of them when the voice detector found no speech.
     void speech_span(int* from, int* to) const {
@@ -1323,24 +1366,53 @@ void Decoder::finalize() {
         const auto sure = [](double margin, int frames) {
             return 1 / (1 + std::exp(-margin * std::sqrt(double(frames)) / kUnsureSpread));
         };
-        double sum = 0;  // of the words' margins, each weighed by its frames
-        int weight = 0;
-        for (std::size_t i = 0; i < ended.words.size(); ++i) {
-            ScoredWord& w = ended.words[i];
+        const double slack = kNoiseSlack * std::max(0.0, kQuietGap - st.loudness_gap());
+        const std::size_t count = ended.words.size();
+        std::vector<double> margins(count), own(count);
+        std::vector<int> frames(count);
+        int word_frames = 0;
+        double own_sum = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const ScoredWord& w = ended.words[i];
             const int first = i == 0 ? 0 : (ended.words[i - 1].last + w.first + 1) / 2;
-            const int last = i + 1 == ended.words.size() ? to - from - 1 : (w.last + ended.words[i + 1].first) / 2;
+            const int last = i + 1 == count ? to - from - 1 : (w.last + ended.words[i + 1].first) / 2;
             const int n = w.last - w.first + 1;
             // No loop path: nothing is known to support the words.
             const double against_loop =
                 (score_over(ended.stretches, first, last) - score_over(loop, first, last)) * ln_unit / n -
                 kUnsureMargin;
-            const double own = score_over(ended.stretches, w.first, w.last, &Stretch::acoustic) * ln_unit / n;
+            own[i] = score_over(ended.stretches, w.first, w.last, &Stretch::acoustic) * ln_unit / n;
             const double span = score_over(ended.stretches, first, last, &Stretch::acoustic) * ln_unit / n;
-            const double margin =
-                loop.empty() ? -INFINITY : std::min({against_loop, own - kWordMargin, span - kSpanMargin});
-            w.word.confidence = static_cast<float>(w.word.confidence * sure(margin, n));
-            sum += margin * n;
-            weight += n;
+            margins[i] = loop.empty() ? -INFINITY
+                                      : std::min({against_loop, own[i] - kWordMargin, span - kSpanMargin}) + slack;
+            frames[i] = n;
+            word_frames += n;
+            own_sum += own[i] * n;
+        }
+        // The word that stands out from the others answers for the whole.
+        std::size_t odd = count;
+        double odd_by = kOddWordMargin;
+        for (std::size_t i = 0; count > 1 && i < count; ++i) {
+            const double others = (own_sum - own[i] * frames[i]) / (word_frames - frames[i]);
+            const double by = (own[i] - others) * std::sqrt(double(frames[i]));
+            if (by < odd_by) {
+                odd = i;
+                odd_by = by;
+            }
+        }
+        if (odd < count) {
+            const double whole = score_over(ended.stretches, 0, to - from - 1, &Stretch::acoustic) * ln_unit /
+                                     std::max(1, word_frames) -
+                                 kUtteranceMargin + slack;
+            margins[odd] = std::min(margins[odd], whole);
+        }
+        double sum = 0;  // of the words' margins, each weighed by its frames
+        int weight = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            ScoredWord& w = ended.words[i];
+            w.word.confidence = static_cast<float>(w.word.confidence * sure(margins[i], frames[i]));
+            sum += margins[i] * frames[i];
+            weight += frames[i];
         }
         // The path as heard stands in for a command cut short, not for audio
         // that does not support it (noise the grammar's first words fit best).
