@@ -1,9 +1,11 @@
 // One-way throughput of 572-byte binary messages (an audio frame's size)
-// through a private broker: one publisher, one subscriber, messages per
-// second from the first message published to the last one received. Our
+// through a private broker: one publisher, one subscriber, messages received
+// per second from the first message published to the last one received. Our
 // client is compared with a plain libmosquitto C loop doing the same work in
 // the same process, measured the same way (each client on its own network
-// thread, QoS 0, the same count), and with the broker's own command-line
+// thread, QoS 0, the same count, the same topic, filter and payload, each
+// on a broker of its own that no earlier run left sessions on), and with
+// the broker's own command-line
 // clients (mosquitto_pub and mosquitto_sub, timed from the first of their
 // messages on the broker, seen by an observer of ours, so that the start of
 // their processes is not counted). A message that never arrives is a loss,
@@ -39,9 +41,14 @@ vokra::testing::Broker& broker() {
     return b;
 }
 
-std::unique_ptr<tavrin::ProtocolHandler> connect() {
+// What both in-process clients send: an audio frame's topic, received
+// through a filter with a "+" level as the recogniser subscribes.
+constexpr const char* kFrameTopic = "tavrin/audioServer/default/audioFrame";
+constexpr const char* kFrameFilter = "tavrin/audioServer/+/audioFrame";
+
+std::unique_ptr<tavrin::ProtocolHandler> connect(const vokra::testing::Broker& to = broker()) {
     tavrin::MqttConnectionOptions options;
-    options.broker_address = broker().address();
+    options.broker_address = to.address();
     options.client_id = tavrin::mqtt_client_id();
     auto handler = tavrin::new_mqtt_protocol_handler(options);
     if (!handler) throw std::runtime_error(handler.error().display());
@@ -110,25 +117,29 @@ constexpr auto kQuiet = 2s;
 
 void BM_TavrinThroughput(benchmark::State& state) {
     const auto batch = static_cast<std::size_t>(state.range(0));
-    auto publisher = connect();
-    auto subscriber = connect();
+    const vokra::testing::Broker own;
+    auto publisher = connect(own);
+    auto subscriber = connect(own);
     const auto& pub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*publisher).client();
     const auto& sub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*subscriber).client();
     Counter counter;
-    auto request = tavrin::subscribe_topic(sub_client, "tavrin/audioServer/+/audioFrame",
-                                           [&](const tavrin::ReceivedMessage&) { counter.add(); });
-    if (!request || !sub_client->subscribe(std::move(*request)) ||
-        !broker().wait_for_subscription("tavrin/audioServer/+/audioFrame")) {
+    auto request = tavrin::subscribe_topic(sub_client, kFrameFilter, [&](const tavrin::ReceivedMessage&) { counter.add(); });
+    if (!request || !sub_client->subscribe(std::move(*request)) || !own.wait_for_subscription(kFrameFilter)) {
         state.SkipWithError("subscription failed");
         return;
     }
     const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"default", tavrin::AudioServerCommand::audio_frame()};
+    if (tavrin::topic_to_path(topic) != kFrameTopic) {
+        state.SkipWithError("the frame topic is not the plain loop's");
+        return;
+    }
     std::size_t lost = 0;
     const double cpu_before = cpu_us(RUSAGE_SELF);
     for (auto _ : state) {
         counter.expect(batch);
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
+            // The client takes the payload it sends: one made per message.
             if (!tavrin::publish_binary(pub_client, topic, std::vector<std::uint8_t>(kMessageSize, 0x5A))) {
                 state.SkipWithError("publish failed");
                 return;
@@ -137,8 +148,9 @@ void BM_TavrinThroughput(benchmark::State& state) {
         if (!counter.wait(kQuiet)) lost += counter.missing();
         state.SetIterationTime(std::chrono::duration<double>(counter.last() - start).count());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
-    state.counters["cpu_us_per_msg"] = (cpu_us(RUSAGE_SELF) - cpu_before) / double(state.iterations() * batch);
+    const double received = double(state.iterations() * batch - lost);
+    state.SetItemsProcessed(static_cast<std::int64_t>(received));
+    state.counters["cpu_us_per_msg"] = (cpu_us(RUSAGE_SELF) - cpu_before) / received;
     state.counters["lost"] = static_cast<double>(lost);
 }
 BENCHMARK(BM_TavrinThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -149,9 +161,9 @@ BENCHMARK(BM_TavrinThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 // the counter bumped in the message callback.
 struct PlainClient {
     mosquitto* mosq = nullptr;
-    explicit PlainClient(void* user) {
+    PlainClient(const vokra::testing::Broker& to, void* user) {
         mosq = mosquitto_new(nullptr, true, user);
-        if (mosq == nullptr || mosquitto_connect(mosq, "127.0.0.1", broker().port(), 60) != MOSQ_ERR_SUCCESS ||
+        if (mosq == nullptr || mosquitto_connect(mosq, "127.0.0.1", to.port(), 60) != MOSQ_ERR_SUCCESS ||
             mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
             throw std::runtime_error("the plain client could not connect");
         }
@@ -166,33 +178,29 @@ struct PlainClient {
 void BM_PlainClientThroughput(benchmark::State& state) {
     const auto batch = static_cast<std::size_t>(state.range(0));
     mosquitto_lib_init();
+    const vokra::testing::Broker own;
     Counter counter;
     std::size_t lost = 0;
+    double cpu = 0;
     {
-        PlainClient subscriber(&counter);
+        PlainClient subscriber(own, &counter);
         mosquitto_message_callback_set(subscriber.mosq, [](mosquitto*, void* user, const mosquitto_message*) {
             static_cast<Counter*>(user)->add();
         });
-        // The same work for the broker as our client's: a topic of the same
-        // length and levels (the bytes on the wire and the levels matched),
-        // subscribed with a "+" level. Not our client's topic itself, whose
-        // sessions the broker keeps (and would send to) after its runs.
-        const char* topic = "plain/audioServer/default1/audioFrame";
-        const char* filter = "plain/audioServer/+/audioFrame";
-        if (mosquitto_subscribe(subscriber.mosq, nullptr, filter, 0) != MOSQ_ERR_SUCCESS ||
-            !broker().wait_for_subscription(filter)) {
+        if (mosquitto_subscribe(subscriber.mosq, nullptr, kFrameFilter, 0) != MOSQ_ERR_SUCCESS ||
+            !own.wait_for_subscription(kFrameFilter)) {
             state.SkipWithError("subscription failed");
             return;
         }
-        PlainClient publisher(nullptr);
+        PlainClient publisher(own, nullptr);
         const std::vector<std::uint8_t> payload(kMessageSize, 0x5A);
         const double cpu_before = cpu_us(RUSAGE_SELF);
         for (auto _ : state) {
             counter.expect(batch);
             const auto start = std::chrono::steady_clock::now();
             for (std::size_t i = 0; i < batch; ++i) {
-                if (mosquitto_publish(publisher.mosq, nullptr, topic, static_cast<int>(payload.size()), payload.data(), 0,
-                                      false) != MOSQ_ERR_SUCCESS) {
+                if (mosquitto_publish(publisher.mosq, nullptr, kFrameTopic, static_cast<int>(payload.size()),
+                                      payload.data(), 0, false) != MOSQ_ERR_SUCCESS) {
                     state.SkipWithError("publish failed");
                     return;
                 }
@@ -200,10 +208,11 @@ void BM_PlainClientThroughput(benchmark::State& state) {
             if (!counter.wait(kQuiet)) lost += counter.missing();
             state.SetIterationTime(std::chrono::duration<double>(counter.last() - start).count());
         }
-        state.counters["cpu_us_per_msg"] =
-            (cpu_us(RUSAGE_SELF) - cpu_before) / double(state.iterations() * batch);
+        cpu = cpu_us(RUSAGE_SELF) - cpu_before;
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+    const double received = double(state.iterations() * batch - lost);
+    state.SetItemsProcessed(static_cast<std::int64_t>(received));
+    state.counters["cpu_us_per_msg"] = cpu / received;
     state.counters["lost"] = static_cast<double>(lost);
 }
 BENCHMARK(BM_PlainClientThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();

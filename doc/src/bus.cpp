@@ -100,7 +100,7 @@ std::vector<Record> records() {
     out.push_back({example_of("Error", kError),
                    {{"sessionId", "the session (or the injection request's id) the error belongs to"},
                     {"error", "what went wrong"},
-                    {"context", "where: the site, for the recogniser; null from the injection service"}}});
+                    {"context", "where: the site, for the recogniser and the audio server; null from the injection service"}}});
     out.push_back({example_of("Version", version()), {{"version", "the version of the platform protocol the program answers for (0.63.2), not the program's own (`--version`)"}}});
     out.push_back({example_of("ReplayRequest", kReplayRequest),
                    {{"requestId", "the request's id, carried by the replayed frames"},
@@ -183,6 +183,9 @@ std::vector<TopicUse> topic_uses() {
          "answered with the frames captured since the time asked"},
         {"vokra-audio-server", true, audio(AudioServerCommand::replay_response()), "WAV",
          "one replayed frame (its request id and count in the WAV's own chunk)"},
+        {"vokra-audio-server", true, ComponentTopic{site, ProtocolComponent::AudioServer, ComponentCommand::Error},
+         "Error", "a stream refused on the hijack input (another format, a header that is malformed or does not come), "
+                  "with the reason the client is sent"},
 
         {"vokra-asr", false, AsrTopic{AsrCommand::StartListening}, "AsrStartListening",
          "starts recognising the site's audio"},
@@ -197,11 +200,15 @@ std::vector<TopicUse> topic_uses() {
          "`no_vokra_audio_server_replay`)"},
         {"vokra-asr", false, audio(AudioServerCommand::replay_response()), "WAV",
          "the replayed audio (not with `no_vokra_audio_server_replay`)"},
+        {"vokra-asr", false, ComponentTopic{site, ProtocolComponent::AudioServer, ComponentCommand::Error}, "Error",
+         "of each site listened to, however its audio comes: ends the site's listening sessions (only the one named "
+         "by `sessionId`, when given) with an error"},
         {"vokra-asr", true, AsrTopic{AsrCommand::TextCaptured}, "TextCaptured", "the text of a finished utterance"},
         {"vokra-asr", true, AsrTopic{AsrCommand::PartialTextCaptured}, "TextCaptured",
          "the text so far, every `partial_period_ms`, with `partial` only"},
         {"vokra-asr", true, ComponentTopic{std::nullopt, ProtocolComponent::Asr, ComponentCommand::Error}, "Error",
-         "a listening session that could not start or went wrong"},
+         "a listening session that could not start or went wrong, or that its audio server's error ended (the error "
+         "after `audio server error: `); such a session publishes no text"},
 
         {"vokra-injection", false, InjectionTopic{InjectionCommand::Perform}, "InjectionRequest",
          "injects the request (one at a time, in order)"},

@@ -129,6 +129,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     bool silent = false;
     bool cut_short = false;
     bool source_ended = false;
+    std::optional<std::string> stop_error;
     std::vector<float> buffer;
     auto last_audio = t0;
 
@@ -190,17 +191,30 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
                 break;
             }
         }
-        if (stop != nullptr && stop->try_recv()) {
-            vlog::info(kModule, "T0+{:.3f} decoding aborted", seconds_since(t0));
-            done.store(true, std::memory_order_relaxed);
-            aborted = true;
-            break;
+        if (stop != nullptr) {
+            if (auto signal = stop->try_recv()) {
+                if (signal->error)
+                    vlog::warn(kModule, "T0+{:.3f} decoding ended: {}", seconds_since(t0), *signal->error);
+                else
+                    vlog::info(kModule, "T0+{:.3f} decoding aborted", seconds_since(t0));
+                done.store(true, std::memory_order_relaxed);
+                aborted = true;
+                stop_error = std::move(signal->error);
+                break;
+            }
         }
     }
     receiver.close();
     source_thread.join();
     // A stop that came as the source ended is still a stop.
-    if (aborted || (source_ended && live_source && stop != nullptr && stop->try_recv())) return std::nullopt;
+    if (!aborted && source_ended && live_source && stop != nullptr) {
+        if (auto signal = stop->try_recv()) {
+            aborted = true;
+            stop_error = std::move(signal->error);
+        }
+    }
+    if (stop_error) return std::unexpected(vokra::common::Error(std::move(*stop_error)));
+    if (aborted) return std::nullopt;
     if (source_ended && live_source) {
         vlog::warn(kModule, "T0+{:.3f} the audio source ended before the endpoint, the session ends without text",
                    seconds_since(t0));

@@ -23,9 +23,20 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
     // Signals left for earlier sessions are dropped; one for this session
     // that came before it began ends it at once.
     bool stopped = false;
-    while (auto signal = v.stop.try_recv()) stopped = stopped || signal->session == start.number;
+    std::optional<std::string> stop_error;
+    while (auto signal = v.stop.try_recv()) {
+        if (signal->session != start.number) continue;
+        stopped = true;
+        if (signal->error) stop_error = std::move(signal->error);
+    }
     if (v.stopping->load()) {
         tell_requester(*v.asr, start, kServiceStopping);
+        return;
+    }
+    if (stop_error) {
+        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+                    *stop_error);
+        tell_requester(*v.asr, start, *stop_error);
         return;
     }
     if (stopped) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -41,7 +42,9 @@ constexpr std::size_t kWaitingStartsCapacity = 256;
 
 // Opens each start's source when the start is asked, so that its audio is
 // kept (and its replay asked for) however long it then waits for a
-// handler. One subscription per site serves every session of that site.
+// handler. One subscription per site serves every session of that site;
+// so does the one to the site's audio-server errors, which travel on the
+// bus whatever carries the audio.
 class SessionIntake {
 public:
     SessionIntake(std::shared_ptr<tavrin::AudioServerFacade> audio_server, AudioIntakeSettings settings,
@@ -53,6 +56,7 @@ public:
     // (a TCP stream does once connected; bus audio when its first frame
     // comes, which `notify` is told as AudioCame).
     common::Result<bool> open(StartListening& start) {
+        if (auto watched = watch_errors(start.site_id); !watched) return std::unexpected(watched.error());
         std::unique_ptr<vokra::audio::Source> live;
         bool flowing = false;
         auto address = settings_.sites.find(start.site_id);
@@ -90,11 +94,23 @@ public:
     }
 
 private:
+    common::Result<void> watch_errors(const std::string& site_id) {
+        if (error_sites_.contains(site_id)) return {};
+        auto subscribed = audio_server_->subscribe_error(
+            site_id, [notify = notify_, site_id](const tavrin::ErrorMessage& m) {
+                notify(AudioServerFailed{site_id, m.session_id, m.error});
+            });
+        if (!subscribed) return std::unexpected(Error(subscribed.error()));
+        error_sites_.insert(site_id);
+        return {};
+    }
+
     std::shared_ptr<tavrin::AudioServerFacade> audio_server_;
     AudioIntakeSettings settings_;
     std::function<void(AsrEvent)> notify_;
     client::AudioFrameSubscriptions frames_;
     client::ReplaySubscriptions replays_;
+    std::set<std::string> error_sites_;
 };
 
 // A start waiting for its audio or for a handler.
@@ -133,6 +149,10 @@ public:
             pending_.clear();
             return true;
         }
+        if (auto* failed = std::get_if<AudioServerFailed>(&event)) {
+            on_audio_server_failed(*failed);
+            return true;
+        }
         if (auto* stop = std::get_if<StopListening>(&event)) {
             const auto withdrawn =
                 std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == stop->site_id; });
@@ -140,7 +160,8 @@ public:
                 vlog::info(kModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
                            vokra::common::escape_control(stop->site_id));
             for (std::size_t n = 0; n < current_.size(); ++n)
-                if (current_[n] && current_[n]->first == stop->site_id) (void)stops_[n].send(StopSignal{current_[n]->second});
+                if (current_[n] && current_[n]->site_id == stop->site_id)
+                    (void)stops_[n].send(StopSignal{current_[n]->number});
             return true;
         }
         if (auto* ready = std::get_if<HandlerReady>(&event)) {
@@ -183,6 +204,31 @@ public:
     }
 
 private:
+    // The audio the site's sessions wait for will not come as asked: the
+    // waiting ones are answered with the error and the running ones end
+    // with it, so that nobody waits for text from audio that was refused.
+    void on_audio_server_failed(const AudioServerFailed& failed) {
+        auto concerned = [&](const std::string& site, const std::optional<std::string>& session) {
+            return site == failed.site_id && (!failed.session_id || failed.session_id == session);
+        };
+        const std::string reason = "audio server error: " + failed.error;
+        std::size_t ended = 0;
+        std::erase_if(pending_, [&](const WaitingStart& w) {
+            if (!concerned(w.start.site_id, w.start.session_id)) return false;
+            tell_requester(*asr_, w.start, reason);
+            ++ended;
+            return true;
+        });
+        for (std::size_t n = 0; n < current_.size(); ++n) {
+            if (!current_[n] || !concerned(current_[n]->site_id, current_[n]->session_id)) continue;
+            (void)stops_[n].send(StopSignal{current_[n]->number, reason});
+            ++ended;
+        }
+        vlog::warn(kModule, "The audio server of site {} reports: {}{}", vokra::common::escape_control(failed.site_id),
+                   vokra::common::escape_control(failed.error),
+                   ended == 0 ? " (no session of the site was open)" : "");
+    }
+
     bool on_start(StartListening start) {
         if (auto checked = tavrin::check_site_id(start.site_id); !checked) {
             vlog::warn(kModule, "Refusing to listen: {}", checked.error().message());
@@ -205,7 +251,7 @@ private:
         if (auto running = running_at(start.site_id)) {
             vlog::info(kModule, "A newer start at site {} stops its running session",
                        vokra::common::escape_control(start.site_id));
-            (void)stops_[*running].send(StopSignal{current_[*running]->second});
+            (void)stops_[*running].send(StopSignal{current_[*running]->number});
         }
         if (pending_.size() >= kWaitingStartsCapacity) {
             vlog::error(kModule, "{} starts already wait for their audio or a handler: the start at site {} is refused",
@@ -230,7 +276,7 @@ private:
     }
     std::optional<std::size_t> running_at(const std::string& site) const {
         for (std::size_t n = 0; n < current_.size(); ++n)
-            if (current_[n] && current_[n]->first == site) return n;
+            if (current_[n] && current_[n]->site_id == site) return n;
         return std::nullopt;
     }
     bool dispatchable(const WaitingStart& w) const { return w.audio && !running_at(w.start.site_id); }
@@ -271,7 +317,7 @@ private:
         return handlers_[*free].send(Reload{}).has_value();
     }
     bool dispatch(std::size_t n, StartListening start) {
-        current_[n] = {start.site_id, start.number};
+        current_[n] = Running{start.site_id, start.session_id, start.number};
         ++outstanding_[n];
         next_ = (n + 1) % handlers_.size();
         return handlers_[n].send(std::move(start)).has_value();
@@ -285,8 +331,13 @@ private:
     // Events sent to each handler that it has not finished; a handler starts
     // with its model to load.
     std::vector<std::size_t> outstanding_;
-    // The site and number of the session each handler runs.
-    std::vector<std::optional<std::pair<std::string, std::uint64_t>>> current_;
+    // The session each handler runs.
+    struct Running {
+        std::string site_id;
+        std::optional<std::string> session_id;
+        std::uint64_t number = 0;
+    };
+    std::vector<std::optional<Running>> current_;
     std::deque<WaitingStart> pending_;  // in the order they were asked
     bool reload_waiting_ = false;
     bool stopping_ = false;

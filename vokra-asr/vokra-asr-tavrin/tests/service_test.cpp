@@ -336,6 +336,68 @@ TEST_F(AsrService, MoreSitesSpeakingAtOnceThanHandlersAreAllHeard) {
     EXPECT_FALSE(listener.next_error(0ms));
 }
 
+// The audio server of a site says that the audio a session waits for will
+// not come (it refused a hijack stream): that session ends with the error
+// and no text, whether it was decoding or still waiting for its audio, and
+// the handler serves the next one; an error meant for another session or
+// another site leaves the session be.
+TEST_F(AsrService, AnAudioServerErrorEndsItsSitesSessionWithThatError) {
+    auto intake = bus_audio();
+    intake.no_audio_timeout = 30s;  // only the error ends a start that hears nothing
+    start_service(std::move(intake), 2);
+    TextListener listener(broker.address());
+    FakeAudioServer kitchen(broker.address(), "kitchen");
+    auto server_bus = connect(broker.address());
+    auto server = server_bus->audio_server_backend();
+    const std::string refusal = "the hijack input refused a stream: Expected wav in form: 16000 Hz";
+    struct Case {
+        const char* session;
+        bool audio;  // the session hears its site's audio when the error comes
+        const char* error_site;
+        std::optional<std::string> error_session;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"decoding", true, "kitchen", std::nullopt, true},
+        {"decoding, named", true, "kitchen", "decoding, named", true},
+        {"another session named", true, "kitchen", "someone else", false},
+        {"another site's error", true, "garage", std::nullopt, false},
+        {"waiting for its audio", false, "kitchen", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session);
+        const vokra::common::log::Capture session_log("debug");
+        kitchen.join();
+        const std::int64_t start = std::max(now_ms(), kitchen.after_last_frame());
+        listener.start("kitchen", c.session, start);
+        if (c.audio) {
+            kitchen.play(frames_of(utterance("lights on"), start), 16ms);
+            ASSERT_TRUE(session_log.wait_for("Decoding the audio of site kitchen"));
+        } else {
+            ASSERT_TRUE(session_log.wait_for("Listening at site id kitchen"));
+        }
+        ASSERT_TRUE(server->publish_error(c.error_site, tavrin::ErrorMessage{c.error_session, refusal, c.error_site}));
+        if (c.ends) {
+            auto error = listener.next_error();
+            ASSERT_TRUE(error) << "the session was not ended";
+            EXPECT_EQ(*error, (tavrin::ErrorMessage{c.session, "audio server error: " + refusal, "kitchen"}));
+        } else {
+            // The first text since the last case: an ended session gave none.
+            auto text = listener.next_final();
+            ASSERT_TRUE(text) << "the session gave no text";
+            EXPECT_EQ(text->session_id, c.session);
+            EXPECT_EQ(text->text, "lights on");
+            EXPECT_FALSE(listener.next_error(0ms));
+        }
+    }
+    auto next = text_after_a_closing_session(listener, kitchen);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->session_id, "closing");
+    end_service(listener);
+    EXPECT_FALSE(listener.next_final(0ms));
+    EXPECT_FALSE(listener.next_error(0ms));
+}
+
 // The start signal came long before the audio the audio server still
 // holds (a session that waited too long for a handler): decoding would hear
 // the end of the command as another one, so the requester is told instead.

@@ -68,7 +68,8 @@ void refuse(int fd, const std::string& why) {
 }
 
 void read_header(std::shared_ptr<PendingHeaders> pending, int fd, std::size_t frame_size,
-                 common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits) {
+                 common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits,
+                 const HijackRefused& refused) {
     // The source owns a duplicate; this descriptor stays valid (and the
     // socket shut-downable) until it leaves the pending list.
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -78,6 +79,8 @@ void read_header(std::shared_ptr<PendingHeaders> pending, int fd, std::size_t fr
     pending->remove(fd);
     if (!source) {
         log::error(kCliLog, "Failed to hijack channel: {}", source.error().display());
+        // Told first: answering the client may wait a moment for it to close.
+        if (refused) refused(source.error().display());
         refuse(fd, source.error().display());
         ::close(fd);
         return;
@@ -93,8 +96,10 @@ void read_header(std::shared_ptr<PendingHeaders> pending, int fd, std::size_t fr
 }  // namespace
 
 void run_hijack_server(int listener, std::string address, std::size_t frame_size,
-                       common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits) {
+                       common::Sender<audio::WavSource> streams, audio::StreamTimeLimits limits,
+                       HijackRefused refused) {
     auto pending = std::make_shared<PendingHeaders>();
+    auto told = std::make_shared<const HijackRefused>(std::move(refused));
     for (;;) {
         log::debug(kCliLog, "Hijack server ready on {}", address);
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -114,8 +119,8 @@ void run_hijack_server(int listener, std::string address, std::size_t frame_size
         // The header must come within the stream's time limit.
         pending->add(fd);
         try {
-            common::spawn("audio.hijack.hdr", [pending, fd, frame_size, streams, limits] {
-                read_header(pending, fd, frame_size, streams, limits);
+            common::spawn("audio.hijack.hdr", [pending, fd, frame_size, streams, limits, told] {
+                read_header(pending, fd, frame_size, streams, limits, *told);
             }).detach();
         } catch (const std::system_error& e) {
             pending->remove(fd);

@@ -117,9 +117,14 @@ common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliCont
 }
 
 // Wraps the capture source for hijack input when a hijack address is set;
-// `slot` is then where the hijack under way is.
+// `slot` is then where the hijack under way is. A refused stream is also
+// published on the site's error topic: a recogniser listening to the site
+// then ends the session that waited for that audio, instead of hearing the
+// microphone (or the silence) on.
 common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<audio::Source>& capture,
-                                   std::uint32_t frame, std::shared_ptr<audio::HijackSlot>& slot) {
+                                   std::uint32_t frame, std::shared_ptr<audio::HijackSlot>& slot,
+                                   std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
+                                   const std::string& site_id) {
     auto hijack = cli::resolve_option(ctx, "hijack");
     if (!hijack) return fail(hijack);
     if (!*hijack) return {};
@@ -132,8 +137,15 @@ common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<a
     log::debug(kCliLog, "About to setup hijack server on {}", address);
     auto listener = bind_tcp_listener(address);
     if (!listener) return fail(listener);
-    common::spawn("audio.hijack", [listener = *listener, address, frame, streams = std::move(streams)]() mutable {
-        run_hijack_server(listener, address, frame, std::move(streams));
+    HijackRefused refused = [facade = std::move(facade), site_id](const std::string& why) {
+        auto published = facade->publish_error(
+            site_id, tavrin::ErrorMessage{std::nullopt, "the hijack input refused a stream: " + why, site_id});
+        if (!published)
+            log::error(kCliLog, "The refused hijack could not be published: {}", published.error().display());
+    };
+    common::spawn("audio.hijack", [listener = *listener, address, frame, streams = std::move(streams),
+                                   refused = std::move(refused)]() mutable {
+        run_hijack_server(listener, address, frame, std::move(streams), audio::StreamTimeLimits{}, std::move(refused));
     }).detach();
     slot = std::make_shared<audio::HijackSlot>();
     audio::spawn_hijack_feeder(std::move(stream_receiver), slot).detach();
@@ -214,10 +226,10 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     std::string device;
     auto capture = choose_capture(ctx, *frame, device);
     if (!capture) return fail(capture);
-    std::shared_ptr<audio::HijackSlot> hijack_slot;
-    if (auto hijack = set_up_hijack(ctx, *capture, *frame, hijack_slot); !hijack) return hijack;
-
     std::shared_ptr<tavrin::AudioServerBackendFacade> facade = (*handler)->audio_server_backend();
+    std::shared_ptr<audio::HijackSlot> hijack_slot;
+    if (auto hijack = set_up_hijack(ctx, *capture, *frame, hijack_slot, facade, site_id); !hijack) return hijack;
+
     log::info(kCliLog, "Starting audio server on {} for site {}", address, site_id);
 
     if (!*capture) {

@@ -93,8 +93,10 @@ TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
     const std::string address = "127.0.0.1:" + std::to_string(port);
 
     auto [streams, received] = common::unbounded<audio::WavSource>();
-    std::thread server([&, l = *listener, streams = std::move(streams)]() mutable {
-        run_hijack_server(l, address, 4, std::move(streams), audio::StreamTimeLimits{300ms, 1s});
+    auto [refusals, refused] = common::unbounded<std::string>();
+    std::thread server([&, l = *listener, streams = std::move(streams), refusals]() mutable {
+        run_hijack_server(l, address, 4, std::move(streams), audio::StreamTimeLimits{300ms, 1s},
+                          [refusals](const std::string& why) mutable { (void)refusals.send(why); });
     });
 
     // A client that sends nothing holds the server only until the header's
@@ -103,6 +105,10 @@ TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
     const int good = connect_to(port);
     send_bytes(good, wav(16000, 1, {1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(closed_by_server(silent));
+    // Whoever waits for the audio is told why the silent client was refused.
+    auto silent_refusal = refused.recv_timeout(10s);
+    ASSERT_TRUE(silent_refusal);
+    EXPECT_FALSE(silent_refusal->empty());
     auto source = received.recv_timeout(10s);
     ASSERT_TRUE(source);
     ASSERT_TRUE(source->start());
@@ -122,8 +128,14 @@ TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
         EXPECT_TRUE(answer->starts_with("refused: Expected wav in form: ")) << *answer;
         EXPECT_NE(answer->find(" got: "), std::string::npos) << *answer;
         EXPECT_TRUE(answer->ends_with("\n")) << *answer;
+        // The same reason as the client's line, told by the time it is sent.
+        auto told = refused.recv_timeout(0ms);
+        ASSERT_TRUE(told);
+        EXPECT_EQ("refused: " + *told + "\n", *answer);
         ::close(fd);
     }
+    // The good stream was nobody's failure.
+    EXPECT_FALSE(refused.try_recv());
     auto count = [&](auto predicate) {
         const auto lines = logs.lines();
         return std::count_if(lines.begin(), lines.end(), predicate);

@@ -26,9 +26,12 @@ namespace vokra::asr {
 inline constexpr std::size_t kFrameChannelCapacity = 128;
 
 // Ends a running session from outside (the service's stop-listening). The
-// number tells which of a handler's sessions it was meant for.
+// number tells which of a handler's sessions it was meant for. With an
+// error (its audio source failed elsewhere) the session ends with that
+// error instead of without result.
 struct StopSignal {
     std::uint64_t session = 0;
+    std::optional<std::string> error;
 };
 using StopReceiver = vokra::common::Receiver<StopSignal>;
 

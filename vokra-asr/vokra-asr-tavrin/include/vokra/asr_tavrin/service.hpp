@@ -57,7 +57,16 @@ struct AudioCame {
 };
 // The service is stopping: every start still open is answered.
 struct Shutdown {};
-using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame, Shutdown>;
+// The audio server of a site reported an error on its error topic (a
+// hijack stream it refused): the site's sessions, or the one named, end
+// with it.
+struct AudioServerFailed {
+    std::string site_id;
+    std::optional<std::string> session_id;
+    std::string error;
+};
+using AsrEvent =
+    std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame, Shutdown, AudioServerFailed>;
 
 // What the requester of a session that the service's stop cut short is told.
 inline constexpr const char* kServiceStopping = "the recognition service stopped before the session could end";
