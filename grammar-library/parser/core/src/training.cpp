@@ -122,6 +122,8 @@ vokra::common::Result<Corpus> read_corpus(std::string_view text, Language langua
                     e.stash_only = true;
                 } else if (mark == "only") {
                     e.only = true;
+                } else if (mark == "all") {
+                    e.all_kinds = true;
                 } else {
                     return fail(fmt::format("\"{}\" is no mark", vokra::common::escape_control(mark)));
                 }
@@ -131,8 +133,8 @@ vokra::common::Result<Corpus> read_corpus(std::string_view text, Language langua
             return fail("a value read is read over a span, as one kind");
         }
         if (e.claim == CorpusClaim::DoesNotRead && e.every_kind) return fail("a value refused is one of a kind");
-        if (e.only && (e.claim != CorpusClaim::Reads || !e.reported_kind || e.stash_only)) {
-            return fail("`only` marks a value extraction reports");
+        if ((e.only || e.all_kinds) && (e.claim != CorpusClaim::Reads || !e.reported_kind || e.stash_only)) {
+            return fail("`only` and `all` mark a value extraction reports");
         }
         corpus.examples.push_back(std::move(e));
     }

@@ -93,11 +93,13 @@ TEST(Training, CorpusErrors) {
          "corpus line 1: a value read is read over a span, as one kind"},
         {"n\ta\t2019-03-15 05:00:00\tUTC\t*\ta\tnot Integer(1)\n", "corpus line 1: a value refused is one of a kind"},
         {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tnone\tonly\n",
-         "corpus line 1: `only` marks a value extraction reports"},
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
         {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tInteger(1)\tstash,only\n",
-         "corpus line 1: `only` marks a value extraction reports"},
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tnot Integer(1)\tall\n",
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
         {"n\ta\t2019-03-15 05:00:00\tUTC\tCycle\ta\tInteger(1)\tonly\n",
-         "corpus line 1: `only` marks a value extraction reports"},
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
         {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\tb\tInteger(1)\n",
          "corpus line 1: the span \"b\" is not in the sentence"},
     };
@@ -130,20 +132,23 @@ TEST(Training, RowsOfWhatMustNotBeReadAndOfStashKinds) {
         CorpusClaim claim;
         bool stash_only;
         bool only;
+        bool all_kinds;
         bool trains;
         bool ranked;
     };
     using enum CorpusClaim;
     constexpr auto N = DimensionKind::Number;
     const Case cases[] = {
-        {"Number\tat 7\tInteger(7)", N, true, false, "at 7", "Integer(7)", Reads, false, false, true, true},
-        {"Number\tat 7\tInteger(7)\tstash", N, true, false, "at 7", "Integer(7)", Reads, true, false, true, false},
-        {"Number\tat 7\tInteger(7)\tonly", N, true, false, "at 7", "Integer(7)", Reads, false, true, true, true},
-        {"Number\tat 7\tnot Integer(7)", N, true, false, "at 7", "Integer(7)", DoesNotRead, false, false, false, false},
-        {"Number\t*\tnone", N, true, false, "", "", ReadsNothing, false, false, false, false},
-        {"*\t*\tnone\tstash", N, false, true, "", "", ReadsNothing, true, false, false, false},
+        {"Number\tat 7\tInteger(7)\tonly,all", N, true, false, "at 7", "Integer(7)", Reads, false, true, true, true,
+         true},
+        {"Number\tat 7\tInteger(7)", N, true, false, "at 7", "Integer(7)", Reads, false, false, false, true, true},
+        {"Number\tat 7\tInteger(7)\tstash", N, true, false, "at 7", "Integer(7)", Reads, true, false, false, true, false},
+        {"Number\tat 7\tInteger(7)\tonly", N, true, false, "at 7", "Integer(7)", Reads, false, true, false, true, true},
+        {"Number\tat 7\tnot Integer(7)", N, true, false, "at 7", "Integer(7)", DoesNotRead, false, false, false, false, false},
+        {"Number\t*\tnone", N, true, false, "", "", ReadsNothing, false, false, false, false, false},
+        {"*\t*\tnone\tstash", N, false, true, "", "", ReadsNothing, true, false, false, false, false},
         {"Cycle\tat 7\tCycle(Week)", DimensionKind::Cycle, false, false, "at 7", "Cycle(Week)", Reads, false, false,
-         false, false},
+         false, false, false},
     };
     for (const Case& c : cases) {
         const std::string text = "f\tsay it at 7\t2019-03-15 05:00:00\tUTC\t" + std::string(c.fields) + "\n";
@@ -158,6 +163,7 @@ TEST(Training, RowsOfWhatMustNotBeReadAndOfStashKinds) {
         EXPECT_EQ(e.claim, c.claim) << c.fields;
         EXPECT_EQ(e.stash_only, c.stash_only) << c.fields;
         EXPECT_EQ(e.only, c.only) << c.fields;
+        EXPECT_EQ(e.all_kinds, c.all_kinds) << c.fields;
         EXPECT_EQ(e.trains(), c.trains) << c.fields;
         EXPECT_EQ(e.ranked(), c.ranked) << c.fields;
     }

@@ -103,9 +103,10 @@ inline void expect_stash_holds_corpus(const Corpus& corpus, const std::vector<st
 }
 
 // The parser with the language's embedded model, asked for each example's
-// kind (every kind for `*`), reports its value over its span, or, for a row
-// of what must not be read, does not; the rows marked `only` of one
-// sentence are all it reports of their kind. A value read marked `stash`,
+// kind (every kind for `*` and rows marked `all`), reports its value over its
+// span, or, for a row of what must not be read, does not; the rows marked
+// `only` of one sentence are all it reports of their kind (of every kind,
+// with `all`). A value read marked `stash`,
 // and a kind only the stash holds, are not asked for. A language written
 // without spaces reads the sentence with its words joined, as extraction
 // does.
@@ -125,8 +126,9 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
         const auto context = context_of(e);
         ASSERT_TRUE(context);
         const OutputKind one[] = {e.kind};
-        const std::span<const OutputKind> kinds =
-            e.every_kind ? std::span<const OutputKind>(kAllOutputKinds) : std::span<const OutputKind>(one);
+        const std::span<const OutputKind> kinds = e.every_kind || e.all_kinds
+                                                      ? std::span<const OutputKind>(kAllOutputKinds)
+                                                      : std::span<const OutputKind>(one);
         const std::string& sentence = e.sentence;
         const auto matches = parser.parse(sentence, *context, kinds, joins_words(corpus.language, sentence));
         ASSERT_TRUE(matches) << matches.error().display();
@@ -146,14 +148,16 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
         if (e.only) {
             const LocalDateTime& r = e.reference;
             std::string key = e.sentence + '\t' + e.zone;
-            for (const std::int64_t n : {static_cast<std::int64_t>(e.kind), r.year, std::int64_t{r.month},
+            for (const std::int64_t n : {e.all_kinds ? -1 : static_cast<std::int64_t>(e.kind), r.year, std::int64_t{r.month},
                                          std::int64_t{r.day}, std::int64_t{r.hour}, std::int64_t{r.minute},
                                          std::int64_t{r.second}}) {
                 key += '\t' + std::to_string(n);
             }
             Sole& s = sole[key];
             s.reported = reported;
-            s.wanted.push_back(e.span + " = " + e.value);
+            // A row said twice is one reading.
+            const std::string wanted = e.span + " = " + e.value;
+            if (std::find(s.wanted.begin(), s.wanted.end(), wanted) == s.wanted.end()) s.wanted.push_back(wanted);
             s.line = e.line;
             s.sentence = e.sentence;
         }

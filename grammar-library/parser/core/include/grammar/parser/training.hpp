@@ -26,9 +26,11 @@
 //          value lies in the stash though the ranking may report another
 //          reading (a longer one); a row of what must not be read says that
 //          the stash holds no such value, which extraction then cannot report.
-//   only   extraction reports nothing else of the kind in the sentence than
-//          the values of the rows of that sentence, reference and zone
-//          marked `only`.
+//   all    extraction is asked for every kind at once, as the entity parser
+//          asks, not for the row's kind alone.
+//   only   extraction reports nothing else of the kind (of any kind, with
+//          `all`) in the sentence than the values of the rows of that
+//          sentence, reference and zone marked `only`.
 //
 // Rows of what must not be read, and rows of a kind extraction does not
 // report, train nothing: the model ranks readings against one another, and
@@ -81,6 +83,7 @@ struct CorpusExample {
     CorpusClaim claim = CorpusClaim::Reads;
     bool stash_only = false;  // the mark `stash`
     bool only = false;        // the mark `only`
+    bool all_kinds = false;   // the mark `all`
 
     // A value of a reported kind that is read: the trainer learns from it.
     bool trains() const { return claim == CorpusClaim::Reads && reported_kind; }
