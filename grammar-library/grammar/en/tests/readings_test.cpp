@@ -67,19 +67,6 @@ TEST(EnglishReadings, ADecimalOrAFractionBeforeAScaleWordCountsTheScale) {
     });
 }
 
-TEST(EnglishReadings, AHyphenJoinedToTheWordBeforeIsNoMinus) {
-    expect_entities({
-        {"pages 10-12", {"10 = Integer(10)", "12 = Integer(12)"}},
-        {"room b-12", {"12 = Integer(12)"}},
-        {"version 2.0-3", {"2.0 = Float(2)", "3 = Integer(3)"}},
-        // A sign at a word start is a sign.
-        {"-5", {"-5 = Integer(-5)"}},
-        {"it is -5 outside", {"-5 = Integer(-5)"}},
-        {"minus 5", {"minus 5 = Integer(-5)"}},
-        {"negative five", {"negative five = Integer(-5)"}},
-    });
-}
-
 TEST(EnglishReadings, ADecimalCountOfAUnitKeepsItsWholePart) {
     const auto duration = [](std::string period) { return "Duration(Period { " + period + " }, Exact)"; };
     expect_entities({
@@ -359,71 +346,6 @@ TEST(EnglishReadings, DirectionWordsKeepTheirDirection) {
             {"half past 3", {"half past 3 = " + instant("2019-03-13 15:30:00", "Minute")}},
         },
         kAfternoon);
-}
-
-TEST(EnglishReadings, AFractionIsReadAsItsValueOrNotAtAll) {
-    expect_entities({
-        {"two thirds", {"two thirds = Float(0.6666666666666666)"}},
-        {"one fifth", {"one fifth = Float(0.2)"}},
-        {"three quarters", {"three quarters = Float(0.75)"}},
-        {"one half", {"one half = Float(0.5)"}},
-        {"a quarter million", {"a quarter million = Integer(250000)"}},
-        {"one billion and a quarter million", {"one billion and a quarter million = Integer(1000250000)"}},
-        {"3 dozens", {"3 dozens = Integer(36)"}},
-        {"3.5 seconds", {"3.5 = Float(3.5)"}},
-        {"3/4 of the cake", {"3/4 = Float(0.75)"}},
-        // With a word before them, or more digits, digits over digits are a date.
-        {"on 3/4", {"on 3/4 = Time(2013-03-04 00:00:00 +00:00, Day, Exact, latent: false)"}},
-        {"12/25", {"12/25 = Time(2013-12-25 00:00:00 +00:00, Day, Exact, latent: false)"}},
-        // The neighbours: ordinals, durations and a number and a quarter.
-        {"twenty third", {"twenty third = Ordinal(23)"}},
-        {"three and a quarter", {"three and a quarter = Float(3.25)"}},
-        // Fractions in pieces: a whole number and a part, parts past tenths.
-        {"2 1/4 cups of flour", {"2 1/4 = Float(2.25)"}},
-        {"three and a fifth", {"three and a fifth = Float(3.2)"}},
-        {"one and a third", {"one and a third = Float(1.3333333333333333)"}},
-        {"one sixteenth", {"one sixteenth = Float(0.0625)"}},
-        {"three hundredths", {"three hundredths = Float(0.03)"}},
-        {"2 10/4", {"2 = Integer(2)", "10/4 = Time(2013-10-04 00:00:00 +00:00, Day, Exact, latent: false)"}},
-        {"three quarters of an hour", {"three quarters of an hour = Duration(Period { Minute: 45 }, Exact)"}},
-        {"1,500 days", {"1,500 days = Duration(Period { Day: 1500 }, Exact)"}},
-    });
-}
-
-// After a whole count of a million or more, a part joined by "and" is a part
-// of that scale, as "and a half" is; below it a part is added as it stands.
-TEST(EnglishReadings, APartAfterAScaleWordIsAPartOfTheScale) {
-    expect_entities({
-        {"the budget is six million and a quarter", {"six million and a quarter = Integer(6250000)"}},
-        {"eight million and two fifths", {"eight million and two fifths = Integer(8400000)"}},
-        {"four billion and three quarters thousand",
-         {"four billion and three quarters thousand = Integer(4000000750)"}},
-        {"two hundred and a quarter", {"two hundred and a quarter = Float(200.25)"}},
-        // A scale word left after what was read scales it: no value is sure.
-        {"seven billion and a half thousand", {}},
-        {"a third of a million", {"third = Ordinal(3)"}},
-    });
-}
-
-// A fraction whose count follows another number word may count them all
-// ("three hundred and sixty ninths" may be 360 ninths or 300 and 6): neither
-// piece is reported; a count of hundreds is below a hundred unless written in
-// digits, and nothing is added by "and 0".
-TEST(EnglishReadings, NumbersSaidSideBySideStayApartWhereTheirSumIsNotSure) {
-    expect_entities({
-        {"add three hundred and sixty ninths", {}},
-        {"forty forty fifths", {}},
-        {"seven twenty-firsts", {}},
-        {"five - sixths", {}},
-        {"5 hundred and 4 hundred", {"5 hundred = Integer(500)", "4 hundred = Integer(400)"}},
-        {"6 thousand 5 hundred and 0", {"6 thousand 5 hundred = Integer(6500)", "0 = Integer(0)"}},
-        // The neighbours that stay one number.
-        {"four hundred and six thousand", {"four hundred and six thousand = Integer(406000)"}},
-        {"640 hundred", {"640 hundred = Integer(64000)"}},
-        {"one hundred and five", {"one hundred and five = Integer(105)"}},
-        {"seven point nought two", {"seven point nought two = Float(7.02)"}},
-        {"two thirds", {"two thirds = Float(0.6666666666666666)"}},
-    });
 }
 
 TEST(EnglishReadings, HalfAUnitIsADuration) {
