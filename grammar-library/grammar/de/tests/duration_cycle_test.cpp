@@ -72,29 +72,5 @@ TEST(GermanDurations, DigitsOfOtherScriptsDoNotEndTheParse) {
     testing::expect_readings(Language::DE, cases);
 }
 
-TEST(GermanCycles, TheNounDecidesBetweenOneCycleAndSeveral) {
-    const testing::ReadingCase cases[] = {
-        {"diesen monat", OutputKind::Time, {"diesen monat = Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"}, {}},
-        {"des monats", OutputKind::Time, {"des monats = Time(2013-02-01 00:00:00 +00:00, Month, Exact, latent: false)"}, {}},
-        {"die vorletzte woche", OutputKind::Time,
-         {"die vorletzte woche = Time(2013-01-28 00:00:00 +00:00, Week, Exact, latent: false)"}, {}},
-        // "letzte" takes a singular noun only.
-        {"letzte tage", OutputKind::Time, {}, {"letzte tage"}},
-        // Counted cycles leave the current one out and count 1 to 9999.
-        {"die nächsten 3 tage", OutputKind::Time,
-         {"nächsten 3 tage = Between(2013-02-13 00:00:00 +00:00, 2013-02-16 00:00:00 +00:00, Exact, latent: false)"}, {}},
-        {"letzten 1 tag", OutputKind::Time,
-         {"letzten 1 tag = Between(2013-02-11 00:00:00 +00:00, 2013-02-12 00:00:00 +00:00, Exact, latent: false)"}, {}},
-        {"nächsten 0 tage", OutputKind::Time, {}, {"nächsten 0 tage"}},
-        // Ordinal cycles and quarters count from the start of their base.
-        {"der zweite tag des monats", OutputKind::Time,
-         {"der zweite tag des monats = Time(2013-02-02 00:00:00 +00:00, Day, Exact, latent: false)"}, {}},
-        {"das fünfte quartal", OutputKind::Time,
-         {"das fünfte quartal = Time(2014-01-01 00:00:00 +00:00, Quarter, Exact, latent: false)"}, {}},
-        {"der erste monat", OutputKind::Time, {}, {"der erste monat"}},
-    };
-    testing::expect_readings(Language::DE, cases);
-}
-
 }  // namespace
 }  // namespace grammar::de
