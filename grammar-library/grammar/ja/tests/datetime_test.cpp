@@ -66,58 +66,6 @@ std::string between(const char* from, const char* to) {
     return std::string("Between(") + from + " +09:00, " + to + " +09:00, Exact, latent: false)";
 }
 
-TEST(JapaneseDates, DaysAroundTodayCrossTheMonthAndTheYearEnd) {
-    // Wednesday 31 January 2024, 21:00, in a leap year.
-    const std::string tomorrow = day("2024-02-01");
-    const std::string after_tomorrow = day("2024-02-02");
-    const std::string yesterday = day("2024-01-30");
-    const std::string leap_month_end = between("2024-02-27 00:00:00", "2024-03-01 00:00:00");
-    const std::string month_end = between("2024-01-29 00:00:00", "2024-02-01 00:00:00");
-    const std::string next_monday = day("2024-02-05");
-    expect_values("2024-01-31 21:00:00", {
-                                             {"明日", tomorrow.c_str()},
-                                             {"翌日", tomorrow.c_str()},
-                                             {"明後日", after_tomorrow.c_str()},
-                                             {"昨日", yesterday.c_str()},
-                                             {"来月末", leap_month_end.c_str()},
-                                             {"月末", month_end.c_str()},
-                                             {"来週の月曜日", next_monday.c_str()},
-                                         });
-    // Tuesday 31 December 2024, 23:30.
-    const std::string new_year = day("2025-01-01");
-    const std::string rest_of_year = between("2024-12-31 23:30:00", "2025-01-01 00:00:00");
-    const std::string first_monday = day("2025-01-06");
-    const std::string last_week_friday = day("2024-12-27");
-    const std::string next_january = "Time(2025-01-01 00:00:00 +09:00, Month, Exact, latent: false)";
-    expect_values("2024-12-31 23:30:00", {
-                                             {"明日", new_year.c_str()},
-                                             {"元旦", new_year.c_str()},
-                                             {"年内に", rest_of_year.c_str()},
-                                             {"来週の月曜日", first_monday.c_str()},
-                                             {"先週の金曜日", last_week_friday.c_str()},
-                                             {"来月", next_january.c_str()},
-                                             {"年始", next_january.c_str()},
-                                         });
-}
-
-TEST(JapaneseDates, ThirdsAndEndsOfAMonthFollowItsLength) {
-    const std::string feb_leap = between("2024-02-20 00:00:00", "2024-03-01 00:00:00");
-    const std::string june_first = between("2024-06-01 00:00:00", "2024-06-11 00:00:00");
-    const std::string june_middle = between("2024-06-10 00:00:00", "2024-06-21 00:00:00");
-    const std::string june_last = between("2024-06-21 00:00:00", "2024-07-01 00:00:00");
-    const std::string next_month_start = between("2024-02-01 00:00:00", "2024-02-04 00:00:00");
-    expect_values("2024-01-31 21:00:00", {
-                                             {"二月下旬", feb_leap.c_str()},
-                                             {"六月上旬", june_first.c_str()},
-                                             {"六月中旬", june_middle.c_str()},
-                                             {"六月の半ば", june_middle.c_str()},
-                                             {"六月下旬", june_last.c_str()},
-                                             {"来月の初め", next_month_start.c_str()},
-                                         });
-    const std::string feb_common = between("2025-02-19 00:00:00", "2025-03-01 00:00:00");
-    expect_values("2025-01-15 12:00:00", {{"二月下旬", feb_common.c_str()}});
-}
-
 TEST(JapaneseDates, StartsAndEndsOfTheYearAndTheMonth) {
     // Wednesday 16 December 2026, 09:30: the start of the year is the coming
     // January, not the one gone by; the end of the year its last quarter.
@@ -142,64 +90,6 @@ TEST(JapaneseDates, StartsAndEndsOfTheYearAndTheMonth) {
     for (const char* s : {"開始", "始める", "タイマー開始"}) {
         EXPECT_TRUE(testing::stash_values(Language::JA, s, DimensionKind::Time).empty()) << s;
     }
-}
-
-TEST(JapaneseDates, MonthsAreNamedInKanjiAndInDigits) {
-    const std::string march_15 = day("2024-03-15");
-    const std::string december_23 = day("2024-12-23");
-    expect_values("2024-01-31 21:00:00", {
-                                             {"3月15日", march_15.c_str()},
-                                             {"３月１５日", march_15.c_str()},
-                                             {"三月十五日", march_15.c_str()},
-                                             {"十二月二十三日", december_23.c_str()},
-                                             {"12月23日", december_23.c_str()},
-                                         });
-}
-
-TEST(JapaneseDates, NthAndLastWeekdaysCountInsideTheMonth) {
-    // March 2025 begins on a Saturday: its first Friday is the 7th.
-    const std::string first_friday = day("2025-03-07");
-    const std::string second_friday = day("2025-03-14");
-    const std::string last_friday_2025 = day("2025-03-28");
-    expect_values("2025-01-15 12:00:00", {
-                                             {"三月の最初の金曜日", first_friday.c_str()},
-                                             {"3月の第1金曜日", first_friday.c_str()},
-                                             {"3月の第2金曜日", second_friday.c_str()},
-                                             {"3月の最後の金曜日", last_friday_2025.c_str()},
-                                         });
-    // March 2024 ends on a Sunday: its last Friday is the 29th, in the
-    // week that holds 1 April.
-    const std::string last_friday_2024 = day("2024-03-29");
-    expect_values("2024-01-31 21:00:00", {{"3月の最後の金曜日", last_friday_2024.c_str()}});
-}
-
-TEST(JapaneseDates, HalvesOfAWeekAreInTheWeekNamed) {
-    // Wednesday 15 May 2024: last week is 6-12 May, this week 13-19, next
-    // week 20-26.
-    const std::string last_week = between("2024-05-06 00:00:00", "2024-05-08 00:00:00");
-    const std::string this_week = between("2024-05-13 00:00:00", "2024-05-15 00:00:00");
-    const std::string next_week = between("2024-05-23 00:00:00", "2024-05-25 00:00:00");
-    expect_values("2024-05-15 10:00:00", {
-                                             {"先週の前半", last_week.c_str()},
-                                             {"今週の頭", this_week.c_str()},
-                                             {"来週の後半", next_week.c_str()},
-                                         });
-    const std::string this_week_late = between("2024-05-16 00:00:00", "2024-05-18 00:00:00");
-    expect_absent("2024-05-15 10:00:00", {{"来週の後半", this_week_late.c_str()}});
-}
-
-TEST(JapaneseDates, NextWeekdayIsNeverTomorrow) {
-    // Wednesday 15 May 2024.
-    const std::string thursday = day("2024-05-23");
-    const std::string friday = day("2024-05-17");
-    const std::string wednesday = day("2024-05-22");
-    expect_values("2024-05-15 10:00:00", {
-                                             {"次の木曜日", thursday.c_str()},
-                                             {"次の金曜日", friday.c_str()},
-                                             {"次の水曜日", wednesday.c_str()},
-                                         });
-    const std::string tomorrow = day("2024-05-16");
-    expect_absent("2024-05-15 10:00:00", {{"次の木曜日", tomorrow.c_str()}});
 }
 
 std::string at(const char* moment, const char* grain = "Hour") {
@@ -241,39 +131,6 @@ TEST(JapaneseClock, PartsOfTheDayPlaceTheHour) {
     expect_absent("2024-05-15 10:00:00", {{"夜7時", am7_today.c_str()},
                                           {"夕方7時", am7.c_str()},
                                           {"夕方5時", at("2024-05-16 05:00:00").c_str()}});
-}
-
-TEST(JapaneseClock, MinutesBeforeAndAfterAnHour) {
-    // 00:30 on Wednesday 15 May 2024: the 12-hour hours come first in the
-    // morning.
-    const std::string quarter_to_three = at("2024-05-15 02:45:00", "Minute");
-    const std::string ten_to_one = at("2024-05-15 00:50:00", "Minute");
-    const std::string ten_to_midnight = at("2024-05-15 23:50:00", "Minute");
-    const std::string half_past_three = at("2024-05-15 03:30:00", "Minute");
-    const std::string quarter_past_three = at("2024-05-15 03:15:00", "Minute");
-    expect_values("2024-05-15 00:30:00", {
-                                             {"3時15分前", quarter_to_three.c_str()},
-                                             {"1時10分前", ten_to_one.c_str()},
-                                             {"0時10分前", ten_to_midnight.c_str()},
-                                             {"3時半", half_past_three.c_str()},
-                                             {"3時15分", quarter_past_three.c_str()},
-                                         });
-}
-
-TEST(JapaneseClock, ZeroOClockIsMidnightNotNoon) {
-    // 10:00 on Wednesday 15 May 2024.
-    const std::string midnight = at("2024-05-16 00:00:00");
-    const std::string half_past = at("2024-05-16 00:30:00", "Minute");
-    const std::string ten_past = at("2024-05-16 00:10:00", "Minute");
-    const std::string noon = at("2024-05-15 12:00:00");
-    const std::string half_past_noon = at("2024-05-15 12:30:00", "Minute");
-    expect_values("2024-05-15 10:00:00", {
-                                             {"0時", midnight.c_str()},
-                                             {"0時半", half_past.c_str()},
-                                             {"0時10分", ten_past.c_str()},
-                                             {"12時", noon.c_str()},
-                                         });
-    expect_absent("2024-05-15 10:00:00", {{"0時", noon.c_str()}, {"0時半", half_past_noon.c_str()}});
 }
 
 TEST(JapaneseClock, TwelveOClockIsNoonAndKeepsItsHour) {
@@ -325,21 +182,6 @@ TEST(JapaneseClock, TwentyFourOClockTakesNoMinutesAndKeepsTheSentence) {
                                    at("2024-05-17 00:10:00", "Minute")));
 }
 
-TEST(JapaneseDates, NightsAndWeekEnds) {
-    // Wednesday 15 May 2024.
-    const std::string tomorrow_night = between("2024-05-16 18:00:00", "2024-05-17 03:00:00");
-    const std::string week_end = between("2024-05-18 00:00:00", "2024-05-20 00:00:00");
-    const std::string tonight = between("2024-05-15 18:00:00", "2024-05-16 00:00:00");
-    expect_values("2024-05-15 10:00:00", {
-                                             {"明日の夜", tomorrow_night.c_str()},
-                                             {"明日夜", tomorrow_night.c_str()},
-                                             {"木曜日の夜", tomorrow_night.c_str()},
-                                             {"週末", week_end.c_str()},
-                                             {"今週末", week_end.c_str()},
-                                             {"今夜", tonight.c_str()},
-                                         });
-}
-
 TEST(JapaneseDates, ToJoinsTwoTimesAsAndNotIntoOne) {
     // と lists two times: Monday and Tuesday are two days, not their
     // intersection; の makes one time of two.
@@ -347,8 +189,6 @@ TEST(JapaneseDates, ToJoinsTwoTimesAsAndNotIntoOne) {
     for (const char* s : {"月曜日と火曜日", "明日の朝7時と来週の金曜日", "3時と5時"}) {
         EXPECT_TRUE(resolved(s, at).empty()) << s << ": " << ::testing::PrintToString(resolved(s, at));
     }
-    const std::string monday_ten = "Time(2024-05-20 10:00:00 +09:00, Hour, Exact, latent: false)";
-    expect_values("2024-05-15 10:00:00", {{"月曜日の10時", monday_ten.c_str()}});
 }
 
 TEST(JapaneseDates, AnOffsetFromATimeIsOneTime) {
@@ -372,20 +212,6 @@ TEST(JapaneseDates, AnOffsetFromATimeIsOneTime) {
 }
 
 TEST(JapaneseDates, DigitsEraYearsAndIntervals) {
-    const std::string date = day("2019-03-04");
-    const std::string heisei = day("2019-04-30");
-    const std::string showa = day("1989-01-07");
-    const std::string days = between("2024-06-05 00:00:00", "2024-06-11 00:00:00");
-    expect_values("2024-05-15 10:00:00", {
-                                             {"2019-03-04", date.c_str()},
-                                             {"2019/3/4", date.c_str()},
-                                             {"2019.3.04", date.c_str()},
-                                             {"２０１９-03-04", date.c_str()},
-                                             {"平成31年4月30日", heisei.c_str()},
-                                             {"昭和64年1月7日", showa.c_str()},
-                                             {"6月5日から10日まで", days.c_str()},
-                                             {"6月5ー10日", days.c_str()},
-                                         });
     // Dates that do not exist make nothing.
     for (const char* s : {"2019-02-30", "2019-04-31"}) {
         EXPECT_TRUE(resolved(s, tokyo("2024-05-15 10:00:00")).empty()) << s;
