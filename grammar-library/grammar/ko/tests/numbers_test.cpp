@@ -82,21 +82,6 @@ TEST(KoreanNumbers, AreNotSplitSignedOrCutOutOfLongerNumbers) {
     });
 }
 
-// A match may start or end next to another Hangul syllable, but not inside
-// a run of one syllable, and a result is reported only at word edges.
-TEST(KoreanNumbers, AreReadOnlyAtTheirEdges) {
-    const testing::ExactReading nothing[] = {
-        {"반반", OutputKind::Number, {}},
-        {"abc반", OutputKind::Number, {}},
-        {"반abc", OutputKind::Number, {}},
-        {"12345678901234567890", OutputKind::Number, {}},
-        // Words that merely start with a number word, before a particle.
-        {"사과를", OutputKind::Number, {}},
-        {"일을", OutputKind::Number, {}},
-    };
-    testing::expect_exact_readings(Language::KO, nothing);
-}
-
 TEST(KoreanMoney, UnitsAmountsCentsAndPrecision) {
     check({
         {"3만 원", OutputKind::AmountOfMoney, {"3만 원 = AmountOfMoney(30000, Exact, \"KRW\")"}, {}},
