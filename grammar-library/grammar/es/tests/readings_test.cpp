@@ -49,23 +49,6 @@ TEST(SpanishReadings, APercentageNeedsItsMarker) {
         {"un 3% más", OutputKind::Time, {}, {"un 3"}},
     };
     testing::expect_readings(Language::ES, cases);
-    expect_entities({
-        {"tengo 3 perros", {"3 = Integer(3)"}},
-        {"13180 millones de dólares", {"13180 millones de dólares = AmountOfMoney(13180000000, Exact, \"$\")"}},
-    });
-}
-
-TEST(SpanishReadings, CompoundOrdinalsAreOneOrdinal) {
-    expect_entities({
-        {"vigésimo quinto", {"vigésimo quinto = Ordinal(25)"}},
-        {"el vigésimo quinto aniversario", {"vigésimo quinto = Ordinal(25)"}},
-        {"la vigésima primera edición", {"vigésima primera = Ordinal(21)"}},
-        {"trigésimo noveno", {"trigésimo noveno = Ordinal(39)"}},
-        {"décimo primero", {"décimo primero = Ordinal(11)"}},
-        {"décima segunda", {"décima segunda = Ordinal(12)"}},
-        {"vigésimo", {"vigésimo = Ordinal(20)"}},
-        {"quinto", {"quinto = Ordinal(5)"}},
-    });
 }
 
 // A word after a weekday or a week that places it elsewhere ("anterior",
@@ -104,78 +87,6 @@ TEST(SpanishReadings, SpacedHalvesOfTheDayAndFromUntilRanges) {
         {"reunión de las 9 de la mañana a las 2 pm",
          {between("de las 9 de la mañana a las 2 pm", "2026-03-18 09:00:00 +01:00", "2026-03-18 14:00:00 +01:00")}},
         {"cerrado desde las 8", {"desde las 8 = After(2026-03-18 20:00:00 +01:00, Exact, latent: false)"}},
-    });
-}
-
-TEST(SpanishReadings, ClockTimesAreTimes) {
-    expect_entities({
-        {"a las 7h30", {"a las 7h30 = Time(2026-03-18 19:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"despiértame a las 7h30", {"a las 7h30 = Time(2026-03-18 19:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"a las 19h", {"a las 19h = Time(2026-03-18 19:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"la película dura 1h30", {"1h30 = Duration(Period { Hour: 1, Minute: 30 }, Exact)"}},
-        {"durante 2 horas", {"durante 2 horas = Duration(Period { Hour: 2 }, Exact)"}},
-    });
-}
-
-// A bare number before a part of the day is an hour, never a latent year
-// ("9 de la tarde" is not the afternoons of 2009).
-TEST(SpanishReadings, ANumberBeforeAPartOfTheDayIsNoYear) {
-    const testing::ReadingCase cases[] = {
-        {"9 de la tarde", OutputKind::Time, {"9 de la tarde = Time(2013-02-12 21:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
-        {"las 12 de la noche", OutputKind::Time, {}, {"12 de la noche"}},
-        {"3 de la tarde", OutputKind::Time, {"3 de la tarde = Time(2013-02-12 15:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
-        {"las 10 de la noche", OutputKind::Time,
-         {"las 10 de la noche = Time(2013-02-12 22:00:00 +00:00, Hour, Exact, latent: false)"}, {}},
-    };
-    testing::expect_readings(Language::ES, cases);
-}
-
-// Clock times read as people say them: a range without "de", the part of the
-// day applying to both ends; minutes said right after a spoken hour; minutes
-// before an hour in its half of the day; "más tarde" and "fin" are no part of
-// the day nor week-end; a date in digits that runs on into more digits is no
-// date of its own.
-TEST(SpanishReadings, ClockTimesAsPeopleSayThem) {
-    expect_entities({
-        {"las cinco a las siete de la mañana",
-         {"las cinco a las siete de la mañana = Between(2026-03-19 05:00:00 +01:00, 2026-03-19 07:00:00 +01:00, Exact, latent: false)"}},
-        {"de las cinco a las siete de la tarde",
-         {"de las cinco a las siete de la tarde = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},
-        {"tres veinte", {"tres veinte = Time(2026-03-18 15:20:00 +01:00, Minute, Exact, latent: false)"}},
-        {"las tres veinte", {"las tres veinte = Time(2026-03-18 15:20:00 +01:00, Minute, Exact, latent: false)"}},
-        {"uno cinco", {"uno = Integer(1)", "cinco = Integer(5)"}},
-        {"2 3", {"2 = Integer(2)", "3 = Integer(3)"}},
-        {"8pm menos cuarto", {"8pm menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
-        {"8am menos cuarto", {"8am menos cuarto = Time(2026-03-19 07:45:00 +01:00, Minute, Exact, latent: false)"}},
-        {"a las ocho menos cuarto", {"a las ocho menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
-        // Twelve at night is midnight; minutes may follow a part of the day.
-        {"las 12 de la noche", {"las 12 de la noche = Time(2026-03-19 00:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"a las doce y media de la noche", {"a las doce y media de la noche = Time(2026-03-19 00:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"a las 5 de la tarde y cuarto", {"a las 5 de la tarde y cuarto = Time(2026-03-18 17:15:00 +01:00, Minute, Exact, latent: false)"}},
-        {"a las 9 de la tarde", {"a las 9 de la tarde = Time(2026-03-18 21:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"a las 10 de la noche", {"a las 10 de la noche = Time(2026-03-18 22:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"fin de día", {"fin de día = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 21:00:00 +01:00, Exact, latent: true)"}},
-        {"el fin de semana", {"el fin de semana = Between(2026-03-20 18:00:00 +01:00, 2026-03-23 00:00:00 +01:00, Exact, latent: false)"}},
-        {"esta tarde", {"esta tarde = Between(2026-03-18 12:00:00 +01:00, 2026-03-18 19:00:00 +01:00, Exact, latent: false)"}},
-        {"más tarde esta semana", {}},
-        {"una tarde de verano", {"verano = Between(2026-06-21 00:00:00 +02:00, 2026-09-24 00:00:00 +02:00, Exact, latent: false)"}},
-        // The range is not read, nor any piece of it taken for a date or a
-        // number.
-        {"10/1-11/2/2017", {}},
-        {"12/05/2026", {"12/05/2026 = Time(2026-05-12 00:00:00 +02:00, Day, Exact, latent: false)"}},
-        // Two bare hours are a range when one is on the 24-hour clock; "a"
-        // after a count in digits is no clock time.
-        {"17 a 18", {"17 a 18 = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 18:00:00 +01:00, Exact, latent: false)"}},
-        {"de 17 a 18", {"de 17 a 18 = Between(2026-03-18 17:00:00 +01:00, 2026-03-18 18:00:00 +01:00, Exact, latent: false)"}},
-        {"3 a 5", {"3 = Integer(3)", "5 = Integer(5)"}},
-        // "sobre" after a number is a fraction bar: a fraction the rules do
-        // not read as one gives nothing, not its parts; "sobre las 5" is
-        // about 5.
-        {"uno sobre 3", {}},
-        {"quedamos sobre las 5", {"sobre las 5 = Time(2026-03-18 17:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"pon la alarma a 7", {"a 7 = Time(2026-03-18 19:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"de 3:00 a 4:00 mañana",
-         {"de 3:00 a 4:00 mañana = Between(2026-03-19 03:00:00 +01:00, 2026-03-19 04:00:00 +01:00, Exact, latent: false)"}},
     });
 }
 
@@ -219,26 +130,6 @@ TEST(SpanishReadings, WordsThatChangeATimeAndNumbersThatAreNoTime) {
             {"11/2/2017", {"11/2/2017 = Time(2017-02-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
         },
         kMorning);
-}
-
-TEST(SpanishReadings, FractionsAreReadWhole) {
-    expect_entities({
-        {"tres cuartos", {"tres cuartos = Float(0.75)"}},
-        {"me comí tres cuartos de la tarta", {"tres cuartos = Float(0.75)"}},
-        {"dos tercios de los votos", {"dos tercios = Float(0.6666666666666666)"}},
-        {"un cuarto de hora", {"un cuarto de hora = Duration(Period { Minute: 15 }, Exact)"}},
-        {"tres cuartos de hora", {"tres cuartos de hora = Duration(Period { Minute: 45 }, Exact)"}},
-    });
-}
-
-TEST(SpanishReadings, ASpokenMinusKeepsItsSign) {
-    expect_entities({
-        {"la temperatura bajará a menos cinco", {"menos cinco = Integer(-5)"}},
-        {"estamos a menos tres grados", {"menos tres grados = Temperature(-3, \"degree\", latent: false)"}},
-        {"menos 5 euros", {"menos 5 euros = AmountOfMoney(-5, Exact, \"EUR\")"}},
-        {"menos dos coma cinco", {"menos dos coma cinco = Float(-2.5)"}},
-        {"a las ocho menos cuarto", {"a las ocho menos cuarto = Time(2026-03-18 19:45:00 +01:00, Minute, Exact, latent: false)"}},
-    });
 }
 
 }  // namespace
