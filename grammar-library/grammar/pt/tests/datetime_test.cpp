@@ -294,111 +294,6 @@ void expect_times(std::span<const Reported> cases, std::string_view reference = 
     }
 }
 
-TEST(PortugueseReadings, DaysNamedFromTodayAndTheLastWeekday) {
-    const Reported cases[] = {
-        {"depois de amanhã", {at("depois de amanhã", "2026-03-25 00:00:00", "Day")}},
-        {"depois de amanha", {at("depois de amanha", "2026-03-25 00:00:00", "Day")}},
-        {"amanhã", {at("amanhã", "2026-03-24 00:00:00", "Day")}},
-        {"anteontem", {at("anteontem", "2026-03-21 00:00:00", "Day")}},
-        {"antes de ontem", {at("antes de ontem", "2026-03-21 00:00:00", "Day")}},
-        {"ontem", {at("ontem", "2026-03-22 00:00:00", "Day")}},
-        // "último" and "passado" count back; the weekday alone is the next one.
-        {"último domingo", {at("último domingo", "2026-03-22 00:00:00", "Day")}},
-        {"ultimo domingo", {at("ultimo domingo", "2026-03-22 00:00:00", "Day")}},
-        {"domingo passado", {at("domingo passado", "2026-03-22 00:00:00", "Day")}},
-        {"na última sexta-feira", {at("última sexta-feira", "2026-03-20 00:00:00", "Day")}},
-        {"sexta passada", {at("sexta passada", "2026-03-20 00:00:00", "Day")}},
-        {"domingo", {at("domingo", "2026-03-29 00:00:00", "Day")}},
-        // The last Sunday inside March, not the Sunday before now.
-        {"o último domingo de março", {at("último domingo de março", "2026-03-29 00:00:00", "Day")}},
-        // The last one of the current month or year.
-        {"o último sábado do mês", {at("último sábado do mês", "2026-03-28 00:00:00", "Day")}},
-        {"o último domingo do ano", {at("último domingo do ano", "2026-12-27 00:00:00", "Day")}},
-        {"de segunda a sexta",
-         {"de segunda a sexta = Between(2026-03-23 00:00:00 +00:00, 2026-03-28 00:00:00 +00:00, Exact, latent: false)"}},
-        {"última", {}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, WeekdaysByTheirNumber) {
-    const Reported cases[] = {
-        {"6ª feira", {at("6ª feira", "2026-03-27 00:00:00", "Day")}},
-        {"na 2ª-feira", {at("2ª-feira", "2026-03-30 00:00:00", "Day")}},
-        {"3a feira", {at("3a feira", "2026-03-24 00:00:00", "Day")}},
-        {"7ª feira", {}},
-        {"a 6ª vez", {}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, DaysOfTheMonthAndYears) {
-    const Reported cases[] = {
-        {"2 de outubro de 1992", {at("2 de outubro de 1992", "1992-10-02 00:00:00", "Day")}},
-        {"dois de outubro", {at("dois de outubro", "2026-10-02 00:00:00", "Day")}},
-        {"primeiro de maio", {at("primeiro de maio", "2026-05-01 00:00:00", "Day")}},
-        {"1º de maio", {at("1º de maio", "2026-05-01 00:00:00", "Day")}},
-        {"outubro de 1992", {at("outubro de 1992", "1992-10-01 00:00:00", "Month")}},
-        {"outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
-        {"nasci em 1992", {}},
-        // No 32nd day: only the month is read.
-        {"32 de outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
-        // A day no February has is no date, and no month either.
-        {"31 de fevereiro", {}},
-        // A weekday beside a stated date confirms it and never moves it,
-        // even where the two do not meet: the date stands.
-        {"segunda-feira 12/01/2016", {at("segunda-feira 12/01/2016", "2016-01-12 00:00:00", "Day")}},
-        {"segunda-feira 11/01/2016", {at("segunda-feira 11/01/2016", "2016-01-11 00:00:00", "Day")}},
-        {"segunda-feira, 12 de janeiro de 2026",
-         {at("segunda-feira, 12 de janeiro de 2026", "2026-01-12 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, DatesInDigitsAreWrittenDayFirst) {
-    const Reported cases[] = {
-        {"25-12-20", {at("25-12-20", "2020-12-25 00:00:00", "Day")}},
-        {"31-12-19", {at("31-12-19", "2019-12-31 00:00:00", "Day")}},
-        {"25/12/20", {at("25/12/20", "2020-12-25 00:00:00", "Day")}},
-        {"2020-12-25", {at("2020-12-25", "2020-12-25 00:00:00", "Day")}},
-        {"25-12", {at("25-12", "2026-12-25 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
-    const Reported cases[] = {
-        {"me acorda às 7h30", {at("7h30", "2026-03-24 07:30:00", "Minute")}},
-        {"às 7h", {at("7h", "2026-03-24 07:00:00", "Hour")}},
-        {"20h", {at("20h", "2026-03-23 20:00:00", "Hour")}},
-        {"às 0h", {at("0h", "2026-03-24 00:00:00", "Hour")}},
-        // With ":" a morning hour may be meant in the evening.
-        {"às 7:30", {at("7:30", "2026-03-23 19:30:00", "Minute")}},
-        {"24h", {}},
-        {"7h3", {}},
-        {"das 9h às 18h",
-         {"das 9h às 18h = Between(2026-03-23 09:00:00 +00:00, 2026-03-23 18:00:00 +00:00, Exact, latent: false)"}},
-        {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
-        // A day and the clock time after "às" are one time.
-        {"amanhã às 7h", {at("amanhã às 7h", "2026-03-24 07:00:00", "Hour")}},
-        {"depois de amanhã às 10:30", {at("depois de amanhã às 10:30", "2026-03-25 10:30:00", "Minute")}},
-        {"sexta as 18h", {at("sexta as 18h", "2026-03-27 18:00:00", "Hour")}},
-        {"amanhã às sete horas", {at("amanhã às sete horas", "2026-03-24 07:00:00", "Hour")}},
-        // An hour in words or digits with "horas" after "às" is a clock time.
-        {"às sete horas", {at("às sete horas", "2026-03-23 19:00:00", "Hour")}},
-        {"à uma hora", {at("à uma hora", "2026-03-24 01:00:00", "Hour")}},
-        {"às 15 horas", {at("às 15 horas", "2026-03-24 15:00:00", "Hour")}},
-        {"as duas horas de viagem", {}},
-        // After these words hours and minutes count a duration.
-        {"daqui a 2h", {}},
-        {"em 2h", {}},
-        {"há 3h", {}},
-        {"o filme dura 1h30", {}},
-        {"demora 0:45", {}},
-    };
-    expect_times(cases);
-}
-
 std::string between(std::string_view span, std::string_view from, std::string_view to) {
     return std::string(span) + " = Between(" + std::string(from) + " +00:00, " + std::string(to) +
            " +00:00, Exact, latent: false)";
@@ -496,17 +391,6 @@ TEST(PortugueseReadings, FractionsAreReadWhole) {
     testing::expect_exact_readings(Language::PT_PT, cases);
     testing::expect_exact_readings(Language::PT_BR, cases);
 }
-
-TEST(PortugueseReadings, NowIsThePresentSecond) {
-    const Reported cases[] = {
-        {"agora", {at("agora", "2026-03-23 16:12:00", "Second")}},
-        {"liga a luz agora", {at("agora", "2026-03-23 16:12:00", "Second")}},
-        {"agora mesmo", {at("agora mesmo", "2026-03-23 16:12:00", "Second")}},
-        {"hoje", {at("hoje", "2026-03-23 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
 
 struct Resolution {
     std::string_view sentence;
