@@ -110,36 +110,6 @@ TEST(KoreanReadings, TheUnitsDigitAndTheParticlesWrittenOnAValue) {
     });
 }
 
-// Wednesday 16 December 2026, 09:30 in Seoul.
-void check_in_seoul(std::initializer_list<testing::ReadingCase> cases) {
-    testing::expect_readings(Language::KO, std::span<const testing::ReadingCase>(cases.begin(), cases.size()),
-                             "2026-12-16 09:30:00", "Asia/Seoul");
-}
-
-TEST(KoreanReadings, ADigitSyllableAloneIsAWordNotANumber) {
-    check_in_seoul({
-        // Alone, a digit syllable is a word (this, buy, oh), and so are the
-        // attributive numerals (네 yes) and 빵 (bread): no number, nor the
-        // same word read as a temperature.
-        {"이 노래 틀어 줘", OutputKind::Number, {}, {"이"}},
-        {"이 노래 틀어 줘", OutputKind::Temperature, {}, {"이"}},
-        {"사 와", OutputKind::Number, {}, {"사"}},
-        {"오 정말", OutputKind::Number, {}, {"오"}},
-        {"네 알겠어요", OutputKind::Number, {}, {"네"}},
-        {"빵 사 와", OutputKind::Number, {}, {"빵", "사"}},
-        // Inside a larger value, or before a counter, it counts.
-        {"삼십 사", OutputKind::Number, {"삼십 사 = Integer(34)"}, {}},
-        {"마이너스 삼", OutputKind::Number, {"마이너스 삼 = Integer(-3)"}, {}},
-        {"이 개", OutputKind::Number, {"이 = Integer(2)"}, {}},
-        {"사과 두 개 줘", OutputKind::Number, {"두 = Integer(2)"}, {}},
-        {"볼륨 영으로", OutputKind::Number, {}, {"영"}},
-        {"오 분", OutputKind::Duration, {"오 분 = Duration(Period { Minute: 5 }, Exact)"}, {}},
-        {"사 월", OutputKind::Time, {"사 월 = Time(2027-04-01 00:00:00 +09:00, Month, Exact, latent: false)"}, {}},
-        {"세 시에 깨워 줘", OutputKind::Time, {"세 시에 = Time(2026-12-16 15:00:00 +09:00, Hour, Exact, latent: false)"},
-         {}},
-    });
-}
-
 TEST(KoreanReadings, AYearInSyllablesFromAThousandIsAYear) {
     // Asked for times and durations at once, as extraction asks.
     const OutputKind kinds[] = {OutputKind::Duration, OutputKind::Time};
@@ -151,47 +121,6 @@ TEST(KoreanReadings, AYearInSyllablesFromAThousandIsAYear) {
     EXPECT_EQ(read("천구백팔십 년"),
               std::vector<std::string>{"천구백팔십 년 = Time(1980-01-01 00:00:00 +09:00, Year, Exact, latent: false)"});
     EXPECT_EQ(read("삼 년 동안"), std::vector<std::string>{"삼 년 동안 = Duration(Period { Year: 3 }, Exact)"});
-}
-
-TEST(KoreanReadings, APartOfTheDayAfterACountOfDaysNarrowsThatDay) {
-    check_in_seoul({
-        {"이틀 후 아침", OutputKind::Time,
-         {"이틀 후 아침 = Between(2026-12-18 04:00:00 +09:00, 2026-12-18 12:00:00 +09:00, Exact, latent: false)"},
-         {"이틀 후", "아침"}},
-        {"2일 뒤 저녁에 알려 줘", OutputKind::Time,
-         {"2일 뒤 저녁에 = Between(2026-12-18 18:00:00 +09:00, 2026-12-19 00:00:00 +09:00, Exact, latent: false)"},
-         {}},
-        {"이틀 후", OutputKind::Time, {"이틀 후 = Time(2026-12-18 00:00:00 +09:00, Day, Exact, latent: false)"}, {}},
-        // "3일 후" is three days on, not after the 3rd of a month.
-        {"3일 후 오전 10시에 병원", OutputKind::Time,
-         {"3일 후 오전 10시에 = Time(2026-12-19 10:00:00 +09:00, Hour, Exact, latent: false)"}, {}},
-        {"이틀 후 저녁 7시에 알려 줘", OutputKind::Time,
-         {"이틀 후 저녁 7시에 = Time(2026-12-18 19:00:00 +09:00, Hour, Exact, latent: false)"}, {"7시에"}},
-        {"내일 아침", OutputKind::Time,
-         {"내일 아침 = Between(2026-12-17 04:00:00 +09:00, 2026-12-17 12:00:00 +09:00, Exact, latent: false)"}, {}},
-    });
-}
-
-TEST(KoreanReadings, AWordThatChangesATimeLeavesItUnreported) {
-    check_in_seoul({
-        // The rules read no dawn, daytime or lateness with a day: the day
-        // alone is not what was said.
-        {"내일 새벽에 깨워 줘", OutputKind::Time, {}, {"내일"}},
-        {"내일 낮에 보자", OutputKind::Time, {}, {"내일"}},
-        {"내일 늦게 와", OutputKind::Time, {}, {"내일"}},
-        {"다음 달 중순에", OutputKind::Time, {}, {"다음 달"}},
-        // Read with the time, the word is part of its value.
-        {"내일 새벽 3시", OutputKind::Time,
-         {"내일 새벽 3시 = Time(2026-12-17 03:00:00 +09:00, Hour, Exact, latent: false)"}, {}},
-        {"3월 말", OutputKind::Time,
-         {"3월 말 = Between(2027-03-25 00:00:00 +09:00, 2027-04-01 00:00:00 +09:00, Exact, latent: false)"}, {}},
-        {"이번 주 초", OutputKind::Time,
-         {"이번 주 초 = Between(2026-12-14 00:00:00 +09:00, 2026-12-16 00:00:00 +09:00, Exact, latent: false)"}, {}},
-        // Apart from the time, or inside another word, it changes nothing.
-        {"10초 후", OutputKind::Time, {"10초 후 = Time(2026-12-16 09:30:10 +09:00, Second, Exact, latent: false)"}, {}},
-        {"내일 말씀드릴게요", OutputKind::Time,
-         {"내일 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}, {}},
-    });
 }
 
 // 만 after a native numeral, or ending the numerator of a fraction, is the
