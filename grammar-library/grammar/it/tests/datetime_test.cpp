@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "grammar/engine/parse.hpp"
 #include "grammar/it/rules.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/holidays.hpp"
 #include "grammar/testing/stash.hpp"
 
 namespace grammar::it {
@@ -283,6 +285,43 @@ TEST(ItalianDateResolution, MonthAndYearEndsAndClockChanges) {
         EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end())
             << c.sentence << " at " << c.reference << "; reported " << ::testing::PrintToString(got);
     }
+}
+
+// --- holidays against an outside calendar -------------------------------------------------
+
+// The rules read no holiday: every holiday of the table written from an
+// outside calendar is listed here, and said by its name on 1 January of a
+// year it falls in, no time is reported over the whole name. A holiday the
+// calendar gains is added to the list, or to the rules with a test of its
+// dates.
+TEST(ItalianHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
+    const std::set<std::string, std::less<>> unread = {
+        "Assunzione di Maria",
+        "Capodanno",
+        "Domenica di Pasqua",
+        "Epifania",
+        "Festa Nazionale 2011",
+        "Festa del lavoro",
+        "Festa della Repubblica",
+        "Festa della mamma",
+        "Festa nazionale di San Francesco d'Assisi",
+        "Immacolata Concezione",
+        "Liberazione dal nazifascismo (1945)",
+        "Lunedì dell’Angelo",
+        "Lunedì di Pentecoste",
+        "Natale di Gesù",
+        "Ognissanti",
+        "Santo Stefano",
+    };
+    std::set<std::string> seen;
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_IT_TEST_DATA) + "/holidays_it.tsv")) {
+        EXPECT_TRUE(unread.contains(row.local_name)) << row.local_name << " is not listed";
+        if (!seen.insert(row.local_name).second) continue;
+        const std::string reference = std::to_string(row.year()) + "-01-01 00:00:00";
+        const auto reported = testing::extracted(Language::IT, row.local_name, OutputKind::Time, reference, "Europe/Rome");
+        for (const auto& r : reported) EXPECT_FALSE(r.starts_with(row.local_name + " = ")) << r;
+    }
+    for (const auto& name : unread) EXPECT_TRUE(seen.contains(name)) << name << " is not in the table";
 }
 
 }  // namespace

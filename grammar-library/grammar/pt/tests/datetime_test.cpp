@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <span>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "grammar/pt/rules.hpp"
 #include "grammar/resolve.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/holidays.hpp"
 #include "grammar/testing/stash.hpp"
 
 namespace grammar::pt {
@@ -440,6 +442,44 @@ TEST(PortugueseDateResolution, MonthEndsAndClockChanges) {
         EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end())
             << c.sentence << " at " << c.reference << " " << c.zone << "; reported " << ::testing::PrintToString(got);
     }
+}
+
+// --- holidays against an outside calendar -------------------------------------------------
+
+// The rules read no holiday: every holiday of the table written from an
+// outside calendar is listed here, and said by its name on 1 January of a
+// year it falls in, no time is reported over the whole name. A holiday the
+// calendar gains is added to the list, or to the rules with a test of its
+// dates.
+TEST(PortugueseHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
+    const std::set<std::string, std::less<>> unread = {
+        "Ano Novo",
+        "Assunção de Maria",
+        "Carnaval",
+        "Corpo de Deus",
+        "Dia da Liberdade",
+        "Dia das Mães",
+        "Dia de Portugal",
+        "Dia do trabalhador",
+        "Imaculada Conceição",
+        "Implantação da República",
+        "Natal",
+        "Noite de Natal",
+        "Páscoa",
+        "Restauração da Independência",
+        "Sexta-Feira Santa",
+        "Todos os santos",
+        "Véspera de Ano Novo",
+    };
+    std::set<std::string> seen;
+    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_PT_TEST_DATA) + "/holidays_pt.tsv")) {
+        EXPECT_TRUE(unread.contains(row.local_name)) << row.local_name << " is not listed";
+        if (!seen.insert(row.local_name).second) continue;
+        const std::string reference = std::to_string(row.year()) + "-01-01 00:00:00";
+        const auto reported = testing::extracted(Language::PT_PT, row.local_name, OutputKind::Time, reference, "Europe/Lisbon");
+        for (const auto& r : reported) EXPECT_FALSE(r.starts_with(row.local_name + " = ")) << r;
+    }
+    for (const auto& name : unread) EXPECT_TRUE(seen.contains(name)) << name << " is not in the table";
 }
 
 }  // namespace
