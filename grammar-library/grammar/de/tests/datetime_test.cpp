@@ -54,26 +54,11 @@ TEST(GermanDateTimeSymbols, TheDateBuilderTakesItsSymbolsAfterTheNumbersInItsOrd
 
 // --- values at fixed reference moments ---------------------------------------------
 
-TimeContext berlin(std::string_view local) {
-    const auto zone = TimeZone::locate("Europe/Berlin");
-    EXPECT_TRUE(zone);
-    const auto reference = parse_reference(local);
-    EXPECT_TRUE(reference);
-    const auto m = Moment::from_local(*reference, *zone);
-    EXPECT_TRUE(m);
-    return *TimeContext::around(*m);
-}
+TimeContext berlin(std::string_view local) { return testing::context_at(local, "Europe/Berlin"); }
 
 // The resolved time values over `span` (the whole sentence when empty).
 std::vector<std::string> resolved(std::string_view sentence, const TimeContext& context, std::string_view span = {}) {
-    const SentenceParse p = testing::parse(Language::DE, sentence);
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time) continue;
-        if (p.original_text(*v.root_node) != (span.empty() ? sentence : span)) continue;
-        out.push_back(debug_text(resolve_value(v.value, context)));
-    }
-    return out;
+    return testing::resolved_times(Language::DE, sentence, context, span);
 }
 
 TEST(GermanDateTimeValues, DatesInDigitsAndWithNamedMonths) {

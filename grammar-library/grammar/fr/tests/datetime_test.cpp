@@ -32,14 +32,7 @@ std::vector<TimeValue> times_over(std::string_view sentence, std::string_view sp
 // The resolved values of the stash over the whole sentence at a reference
 // moment in Paris.
 std::vector<std::string> resolved_over(std::string_view sentence, std::string_view reference) {
-    CorpusExample e;
-    e.reference = *parse_reference(reference);
-    e.zone = "Europe/Paris";
-    const auto context = testing::context_of(e);
-    EXPECT_TRUE(context);
-    std::vector<std::string> out;
-    for (const auto& t : times_over(sentence)) out.push_back(debug_text(resolve_value(Dimension(t), *context)));
-    return out;
+    return testing::resolved_times(Language::FR, sentence, testing::context_at(reference, "Europe/Paris"));
 }
 
 bool holds(const std::vector<std::string>& values, std::string_view wanted) {

@@ -20,22 +20,11 @@
 namespace grammar::ja {
 namespace {
 
-TimeContext tokyo(const char* local) {
-    const auto zone = TimeZone::locate("Asia/Tokyo");
-    EXPECT_TRUE(zone);
-    const auto m = Moment::from_local(*parse_reference(local), *zone);
-    return *TimeContext::around(*m);
-}
+TimeContext tokyo(std::string_view local) { return testing::context_at(local, "Asia/Tokyo"); }
 
 // The resolved values of the time values over the whole sentence.
 std::vector<std::string> resolved(std::string_view sentence, const TimeContext& at) {
-    const SentenceParse p = testing::parse(Language::JA, sentence);
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
-        out.push_back(debug_text(resolve_value(v.value, at)));
-    }
-    return out;
+    return testing::resolved_times(Language::JA, sentence, at);
 }
 
 struct Case {

@@ -57,23 +57,11 @@ TEST(KoreanDateTimeSymbols, TheDateTimeBuilderTakesTheNumbersAfterTheNumbersRule
 
 // --- resolution in Seoul --------------------------------------------------------------------
 
-TimeContext seoul(std::string_view local) {
-    const auto zone = TimeZone::locate("Asia/Seoul");
-    EXPECT_TRUE(zone);
-    const auto m = Moment::from_local(*parse_reference(local), *zone);
-    EXPECT_TRUE(m);
-    return *TimeContext::around(*m);
-}
+TimeContext seoul(std::string_view local) { return testing::context_at(local, "Asia/Seoul"); }
 
 // The resolved values of the time values over the whole sentence.
 std::vector<std::string> resolved(std::string_view sentence, const TimeContext& context) {
-    const SentenceParse p = testing::parse(Language::KO, sentence);
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
-        out.push_back(debug_text(resolve_value(v.value, context)));
-    }
-    return out;
+    return testing::resolved_times(Language::KO, sentence, context);
 }
 
 struct Resolution {

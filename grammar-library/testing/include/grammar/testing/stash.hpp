@@ -97,6 +97,27 @@ inline std::vector<std::string> resolved_over(Language language, std::string_vie
                       [](const Dimension& d) { return debug_text(resolve_value(d, reference_context())); });
 }
 
+// The time context of a local wall-clock moment ("2024-03-05 10:15:30") in a
+// zone; a moment the zone skips fails the calling test.
+inline TimeContext context_at(std::string_view reference, std::string_view zone = "UTC") {
+    const auto local = parse_reference(reference);
+    EXPECT_TRUE(local) << reference;
+    auto z = zone == "UTC" ? vokra::common::Result<TimeZone>(TimeZone::utc()) : TimeZone::locate(zone);
+    EXPECT_TRUE(z) << zone;
+    const auto moment = local && z ? Moment::from_local(*local, *z) : std::nullopt;
+    EXPECT_TRUE(moment) << reference << " in " << zone;
+    if (!moment) return reference_context();
+    return *TimeContext::around(*moment);
+}
+
+// Resolved debug texts of the time values of the stash over exactly `span`
+// (the whole sentence when empty), at the given moment.
+inline std::vector<std::string> resolved_times(Language language, std::string_view sentence,
+                                               const TimeContext& context, std::string_view span = {}) {
+    return texts_over(language, sentence, DimensionKind::Time, span,
+                      [&](const Dimension& d) { return debug_text(resolve_value(d, context)); });
+}
+
 // One row of a value table: the stash holds `value` over `span` (the whole
 // sentence when empty), or, with `absent`, holds no such value.
 struct ValueCase {
