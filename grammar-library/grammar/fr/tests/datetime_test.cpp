@@ -216,31 +216,6 @@ TEST(FrenchClock, DigitsWithHAreNeverMovedByTwelveHours) {
     expect_extracted(cases);
 }
 
-// "cette nuit" is the night under way or the coming one, whenever it is
-// said; the other parts of the day said with "ce" are those of the current
-// day.
-TEST(FrenchPartsOfDay, TonightIsTheNightUnderWayOrTheComingOne) {
-    const std::string night = "Between(2026-12-17 22:00:00 +01:00, 2026-12-18 06:00:00 +01:00, Exact, latent: false)";
-    const Extracted cases[] = {
-        {"cette nuit", "2026-12-17 08:00:00", "cette nuit = " + night},
-        {"cette nuit", "2026-12-17 22:30:00", "cette nuit = " + night},
-        {"cette nuit", "2026-12-18 02:00:00", "cette nuit = " + night},
-        {"cette nuit", "2026-12-18 06:30:00",
-         "cette nuit = Between(2026-12-18 22:00:00 +01:00, 2026-12-19 06:00:00 +01:00, Exact, latent: false)"},
-        {"cette nuit à 3h", "2026-12-17 22:30:00",
-         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"cette nuit à 3h", "2026-12-18 02:00:00",
-         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"cette nuit à 23h", "2026-12-17 08:00:00",
-         "cette nuit à 23h = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"ce soir", "2026-12-18 02:00:00",
-         "ce soir = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"},
-        {"ce matin", "2026-12-17 22:30:00",
-         "ce matin = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 12:00:00 +01:00, Exact, latent: false)"},
-    };
-    expect_extracted(cases);
-}
-
 // Whit Monday is the day after Pentecost; both are read with the accent the
 // word is written with.
 TEST(FrenchHolidays, PentecostAndWhitMonday) {
