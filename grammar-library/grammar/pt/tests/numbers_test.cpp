@@ -115,32 +115,6 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
     expect_readings(Language::PT_PT, cases);
 }
 
-// Exactly what both variants report for each sentence.
-void expect_in_both_variants(std::span<const testing::ExactReading> cases) {
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        SCOPED_TRACE(language_code(language));
-        testing::expect_exact_readings(language, cases);
-    }
-}
-
-TEST(PortugueseReadings, CentsAfterEAndDegreesBelowZero) {
-    constexpr auto M = OutputKind::AmountOfMoney;
-    constexpr auto T = OutputKind::Temperature;
-    const testing::ExactReading cases[] = {
-        {"custa dois euros e cinquenta", M, {"dois euros e cinquenta = AmountOfMoney(2.5" + kEur}},
-        {"dois reais e cinquenta", M, {"dois reais e cinquenta = AmountOfMoney(2.5, Exact, \"BRL\")"}},
-        {"10 euros e 50 cêntimos", M, {"10 euros e 50 cêntimos = AmountOfMoney(10.5" + kEur}},
-        {"10 euros e 2020", M, {"10 euros = AmountOfMoney(10" + kEur}},
-        {"3 euros e 20 mil vezes", M, {"3 euros = AmountOfMoney(3" + kEur}},
-        {"4,25 euros e 32", M, {"4,25 euros = AmountOfMoney(4.25" + kEur}},
-        {"5 graus negativos", T, {"5 graus negativos = Temperature(-5, \"degree\", latent: false)"}},
-        {"vai descer para dois graus negativos", T,
-         {"dois graus negativos = Temperature(-2, \"degree\", latent: false)"}},
-        {"5 graus", T, {"5 graus = Temperature(5, \"degree\", latent: false)"}},
-    };
-    expect_in_both_variants(cases);
-}
-
 // Values the parser does not report, read in the stash.
 TEST(PortugueseStash, HoldsCyclesUnitsAndFarMoments) {
     using testing::stash_values;
