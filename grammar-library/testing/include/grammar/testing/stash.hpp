@@ -144,6 +144,25 @@ inline void check_cases(Language language, std::initializer_list<ValueCase> case
     }
 }
 
+// One row of a table of values as the rules made them, not resolved, for the
+// marks a resolved value does not show (a group or a prefix of a number, a
+// latent unit, a sum of durations): the stash holds `value` over `span` (the
+// whole sentence when empty).
+struct MadeValue {
+    std::string_view sentence;
+    std::string value;
+    std::string_view span = {};
+};
+
+inline void expect_made_values(Language language, DimensionKind kind, std::initializer_list<MadeValue> cases) {
+    for (const MadeValue& c : cases) {
+        const auto found = values_over(language, c.sentence, kind, c.span);
+        EXPECT_TRUE(contains(found, c.value)) << "'" << c.sentence << "' over '"
+                                              << (c.span.empty() ? c.sentence : c.span) << "' should give "
+                                              << c.value << "; got " << ::testing::PrintToString(found);
+    }
+}
+
 // The names of the rules, in list order.
 inline std::vector<std::string> rule_names(const std::vector<RulePtr>& rules, const SymbolTable& t) {
     std::vector<std::string> out;
