@@ -32,7 +32,6 @@ void expect_entities(const std::vector<EntitiesCase>& cases, std::string_view re
     }
 }
 
-
 TEST(EnglishReadings, ADecimalCountOfAUnitKeepsItsWholePart) {
     const auto duration = [](std::string period) { return "Duration(Period { " + period + " }, Exact)"; };
     expect_entities({
@@ -60,8 +59,6 @@ std::string instant(const std::string& when, const std::string& grain) {
 std::string between(const std::string& from, const std::string& to) {
     return "Between(" + from + " +00:00, " + to + " +00:00, Exact, latent: false)";
 }
-
-// Wednesday 13 March 2019, 18:30 UTC.
 
 TEST(EnglishReadings, TwoBareHoursThatCrossTheClockRunThroughNoonWheneverTheyAreSaid) {
     // Wednesday 13 March 2019, 19:00 UTC: the evening, when 9 would
@@ -123,8 +120,6 @@ TEST(EnglishReadings, HalfAUnitIsADuration) {
     });
 }
 
-// Wednesday 16 December 2026, 09:30 UTC.
-
 TEST(EnglishReadings, ComingPassesOverTheDayThatHoldsNow) {
     // Thursday 17 December 2026.
     const std::string_view thursday = "2026-12-17 09:30:00";
@@ -134,7 +129,4 @@ TEST(EnglishReadings, ComingPassesOverTheDayThatHoldsNow) {
 }
 
 }  // namespace
-// Tuesday 12 February 2013, 16:30 UTC: this morning has passed, this
-// evening has not begun.
-
 }  // namespace grammar::en

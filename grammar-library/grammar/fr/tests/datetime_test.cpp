@@ -327,8 +327,6 @@ TEST(FrenchIntervals, DaysOfAMonthAndTheirRefusals) {
     }
 }
 
-// --- resolution at fixed moments ------------------------------------------------------
-
 // --- holidays against an outside calendar -------------------------------------------------
 
 // Every holiday the rules name, on its date of each year from 2000 to 2040
