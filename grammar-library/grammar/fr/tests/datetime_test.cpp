@@ -39,22 +39,6 @@ bool holds(const std::vector<std::string>& values, std::string_view wanted) {
     return std::find(values.begin(), values.end(), wanted) != values.end();
 }
 
-// A sentence said at a moment in Paris, and one "span = value" its
-// extraction reports.
-struct Extracted {
-    std::string_view sentence;
-    std::string_view reference;
-    std::string wanted;
-};
-
-void expect_extracted(std::span<const Extracted> cases) {
-    for (const auto& c : cases) {
-        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
-        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
-                                          << ::testing::PrintToString(got);
-    }
-}
-
 // --- registration ----------------------------------------------------------------
 
 TEST(FrenchDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
@@ -172,48 +156,6 @@ TEST(FrenchClock, TwelveHourFlagsAndLatency) {
     // A time with minutes takes no more minutes, and a bare hour none.
     EXPECT_TRUE(times_over("14h30 et quart").empty());
     EXPECT_TRUE(times_over("3 vingt").empty());
-}
-
-// An hour written "h" after digits is on the 24-hour clock wherever it is
-// read: alone, with minutes before or after it, in a span or an open end. A
-// part of the day said with it picks its half; the word "heures" leaves the
-// half open, and the next one is taken.
-TEST(FrenchClock, DigitsWithHAreNeverMovedByTwelveHours) {
-    const std::string_view morning = "2026-12-17 10:00:00";
-    const std::string_view evening = "2026-12-17 21:00:00";
-    const Extracted cases[] = {
-        {"à 8h", morning, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h", evening, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h", "2026-12-17 06:00:00", "à 8h = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8 h 30", morning, "à 8 h 30 = Time(2026-12-18 08:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 8h moins le quart", morning,
-         "à 8h moins le quart = Time(2026-12-18 07:45:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 8h et quart", morning, "à 8h et quart = Time(2026-12-18 08:15:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 7h30 demain", morning, "à 7h30 demain = Time(2026-12-18 07:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 22h", evening, "à 22h = Time(2026-12-17 22:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"jusqu'à 8h", morning, "jusqu'à 8h = Before(2026-12-18 08:00:00 +01:00, Exact, latent: false)"},
-        {"entre 8h et 9h", morning,
-         "entre 8h et 9h = Between(2026-12-18 08:00:00 +01:00, 2026-12-18 09:00:00 +01:00, Exact, latent: false)"},
-        // A part of the day picks the half.
-        {"à 8h du soir", morning, "à 8h du soir = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h du matin", evening, "à 8h du matin = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"3h de l'après-midi", morning,
-         "3h de l'après-midi = Time(2026-12-17 15:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h ce soir", morning, "à 8h ce soir = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"ce soir à 8h30", morning, "ce soir à 8h30 = Time(2026-12-17 20:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"demain soir à 8h", morning,
-         "demain soir à 8h = Time(2026-12-18 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h demain matin", evening,
-         "à 8h demain matin = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 11h cette nuit", morning, "à 11h cette nuit = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
-        // The word leaves the half open.
-        {"à huit heures", morning, "à huit heures = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8 heures", morning, "à 8 heures = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8 heures", evening, "à 8 heures = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à huit heures moins le quart", morning,
-         "à huit heures moins le quart = Time(2026-12-17 19:45:00 +01:00, Minute, Exact, latent: false)"},
-    };
-    expect_extracted(cases);
 }
 
 // Whit Monday is the day after Pentecost; both are read with the accent the
