@@ -123,13 +123,8 @@ const std::map<std::string, std::vector<std::string>>& phrases() {
 // The dates the values over the whole phrase resolve to, said on 1 January
 // of the year; all must agree.
 std::set<std::string> dates_of(const std::string& phrase, int year) {
-    const TimeContext at = berlin(std::to_string(year) + "-01-01 00:00:00");
-    std::set<std::string> out;
-    for (const auto& v : resolved(phrase, at)) {
-        const auto open = v.find('(');
-        out.insert(open == std::string::npos ? v : v.substr(open + 1, 10));
-    }
-    return out;
+    const auto dates = testing::dates_said_on_new_year(Language::DE, phrase, year, "Europe/Berlin");
+    return {dates.begin(), dates.end()};
 }
 
 TEST(GermanHolidays, EveryHolidayRuleFallsOnTheRealDate2000To2040) {

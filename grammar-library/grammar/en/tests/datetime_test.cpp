@@ -105,13 +105,11 @@ std::vector<std::string> resolved(std::string_view sentence, const TimeContext& 
     return testing::resolved_times(Language::EN, sentence, context);
 }
 
-// The date the one value of a holiday resolves to, said on January 1.
+// The date the one value of a holiday resolves to, said on January 1, or
+// the dates of all it was read as.
 std::string date_of(std::string_view holiday, int year) {
-    const auto values = resolved(holiday, new_year(year));
-    if (values.size() != 1) return "values: " + ::testing::PrintToString(values);
-    const std::string& v = values[0];
-    const auto open = v.find('(');
-    return open == std::string::npos ? v : v.substr(open + 1, 10);
+    const auto dates = testing::dates_said_on_new_year(Language::EN, holiday, year);
+    return dates.size() == 1 ? dates[0] : "dates: " + ::testing::PrintToString(dates);
 }
 
 TEST(EnglishHolidays, WeekdayHolidaysFallOnTheirRealDates2000To2040) {

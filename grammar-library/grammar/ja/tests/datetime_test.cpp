@@ -128,11 +128,11 @@ std::vector<Holiday> holiday_table(const std::string& file) {
 
 // The date the one holiday value over a phrase resolves to, said at the
 // start of 1 January.
-std::string date_of(const std::string& phrase, int year) {
-    const auto values = resolved(phrase, tokyo((std::to_string(year) + "-01-01 00:00:00").c_str()));
-    if (values.size() != 1) return "values: " + ::testing::PrintToString(values);
-    const auto open = values[0].find('(');
-    return open == std::string::npos ? values[0] : values[0].substr(open + 1, 10);
+// The date the one value of a holiday resolves to, said on January 1, or
+// the dates of all it was read as.
+std::string date_of(std::string_view holiday, int year) {
+    const auto dates = testing::dates_said_on_new_year(Language::JA, holiday, year, "Asia/Tokyo");
+    return dates.size() == 1 ? dates[0] : "dates: " + ::testing::PrintToString(dates);
 }
 
 void expect_holidays_of(const std::string& file) {

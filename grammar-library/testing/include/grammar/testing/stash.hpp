@@ -118,6 +118,20 @@ inline std::vector<std::string> resolved_times(Language language, std::string_vi
                       [&](const Dimension& d) { return debug_text(resolve_value(d, context)); });
 }
 
+// The dates ("2024-03-31") the time values over the whole of a holiday's
+// phrase resolve to, said at midnight on 1 January of `year` in the zone, one
+// a value, in stash order.
+inline std::vector<std::string> dates_said_on_new_year(Language language, std::string_view phrase, int year,
+                                                       std::string_view zone = "UTC") {
+    std::vector<std::string> out;
+    const TimeContext at = context_at(std::to_string(year) + "-01-01 00:00:00", zone);
+    for (const auto& v : resolved_times(language, phrase, at)) {
+        const auto open = v.find('(');
+        out.push_back(open == std::string::npos ? v : v.substr(open + 1, 10));
+    }
+    return out;
+}
+
 // One row of a value table: the stash holds `value` over `span` (the whole
 // sentence when empty), or, with `absent`, holds no such value.
 struct ValueCase {
