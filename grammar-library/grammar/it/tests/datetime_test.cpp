@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -290,12 +289,10 @@ TEST(ItalianDateResolution, MonthAndYearEndsAndClockChanges) {
 // --- holidays against an outside calendar -------------------------------------------------
 
 // The rules read no holiday: every holiday of the table written from an
-// outside calendar is listed here, and said by its name on 1 January of a
-// year it falls in, no time is reported over the whole name. A holiday the
-// calendar gains is added to the list, or to the rules with a test of its
-// dates.
+// outside calendar is listed here as not read, and none is read as a date.
 TEST(ItalianHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
-    const std::set<std::string, std::less<>> unread = {
+    const std::string table = std::string(GRAMMAR_IT_TEST_DATA) + "/holidays_it.tsv";
+    testing::expect_no_holiday_read_as_a_date(Language::IT, table, "Europe/Rome", {
         "Assunzione di Maria",
         "Capodanno",
         "Domenica di Pasqua",
@@ -312,16 +309,7 @@ TEST(ItalianHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
         "Natale di Gesù",
         "Ognissanti",
         "Santo Stefano",
-    };
-    std::set<std::string> seen;
-    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_IT_TEST_DATA) + "/holidays_it.tsv")) {
-        EXPECT_TRUE(unread.contains(row.local_name)) << row.local_name << " is not listed";
-        if (!seen.insert(row.local_name).second) continue;
-        const std::string reference = std::to_string(row.year()) + "-01-01 00:00:00";
-        const auto reported = testing::extracted(Language::IT, row.local_name, OutputKind::Time, reference, "Europe/Rome");
-        for (const auto& r : reported) EXPECT_FALSE(r.starts_with(row.local_name + " = ")) << r;
-    }
-    for (const auto& name : unread) EXPECT_TRUE(seen.contains(name)) << name << " is not in the table";
+    });
 }
 
 }  // namespace

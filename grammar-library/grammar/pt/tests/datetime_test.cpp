@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <span>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -336,12 +335,10 @@ TEST(PortugueseDateResolution, MonthEndsAndClockChanges) {
 // --- holidays against an outside calendar -------------------------------------------------
 
 // The rules read no holiday: every holiday of the table written from an
-// outside calendar is listed here, and said by its name on 1 January of a
-// year it falls in, no time is reported over the whole name. A holiday the
-// calendar gains is added to the list, or to the rules with a test of its
-// dates.
+// outside calendar is listed here as not read, and none is read as a date.
 TEST(PortugueseHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
-    const std::set<std::string, std::less<>> unread = {
+    const std::string table = std::string(GRAMMAR_PT_TEST_DATA) + "/holidays_pt.tsv";
+    testing::expect_no_holiday_read_as_a_date(Language::PT_PT, table, "Europe/Lisbon", {
         "Ano Novo",
         "Assunção de Maria",
         "Carnaval",
@@ -359,16 +356,7 @@ TEST(PortugueseHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
         "Sexta-Feira Santa",
         "Todos os santos",
         "Véspera de Ano Novo",
-    };
-    std::set<std::string> seen;
-    for (const auto& row : testing::read_holidays(std::string(GRAMMAR_PT_TEST_DATA) + "/holidays_pt.tsv")) {
-        EXPECT_TRUE(unread.contains(row.local_name)) << row.local_name << " is not listed";
-        if (!seen.insert(row.local_name).second) continue;
-        const std::string reference = std::to_string(row.year()) + "-01-01 00:00:00";
-        const auto reported = testing::extracted(Language::PT_PT, row.local_name, OutputKind::Time, reference, "Europe/Lisbon");
-        for (const auto& r : reported) EXPECT_FALSE(r.starts_with(row.local_name + " = ")) << r;
-    }
-    for (const auto& name : unread) EXPECT_TRUE(seen.contains(name)) << name << " is not in the table";
+    });
 }
 
 }  // namespace
