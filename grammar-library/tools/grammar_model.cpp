@@ -13,13 +13,16 @@
 //   grammar-model evaluate --language en --model grammar-library/models/en.model
 //       grammar-library/grammar/en/tests/data/en_heldout.tsv
 //       prints how many examples of a corpus the parser reports as expected
-//       with the model, and with no model (every tree scored alike).
+//       with the model, and with no model (every tree scored alike): the
+//       rows of a value extraction reports, not the rows of what must not be
+//       read nor those of the stash alone.
 //   grammar-model symbols en > grammar-library/grammar/en/tests/data/en_symbols.txt
 //       prints the symbol table of a language's current rule set, the golden
 //       dump its tests compare with.
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -113,9 +116,11 @@ int train(const std::string& language_text, const std::vector<std::string>& corp
         fmt::print(stderr, "cannot write {} or {}\n", model_path, fingerprint_path);
         return 1;
     }
-    fmt::print("{}: {} examples, {} unmatched; {} true and {} false nodes; {} classifiers, {} bytes\n", model_path,
-               corpus->examples.size(), outcome->unmatched.size(), outcome->true_nodes, outcome->false_nodes,
-               outcome->model.classifiers.size(), bytes.size());
+    const auto trained = std::count_if(corpus->examples.begin(), corpus->examples.end(),
+                                       [](const grammar::CorpusExample& e) { return e.trains(); });
+    fmt::print("{}: {} examples ({} rows), {} unmatched; {} true and {} false nodes; {} classifiers, {} bytes\n",
+               model_path, trained, corpus->examples.size(), outcome->unmatched.size(), outcome->true_nodes,
+               outcome->false_nodes, outcome->model.classifiers.size(), bytes.size());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -142,7 +143,9 @@ TEST_P(Corpora, TheHeldBackPartIsReadAndRankedAtLeastAsWellAsWithoutTheModel) {
         ASSERT_TRUE(model) << model.error().detail();
         const RankingAgreement with_model = agreement(std::move(*model));
         const RankingAgreement without = agreement(Model{});
-        EXPECT_EQ(with_model.examples, held.examples.size());
+        EXPECT_EQ(with_model.examples, static_cast<std::size_t>(std::count_if(
+                                           held.examples.begin(), held.examples.end(),
+                                           [](const CorpusExample& e) { return e.ranked(); })));
         EXPECT_GE(with_model.agreed, without.agreed);
         for (std::size_t i : with_model.disagreeing) {
             std::cout << v.prefix << " held back, not agreed: " << testing::where(held.examples[i]) << "\n";

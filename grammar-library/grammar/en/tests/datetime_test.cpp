@@ -98,29 +98,18 @@ std::vector<HolidayYear> holiday_table() {
     return out;
 }
 
-TimeContext new_year(int year) {
-    const auto m = Moment::from_local(LocalDateTime{year, 1, 1, 0, 0, 0, 0}, TimeZone::utc());
-    return *TimeContext::around(*m);
-}
+TimeContext new_year(int year) { return testing::context_at(std::to_string(year) + "-01-01 00:00:00"); }
 
 // The resolved values of the time values over the whole sentence.
 std::vector<std::string> resolved(std::string_view sentence, const TimeContext& context) {
-    const SentenceParse p = testing::parse(Language::EN, sentence);
-    std::vector<std::string> out;
-    for (const auto& v : p.stash.values()) {
-        if (v.value.kind() != DimensionKind::Time || p.original_text(*v.root_node) != sentence) continue;
-        out.push_back(debug_text(resolve_value(v.value, context)));
-    }
-    return out;
+    return testing::resolved_times(Language::EN, sentence, context);
 }
 
-// The date the one value of a holiday resolves to, said on January 1.
+// The date the one value of a holiday resolves to, said on January 1, or
+// the dates of all it was read as.
 std::string date_of(std::string_view holiday, int year) {
-    const auto values = resolved(holiday, new_year(year));
-    if (values.size() != 1) return "values: " + ::testing::PrintToString(values);
-    const std::string& v = values[0];
-    const auto open = v.find('(');
-    return open == std::string::npos ? v : v.substr(open + 1, 10);
+    const auto dates = testing::dates_said_on_new_year(Language::EN, holiday, year);
+    return dates.size() == 1 ? dates[0] : "dates: " + ::testing::PrintToString(dates);
 }
 
 TEST(EnglishHolidays, WeekdayHolidaysFallOnTheirRealDates2000To2040) {

@@ -31,18 +31,10 @@ Period period(std::initializer_list<std::pair<Grain, std::int64_t>> counts) {
     return p;
 }
 
-void expect_durations(const std::vector<std::pair<const char*, std::string>>& cases) {
-    for (const auto& [sentence, expected] : cases) {
-        const auto found = values_over(Language::EN, sentence, DimensionKind::Duration);
-        EXPECT_TRUE(contains(found, expected))
-            << "'" << sentence << "' should give " << expected << "; got " << ::testing::PrintToString(found);
-    }
-}
-
 TEST(EnglishDurations, UnitsAndFixedDurations) {
     EXPECT_TRUE(contains(values_over(Language::EN, "seconds", DimensionKind::UnitOfDuration), "UnitOfDuration(Second)"));
     EXPECT_TRUE(contains(values_over(Language::EN, "hrs", DimensionKind::UnitOfDuration), "UnitOfDuration(Hour)"));
-    expect_durations({
+    testing::expect_made_values(Language::EN, DimensionKind::Duration, {
         {"a quarter of an hour", text({Period(Grain::Minute, 15)})},
         {"quarter-hour", text({Period(Grain::Minute, 15)})},
         {"1/4 h", text({Period(Grain::Minute, 15)})},
@@ -58,7 +50,7 @@ TEST(EnglishDurations, UnitsAndFixedDurations) {
 }
 
 TEST(EnglishDurations, Quantities) {
-    expect_durations({
+    testing::expect_made_values(Language::EN, DimensionKind::Duration, {
         {"0 hours", text({Period(Grain::Hour, 0)})},
         {"3 days", text({Period(Grain::Day, 3)})},
         {"3 more days", text({Period(Grain::Day, 3)})},
@@ -89,7 +81,7 @@ TEST(EnglishDurations, Quantities) {
 
 TEST(EnglishDurations, SumsAndHedges) {
     const Period two_thirty = period({{Grain::Hour, 2}, {Grain::Minute, 30}});
-    expect_durations({
+    testing::expect_made_values(Language::EN, DimensionKind::Duration, {
         // A sum of two durations is marked as one (combination false).
         {"2 hours and 30 minutes", text({two_thirty, Precision::Exact, false, false})},
         {"2 hours 30 minutes", text({two_thirty, Precision::Exact, false, false})},

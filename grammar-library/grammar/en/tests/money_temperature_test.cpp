@@ -20,41 +20,25 @@ std::string money(double value, std::optional<std::string_view> unit, Precision 
 }
 std::string unit(std::string_view code) { return debug_text(Dimension(MoneyUnit{code})); }
 
-struct SpanCase {
-    const char* sentence;
-    const char* span;  // empty: the whole sentence
-    std::string expected;
-};
-
-void expect_span_values(const std::vector<SpanCase>& cases, DimensionKind kind) {
-    for (const auto& c : cases) {
-        const auto found = values_over(Language::EN, c.sentence, kind, c.span);
-        EXPECT_TRUE(contains(found, c.expected)) << "'" << c.sentence << "' over '" << c.span << "' should give "
-                                                 << c.expected << "; got " << ::testing::PrintToString(found);
-    }
-}
-
 TEST(EnglishTemperatures, ScalesAndLatency) {
-    expect_span_values(
-        {
-            {"20", "", temperature(20, std::nullopt, true)},
-            {"20 degrees", "", temperature(20, "degree", true)},
-            {"20 °", "", temperature(20, "degree", true)},
-            {"20 deg.", "", temperature(20, "degree", true)},
-            {"20 degrees celsius", "", temperature(20, "celsius", false)},
-            {"20 degrees fahrenheit", "", temperature(20, "fahrenheit", false)},
-            {"20 degrees kelvin", "", temperature(20, "kelvin", false)},
-            {"20 celsius", "", temperature(20, "celsius", false)},
-            {"20 c", "", temperature(20, "celsius", false)},
-            {"20 c.", "", temperature(20, "celsius", false)},
-            {"20 centigrade", "", temperature(20, "celsius", false)},
-            {"20 f", "", temperature(20, "fahrenheit", false)},
-            {"20 k", "", temperature(20, "kelvin", false)},
-            {"98.6 fahrenheit", "", temperature(98.6, "fahrenheit", false)},
-            // Kelvin also takes a temperature that has a scale already.
-            {"300 celsius kelvin", "", temperature(300, "kelvin", false)},
-        },
-        DimensionKind::Temperature);
+    testing::expect_made_values(Language::EN, DimensionKind::Temperature, {
+        {"20", temperature(20, std::nullopt, true)},
+        {"20 degrees", temperature(20, "degree", true)},
+        {"20 °", temperature(20, "degree", true)},
+        {"20 deg.", temperature(20, "degree", true)},
+        {"20 degrees celsius", temperature(20, "celsius", false)},
+        {"20 degrees fahrenheit", temperature(20, "fahrenheit", false)},
+        {"20 degrees kelvin", temperature(20, "kelvin", false)},
+        {"20 celsius", temperature(20, "celsius", false)},
+        {"20 c", temperature(20, "celsius", false)},
+        {"20 c.", temperature(20, "celsius", false)},
+        {"20 centigrade", temperature(20, "celsius", false)},
+        {"20 f", temperature(20, "fahrenheit", false)},
+        {"20 k", temperature(20, "kelvin", false)},
+        {"98.6 fahrenheit", temperature(98.6, "fahrenheit", false)},
+        // Kelvin also takes a temperature that has a scale already.
+        {"300 celsius kelvin", temperature(300, "kelvin", false)},
+    });
     for (const auto& v : values_over(Language::EN, "20 degrees", DimensionKind::Temperature)) {
         EXPECT_NE(v.find("latent: true"), std::string::npos) << v;
     }
@@ -67,41 +51,39 @@ TEST(EnglishTemperatures, ScalesAndLatency) {
 }
 
 TEST(EnglishCurrencies, WordsAndSignsNameTheirCodes) {
-    expect_span_values(
-        {
-            {"5 bucks", "bucks", unit("USD")},
-            {"5 us dollars", "us dollars", unit("USD")},
-            {"5 usd", "usd", unit("USD")},
-            {"5 dollars", "dollars", unit("$")},
-            {"10 pounds", "pounds", unit("£")},
-            {"10 british pounds", "british pounds", unit("GBP")},
-            {"10 british pounds", "pounds", unit("£")},
-            {"10 quid", "quid", unit("GBP")},
-            {"danish kroner", "danish kroner", unit("DKK")},
-            {"danish kroner", "kroner", unit("KR")},
-            {"kr", "kr", unit("KR")},
-            {"100 yen", "yen", unit("JPY")},
-            {"¥", "¥", unit("¥")},
-            {"5c", "c", unit("cent")},
-            {"cents", "cents", unit("cent")},
-            {"penny", "penny", unit("cent")},
-            {"pennies", "pennies", unit("cent")},
-            {"¢", "¢", unit("cent")},
-            {"€20", "€", unit("EUR")},
-            {"euros", "euros", unit("EUR")},
-            {"euro", "euro", unit("EUR")},
-            {"eur", "eur", unit("EUR")},
-            {"bitcoins", "bitcoins", unit("฿")},
-            {"฿", "฿", unit("฿")},
-            {"south korean wons", "south korean wons", unit("KRW")},
-            {"won", "won", unit("KRW")},
-            {"₩", "₩", unit("KRW")},
-            {"hong-kong dollars", "hong-kong dollars", unit("HKD")},
-            {"swedish kronor", "swedish kronor", unit("SEK")},
-            {"rs. 5", "rs.", unit("INR")},
-            {"renmimbis", "renmimbis", unit("CNY")},
-        },
-        DimensionKind::MoneyUnit);
+    testing::expect_made_values(Language::EN, DimensionKind::MoneyUnit, {
+        {"5 bucks", unit("USD"), "bucks"},
+        {"5 us dollars", unit("USD"), "us dollars"},
+        {"5 usd", unit("USD"), "usd"},
+        {"5 dollars", unit("$"), "dollars"},
+        {"10 pounds", unit("£"), "pounds"},
+        {"10 british pounds", unit("GBP"), "british pounds"},
+        {"10 british pounds", unit("£"), "pounds"},
+        {"10 quid", unit("GBP"), "quid"},
+        {"danish kroner", unit("DKK"), "danish kroner"},
+        {"danish kroner", unit("KR"), "kroner"},
+        {"kr", unit("KR"), "kr"},
+        {"100 yen", unit("JPY"), "yen"},
+        {"¥", unit("¥"), "¥"},
+        {"5c", unit("cent"), "c"},
+        {"cents", unit("cent"), "cents"},
+        {"penny", unit("cent"), "penny"},
+        {"pennies", unit("cent"), "pennies"},
+        {"¢", unit("cent"), "¢"},
+        {"€20", unit("EUR"), "€"},
+        {"euros", unit("EUR"), "euros"},
+        {"euro", unit("EUR"), "euro"},
+        {"eur", unit("EUR"), "eur"},
+        {"bitcoins", unit("฿"), "bitcoins"},
+        {"฿", unit("฿"), "฿"},
+        {"south korean wons", unit("KRW"), "south korean wons"},
+        {"won", unit("KRW"), "won"},
+        {"₩", unit("KRW"), "₩"},
+        {"hong-kong dollars", unit("HKD"), "hong-kong dollars"},
+        {"swedish kronor", unit("SEK"), "swedish kronor"},
+        {"rs. 5", unit("INR"), "rs."},
+        {"renmimbis", unit("CNY"), "renmimbis"},
+    });
     EXPECT_FALSE(contains(values_over(Language::EN, "5 dollars", DimensionKind::MoneyUnit, "dollars"), unit("USD")));
     for (const char* sentence : {"eu", "hello world"}) {
         const auto p = testing::parse(Language::EN, sentence);
@@ -140,32 +122,30 @@ TEST(EnglishCurrencies, ARuleFindsEachPlaceOnceAndStopsWhereItFindsNone) {
 }
 
 TEST(EnglishMoney, AmountsAndTheirCents) {
-    expect_span_values(
-        {
-            {"10 dollars", "", money(10, "$")},
-            {"$10", "", money(10, "$")},
-            {"10 dollars 50 cents", "", money(10.5, "$")},
-            {"10 dollars and 50 cents", "", money(10.5, "$")},
-            {"10 dollars 50", "", money(10.5, "$")},
-            {"10 dollars and 50", "", money(10.5, "$")},
-            {"3 dollars 250 cents", "", money(5.5, "$")},
-            {"3 dollars 5", "", money(3.05, "$")},
-            // The first amount may itself be in cents.
-            {"5 cents 20 cents", "", money(5.2, "cent")},
-            {"5 cents 3 cents", "", money(5.03, "cent")},
-            {"5 cents", "", money(5, "cent")},
-            // A second unit that is not cents joins nothing, but the number
-            // before it still does.
-            {"3 dollars 20 euros", "3 dollars 20", money(3.2, "$")},
-            {"about 5 euros", "", money(5, "EUR", Precision::Approximate)},
-            {"approx. 5 euros", "", money(5, "EUR", Precision::Approximate)},
-            {"close to 5 euros", "", money(5, "EUR", Precision::Approximate)},
-            {"exactly 5 euros", "", money(5, "EUR")},
-            {"5 euros", "", money(5, "EUR")},
-            // An approximate part does not make the sum approximate.
-            {"about 3 dollars 20 cents", "", money(3.2, "$")},
-        },
-        DimensionKind::AmountOfMoney);
+    testing::expect_made_values(Language::EN, DimensionKind::AmountOfMoney, {
+        {"10 dollars", money(10, "$")},
+        {"$10", money(10, "$")},
+        {"10 dollars 50 cents", money(10.5, "$")},
+        {"10 dollars and 50 cents", money(10.5, "$")},
+        {"10 dollars 50", money(10.5, "$")},
+        {"10 dollars and 50", money(10.5, "$")},
+        {"3 dollars 250 cents", money(5.5, "$")},
+        {"3 dollars 5", money(3.05, "$")},
+        // The first amount may itself be in cents.
+        {"5 cents 20 cents", money(5.2, "cent")},
+        {"5 cents 3 cents", money(5.03, "cent")},
+        {"5 cents", money(5, "cent")},
+        // A second unit that is not cents joins nothing, but the number
+        // before it still does.
+        {"3 dollars 20 euros", money(3.2, "$"), "3 dollars 20"},
+        {"about 5 euros", money(5, "EUR", Precision::Approximate)},
+        {"approx. 5 euros", money(5, "EUR", Precision::Approximate)},
+        {"close to 5 euros", money(5, "EUR", Precision::Approximate)},
+        {"exactly 5 euros", money(5, "EUR")},
+        {"5 euros", money(5, "EUR")},
+        // An approximate part does not make the sum approximate.
+        {"about 3 dollars 20 cents", money(3.2, "$")},
+    });
     EXPECT_FALSE(contains(values_over(Language::EN, "3 dollars 20 euros", DimensionKind::AmountOfMoney), money(3.2, "$")));
     EXPECT_TRUE(values_over(Language::EN, "3 dollars plus 20 cents", DimensionKind::AmountOfMoney).empty());
     EXPECT_TRUE(values_over(Language::EN, "3 dollars, 20 cents", DimensionKind::AmountOfMoney).empty());

@@ -48,67 +48,52 @@ std::string text_ordinal(std::int64_t value, std::optional<std::uint8_t> grain =
     return debug_text(Dimension(o));
 }
 
-struct SentenceCase {
-    const char* sentence;
-    std::string expected;
-};
-
-void expect_sentence_values(const std::vector<SentenceCase>& cases, DimensionKind kind) {
-    for (const auto& c : cases) {
-        const auto found = values_over(Language::EN, c.sentence, kind);
-        EXPECT_TRUE(contains(found, c.expected))
-            << "'" << c.sentence << "' should give " << c.expected << "; got " << ::testing::PrintToString(found);
-    }
-}
-
 TEST(EnglishIntegers, WordsDigitsAndCompositions) {
-    expect_sentence_values(
-        {
-            {"twenty one", text(Int{21})},
-            {"twenty-one", text(Int{21})},
-            {"twenty - one", text(Int{21})},
-            {"ninety nine", text(Int{99})},
-            {"ten one", text(Int{11})},
-            {"ten-one", text(Int{11})},
-            {"20 1", text(Int{21})},
-            {"20-1", text(Int{21})},
-            {"one twenty two", text(Int{122, 1})},
-            {"1 22", text(Int{122, 1})},
-            {"one ten", text(Int{110, 1})},
-            {"two hundred five", text(Int{205, 1})},
-            {"two hundred and five", text(Int{205, 1})},
-            {"fourteen", text(Int{14, 1})},
-            {"forty", text(Int{40, 1})},
-            {"fourty", text(Int{40, 1})},
-            {"zero", text(Int{0, 1})},
-            {"nil", text(Int{0, 1})},
-            {"nought", text(Int{0, 1})},
-            {"none", text(Int{0, 1})},
-            {"single", text(Int{1, 1})},
-            {"a pair of", text(Int{2, 1})},
-            {"a couple of", text(Int{2, 1})},
-            {"couple", text(Int{2, 1})},
-            {"some", text(Int{3, 1})},
-            {"several", text(Int{4, 1})},
-            {"a bunch of", text(Int{10, 1})},
-            {"a few", text(Int{3, 1, false, false, false, Precision::Approximate})},
-            {"few", text(Int{3, 1, false, false, false, Precision::Approximate})},
-            {"007", text(Int{7})},
-            {"999999999999999999", text(Int{999'999'999'999'999'999})},
-            {"1,234,567", text(Int{1'234'567})},
-            {"12,345", text(Int{12'345})},
-        },
-        DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {
+        {"twenty one", text(Int{21})},
+        {"twenty-one", text(Int{21})},
+        {"twenty - one", text(Int{21})},
+        {"ninety nine", text(Int{99})},
+        {"ten one", text(Int{11})},
+        {"ten-one", text(Int{11})},
+        {"20 1", text(Int{21})},
+        {"20-1", text(Int{21})},
+        {"one twenty two", text(Int{122, 1})},
+        {"1 22", text(Int{122, 1})},
+        {"one ten", text(Int{110, 1})},
+        {"two hundred five", text(Int{205, 1})},
+        {"two hundred and five", text(Int{205, 1})},
+        {"fourteen", text(Int{14, 1})},
+        {"forty", text(Int{40, 1})},
+        {"fourty", text(Int{40, 1})},
+        {"zero", text(Int{0, 1})},
+        {"nil", text(Int{0, 1})},
+        {"nought", text(Int{0, 1})},
+        {"none", text(Int{0, 1})},
+        {"single", text(Int{1, 1})},
+        {"a pair of", text(Int{2, 1})},
+        {"a couple of", text(Int{2, 1})},
+        {"couple", text(Int{2, 1})},
+        {"some", text(Int{3, 1})},
+        {"several", text(Int{4, 1})},
+        {"a bunch of", text(Int{10, 1})},
+        {"a few", text(Int{3, 1, false, false, false, Precision::Approximate})},
+        {"few", text(Int{3, 1, false, false, false, Precision::Approximate})},
+        {"007", text(Int{7})},
+        {"999999999999999999", text(Int{999'999'999'999'999'999})},
+        {"1,234,567", text(Int{1'234'567})},
+        {"12,345", text(Int{12'345})},
+    });
 }
 
 TEST(EnglishIntegers, CompositionKeepsTheSecondGrainAndDropsTheApproximation) {
     // "two hundred" has grain 2, so "a few" (3, grain 1) may follow it; the
     // sum is exact.
-    expect_sentence_values({{"two hundred a few", text(Int{203, 1})}}, DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {{"two hundred a few", text(Int{203, 1})}});
     // A float second part makes a float.
-    expect_sentence_values({{"two hundred 3.5", text_float(203.5)}}, DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {{"two hundred 3.5", text_float(203.5)}});
     // A first part of grain 9 takes a second part up to 999,999,999.
-    expect_sentence_values({{"one billion 999999999", text(Int{1'999'999'999})}}, DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {{"one billion 999999999", text(Int{1'999'999'999})}});
 }
 
 TEST(EnglishIntegers, WhatDoesNotCompose) {
@@ -132,44 +117,40 @@ TEST(EnglishIntegers, WhatDoesNotCompose) {
 }
 
 TEST(EnglishIntegers, MultipliersAndDozens) {
-    expect_sentence_values(
-        {
-            {"hundred", text(Int{100, 2})},
-            {"hundreds", text(Int{100, 2})},
-            {"thousands", text(Int{1'000, 3})},
-            {"billion", text(Int{1'000'000'000, 9})},
-            {"two hundred", text(Int{200, 2})},
-            {"five thousand", text(Int{5'000, 3})},
-            {"999 billion", text(Int{999'000'000'000, 9})},
-            {"two hundred thousand", text(Int{200'000, 3})},
-            {"dozen", text(Int{12, 1, true})},
-            {"three dozen", text(Int{36, 1, true})},
-            {"dozen dozen", text(Int{144, 1, true})},
-        },
-        DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {
+        {"hundred", text(Int{100, 2})},
+        {"hundreds", text(Int{100, 2})},
+        {"thousands", text(Int{1'000, 3})},
+        {"billion", text(Int{1'000'000'000, 9})},
+        {"two hundred", text(Int{200, 2})},
+        {"five thousand", text(Int{5'000, 3})},
+        {"999 billion", text(Int{999'000'000'000, 9})},
+        {"two hundred thousand", text(Int{200'000, 3})},
+        {"dozen", text(Int{12, 1, true})},
+        {"three dozen", text(Int{36, 1, true})},
+        {"dozen dozen", text(Int{144, 1, true})},
+    });
 }
 
 TEST(EnglishDecimals, DigitsHalvesQuartersAndSpokenPoints) {
-    expect_sentence_values(
-        {
-            {"3.5", text_float(3.5)},
-            {".75", text_float(0.75)},
-            {"three and a half", text_float(3.5)},
-            {"3 and a quarter", text_float(3.25)},
-            // An integer beyond 24 bits keeps every digit.
-            {"16777217 and a half", text_float(16777217.5)},
-            {"minus 3 and a half", text_float(-2.5)},
-            {"two point five", text_float(2.5)},
-            {"three point fourteen", text_float(3.14)},
-            {"one point zero five", text_float(1.05)},
-            {"three point oh oh seven", text_float(3.007)},
-            {"one point twenty", text_float(1.2)},
-            {"one point zero", text_float(1.0)},
-            {"one point fourteen", text_float(1.14)},
-            // A float after the point counts its whole text ("0.5": 3).
-            {"two point 0.5", text_float(2.0005)},
-        },
-        DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {
+        {"3.5", text_float(3.5)},
+        {".75", text_float(0.75)},
+        {"three and a half", text_float(3.5)},
+        {"3 and a quarter", text_float(3.25)},
+        // An integer beyond 24 bits keeps every digit.
+        {"16777217 and a half", text_float(16777217.5)},
+        {"minus 3 and a half", text_float(-2.5)},
+        {"two point five", text_float(2.5)},
+        {"three point fourteen", text_float(3.14)},
+        {"one point zero five", text_float(1.05)},
+        {"three point oh oh seven", text_float(3.007)},
+        {"one point twenty", text_float(1.2)},
+        {"one point zero", text_float(1.0)},
+        {"one point fourteen", text_float(1.14)},
+        // A float after the point counts its whole text ("0.5": 3).
+        {"two point 0.5", text_float(2.0005)},
+    });
     // The spoken decimal takes neither a signed first part (-2 + 0.5) nor a
     // suffixed last part (2 + 5000 x 10^-4); the sign and the suffix apply to
     // the whole decimal instead.
@@ -181,43 +162,39 @@ TEST(EnglishDecimals, DigitsHalvesQuartersAndSpokenPoints) {
 }
 
 TEST(EnglishDecimals, SeparatorsKeepEveryDigit) {
-    expect_sentence_values(
-        {
-            {"1,234.56", text_float(1234.56)},
-            {"1,234,567.891", text_float(1234567.891)},
-        },
-        DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {
+        {"1,234.56", text_float(1234.56)},
+        {"1,234,567.891", text_float(1234567.891)},
+    });
     for (const char* sentence : {"1,23.4", "1,234."}) {
         EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Number).empty()) << sentence;
     }
 }
 
 TEST(EnglishNumbers, SignsAndSuffixes) {
-    expect_sentence_values(
-        {
-            {"-5", text(Int{-5, std::nullopt, false, true})},
-            {"- 5", text(Int{-5, std::nullopt, false, true})},
-            {"minus 5", text(Int{-5, std::nullopt, false, true})},
-            {"negative 5", text(Int{-5, std::nullopt, false, true})},
-            {"minus 3.5", text_float(-3.5, true)},
-            {"minus 0.0", text_float(-0.0, true)},
-            {"3k", text(Int{3'000, std::nullopt, false, false, true})},
-            {"3 k", text(Int{3'000, std::nullopt, false, false, true})},
-            {"three k", text(Int{3'000, 1, false, false, true})},
-            {"2m", text(Int{2'000'000, std::nullopt, false, false, true})},
-            {"1g", text(Int{1'000'000'000, std::nullopt, false, false, true})},
-            // A float whose product is whole becomes an integer.
-            {"1.5k", text(Int{1'500, std::nullopt, false, false, true})},
-            {"0.3k", text(Int{300, std::nullopt, false, false, true})},
-            {"1.1k", text(Int{1'100, std::nullopt, false, false, true})},
-            {"3.14159k", text_float(3141.59, false, true)},
-            {"1.2345k", text_float(1234.5, false, true)},
-            // Sign first: the float -2.5 becomes a fresh integer; suffix
-            // first: 2500 is negated with both marks.
-            {"-2.5k", text(Int{-2'500, std::nullopt, false, false, true})},
-            {"-2.5k", text(Int{-2'500, std::nullopt, false, true, true})},
-        },
-        DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {
+        {"-5", text(Int{-5, std::nullopt, false, true})},
+        {"- 5", text(Int{-5, std::nullopt, false, true})},
+        {"minus 5", text(Int{-5, std::nullopt, false, true})},
+        {"negative 5", text(Int{-5, std::nullopt, false, true})},
+        {"minus 3.5", text_float(-3.5, true)},
+        {"minus 0.0", text_float(-0.0, true)},
+        {"3k", text(Int{3'000, std::nullopt, false, false, true})},
+        {"3 k", text(Int{3'000, std::nullopt, false, false, true})},
+        {"three k", text(Int{3'000, 1, false, false, true})},
+        {"2m", text(Int{2'000'000, std::nullopt, false, false, true})},
+        {"1g", text(Int{1'000'000'000, std::nullopt, false, false, true})},
+        // A float whose product is whole becomes an integer.
+        {"1.5k", text(Int{1'500, std::nullopt, false, false, true})},
+        {"0.3k", text(Int{300, std::nullopt, false, false, true})},
+        {"1.1k", text(Int{1'100, std::nullopt, false, false, true})},
+        {"3.14159k", text_float(3141.59, false, true)},
+        {"1.2345k", text_float(1234.5, false, true)},
+        // Sign first: the float -2.5 becomes a fresh integer; suffix
+        // first: 2500 is negated with both marks.
+        {"-2.5k", text(Int{-2'500, std::nullopt, false, false, true})},
+        {"-2.5k", text(Int{-2'500, std::nullopt, false, true, true})},
+    });
     // Punctuation after the letter does not stop it.
     for (const char* sentence : {"3k.", "3k, then", "3k$"}) {
         EXPECT_TRUE(contains(values_over(Language::EN, sentence, DimensionKind::Number, "3k"),
@@ -234,57 +211,54 @@ TEST(EnglishNumbers, SignsAndSuffixes) {
         }
     }
     // A float too large for 64 bits saturates.
-    expect_sentence_values({{"99999999999999999999.5g",
-                    text(Int{std::numeric_limits<std::int64_t>::max(), std::nullopt, false, false, true})}},
-                  DimensionKind::Number);
+    testing::expect_made_values(Language::EN, DimensionKind::Number, {{"99999999999999999999.5g",
+                    text(Int{std::numeric_limits<std::int64_t>::max(), std::nullopt, false, false, true})}});
 }
 
 TEST(EnglishOrdinals, WordsDigitsAndCompositions) {
-    expect_sentence_values(
-        {
-            {"first", text_ordinal(1)},
-            {"zeroth", text_ordinal(0)},
-            {"nineteenth", text_ordinal(19)},
-            {"fourteenth", text_ordinal(14)},
-            {"twentieth", text_ordinal(20)},
-            {"fortieth", text_ordinal(40)},
-            {"ninetieth", text_ordinal(90)},
-            {"twenty first", text_ordinal(21)},
-            {"twenty-first", text_ordinal(21)},
-            {"twenty - first", text_ordinal(21)},
-            {"ten first", text_ordinal(11)},
-            {"20 1st", text_ordinal(21)},
-            {"hundredth", text_ordinal(100, 2)},
-            {"billionth", text_ordinal(1'000'000'000, 9)},
-            {"two hundredth", text_ordinal(200, 2)},
-            {"5 thousandth", text_ordinal(5'000, 3)},
-            {"999 millionth", text_ordinal(999'000'000, 6)},
-            {"1000 hundredth", text_ordinal(1'100)},
-            {"one hundred first", text_ordinal(101)},
-            {"one hundred and first", text_ordinal(101)},
-            {"one hundred twenty first", text_ordinal(121)},
-            {"two thousand third", text_ordinal(2'003)},
-            {"two thousand five hundredth", text_ordinal(2'500)},
-            {"two thousand hundredth", text_ordinal(2'100)},
-            {"one million two thousandth", text_ordinal(1'002'000)},
-            {"zero first", text_ordinal(1)},
-            {"1st", text_ordinal(1)},
-            {"22nd", text_ordinal(22)},
-            {"103rd", text_ordinal(103)},
-            {"4th", text_ordinal(4)},
-            {"21th", text_ordinal(21)},
-            {"2st", text_ordinal(2)},
-            {"12 th", text_ordinal(12)},
-            {"007th", text_ordinal(7)},
-            {"0th", text_ordinal(0)},
-            {"000th", text_ordinal(0)},
-            {"9223372036854775807th", text_ordinal(std::numeric_limits<std::int64_t>::max())},
-            {"the first", text_ordinal(1, std::nullopt, true)},
-            {"the hundredth", text_ordinal(100, std::nullopt, true)},
-            {"the twenty first", text_ordinal(21, std::nullopt, true)},
-            {"twenty the first", text_ordinal(21)},
-        },
-        DimensionKind::Ordinal);
+    testing::expect_made_values(Language::EN, DimensionKind::Ordinal, {
+        {"first", text_ordinal(1)},
+        {"zeroth", text_ordinal(0)},
+        {"nineteenth", text_ordinal(19)},
+        {"fourteenth", text_ordinal(14)},
+        {"twentieth", text_ordinal(20)},
+        {"fortieth", text_ordinal(40)},
+        {"ninetieth", text_ordinal(90)},
+        {"twenty first", text_ordinal(21)},
+        {"twenty-first", text_ordinal(21)},
+        {"twenty - first", text_ordinal(21)},
+        {"ten first", text_ordinal(11)},
+        {"20 1st", text_ordinal(21)},
+        {"hundredth", text_ordinal(100, 2)},
+        {"billionth", text_ordinal(1'000'000'000, 9)},
+        {"two hundredth", text_ordinal(200, 2)},
+        {"5 thousandth", text_ordinal(5'000, 3)},
+        {"999 millionth", text_ordinal(999'000'000, 6)},
+        {"1000 hundredth", text_ordinal(1'100)},
+        {"one hundred first", text_ordinal(101)},
+        {"one hundred and first", text_ordinal(101)},
+        {"one hundred twenty first", text_ordinal(121)},
+        {"two thousand third", text_ordinal(2'003)},
+        {"two thousand five hundredth", text_ordinal(2'500)},
+        {"two thousand hundredth", text_ordinal(2'100)},
+        {"one million two thousandth", text_ordinal(1'002'000)},
+        {"zero first", text_ordinal(1)},
+        {"1st", text_ordinal(1)},
+        {"22nd", text_ordinal(22)},
+        {"103rd", text_ordinal(103)},
+        {"4th", text_ordinal(4)},
+        {"21th", text_ordinal(21)},
+        {"2st", text_ordinal(2)},
+        {"12 th", text_ordinal(12)},
+        {"007th", text_ordinal(7)},
+        {"0th", text_ordinal(0)},
+        {"000th", text_ordinal(0)},
+        {"9223372036854775807th", text_ordinal(std::numeric_limits<std::int64_t>::max())},
+        {"the first", text_ordinal(1, std::nullopt, true)},
+        {"the hundredth", text_ordinal(100, std::nullopt, true)},
+        {"the twenty first", text_ordinal(21, std::nullopt, true)},
+        {"twenty the first", text_ordinal(21)},
+    });
 }
 
 TEST(EnglishOrdinals, WhatDoesNotCompose) {

@@ -25,15 +25,6 @@
 namespace grammar::fr {
 namespace {
 
-// What is reported asked for times only, said on Wednesday 2026-12-16 at
-// 09:30 in Paris, against what each sentence must report.
-void expect_times_on_wednesday(std::span<const std::pair<std::string_view, std::vector<std::string>>> cases) {
-    for (const auto& [sentence, wanted] : cases) {
-        EXPECT_EQ(testing::extracted(Language::FR, sentence, OutputKind::Time, "2026-12-16 09:30:00", "Europe/Paris"), wanted)
-            << sentence;
-    }
-}
-
 std::vector<TimeValue> times_over(std::string_view sentence, std::string_view span = {}) {
     return testing::times_over(Language::FR, sentence, span);
 }
@@ -41,34 +32,11 @@ std::vector<TimeValue> times_over(std::string_view sentence, std::string_view sp
 // The resolved values of the stash over the whole sentence at a reference
 // moment in Paris.
 std::vector<std::string> resolved_over(std::string_view sentence, std::string_view reference) {
-    CorpusExample e;
-    e.reference = *parse_reference(reference);
-    e.zone = "Europe/Paris";
-    const auto context = testing::context_of(e);
-    EXPECT_TRUE(context);
-    std::vector<std::string> out;
-    for (const auto& t : times_over(sentence)) out.push_back(debug_text(resolve_value(Dimension(t), *context)));
-    return out;
+    return testing::resolved_times(Language::FR, sentence, testing::context_at(reference, "Europe/Paris"));
 }
 
 bool holds(const std::vector<std::string>& values, std::string_view wanted) {
     return std::find(values.begin(), values.end(), wanted) != values.end();
-}
-
-// A sentence said at a moment in Paris, and one "span = value" its
-// extraction reports.
-struct Extracted {
-    std::string_view sentence;
-    std::string_view reference;
-    std::string wanted;
-};
-
-void expect_extracted(std::span<const Extracted> cases) {
-    for (const auto& c : cases) {
-        const auto got = testing::extracted(Language::FR, c.sentence, OutputKind::Time, c.reference, "Europe/Paris");
-        EXPECT_TRUE(holds(got, c.wanted)) << c.sentence << " at " << c.reference << "; reported "
-                                          << ::testing::PrintToString(got);
-    }
 }
 
 // --- registration ----------------------------------------------------------------
@@ -190,73 +158,6 @@ TEST(FrenchClock, TwelveHourFlagsAndLatency) {
     EXPECT_TRUE(times_over("3 vingt").empty());
 }
 
-// An hour written "h" after digits is on the 24-hour clock wherever it is
-// read: alone, with minutes before or after it, in a span or an open end. A
-// part of the day said with it picks its half; the word "heures" leaves the
-// half open, and the next one is taken.
-TEST(FrenchClock, DigitsWithHAreNeverMovedByTwelveHours) {
-    const std::string_view morning = "2026-12-17 10:00:00";
-    const std::string_view evening = "2026-12-17 21:00:00";
-    const Extracted cases[] = {
-        {"à 8h", morning, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h", evening, "à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h", "2026-12-17 06:00:00", "à 8h = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8 h 30", morning, "à 8 h 30 = Time(2026-12-18 08:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 8h moins le quart", morning,
-         "à 8h moins le quart = Time(2026-12-18 07:45:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 8h et quart", morning, "à 8h et quart = Time(2026-12-18 08:15:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 7h30 demain", morning, "à 7h30 demain = Time(2026-12-18 07:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"à 22h", evening, "à 22h = Time(2026-12-17 22:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"jusqu'à 8h", morning, "jusqu'à 8h = Before(2026-12-18 08:00:00 +01:00, Exact, latent: false)"},
-        {"entre 8h et 9h", morning,
-         "entre 8h et 9h = Between(2026-12-18 08:00:00 +01:00, 2026-12-18 09:00:00 +01:00, Exact, latent: false)"},
-        // A part of the day picks the half.
-        {"à 8h du soir", morning, "à 8h du soir = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h du matin", evening, "à 8h du matin = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"3h de l'après-midi", morning,
-         "3h de l'après-midi = Time(2026-12-17 15:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h ce soir", morning, "à 8h ce soir = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"ce soir à 8h30", morning, "ce soir à 8h30 = Time(2026-12-17 20:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"demain soir à 8h", morning,
-         "demain soir à 8h = Time(2026-12-18 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8h demain matin", evening,
-         "à 8h demain matin = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 11h cette nuit", morning, "à 11h cette nuit = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
-        // The word leaves the half open.
-        {"à huit heures", morning, "à huit heures = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8 heures", morning, "à 8 heures = Time(2026-12-17 20:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à 8 heures", evening, "à 8 heures = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"à huit heures moins le quart", morning,
-         "à huit heures moins le quart = Time(2026-12-17 19:45:00 +01:00, Minute, Exact, latent: false)"},
-    };
-    expect_extracted(cases);
-}
-
-// "cette nuit" is the night under way or the coming one, whenever it is
-// said; the other parts of the day said with "ce" are those of the current
-// day.
-TEST(FrenchPartsOfDay, TonightIsTheNightUnderWayOrTheComingOne) {
-    const std::string night = "Between(2026-12-17 22:00:00 +01:00, 2026-12-18 06:00:00 +01:00, Exact, latent: false)";
-    const Extracted cases[] = {
-        {"cette nuit", "2026-12-17 08:00:00", "cette nuit = " + night},
-        {"cette nuit", "2026-12-17 22:30:00", "cette nuit = " + night},
-        {"cette nuit", "2026-12-18 02:00:00", "cette nuit = " + night},
-        {"cette nuit", "2026-12-18 06:30:00",
-         "cette nuit = Between(2026-12-18 22:00:00 +01:00, 2026-12-19 06:00:00 +01:00, Exact, latent: false)"},
-        {"cette nuit à 3h", "2026-12-17 22:30:00",
-         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"cette nuit à 3h", "2026-12-18 02:00:00",
-         "cette nuit à 3h = Time(2026-12-18 03:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"cette nuit à 23h", "2026-12-17 08:00:00",
-         "cette nuit à 23h = Time(2026-12-17 23:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"ce soir", "2026-12-18 02:00:00",
-         "ce soir = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"},
-        {"ce matin", "2026-12-17 22:30:00",
-         "ce matin = Between(2026-12-17 04:00:00 +01:00, 2026-12-17 12:00:00 +01:00, Exact, latent: false)"},
-    };
-    expect_extracted(cases);
-}
-
 // Whit Monday is the day after Pentecost; both are read with the accent the
 // word is written with.
 TEST(FrenchHolidays, PentecostAndWhitMonday) {
@@ -368,39 +269,6 @@ TEST(FrenchIntervals, DaysOfAMonthAndTheirRefusals) {
     }
 }
 
-// --- resolution at fixed moments ------------------------------------------------------
-
-TEST(FrenchDateResolution, MonthEndYearEndAndClockChanges) {
-    const Extracted cases[] = {
-        // A month end in a leap year, and the end of a year.
-        {"demain", "2024-02-28 23:30:00", "demain = Time(2024-02-29 00:00:00 +01:00, Day, Exact, latent: false)"},
-        {"après-demain", "2024-02-28 23:30:00",
-         "après-demain = Time(2024-03-01 00:00:00 +01:00, Day, Exact, latent: false)"},
-        {"hier", "2026-03-01 00:10:00", "hier = Time(2026-02-28 00:00:00 +01:00, Day, Exact, latent: false)"},
-        {"réveille-moi demain à 9h", "2026-12-31 23:30:00",
-         "demain à 9h = Time(2027-01-01 09:00:00 +01:00, Hour, Exact, latent: false)"},
-        {"le 2 janvier", "2026-12-31 23:30:00",
-         "le 2 janvier = Time(2027-01-02 00:00:00 +01:00, Day, Exact, latent: false)"},
-        {"à la fin du mois", "2024-02-10 10:00:00",
-         "à la fin du mois = Between(2024-02-20 00:00:00 +01:00, 2024-03-01 00:00:00 +01:00, Exact, latent: true)"},
-        // Paris moves its clocks forward on 29 March 2026 at 02:00 and back
-        // on 25 October 2026 at 03:00.
-        {"demain", "2026-03-28 21:00:00", "demain = Time(2026-03-29 00:00:00 +01:00, Day, Exact, latent: false)"},
-        {"demain à 8h30", "2026-03-28 21:00:00",
-         "demain à 8h30 = Time(2026-03-29 08:30:00 +02:00, Minute, Exact, latent: false)"},
-        {"demain à 8h30", "2026-10-24 21:00:00",
-         "demain à 8h30 = Time(2026-10-25 08:30:00 +01:00, Minute, Exact, latent: false)"},
-        {"dimanche à 1h30", "2026-10-24 12:00:00",
-         "dimanche à 1h30 = Time(2026-10-25 01:30:00 +02:00, Minute, Exact, latent: false)"},
-        {"ce soir", "2026-10-25 10:00:00",
-         "ce soir = Between(2026-10-25 18:00:00 +01:00, 2026-10-26 00:00:00 +01:00, Exact, latent: false)"},
-        // The week-end of the spring change is an hour shorter.
-        {"ce week-end", "2026-03-26 10:00:00",
-         "ce week-end = Between(2026-03-27 18:00:00 +01:00, 2026-03-30 00:00:00 +02:00, Exact, latent: false)"},
-    };
-    expect_extracted(cases);
-}
-
 // --- holidays against an outside calendar -------------------------------------------------
 
 // Every holiday the rules name, on its date of each year from 2000 to 2040
@@ -450,61 +318,12 @@ TEST(FrenchHolidays, EveryYearOfTheOutsideCalendar) {
                                                "2023-06-04", "2034-06-04", "2039-06-05"}));
 }
 
-
 // --- times as people say them ---------------------------------------------------------
 
 // Said on Wednesday 2026-12-16 at 09:30 in Paris, each sentence reports
 // exactly these times: the words around a time are read with it, and a
 // word no rule reads never leaves a narrower or wider time behind.
 TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
-    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
-        // Words that narrow a day read with it; the day alone stays whole.
-        {"je reviendrai fin de demain",
-         {"fin de demain = Between(2026-12-17 17:00:00 +01:00, 2026-12-17 21:00:00 +01:00, Exact, latent: false)"}},
-        {"je reviendrai demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"fin de lundi",
-         {"fin de lundi = Between(2026-12-21 17:00:00 +01:00, 2026-12-21 21:00:00 +01:00, Exact, latent: false)"}},
-        {"au milieu de demain",
-         {"au milieu de demain = Between(2026-12-17 11:00:00 +01:00, 2026-12-17 16:00:00 +01:00, Exact, latent: false)"}},
-        {"en début de demain",
-         {"en début de demain = Between(2026-12-17 06:00:00 +01:00, 2026-12-17 10:00:00 +01:00, Exact, latent: false)"}},
-        {"fin de journée",
-         {"fin de journée = Between(2026-12-16 17:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
-        {"rendez-vous tôt dans la soirée",
-         {"tôt dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
-        {"rendez-vous tard le soir",
-         {"tard le soir = Between(2026-12-16 21:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: true)"}},
-        {"rendez-vous dans la soirée",
-         {"dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
-        {"en début de semaine",
-         {"en début de semaine = Between(2026-12-21 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
-        // After il est and c'est a clock time is a time; c'est before a bare number is none.
-        {"C'est 8 et quart", {"C'est 8 et quart = Time(2026-12-16 20:15:00 +01:00, Minute, Exact, latent: false)"}},
-        {"il est 8 heures", {"il est 8 heures = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"Il est 8h30", {"Il est 8h30 = Time(2026-12-17 08:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"il est midi", {"il est midi = Time(2026-12-16 12:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"il est presque 9h", {"il est presque 9h = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
-        // The half of the day said after a time, in words or am/pm, picks the hour.
-        {"à 7h56 du soir", {"à 7h56 du soir = Time(2026-12-16 19:56:00 +01:00, Minute, Exact, latent: false)"}},
-        {"7:56:30 pm", {"7:56:30 pm = Time(2026-12-16 19:56:30 +01:00, Second, Exact, latent: false)"}},
-        {"7:56:30", {"7:56:30 = Time(2026-12-17 07:56:30 +01:00, Second, Exact, latent: false)"}},
-        {"7h am", {"7h am = Time(2026-12-17 07:00:00 +01:00, Hour, Exact, latent: false)"}},
-        // Two clock times joined under a date are one interval.
-        {"de 4 à 6 heures le mois prochain",
-         {"de 4 à 6 heures le mois prochain = Between(2027-01-01 04:00:00 +01:00, 2027-01-01 06:00:00 +01:00, Exact, latent: false)"}},
-        {"de 14h à 16h",
-         {"de 14h à 16h = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 16:00:00 +01:00, Exact, latent: false)"}},
-        // A day said with its month is the date, whatever weekday is said
-        // before it; without a month the weekday tells the month.
-        {"mardi 3", {"mardi 3 = Time(2027-08-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
-        {"mardi 22 décembre", {"mardi 22 décembre = Time(2026-12-22 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        // D'ici ends at the same moment the duration on, not at midnight.
-        {"d'ici 3 jours",
-         {"d'ici 3 jours = Between(2026-12-16 09:30:00 +01:00, 2026-12-19 09:30:00 +01:00, Exact, latent: false)"}},
-        {"d'ici 2 heures",
-         {"d'ici 2 heures = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 11:30:00 +01:00, Exact, latent: false)"}},
-    };
-    expect_times_on_wednesday(cases);
     // "c'est" before a bare number is no clock word: "c'est 8" is no time.
     for (const auto& got : testing::extracted(Language::FR, "c'est 8 euros", OutputKind::Time)) {
         EXPECT_FALSE(got.starts_with("c'est")) << got;
@@ -516,92 +335,9 @@ TEST(FrenchSaidTimes, EachSentenceReportsOneRightValue) {
 // beside a time leaves nothing rather than the time without it; a number
 // that counts euros, degrees or people, or an article, is no clock time.
 TEST(FrenchSaidTimes, WhatTheWordsAroundATimeMakeOfIt) {
-    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
-        // The hour inside the day counted from now, not the next such hour.
-        {"dans deux jours à 8h",
-         {"dans deux jours à 8h = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"réveille-moi dans trois jours à 6h",
-         {"dans trois jours à 6h = Time(2026-12-19 06:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"mets un rappel dans une semaine à 10h",
-         {"dans une semaine à 10h = Time(2026-12-23 10:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"dans deux jours le soir",
-         {"dans deux jours le soir = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"}},
-        {"dans deux jours", {"dans deux jours = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"dans 3 heures", {"dans 3 heures = Time(2026-12-16 12:30:00 +01:00, Minute, Exact, latent: false)"}},
-        // Late or early beside a day, read by no rule: no whole day.
-        {"tard demain", {}},
-        {"je rentrerai demain tard", {}},
-        {"rappelle-moi plus tard aujourd'hui", {}},
-        {"réveille-moi tôt demain", {}},
-        {"demain de bonne heure", {}},
-        // Read with the part of the day they narrow, they stay.
-        {"tard le soir",
-         {"tard le soir = Between(2026-12-16 21:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: true)"}},
-        {"tôt dans la soirée",
-         {"tôt dans la soirée = Between(2026-12-16 18:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: true)"}},
-        {"demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        // Seven of the afternoon is 19:00, where the afternoon ends; eleven
-        // is no hour of it, and the afternoon alone is not what was said.
-        {"à 7h de l'après-midi",
-         {"à 7h de l'après-midi = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"à 11h de l'après-midi", {}},
-        {"à 3h de l'après-midi",
-         {"à 3h de l'après-midi = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
-        // A number that counts something is no hour, after "c'est" or not.
-        {"c'est 8 euros", {}},
-        {"ça coûte 8 euros", {}},
-        {"il fait 8 degrés", {}},
-        {"j'ai 8 ans", {}},
-        {"c'est 8 personnes", {}},
-        {"il fera 3 degrés demain", {"demain = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"nous serons 8 personnes samedi", {"samedi = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"réserve une table pour 4 personnes à 20h",
-         {"à 20h = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"il est 8", {"il est 8 = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"c'est 8 et quart", {"c'est 8 et quart = Time(2026-12-16 20:15:00 +01:00, Minute, Exact, latent: false)"}},
-        // An article before a word is no one o'clock.
-        {"mets un réveil pour 5h30", {"5h30 = Time(2026-12-17 05:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"il est une heure", {"il est une heure = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
-    };
-    expect_times_on_wednesday(cases);
     // Asked for every kind, the amount is reported.
     EXPECT_EQ(testing::extracted(Language::FR, "c'est 8 euros", kAllOutputKinds, "2026-12-16 09:30:00", "Europe/Paris"),
               std::vector<std::string>{R"(8 euros = AmountOfMoney(8, Exact, "EUR"))"});
-}
-
-// Asked for times only, said on Wednesday 2026-12-16 at 09:30 in Paris: a
-// word that says which night, day or month is meant, or which stretch of a
-// part of the day, that no rule reads with the time beside it leaves
-// nothing, not the time without it; read with the time, it stays. So do the
-// minutes said before a part of the day, an abbreviated month after a day
-// or an hour, and a fraction after a clock time.
-TEST(FrenchSaidTimes, AWordNoRuleReadsBesideATimeLeavesNothing) {
-    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
-        {"j'ai mal dormi la dernière nuit", {}},
-        {"samedi dernier", {"samedi dernier = Time(2026-12-12 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"je pars cette août", {}},
-        {"ce vendredi", {"ce vendredi = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"rendez-vous début matin", {}},
-        {"rendez-vous fin de matin", {}},
-        {"rendez-vous en fin de matinée",
-         {"en fin de matinée = Between(2026-12-16 10:00:00 +01:00, 2026-12-16 12:00:00 +01:00, Exact, latent: false)"}},
-        {"jeudi tôt d'après-midi", {}},
-        {"jeudi d'après-midi", {}},
-        {"le jeudi d'après", {"le jeudi d'après = Time(2026-12-24 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {"jeudi après-midi",
-         {"jeudi après-midi = Between(2026-12-17 12:00:00 +01:00, 2026-12-17 19:00:00 +01:00, Exact, latent: false)"}},
-        {"en milieu d'après-midi",
-         {"en milieu d'après-midi = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
-        {"on part six trente ce soir", {}},
-        {"on part à six trente ce soir",
-         {"à six trente ce soir = Time(2026-12-16 18:30:00 +01:00, Minute, Exact, latent: false)"}},
-        {"ce soir", {"ce soir = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
-        {"congés entre 4 et 9 de sept", {}},
-        {"à sept heures", {"à sept heures = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {"trois et deux tiers", {}},
-        {"trois et quart", {"trois et quart = Time(2026-12-16 15:15:00 +01:00, Minute, Exact, latent: true)"}},
-    };
-    expect_times_on_wednesday(cases);
 }
 
 // Asked for every kind: a clock time said after a date written month
@@ -622,18 +358,6 @@ TEST(FrenchSaidTimes, AClockTimeAfterAMonthAndAnUnreadDayIsNoTimeOfToday) {
                   wanted)
             << sentence;
     }
-}
-
-// Said on Wednesday 2026-12-16 in Paris: a span of days ends with its year
-// only where a year is said; the day number that ends it is no year.
-TEST(FrenchIntervals, TheDayThatEndsASpanIsNoYear) {
-    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
-        {"de vendredi 18 à mardi 22",
-         {"de vendredi 18 à mardi 22 = Between(2026-12-18 00:00:00 +01:00, 2026-12-23 00:00:00 +01:00, Exact, latent: false)"}},
-        {"du 3 au 5 mars 2027",
-         {"du 3 au 5 mars 2027 = Between(2027-03-03 00:00:00 +01:00, 2027-03-06 00:00:00 +01:00, Exact, latent: false)"}},
-    };
-    expect_times_on_wednesday(cases);
 }
 
 }  // namespace

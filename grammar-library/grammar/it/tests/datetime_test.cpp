@@ -14,6 +14,7 @@
 #include "grammar/engine/parse.hpp"
 #include "grammar/it/rules.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/holidays.hpp"
 #include "grammar/testing/stash.hpp"
 
 namespace grammar::it {
@@ -283,6 +284,32 @@ TEST(ItalianDateResolution, MonthAndYearEndsAndClockChanges) {
         EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end())
             << c.sentence << " at " << c.reference << "; reported " << ::testing::PrintToString(got);
     }
+}
+
+// --- holidays against an outside calendar -------------------------------------------------
+
+// The rules read no holiday: every holiday of the table written from an
+// outside calendar is listed here as not read, and none is read as a date.
+TEST(ItalianHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
+    const std::string table = std::string(GRAMMAR_IT_TEST_DATA) + "/holidays_it.tsv";
+    testing::expect_no_holiday_read_as_a_date(Language::IT, table, "Europe/Rome", {
+        "Assunzione di Maria",
+        "Capodanno",
+        "Domenica di Pasqua",
+        "Epifania",
+        "Festa Nazionale 2011",
+        "Festa del lavoro",
+        "Festa della Repubblica",
+        "Festa della mamma",
+        "Festa nazionale di San Francesco d'Assisi",
+        "Immacolata Concezione",
+        "Liberazione dal nazifascismo (1945)",
+        "Lunedì dell’Angelo",
+        "Lunedì di Pentecoste",
+        "Natale di Gesù",
+        "Ognissanti",
+        "Santo Stefano",
+    });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "grammar/pt/rules.hpp"
 #include "grammar/resolve.hpp"
 #include "grammar/testing/corpus.hpp"
+#include "grammar/testing/holidays.hpp"
 #include "grammar/testing/stash.hpp"
 
 namespace grammar::pt {
@@ -268,222 +269,6 @@ TEST(PortugueseIntersections, AdjacentValuesAndConnectives) {
 
 // --- resolution at fixed moments ------------------------------------------------------
 
-// Exactly the times both variants report for a sentence said on Monday
-// 23 March 2026 at 16:12 (UTC): the whole expression, or only the part the
-// rules read, never another date.
-struct Reported {
-    std::string_view sentence;
-    std::vector<std::string> times;  // "span = value", in any order
-};
-
-std::string at(std::string_view span, std::string_view moment, std::string_view grain) {
-    return std::string(span) + " = Time(" + std::string(moment) + " +00:00, " + std::string(grain) +
-           ", Exact, latent: false)";
-}
-
-void expect_times(std::span<const Reported> cases, std::string_view reference = "2026-03-23 16:12:00",
-                  std::string_view zone = "UTC") {
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        for (const auto& c : cases) {
-            auto got = testing::extracted(language, c.sentence, OutputKind::Time, reference, zone);
-            auto wanted = c.times;
-            std::sort(got.begin(), got.end());
-            std::sort(wanted.begin(), wanted.end());
-            EXPECT_EQ(got, wanted) << c.sentence << " (" << language_code(language) << ")";
-        }
-    }
-}
-
-TEST(PortugueseReadings, DaysNamedFromTodayAndTheLastWeekday) {
-    const Reported cases[] = {
-        {"depois de amanhã", {at("depois de amanhã", "2026-03-25 00:00:00", "Day")}},
-        {"depois de amanha", {at("depois de amanha", "2026-03-25 00:00:00", "Day")}},
-        {"amanhã", {at("amanhã", "2026-03-24 00:00:00", "Day")}},
-        {"anteontem", {at("anteontem", "2026-03-21 00:00:00", "Day")}},
-        {"antes de ontem", {at("antes de ontem", "2026-03-21 00:00:00", "Day")}},
-        {"ontem", {at("ontem", "2026-03-22 00:00:00", "Day")}},
-        // "último" and "passado" count back; the weekday alone is the next one.
-        {"último domingo", {at("último domingo", "2026-03-22 00:00:00", "Day")}},
-        {"ultimo domingo", {at("ultimo domingo", "2026-03-22 00:00:00", "Day")}},
-        {"domingo passado", {at("domingo passado", "2026-03-22 00:00:00", "Day")}},
-        {"na última sexta-feira", {at("última sexta-feira", "2026-03-20 00:00:00", "Day")}},
-        {"sexta passada", {at("sexta passada", "2026-03-20 00:00:00", "Day")}},
-        {"domingo", {at("domingo", "2026-03-29 00:00:00", "Day")}},
-        // The last Sunday inside March, not the Sunday before now.
-        {"o último domingo de março", {at("último domingo de março", "2026-03-29 00:00:00", "Day")}},
-        // The last one of the current month or year.
-        {"o último sábado do mês", {at("último sábado do mês", "2026-03-28 00:00:00", "Day")}},
-        {"o último domingo do ano", {at("último domingo do ano", "2026-12-27 00:00:00", "Day")}},
-        {"de segunda a sexta",
-         {"de segunda a sexta = Between(2026-03-23 00:00:00 +00:00, 2026-03-28 00:00:00 +00:00, Exact, latent: false)"}},
-        {"última", {}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, WeekdaysByTheirNumber) {
-    const Reported cases[] = {
-        {"6ª feira", {at("6ª feira", "2026-03-27 00:00:00", "Day")}},
-        {"na 2ª-feira", {at("2ª-feira", "2026-03-30 00:00:00", "Day")}},
-        {"3a feira", {at("3a feira", "2026-03-24 00:00:00", "Day")}},
-        {"7ª feira", {}},
-        {"a 6ª vez", {}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, DaysOfTheMonthAndYears) {
-    const Reported cases[] = {
-        {"2 de outubro de 1992", {at("2 de outubro de 1992", "1992-10-02 00:00:00", "Day")}},
-        {"dois de outubro", {at("dois de outubro", "2026-10-02 00:00:00", "Day")}},
-        {"primeiro de maio", {at("primeiro de maio", "2026-05-01 00:00:00", "Day")}},
-        {"1º de maio", {at("1º de maio", "2026-05-01 00:00:00", "Day")}},
-        {"outubro de 1992", {at("outubro de 1992", "1992-10-01 00:00:00", "Month")}},
-        {"outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
-        {"nasci em 1992", {}},
-        // No 32nd day: only the month is read.
-        {"32 de outubro", {at("outubro", "2026-10-01 00:00:00", "Month")}},
-        // A day no February has is no date, and no month either.
-        {"31 de fevereiro", {}},
-        // A weekday beside a stated date confirms it and never moves it,
-        // even where the two do not meet: the date stands.
-        {"segunda-feira 12/01/2016", {at("segunda-feira 12/01/2016", "2016-01-12 00:00:00", "Day")}},
-        {"segunda-feira 11/01/2016", {at("segunda-feira 11/01/2016", "2016-01-11 00:00:00", "Day")}},
-        {"segunda-feira, 12 de janeiro de 2026",
-         {at("segunda-feira, 12 de janeiro de 2026", "2026-01-12 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, DatesInDigitsAreWrittenDayFirst) {
-    const Reported cases[] = {
-        {"25-12-20", {at("25-12-20", "2020-12-25 00:00:00", "Day")}},
-        {"31-12-19", {at("31-12-19", "2019-12-31 00:00:00", "Day")}},
-        {"25/12/20", {at("25/12/20", "2020-12-25 00:00:00", "Day")}},
-        {"2020-12-25", {at("2020-12-25", "2020-12-25 00:00:00", "Day")}},
-        {"25-12", {at("25-12", "2026-12-25 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, ClockTimesWithAnHAreOnTheTwentyFourHourClock) {
-    const Reported cases[] = {
-        {"me acorda às 7h30", {at("7h30", "2026-03-24 07:30:00", "Minute")}},
-        {"às 7h", {at("7h", "2026-03-24 07:00:00", "Hour")}},
-        {"20h", {at("20h", "2026-03-23 20:00:00", "Hour")}},
-        {"às 0h", {at("0h", "2026-03-24 00:00:00", "Hour")}},
-        // With ":" a morning hour may be meant in the evening.
-        {"às 7:30", {at("7:30", "2026-03-23 19:30:00", "Minute")}},
-        {"24h", {}},
-        {"7h3", {}},
-        {"das 9h às 18h",
-         {"das 9h às 18h = Between(2026-03-23 09:00:00 +00:00, 2026-03-23 18:00:00 +00:00, Exact, latent: false)"}},
-        {"sábado 20h", {at("sábado 20h", "2026-03-28 20:00:00", "Hour")}},
-        // A day and the clock time after "às" are one time.
-        {"amanhã às 7h", {at("amanhã às 7h", "2026-03-24 07:00:00", "Hour")}},
-        {"depois de amanhã às 10:30", {at("depois de amanhã às 10:30", "2026-03-25 10:30:00", "Minute")}},
-        {"sexta as 18h", {at("sexta as 18h", "2026-03-27 18:00:00", "Hour")}},
-        {"amanhã às sete horas", {at("amanhã às sete horas", "2026-03-24 07:00:00", "Hour")}},
-        // An hour in words or digits with "horas" after "às" is a clock time.
-        {"às sete horas", {at("às sete horas", "2026-03-23 19:00:00", "Hour")}},
-        {"à uma hora", {at("à uma hora", "2026-03-24 01:00:00", "Hour")}},
-        {"às 15 horas", {at("às 15 horas", "2026-03-24 15:00:00", "Hour")}},
-        {"as duas horas de viagem", {}},
-        // After these words hours and minutes count a duration.
-        {"daqui a 2h", {}},
-        {"em 2h", {}},
-        {"há 3h", {}},
-        {"o filme dura 1h30", {}},
-        {"demora 0:45", {}},
-    };
-    expect_times(cases);
-}
-
-std::string between(std::string_view span, std::string_view from, std::string_view to) {
-    return std::string(span) + " = Between(" + std::string(from) + " +00:00, " + std::string(to) +
-           " +00:00, Exact, latent: false)";
-}
-
-// Clock times as people say them: a bare or spoken hour after "às", minutes
-// after it, the half of the day after it, ranges; and the numbers that stay
-// numbers.
-TEST(PortugueseReadings, SpokenClockTimesTheirHalfOfTheDayAndRanges) {
-    const Reported cases[] = {
-        {"às 7", {at("às 7", "2026-03-23 19:00:00", "Hour")}},
-        {"às sete e meia", {at("às sete e meia", "2026-03-23 19:30:00", "Minute")}},
-        {"me acorda às 6 e 45", {at("às 6 e 45", "2026-03-23 18:45:00", "Minute")}},
-        {"às 7 horas e 30 minutos", {at("às 7 horas e 30 minutos", "2026-03-23 19:30:00", "Minute")}},
-        {"uma e trinta", {at("uma e trinta", "2026-03-24 01:30:00", "Minute")}},
-        {"uma e meia", {at("uma e meia", "2026-03-24 01:30:00", "Minute")}},
-        {"às 8 horas am", {at("às 8 horas am", "2026-03-24 08:00:00", "Hour")}},
-        {"às 10h10 pm", {at("10h10 pm", "2026-03-23 22:10:00", "Minute")}},
-        {"às 7 da noite", {at("às 7 da noite", "2026-03-23 19:00:00", "Hour")}},
-        {"às 12 da noite", {at("às 12 da noite", "2026-03-24 00:00:00", "Hour")}},
-        {"às 2 da madrugada", {at("às 2 da madrugada", "2026-03-24 02:00:00", "Hour")}},
-        {"às 4 da tarde", {at("às 4 da tarde", "2026-03-23 16:00:00", "Hour")}},
-        {"amanhã às 8 da manhã", {at("amanhã às 8 da manhã", "2026-03-24 08:00:00", "Hour")}},
-        {"das 5 às 7 da manhã", {between("das 5 às 7 da manhã", "2026-03-24 05:00:00", "2026-03-24 07:00:00")}},
-        // Numbers that stay numbers.
-        {"vinte e cinco", {}},
-        {"7 e 15", {}},
-        {"de 2 a 5 pessoas", {}},
-        {"as duas horas de viagem", {}},
-        // Minutes before the hour are counted from it: 7:40, never 20:00.
-        {"às 20 para as 8", {"20 para as 8 = Time(2026-03-23 19:40:00 +00:00, Minute, Exact, latent: false)"}},
-    };
-    expect_times(cases);
-}
-
-TEST(PortugueseReadings, DaysDatesYearsAndTheWeekEndWithoutDe) {
-    const Reported cases[] = {
-        {"no dia 15", {at("no dia 15", "2026-04-15 00:00:00", "Day")}},
-        {"23 novembro 82", {at("23 novembro 82", "1982-11-23 00:00:00", "Day")}},
-        {"em junho 2016", {at("junho 2016", "2016-06-01 00:00:00", "Month")}},
-        {"em junho de 2016", {at("junho de 2016", "2016-06-01 00:00:00", "Month")}},
-        // A bare month takes no two-digit year: "junho 16" is no 2016.
-        {"junho 16", {at("junho", "2026-06-01 00:00:00", "Month")}},
-        {"este fim de semana", {between("este fim de semana", "2026-03-27 18:00:00", "2026-03-30 00:00:00")}},
-        {"no fim de semana", {between("fim de semana", "2026-03-27 18:00:00", "2026-03-30 00:00:00")}},
-        // Another week-end than the coming one is not read as if it were.
-        {"o próximo fim de semana", {}},
-        {"o fim de semana passado", {}},
-        // A date that runs on into more digits is no date of its own, nor
-        // is the end of such a range.
-        {"10/1-11/2/2017", {}},
-        {"31/12-2019", {at("31/12-2019", "2019-12-31 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
-// Words no rule reads that change a time beside them ("mais tarde", "no fim
-// do dia") leave it unreported; "de" names the half of the day as "da"
-// does; two number words before a unit are no clock time; the end of a
-// range of dates in digits is no date of its own. Said on Wednesday 16
-// December 2026 at 09:30 in Lisbon.
-TEST(PortugueseReadings, WordsThatChangeATimeAndNumbersThatAreNoTime) {
-    const Reported cases[] = {
-        {"mais tarde hoje", {}},
-        {"hoje mais tarde", {}},
-        {"amanhã mais cedo", {}},
-        {"amanhã no fim do dia", {}},
-        {"hoje ao fim da tarde", {}},
-        {"hoje", {at("hoje", "2026-12-16 00:00:00", "Day")}},
-        {"amanhã às 8h", {at("amanhã às 8h", "2026-12-17 08:00:00", "Hour")}},
-        {"às 7 de manhã", {at("às 7 de manhã", "2026-12-17 07:00:00", "Hour")}},
-        {"às 7 da manhã", {at("às 7 da manhã", "2026-12-17 07:00:00", "Hour")}},
-        {"às 3 de tarde", {at("às 3 de tarde", "2026-12-16 15:00:00", "Hour")}},
-        {"às 9 de noite", {at("às 9 de noite", "2026-12-16 21:00:00", "Hour")}},
-        {"às 8 horas am", {at("às 8 horas am", "2026-12-17 08:00:00", "Hour")}},
-        {"tenho vinte e trinta anos", {}},
-        {"são duas e vinte pessoas", {}},
-        {"às duas e vinte", {at("às duas e vinte", "2026-12-16 14:20:00", "Minute")}},
-        {"uma e trinta", {at("uma e trinta", "2026-12-16 13:30:00", "Minute")}},
-        {"de 10/1 a 11/2/2017", {between("de 10/1 a 11/2/2017", "2017-01-10 00:00:00", "2017-02-12 00:00:00")}},
-        {"11/2/2017", {at("11/2/2017", "2017-02-11 00:00:00", "Day")}},
-    };
-    expect_times(cases, "2026-12-16 09:30:00", "Europe/Lisbon");
-}
-
 // Fractions in words are read whole, not as the number before them.
 TEST(PortugueseReadings, FractionsAreReadWhole) {
     const testing::ExactReading cases[] = {
@@ -496,17 +281,6 @@ TEST(PortugueseReadings, FractionsAreReadWhole) {
     testing::expect_exact_readings(Language::PT_PT, cases);
     testing::expect_exact_readings(Language::PT_BR, cases);
 }
-
-TEST(PortugueseReadings, NowIsThePresentSecond) {
-    const Reported cases[] = {
-        {"agora", {at("agora", "2026-03-23 16:12:00", "Second")}},
-        {"liga a luz agora", {at("agora", "2026-03-23 16:12:00", "Second")}},
-        {"agora mesmo", {at("agora mesmo", "2026-03-23 16:12:00", "Second")}},
-        {"hoje", {at("hoje", "2026-03-23 00:00:00", "Day")}},
-    };
-    expect_times(cases);
-}
-
 
 struct Resolution {
     std::string_view sentence;
@@ -556,6 +330,33 @@ TEST(PortugueseDateResolution, MonthEndsAndClockChanges) {
         EXPECT_NE(std::find(got.begin(), got.end(), c.wanted), got.end())
             << c.sentence << " at " << c.reference << " " << c.zone << "; reported " << ::testing::PrintToString(got);
     }
+}
+
+// --- holidays against an outside calendar -------------------------------------------------
+
+// The rules read no holiday: every holiday of the table written from an
+// outside calendar is listed here as not read, and none is read as a date.
+TEST(PortugueseHolidays, NoneOfTheOutsideCalendarIsReadAsADate) {
+    const std::string table = std::string(GRAMMAR_PT_TEST_DATA) + "/holidays_pt.tsv";
+    testing::expect_no_holiday_read_as_a_date(Language::PT_PT, table, "Europe/Lisbon", {
+        "Ano Novo",
+        "Assunção de Maria",
+        "Carnaval",
+        "Corpo de Deus",
+        "Dia da Liberdade",
+        "Dia das Mães",
+        "Dia de Portugal",
+        "Dia do trabalhador",
+        "Imaculada Conceição",
+        "Implantação da República",
+        "Natal",
+        "Noite de Natal",
+        "Páscoa",
+        "Restauração da Independência",
+        "Sexta-Feira Santa",
+        "Todos os santos",
+        "Véspera de Ano Novo",
+    });
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ TEST(PortugueseNumberWords, TheGeneratedTableOfBrazilReadsBack) {
 
 using Case = testing::ReadingCase;
 using testing::expect_readings;
-using testing::output_kinds::N;
 
 const std::string kEur = ", Exact, \"EUR\")";
 
@@ -114,98 +113,6 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
          {"2 horas e por 30 minutos = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}},
     };
     expect_readings(Language::PT_PT, cases);
-}
-
-// Exactly what both variants report for each sentence.
-void expect_in_both_variants(std::span<const testing::ExactReading> cases) {
-    for (const Language language : {Language::PT_PT, Language::PT_BR}) {
-        SCOPED_TRACE(language_code(language));
-        testing::expect_exact_readings(language, cases);
-    }
-}
-
-// Scale words typed without their accents read as the accented ones, never
-// in pieces.
-TEST(PortugueseReadings, ScaleWordsWithoutAccentsAreReadWhole) {
-    const testing::ExactReading cases[] = {
-        {"tres milhoes e sete", N, {"tres milhoes e sete = Integer(3000007)"}},
-        {"três milhões e sete", N, {"três milhões e sete = Integer(3000007)"}},
-        {"dois bilhoes", N, {"dois bilhoes = Integer(2000000000)"}},
-        {"um bilhao", N, {"um bilhao = Integer(1000000000)"}},
-        {"um biliao", N, {"um biliao = Integer(1000000000000)"}},
-        {"dois trilhoes", N, {"dois trilhoes = Integer(2000000000000)"}},
-        {"dois mil milhoes", N, {"dois mil milhoes = Integer(2000000000)"}},
-        {"um milhao e meio", N, {"um milhao e meio = Integer(1500000)"}},
-        {"meio milhao", N, {"meio milhao = Integer(500000)"}},
-        {"3 milhoes de pessoas", N, {"3 milhoes = Integer(3000000)"}},
-    };
-    expect_in_both_variants(cases);
-}
-
-TEST(PortugueseReadings, CompoundOrdinalsAreReadWhole) {
-    constexpr auto O = OutputKind::Ordinal;
-    const testing::ExactReading cases[] = {
-        {"décimo primeiro", O, {"décimo primeiro = Ordinal(11)"}},
-        {"a décima primeira vez", O, {"décima primeira = Ordinal(11)"}},
-        {"decimo nono", O, {"decimo nono = Ordinal(19)"}},
-        {"o vigésimo segundo andar", O, {"vigésimo segundo = Ordinal(22)"}},
-        {"centésimo vigésimo primeiro", O, {"centésimo vigésimo primeiro = Ordinal(121)"}},
-        {"milésimo primeiro", O, {"milésimo primeiro = Ordinal(1001)"}},
-        {"dois mil centésimo", O, {"dois mil centésimo = Ordinal(2100)"}},
-        {"décimo", O, {"décimo = Ordinal(10)"}},
-        {"vigésimas", O, {"vigésimas = Ordinal(20)"}},
-        // A count in digits, or before a plural, counts the ordinals.
-        {"os 2000 primeiros", O, {"primeiros = Ordinal(1)"}},
-        {"dois mil primeiros", O, {"primeiros = Ordinal(1)"}},
-    };
-    expect_in_both_variants(cases);
-}
-
-// "segunda", "quarta", "quinta" and "sexta" name weekdays too: after "na",
-// "até", ... with no noun after them they are the weekday and no ordinal,
-// which would take the weekday's place among the values of the sentence.
-TEST(PortugueseReadings, WeekdayNamesAreNoOrdinalsWhereTheyNameTheDay) {
-    constexpr auto O = OutputKind::Ordinal;
-    const testing::ExactReading cases[] = {
-        {"na sexta", O, {}},
-        {"nesta quinta", O, {}},
-        {"até sexta, às 10h", O, {}},
-        {"na segunda às 9h", O, {}},
-        {"na quarta de manhã", O, {}},
-        {"na sexta 25/12", O, {}},
-        {"de segunda a sexta", O, {}},
-        {"segunda de manhã", O, {}},
-        {"sexta", O, {}},
-        {"marca para quinta", O, {}},
-        {"segunda opção", O, {"segunda = Ordinal(2)"}},
-        {"quarta ou quinta", O, {}},
-        {"na sexta vez", O, {"sexta = Ordinal(6)"}},
-        {"na segunda tentativa", O, {"segunda = Ordinal(2)"}},
-        {"quero a segunda", O, {"segunda = Ordinal(2)"}},
-        {"a quinta porta", O, {"quinta = Ordinal(5)"}},
-        {"na terceira", O, {"terceira = Ordinal(3)"}},
-        {"no sexto andar", O, {"sexto = Ordinal(6)"}},
-        {"na sexta", OutputKind::Time, {"sexta = Time(2013-02-15 00:00:00 +00:00, Day, Exact, latent: false)"}},
-    };
-    expect_in_both_variants(cases);
-}
-
-TEST(PortugueseReadings, CentsAfterEAndDegreesBelowZero) {
-    constexpr auto M = OutputKind::AmountOfMoney;
-    constexpr auto T = OutputKind::Temperature;
-    const testing::ExactReading cases[] = {
-        {"custa dois euros e cinquenta", M, {"dois euros e cinquenta = AmountOfMoney(2.5" + kEur}},
-        {"dois reais e cinquenta", M, {"dois reais e cinquenta = AmountOfMoney(2.5, Exact, \"BRL\")"}},
-        {"10 euros e 50 cêntimos", M, {"10 euros e 50 cêntimos = AmountOfMoney(10.5" + kEur}},
-        {"10 euros e 2020", M, {"10 euros = AmountOfMoney(10" + kEur}},
-        {"3 euros e 20 mil vezes", M, {"3 euros = AmountOfMoney(3" + kEur}},
-        {"4,25 euros e 32", M, {"4,25 euros = AmountOfMoney(4.25" + kEur}},
-        {"5 graus negativos", T, {"5 graus negativos = Temperature(-5, \"degree\", latent: false)"}},
-        {"vai descer para dois graus negativos", T,
-         {"dois graus negativos = Temperature(-2, \"degree\", latent: false)"}},
-        {"5 graus", T, {"5 graus = Temperature(5, \"degree\", latent: false)"}},
-    };
-    expect_in_both_variants(cases);
 }
 
 // Values the parser does not report, read in the stash.

@@ -10,18 +10,6 @@ namespace grammar::pt {
 namespace {
 
 using testing::output_kinds::M;
-using testing::output_kinds::N;
-
-TEST(PortugueseSharedForms, DigitsAndHalvesCountAScaleWord) {
-    const testing::ExactReading cases[] = {
-        {"1318 milhões", N, {"1318 milhões = Integer(1318000000)"}},
-        {"48.000 milhões", N, {"48.000 milhões = Integer(48000000000)"}},
-        {"48 000 milhões", N, {"48 000 milhões = Integer(48000000000)"}},
-        {"um milhão e meio", N, {"um milhão e meio = Integer(1500000)"}},
-        {"meio milhão", N, {"meio milhão = Integer(500000)"}},
-    };
-    testing::expect_exact_readings(Language::PT_PT, cases);
-}
 
 TEST(PortugueseSharedForms, AmountsWithSpacedThousands) {
     const testing::ExactReading cases[] = {

@@ -59,6 +59,13 @@ std::optional<OutputKind> output_kind_named(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<DimensionKind> dimension_kind_named(std::string_view name) {
+    for (int k = 0; k < kDimensionKindCount; ++k) {
+        if (dimension_kind_name(static_cast<DimensionKind>(k)) == name) return static_cast<DimensionKind>(k);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 vokra::common::Result<Corpus> read_corpus(std::string_view text, Language language) {
@@ -73,7 +80,7 @@ vokra::common::Result<Corpus> read_corpus(std::string_view text, Language langua
             return std::unexpected(Error(fmt::format("corpus line {}: {}", line_number, what)));
         };
         const auto f = vokra::common::split(line, '\t');
-        if (f.size() != 7) return fail(fmt::format("{} fields instead of 7", f.size()));
+        if (f.size() != 7 && f.size() != 8) return fail(fmt::format("{} fields instead of 7 or 8", f.size()));
         CorpusExample e;
         e.line = line_number;
         e.family = std::string(f[0]);
@@ -82,13 +89,52 @@ vokra::common::Result<Corpus> read_corpus(std::string_view text, Language langua
         if (!local) return fail(fmt::format("unreadable reference \"{}\"", vokra::common::escape_control(f[2])));
         e.reference = *local;
         e.zone = std::string(f[3]);
-        auto kind = output_kind_named(f[4]);
-        if (!kind) return fail(fmt::format("\"{}\" is no reported value kind", vokra::common::escape_control(f[4])));
-        e.kind = *kind;
-        e.span = std::string(f[5]);
-        e.value = std::string(f[6]);
-        if (e.sentence.find(e.span) == std::string::npos || e.span.empty()) {
-            return fail(fmt::format("the span \"{}\" is not in the sentence", vokra::common::escape_control(e.span)));
+        if (f[4] == "*") {
+            e.every_kind = true;
+            e.reported_kind = false;
+        } else if (auto kind = output_kind_named(f[4])) {
+            e.kind = *kind;
+            e.dimension = dimension_kind(*kind);
+        } else if (auto dimension = dimension_kind_named(f[4])) {
+            e.dimension = *dimension;
+            e.reported_kind = false;
+        } else {
+            return fail(fmt::format("\"{}\" is no value kind", vokra::common::escape_control(f[4])));
+        }
+        if (f[5] != "*") {
+            e.span = std::string(f[5]);
+            if (e.sentence.find(e.span) == std::string::npos || e.span.empty()) {
+                return fail(
+                    fmt::format("the span \"{}\" is not in the sentence", vokra::common::escape_control(e.span)));
+            }
+        }
+        if (f[6] == "none") {
+            e.claim = CorpusClaim::ReadsNothing;
+        } else if (f[6].starts_with("not ")) {
+            e.claim = CorpusClaim::DoesNotRead;
+            e.value = std::string(f[6].substr(4));
+        } else {
+            e.value = std::string(f[6]);
+        }
+        if (f.size() == 8) {
+            for (std::string_view mark : vokra::common::split(f[7], ',')) {
+                if (mark == "stash") {
+                    e.stash_only = true;
+                } else if (mark == "only") {
+                    e.only = true;
+                } else if (mark == "all") {
+                    e.all_kinds = true;
+                } else {
+                    return fail(fmt::format("\"{}\" is no mark", vokra::common::escape_control(mark)));
+                }
+            }
+        }
+        if (e.claim == CorpusClaim::Reads && (e.span.empty() || e.every_kind)) {
+            return fail("a value read is read over a span, as one kind");
+        }
+        if (e.claim == CorpusClaim::DoesNotRead && e.every_kind) return fail("a value refused is one of a kind");
+        if ((e.only || e.all_kinds) && (e.claim != CorpusClaim::Reads || !e.reported_kind || e.stash_only)) {
+            return fail("`only` and `all` mark a value extraction reports");
         }
         corpus.examples.push_back(std::move(e));
     }
@@ -103,6 +149,7 @@ vokra::common::Result<TrainingOutcome> train_ranking_model(const RuleSet& rules,
     std::map<std::string, TimeZone> zones;
     for (std::size_t i = 0; i < corpus.examples.size(); ++i) {
         const CorpusExample& ex = corpus.examples[i];
+        if (!ex.trains()) continue;
         auto fail = [&](std::string what) {
             return std::unexpected(Error(
                 fmt::format("corpus line {} (\"{}\"): {}", ex.line, vokra::common::escape_control(ex.sentence), what)));
@@ -188,6 +235,7 @@ vokra::common::Result<RankingAgreement> ranking_agreement(const GrammarParser& p
     RankingAgreement out;
     for (std::size_t i = 0; i < corpus.examples.size(); ++i) {
         const CorpusExample& e = corpus.examples[i];
+        if (!e.ranked()) continue;
         auto zone = TimeZone::locate(e.zone);
         if (!zone) return std::unexpected(Error(fmt::format("corpus line {}: unknown zone", e.line), std::move(zone.error())));
         const auto reference = Moment::from_local(e.reference, *zone);

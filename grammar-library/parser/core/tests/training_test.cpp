@@ -81,10 +81,25 @@ TEST(Training, ReordersTwoCompetingReadings) {
 
 TEST(Training, CorpusErrors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\n", "corpus line 1: 6 fields instead of 7"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\n", "corpus line 1: 6 fields instead of 7 or 8"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tInteger(1)\tstash\tx\n",
+         "corpus line 1: 9 fields instead of 7 or 8"},
         {"# c\nn\ta\t2019-03-15\tUTC\tNumber\ta\tInteger(1)\n", "corpus line 2: unreadable reference \"2019-03-15\""},
-        {"n\ta\t2019-03-15 05:00:00\tUTC\tMoneyUnit\ta\tInteger(1)\n",
-         "corpus line 1: \"MoneyUnit\" is no reported value kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tColour\ta\tInteger(1)\n", "corpus line 1: \"Colour\" is no value kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tInteger(1)\tlatent\n", "corpus line 1: \"latent\" is no mark"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\t*\tInteger(1)\n",
+         "corpus line 1: a value read is read over a span, as one kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\t*\ta\tInteger(1)\n",
+         "corpus line 1: a value read is read over a span, as one kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\t*\ta\tnot Integer(1)\n", "corpus line 1: a value refused is one of a kind"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tnone\tonly\n",
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tInteger(1)\tstash,only\n",
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\ta\tnot Integer(1)\tall\n",
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
+        {"n\ta\t2019-03-15 05:00:00\tUTC\tCycle\ta\tInteger(1)\tonly\n",
+         "corpus line 1: `only` and `all` mark a value extraction reports"},
         {"n\ta\t2019-03-15 05:00:00\tUTC\tNumber\tb\tInteger(1)\n",
          "corpus line 1: the span \"b\" is not in the sentence"},
     };
@@ -101,6 +116,79 @@ TEST(Training, CorpusErrors) {
     auto outcome = train_ranking_model(*rules, *c);
     ASSERT_FALSE(outcome);
     EXPECT_EQ(outcome.error().display().rfind("corpus line 1 (\"a\"): ", 0), 0u) << outcome.error().display();
+}
+
+// What each form of row says, and whether the trainer learns from it and the
+// agreement counts it: rows of what must not be read, and kinds the stash
+// alone holds, rank nothing.
+TEST(Training, RowsOfWhatMustNotBeReadAndOfStashKinds) {
+    struct Case {
+        std::string_view fields;  // kind, span, value and marks
+        DimensionKind dimension;
+        bool reported_kind;
+        bool every_kind;
+        std::string_view span;
+        std::string_view value;
+        CorpusClaim claim;
+        bool stash_only;
+        bool only;
+        bool all_kinds;
+        bool trains;
+        bool ranked;
+    };
+    using enum CorpusClaim;
+    constexpr auto N = DimensionKind::Number;
+    const Case cases[] = {
+        {"Number\tat 7\tInteger(7)\tonly,all", N, true, false, "at 7", "Integer(7)", Reads, false, true, true, true,
+         true},
+        {"Number\tat 7\tInteger(7)", N, true, false, "at 7", "Integer(7)", Reads, false, false, false, true, true},
+        {"Number\tat 7\tInteger(7)\tstash", N, true, false, "at 7", "Integer(7)", Reads, true, false, false, true, false},
+        {"Number\tat 7\tInteger(7)\tonly", N, true, false, "at 7", "Integer(7)", Reads, false, true, false, true, true},
+        {"Number\tat 7\tnot Integer(7)", N, true, false, "at 7", "Integer(7)", DoesNotRead, false, false, false, false, false},
+        {"Number\t*\tnone", N, true, false, "", "", ReadsNothing, false, false, false, false, false},
+        {"*\t*\tnone\tstash", N, false, true, "", "", ReadsNothing, true, false, false, false, false},
+        {"Cycle\tat 7\tCycle(Week)", DimensionKind::Cycle, false, false, "at 7", "Cycle(Week)", Reads, false, false,
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "f\tsay it at 7\t2019-03-15 05:00:00\tUTC\t" + std::string(c.fields) + "\n";
+        auto corpus = read_corpus(text, Language::EN);
+        ASSERT_TRUE(corpus) << c.fields << ": " << corpus.error().display();
+        const CorpusExample& e = corpus->examples.at(0);
+        EXPECT_EQ(e.dimension, c.dimension) << c.fields;
+        EXPECT_EQ(e.reported_kind, c.reported_kind) << c.fields;
+        EXPECT_EQ(e.every_kind, c.every_kind) << c.fields;
+        EXPECT_EQ(e.span, c.span) << c.fields;
+        EXPECT_EQ(e.value, c.value) << c.fields;
+        EXPECT_EQ(e.claim, c.claim) << c.fields;
+        EXPECT_EQ(e.stash_only, c.stash_only) << c.fields;
+        EXPECT_EQ(e.only, c.only) << c.fields;
+        EXPECT_EQ(e.all_kinds, c.all_kinds) << c.fields;
+        EXPECT_EQ(e.trains(), c.trains) << c.fields;
+        EXPECT_EQ(e.ranked(), c.ranked) << c.fields;
+    }
+}
+
+// Rows of what must not be read train nothing: the corpus of the reordering
+// test with such rows beside it trains the same model.
+TEST(Training, RowsOfWhatMustNotBeReadLeaveTheModelAsItWas) {
+    const std::string with_negatives = std::string(kCorpus) +
+                                       "time\tat 7 o'clock\t2019-03-15 05:00:00\tUTC\tTime\tat 7 o'clock\t"
+                                       "not Time(2019-03-15 19:00:00 +00:00, Hour, Exact, latent: false)\n"
+                                       "none\tat 7 o'clock\t2019-03-15 05:00:00\tUTC\t*\t*\tnone\n"
+                                       "none\tat 9 o'clock\t2019-03-15 05:00:00\tUTC\tNumber\t9\tnone\tstash\n";
+    auto rules = testing::build_test_grammar();
+    ASSERT_TRUE(rules);
+    auto plain = read_corpus(kCorpus, Language::EN);
+    auto more = read_corpus(with_negatives, Language::EN);
+    ASSERT_TRUE(plain && more) << (more ? "" : more.error().display());
+    auto a = train_ranking_model(*rules, *plain);
+    auto b = train_ranking_model(*rules, *more);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->true_nodes, b->true_nodes);
+    EXPECT_EQ(a->false_nodes, b->false_nodes);
+    EXPECT_EQ(a->unmatched, b->unmatched);
+    EXPECT_TRUE(a->model == b->model);
 }
 
 TEST(Fingerprint, AddingARuleIsCaught) {

@@ -51,8 +51,16 @@ inline std::optional<TimeContext> context_of(const CorpusExample& e) {
 }
 
 inline std::string where(const CorpusExample& e) {
-    return "corpus line " + std::to_string(e.line) + " (" + e.family + "): '" + e.sentence + "' should hold " +
-           e.value + " over '" + e.span + "'";
+    const std::string kind(e.every_kind ? std::string_view("any value") : dimension_kind_name(e.dimension));
+    const std::string over = e.span.empty() ? std::string(" anywhere") : " over '" + e.span + "'";
+    std::string what;
+    switch (e.claim) {
+        case CorpusClaim::Reads: what = "should hold " + e.value + over; break;
+        case CorpusClaim::DoesNotRead: what = "should not hold " + e.value + over; break;
+        case CorpusClaim::ReadsNothing: what = "should hold no " + kind + over; break;
+    }
+    return "corpus line " + std::to_string(e.line) + " (" + e.family + "): '" + e.sentence + "' " + what +
+           (e.stash_only ? " in the stash" : "");
 }
 
 inline RuleSet language_rules(Language language) {
@@ -64,55 +72,101 @@ inline RuleSet language_rules(Language language) {
     return std::move(*rules);
 }
 
-// Every example's value lies in the stash over its span; every family named
-// has at least one example.
+// Every example is checked against the stash: a value read lies there over
+// its span (resolved, or as the rules made it for a kind only the stash
+// holds); a row of what must not be read that is marked `stash` finds no
+// such value there. Every family named has at least one example.
 inline void expect_stash_holds_corpus(const Corpus& corpus, const std::vector<std::string>& families) {
     const RuleSet rules = language_rules(corpus.language);
     std::map<std::string, int> per_family;
     for (const auto& e : corpus.examples) {
+        ++per_family[e.family];
+        if (e.claim != CorpusClaim::Reads && !e.stash_only) continue;
         const auto context = context_of(e);
         ASSERT_TRUE(context) << "corpus line " << e.line << ": bad reference or zone";
         auto p = parse_sentence(rules, e.sentence, parses_without_white_space(corpus.language));
         ASSERT_TRUE(p) << where(e) << ": " << p.error().display();
         std::vector<std::string> seen;
-        bool found = false;
         for (const auto& v : p->stash.values()) {
-            if (v.value.kind() != dimension_kind(e.kind)) continue;
-            if (p->original_text(*v.root_node) != e.span) continue;
-            const std::string resolved = debug_text(resolve_value(v.value, *context));
-            if (resolved == e.value) found = true;
-            seen.push_back(resolved);
+            if (!e.every_kind && v.value.kind() != e.dimension) continue;
+            if (!e.span.empty() && p->original_text(*v.root_node) != e.span) continue;
+            seen.push_back(e.reported_kind ? debug_text(resolve_value(v.value, *context)) : debug_text(v.value));
         }
-        EXPECT_TRUE(found) << where(e) << "; values there: " << ::testing::PrintToString(seen);
-        ++per_family[e.family];
+        const bool found = std::find(seen.begin(), seen.end(), e.value) != seen.end();
+        switch (e.claim) {
+            case CorpusClaim::Reads: EXPECT_TRUE(found) << where(e) << "; values there: " << ::testing::PrintToString(seen); break;
+            case CorpusClaim::DoesNotRead: EXPECT_FALSE(found) << where(e); break;
+            case CorpusClaim::ReadsNothing: EXPECT_TRUE(seen.empty()) << where(e) << "; values there: " << ::testing::PrintToString(seen); break;
+        }
     }
     for (const auto& family : families) EXPECT_GT(per_family[family], 0) << family;
 }
 
-// The parser with the language's embedded model reports each example's value
-// over its span. A language written without spaces reads the sentence with
-// its words joined, as extraction does.
+// The parser with the language's embedded model, asked for each example's
+// kind (every kind for `*` and rows marked `all`), reports its value over its
+// span, or, for a row of what must not be read, does not; the rows marked
+// `only` of one sentence are all it reports of their kind (of every kind,
+// with `all`). A value read marked `stash`,
+// and a kind only the stash holds, are not asked for. A language written
+// without spaces reads the sentence with its words joined, as extraction
+// does.
 inline void expect_extraction_reports_corpus(const Corpus& corpus) {
     auto model = load_ranking_model(embedded_ranking_model(corpus.language));
     ASSERT_TRUE(model) << model.error().detail();
     const GrammarParser parser{language_rules(corpus.language), std::move(*model)};
+    struct Sole {
+        std::vector<std::string> reported, wanted;
+        std::size_t line = 0;
+        std::string sentence;
+    };
+    std::map<std::string, Sole> sole;
     for (const auto& e : corpus.examples) {
+        if (!e.reported_kind && !e.every_kind) continue;
+        if (e.claim == CorpusClaim::Reads && e.stash_only) continue;
         const auto context = context_of(e);
         ASSERT_TRUE(context);
-        const OutputKind kinds[] = {e.kind};
+        const OutputKind one[] = {e.kind};
+        const std::span<const OutputKind> kinds = e.every_kind || e.all_kinds
+                                                      ? std::span<const OutputKind>(kAllOutputKinds)
+                                                      : std::span<const OutputKind>(one);
         const std::string& sentence = e.sentence;
-        const std::string& wanted_span = e.span;
         const auto matches = parser.parse(sentence, *context, kinds, joins_words(corpus.language, sentence));
         ASSERT_TRUE(matches) << matches.error().display();
-        std::vector<std::string> reported;
-        bool found = false;
+        std::vector<std::string> reported, over_span;
         for (const auto& m : *matches) {
             const std::string span(std::string_view(sentence).substr(m.byte_range.start, m.byte_range.size()));
             const std::string value = debug_text(m.value);
-            if (span == wanted_span && value == e.value) found = true;
             reported.push_back(span + " = " + value);
+            if (e.span.empty() || span == e.span) over_span.push_back(value);
         }
-        EXPECT_TRUE(found) << where(e) << "; reported: " << ::testing::PrintToString(reported);
+        const bool found = std::find(over_span.begin(), over_span.end(), e.value) != over_span.end();
+        switch (e.claim) {
+            case CorpusClaim::Reads: EXPECT_TRUE(found) << where(e) << "; reported: " << ::testing::PrintToString(reported); break;
+            case CorpusClaim::DoesNotRead: EXPECT_FALSE(found) << where(e); break;
+            case CorpusClaim::ReadsNothing: EXPECT_TRUE(over_span.empty()) << where(e) << "; reported: " << ::testing::PrintToString(reported); break;
+        }
+        if (e.only) {
+            const LocalDateTime& r = e.reference;
+            std::string key = e.sentence + '\t' + e.zone;
+            for (const std::int64_t n : {e.all_kinds ? -1 : static_cast<std::int64_t>(e.kind), r.year, std::int64_t{r.month},
+                                         std::int64_t{r.day}, std::int64_t{r.hour}, std::int64_t{r.minute},
+                                         std::int64_t{r.second}}) {
+                key += '\t' + std::to_string(n);
+            }
+            Sole& s = sole[key];
+            s.reported = reported;
+            // A row said twice is one reading.
+            const std::string wanted = e.span + " = " + e.value;
+            if (std::find(s.wanted.begin(), s.wanted.end(), wanted) == s.wanted.end()) s.wanted.push_back(wanted);
+            s.line = e.line;
+            s.sentence = e.sentence;
+        }
+    }
+    for (auto& [_, s] : sole) {
+        std::sort(s.reported.begin(), s.reported.end());
+        std::sort(s.wanted.begin(), s.wanted.end());
+        EXPECT_EQ(s.reported, s.wanted) << "corpus line " << s.line << ": '" << s.sentence
+                                        << "' reports no more than its rows marked only";
     }
 }
 

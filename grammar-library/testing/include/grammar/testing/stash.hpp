@@ -97,6 +97,41 @@ inline std::vector<std::string> resolved_over(Language language, std::string_vie
                       [](const Dimension& d) { return debug_text(resolve_value(d, reference_context())); });
 }
 
+// The time context of a local wall-clock moment ("2024-03-05 10:15:30") in a
+// zone; a moment the zone skips fails the calling test.
+inline TimeContext context_at(std::string_view reference, std::string_view zone = "UTC") {
+    const auto local = parse_reference(reference);
+    EXPECT_TRUE(local) << reference;
+    auto z = zone == "UTC" ? vokra::common::Result<TimeZone>(TimeZone::utc()) : TimeZone::locate(zone);
+    EXPECT_TRUE(z) << zone;
+    const auto moment = local && z ? Moment::from_local(*local, *z) : std::nullopt;
+    EXPECT_TRUE(moment) << reference << " in " << zone;
+    if (!moment) return reference_context();
+    return *TimeContext::around(*moment);
+}
+
+// Resolved debug texts of the time values of the stash over exactly `span`
+// (the whole sentence when empty), at the given moment.
+inline std::vector<std::string> resolved_times(Language language, std::string_view sentence,
+                                               const TimeContext& context, std::string_view span = {}) {
+    return texts_over(language, sentence, DimensionKind::Time, span,
+                      [&](const Dimension& d) { return debug_text(resolve_value(d, context)); });
+}
+
+// The dates ("2024-03-31") the time values over the whole of a holiday's
+// phrase resolve to, said at midnight on 1 January of `year` in the zone, one
+// a value, in stash order.
+inline std::vector<std::string> dates_said_on_new_year(Language language, std::string_view phrase, int year,
+                                                       std::string_view zone = "UTC") {
+    std::vector<std::string> out;
+    const TimeContext at = context_at(std::to_string(year) + "-01-01 00:00:00", zone);
+    for (const auto& v : resolved_times(language, phrase, at)) {
+        const auto open = v.find('(');
+        out.push_back(open == std::string::npos ? v : v.substr(open + 1, 10));
+    }
+    return out;
+}
+
 // One row of a value table: the stash holds `value` over `span` (the whole
 // sentence when empty), or, with `absent`, holds no such value.
 struct ValueCase {
@@ -120,6 +155,25 @@ inline void check_cases(Language language, std::initializer_list<ValueCase> case
         } else {
             EXPECT_TRUE(contains(found, c.value)) << where << " lacks " << c.value;
         }
+    }
+}
+
+// One row of a table of values as the rules made them, not resolved, for the
+// marks a resolved value does not show (a group or a prefix of a number, a
+// latent unit, a sum of durations): the stash holds `value` over `span` (the
+// whole sentence when empty).
+struct MadeValue {
+    std::string_view sentence;
+    std::string value;
+    std::string_view span = {};
+};
+
+inline void expect_made_values(Language language, DimensionKind kind, std::initializer_list<MadeValue> cases) {
+    for (const MadeValue& c : cases) {
+        const auto found = values_over(language, c.sentence, kind, c.span);
+        EXPECT_TRUE(contains(found, c.value)) << "'" << c.sentence << "' over '"
+                                              << (c.span.empty() ? c.sentence : c.span) << "' should give "
+                                              << c.value << "; got " << ::testing::PrintToString(found);
     }
 }
 
