@@ -54,8 +54,10 @@ json::JsonResult<void> read_field_at(std::size_t index, const json::Value* value
                                      Record& out) {
     json::JsonResult<void> status;
     std::size_t at = 0;
-    std::apply([&](const auto&... field) { ((at++ == index ? (status = read_field(field, value, whole, out), 0) : 0), ...); },
-               Record::fields());
+    auto one = [&](const auto& field) {
+        if (at++ == index) status = read_field(field, value, whole, out);
+    };
+    std::apply([&](const auto&... field) { (one(field), ...); }, Record::fields());
     return status;
 }
 
@@ -66,11 +68,11 @@ json::JsonResult<Record> read_fields(std::span<const json::Value* const> values,
     Record out{};
     json::JsonResult<void> status;
     std::size_t index = 0;
-    std::apply(
-        [&](const auto&... field) {
-            ((status && (status = read_field(field, values[index++], whole, out), true)), ...);
-        },
-        Record::fields());
+    auto one = [&](const auto& field) {
+        if (status) status = read_field(field, values[index], whole, out);
+        ++index;
+    };
+    std::apply([&](const auto&... field) { (one(field), ...); }, Record::fields());
     if (!status) return std::unexpected(std::move(status.error()));
     return out;
 }
@@ -118,31 +120,12 @@ void write_record(const Record& record, json::Writer& w) {
     w.end_object();
 }
 
-// ---- other helpers --------------------------------------------------------------
-
-// A list of texts as an array, or null when absent.
-inline void write_string_list(json::Writer& w, const std::optional<std::vector<std::string>>& list) {
-    if (!list) {
-        w.null();
-        return;
-    }
-    w.begin_array();
-    for (const auto& s : *list) w.value(s);
-    w.end_array();
-}
+// ---- array forms ------------------------------------------------------------------
 
 // An array element past the last member of a record, refused as the JSON
 // layer refuses the longer array form of any record.
 inline json::Error trailing_element(const json::Value& extra) {
     return json::Error(json::ErrorKind::Data, "trailing characters", extra.line(), extra.column());
-}
-
-// A member that may be left out but never be null (a flag with a default).
-template <class T>
-json::JsonResult<T> absent_or(const json::RecordReader& r, std::size_t index, T fallback) {
-    const json::Value* v = r.get(index);
-    if (v == nullptr) return fallback;
-    return json::read<T>(*v);
 }
 
 }  // namespace tavrin::detail
