@@ -1,7 +1,7 @@
 // The bus page: the topics of each program and their payloads. The topic
-// paths are the bus library's, the payload fields those the records write,
-// required or not as the records' readers decide; what each field means is
-// kept here beside the example record.
+// paths are the bus library's, the payload fields, their JSON types and
+// whether they are required those of the records' field tables; what each
+// field means is kept here beside the example record.
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +12,7 @@
 #include "tavrin/component_messages.hpp"
 #include "tavrin/messages/asr.hpp"
 #include "tavrin/messages/audio_server.hpp"
+#include "tavrin/messages/fields.hpp"
 #include "tavrin/messages/injection.hpp"
 #include "tavrin/topic.hpp"
 
@@ -23,136 +24,123 @@ using vokra::common::Error;
 namespace {
 
 // The example records, filled in full so that every field shows.
-const tavrin::AsrStartListeningMessage kStartListening{"kitchen", "3f1c0a52-session", 1766050200000};
-const tavrin::SiteMessage kSite{"kitchen", "3f1c0a52-session"};
-const tavrin::AsrToken kToken{"lights", 0.875f, 12, 18, {0.5f, 0.875f}};
-tavrin::TextCapturedMessage text_captured() {
-    std::vector<tavrin::AsrToken> tokens{{"turn", 0.9375f, 0, 4, {0.125f, 0.25f}},
-                                         {"on", 0.9375f, 5, 7, {0.25f, 0.375f}},
-                                         {"the", 0.75f, 8, 11, {0.375f, 0.5f}},
-                                         kToken};
-    return {"turn on the lights", -0.75f, std::move(tokens), 2.0f, "kitchen", "3f1c0a52-session"};
+const tavrin::AsrStartListeningMessage kStartListening{
+    .site_id = "kitchen", .session_id = "3f1c0a52-session", .start_signal_ms = 1766050200000};
+const tavrin::SiteMessage kSite{.site_id = "kitchen", .session_id = "3f1c0a52-session"};
+tavrin::AsrToken token(std::string value, float confidence, std::size_t start, std::size_t end, float from, float to) {
+    return {.value = std::move(value),
+            .confidence = confidence,
+            .range_start = start,
+            .range_end = end,
+            .time = {.start = from, .end = to}};
 }
-const tavrin::ErrorMessage kError{"3f1c0a52-session", "failed to start the session: no speech model", "kitchen"};
-const tavrin::ReplayRequestMessage kReplayRequest{"4c2e-replay", 1766050199500, "kitchen"};
-const tavrin::PlayFinishedMessage kPlayFinished{"9d41-sound", "kitchen"};
+const tavrin::AsrToken kToken = token("lights", 0.875f, 12, 18, 0.5f, 0.875f);
+tavrin::TextCapturedMessage text_captured() {
+    return {.text = "turn on the lights",
+            .likelihood = -0.75f,
+            .tokens = std::vector{token("turn", 0.9375f, 0, 4, 0.125f, 0.25f), token("on", 0.9375f, 5, 7, 0.25f, 0.375f),
+                                  token("the", 0.75f, 8, 11, 0.375f, 0.5f), kToken},
+            .seconds = 2.0f,
+            .site_id = "kitchen",
+            .session_id = "3f1c0a52-session"};
+}
+const tavrin::ErrorMessage kError{.session_id = "3f1c0a52-session",
+                                  .error = "failed to start the session: no speech model",
+                                  .context = "kitchen"};
+const tavrin::ReplayRequestMessage kReplayRequest{
+    .request_id = "4c2e-replay", .start_at_ms = 1766050199500, .site_id = "kitchen"};
+const tavrin::PlayFinishedMessage kPlayFinished{.id = "9d41-sound", .site_id = "kitchen"};
 tavrin::InjectionRequestMessage injection_request() {
-    tavrin::InjectionRequestMessage r;
-    tavrin::InjectionOperation op;
-    op.kind = tavrin::InjectionKind::Add;
-    op.values["room"] = {{"scullery", 1}};
-    r.operations.push_back(std::move(op));
-    r.lexicon["scullery"] = {"S K AH L ER IY"};
-    r.cross_language = "fr";
-    r.id = "request-1";
-    return r;
+    tavrin::InjectionOperation op{.kind = tavrin::InjectionKind::Add, .values = {{"room", {{"scullery", 1}}}}};
+    return {.operations = {std::move(op)},
+            .lexicon = {{"scullery", {"S K AH L ER IY"}}},
+            .cross_language = "fr",
+            .id = "request-1"};
 }
 tavrin::InjectionStatusMessage injection_status() {
     using namespace std::chrono;
-    return {tavrin::UtcDateTime{sys_days(2026y / December / 18), 9h + 30min + 5s + 120ms}};
+    return {.last_injection_date =
+                tavrin::UtcDateTime{.day = sys_days(2026y / December / 18), .time_of_day = 9h + 30min + 5s + 120ms}};
 }
-tavrin::VersionMessage version() {
-    tavrin::VersionMessage v;
-    v.version.major = 0;
-    v.version.minor = 63;
-    v.version.patch = 2;
-    return v;
-}
+const tavrin::VersionMessage kVersion{.version = {.major = 0, .minor = 63, .patch = 2}};
 
-template <class T>
-PayloadExample example_of(std::string record, const T& value) {
-    const std::string text = tavrin::to_json(value);
-    return PayloadExample{std::move(record), text, [value](std::string_view candidate) -> common::Result<bool> {
-                              auto read = tavrin::from_json_text<T>(candidate);
-                              if (!read) return std::unexpected(Error("the example does not read", read.error()));
-                              return *read == value;
-                          }};
-}
-
-// One record: its example and what each of its fields means.
+// One record: its example, its fields as its table declares them, and what
+// each of them means.
 struct Record {
     PayloadExample example;
+    std::vector<tavrin::FieldDescription> fields;
     std::vector<std::pair<std::string, std::string>> meanings;  // field, meaning
 };
 
+template <class T>
+Record record_of(std::string name, const T& value, std::vector<std::pair<std::string, std::string>> meanings) {
+    const std::string text = tavrin::to_json(value);
+    PayloadExample example{std::move(name), text, [value](std::string_view candidate) -> common::Result<bool> {
+                               auto read = tavrin::from_json_text<T>(candidate);
+                               if (!read) return std::unexpected(Error("the example does not read", read.error()));
+                               return *read == value;
+                           }};
+    return Record{std::move(example), tavrin::describe_fields<T>(), std::move(meanings)};
+}
+
 std::vector<Record> records() {
     std::vector<Record> out;
-    out.push_back({example_of("AsrStartListening", kStartListening),
-                   {{"siteId", "the site whose audio to listen to"},
-                    {"sessionId", "the dialogue session the captured text belongs to"},
-                    {"startSignalMs", "the audio time (milliseconds since the Unix epoch) from which to listen; "
-                                      "earlier audio is asked of the audio server's replay"}}});
-    out.push_back({example_of("Site", kSite),
-                   {{"siteId", "the site"}, {"sessionId", "the dialogue session"}}});
-    out.push_back({example_of("TextCaptured", text_captured()),
-                   {{"text", "the recognised text"},
-                    {"likelihood", "the decoding library's score of the whole text, as it gives it (not a 0 to 1 confidence: often negative, higher is likelier)"},
-                    {"tokens", "the recognised words (see Token)"},
-                    {"seconds", "the whole seconds from the start of the session to the message (fractions dropped: 0.0 in the first second)"},
-                    {"siteId", "the site the audio came from"},
-                    {"sessionId", "the session of the start-listening request"}}});
-    out.push_back({example_of("Token", kToken),
-                   {{"value", "the word"},
-                    {"confidence", "the recogniser's confidence in the word, 0 to 1"},
-                    {"rangeStart", "where the word starts in the text, in characters"},
-                    {"rangeEnd", "where the word ends in the text (exclusive), in characters"},
-                    {"time", "the word's start and end in the decoded audio, in seconds"}}});
-    out.push_back({example_of("Error", kError),
-                   {{"sessionId", "the session (or the injection request's id) the error belongs to"},
-                    {"error", "what went wrong"},
-                    {"context", "where: the site, for the recogniser and the audio server; null from the injection service"}}});
-    out.push_back({example_of("Version", version()), {{"version", "the version of the platform protocol the program answers for (0.63.2), not the program's own (`--version`)"}}});
-    out.push_back({example_of("ReplayRequest", kReplayRequest),
-                   {{"requestId", "the request's id, carried by the replayed frames"},
-                    {"startAtMs", "the time (milliseconds since the Unix epoch) from which to replay"},
-                    {"siteId", "the site whose captured audio to replay"}}});
-    out.push_back({example_of("PlayFinished", kPlayFinished),
-                   {{"id", "the request id of the playBytes topic"}, {"siteId", "the site that played it"}}});
-    out.push_back({example_of("InjectionRequest", injection_request()),
-                   {{"operations", "what to add (see the injection request page)"},
-                    {"lexicon", "pronunciations of every new word; without it they are made by the grapheme-to-phoneme models"},
-                    {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
-                    {"id", "the request's id, named in an error"}}});
-    out.push_back({example_of("InjectionStatus", injection_status()),
-                   {{"lastInjectionDate", "when the newest injection was made (UTC; the fraction of the second in 3, 6 or 9 digits, as many as it needs: an injection is dated to the nanosecond), null before the first"}}});
+    out.push_back(record_of("AsrStartListening", kStartListening,
+                            {{"siteId", "the site whose audio to listen to"},
+                             {"sessionId", "the dialogue session the captured text belongs to"},
+                             {"startSignalMs", "the audio time (milliseconds since the Unix epoch) from which to listen; "
+                                               "earlier audio is asked of the audio server's replay"}}));
+    out.push_back(record_of("Site", kSite,
+                            {{"siteId", "the site"}, {"sessionId", "the dialogue session"}}));
+    out.push_back(record_of("TextCaptured", text_captured(),
+                            {{"text", "the recognised text"},
+                             {"likelihood", "the decoding library's score of the whole text, as it gives it (not a 0 to 1 confidence: often negative, higher is likelier)"},
+                             {"tokens", "the recognised words (see Token)"},
+                             {"seconds", "the whole seconds from the start of the session to the message (fractions dropped: 0.0 in the first second)"},
+                             {"siteId", "the site the audio came from"},
+                             {"sessionId", "the session of the start-listening request"}}));
+    out.push_back(record_of("Token", kToken,
+                            {{"value", "the word"},
+                             {"confidence", "the recogniser's confidence in the word, 0 to 1"},
+                             {"rangeStart", "where the word starts in the text, in characters"},
+                             {"rangeEnd", "where the word ends in the text (exclusive), in characters"},
+                             {"time", "the word's start and end in the decoded audio, in seconds"}}));
+    out.push_back(record_of("Error", kError,
+                            {{"sessionId", "the session (or the injection request's id) the error belongs to"},
+                             {"error", "what went wrong"},
+                             {"context", "where: the site, for the recogniser and the audio server; null from the injection service"}}));
+    out.push_back(record_of("Version", kVersion, {{"version", "the version of the platform protocol the program answers for (0.63.2), not the program's own (`--version`)"}}));
+    out.push_back(record_of("ReplayRequest", kReplayRequest,
+                            {{"requestId", "the request's id, carried by the replayed frames"},
+                             {"startAtMs", "the time (milliseconds since the Unix epoch) from which to replay"},
+                             {"siteId", "the site whose captured audio to replay"}}));
+    out.push_back(record_of("PlayFinished", kPlayFinished,
+                            {{"id", "the request id of the playBytes topic"}, {"siteId", "the site that played it"}}));
+    out.push_back(record_of("InjectionRequest", injection_request(),
+                            {{"operations", "what to add (see the injection request page)"},
+                             {"lexicon", "pronunciations of every new word; without it they are made by the grapheme-to-phoneme models"},
+                             {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
+                             {"id", "the request's id, named in an error"}}));
+    out.push_back(record_of("InjectionStatus", injection_status(),
+                            {{"lastInjectionDate", "when the newest injection was made (UTC; the fraction of the second in 3, 6 or 9 digits, as many as it needs: an injection is dated to the nanosecond), null before the first"}}));
     return out;
 }
 
-std::string type_name(const json::Value& v) {
-    switch (v.type()) {
-        case json::Value::Type::Null: return "null";
-        case json::Value::Type::Bool: return "boolean";
-        case json::Value::Type::Int:
-        case json::Value::Type::UInt: return "integer";
-        case json::Value::Type::Float: return "number";
-        case json::Value::Type::String: return "string";
-        case json::Value::Type::Array: return "array";
-        case json::Value::Type::Object: return "object";
-    }
-    return "value";
-}
-
-// The fields of a record's example, each required when the record's reader
-// refuses the example without it.
+// The fields of a record as its table declares them, in the order the
+// record writes them.
 common::Result<std::string> field_table(const Record& r) {
-    auto value = json::parse(r.example.json);
-    if (!value || !value->is_object()) return std::unexpected(Error("the example of " + r.example.record + " is no object"));
     std::string out = "| Field | Type | Required | Meaning |\n|---|---|---|---|\n";
-    std::size_t described = 0;
-    for (const auto& [key, field] : value->as_object()) {
-        auto meaning = std::find_if(r.meanings.begin(), r.meanings.end(), [&](const auto& m) { return m.first == key; });
+    for (const tavrin::FieldDescription& field : r.fields) {
+        auto meaning =
+            std::find_if(r.meanings.begin(), r.meanings.end(), [&](const auto& m) { return m.first == field.name; });
         if (meaning == r.meanings.end())
-            return std::unexpected(Error("field " + key + " of " + r.example.record + " has no meaning written"));
-        ++described;
-        json::Value without = json::Value::object();
-        for (const auto& [k, v] : value->as_object())
-            if (k != key) without.set(k, v);
-        auto read = r.example.reads_back(without.dump());
-        out += "| `" + key + "` | " + type_name(field) + " | " + (read ? "no" : "yes") + " | " +
-               table_cell(meaning->second) + " |\n";
+            return std::unexpected(
+                Error("field " + std::string(field.name) + " of " + r.example.record + " has no meaning written"));
+        out += "| `" + std::string(field.name) + "` | " + std::string(field.kind) + " | " +
+               (field.required ? "yes" : "no") + " | " + table_cell(meaning->second) + " |\n";
     }
-    if (described != r.meanings.size())
-        return std::unexpected(Error(r.example.record + " describes a field its example does not have"));
+    if (r.fields.size() != r.meanings.size())
+        return std::unexpected(Error(r.example.record + " describes a field its record does not have"));
     return out;
 }
 

@@ -61,21 +61,21 @@ TEST(TopicCheck, NamesAndFilters) {
 }
 
 TEST(SharedMessages, WrittenCompactWithNullsInDeclaredOrder) {
-    EXPECT_EQ(to_text(SiteMessage{"kitchen", std::nullopt}), R"({"siteId":"kitchen","sessionId":null})");
+    EXPECT_EQ(to_text(SiteMessage{.site_id = "kitchen"}), R"({"siteId":"kitchen","sessionId":null})");
     EXPECT_EQ(to_text(VersionMessage{vokra::common::Version::parse("2.0.7").value()}), R"({"version":"2.0.7"})");
-    EXPECT_EQ(to_text(ErrorMessage{std::nullopt, "disk full", std::nullopt}),
-              R"({"sessionId":null,"error":"disk full","context":null})");
-    EXPECT_EQ(to_text(ErrorMessage{"s1", "a \"b\"\n", "ctx"}), R"({"sessionId":"s1","error":"a \"b\"\n","context":"ctx"})");
+    EXPECT_EQ(to_text(ErrorMessage{.error = "disk full"}), R"({"sessionId":null,"error":"disk full","context":null})");
+    EXPECT_EQ(to_text(ErrorMessage{.session_id = "s1", .error = "a \"b\"\n", .context = "ctx"}),
+              R"({"sessionId":"s1","error":"a \"b\"\n","context":"ctx"})");
 }
 
 TEST(SharedMessages, ReadingRules) {
-    EXPECT_EQ(json::from_text<SiteMessage>(R"({"siteId":"kitchen"})").value(), (SiteMessage{"kitchen", std::nullopt}));
+    EXPECT_EQ(json::from_text<SiteMessage>(R"({"siteId":"kitchen"})").value(), (SiteMessage{.site_id = "kitchen"}));
     EXPECT_EQ(json::from_text<SiteMessage>(R"({"siteId":"kitchen","sessionId":null,"extra":[1,2]})").value(),
-              (SiteMessage{"kitchen", std::nullopt}));
-    EXPECT_EQ(json::from_text<SiteMessage>(R"(["kitchen",null])").value(), (SiteMessage{"kitchen", std::nullopt}));
-    EXPECT_EQ(json::from_text<SiteMessage>(" {\"siteId\":\"k\",\"sessionId\":\"s\"} \n").value(), (SiteMessage{"k", "s"}));
-    EXPECT_EQ(json::from_text<ErrorMessage>(R"({"error":"disk full"})").value(),
-              (ErrorMessage{std::nullopt, "disk full", std::nullopt}));
+              (SiteMessage{.site_id = "kitchen"}));
+    EXPECT_EQ(json::from_text<SiteMessage>(R"(["kitchen",null])").value(), (SiteMessage{.site_id = "kitchen"}));
+    EXPECT_EQ(json::from_text<SiteMessage>(" {\"siteId\":\"k\",\"sessionId\":\"s\"} \n").value(),
+              (SiteMessage{.site_id = "k", .session_id = "s"}));
+    EXPECT_EQ(json::from_text<ErrorMessage>(R"({"error":"disk full"})").value(), (ErrorMessage{.error = "disk full"}));
     auto version = json::from_text<VersionMessage>(R"({"version":"2.0.7-rc.1+build.5"})");
     ASSERT_TRUE(version.has_value());
     EXPECT_EQ(to_text(*version), R"({"version":"2.0.7-rc.1+build.5"})");

@@ -83,13 +83,22 @@ TEST_F(MessagesBus, SpeechFacadesCarryEachMessageBothWays) {
     ASSERT_TRUE(vad_backend->publish_vad_up({"hall", {}}));
     ASSERT_TRUE(vad_backend->publish_vad_down({"kitchen", -1}));
     ASSERT_TRUE(vad_backend->publish_vad_down({"hall", {}}));
-    HotwordDetectedMessage detection{"kitchen", "hey", {}, HotwordModelType::Personal, 0.5f, 1, 2};
+    HotwordDetectedMessage detection{.site_id = "kitchen",
+                                     .model_id = "hey",
+                                     .model_type = HotwordModelType::Personal,
+                                     .current_sensitivity = 0.5f,
+                                     .detection_signal_ms = 1,
+                                     .end_signal_ms = 2};
     ASSERT_TRUE(hotword_backend->publish_detected("default", detection));
     ASSERT_TRUE(hotword_backend->publish_detected("other", detection));
     ASSERT_TRUE(asr->publish_start_listening({"kitchen", "s1", 42}));
     ASSERT_TRUE(asr->publish_stop_listening({"kitchen", {}}));
     ASSERT_TRUE(asr->publish_reload());
-    TextCapturedMessage captured{"hello", 0.5f, std::vector<AsrToken>{{"hello", 1, 0, 5, {0, 0.5f}}}, 1, "kitchen", {}};
+    TextCapturedMessage captured{.text = "hello",
+                                 .likelihood = 0.5f,
+                                 .tokens = std::vector<AsrToken>{{"hello", 1, 0, 5, {0, 0.5f}}},
+                                 .seconds = 1,
+                                 .site_id = "kitchen"};
     ASSERT_TRUE(asr_backend->publish_partial_text_captured(captured));
     ASSERT_TRUE(asr_backend->publish_text_captured(captured));
     ASSERT_TRUE(tts->publish_say({"hello", "en", "r1", "kitchen", {}}));
@@ -138,13 +147,18 @@ TEST_F(MessagesBus, LanguageUnderstandingFacadesCarryEachMessageBothWays) {
     ASSERT_TRUE(nlu->subscribe_intent_not_recognized(not_recognized.handler()));
     settle();
 
-    NluQueryMessage query{"hello", {}, std::vector<std::string>{}, "q1", {}};
-    NluSlotQueryMessage slot_query{"hello", {}, "greet", "name", {}, {}};
-    NluSlot slot{"kitchen", SlotValue::custom("kitchen"), {0, 7}, "room", "room", 0.5f};
+    NluQueryMessage query{.input = "hello", .intent_filter = std::vector<std::string>{}, .id = "q1"};
+    NluSlotQueryMessage slot_query{.input = "hello", .intent_name = "greet", .slot_name = "name"};
+    NluSlot slot{.raw_value = "kitchen",
+                 .value = SlotValue::custom("kitchen"),
+                 .range = {0, 7},
+                 .entity = "room",
+                 .slot_name = "room",
+                 .confidence_score = 0.5f};
     // The intent is made apart: g++ 12 at -O3 takes an intent made inside
     // the message's brace list for one that may be uninitialised.
-    const NluIntentClassifierResult greet{"greet", 1};
-    NluIntentMessage intent{"q1", "hello", greet, {slot}, {}};
+    const NluIntentClassifierResult greet{.intent_name = "greet", .confidence_score = 1};
+    NluIntentMessage intent{.id = "q1", .input = "hello", .intent = greet, .slots = {slot}};
     ASSERT_TRUE(nlu->publish_query(query));
     ASSERT_TRUE(nlu->publish_partial_query(slot_query));
     ASSERT_TRUE(nlu->publish_reload());
@@ -231,7 +245,8 @@ TEST_F(MessagesBus, BinaryMessagesOnPathsWithoutTheirIdsAreDropped) {
     ASSERT_EQ(broker.publish("tavrin/tts/registerSound/ding/extra", "x"), 0);
     ASSERT_TRUE(sounds.wait_for(1));
     settle();
-    EXPECT_EQ(sounds.values().at(0), (RegisterSoundMessage{{'x'}, "ding"}));  // not a WAV: passed on unchanged
+    EXPECT_EQ(sounds.values().at(0),
+              (RegisterSoundMessage{.wav_sound = {'x'}, .sound_id = "ding"}));  // not a WAV: passed on unchanged
     EXPECT_EQ(sounds.size(), 1u);
     EXPECT_EQ(plays.size(), 0u);
     EXPECT_TRUE(capture.contains("could not parse topic: tavrin/tts/registerSound"));
@@ -262,12 +277,13 @@ TEST_F(MessagesBus, DialogueFacadesCarryEachMessageBothWays) {
     ASSERT_TRUE(manager->subscribe_configure(configures.handler()));
     settle();
 
-    StartSessionMessage start{SessionInit{SessionInit::Notification{"ding"}}, {}, "kitchen"};
+    StartSessionMessage start{.init = SessionInit{SessionInit::Notification{.text = "ding"}}, .site_id = "kitchen"};
     ASSERT_TRUE(dialogue->publish_start_session(start));
     ASSERT_TRUE(dialogue->publish_continue_session({"s1", "more?", {}, {}, true, {}}));
     ASSERT_TRUE(dialogue->publish_end_session({"s1", {}}));
     ASSERT_TRUE(dialogue->publish_configure({{}, std::vector<DialogueConfigureIntent>{{"lightsOn", false}}}));
-    IntentMessage on{"s1", {}, "kitchen", "lights on", {}, {}, {"lightsOn", 1}, {}};
+    IntentMessage on{
+        .session_id = "s1", .site_id = "kitchen", .input = "lights on", .intent = {"lightsOn", 1}, .slots = {}};
     IntentMessage off = on;
     off.intent.intent_name = "lightsOff";
     ASSERT_TRUE(manager->publish_intent(on));

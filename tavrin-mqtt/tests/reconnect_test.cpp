@@ -228,11 +228,11 @@ TEST(Reconnect, AnswersPublishedWhileTheBrokerIsAwayAreSentOnceItIsBack) {
     vokra::common::log::Capture log("tavrin_mqtt=info");
     relay.cut();
     ASSERT_TRUE(log.wait_for("Lost the connection to the MQTT broker"));
-    TextCapturedMessage text;
-    text.text = "lights on";
-    text.site_id = "kitchen";
+    const TextCapturedMessage text{.text = "lights on", .likelihood = 0, .seconds = 0, .site_id = "kitchen"};
     ASSERT_TRUE(backend->publish_partial_text_captured(text).has_value());
-    ASSERT_TRUE(backend->publish_error(ErrorMessage{"s1", "no audio for 1000 ms", "hall"}).has_value());
+    ASSERT_TRUE(
+        backend->publish_error(ErrorMessage{.session_id = "s1", .error = "no audio for 1000 ms", .context = "hall"})
+            .has_value());
     ASSERT_TRUE(backend->publish_text_captured(text).has_value());
     relay.restore();
     ASSERT_TRUE(errors.wait_for(1));

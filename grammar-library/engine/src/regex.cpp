@@ -37,27 +37,27 @@ struct Regex::Impl {
     std::string source;
     vokra::common::regex::Regex compiled;
     // Every match holds one of these texts; empty when nothing is known.
-    std::vector<std::string> required;
+    std::vector<std::string> required{};
     // Their set's number in the process's table of required texts, or
     // kNoSet when there are none.
     static constexpr std::uint32_t kNoSet = ~std::uint32_t{0};
     std::uint32_t required_set = kNoSet;
     // The texts the expression can match, when it is a short list of them:
     // searched without the engine.
-    std::optional<detail::LiteralList> literal;
+    std::optional<detail::LiteralList> literal{};
     // How far before the first required text found a listed match may
     // start: the longest listed text less the shortest required one.
     std::size_t start_slack = 0;
     // The characters the expression matches runs of, when it does: searched
     // without the engine too.
-    std::optional<detail::CharRun> run;
+    std::optional<detail::CharRun> run{};
     // Whether the required texts are the run's characters: a run then starts
     // at the first of them found.
     bool run_starts_at_required = false;
 
     // The bytes every match starts with, when known, by byte: the search
     // tests each byte it skips.
-    std::optional<std::array<bool, 256>> starts;
+    std::optional<std::array<bool, 256>> starts{};
 
     // Where the first required text at or after `from` starts (`from`
     // itself when that is not known); null when text[from..] holds none.

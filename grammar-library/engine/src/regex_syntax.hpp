@@ -50,8 +50,8 @@ struct Node {
     static constexpr std::size_t kUnbounded = ~std::size_t{0};
 
     Kind kind = Kind::Sequence;
-    std::vector<Node> children;
-    std::string text;
+    std::vector<Node> children{};
+    std::string text{};
     char letter = 0;
     // Group.
     GroupKind group = GroupKind::NonCapture;
@@ -64,7 +64,7 @@ struct Node {
     char written = 0;
     // Class.
     bool negated = false;
-    std::vector<ClassItem> items;
+    std::vector<ClassItem> items{};
 };
 
 struct Tree {

@@ -256,7 +256,7 @@ private:
     template <class T>
     struct Column {
         T absent{};
-        std::vector<T> values;
+        std::vector<T> values{};
 
         T get(std::size_t i) const { return i < values.size() ? values[i] : absent; }
         T& at(std::size_t i) {
@@ -273,8 +273,8 @@ private:
     struct Level {
         std::uint32_t n = 0;
         std::size_t count = 0;
-        std::vector<std::uint32_t> keys;
-        std::vector<std::uint32_t> index;  // position + 1, or 0 for a free slot
+        std::vector<std::uint32_t> keys{};
+        std::vector<std::uint32_t> index{};  // position + 1, or 0 for a free slot
         Column<std::int64_t> raw_count{0};
         Column<std::int64_t> adjusted_count{kNoCount};
         Column<float> pseudo_proba{kAbsent};

@@ -50,6 +50,16 @@ json::JsonResult<void> check_variant_length(const json::Value& v, std::span<cons
     return {};
 }
 
+// The fields of an array-form variant from the elements after its tag, in
+// the table's order; the length is checked already, so a field past the last
+// element is one that may be left out.
+template <class Record>
+json::JsonResult<Record> read_elements(const json::Value& v, std::span<const json::Value> rest) {
+    std::array<const json::Value*, detail::kFieldCount<Record>> values{};
+    for (std::size_t i = 0; i < rest.size(); ++i) values[i] = &rest[i];
+    return detail::read_fields<Record>(values, v);
+}
+
 }  // namespace
 
 // ---- session start ------------------------------------------------------------
@@ -59,143 +69,64 @@ json::JsonResult<SessionInit> SessionInit::from_json(const json::Value& v) {
     auto type = read_internal_tag(v, "type", kInitTypes, &rest);
     if (!type) return std::unexpected(std::move(type.error()));
     if (*type == 0) {
-        Action a;
         if (v.is_array()) {
             if (auto ok = check_variant_length(v, rest, 2, 4, "struct variant SessionInit::Action with 4 elements"); !ok)
                 return std::unexpected(std::move(ok.error()));
-            VOKRA_TRY_ASSIGN(a.text, json::read<std::optional<std::string>>(rest[0]));
-            VOKRA_TRY_ASSIGN(a.intent_filter, json::read<std::optional<std::vector<std::string>>>(rest[1]));
-            if (rest.size() > 2) {
-                VOKRA_TRY_ASSIGN(a.can_be_enqueued, json::read<bool>(rest[2]));
-            }
-            if (rest.size() > 3) {
-                VOKRA_TRY_ASSIGN(a.send_intent_not_recognized, json::read<bool>(rest[3]));
-            }
+            VOKRA_TRY_ASSIGN(Action a, read_elements<Action>(v, rest));
             return SessionInit{std::move(a)};
         }
-        auto r = json::RecordReader::open(v, "SessionInit::Action",
-                                          {"text", "intentFilter", "canBeEnqueued", "sendIntentNotRecognized"},
-                                          {.allow_array = false});
-        if (!r) return std::unexpected(std::move(r.error()));
-        VOKRA_TRY_ASSIGN(a.text, r->optional<std::string>(0));
-        VOKRA_TRY_ASSIGN(a.intent_filter, r->optional<std::vector<std::string>>(1));
-        VOKRA_TRY_ASSIGN(a.can_be_enqueued, detail::absent_or(*r, 2, true));
-        VOKRA_TRY_ASSIGN(a.send_intent_not_recognized, detail::absent_or(*r, 3, false));
+        VOKRA_TRY_ASSIGN(Action a, detail::read_record<Action>(v, "SessionInit::Action", {.allow_array = false}));
         return SessionInit{std::move(a)};
     }
-    Notification n;
     if (v.is_array()) {
         if (auto ok = check_variant_length(v, rest, 1, 1, "struct variant SessionInit::Notification with 1 element"); !ok)
             return std::unexpected(std::move(ok.error()));
-        VOKRA_TRY_ASSIGN(n.text, json::read<std::string>(rest[0]));
+        VOKRA_TRY_ASSIGN(Notification n, read_elements<Notification>(v, rest));
         return SessionInit{std::move(n)};
     }
-    auto r = json::RecordReader::open(v, "SessionInit::Notification", {"text"}, {.allow_array = false});
-    if (!r) return std::unexpected(std::move(r.error()));
-    VOKRA_TRY_ASSIGN(n.text, r->required<std::string>(0));
+    VOKRA_TRY_ASSIGN(Notification n,
+                     detail::read_record<Notification>(v, "SessionInit::Notification", {.allow_array = false}));
     return SessionInit{std::move(n)};
 }
 
 void SessionInit::write_json(json::Writer& w) const {
     w.begin_object();
     if (const auto* a = std::get_if<Action>(&value)) {
-        w.member("type", "action").member("text", a->text);
-        serialize_intent_filter_field(a->intent_filter, w);
-        w.member("canBeEnqueued", a->can_be_enqueued).member("sendIntentNotRecognized", a->send_intent_not_recognized);
+        w.member("type", "action");
+        detail::write_fields(*a, w);
     } else {
-        w.member("type", "notification").member("text", std::get<Notification>(value).text);
+        w.member("type", "notification");
+        detail::write_fields(std::get<Notification>(value), w);
     }
     w.end_object();
 }
 
 json::JsonResult<StartSessionMessage> StartSessionMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "StartSessionMessage", {"init", "customData", "siteId"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    StartSessionMessage m;
-    VOKRA_TRY_ASSIGN(m.init, r->required<SessionInit>(0));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.site_id, r->optional<std::string>(2));
-    return m;
+    return detail::read_record<StartSessionMessage>(v, "StartSessionMessage");
 }
-
-void StartSessionMessage::write_json(json::Writer& w) const {
-    w.begin_object().key("init");
-    init.write_json(w);
-    w.member("customData", custom_data).member("siteId", site_id).end_object();
-}
+void StartSessionMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 // ---- session continuation, end and configuration ----------------------------------
 
 json::JsonResult<ContinueSessionMessage> ContinueSessionMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(
-        v, "ContinueSessionMessage",
-        {"sessionId", "text", "intentFilter", "customData", "sendIntentNotRecognized", "slot"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    ContinueSessionMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.text, r->required<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.intent_filter, r->optional<std::vector<std::string>>(2));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(3));
-    VOKRA_TRY_ASSIGN(m.send_intent_not_recognized, detail::absent_or(*r, 4, false));
-    VOKRA_TRY_ASSIGN(m.slot, r->optional<std::string>(5));
-    return m;
+    return detail::read_record<ContinueSessionMessage>(v, "ContinueSessionMessage");
 }
-
-void ContinueSessionMessage::write_json(json::Writer& w) const {
-    w.begin_object().member("sessionId", session_id).member("text", text);
-    serialize_intent_filter_field(intent_filter, w);
-    w.member("customData", custom_data)
-        .member("sendIntentNotRecognized", send_intent_not_recognized)
-        .member("slot", slot)
-        .end_object();
-}
+void ContinueSessionMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 json::JsonResult<EndSessionMessage> EndSessionMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "EndSessionMessage", {"sessionId", "text"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    EndSessionMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.text, r->optional<std::string>(1));
-    return m;
+    return detail::read_record<EndSessionMessage>(v, "EndSessionMessage");
 }
-
-void EndSessionMessage::write_json(json::Writer& w) const {
-    w.begin_object().member("sessionId", session_id).member("text", text).end_object();
-}
+void EndSessionMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 json::JsonResult<DialogueConfigureIntent> DialogueConfigureIntent::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "DialogueConfigureIntent", {"intentId", "enable"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    DialogueConfigureIntent m;
-    VOKRA_TRY_ASSIGN(m.intent_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.enable, r->optional<bool>(1));
-    return m;
+    return detail::read_record<DialogueConfigureIntent>(v, "DialogueConfigureIntent");
 }
-
-void DialogueConfigureIntent::write_json(json::Writer& w) const {
-    w.begin_object().member("intentId", intent_id).member("enable", enable).end_object();
-}
+void DialogueConfigureIntent::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 json::JsonResult<DialogueConfigureMessage> DialogueConfigureMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "DialogueConfigureMessage", {"siteId", "intents"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    DialogueConfigureMessage m;
-    VOKRA_TRY_ASSIGN(m.site_id, r->optional<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.intents, r->optional<std::vector<DialogueConfigureIntent>>(1));
-    return m;
+    return detail::read_record<DialogueConfigureMessage>(v, "DialogueConfigureMessage");
 }
-
-void DialogueConfigureMessage::write_json(json::Writer& w) const {
-    w.begin_object().member("siteId", site_id).key("intents");
-    if (intents) {
-        w.begin_array();
-        for (const auto& i : *intents) i.write_json(w);
-        w.end_array();
-    } else {
-        w.null();
-    }
-    w.end_object();
-}
+void DialogueConfigureMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 // ---- session events -------------------------------------------------------------
 
@@ -234,117 +165,30 @@ void SessionTerminationType::write_json(json::Writer& w) const {
 }
 
 json::JsonResult<SessionQueuedMessage> SessionQueuedMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "SessionQueuedMessage", {"sessionId", "customData", "siteId"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    SessionQueuedMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
-    return m;
+    return detail::read_record<SessionQueuedMessage>(v, "SessionQueuedMessage");
 }
-
-void SessionQueuedMessage::write_json(json::Writer& w) const {
-    w.begin_object().member("sessionId", session_id).member("customData", custom_data).member("siteId", site_id).end_object();
-}
+void SessionQueuedMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 json::JsonResult<SessionStartedMessage> SessionStartedMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "SessionStartedMessage",
-                                      {"sessionId", "customData", "siteId", "reactivatedFromSessionId"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    SessionStartedMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
-    VOKRA_TRY_ASSIGN(m.reactivated_from_session_id, r->optional<std::string>(3));
-    return m;
+    return detail::read_record<SessionStartedMessage>(v, "SessionStartedMessage");
 }
-
-void SessionStartedMessage::write_json(json::Writer& w) const {
-    w.begin_object()
-        .member("sessionId", session_id)
-        .member("customData", custom_data)
-        .member("siteId", site_id)
-        .member("reactivatedFromSessionId", reactivated_from_session_id)
-        .end_object();
-}
+void SessionStartedMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 json::JsonResult<SessionEndedMessage> SessionEndedMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "SessionEndedMessage", {"sessionId", "customData", "termination", "siteId"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    SessionEndedMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.termination, r->required<SessionTerminationType>(2));
-    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(3));
-    return m;
+    return detail::read_record<SessionEndedMessage>(v, "SessionEndedMessage");
 }
-
-void SessionEndedMessage::write_json(json::Writer& w) const {
-    w.begin_object().member("sessionId", session_id).member("customData", custom_data).key("termination");
-    termination.write_json(w);
-    w.member("siteId", site_id).end_object();
-}
+void SessionEndedMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 // ---- intents ----------------------------------------------------------------------
 
 json::JsonResult<IntentMessage> IntentMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(
-        v, "IntentMessage",
-        {"sessionId", "customData", "siteId", "input", "asrTokens", "asrConfidence", "intent", "slots"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    IntentMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
-    VOKRA_TRY_ASSIGN(m.input, r->required<std::string>(3));
-    VOKRA_TRY_ASSIGN(m.asr_tokens, r->optional<std::vector<std::vector<AsrToken>>>(4));
-    VOKRA_TRY_ASSIGN(m.asr_confidence, r->optional<float>(5));
-    VOKRA_TRY_ASSIGN(m.intent, r->required<NluIntentClassifierResult>(6));
-    VOKRA_TRY_ASSIGN(m.slots, r->required<std::vector<NluSlot>>(7));
-    return m;
+    return detail::read_record<IntentMessage>(v, "IntentMessage");
 }
-
-void IntentMessage::write_json(json::Writer& w) const {
-    w.begin_object()
-        .member("sessionId", session_id)
-        .member("customData", custom_data)
-        .member("siteId", site_id)
-        .member("input", input)
-        .key("asrTokens");
-    if (asr_tokens) {
-        w.begin_array();
-        for (const auto& list : *asr_tokens) serialize_asr_token_list(list, w);
-        w.end_array();
-    } else {
-        w.null();
-    }
-    w.member("asrConfidence", asr_confidence);
-    serialize_nlu_intent_classifier_result(intent, w);
-    serialize_nlu_slot_list(slots, w);
-    w.end_object();
-}
+void IntentMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 json::JsonResult<IntentNotRecognizedMessage> IntentNotRecognizedMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "IntentNotRecognizedMessage",
-                                      {"sessionId", "customData", "siteId", "input", "confidenceScore"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    IntentNotRecognizedMessage m;
-    VOKRA_TRY_ASSIGN(m.session_id, r->required<std::string>(0));
-    VOKRA_TRY_ASSIGN(m.custom_data, r->optional<std::string>(1));
-    VOKRA_TRY_ASSIGN(m.site_id, r->required<std::string>(2));
-    VOKRA_TRY_ASSIGN(m.input, r->optional<std::string>(3));
-    VOKRA_TRY_ASSIGN(m.confidence_score, r->required<float>(4));
-    return m;
+    return detail::read_record<IntentNotRecognizedMessage>(v, "IntentNotRecognizedMessage");
 }
-
-void IntentNotRecognizedMessage::write_json(json::Writer& w) const {
-    w.begin_object()
-        .member("sessionId", session_id)
-        .member("customData", custom_data)
-        .member("siteId", site_id)
-        .member("input", input)
-        .member("confidenceScore", confidence_score)
-        .end_object();
-}
+void IntentNotRecognizedMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 }  // namespace tavrin

@@ -44,17 +44,7 @@ bool is_language_code(std::string_view s) {
     return true;
 }
 
-json::JsonResult<std::optional<std::string>> read_cross_language(const json::Value* v) {
-    if (v == nullptr || v->is_null()) return std::optional<std::string>{};
-    auto s = json::read<std::string>(*v);
-    if (!s) return std::unexpected(std::move(s.error()));
-    if (!is_language_code(*s))
-        return std::unexpected(json::invalid_value(
-            *v, v->describe(), "a bare language code (ASCII letters, digits, \"-\" and \"_\")"));
-    return std::optional<std::string>(std::move(*s));
-}
-
-json::JsonResult<InjectionKind> deserialize_injection_kind(const json::Value& v) {
+json::JsonResult<InjectionKind> read_injection_kind(const json::Value& v) {
     auto i = json::read_unit_variant(v, kKinds);
     if (!i) return std::unexpected(std::move(i.error()));
     return static_cast<InjectionKind>(*i);
@@ -77,7 +67,18 @@ json::JsonResult<EntityValue> read_entity_value(const json::Value& v) {
     return out;
 }
 
-json::JsonResult<std::vector<InjectionOperation>> deserialize_injection_operations(const json::Value& v) {
+}  // namespace
+
+json::JsonResult<std::string> read_language_code(const json::Value& v) {
+    auto s = json::read<std::string>(v);
+    if (!s) return s;
+    if (!is_language_code(*s))
+        return std::unexpected(json::invalid_value(
+            v, v.describe(), "a bare language code (ASCII letters, digits, \"-\" and \"_\")"));
+    return s;
+}
+
+json::JsonResult<InjectionOperations> read_injection_operations(const json::Value& v) {
     if (!v.is_array()) return std::unexpected(json::invalid_type(v, "a sequence"));
     std::vector<InjectionOperation> out;
     for (const json::Value& op : v.as_array()) {
@@ -85,7 +86,7 @@ json::JsonResult<std::vector<InjectionOperation>> deserialize_injection_operatio
         const auto& pair = op.as_array();
         if (pair.size() != 2) return std::unexpected(json::invalid_length(op, pair.size(), kTuple));
         InjectionOperation o;
-        VOKRA_TRY_ASSIGN(o.kind, deserialize_injection_kind(pair[0]));
+        VOKRA_TRY_ASSIGN(o.kind, read_injection_kind(pair[0]));
         if (!pair[1].is_object()) return std::unexpected(json::invalid_type(pair[1], "a map"));
         for (const auto& [entity, list] : pair[1].as_object()) {
             if (!list.is_array()) return std::unexpected(json::invalid_type(list, "a sequence"));
@@ -103,11 +104,23 @@ json::JsonResult<std::vector<InjectionOperation>> deserialize_injection_operatio
     return out;
 }
 
-using Lexicon = std::unordered_map<std::string, std::vector<std::string>>;
+void write_injection_operations(json::Writer& w, const InjectionOperations& operations) {
+    w.begin_array();
+    for (const InjectionOperation& op : operations) {
+        w.begin_array().value(injection_kind_name(op.kind)).begin_object();
+        for (const auto& [entity, values] : op.values) {
+            w.key(entity).begin_array();
+            for (const EntityValue& e : values) w.begin_array().value(e.value).value(e.count).end_array();
+            w.end_array();
+        }
+        w.end_object().end_array();
+    }
+    w.end_array();
+}
 
-json::JsonResult<Lexicon> deserialize_injection_lexicon(const json::Value& v) {
+json::JsonResult<InjectionLexicon> read_injection_lexicon(const json::Value& v) {
     if (!v.is_object()) return std::unexpected(json::invalid_type(v, "a map"));
-    Lexicon out;
+    InjectionLexicon out;
     for (const auto& [word, list] : v.as_object()) {
         if (has_control_character(word))
             return std::unexpected(json::invalid_value(list, fmt::format("word {}", json::Value(word).describe()),
@@ -124,58 +137,32 @@ json::JsonResult<Lexicon> deserialize_injection_lexicon(const json::Value& v) {
     return out;
 }
 
-}  // namespace
-
-std::string_view injection_kind_name(InjectionKind k) { return kKinds[static_cast<std::size_t>(k)]; }
-
-json::JsonResult<InjectionRequestMessage> InjectionRequestMessage::from_json(const json::Value& v) {
-    static constexpr std::string_view kRecord = "struct InjectionRequestMessage with 4 elements";
-    InjectionRequestMessage m;
-    if (v.is_array()) {
-        // Only the lexicon has a default in the array form, so a short array
-        // reports the first missing position that has none.
-        const auto& items = v.as_array();
-        if (items.empty()) return std::unexpected(json::invalid_length(v, 0, kRecord));
-        if (items.size() < 4) return std::unexpected(json::invalid_length(v, items.size() < 3 ? 2 : 3, kRecord));
-        if (items.size() > 4) return std::unexpected(detail::trailing_element(items[4]));
-        VOKRA_TRY_ASSIGN(m.operations, deserialize_injection_operations(items[0]));
-        VOKRA_TRY_ASSIGN(m.lexicon, deserialize_injection_lexicon(items[1]));
-        VOKRA_TRY_ASSIGN(m.cross_language, read_cross_language(&items[2]));
-        VOKRA_TRY_ASSIGN(m.id, json::read<std::optional<std::string>>(items[3]));
-        return m;
-    }
-    auto r = json::RecordReader::open(v, "InjectionRequestMessage", {"operations", "lexicon", "crossLanguage", "id"},
-                                      {.allow_array = false});
-    if (!r) return std::unexpected(std::move(r.error()));
-    if (r->get(0) == nullptr) return std::unexpected(json::missing_field(v, "operations"));
-    VOKRA_TRY_ASSIGN(m.operations, deserialize_injection_operations(*r->get(0)));
-    if (r->get(1) != nullptr) {
-        VOKRA_TRY_ASSIGN(m.lexicon, deserialize_injection_lexicon(*r->get(1)));
-    }
-    VOKRA_TRY_ASSIGN(m.cross_language, read_cross_language(r->get(2)));
-    VOKRA_TRY_ASSIGN(m.id, r->optional<std::string>(3));
-    return m;
-}
-
-void InjectionRequestMessage::write_json(json::Writer& w) const {
-    w.begin_object().key("operations").begin_array();
-    for (const InjectionOperation& op : operations) {
-        w.begin_array().value(injection_kind_name(op.kind)).begin_object();
-        for (const auto& [entity, values] : op.values) {
-            w.key(entity).begin_array();
-            for (const EntityValue& e : values) w.begin_array().value(e.value).value(e.count).end_array();
-            w.end_array();
-        }
-        w.end_object().end_array();
-    }
-    w.end_array().key("lexicon").begin_object();
+void write_injection_lexicon(json::Writer& w, const InjectionLexicon& lexicon) {
+    w.begin_object();
     for (const auto& [word, pronunciations] : lexicon) {
         w.key(word).begin_array();
         for (const auto& p : pronunciations) w.value(p);
         w.end_array();
     }
-    w.end_object().member("crossLanguage", cross_language).member("id", id).end_object();
+    w.end_object();
 }
+
+std::string_view injection_kind_name(InjectionKind k) { return kKinds[static_cast<std::size_t>(k)]; }
+
+json::JsonResult<InjectionRequestMessage> InjectionRequestMessage::from_json(const json::Value& v) {
+    static constexpr std::string_view kRecord = "struct InjectionRequestMessage with 4 elements";
+    if (!v.is_array()) return detail::read_record<InjectionRequestMessage>(v, "InjectionRequestMessage", {.allow_array = false});
+    // Only the lexicon has a default in the array form, so a short array
+    // reports the first missing position that has none.
+    const auto& items = v.as_array();
+    if (items.empty()) return std::unexpected(json::invalid_length(v, 0, kRecord));
+    if (items.size() < 4) return std::unexpected(json::invalid_length(v, items.size() < 3 ? 2 : 3, kRecord));
+    if (items.size() > 4) return std::unexpected(detail::trailing_element(items[4]));
+    const std::array<const json::Value*, 4> values{&items[0], &items[1], &items[2], &items[3]};
+    return detail::read_fields<InjectionRequestMessage>(values, v);
+}
+
+void InjectionRequestMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 std::string serialize_injection_request(const InjectionRequestMessage& request) { return to_json(request); }
 
@@ -321,33 +308,21 @@ vokra::common::Result<UtcDateTime, std::string> parse_date_time(std::string_view
     return UtcDateTime{d + shift, local - shift};
 }
 
-json::JsonResult<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v) {
-    if (v.is_null()) return std::optional<UtcDateTime>{};
+json::JsonResult<UtcDateTime> read_date_time(const json::Value& v) {
     if (!v.is_string())
         return std::unexpected(json::invalid_type(v, "a formatted date and time string or a unix timestamp"));
     auto parsed = parse_date_time(v.as_string());
     if (!parsed) return std::unexpected(json::custom(v, parsed.error()));
-    return std::optional<UtcDateTime>(*parsed);
+    return *parsed;
 }
+
+void write_date_time(json::Writer& w, const UtcDateTime& t) { w.value(format_utc_date_time(t)); }
 
 json::JsonResult<InjectionStatusMessage> InjectionStatusMessage::from_json(const json::Value& v) {
-    auto r = json::RecordReader::open(v, "InjectionStatusMessage", {"lastInjectionDate"});
-    if (!r) return std::unexpected(std::move(r.error()));
-    InjectionStatusMessage m;
-    if (const json::Value* date = r->get(0); date != nullptr) {
-        VOKRA_TRY_ASSIGN(m.last_injection_date, deserialize_optional_date_time(*date));
-    }
-    return m;
+    return detail::read_record<InjectionStatusMessage>(v, "InjectionStatusMessage");
 }
 
-void InjectionStatusMessage::write_json(json::Writer& w) const {
-    w.begin_object().key("lastInjectionDate");
-    if (last_injection_date)
-        w.value(format_utc_date_time(*last_injection_date));
-    else
-        w.null();
-    w.end_object();
-}
+void InjectionStatusMessage::write_json(json::Writer& w) const { detail::write_record(*this, w); }
 
 std::string serialize_injection_status(const InjectionStatusMessage& status) { return to_json(status); }
 

@@ -16,16 +16,20 @@ using messages_test::Refusal;
 namespace {
 using Reason = SessionTerminationType::Reason;
 
-AsrToken token(std::string word) { return AsrToken{std::move(word), 0.5f, 0, 2, {0.0f, 1.0f}}; }
+AsrToken token(std::string word) {
+    return AsrToken{
+        .value = std::move(word), .confidence = 0.5f, .range_start = 0, .range_end = 2, .time = {0.0f, 1.0f}};
+}
 }  // namespace
 
 TEST(MessagesAudioServer, JsonRecordsWriteAndRead) {
-    EXPECT_EQ(to_json(PlayFinishedMessage{"abc", "kitchen"}), R"({"id":"abc","siteId":"kitchen"})");
-    EXPECT_EQ(to_json(ReplayRequestMessage{"r1", -5, "default"}),
+    EXPECT_EQ(to_json(PlayFinishedMessage{.id = "abc", .site_id = "kitchen"}), R"({"id":"abc","siteId":"kitchen"})");
+    EXPECT_EQ(to_json(ReplayRequestMessage{.request_id = "r1", .start_at_ms = -5, .site_id = "default"}),
               R"({"requestId":"r1","startAtMs":-5,"siteId":"default"})");
     EXPECT_EQ(accept<PlayFinishedMessage>(R"({"siteId":"kitchen","volume":3,"id":"abc"})"),
-              (PlayFinishedMessage{"abc", "kitchen"}));
-    EXPECT_EQ(accept<ReplayRequestMessage>(R"(["r",-5,"s"])"), (ReplayRequestMessage{"r", -5, "s"}));
+              (PlayFinishedMessage{.id = "abc", .site_id = "kitchen"}));
+    EXPECT_EQ(accept<ReplayRequestMessage>(R"(["r",-5,"s"])"),
+              (ReplayRequestMessage{.request_id = "r", .start_at_ms = -5, .site_id = "s"}));
 
     static const Refusal play_finished[] = {
         {R"({"id":"abc"})", "missing field `siteId`"},
@@ -50,7 +54,11 @@ TEST(MessagesAudioServer, JsonRecordsWriteAndRead) {
 }
 
 TEST(MessagesDialogue, WritersGiveTheExactCompactForm) {
-    IntentMessage intent{"s1", {}, "default", "lights on", {}, {}, {"lightsOn", 1.0f}, {}};
+    // Made apart: g++ 12 at -O3 takes a termination made inside the message's
+    // brace list for one that may be uninitialised.
+    const SessionTerminationType timeout{Reason::Timeout, {}}, boom{Reason::Error, "boom"};
+    IntentMessage intent{
+        .session_id = "s1", .site_id = "default", .input = "lights on", .intent = {"lightsOn", 1.0f}, .slots = {}};
     IntentMessage with_tokens = intent;
     with_tokens.asr_tokens = std::vector<std::vector<AsrToken>>{{token("on")}, {}};
     with_tokens.asr_confidence = kNaN;
@@ -58,35 +66,47 @@ TEST(MessagesDialogue, WritersGiveTheExactCompactForm) {
         std::string written;
         std::string_view expected;
     } cases[] = {
-        {to_json(StartSessionMessage{SessionInit{SessionInit::Action{}}, {}, {}}),
+        {to_json(StartSessionMessage{.init = SessionInit{SessionInit::Action{}}}),
          R"({"init":{"type":"action","text":null,"intentFilter":null,"canBeEnqueued":true,"sendIntentNotRecognized":false},"customData":null,"siteId":null})"},
-        {to_json(StartSessionMessage{
-             SessionInit{SessionInit::Action{"hi", std::vector<std::string>{}, false, true}}, "c", "kitchen"}),
+        {to_json(
+             StartSessionMessage{.init = SessionInit{SessionInit::Action{.text = "hi",
+                                                                         .intent_filter = std::vector<std::string>{},
+                                                                         .can_be_enqueued = false,
+                                                                         .send_intent_not_recognized = true}},
+                                 .custom_data = "c",
+                                 .site_id = "kitchen"}),
          R"({"init":{"type":"action","text":"hi","intentFilter":[],"canBeEnqueued":false,"sendIntentNotRecognized":true},"customData":"c","siteId":"kitchen"})"},
-        {to_json(StartSessionMessage{SessionInit{SessionInit::Notification{"ding"}}, {}, "s"}),
+        {to_json(StartSessionMessage{.init = SessionInit{SessionInit::Notification{.text = "ding"}}, .site_id = "s"}),
          R"({"init":{"type":"notification","text":"ding"},"customData":null,"siteId":"s"})"},
-        {to_json(ContinueSessionMessage{"s1", "more?", {}, {}, false, {}}),
+        {to_json(ContinueSessionMessage{.session_id = "s1", .text = "more?", .send_intent_not_recognized = false}),
          R"({"sessionId":"s1","text":"more?","intentFilter":null,"customData":null,"sendIntentNotRecognized":false,"slot":null})"},
-        {to_json(ContinueSessionMessage{"s1", "t", std::vector<std::string>{"a", "b"}, "c", true, "room"}),
+        {to_json(ContinueSessionMessage{.session_id = "s1",
+                                        .text = "t",
+                                        .intent_filter = std::vector<std::string>{"a", "b"},
+                                        .custom_data = "c",
+                                        .send_intent_not_recognized = true,
+                                        .slot = "room"}),
          R"({"sessionId":"s1","text":"t","intentFilter":["a","b"],"customData":"c","sendIntentNotRecognized":true,"slot":"room"})"},
-        {to_json(EndSessionMessage{"s1", {}}), R"({"sessionId":"s1","text":null})"},
+        {to_json(EndSessionMessage{.session_id = "s1"}), R"({"sessionId":"s1","text":null})"},
         {to_json(DialogueConfigureMessage{}), R"({"siteId":null,"intents":null})"},
-        {to_json(DialogueConfigureMessage{"s", std::vector<DialogueConfigureIntent>{{"a", true}, {"b", {}}}}),
+        {to_json(DialogueConfigureMessage{.site_id = "s",
+                                          .intents = std::vector<DialogueConfigureIntent>{{"a", true}, {"b", {}}}}),
          R"({"siteId":"s","intents":[{"intentId":"a","enable":true},{"intentId":"b","enable":null}]})"},
-        {to_json(DialogueConfigureMessage{{}, std::vector<DialogueConfigureIntent>{}}),
+        {to_json(DialogueConfigureMessage{.intents = std::vector<DialogueConfigureIntent>{}}),
          R"({"siteId":null,"intents":[]})"},
-        {to_json(SessionQueuedMessage{"s1", {}, "default"}), R"({"sessionId":"s1","customData":null,"siteId":"default"})"},
-        {to_json(SessionStartedMessage{"s1", "c", "default", {}}),
+        {to_json(SessionQueuedMessage{.session_id = "s1", .site_id = "default"}),
+         R"({"sessionId":"s1","customData":null,"siteId":"default"})"},
+        {to_json(SessionStartedMessage{.session_id = "s1", .custom_data = "c", .site_id = "default"}),
          R"({"sessionId":"s1","customData":"c","siteId":"default","reactivatedFromSessionId":null})"},
-        {to_json(SessionEndedMessage{"s1", {}, {Reason::Timeout, {}}, "default"}),
+        {to_json(SessionEndedMessage{.session_id = "s1", .termination = timeout, .site_id = "default"}),
          R"({"sessionId":"s1","customData":null,"termination":{"reason":"timeout"},"siteId":"default"})"},
-        {to_json(SessionEndedMessage{"s1", {}, {Reason::Error, "boom"}, "d"}),
+        {to_json(SessionEndedMessage{.session_id = "s1", .termination = boom, .site_id = "d"}),
          R"({"sessionId":"s1","customData":null,"termination":{"reason":"error","error":"boom"},"siteId":"d"})"},
         {to_json(intent),
          R"({"sessionId":"s1","customData":null,"siteId":"default","input":"lights on","asrTokens":null,"asrConfidence":null,"intent":{"intentName":"lightsOn","confidenceScore":1.0},"slots":[]})"},
         {to_json(with_tokens),
          R"({"sessionId":"s1","customData":null,"siteId":"default","input":"lights on","asrTokens":[[{"value":"on","confidence":0.5,"rangeStart":0,"rangeEnd":2,"time":{"start":0.0,"end":1.0}}],[]],"asrConfidence":null,"intent":{"intentName":"lightsOn","confidenceScore":1.0},"slots":[]})"},
-        {to_json(IntentNotRecognizedMessage{"s1", {}, "d", {}, kNaN}),
+        {to_json(IntentNotRecognizedMessage{.session_id = "s1", .site_id = "d", .confidence_score = kNaN}),
          R"({"sessionId":"s1","customData":null,"siteId":"d","input":null,"confidenceScore":null})"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.written, c.expected);
@@ -95,16 +115,26 @@ TEST(MessagesDialogue, WritersGiveTheExactCompactForm) {
 TEST(MessagesDialogue, SessionInitIsTaggedByType) {
     SessionInit defaults{SessionInit::Action{}};
     EXPECT_EQ(accept<StartSessionMessage>(R"({"init":{"type":"action"}})").init, defaults);
-    EXPECT_EQ(accept<StartSessionMessage>(R"({"init":{"text":"t","canBeEnqueued":false,"type":"action"}})").init,
-              (SessionInit{SessionInit::Action{"t", {}, false, false}}));
+    EXPECT_EQ(
+        accept<StartSessionMessage>(R"({"init":{"text":"t","canBeEnqueued":false,"type":"action"}})").init,
+        (SessionInit{SessionInit::Action{.text = "t", .can_be_enqueued = false, .send_intent_not_recognized = false}}));
     EXPECT_EQ(accept<StartSessionMessage>(R"({"init":["action",null,null]})").init, defaults);
     EXPECT_EQ(accept<StartSessionMessage>(R"({"init":["action","t",["a"],false,true]})").init,
-              (SessionInit{SessionInit::Action{"t", std::vector<std::string>{"a"}, false, true}}));
-    EXPECT_EQ(accept<StartSessionMessage>(R"({"x":1,"init":{"type":"notification","text":"n","intentFilter":3,"y":{}}})"),
-              (StartSessionMessage{SessionInit{SessionInit::Notification{"n"}}, {}, {}}));
+              (SessionInit{SessionInit::Action{.text = "t",
+                                               .intent_filter = std::vector<std::string>{"a"},
+                                               .can_be_enqueued = false,
+                                               .send_intent_not_recognized = true}}));
+    EXPECT_EQ(
+        accept<StartSessionMessage>(R"({"x":1,"init":{"type":"notification","text":"n","intentFilter":3,"y":{}}})"),
+        (StartSessionMessage{.init = SessionInit{SessionInit::Notification{.text = "n"}}}));
     EXPECT_EQ(accept<StartSessionMessage>(R"([["notification","n"],null,"s"])"),
-              (StartSessionMessage{SessionInit{SessionInit::Notification{"n"}}, {}, "s"}));
-    StartSessionMessage full{SessionInit{SessionInit::Action{"t", std::vector<std::string>{}, true, true}}, "c", "s"};
+              (StartSessionMessage{.init = SessionInit{SessionInit::Notification{.text = "n"}}, .site_id = "s"}));
+    StartSessionMessage full{.init = SessionInit{SessionInit::Action{.text = "t",
+                                                                     .intent_filter = std::vector<std::string>{},
+                                                                     .can_be_enqueued = true,
+                                                                     .send_intent_not_recognized = true}},
+                             .custom_data = "c",
+                             .site_id = "s"};
     EXPECT_EQ(accept<StartSessionMessage>(to_json(full)), full);
 
     static const Refusal refused[] = {
@@ -132,12 +162,12 @@ TEST(MessagesDialogue, SessionInitIsTaggedByType) {
 
 TEST(MessagesDialogue, SessionRequestReaders) {
     EXPECT_EQ(accept<ContinueSessionMessage>(R"({"text":"t","sessionId":"s","x":[1]})"),
-              (ContinueSessionMessage{"s", "t", {}, {}, false, {}}));
+              (ContinueSessionMessage{.session_id = "s", .text = "t", .send_intent_not_recognized = false}));
     EXPECT_EQ(accept<ContinueSessionMessage>(R"({"slot":null,"intentFilter":[],"text":"t","sessionId":"s"})").intent_filter,
               std::optional<std::vector<std::string>>(std::vector<std::string>{}));
     EXPECT_EQ(accept<ContinueSessionMessage>(R"(["s","t",null,null,true,null])"),
-              (ContinueSessionMessage{"s", "t", {}, {}, true, {}}));
-    EXPECT_EQ(accept<EndSessionMessage>(R"({"sessionId":"s"})"), (EndSessionMessage{"s", {}}));
+              (ContinueSessionMessage{.session_id = "s", .text = "t", .send_intent_not_recognized = true}));
+    EXPECT_EQ(accept<EndSessionMessage>(R"({"sessionId":"s"})"), (EndSessionMessage{.session_id = "s"}));
     EXPECT_EQ(accept<DialogueConfigureMessage>("{}"), (DialogueConfigureMessage{}));
     EXPECT_EQ(accept<DialogueConfigureMessage>("[null,null]"), (DialogueConfigureMessage{}));
     EXPECT_EQ(accept<DialogueConfigureMessage>(R"({"intents":[{"intentId":"a","z":0},["b",false]]})").intents,
@@ -176,10 +206,13 @@ TEST(MessagesDialogue, SessionRequestReaders) {
 }
 
 TEST(MessagesDialogue, SessionEventsAndTerminationTaggedByReason) {
-    EXPECT_EQ(accept<SessionQueuedMessage>(R"({"siteId":"d","sessionId":"s"})"), (SessionQueuedMessage{"s", {}, "d"}));
-    EXPECT_EQ(accept<SessionStartedMessage>(R"(["s",null,"d","old"])"), (SessionStartedMessage{"s", {}, "d", "old"}));
+    const SessionTerminationType nominal{Reason::Nominal, {}};
+    EXPECT_EQ(accept<SessionQueuedMessage>(R"({"siteId":"d","sessionId":"s"})"),
+              (SessionQueuedMessage{.session_id = "s", .site_id = "d"}));
+    EXPECT_EQ(accept<SessionStartedMessage>(R"(["s",null,"d","old"])"),
+              (SessionStartedMessage{.session_id = "s", .site_id = "d", .reactivated_from_session_id = "old"}));
     EXPECT_EQ(accept<SessionEndedMessage>(R"(["s",null,{"reason":"nominal"},"d"])"),
-              (SessionEndedMessage{"s", {}, {Reason::Nominal, {}}, "d"}));
+              (SessionEndedMessage{.session_id = "s", .termination = nominal, .site_id = "d"}));
 
     struct Case {
         std::string_view termination;
@@ -236,24 +269,28 @@ TEST(MessagesDialogue, SessionEventsAndTerminationTaggedByReason) {
 TEST(MessagesDialogue, IntentReaders) {
     // The intent is made apart: g++ 12 at -O3 takes an intent made inside
     // the message's brace list for one that may be uninitialised.
-    const NluIntentClassifierResult lights_on{"lightsOn", 0.75f};
-    IntentMessage full{"s1",
-                       "c",
-                       "default",
-                       "lights on",
-                       std::vector<std::vector<AsrToken>>{{token("lights"), token("on")}, {}},
-                       0.5f,
-                       lights_on,
-                       {NluSlot{"on", SlotValue::custom("on"), {7, 9}, "state", "state", {}}}};
+    const NluIntentClassifierResult lights_on{.intent_name = "lightsOn", .confidence_score = 0.75f};
+    IntentMessage full{.session_id = "s1",
+                       .custom_data = "c",
+                       .site_id = "default",
+                       .input = "lights on",
+                       .asr_tokens = std::vector<std::vector<AsrToken>>{{token("lights"), token("on")}, {}},
+                       .asr_confidence = 0.5f,
+                       .intent = lights_on,
+                       .slots = {NluSlot{.raw_value = "on",
+                                         .value = SlotValue::custom("on"),
+                                         .range = {7, 9},
+                                         .entity = "state",
+                                         .slot_name = "state"}}};
     EXPECT_EQ(accept<IntentMessage>(to_json(full)), full);
     auto minimal = accept<IntentMessage>(
         R"({"slots":[],"intent":{"intentName":"a","confidenceScore":1},"input":"i","siteId":"d","sessionId":"s","asrTokens":[],"asrConfidence":1})");
     EXPECT_EQ(minimal.asr_tokens, std::optional<std::vector<std::vector<AsrToken>>>(std::vector<std::vector<AsrToken>>{}));
     EXPECT_EQ(minimal.asr_confidence, 1.0f);
     EXPECT_EQ(accept<IntentNotRecognizedMessage>(R"(["s",null,"d",null,1])"),
-              (IntentNotRecognizedMessage{"s", {}, "d", {}, 1.0f}));
+              (IntentNotRecognizedMessage{.session_id = "s", .site_id = "d", .confidence_score = 1.0f}));
     EXPECT_EQ(accept<IntentNotRecognizedMessage>(R"({"sessionId":"s","siteId":"d","confidenceScore":0})"),
-              (IntentNotRecognizedMessage{"s", {}, "d", {}, 0.0f}));
+              (IntentNotRecognizedMessage{.session_id = "s", .site_id = "d", .confidence_score = 0.0f}));
 
     static const Refusal intents[] = {
         {R"({"input":"i"})", "missing field `sessionId`"},

@@ -16,7 +16,11 @@ using messages_test::Refusal;
 namespace {
 
 NluSlot kitchen_slot() {
-    return NluSlot{"kitchen", SlotValue::custom("kitchen"), {12, 19}, "room", "room", std::nullopt};
+    return NluSlot{.raw_value = "kitchen",
+                   .value = SlotValue::custom("kitchen"),
+                   .range = {12, 19},
+                   .entity = "room",
+                   .slot_name = "room"};
 }
 
 // A slot holding the given value and range texts, for reader tables.
@@ -30,27 +34,35 @@ std::string slot_with(std::string_view value, std::string_view range = R"({"star
 TEST(MessagesNlu, QueryAndResultWritersGiveTheExactCompactForm) {
     // Made apart: g++ 12 at -O3 takes an intent made inside the message's
     // brace list for one that may be uninitialised.
-    const NluIntentClassifierResult go{"go", 0.0f};
+    const NluIntentClassifierResult go{.intent_name = "go", .confidence_score = 0.0f};
     struct Case {
         std::string written;
         std::string_view expected;
     } cases[] = {
-        {to_json(NluQueryMessage{"hello", {}, std::vector<std::string>{"greet"}, {}, {}}),
+        {to_json(NluQueryMessage{.input = "hello", .intent_filter = std::vector<std::string>{"greet"}}),
          R"({"input":"hello","asrTokens":null,"intentFilter":["greet"],"id":null,"sessionId":null})"},
-        {to_json(NluQueryMessage{"hello", std::vector<AsrToken>{}, std::vector<std::string>{}, "q", "s"}),
+        {to_json(NluQueryMessage{.input = "hello",
+                                 .asr_tokens = std::vector<AsrToken>{},
+                                 .intent_filter = std::vector<std::string>{},
+                                 .id = "q",
+                                 .session_id = "s"}),
          R"({"input":"hello","asrTokens":[],"intentFilter":[],"id":"q","sessionId":"s"})"},
-        {to_json(NluSlotQueryMessage{"hello", std::vector<AsrToken>{{"hello", 1, 0, 5, {0, 0.5f}}}, "greet", "name",
-                                     "q1", {}}),
+        {to_json(NluSlotQueryMessage{.input = "hello",
+                                     .asr_tokens = std::vector<AsrToken>{{"hello", 1, 0, 5, {0, 0.5f}}},
+                                     .intent_name = "greet",
+                                     .slot_name = "name",
+                                     .id = "q1"}),
          R"({"input":"hello","asrTokens":[{"value":"hello","confidence":1.0,"rangeStart":0,"rangeEnd":5,"time":{"start":0.0,"end":0.5}}],"intentName":"greet","slotName":"name","id":"q1","sessionId":null})"},
-        {to_json(NluIntentNotRecognizedMessage{{}, "hello", 0.25f, {}}),
+        {to_json(NluIntentNotRecognizedMessage{.input = "hello", .confidence_score = 0.25f}),
          R"({"id":null,"input":"hello","confidenceScore":0.25,"sessionId":null})"},
-        {to_json(NluIntentNotRecognizedMessage{{}, "hello", kNaN, {}}),
+        {to_json(NluIntentNotRecognizedMessage{.input = "hello", .confidence_score = kNaN}),
          R"({"id":null,"input":"hello","confidenceScore":null,"sessionId":null})"},
-        {to_json(NluIntentMessage{{}, "hello", {"greet", 1.0f}, {}, {}}),
+        {to_json(NluIntentMessage{.input = "hello", .intent = {"greet", 1.0f}, .slots = {}}),
          R"({"id":null,"input":"hello","intent":{"intentName":"greet","confidenceScore":1.0},"slots":[],"sessionId":null})"},
-        {to_json(NluIntentMessage{"i", "in the kitchen", go, {kitchen_slot()}, "s"}),
+        {to_json(NluIntentMessage{
+             .id = "i", .input = "in the kitchen", .intent = go, .slots = {kitchen_slot()}, .session_id = "s"}),
          R"({"id":"i","input":"in the kitchen","intent":{"intentName":"go","confidenceScore":0.0},"slots":[{"rawValue":"kitchen","value":{"kind":"Custom","value":"kitchen"},"range":{"start":12,"end":19},"entity":"room","slotName":"room"}],"sessionId":"s"})"},
-        {to_json(NluSlotMessage{{}, "x", "go", std::nullopt, {}}),
+        {to_json(NluSlotMessage{.input = "x", .intent_name = "go"}),
          R"({"id":null,"input":"x","intentName":"go","slot":null,"sessionId":null})"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.written, c.expected);
@@ -89,7 +101,12 @@ TEST(MessagesNlu, SlotValuesOfEveryKindWriteAndReadBack) {
     for (const auto& c : cases) {
         EXPECT_EQ(to_json(c.value), c.json);
         EXPECT_EQ(accept<SlotValue>(c.json), c.value) << c.json;
-        NluSlot slot{"raw", c.value, {1, 2}, "e", "s", 0.5f};
+        NluSlot slot{.raw_value = "raw",
+                     .value = c.value,
+                     .range = {1, 2},
+                     .entity = "e",
+                     .slot_name = "s",
+                     .confidence_score = 0.5f};
         EXPECT_EQ(accept<NluSlot>(to_json(slot)), slot) << c.json;
     }
 }
@@ -108,7 +125,9 @@ TEST(MessagesNlu, SlotsCarryTheirScoreOnlyWhenPresent) {
     // unknown members dropped, the value in array form.
     auto s = accept<NluSlot>(
         R"({"value":{"value":3,"kind":"Number","x":1},"range":[3,8],"rawValue":"three","slotName":"n","entity":"e","other":{}})");
-    EXPECT_EQ(s, (NluSlot{"three", SlotValue::number(3), {3, 8}, "e", "n", std::nullopt}));
+    EXPECT_EQ(
+        s, (NluSlot{
+               .raw_value = "three", .value = SlotValue::number(3), .range = {3, 8}, .entity = "e", .slot_name = "n"}));
     EXPECT_EQ(accept<SlotValue>(R"(["Number",3])"), SlotValue::number(3));
     EXPECT_EQ(accept<SlotValue>(R"(["InstantTime","t",{"Day":null},"Exact"])"),
               (SlotValue{SlotValueKind::InstantTime, InstantTimeValue{"t", SlotGrain::Day, SlotPrecision::Exact}}));
@@ -198,21 +217,23 @@ TEST(MessagesNlu, SlotAndSlotValueRefusals) {
 
 TEST(MessagesNlu, QueryAndResultReaders) {
     auto q = accept<NluQueryMessage>(R"({"input":"hello","siteId":"ignored"})");
-    EXPECT_EQ(q, (NluQueryMessage{"hello", {}, {}, {}, {}}));
+    EXPECT_EQ(q, (NluQueryMessage{.input = "hello"}));
     EXPECT_EQ(accept<NluQueryMessage>(R"({"input":"a","intentFilter":[]})").intent_filter,
               std::optional<std::vector<std::string>>(std::vector<std::string>{}));
-    EXPECT_EQ(accept<NluQueryMessage>(R"(["a",null,null,null,null])"), (NluQueryMessage{"a", {}, {}, {}, {}}));
+    EXPECT_EQ(accept<NluQueryMessage>(R"(["a",null,null,null,null])"), (NluQueryMessage{.input = "a"}));
     EXPECT_EQ(accept<NluIntentNotRecognizedMessage>(R"([null,"in",1,null])"),
-              (NluIntentNotRecognizedMessage{{}, "in", 1.0f, {}}));
+              (NluIntentNotRecognizedMessage{.input = "in", .confidence_score = 1.0f}));
     EXPECT_EQ(accept<NluIntentMessage>(R"({"input":"in","intent":["go",1],"slots":[]})"),
-              (NluIntentMessage{{}, "in", {"go", 1.0f}, {}, {}}));
-    EXPECT_EQ(accept<NluSlotMessage>(R"({"input":"in","intentName":"go"})"), (NluSlotMessage{{}, "in", "go", {}, {}}));
+              (NluIntentMessage{.input = "in", .intent = {"go", 1.0f}, .slots = {}}));
+    EXPECT_EQ(accept<NluSlotMessage>(R"({"input":"in","intentName":"go"})"),
+              (NluSlotMessage{.input = "in", .intent_name = "go"}));
     // The intent is made apart: g++ 12 at -O3 takes an intent made inside
     // the message's brace list for one that may be uninitialised.
-    const NluIntentClassifierResult go_half{"go", 0.5f};
-    NluIntentMessage full{"i", "in", go_half, {kitchen_slot(), kitchen_slot()}, "s"};
+    const NluIntentClassifierResult go_half{.intent_name = "go", .confidence_score = 0.5f};
+    NluIntentMessage full{
+        .id = "i", .input = "in", .intent = go_half, .slots = {kitchen_slot(), kitchen_slot()}, .session_id = "s"};
     EXPECT_EQ(accept<NluIntentMessage>(to_json(full)), full);
-    NluSlotMessage with_slot{"i", "in", "go", kitchen_slot(), {}};
+    NluSlotMessage with_slot{.id = "i", .input = "in", .intent_name = "go", .slot = kitchen_slot()};
     EXPECT_EQ(accept<NluSlotMessage>(to_json(with_slot)), with_slot);
 
     static const Refusal query[] = {

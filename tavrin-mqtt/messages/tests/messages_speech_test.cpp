@@ -19,7 +19,9 @@ using messages_test::refusal;
 using messages_test::Refusal;
 
 namespace {
-AsrToken hello_token() { return AsrToken{"hello", 1.0f, 0, 5, {0.0f, 0.5f}}; }
+AsrToken hello_token() {
+    return AsrToken{.value = "hello", .confidence = 1.0f, .range_start = 0, .range_end = 5, .time = {0.0f, 0.5f}};
+}
 }  // namespace
 
 TEST(MessagesSpeech, WritersGiveTheExactCompactForm) {
@@ -27,41 +29,61 @@ TEST(MessagesSpeech, WritersGiveTheExactCompactForm) {
         std::string written;
         std::string_view expected;
     } cases[] = {
-        {to_json(VadUpMessage{"kitchen", std::nullopt}), R"({"siteId":"kitchen","signalMs":null})"},
-        {to_json(VadDownMessage{"a\"b", -42}), R"({"siteId":"a\"b","signalMs":-42})"},
-        {to_json(HotwordDetectedMessage{"default", "hey", {}, {}, {}, {}, {}}),
+        {to_json(VadUpMessage{.site_id = "kitchen"}), R"({"siteId":"kitchen","signalMs":null})"},
+        {to_json(VadDownMessage{.site_id = "a\"b", .signal_ms = -42}), R"({"siteId":"a\"b","signalMs":-42})"},
+        {to_json(HotwordDetectedMessage{.site_id = "default", .model_id = "hey"}),
          R"({"siteId":"default","modelId":"hey","modelVersion":null,"modelType":null,"currentSensitivity":null,"detectionSignalMs":null,"endSignalMs":null})"},
-        {to_json(HotwordDetectedMessage{"s", "m", "1.2", HotwordModelType::Personal, 0.5f, 10, -3}),
+        {to_json(HotwordDetectedMessage{.site_id = "s",
+                                        .model_id = "m",
+                                        .model_version = "1.2",
+                                        .model_type = HotwordModelType::Personal,
+                                        .current_sensitivity = 0.5f,
+                                        .detection_signal_ms = 10,
+                                        .end_signal_ms = -3}),
          R"({"siteId":"s","modelId":"m","modelVersion":"1.2","modelType":"personal","currentSensitivity":0.5,"detectionSignalMs":10,"endSignalMs":-3})"},
-        {to_json(HotwordDetectedMessage{"s", "m", {}, HotwordModelType::Universal, kNaN, {}, {}}),
+        {to_json(HotwordDetectedMessage{
+             .site_id = "s", .model_id = "m", .model_type = HotwordModelType::Universal, .current_sensitivity = kNaN}),
          R"({"siteId":"s","modelId":"m","modelVersion":null,"modelType":"universal","currentSensitivity":null,"detectionSignalMs":null,"endSignalMs":null})"},
-        {to_json(AsrStartListeningMessage{"default", {}, {}}),
+        {to_json(AsrStartListeningMessage{.site_id = "default"}),
          R"({"siteId":"default","sessionId":null,"startSignalMs":null})"},
-        {to_json(TextCapturedMessage{"hello", 1.0f, std::nullopt, 0.25f, "default", {}}),
+        {to_json(TextCapturedMessage{.text = "hello", .likelihood = 1.0f, .seconds = 0.25f, .site_id = "default"}),
          R"({"text":"hello","likelihood":1.0,"tokens":null,"seconds":0.25,"siteId":"default","sessionId":null})"},
-        {to_json(TextCapturedMessage{"hello", kNaN, std::vector<AsrToken>{}, 2.0f, "s", "x"}),
+        {to_json(TextCapturedMessage{.text = "hello",
+                                     .likelihood = kNaN,
+                                     .tokens = std::vector<AsrToken>{},
+                                     .seconds = 2.0f,
+                                     .site_id = "s",
+                                     .session_id = "x"}),
          R"({"text":"hello","likelihood":null,"tokens":[],"seconds":2.0,"siteId":"s","sessionId":"x"})"},
-        {to_json(TextCapturedMessage{"hello", 0.1f, std::vector<AsrToken>{hello_token(), hello_token()}, 1, "s", {}}),
+        {to_json(TextCapturedMessage{.text = "hello",
+                                     .likelihood = 0.1f,
+                                     .tokens = std::vector<AsrToken>{hello_token(), hello_token()},
+                                     .seconds = 1,
+                                     .site_id = "s"}),
          R"({"text":"hello","likelihood":0.1,"tokens":[{"value":"hello","confidence":1.0,"rangeStart":0,"rangeEnd":5,"time":{"start":0.0,"end":0.5}},{"value":"hello","confidence":1.0,"rangeStart":0,"rangeEnd":5,"time":{"start":0.0,"end":0.5}}],"seconds":1.0,"siteId":"s","sessionId":null})"},
-        {to_json(SayMessage{"hello", {}, {}, "default", {}}),
+        {to_json(SayMessage{.text = "hello", .site_id = "default"}),
          R"({"text":"hello","lang":null,"id":null,"siteId":"default","sessionId":null})"},
-        {to_json(SayFinishedMessage{"r1", {}}), R"({"id":"r1","sessionId":null})"},
+        {to_json(SayFinishedMessage{.id = "r1"}), R"({"id":"r1","sessionId":null})"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.written, c.expected);
 }
 
 TEST(MessagesSpeech, ReadersAcceptEveryOrderNullsArraysAndUnknownMembers) {
-    EXPECT_EQ(accept<VadUpMessage>(R"({"siteId":"kitchen"})"), (VadUpMessage{"kitchen", {}}));
-    EXPECT_EQ(accept<VadUpMessage>(R"( {"x":{"y":[1]},"signalMs":-1,"siteId":"k"} )"), (VadUpMessage{"k", -1}));
-    EXPECT_EQ(accept<VadDownMessage>(R"(["k",null])"), (VadDownMessage{"k", {}}));
+    EXPECT_EQ(accept<VadUpMessage>(R"({"siteId":"kitchen"})"), (VadUpMessage{.site_id = "kitchen"}));
+    EXPECT_EQ(accept<VadUpMessage>(R"( {"x":{"y":[1]},"signalMs":-1,"siteId":"k"} )"),
+              (VadUpMessage{.site_id = "k", .signal_ms = -1}));
+    EXPECT_EQ(accept<VadDownMessage>(R"(["k",null])"), (VadDownMessage{.site_id = "k"}));
 
-    EXPECT_EQ(accept<HotwordDetectedMessage>(R"({"modelType":{"personal":null},"modelId":"m","siteId":"s","currentSensitivity":1})"),
-              (HotwordDetectedMessage{"s", "m", {}, HotwordModelType::Personal, 1.0f, {}, {}}));
+    EXPECT_EQ(
+        accept<HotwordDetectedMessage>(
+            R"({"modelType":{"personal":null},"modelId":"m","siteId":"s","currentSensitivity":1})"),
+        (HotwordDetectedMessage{
+            .site_id = "s", .model_id = "m", .model_type = HotwordModelType::Personal, .current_sensitivity = 1.0f}));
     EXPECT_EQ(accept<HotwordDetectedMessage>(R"(["s","m",null,null,null,null,null])"),
-              (HotwordDetectedMessage{"s", "m", {}, {}, {}, {}, {}}));
+              (HotwordDetectedMessage{.site_id = "s", .model_id = "m"}));
 
     auto minimal = accept<TextCapturedMessage>(R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","extra":[]})");
-    EXPECT_EQ(minimal, (TextCapturedMessage{"", 1.0f, std::nullopt, 0.0f, "s", {}}));
+    EXPECT_EQ(minimal, (TextCapturedMessage{.text = "", .likelihood = 1.0f, .seconds = 0.0f, .site_id = "s"}));
     auto empty = accept<TextCapturedMessage>(R"({"text":"","likelihood":1,"seconds":0,"siteId":"s","tokens":[]})");
     ASSERT_TRUE(empty.tokens);
     EXPECT_TRUE(empty.tokens->empty());
@@ -71,19 +93,31 @@ TEST(MessagesSpeech, ReadersAcceptEveryOrderNullsArraysAndUnknownMembers) {
     EXPECT_EQ(arrays.tokens, (std::vector<AsrToken>{hello_token(), hello_token()}));
 
     EXPECT_EQ(accept<AsrStartListeningMessage>(R"({"siteId":"s","startSignalMs":-1})"),
-              (AsrStartListeningMessage{"s", {}, -1}));
+              (AsrStartListeningMessage{.site_id = "s", .start_signal_ms = -1}));
     EXPECT_EQ(accept<SayMessage>(R"({"text":"hi","siteId":"kitchen","lang":null})"),
-              (SayMessage{"hi", {}, {}, "kitchen", {}}));
-    EXPECT_EQ(accept<SayMessage>(R"(["hi",null,null,"kitchen",null])"), (SayMessage{"hi", {}, {}, "kitchen", {}}));
+              (SayMessage{.text = "hi", .site_id = "kitchen"}));
+    EXPECT_EQ(accept<SayMessage>(R"(["hi",null,null,"kitchen",null])"),
+              (SayMessage{.text = "hi", .site_id = "kitchen"}));
     EXPECT_EQ(accept<SayFinishedMessage>("{}"), (SayFinishedMessage{}));
 }
 
 TEST(MessagesSpeech, WrittenMessagesReadBackEqual) {
-    TextCapturedMessage t{"hello world", 0.75f, std::vector<AsrToken>{hello_token()}, 1.5f, "s", "session"};
+    TextCapturedMessage t{.text = "hello world",
+                          .likelihood = 0.75f,
+                          .tokens = std::vector<AsrToken>{hello_token()},
+                          .seconds = 1.5f,
+                          .site_id = "s",
+                          .session_id = "session"};
     EXPECT_EQ(accept<TextCapturedMessage>(to_json(t)), t);
-    HotwordDetectedMessage h{"s", "m", "v", HotwordModelType::Universal, 0.3f, 1, 2};
+    HotwordDetectedMessage h{.site_id = "s",
+                             .model_id = "m",
+                             .model_version = "v",
+                             .model_type = HotwordModelType::Universal,
+                             .current_sensitivity = 0.3f,
+                             .detection_signal_ms = 1,
+                             .end_signal_ms = 2};
     EXPECT_EQ(accept<HotwordDetectedMessage>(to_json(h)), h);
-    SayMessage s{"t", "en", "i", "s", "x"};
+    SayMessage s{.text = "t", .lang = "en", .id = "i", .site_id = "s", .session_id = "x"};
     EXPECT_EQ(accept<SayMessage>(to_json(s)), s);
 }
 

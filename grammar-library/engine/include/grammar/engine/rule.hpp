@@ -148,41 +148,41 @@ using RulePtr = std::unique_ptr<const Rule>;
 struct ReadingCues {
     // Ends right before a value, white space between, and starts a word:
     // the value is a time ("il est", "um", "alle").
-    std::string time_before;
+    std::string time_before{};
     // Starts right after a value, white space between allowed: the value is
     // a time (a particle: "에", "に").
-    std::string time_after;
+    std::string time_after{};
     // The whole text of a value that is a date written with its own counter
     // ("2008 年", "15일"): a time.
-    std::string time_words;
+    std::string time_words{};
     // The whole text of a number word that, before another word, is an
     // article ("une", "einen").
-    std::string articles;
+    std::string articles{};
     // A whole word right after a value, white space between allowed: the
     // number the value ends with counts it ("8 euros", "8 persone"), and the
     // value is no time ("c'est 8 euros" is no eight o'clock).
-    std::string counted_after;
+    std::string counted_after{};
     // Starts right after a number, white space between allowed, and ends a
     // word: a counter ("개", "명") with what may follow it. A number word
     // that is never reported alone (IntegerValue::never_alone) is reported
     // before one ("이 개").
-    std::string counters;
+    std::string counters{};
     // The whole text of a number word that, ending a sentence or a clause,
     // is the particle of a verb ("schalte das Licht ein").
-    std::string particles;
+    std::string particles{};
     // Starts right after a date, white space between allowed, and ends a
     // word: a word that joins the date to a year written after it ("of",
     // "de", "del"). See RuleSet::unread_year_after.
-    std::string year_links;
+    std::string year_links{};
     // Ends right before a date, white space between allowed: a year written
     // before it with its counter ("1391 年 の", "1901년"), which the date
     // did not read (RuleSet::unread_year_before).
-    std::string year_before;
+    std::string year_before{};
     // Ends right before a time, white space between allowed: a word that
     // counts the weekday or week after it where the language writes no
     // ordinal of its own ("第 三" of "第 三 火曜日"). See
     // RuleSet::counted_before.
-    std::string counts_before;
+    std::string counts_before{};
 };
 
 struct CompiledReadingCues {
@@ -210,20 +210,20 @@ struct TimeChangingWords;
 struct ValueChangingWords {
     // Ends right before a value, white space between: a sign or a word of
     // negation, a fraction taken of what follows ("minus", "half a").
-    std::string before;
+    std::string before{};
     // Starts right after a value, white space between: a scale word or
     // suffix, a denominator, an exponent ("dozen", "fifths", "lakh").
-    std::string after;
+    std::string after{};
     // Between two quantities: together they are one value the rules do not
     // read ("1 over 3", "siete con cincuenta"); neither is reported.
-    std::string joining;
+    std::string joining{};
     // Between a number and a fraction after it ("five and three quarters"):
     // a sum the rules do not read; neither is reported.
-    std::string fraction_joining;
+    std::string fraction_joining{};
     // Ends right before a value, white space between: a word of a larger
     // number the rules did not read with it ("billones" of "tres billones
     // cuatrocientos"). Unlike a sign, the value may start with such a word.
-    std::string parts_before;
+    std::string parts_before{};
 };
 
 struct CompiledValueChangingWords {

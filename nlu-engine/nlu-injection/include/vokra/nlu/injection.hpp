@@ -38,7 +38,7 @@ using BuiltinParserMetadata = grammar::BuiltinParserMetadata;
 struct NluInjectionRequest {
     std::map<std::string, std::vector<std::string>> entity_values;
     std::filesystem::path nlu_engine_dir;
-    std::shared_ptr<const SharedResources> shared_resources;  // loaded here when null
+    std::shared_ptr<const SharedResources> shared_resources{};  // loaded here when null
     bool from_vanilla = false;
 };
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "tavrin/messages/fields.hpp"
 #include "tavrin/messages/json_record.hpp"
 
 namespace tavrin {
@@ -15,6 +17,12 @@ struct PlayFinishedMessage {
     std::string id;  // the request id of the play-bytes topic
     std::string site_id;
 
+    static constexpr auto fields() {
+        using R = PlayFinishedMessage;
+        using enum Presence;
+        return std::tuple{Field{"id", &R::id, Required}, Field{"siteId", &R::site_id, Required}};
+    }
+
     bool operator==(const PlayFinishedMessage&) const = default;
     static json::JsonResult<PlayFinishedMessage> from_json(const json::Value& v);
     void write_json(json::Writer& w) const;
@@ -22,8 +30,15 @@ struct PlayFinishedMessage {
 
 struct ReplayRequestMessage {
     std::string request_id;
-    std::int64_t start_at_ms = 0;  // milliseconds since the Unix epoch
+    std::int64_t start_at_ms;  // milliseconds since the Unix epoch
     std::string site_id;
+
+    static constexpr auto fields() {
+        using R = ReplayRequestMessage;
+        using enum Presence;
+        return std::tuple{Field{"requestId", &R::request_id, Required}, Field{"startAtMs", &R::start_at_ms, Required},
+                          Field{"siteId", &R::site_id, Required}};
+    }
 
     bool operator==(const ReplayRequestMessage&) const = default;
     static json::JsonResult<ReplayRequestMessage> from_json(const json::Value& v);

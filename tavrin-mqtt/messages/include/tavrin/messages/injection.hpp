@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "tavrin/messages/fields.hpp"
 #include "tavrin/messages/json_record.hpp"
 #include "vokra/common/error.hpp"
 
@@ -34,15 +36,41 @@ struct InjectionOperation {
     bool operator==(const InjectionOperation&) const = default;
 };
 
+using InjectionOperations = std::vector<InjectionOperation>;
+using InjectionLexicon = std::unordered_map<std::string, std::vector<std::string>>;  // word -> pronunciations
+
+// The JSON forms of a request's operations, lexicon and cross language, with
+// the checks on outside input below.
+json::JsonResult<InjectionOperations> read_injection_operations(const json::Value& v);
+void write_injection_operations(json::Writer& w, const InjectionOperations& operations);
+json::JsonResult<InjectionLexicon> read_injection_lexicon(const json::Value& v);
+void write_injection_lexicon(json::Writer& w, const InjectionLexicon& lexicon);
+json::JsonResult<std::string> read_language_code(const json::Value& v);
+inline constexpr FieldCodec<InjectionOperations> kInjectionOperationsCodec{&read_injection_operations,
+                                                                           &write_injection_operations, "array"};
+inline constexpr FieldCodec<InjectionLexicon> kInjectionLexiconCodec{&read_injection_lexicon,
+                                                                     &write_injection_lexicon, "object"};
+inline constexpr FieldCodec<std::string> kLanguageCodeCodec{&read_language_code, &detail::write_value<std::string>,
+                                                            "string"};
+
 // Read from outside input: "crossLanguage" must be a bare language code
 // (ASCII letters, digits, "-", "_"), and entity values, lexicon words and
 // pronunciations hold no line break or other control character, since they
 // end up in file paths and in files of one value per line.
 struct InjectionRequestMessage {
-    std::vector<InjectionOperation> operations;
-    std::unordered_map<std::string, std::vector<std::string>> lexicon;  // word -> pronunciations
-    std::optional<std::string> cross_language;
-    std::optional<std::string> id;
+    InjectionOperations operations;
+    InjectionLexicon lexicon{};
+    std::optional<std::string> cross_language{};
+    std::optional<std::string> id{};
+
+    static constexpr auto fields() {
+        using R = InjectionRequestMessage;
+        using enum Presence;
+        return std::tuple{Field{"operations", &R::operations, Required, kInjectionOperationsCodec},
+                          Field{"lexicon", &R::lexicon, Optional, kInjectionLexiconCodec},
+                          Field{"crossLanguage", &R::cross_language, Optional, kLanguageCodeCodec},
+                          Field{"id", &R::id, Optional}};
+    }
 
     bool operator==(const InjectionRequestMessage&) const = default;
     static json::JsonResult<InjectionRequestMessage> from_json(const json::Value& v);
@@ -67,12 +95,20 @@ std::string format_utc_date_time(const UtcDateTime& t);
 // error is one of the date parser's texts ("premature end of input", ...).
 vokra::common::Result<UtcDateTime, std::string> parse_date_time(std::string_view text);
 
-// Reads the value of "lastInjectionDate": null gives no date, a string is
-// parsed as above; any other value is refused.
-json::JsonResult<std::optional<UtcDateTime>> deserialize_optional_date_time(const json::Value& v);
+// Reads the value of "lastInjectionDate": a string is parsed as above; any
+// other value is refused.
+json::JsonResult<UtcDateTime> read_date_time(const json::Value& v);
+void write_date_time(json::Writer& w, const UtcDateTime& t);
+inline constexpr FieldCodec<UtcDateTime> kDateTimeCodec{&read_date_time, &write_date_time, "string"};
 
 struct InjectionStatusMessage {
-    std::optional<UtcDateTime> last_injection_date;
+    std::optional<UtcDateTime> last_injection_date{};
+
+    static constexpr auto fields() {
+        using enum Presence;
+        return std::tuple{
+            Field{"lastInjectionDate", &InjectionStatusMessage::last_injection_date, Optional, kDateTimeCodec}};
+    }
 
     bool operator==(const InjectionStatusMessage&) const = default;
     static json::JsonResult<InjectionStatusMessage> from_json(const json::Value& v);

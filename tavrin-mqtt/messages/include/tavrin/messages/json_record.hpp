@@ -2,6 +2,8 @@
 // What every JSON message record of the protocol offers: a reader
 // (`static json::JsonResult<T> from_json(const json::Value&)`, used by
 // `json::read<T>`) and a compact writer (`void write_json(json::Writer&) const`).
+// A record's fields are declared once, in its field table (fields.hpp), which
+// both go by.
 
 #include <concepts>
 #include <string>

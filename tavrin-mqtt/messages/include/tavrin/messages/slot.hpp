@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
+#include "tavrin/messages/fields.hpp"
 #include "tavrin/messages/json_record.hpp"
 #include "vokra/common/slot/value.hpp"
 
@@ -32,10 +34,15 @@ using vokra::common::slot::TemperatureValue;
 using vokra::common::slot::TimeIntervalValue;
 
 struct SlotRange {
-    std::size_t start = 0;
-    std::size_t end = 0;
+    std::size_t start;
+    std::size_t end;
     bool operator==(const SlotRange&) const = default;
 };
+
+// A range is strict: an object of exactly "start" and "end", or their pair.
+json::JsonResult<SlotRange> read_slot_range(const json::Value& v);
+void write_slot_range(json::Writer& w, const SlotRange& range);
+inline constexpr FieldCodec<SlotRange> kSlotRangeCodec{&read_slot_range, &write_slot_range, "object"};
 
 struct NluSlot {
     std::string raw_value;
@@ -43,7 +50,18 @@ struct NluSlot {
     SlotRange range;
     std::string entity;
     std::string slot_name;
-    std::optional<float> confidence_score;  // left out of the JSON when absent
+    std::optional<float> confidence_score{};
+
+    static constexpr auto fields() {
+        using R = NluSlot;
+        using enum Presence;
+        return std::tuple{Field{"rawValue", &R::raw_value, Required},
+                          Field{"value", &R::value, Required},
+                          Field{"range", &R::range, Required, kSlotRangeCodec},
+                          Field{"entity", &R::entity, Required},
+                          Field{"slotName", &R::slot_name, Required},
+                          Field{"confidenceScore", &R::confidence_score, OmittedWhenEmpty}};
+    }
 
     bool operator==(const NluSlot&) const = default;
     // Only from an object.

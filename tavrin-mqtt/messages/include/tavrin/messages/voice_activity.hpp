@@ -5,14 +5,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
+#include "tavrin/messages/fields.hpp"
 #include "tavrin/messages/json_record.hpp"
 
 namespace tavrin {
 
 struct VadUpMessage {
     std::string site_id;
-    std::optional<std::int64_t> signal_ms;
+    std::optional<std::int64_t> signal_ms{};
+
+    static constexpr auto fields() {
+        using R = VadUpMessage;
+        using enum Presence;
+        return std::tuple{Field{"siteId", &R::site_id, Required}, Field{"signalMs", &R::signal_ms, Optional}};
+    }
 
     bool operator==(const VadUpMessage&) const = default;
     static json::JsonResult<VadUpMessage> from_json(const json::Value& v);
@@ -21,7 +29,13 @@ struct VadUpMessage {
 
 struct VadDownMessage {
     std::string site_id;
-    std::optional<std::int64_t> signal_ms;
+    std::optional<std::int64_t> signal_ms{};
+
+    static constexpr auto fields() {
+        using R = VadDownMessage;
+        using enum Presence;
+        return std::tuple{Field{"siteId", &R::site_id, Required}, Field{"signalMs", &R::signal_ms, Optional}};
+    }
 
     bool operator==(const VadDownMessage&) const = default;
     static json::JsonResult<VadDownMessage> from_json(const json::Value& v);

@@ -53,7 +53,7 @@ int run_command(const std::vector<std::string>& argv, std::string* output = null
 struct BrokerOptions {
     // When not empty, a password file with these users is made and
     // anonymous clients are refused.
-    std::vector<std::pair<std::string, std::string>> users;
+    std::vector<std::pair<std::string, std::string>> users{};
     // Adds a TLS listener with a certificate for `tls_host_name`.
     bool tls = false;
     bool require_client_certificate = false;

@@ -19,9 +19,9 @@ struct EngineSpec {
     int parser_usage = 1;  // 0 with stems, 1 without, 2 both
     // Built-in gazetteer identifier ("vokra/musicArtist") -> shipped values;
     // empty: the built-in parser has no gazetteer part.
-    std::map<std::string, std::vector<std::string>> builtin_gazetteer_entities;
+    std::map<std::string, std::vector<std::string>> builtin_gazetteer_entities{};
     // Stems table lines ("stem,form1,form2"); nullopt: no stemmer.
-    std::optional<std::vector<std::string>> stems;
+    std::optional<std::vector<std::string>> stems{};
     float threshold = 0.6f;
 };
 

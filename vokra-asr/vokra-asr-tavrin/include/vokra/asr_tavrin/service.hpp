@@ -41,7 +41,7 @@ struct StartListening {
     std::uint64_t number = 0;
     // The session's audio, taken from the moment the start was asked
     // (opened and started by the event receiver).
-    std::shared_ptr<vokra::audio::Source> source;
+    std::shared_ptr<vokra::audio::Source> source{};
 };
 struct StopListening {
     std::string site_id;

@@ -15,8 +15,8 @@ struct Version {
     std::uint64_t major = 0;
     std::uint64_t minor = 0;
     std::uint64_t patch = 0;
-    std::string pre;    // dot-separated identifiers, without the '-'
-    std::string build;  // without the '+'; ignored by comparisons
+    std::string pre{};    // dot-separated identifiers, without the '-'
+    std::string build{};  // without the '+'; ignored by comparisons
 
     // "1.2.3", "1.2.3-rc.1+build.5"; errors name what is wrong.
     static Result<Version> parse(std::string_view text);
