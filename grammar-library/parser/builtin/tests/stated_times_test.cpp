@@ -544,6 +544,33 @@ TEST(PartsOfTheDay, ThisMorningIsTodaysAndABarePartThatHasPassedTheNextOne) {
     expect_times(cases, kAfternoon);
 }
 
+// A part of the day said after a date is that date's: the word that names it
+// is read whole, never as "after" a meal ("nachmittags" is no "nach" before
+// "mittags"), a count of days before it is no offset from lunch, and a verb's
+// particle after it is no hour.
+TEST(PartsOfTheDay, APartOfTheDayAfterADateIsOnThatDate) {
+    const LanguageReading cases[] = {
+        {Language::DE, "Europe/Berlin", "am 22. April nachmittags",
+         {between("am 22. April nachmittags", "2027-04-22 13:00:00 +02:00", "2027-04-22 19:00:00 +02:00")}},
+        {Language::DE, "Europe/Berlin", "am 22. April um 5 Uhr nachmittags",
+         {at("am 22. April um 5 Uhr nachmittags", "2027-04-22 17:00:00 +02:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "3 Tage nachmittags",
+         {"3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: true)",
+          between("nachmittags", "2026-12-16 13:00:00 +01:00", "2026-12-16 19:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "3 Tage nach Weihnachten", {day("3 Tage nach Weihnachten", "2026-12-28", "+01:00")}},
+        // The particle of a verb that ends the sentence is no hour of the
+        // time before it.
+        {Language::DE, "Europe/Berlin", "trag es am 22. April nachmittags ein",
+         {between("am 22. April nachmittags", "2027-04-22 13:00:00 +02:00", "2027-04-22 19:00:00 +02:00")}},
+        {Language::DE, "Europe/Berlin", "komm um ein Uhr", {at("um ein Uhr", "2026-12-16 13:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "le 22 avril à 5 heures de l'après-midi",
+         {at("le 22 avril à 5 heures de l'après-midi", "2027-04-22 17:00:00 +02:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "il 22 aprile alle 5 del pomeriggio",
+         {at("il 22 aprile alle 5 del pomeriggio", "2027-04-22 17:00:00 +02:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
 // The end of a day is its evening, 17:00 to 21:00, in every language that
 // says it; up to the end of the day is up to its midnight.
 TEST(EndOfTheDay, IsItsEveningAndUpToItIsUpToMidnight) {

@@ -604,6 +604,113 @@ private:
     std::vector<std::uint32_t> symbol_ends_;
 };
 
+// The clock times among the candidates, and the spans said from one time to
+// another (their values' from_to), by start. A day said between two of them
+// could belong to either: it is read with the one before it ("dalle 9 alle
+// 11 lunedì dalle 14 alle 16 martedì" is Monday's and Tuesday's spans, not a
+// bare span, Monday's afternoon and a bare Tuesday), unless that one has a
+// day of its own ("lunedì à 9 heures mardi à 10 heures"): then it is the
+// next one's. The reading of the day with the other time is not reported.
+class SpansSaidFromTo {
+public:
+    SpansSaidFromTo(const Stash& stash, std::string_view text) : text_(text) {
+        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        if (times == nullptr) return;
+        for (const std::uint32_t pos : *times) {
+            const ParsedNode& v = stash.at(pos);
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr || t->latent) continue;
+            if (!t->from_to && !(t->constraint && t->constraint->grain() > Grain::Day)) continue;
+            timed_.push_back(v.root_node->byte_range);
+            if (recurs_daily(*t)) clocks_.push_back(v.root_node->byte_range);
+        }
+        for (auto* list : {&timed_, &clocks_}) {
+            std::ranges::sort(*list, less);
+            list->erase(std::unique(list->begin(), list->end()), list->end());
+        }
+    }
+
+    // Whether the time over `x` reads a day said between two clock times
+    // with the one it does not belong to.
+    bool takes_anothers_day(ByteRange x) const {
+        if (clocks_.size() < 2 || !has(timed_, x)) return false;
+        for (const ByteRange& q : timed_) {
+            if (q.start >= x.end) break;
+            // x = day + clock time, q = clock time + the same day.
+            if (q.start < x.start && q.end > x.start && q.end < x.end) {
+                const std::uint32_t after = blanks_on(q.end, x.end);
+                if (after > q.end && has(clocks_, ByteRange{after, x.end}) &&
+                    clock_without_own_day(q.start, x.start, 0)) {
+                    return true;
+                }
+            }
+            // x = clock time + day, q = the same day + clock time.
+            if (q.start > x.start && q.start < x.end && q.end > x.end) {
+                const std::uint32_t after = blanks_on(x.end, q.end);
+                if (after > x.end && has(clocks_, ByteRange{after, q.end}) && clock_before(x.start, q.start) &&
+                    !clock_without_own_day(x.start, q.start, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool less(const ByteRange& a, const ByteRange& b) {
+        return std::tie(a.start, a.end) < std::tie(b.start, b.end);
+    }
+    static bool has(const std::vector<ByteRange>& list, ByteRange r) {
+        return std::ranges::binary_search(list, r, less);
+    }
+    std::uint32_t blanks_on(std::uint32_t at, std::uint32_t limit) const {
+        while (at < limit && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == ',')) ++at;
+        return at;
+    }
+    // Whether a clock time of no day starts at `start` and ends before
+    // `limit`, the day's words (and its preposition) after it.
+    bool clock_before(std::uint32_t start, std::uint32_t limit) const {
+        return std::ranges::any_of(clocks_, [&](const ByteRange& p) { return p.start == start && p.end < limit; });
+    }
+    // Whether such a clock time has no day said right before it that is its
+    // own.
+    bool clock_without_own_day(std::uint32_t start, std::uint32_t limit, int depth) const {
+        for (const ByteRange& p : clocks_) {
+            if (p.start > start) break;
+            if (p.start != start || p.end >= limit) continue;
+            if (!has_own_day(p, depth)) return true;
+        }
+        return false;
+    }
+    // Whether a day said right before the clock time `p` is its own: a time
+    // of the day and `p` was read, and that day is not the clock time's
+    // before it.
+    bool has_own_day(ByteRange p, int depth) const {
+        if (depth > 8) return false;
+        for (const ByteRange& w : timed_) {
+            if (w.start >= p.start) break;
+            if (w.end != p.end) continue;
+            bool day_is_earlier_clocks = false;
+            for (const ByteRange& q : timed_) {
+                if (q.start >= w.start) break;
+                if (q.end <= w.start || q.end >= p.start) continue;
+                if (clock_without_own_day(q.start, w.start + 1, depth + 1)) {
+                    day_is_earlier_clocks = true;
+                    break;
+                }
+            }
+            if (!day_is_earlier_clocks) return true;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    // The times that hold a clock time or are said from one time to another,
+    // and those of them that name no day.
+    std::vector<ByteRange> timed_;
+    std::vector<ByteRange> clocks_;
+};
+
 }  // namespace
 
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
@@ -660,6 +767,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TakenRanges taken;
     const LoneWords lone(parse.stash, rules, text);
     const OrdinalEnds ordinals(parse.stash);
+    const SpansSaidFromTo from_to_spans(parse.stash, text);
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
@@ -698,6 +806,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             !parse.on_word_edges(range) || lone.refuses(range)) {
             continue;
         }
+        if (from_to_spans.takes_anothers_day(range)) continue;
         // Readings of one kind rank are told apart by score and tree.
         bool ranks_shared = false;
         for (std::size_t i = 1; i < group.size(); ++i) {
@@ -793,6 +902,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (((has_number || has_time) && rules.is_article(text, range.start, range.end)) ||
             rules.is_particle(text, range.start, range.end)) {
             continue;
+        }
+        // Nor is it the hour of a longer time ("trag es am 22. April
+        // nachmittags ein" is no 13:00): the time without it is tried.
+        if (has_time) {
+            std::uint32_t last_word = range.end;
+            while (last_word > range.start && text[last_word - 1] != ' ' && text[last_word - 1] != '\t') --last_word;
+            if (last_word > range.start && rules.is_particle(text, last_word, range.end)) {
+                std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+                if (group.empty()) continue;
+            }
         }
         // A number that counts the word after it ("c'est 8 euros", "sono le
         // 8 persone") ends no time, whichever kinds were asked for.

@@ -461,6 +461,13 @@ public:
     // whole name reads it as usual.
     GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
                                                 std::span<const std::string_view> unread_names);
+    // And the words that open a range of times ("dalle", "from"): a time
+    // after one that the rules did not read with it is one end of the range,
+    // not the moment meant; a time before one is not changed by it ("dalle 9
+    // alle 11 lunedì dalle 14 ..." holds the whole first span).
+    GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
+                                                std::span<const std::string_view> unread_names,
+                                                std::span<const std::string_view> range_openers);
     // The words that change a quantity beside them (see ValueChangingWords);
     // they add no symbol.
     GrammarResult<void> set_value_changing_words(const ValueChangingWords& words);
