@@ -440,8 +440,9 @@ TEST(PortugueseReadings, DaysDatesYearsAndTheWeekEndWithoutDe) {
         {"23 novembro 82", {at("23 novembro 82", "1982-11-23 00:00:00", "Day")}},
         {"em junho 2016", {at("junho 2016", "2016-06-01 00:00:00", "Month")}},
         {"em junho de 2016", {at("junho de 2016", "2016-06-01 00:00:00", "Month")}},
-        // A bare month takes no two-digit year: "junho 16" is no 2016.
-        {"junho 16", {at("junho", "2026-06-01 00:00:00", "Month")}},
+        // A bare month takes no two-digit year: "junho 16" is no 2016, nor
+        // the whole of June, its 16th unread.
+        {"junho 16", {}},
         {"este fim de semana", {between("este fim de semana", "2026-03-27 18:00:00", "2026-03-30 00:00:00")}},
         {"no fim de semana", {between("fim de semana", "2026-03-27 18:00:00", "2026-03-30 00:00:00")}},
         // Another week-end than the coming one is not read as if it were.

@@ -630,6 +630,33 @@ TEST(StatedDates, ADayJoinedToAnUnreadMonthGivesNothing) {
     expect_times(cases);
 }
 
+// A month said with a day's number after it that the rules do not read is
+// not the whole month; a month's abbreviation is read with its day, or,
+// where it is also a name ("jan"), the day beside it is not reported.
+TEST(StatedDates, AMonthWithAnUnreadDayGivesNothing) {
+    const LanguageReading cases[] = {
+        {Language::FR, "Europe/Paris", "réserve pour avril 22",
+         {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "Janv 5", {"5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::DE, "Europe/Berlin", "Termin April 22", {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::IT, "Europe/Rome", "appuntamento aprile 22",
+         {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "le 3 jan", {}},
+        {Language::FR, "Europe/Paris", "le 12 févr.", {day("le 12 févr.", "2027-02-12", "+01:00")}},
+        {Language::FR, "Europe/Paris", "le 3 juil", {}},
+        {Language::FR, "Europe/Paris", "le 3 juil.", {day("le 3 juil.", "2027-07-03", "+02:00")}},
+        {Language::FR, "Europe/Paris", "le 3 janv.", {day("le 3 janv.", "2027-01-03", "+01:00")}},
+        {Language::FR, "Europe/Paris", "le 12 févr. à 9 heures",
+         {"le 12 févr. à 9 heures = Time(2027-02-12 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "avril 2027",
+         {"avril 2027 = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "im April 2027",
+         {"im April 2027 = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "April 22", {day("April 22", "2027-04-22", "-04:00")}},
+    };
+    expect_times(cases);
+}
+
 // A bare number left alone, as the hour it may be (latent).
 std::string latent_hour(const char* span, const char* offset) {
     return std::string(span) + " = Time(2026-12-16 15:00:00 " + offset + ", Hour, Exact, latent: true)";

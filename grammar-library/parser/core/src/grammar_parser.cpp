@@ -520,6 +520,29 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
            rules.unread_year_before(text, start);
 }
 
+// A month said alone, with a day's number right after it that the rules did
+// not read with it ("avril 22", "Janv 5"): the day was said, and the whole
+// month is not what was said. A number with a clock word or more digits
+// after it ("avril 22h", "avril 2027") is no day.
+bool month_leaves_day_unread(const Dimension& value, std::string_view text, std::uint32_t end) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint || t->constraint->grain() != Grain::Month) return false;
+    std::uint32_t at = end;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    if (at == end) return false;
+    const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::uint32_t after = at;
+    int day = 0;
+    while (digit(after) && after - at < 3) day = day * 10 + (text[after++] - '0');
+    if (after == at || after - at > 2 || digit(after) || day < 1 || day > 31) return false;
+    if (after < text.size()) {
+        const char32_t cp = decode_at(text, after).cp;
+        if (is_alphabetic(cp) || cp == U':') return false;
+    }
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    return stated.month && !stated.day && stated.year == 0;
+}
+
 // The places where the ordinals of a parse end, each with where it starts.
 class OrdinalEnds {
 public:
@@ -927,6 +950,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
+                    month_leaves_day_unread(c.node->value, text, range.end) ||
                     leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;

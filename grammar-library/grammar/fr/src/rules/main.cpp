@@ -68,6 +68,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     // a fraction after a time the rules did not read with it.
     "sept",
     "de sept",
+    // "jan" is the month written the English way, and a name, "juil" July
+    // without its full stop: beside a day the rules read without them ("le 3
+    // jan", "le 3 juil") the day is not reported.
+    "jan",
+    "juil",
     "tiers",
 };
 
