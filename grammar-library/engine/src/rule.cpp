@@ -207,6 +207,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.year_links, compiled->year_links));
     VOKRA_TRY(compile_words(cues.year_before, compiled->year_before));
     VOKRA_TRY(compile_words(cues.counts_before, compiled->counts_before));
+    VOKRA_TRY(compile_words(cues.range_joiners, compiled->range_joiners));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -448,6 +449,35 @@ bool RuleSet::unread_year_before(std::string_view text, std::uint32_t start) con
 bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
     if (!reading_cues_ || !reading_cues_->counts_before || start > text.size()) return false;
     return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
+}
+
+bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->range_joiners || start >= text.size()) return false;
+    const Regex& joiners = *reading_cues_->range_joiners;
+    const auto digits_before = [&](std::uint32_t at) {
+        const std::uint32_t edge = white_space_start(text, at);
+        return edge < at && edge > 0 && text[edge - 1] >= '0' && text[edge - 1] <= '9';
+    };
+    // The time starts with the word ("à 6 de ...").
+    for (const std::uint32_t e : joiners.match_ends_at(text, start)) {
+        if (e > start && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
+            match_has_valid_boundaries(match_boundaries_, text, start, e) && digits_before(start)) {
+            return true;
+        }
+    }
+    // Or right after it ("5 à [6 heures]").
+    const std::uint32_t edge = white_space_start(text, start);
+    if (edge == start) return false;
+    constexpr std::uint32_t kLongest = 12;
+    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        const auto ends = joiners.match_ends_at(text.substr(0, edge), from);
+        if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
+            match_has_valid_boundaries(match_boundaries_, text, from, edge) && digits_before(from)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) const {

@@ -657,6 +657,26 @@ TEST(StatedDates, AMonthWithAnUnreadDayGivesNothing) {
     expect_times(cases);
 }
 
+// A clock time after a number and the word that joins a range ("5 à 6") is
+// one end of a range the rules did not read: not reported as the moment
+// meant; the range said whole, or a clock time after a day, still reads.
+TEST(AnchoredTimes, AClockTimeEndingAnUnreadRangeIsNotReported) {
+    const LanguageReading cases[] = {
+        // The number before is left a guess of an hour (latent).
+        {Language::FR, "Europe/Paris", "je serai là 5 à 6 le 22/4/2027",
+         {"5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "absent 9 à 11 heures",
+         {"9 = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "absent de 9 à 11 heures",
+         {"de 9 à 11 heures = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "le 5 à 9 heures",
+         {"le 5 à 9 heures = Time(2027-01-05 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "j'arrive à 6 heures",
+         {"à 6 heures = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // A bare number left alone, as the hour it may be (latent).
 std::string latent_hour(const char* span, const char* offset) {
     return std::string(span) + " = Time(2026-12-16 15:00:00 " + offset + ", Hour, Exact, latent: true)";

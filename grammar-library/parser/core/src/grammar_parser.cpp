@@ -645,7 +645,11 @@ public:
             if (t == nullptr || t->latent) continue;
             if (!t->from_to && !(t->constraint && t->constraint->grain() > Grain::Day)) continue;
             timed_.push_back(v.root_node->byte_range);
-            if (recurs_daily(*t)) clocks_.push_back(v.root_node->byte_range);
+            // A part of the day is no clock time: "domenica pomeriggio" is the
+            // day's afternoon, whatever is said before it.
+            if (recurs_daily(*t) && (t->from_to || t->form.kind() == FormKind::TimeOfDay)) {
+                clocks_.push_back(v.root_node->byte_range);
+            }
         }
         for (auto* list : {&timed_, &clocks_}) {
             std::ranges::sort(*list, less);
@@ -951,6 +955,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
                     month_leaves_day_unread(c.node->value, text, range.end) ||
+                    rules.ends_unread_range(text, range.start) ||
                     leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
