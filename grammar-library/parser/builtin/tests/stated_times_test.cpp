@@ -641,6 +641,11 @@ TEST(StatedDates, AMonthWithAnUnreadDayGivesNothing) {
         {Language::DE, "Europe/Berlin", "Termin April 22", {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
         {Language::IT, "Europe/Rome", "appuntamento aprile 22",
          {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        // Nor before it; the number is left a guess of an hour (latent).
+        {Language::IT, "Europe/Rome", "vediamoci 16. nov. 2027 alle 10:38",
+         {"16 = Time(2026-12-16 16:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::IT, "Europe/Rome", "torno lunedì, gen ventidue",
+         {"ventidue = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
         {Language::FR, "Europe/Paris", "le 3 jan", {}},
         {Language::FR, "Europe/Paris", "le 12 févr.", {day("le 12 févr.", "2027-02-12", "+01:00")}},
         {Language::FR, "Europe/Paris", "le 3 juil", {}},
@@ -653,6 +658,11 @@ TEST(StatedDates, AMonthWithAnUnreadDayGivesNothing) {
         {Language::DE, "Europe/Berlin", "im April 2027",
          {"im April 2027 = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "April 22", {day("April 22", "2027-04-22", "-04:00")}},
+        // A clock time beside such a date is that date's, not today's.
+        {Language::EN, "America/New_York", "16. Nov. 2027 10:38",
+         {"16 = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "at 10:38 on Nov. 16",
+         {"at 10:38 on Nov. 16 = Time(2027-11-16 10:38:00 -05:00, Minute, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

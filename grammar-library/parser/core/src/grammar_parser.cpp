@@ -520,27 +520,42 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
            rules.unread_year_before(text, start);
 }
 
-// A month said alone, with a day's number right after it that the rules did
-// not read with it ("avril 22", "Janv 5"): the day was said, and the whole
-// month is not what was said. A number with a clock word or more digits
+// A month said without its day, with a day's number right after it ("avril
+// 22", "Gen ventidue") or right before it ("16. Nov.") that the rules did
+// not read with it: the day was said, and the month, or the first of its
+// weekdays, is not what was said. A number with a clock word or more digits
 // after it ("avril 22h", "avril 2027") is no day.
-bool month_leaves_day_unread(const Dimension& value, std::string_view text, std::uint32_t end) {
+bool month_leaves_day_unread(const Dimension& value, std::string_view text, std::uint32_t start, std::uint32_t end,
+                             std::span<const std::uint32_t> number_starts) {
     const TimeValue* t = value.get_if<TimeValue>();
-    if (t == nullptr || !t->constraint || t->constraint->grain() != Grain::Month) return false;
-    std::uint32_t at = end;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    if (at == end) return false;
+    if (t == nullptr || !t->constraint) return false;
     const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-    std::uint32_t after = at;
-    int day = 0;
-    while (digit(after) && after - at < 3) day = day * 10 + (text[after++] - '0');
-    if (after == at || after - at > 2 || digit(after) || day < 1 || day > 31) return false;
-    if (after < text.size()) {
-        const char32_t cp = decode_at(text, after).cp;
-        if (is_alphabetic(cp) || cp == U':') return false;
+    const auto blank = [&](std::uint32_t i) { return i < text.size() && (text[i] == ' ' || text[i] == '\t'); };
+    std::uint32_t at = end;
+    while (blank(at)) ++at;
+    bool day_after = false;
+    if (at > end && digit(at)) {
+        std::uint32_t after = at;
+        int day = 0;
+        while (digit(after) && after - at < 3) day = day * 10 + (text[after++] - '0');
+        day_after = after - at <= 2 && !digit(after) && day >= 1 && day <= 31 &&
+                    (after == text.size() || (!is_alphabetic(decode_at(text, after).cp) && text[after] != ':'));
+    } else if (at > end && at < text.size() && std::ranges::binary_search(number_starts, at)) {
+        day_after = is_alphabetic(decode_at(text, at).cp);
     }
+    bool day_before = false;
+    std::uint32_t before = start;
+    while (before > 0 && blank(before - 1)) --before;
+    if (before < start && before > 0) {
+        std::uint32_t e = before;
+        if (text[e - 1] == '.') --e;
+        std::uint32_t b = e;
+        while (b > 0 && digit(b - 1) && e - b < 3) --b;
+        day_before = b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp)));
+    }
+    if (!day_after && !day_before) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
-    return stated.month && !stated.day && stated.year == 0;
+    return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
 }
 
 // The places where the ordinals of a parse end, each with where it starts.
@@ -809,6 +824,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> duration_starts;
     std::vector<std::uint32_t> duration_ends;
     std::vector<std::uint32_t> number_starts;
+    // The dates not reported because a day's number beside them was not read.
+    std::vector<ByteRange> dates_unread;
     for (const ParsedNode& v : parse.stash.values()) {
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
@@ -948,13 +965,18 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // (29 February 2014), or a time with a word that changes it whose
         // combination has no occurrence.
         bool said_wrong = false;
+        bool day_unread = false;
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
+                if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts)) {
+                    said_wrong = true;
+                    day_unread = true;
+                    continue;
+                }
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
-                    month_leaves_day_unread(c.node->value, text, range.end) ||
                     rules.ends_unread_range(text, range.start) ||
                     leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
@@ -989,6 +1011,35 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             break;
         }
         if (said_wrong && !reported) taken.add(range);
+        if (day_unread && !reported) dates_unread.push_back(range);
+    }
+    // A clock time of no day right beside a date whose day the rules did not
+    // read ("16. Nov. 2016 10:38") is that date's, not today's.
+    if (!dates_unread.empty()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const ByteRange a = out_ranges[i];
+            const bool beside = out_clock_only[i] && !out[i].latent &&
+                                std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
+                                    if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
+                                    if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
+                                    return false;
+                                });
+            if (beside) continue;
+            if (kept != i) {
+                out[kept] = std::move(out[i]);
+                out_ranges[kept] = out_ranges[i];
+                out_clock_only[kept] = out_clock_only[i];
+                out_counted[kept] = out_counted[i];
+                out_ends_counted[kept] = out_ends_counted[i];
+            }
+            ++kept;
+        }
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+        out_ranges.resize(kept);
+        out_clock_only.resize(kept);
+        out_counted.resize(kept);
+        out_ends_counted.resize(kept);
     }
     drop_times_read_apart(out, out_ranges, out_clock_only, out_counted, out_ends_counted, duration_starts,
                           duration_ends, number_starts, text);
