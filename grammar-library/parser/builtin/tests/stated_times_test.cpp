@@ -764,9 +764,10 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
     expect_times(cases);
 }
 
-// A clock time read apart from the day said a word or two before it is that
-// day's, not today's: where it would fall on another day than its
-// neighbour it is not reported, and the day stays. Beside today it stands.
+// A clock time (or a part of the day) read apart from the day said a word or
+// two before it is that day's, not today's: where it would fall on another
+// day than its neighbour it is not reported, and the day stays. Beside today
+// it stands.
 TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "call mum friday in london at 3pm",
@@ -782,6 +783,8 @@ TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
          {day("hoy", "2026-12-16", "+01:00"),
           "a las 5 de la tarde = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "sabato in ufficio alle 10", {day("sabato", "2026-12-19", "+01:00")}},
+        // So is a part of the day, even one the rules hold for a guess.
+        {Language::FR, "Europe/Paris", "on se voit fin de la soirée mardi", {day("mardi", "2026-12-22", "+01:00")}},
         {Language::IT, "Europe/Rome", "oggi in ufficio alle 10",
          {day("oggi", "2026-12-16", "+01:00"),
           "alle 10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},

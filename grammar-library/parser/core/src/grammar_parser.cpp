@@ -284,14 +284,17 @@ bool near_in_phrase(std::string_view gap) {
 // neighbour is one day, or a part of one. And an offset whose duration was
 // read as one part of a list of durations is not reported either.
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
-                           const std::vector<bool>& clock_only, const std::vector<bool>& counted,
+                           const std::vector<bool>& clock_only, const std::vector<bool>& guessed,
+                           const std::vector<bool>& counted,
                            const std::vector<bool>& ends_counted, std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
                            std::string_view text) {
     std::vector<bool> dropped(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        // A bare number guessed as an hour is reported as such a guess.
-        if (!clock_only[i] || out[i].latent) continue;
+        // A bare number guessed as an hour is reported as such a guess; a
+        // part of the day is not, latent or not ("fin de la soirée mardi" is
+        // Tuesday's, not tonight).
+        if (!clock_only[i] || guessed[i]) continue;
         const std::optional<Moment> at = first_moment(out[i].value);
         if (!at) continue;
         const std::int64_t day = local_day(*at);
@@ -817,6 +820,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // of no day.
     std::vector<ByteRange> out_ranges;
     std::vector<bool> out_clock_only;
+    // And whether it is a latent clock time, a bare number guessed as an hour.
+    std::vector<bool> out_guessed;
     // And whether it starts with a duration ("21 days ago"), or ends with one
     // ("vor 21 Tagen").
     std::vector<bool> out_counted;
@@ -1006,6 +1011,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
             out_ranges.push_back(range);
             out_clock_only.push_back(clock_only(&c));
+            out_guessed.push_back(value_is_latent(c.node->value) &&
+                                  !(is_time(c) && c.node->value.get_if<TimeValue>()->form.kind() == FormKind::PartOfDay));
             out_counted.push_back(std::ranges::binary_search(duration_starts, range.start));
             out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
             break;
@@ -1019,7 +1026,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::size_t kept = 0;
         for (std::size_t i = 0; i < out.size(); ++i) {
             const ByteRange a = out_ranges[i];
-            const bool beside = out_clock_only[i] && !out[i].latent &&
+            const bool beside = out_clock_only[i] && !out_guessed[i] &&
                                 std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
                                     if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
                                     if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
@@ -1030,6 +1037,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 out[kept] = std::move(out[i]);
                 out_ranges[kept] = out_ranges[i];
                 out_clock_only[kept] = out_clock_only[i];
+                out_guessed[kept] = out_guessed[i];
                 out_counted[kept] = out_counted[i];
                 out_ends_counted[kept] = out_ends_counted[i];
             }
@@ -1038,10 +1046,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
         out_ranges.resize(kept);
         out_clock_only.resize(kept);
+        out_guessed.resize(kept);
         out_counted.resize(kept);
         out_ends_counted.resize(kept);
     }
-    drop_times_read_apart(out, out_ranges, out_clock_only, out_counted, out_ends_counted, duration_starts,
+    drop_times_read_apart(out, out_ranges, out_clock_only, out_guessed, out_counted, out_ends_counted, duration_starts,
                           duration_ends, number_starts, text);
     return out;
 }
