@@ -56,12 +56,13 @@ std::vector<std::string> readings(const grammar::BuiltinEntityParser& parser, st
 
 // Four dates of each language, in the order of kLanguageCodes, that do not
 // make one time with their neighbours: where two meet, their weekdays or
-// their hours differ.
+// their hours differ (and a bare "à" is the "at" of the clock time after
+// it, not the "to" of a span from the date before).
 constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kDates = {{
     {"am Sonntag um 11 Uhr", "um 16 Uhr am Donnerstag", "Dienstag um 7 Uhr", "um 20 Uhr am 12. Mai"},
     {"on Sunday at noon", "at 4 pm on Thursday", "Tuesday at 7 am", "at 8 pm on May 12th"},
     {"el domingo a las 11", "las 4 de la tarde del jueves", "el martes a las 7", "las 8 de la noche del 12 de mayo"},
-    {"dimanche vers 11 heures", "vers 16 heures jeudi", "mardi vers 7 heures", "vers 20 heures le 12 mai"},
+    {"dimanche à 11 heures", "vers 16 heures jeudi", "mardi à 7 heures", "vers 20 heures le 12 mai"},
     {"domenica alle 11", "alle 16 giovedì", "martedì alle 7", "alle 20 il 12 maggio"},
     {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas do dia 12 de maio"},
     {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas do dia 12 de maio"},

@@ -207,6 +207,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.year_links, compiled->year_links));
     VOKRA_TRY(compile_words(cues.year_before, compiled->year_before));
     VOKRA_TRY(compile_words(cues.counts_before, compiled->counts_before));
+    VOKRA_TRY(compile_words(cues.range_joiners, compiled->range_joiners));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -225,23 +226,34 @@ struct TimeChangingWords {
     // places a first byte is found at are turned away by it.
     static constexpr std::uint16_t kOneByte = 0x100;
     std::vector<std::uint16_t> second;
+    // Per word, whether it changes only a time after it (it opens a range).
+    std::vector<bool> opens;
     std::uint32_t longest = 0;
 };
 
-GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
+namespace {
+
+GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<const std::string_view> words,
+                                                                     std::span<const std::string_view> openers) {
     auto list = std::make_shared<TimeChangingWords>();
-    for (const std::string_view w : words) {
+    std::vector<std::pair<std::string, bool>> all;
+    for (const std::string_view w : words) all.emplace_back(std::string(w), false);
+    for (const std::string_view w : openers) all.emplace_back(std::string(w), true);
+    for (const auto& [w, opens] : all) {
         if (w.empty()) return std::unexpected(message_error("a time-changing word is empty"));
-        list->words.emplace_back(w);
         list->longest = std::max(list->longest, static_cast<std::uint32_t>(w.size()));
         list->starts[static_cast<unsigned char>(w.front())] = true;
     }
     // By first byte, and the longest first among those: a word that starts
     // a longer one ("새벽" of "새벽에") is tried after it.
-    std::stable_sort(list->words.begin(), list->words.end(), [](const std::string& a, const std::string& b) {
-        const auto fa = static_cast<unsigned char>(a.front()), fb = static_cast<unsigned char>(b.front());
-        return fa != fb ? fa < fb : a.size() > b.size();
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        const auto fa = static_cast<unsigned char>(a.first.front()), fb = static_cast<unsigned char>(b.first.front());
+        return fa != fb ? fa < fb : a.first.size() > b.first.size();
     });
+    for (auto& [w, opens] : all) {
+        list->words.push_back(std::move(w));
+        list->opens.push_back(opens);
+    }
     std::size_t i = 0;
     for (std::size_t b = 0; b < 256; ++b) {
         list->first[b] = static_cast<std::uint16_t>(i);
@@ -251,7 +263,13 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
     for (const std::string& w : list->words) {
         list->second.push_back(w.size() > 1 ? static_cast<unsigned char>(w[1]) : TimeChangingWords::kOneByte);
     }
-    time_changing_words_ = std::move(list);
+    return list;
+}
+
+}  // namespace
+
+GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(words, {}));
     return {};
 }
 
@@ -274,6 +292,15 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
     std::vector<std::string_view> all(words.begin(), words.end());
     all.insert(all.end(), unread_names.begin(), unread_names.end());
     return set_time_changing_words(all);
+}
+
+GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,
+                                                            std::span<const std::string_view> unread_names,
+                                                            std::span<const std::string_view> range_openers) {
+    std::vector<std::string_view> all(words.begin(), words.end());
+    all.insert(all.end(), unread_names.begin(), unread_names.end());
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(all, range_openers));
+    return {};
 }
 
 GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChangingWords& words) {
@@ -422,6 +449,35 @@ bool RuleSet::unread_year_before(std::string_view text, std::uint32_t start) con
 bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
     if (!reading_cues_ || !reading_cues_->counts_before || start > text.size()) return false;
     return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
+}
+
+bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->range_joiners || start >= text.size()) return false;
+    const Regex& joiners = *reading_cues_->range_joiners;
+    const auto digits_before = [&](std::uint32_t at) {
+        const std::uint32_t edge = white_space_start(text, at);
+        return edge < at && edge > 0 && text[edge - 1] >= '0' && text[edge - 1] <= '9';
+    };
+    // The time starts with the word ("à 6 de ...").
+    for (const std::uint32_t e : joiners.match_ends_at(text, start)) {
+        if (e > start && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
+            match_has_valid_boundaries(match_boundaries_, text, start, e) && digits_before(start)) {
+            return true;
+        }
+    }
+    // Or right after it ("5 à [6 heures]").
+    const std::uint32_t edge = white_space_start(text, start);
+    if (edge == start) return false;
+    constexpr std::uint32_t kLongest = 12;
+    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        const auto ends = joiners.match_ends_at(text.substr(0, edge), from);
+        if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
+            match_has_valid_boundaries(match_boundaries_, text, from, edge) && digits_before(from)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) const {
@@ -598,6 +654,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             }
             const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
             const bool inside = w.start >= start && w.end <= end;
+            if (!inside && w.start >= end && list.opens[k]) continue;
             const bool beside = !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
                                                            : w.end > start || whitespace_only_between_offsets(w.end, start, text));
             if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) continue;

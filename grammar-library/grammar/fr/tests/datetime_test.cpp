@@ -342,13 +342,13 @@ TEST(FrenchSaidTimes, WhatTheWordsAroundATimeMakeOfIt) {
 
 // Asked for every kind: a clock time said after a date written month
 // first, or after "en" and a day's number, is no time of today ("octobre 14
-// à 9h" leaves October and the number, not nine o'clock today); a number
+// à 9h" leaves the number, not nine o'clock today nor all October); a number
 // right before a month is its day, no hour of the month.
 TEST(FrenchSaidTimes, AClockTimeAfterAMonthAndAnUnreadDayIsNoTimeOfToday) {
     const std::pair<std::string_view, std::vector<std::string>> cases[] = {
         {"rendez-vous à 22 août", {"22 août = Time(2027-08-22 00:00:00 +02:00, Day, Exact, latent: false)"}},
         {"le 22 août à 8h", {"le 22 août à 8h = Time(2027-08-22 08:00:00 +02:00, Hour, Exact, latent: false)"}},
-        {"octobre 14 à 9h", {"octobre = Time(2027-10-01 00:00:00 +02:00, Month, Exact, latent: false)", "14 = Integer(14)"}},
+        {"octobre 14 à 9h", {"14 = Integer(14)"}},
         {"rappelle-moi à 20h en 15", {"15 = Integer(15)"}},
         {"le 14 octobre à 9h", {"le 14 octobre à 9h = Time(2027-10-14 09:00:00 +02:00, Hour, Exact, latent: false)"}},
         {"rappelle-moi à 20h", {"à 20h = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},

@@ -71,6 +71,20 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
          {"from 8 to 10 am on Thursday", "from 1 to 3 pm on Monday", "from 9 to 11 am on Sunday", "from 5 to 7 pm on Friday"}},
         {Language::FR, "Europe/Paris",
          {"de 8 à 10 heures jeudi", "de 13 à 15 heures lundi", "de 9 à 11 heures dimanche", "de 17 à 19 heures vendredi"}},
+        // A weekday between two spans is the one before's, unless that one
+        // has its own.
+        {Language::DE, "Europe/Berlin",
+         {"von 8 bis 10 Uhr am Donnerstag", "von 13 bis 15 Uhr am Montag", "von 9 bis 11 Uhr am Sonntag",
+          "von 17 bis 19 Uhr am Freitag"}},
+        {Language::DE, "Europe/Berlin",
+         {"am Donnerstag von 8 bis 10 Uhr", "am Montag von 13 bis 15 Uhr", "am Sonntag von 9 bis 11 Uhr"}},
+        {Language::IT, "Europe/Rome",
+         {"dalle 8 alle 10 giovedì", "dalle 13 alle 15 lunedì", "dalle 9 alle 11 domenica", "dalle 17 alle 19 venerdì"}},
+        {Language::IT, "Europe/Rome", {"giovedì dalle 8 alle 10", "lunedì dalle 13 alle 15", "domenica dalle 9 alle 11"}},
+        // A bare "à" before a clock time is its "at", not the "to" of a span
+        // from the date before it.
+        {Language::FR, "Europe/Paris",
+         {"lundi à 9 heures", "mardi à 10 heures", "jeudi à 8 heures", "vendredi à 11 heures"}},
         {Language::JA, "Asia/Tokyo",
          {"木曜日の8時から10時まで", "月曜日の13時から15時まで", "日曜日の9時から11時まで", "金曜日の17時から19時まで"}},
         {Language::KO, "Asia/Seoul",
@@ -90,6 +104,39 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
             std::sort(wanted.begin(), wanted.end());
             EXPECT_EQ(everything(run, together), wanted) << together;
         }
+    }
+}
+
+// The words that join two times into a span join only what they can: a bare
+// "à" joins two whole days or two clock times, and before a clock time it is
+// that time's "at"; a word that opens a span ("dalle") changes the time after
+// it, not a span before it; a preposition of the day ("am") is no a.m.
+TEST(AdjacentDates, ASpanWordJoinsOnlyWhatItCanJoin) {
+    struct Case {
+        DateRun run;
+        const char* sentence;
+        std::vector<std::string> reported;
+    };
+    const DateRun fr{Language::FR, "Europe/Paris", {}};
+    const DateRun it{Language::IT, "Europe/Rome", {}};
+    const DateRun de{Language::DE, "Europe/Berlin", {}};
+    const Case cases[] = {
+        // Undotted, German "am" is the day's preposition, no a.m.
+        {de, "von 10 bis 11 Uhr am Mittwoch", {"von 10 bis 11 Uhr am Mittwoch = Between(2026-12-16 10:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {de, "um 8 Uhr am Abend", {"um 8 Uhr am Abend = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {de, "um 11 pm", {"um 11 pm = Time(2026-12-16 23:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {de, "um 11 a.m.", {"um 11 a.m. = Time(2026-12-16 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {fr, "lundi à vendredi", {"lundi à vendredi = Between(2026-12-14 00:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"}},
+        {fr, "de 9h à 11h", {"de 9h à 11h = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {fr, "ouvert 9h à 18h", {"9h à 18h = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 18:00:00 +01:00, Exact, latent: false)"}},
+        {it, "lunedì dalle 9 alle 11", {"lunedì dalle 9 alle 11 = Between(2026-12-21 09:00:00 +01:00, 2026-12-21 11:00:00 +01:00, Exact, latent: false)"}},
+        {it, "dalle 9 alle 11 lunedì dalle 14", {"dalle 9 alle 11 lunedì = Between(2026-12-21 09:00:00 +01:00, 2026-12-21 11:00:00 +01:00, Exact, latent: false)"}},
+        {it, "alle 11 dalle 14", {"alle 11 = Time(2026-12-16 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    for (const Case& c : cases) {
+        auto wanted = c.reported;
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(everything(c.run, c.sentence), wanted) << c.sentence;
     }
 }
 

@@ -544,6 +544,33 @@ TEST(PartsOfTheDay, ThisMorningIsTodaysAndABarePartThatHasPassedTheNextOne) {
     expect_times(cases, kAfternoon);
 }
 
+// A part of the day said after a date is that date's: the word that names it
+// is read whole, never as "after" a meal ("nachmittags" is no "nach" before
+// "mittags"), a count of days before it is no offset from lunch, and a verb's
+// particle after it is no hour.
+TEST(PartsOfTheDay, APartOfTheDayAfterADateIsOnThatDate) {
+    const LanguageReading cases[] = {
+        {Language::DE, "Europe/Berlin", "am 22. April nachmittags",
+         {between("am 22. April nachmittags", "2027-04-22 13:00:00 +02:00", "2027-04-22 19:00:00 +02:00")}},
+        {Language::DE, "Europe/Berlin", "am 22. April um 5 Uhr nachmittags",
+         {at("am 22. April um 5 Uhr nachmittags", "2027-04-22 17:00:00 +02:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "3 Tage nachmittags",
+         {"3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: true)",
+          between("nachmittags", "2026-12-16 13:00:00 +01:00", "2026-12-16 19:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "3 Tage nach Weihnachten", {day("3 Tage nach Weihnachten", "2026-12-28", "+01:00")}},
+        // The particle of a verb that ends the sentence is no hour of the
+        // time before it.
+        {Language::DE, "Europe/Berlin", "trag es am 22. April nachmittags ein",
+         {between("am 22. April nachmittags", "2027-04-22 13:00:00 +02:00", "2027-04-22 19:00:00 +02:00")}},
+        {Language::DE, "Europe/Berlin", "komm um ein Uhr", {at("um ein Uhr", "2026-12-16 13:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "le 22 avril à 5 heures de l'après-midi",
+         {at("le 22 avril à 5 heures de l'après-midi", "2027-04-22 17:00:00 +02:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "il 22 aprile alle 5 del pomeriggio",
+         {at("il 22 aprile alle 5 del pomeriggio", "2027-04-22 17:00:00 +02:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
 // The end of a day is its evening, 17:00 to 21:00, in every language that
 // says it; up to the end of the day is up to its midnight.
 TEST(EndOfTheDay, IsItsEveningAndUpToItIsUpToMidnight) {
@@ -599,6 +626,63 @@ TEST(StatedDates, ADayJoinedToAnUnreadMonthGivesNothing) {
          {between("el 3-5 de mayo", "2027-05-03 00:00:00 +02:00", "2027-05-06 00:00:00 +02:00")}},
         {Language::ES, "Europe/Madrid", "despiértame a las 7 del 15",
          {"a las 7 del 15 = Time(2027-01-15 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A month said with a day's number after it that the rules do not read is
+// not the whole month; a month's abbreviation is read with its day, or,
+// where it is also a name ("jan"), the day beside it is not reported.
+TEST(StatedDates, AMonthWithAnUnreadDayGivesNothing) {
+    const LanguageReading cases[] = {
+        {Language::FR, "Europe/Paris", "réserve pour avril 22",
+         {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "Janv 5", {"5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::DE, "Europe/Berlin", "Termin April 22", {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::IT, "Europe/Rome", "appuntamento aprile 22",
+         {"22 = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        // Nor before it; the number is left a guess of an hour (latent).
+        {Language::IT, "Europe/Rome", "vediamoci 16. nov. 2027 alle 10:38",
+         {"16 = Time(2026-12-16 16:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::IT, "Europe/Rome", "torno lunedì, gen ventidue",
+         {"ventidue = Time(2026-12-16 22:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "le 3 jan", {}},
+        {Language::FR, "Europe/Paris", "le 12 févr.", {day("le 12 févr.", "2027-02-12", "+01:00")}},
+        {Language::FR, "Europe/Paris", "le 3 juil", {}},
+        {Language::FR, "Europe/Paris", "le 3 juil.", {day("le 3 juil.", "2027-07-03", "+02:00")}},
+        {Language::FR, "Europe/Paris", "le 3 janv.", {day("le 3 janv.", "2027-01-03", "+01:00")}},
+        {Language::FR, "Europe/Paris", "le 12 févr. à 9 heures",
+         {"le 12 févr. à 9 heures = Time(2027-02-12 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "avril 2027",
+         {"avril 2027 = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "im April 2027",
+         {"im April 2027 = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "April 22", {day("April 22", "2027-04-22", "-04:00")}},
+        // A clock time beside such a date is that date's, not today's.
+        {Language::EN, "America/New_York", "16. Nov. 2027 10:38",
+         {"16 = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "at 10:38 on Nov. 16",
+         {"at 10:38 on Nov. 16 = Time(2027-11-16 10:38:00 -05:00, Minute, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A clock time after a number and the word that joins a range ("5 à 6") is
+// one end of a range the rules did not read: not reported as the moment
+// meant; the range said whole, or a clock time after a day, still reads.
+TEST(AnchoredTimes, AClockTimeEndingAnUnreadRangeIsNotReported) {
+    const LanguageReading cases[] = {
+        // The number before is left a guess of an hour (latent).
+        {Language::FR, "Europe/Paris", "je serai là 5 à 6 le 22/4/2027",
+         {"5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "absent 9 à 11 heures",
+         {"9 = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: true)"}},
+        {Language::FR, "Europe/Paris", "absent de 9 à 11 heures",
+         {"de 9 à 11 heures = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "le 5 à 9 heures",
+         {"le 5 à 9 heures = Time(2027-01-05 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "j'arrive à 6 heures",
+         {"à 6 heures = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -680,9 +764,10 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
     expect_times(cases);
 }
 
-// A clock time read apart from the day said a word or two before it is that
-// day's, not today's: where it would fall on another day than its
-// neighbour it is not reported, and the day stays. Beside today it stands.
+// A clock time (or a part of the day) read apart from the day said a word or
+// two before it is that day's, not today's: where it would fall on another
+// day than its neighbour it is not reported, and the day stays. Beside today
+// it stands.
 TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "call mum friday in london at 3pm",
@@ -698,6 +783,8 @@ TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
          {day("hoy", "2026-12-16", "+01:00"),
           "a las 5 de la tarde = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "sabato in ufficio alle 10", {day("sabato", "2026-12-19", "+01:00")}},
+        // So is a part of the day, even one the rules hold for a guess.
+        {Language::FR, "Europe/Paris", "on se voit fin de la soirée mardi", {day("mardi", "2026-12-22", "+01:00")}},
         {Language::IT, "Europe/Rome", "oggi in ufficio alle 10",
          {day("oggi", "2026-12-16", "+01:00"),
           "alle 10 = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},

@@ -284,14 +284,17 @@ bool near_in_phrase(std::string_view gap) {
 // neighbour is one day, or a part of one. And an offset whose duration was
 // read as one part of a list of durations is not reported either.
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
-                           const std::vector<bool>& clock_only, const std::vector<bool>& counted,
+                           const std::vector<bool>& clock_only, const std::vector<bool>& guessed,
+                           const std::vector<bool>& counted,
                            const std::vector<bool>& ends_counted, std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
                            std::string_view text) {
     std::vector<bool> dropped(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        // A bare number guessed as an hour is reported as such a guess.
-        if (!clock_only[i] || out[i].latent) continue;
+        // A bare number guessed as an hour is reported as such a guess; a
+        // part of the day is not, latent or not ("fin de la soirée mardi" is
+        // Tuesday's, not tonight).
+        if (!clock_only[i] || guessed[i]) continue;
         const std::optional<Moment> at = first_moment(out[i].value);
         if (!at) continue;
         const std::int64_t day = local_day(*at);
@@ -520,6 +523,44 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
            rules.unread_year_before(text, start);
 }
 
+// A month said without its day, with a day's number right after it ("avril
+// 22", "Gen ventidue") or right before it ("16. Nov.") that the rules did
+// not read with it: the day was said, and the month, or the first of its
+// weekdays, is not what was said. A number with a clock word or more digits
+// after it ("avril 22h", "avril 2027") is no day.
+bool month_leaves_day_unread(const Dimension& value, std::string_view text, std::uint32_t start, std::uint32_t end,
+                             std::span<const std::uint32_t> number_starts) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    const auto blank = [&](std::uint32_t i) { return i < text.size() && (text[i] == ' ' || text[i] == '\t'); };
+    std::uint32_t at = end;
+    while (blank(at)) ++at;
+    bool day_after = false;
+    if (at > end && digit(at)) {
+        std::uint32_t after = at;
+        int day = 0;
+        while (digit(after) && after - at < 3) day = day * 10 + (text[after++] - '0');
+        day_after = after - at <= 2 && !digit(after) && day >= 1 && day <= 31 &&
+                    (after == text.size() || (!is_alphabetic(decode_at(text, after).cp) && text[after] != ':'));
+    } else if (at > end && at < text.size() && std::ranges::binary_search(number_starts, at)) {
+        day_after = is_alphabetic(decode_at(text, at).cp);
+    }
+    bool day_before = false;
+    std::uint32_t before = start;
+    while (before > 0 && blank(before - 1)) --before;
+    if (before < start && before > 0) {
+        std::uint32_t e = before;
+        if (text[e - 1] == '.') --e;
+        std::uint32_t b = e;
+        while (b > 0 && digit(b - 1) && e - b < 3) --b;
+        day_before = b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp)));
+    }
+    if (!day_after && !day_before) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
+}
+
 // The places where the ordinals of a parse end, each with where it starts.
 class OrdinalEnds {
 public:
@@ -604,6 +645,117 @@ private:
     std::vector<std::uint32_t> symbol_ends_;
 };
 
+// The clock times among the candidates, and the spans said from one time to
+// another (their values' from_to), by start. A day said between two of them
+// could belong to either: it is read with the one before it ("dalle 9 alle
+// 11 lunedì dalle 14 alle 16 martedì" is Monday's and Tuesday's spans, not a
+// bare span, Monday's afternoon and a bare Tuesday), unless that one has a
+// day of its own ("lunedì à 9 heures mardi à 10 heures"): then it is the
+// next one's. The reading of the day with the other time is not reported.
+class SpansSaidFromTo {
+public:
+    SpansSaidFromTo(const Stash& stash, std::string_view text) : text_(text) {
+        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        if (times == nullptr) return;
+        for (const std::uint32_t pos : *times) {
+            const ParsedNode& v = stash.at(pos);
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr || t->latent) continue;
+            if (!t->from_to && !(t->constraint && t->constraint->grain() > Grain::Day)) continue;
+            timed_.push_back(v.root_node->byte_range);
+            // A part of the day is no clock time: "domenica pomeriggio" is the
+            // day's afternoon, whatever is said before it.
+            if (recurs_daily(*t) && (t->from_to || t->form.kind() == FormKind::TimeOfDay)) {
+                clocks_.push_back(v.root_node->byte_range);
+            }
+        }
+        for (auto* list : {&timed_, &clocks_}) {
+            std::ranges::sort(*list, less);
+            list->erase(std::unique(list->begin(), list->end()), list->end());
+        }
+    }
+
+    // Whether the time over `x` reads a day said between two clock times
+    // with the one it does not belong to.
+    bool takes_anothers_day(ByteRange x) const {
+        if (clocks_.size() < 2 || !has(timed_, x)) return false;
+        for (const ByteRange& q : timed_) {
+            if (q.start >= x.end) break;
+            // x = day + clock time, q = clock time + the same day.
+            if (q.start < x.start && q.end > x.start && q.end < x.end) {
+                const std::uint32_t after = blanks_on(q.end, x.end);
+                if (after > q.end && has(clocks_, ByteRange{after, x.end}) &&
+                    clock_without_own_day(q.start, x.start, 0)) {
+                    return true;
+                }
+            }
+            // x = clock time + day, q = the same day + clock time.
+            if (q.start > x.start && q.start < x.end && q.end > x.end) {
+                const std::uint32_t after = blanks_on(x.end, q.end);
+                if (after > x.end && has(clocks_, ByteRange{after, q.end}) && clock_before(x.start, q.start) &&
+                    !clock_without_own_day(x.start, q.start, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool less(const ByteRange& a, const ByteRange& b) {
+        return std::tie(a.start, a.end) < std::tie(b.start, b.end);
+    }
+    static bool has(const std::vector<ByteRange>& list, ByteRange r) {
+        return std::ranges::binary_search(list, r, less);
+    }
+    std::uint32_t blanks_on(std::uint32_t at, std::uint32_t limit) const {
+        while (at < limit && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == ',')) ++at;
+        return at;
+    }
+    // Whether a clock time of no day starts at `start` and ends before
+    // `limit`, the day's words (and its preposition) after it.
+    bool clock_before(std::uint32_t start, std::uint32_t limit) const {
+        return std::ranges::any_of(clocks_, [&](const ByteRange& p) { return p.start == start && p.end < limit; });
+    }
+    // Whether such a clock time has no day said right before it that is its
+    // own.
+    bool clock_without_own_day(std::uint32_t start, std::uint32_t limit, int depth) const {
+        for (const ByteRange& p : clocks_) {
+            if (p.start > start) break;
+            if (p.start != start || p.end >= limit) continue;
+            if (!has_own_day(p, depth)) return true;
+        }
+        return false;
+    }
+    // Whether a day said right before the clock time `p` is its own: a time
+    // of the day and `p` was read, and that day is not the clock time's
+    // before it.
+    bool has_own_day(ByteRange p, int depth) const {
+        if (depth > 8) return false;
+        for (const ByteRange& w : timed_) {
+            if (w.start >= p.start) break;
+            if (w.end != p.end) continue;
+            bool day_is_earlier_clocks = false;
+            for (const ByteRange& q : timed_) {
+                if (q.start >= w.start) break;
+                if (q.end <= w.start || q.end >= p.start) continue;
+                if (clock_without_own_day(q.start, w.start + 1, depth + 1)) {
+                    day_is_earlier_clocks = true;
+                    break;
+                }
+            }
+            if (!day_is_earlier_clocks) return true;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    // The times that hold a clock time or are said from one time to another,
+    // and those of them that name no day.
+    std::vector<ByteRange> timed_;
+    std::vector<ByteRange> clocks_;
+};
+
 }  // namespace
 
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
@@ -660,6 +812,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TakenRanges taken;
     const LoneWords lone(parse.stash, rules, text);
     const OrdinalEnds ordinals(parse.stash);
+    const SpansSaidFromTo from_to_spans(parse.stash, text);
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
@@ -667,6 +820,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // of no day.
     std::vector<ByteRange> out_ranges;
     std::vector<bool> out_clock_only;
+    // And whether it is a latent clock time, a bare number guessed as an hour.
+    std::vector<bool> out_guessed;
     // And whether it starts with a duration ("21 days ago"), or ends with one
     // ("vor 21 Tagen").
     std::vector<bool> out_counted;
@@ -674,6 +829,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> duration_starts;
     std::vector<std::uint32_t> duration_ends;
     std::vector<std::uint32_t> number_starts;
+    // The dates not reported because a day's number beside them was not read.
+    std::vector<ByteRange> dates_unread;
     for (const ParsedNode& v : parse.stash.values()) {
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
@@ -698,6 +855,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             !parse.on_word_edges(range) || lone.refuses(range)) {
             continue;
         }
+        if (from_to_spans.takes_anothers_day(range)) continue;
         // Readings of one kind rank are told apart by score and tree.
         bool ranks_shared = false;
         for (std::size_t i = 1; i < group.size(); ++i) {
@@ -794,6 +952,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             rules.is_particle(text, range.start, range.end)) {
             continue;
         }
+        // Nor is it the hour of a longer time ("trag es am 22. April
+        // nachmittags ein" is no 13:00): the time without it is tried.
+        if (has_time) {
+            std::uint32_t last_word = range.end;
+            while (last_word > range.start && text[last_word - 1] != ' ' && text[last_word - 1] != '\t') --last_word;
+            if (last_word > range.start && rules.is_particle(text, last_word, range.end)) {
+                std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+                if (group.empty()) continue;
+            }
+        }
         // A number that counts the word after it ("c'est 8 euros", "sono le
         // 8 persone") ends no time, whichever kinds were asked for.
         const bool counts_a_thing = has_time && rules.counts_a_thing(text, range.end);
@@ -802,12 +970,19 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // (29 February 2014), or a time with a word that changes it whose
         // combination has no occurrence.
         bool said_wrong = false;
+        bool day_unread = false;
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
+                if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts)) {
+                    said_wrong = true;
+                    day_unread = true;
+                    continue;
+                }
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
+                    rules.ends_unread_range(text, range.start) ||
                     leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
@@ -836,13 +1011,46 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
             out_ranges.push_back(range);
             out_clock_only.push_back(clock_only(&c));
+            out_guessed.push_back(value_is_latent(c.node->value) &&
+                                  !(is_time(c) && c.node->value.get_if<TimeValue>()->form.kind() == FormKind::PartOfDay));
             out_counted.push_back(std::ranges::binary_search(duration_starts, range.start));
             out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
             break;
         }
         if (said_wrong && !reported) taken.add(range);
+        if (day_unread && !reported) dates_unread.push_back(range);
     }
-    drop_times_read_apart(out, out_ranges, out_clock_only, out_counted, out_ends_counted, duration_starts,
+    // A clock time of no day right beside a date whose day the rules did not
+    // read ("16. Nov. 2016 10:38") is that date's, not today's.
+    if (!dates_unread.empty()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const ByteRange a = out_ranges[i];
+            const bool beside = out_clock_only[i] && !out_guessed[i] &&
+                                std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
+                                    if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
+                                    if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
+                                    return false;
+                                });
+            if (beside) continue;
+            if (kept != i) {
+                out[kept] = std::move(out[i]);
+                out_ranges[kept] = out_ranges[i];
+                out_clock_only[kept] = out_clock_only[i];
+                out_guessed[kept] = out_guessed[i];
+                out_counted[kept] = out_counted[i];
+                out_ends_counted[kept] = out_ends_counted[i];
+            }
+            ++kept;
+        }
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+        out_ranges.resize(kept);
+        out_clock_only.resize(kept);
+        out_guessed.resize(kept);
+        out_counted.resize(kept);
+        out_ends_counted.resize(kept);
+    }
+    drop_times_read_apart(out, out_ranges, out_clock_only, out_guessed, out_counted, out_ends_counted, duration_starts,
                           duration_ends, number_starts, text);
     return out;
 }

@@ -183,6 +183,11 @@ struct ReadingCues {
     // ordinal of its own ("第 三" of "第 三 火曜日"). See
     // RuleSet::counted_before.
     std::string counts_before{};
+    // A word that joins two numbers into a range ("à" of "5 à 6"): a time
+    // that starts with one, or right after one, with a number written right
+    // before the word, is the end of a range the rules did not read, not the
+    // moment meant (RuleSet::ends_unread_range).
+    std::string range_joiners{};
 };
 
 struct CompiledReadingCues {
@@ -196,6 +201,7 @@ struct CompiledReadingCues {
     std::optional<Regex> year_links;
     std::optional<Regex> year_before;
     std::optional<Regex> counts_before;
+    std::optional<Regex> range_joiners;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -338,6 +344,9 @@ public:
     // Whether a word of ReadingCues::counts_before ends right before
     // text[start, ..).
     bool counted_before(std::string_view text, std::uint32_t start) const;
+    // Whether a time at text[start, ..) starts with, or right after, a word
+    // of ReadingCues::range_joiners that has digits right before it.
+    bool ends_unread_range(std::string_view text, std::uint32_t start) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
@@ -461,6 +470,13 @@ public:
     // whole name reads it as usual.
     GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
                                                 std::span<const std::string_view> unread_names);
+    // And the words that open a range of times ("dalle", "from"): a time
+    // after one that the rules did not read with it is one end of the range,
+    // not the moment meant; a time before one is not changed by it ("dalle 9
+    // alle 11 lunedì dalle 14 ..." holds the whole first span).
+    GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
+                                                std::span<const std::string_view> unread_names,
+                                                std::span<const std::string_view> range_openers);
     // The words that change a quantity beside them (see ValueChangingWords);
     // they add no symbol.
     GrammarResult<void> set_value_changing_words(const ValueChangingWords& words);

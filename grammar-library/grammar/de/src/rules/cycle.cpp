@@ -134,7 +134,12 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     // --- the cycle right after or before a time ------------------------------------------------
     constexpr std::string_view kArticle =
         "(?:i[nm]s?|a[nm]) (?:de(?:r|m|s|n)|die|das)|(?:i[nm]s?|a[nm])|(?:de(?:r|m|s|n)|die|das)";
-    VOKRA_TRY(b.rule("the <cycle> after <time>").text(kArticle).cycle().text("nach").time().produce(produce::cycle_after_time(1)));
+    VOKRA_TRY(b.rule("the <cycle> after <time>")
+                  .text(kArticle)
+                  .cycle()
+                  .text_not_followed_by("nach", R"(\p{L})")
+                  .time()
+                  .produce(produce::cycle_after_time(1)));
     VOKRA_TRY(b.rule("the <cycle> before <time>").text(kArticle).cycle().text("vor").time().produce(produce::cycle_after_time(-1)));
 
     // --- the last or next n whole cycles, the current one not counted ---------------------------

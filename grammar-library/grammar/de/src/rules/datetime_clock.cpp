@@ -35,8 +35,12 @@ GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("hh:mm")
                     .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)(?:(?i)uhr|h)?)")
                     .produce(produce::hour_minute(kTwentyFourHourClock)));
-    VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])\.?m\.?)").produce(
+    // Undotted, "am" is "an dem" before the day or part of the day it names
+    // ("um 8 Uhr am Abend", "von 10 bis 11 Uhr am Mittwoch"): only a.m.
+    // written with a dot is the morning half.
+    VOKRA_TRY(b.rule("<time-of-day> am|pm").time(time_of_day).text(R"(([ap])(?:\.m\.?|m\.))").produce(
         produce::in_half_of_day("a")));
+    VOKRA_TRY(b.rule("<time-of-day> pm").time(time_of_day).text("(p)m").produce(produce::in_half_of_day("a")));
     VOKRA_TRY(b.rule("noon").text("(?:am )?mittag|zw[öo]lf(?: uhr)?").produce(produce::fixed_hour(12)));
     VOKRA_TRY(b.rule("midnight|end of day").text("mitternacht").produce(produce::fixed_hour(0)));
     // The end of the day is its evening hours, as in every language.

@@ -176,7 +176,9 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
                     .produce(produce::last_of));
     VOKRA_TRY(b.rule("nth <time> of <time>").ordinal().time().text("im|in de(?:r|n)|de(?:s|n)").time().produce(
         produce::nth_of));
-    VOKRA_TRY(b.rule("nth <time> after <time>").ordinal().time().text("nach").time().produce(produce::nth_after));
+    // "nach" is a word of its own: "am 22. April nachmittags" is no 22nd April after lunch.
+    VOKRA_TRY(b.rule("nth <time> after <time>").ordinal().time().text_not_followed_by("nach", R"(\p{L})").time().produce(
+        produce::nth_after));
     VOKRA_TRY(b.rule("in <month>").text("im").time(month).produce(produce::same_time));
     VOKRA_TRY(b.rule("in <year>").text("im(?: jahre?n?)|in").time(pred::form_is(FormKind::Year)).produce(
         produce::same_time));

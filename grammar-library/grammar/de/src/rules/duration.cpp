@@ -117,7 +117,9 @@ GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> ago").duration().text("fr[üu]her").produce(produce::ago));
 
     // --- durations next to a time, approximate and exact durations, sums ------------------------
-    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("nach").time().produce(produce::after_time));
+    // "nach" is a word of its own: "3 Tage nachmittags" is no 3 days after lunch.
+    VOKRA_TRY(b.rule("<duration> after <time>").duration().text_not_followed_by("nach", R"(\p{L})").time().produce(
+        produce::after_time));
     VOKRA_TRY(b.rule("<duration> before <time>").duration().text("vor").time().produce(produce::before_time));
     VOKRA_TRY(b.rule("about <duration>")
                   .text("ungef[äa]hr|zirka|circa|ca.|etwa|fast")

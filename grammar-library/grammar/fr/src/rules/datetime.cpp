@@ -24,7 +24,7 @@ constexpr std::string_view kDays[] = {
     R"(ven\.?(?:dredi)?)", R"(sam\.?(?:edi)?)", R"(dim\.?(?:anche)?)",
 };
 constexpr std::string_view kMonths[] = {
-    R"(janvier|janv\.?)",     R"(fevrier|février|fev|fév\.?)", R"(mars|mar\.?)",     R"(avril|avr\.?)",
+    R"(janvier|janv\.?)",     R"(fevrier|février|f[eé]vr?\.?)", R"(mars|mar\.?)",     R"(avril|avr\.?)",
     "mai",                    R"(juin|jun\.?)",                R"(juillet|juil?\.)", R"(aout|août|aou\.?)",
     R"(septembre|sept\.|sep\.?)", R"(octobre|oct\.?)",            R"(novembre|nov\.?)", R"(décembre|decembre|déc\.?|dec\.?)",
 };

@@ -151,10 +151,19 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
 
     // --- spans between dates and between times of day ------------------------------------------------------
     const std::string_view kDateTo = R"(\-|au|[aà]|jusqu'(?:au|[aà]))";
+    // A bare "à" before a clock time is its "at" ("dimanche à 11 heures",
+    // "lundi à 9 heures mardi à 10 heures" are two times): it joins two
+    // dates into a span only where neither says a time of day.
+    const auto whole_days = pred::grain_at_most_as_fine_as(Grain::Day);
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
                   .time(pred::is_not_latent, not_time_of_day)
-                  .text(kDateTo)
+                  .text(R"(\-|au|jusqu'(?:au|[aà]))")
                   .time(pred::is_not_latent, not_time_of_day)
+                  .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("<date> à <date> (interval)")
+                  .time(pred::is_not_latent, not_time_of_day, whole_days)
+                  .text("[aà]")
+                  .time(pred::is_not_latent, not_time_of_day, whole_days)
                   .produce(produce::span(true)));
     VOKRA_TRY(b.rule("<datetime> avant <time-of-day> (interval)")
                   .time(pred::is_not_latent, not_time_of_day)

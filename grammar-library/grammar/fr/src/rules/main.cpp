@@ -68,6 +68,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     // a fraction after a time the rules did not read with it.
     "sept",
     "de sept",
+    // "jan" is the month written the English way, and a name, "juil" July
+    // without its full stop: beside a day the rules read without them ("le 3
+    // jan", "le 3 juil") the day is not reported.
+    "jan",
+    "juil",
     "tiers",
 };
 
@@ -137,6 +142,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .articles = "une?",
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
         .year_links = "de|en",
+        // "5 à 6 de 22/4/2016": no six o'clock of that day, a range.
+        .range_joiners = "[aà]",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

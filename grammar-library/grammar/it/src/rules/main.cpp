@@ -29,8 +29,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A fraction after a clock time the rules did not read with it ("le 9 e
     // tre quarti" is not 9:03).
     "quarti",
-    // Words that open a range of times: a time after one that the rules did
-    // not read with it is one end of the range, not the moment meant.
+};
+
+// Words that open a range of times: a time after one that the rules did not
+// read with it is one end of the range, not the moment meant. A time before
+// one is what was said ("dalle 9 alle 11 lunedì dalle 14 alle 16").
+constexpr std::string_view kRangeOpeners[] = {
     "dalle",
     "tra le",
     "fra le",
@@ -88,7 +92,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
         .year_links = "del|di|nel",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kRangeOpeners));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
