@@ -603,6 +603,34 @@ TEST(StatedDates, ADayJoinedToAnUnreadMonthGivesNothing) {
     expect_times(cases);
 }
 
+// A short name of a month or a weekday whose letters are also a word ("dez"
+// is ten, "set" a set, "mar" the sea, "Jan" a name) names it only beside a
+// day or a year: alone it gives no time, and a day beside an abbreviated
+// month is never read as a day of another month.
+TEST(StatedDates, AShortNameIsAMonthOrWeekdayOnlyBesideAnotherTime) {
+    const LanguageReading cases[] = {
+        {Language::PT_PT, "Europe/Lisbon", "lembra-me a 3 de fev. às 9h",
+         {"3 de fev. às 9h = Time(2027-02-03 09:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "marca a consulta para o dia 5 de ago",
+         {day("o dia 5 de ago", "2027-08-05", "-03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "a reunião de 12 jan", {day("12 jan", "2027-01-12", "+00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "o jantar é a 20 de dez. às 8 da noite",
+         {"20 de dez. às 8 da noite = Time(2026-12-20 20:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "ganhou o primeiro set", {}},
+        {Language::PT_PT, "Europe/Lisbon", "acertou três de dez", {}},
+        {Language::PT_PT, "Europe/Lisbon", "liga ao Jan", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "vamos ao mar no sábado", {day("sábado", "2026-12-19", "-03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "a reunião de 12 janeiro", {day("12 janeiro", "2027-01-12", "+00:00")}},
+        {Language::ES, "Europe/Madrid", "el mar está en calma", {}},
+        {Language::ES, "Europe/Madrid", "vamos al mar el sábado", {day("el sábado", "2026-12-19", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "llega el 3 de mar", {day("el 3 de mar", "2027-03-03", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "la cita es el 7 de mar a las 11",
+         {"el 7 de mar a las 11 = Time(2027-03-07 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "llega el mar 22 de diciembre", {day("el mar 22 de diciembre", "2026-12-22", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
 // A bare number left alone, as the hour it may be (latent).
 std::string latent_hour(const char* span, const char* offset) {
     return std::string(span) + " = Time(2026-12-16 15:00:00 " + offset + ", Hour, Exact, latent: true)";

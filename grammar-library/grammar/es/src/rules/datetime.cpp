@@ -29,17 +29,29 @@ constexpr std::array<std::string_view, 12> kMonths = {
     R"(septiembre|sept?\.?)", R"(octubre|oct\.?)", R"(noviembre|nov\.?)", R"(diciembre|dic\.?)",
 };
 
+// Short names that are words of their own ("el mar", "ma", "lu"): they name
+// a day or a month only beside another time ("de lunes a mar", "3 de mar").
+constexpr std::string_view kCommonWords[] = {"mar", "mar.", "ma", "ma.", "lu", "lu."};
+
 GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     const auto month = pred::form_is(FormKind::Month);
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
 
     // --- intersections of two adjacent times ------------------------------------------------
     VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    // No weekday is said after a day number and "de": "el 3 de mar" is the
+    // 3rd of March, never a 3rd that falls on a Tuesday.
     VOKRA_TRY(b.rule("intersect by `de`")
                     .time(pred::is_not_latent)
                     .text("del?")
                     .time(pred::is_not_latent)
-                    .produce(produce::intersect));
+                    .produce([](const Time& a, const Text& de, const Time& c,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (a->form.kind() == FormKind::DayOfMonth && weekdays_said(*c) != 0x7F) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::intersect(a, de, c, sentence);
+                    }));
     VOKRA_TRY(b.rule(R"(two time tokens separated by ",")")
                     .time(pred::is_not_latent)
                     .text(",")
@@ -47,8 +59,8 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
                     .produce(produce::intersect));
 
     // --- names of days and months, fixed holidays ------------------------------------------------
-    VOKRA_TRY(produce::add_named_days(b, kDays));
-    VOKRA_TRY(produce::add_named_months(b, kMonths));
+    VOKRA_TRY(produce::add_named_days(b, kDays, kCommonWords));
+    VOKRA_TRY(produce::add_named_months(b, kMonths, kCommonWords));
     VOKRA_TRY(b.rule("Navidad").text("(?:la )?navidad").produce(produce::yearly(fixed_date(12, 25))));
     VOKRA_TRY(b.rule("Nochevieja").text("nochevieja").produce(produce::yearly(fixed_date(12, 31))));
     VOKRA_TRY(b.rule("ano nuevo").text("a[nñ]o nuevo").produce(produce::yearly(fixed_date(1, 1))));

@@ -28,9 +28,20 @@ constexpr std::array<std::string_view, 7> kDays = {
     "segunda(?:[- ]feira)?", "ter[cç]a(?:[- ]feira)?", "quarta(?:[- ]feira)?", "quinta(?:[- ]feira)?",
     "sexta(?:[- ]feira)?",   "s[aá]bado",              "domingo",
 };
+// Each month with its written abbreviation. Where the bare letters are a
+// word of their own ("dez" is ten, "mar" the sea, "set" and "out" are said
+// as they are) only the abbreviation with its full stop names the month.
 constexpr std::array<std::string_view, 12> kMonths = {
-    "janeiro", "fevereiro", "mar[cç]o", "abril",   "maio",     "junho",
-    "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro",
+    R"(janeiro|jan\.?)",   R"(fevereiro|fev\.?)", R"(mar[cç]o|mar\.)",  R"(abril|abr\.?)",
+    R"(maio|mai\.?)",      R"(junho|jun\.?)",     R"(julho|jul\.?)",    R"(agosto|ago\.?)",
+    R"(setembro|set\.)",   R"(outubro|out\.)",    R"(novembro|nov\.?)", R"(dezembro|dez\.)",
+};
+
+// An abbreviation names the month only beside a day or a year ("3 de fev.",
+// "fev. de 2027"): alone it may be a name or a word cut short ("Jan").
+constexpr std::string_view kAbbreviatedMonths[] = {
+    "jan", "jan.", "fev", "fev.", "mar.", "abr", "abr.", "mai", "mai.", "jun", "jun.", "jul", "jul.",
+    "ago", "ago.", "set.", "out.", "nov", "nov.", "dez.",
 };
 
 // Words after which hours and minutes in digits count a duration ("daqui a
@@ -132,7 +143,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
 
     // --- weekday and month names ------------------------------------------------------------
     VOKRA_TRY(produce::add_named_days(b, kDays));
-    VOKRA_TRY(produce::add_named_months(b, kMonths));
+    VOKRA_TRY(produce::add_named_months(b, kMonths, kAbbreviatedMonths));
 
     // --- the moment and the days around it ----------------------------------------------------
     VOKRA_TRY(b.rule("right now").text("agora mesmo").produce(produce::relative_cycle(Grain::Second, 0)));
