@@ -476,6 +476,11 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
         {Language::PT_PT, "Europe/Lisbon", "às 7 da tarde", {at("às 7 da tarde", "2026-12-16 19:00:00 +00:00", "Hour")}},
         // A number after the part without "às" is no clock time.
         {Language::PT_PT, "Europe/Lisbon", "de manhã 2 ovos", {}},
+        // Said after the clock time and its day, the part is the clock's.
+        {Language::PT_BR, "America/Sao_Paulo", "me acorda às 7 no sábado de manhã",
+         {at("às 7 no sábado de manhã", "2026-12-19 07:00:00 -03:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "liga-me às 8 na sexta à noite",
+         {at("às 8 na sexta à noite", "2026-12-18 20:00:00 +00:00", "Hour")}},
     };
     expect_times(cases);
 }
@@ -742,6 +747,13 @@ TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
         {Language::PT_BR, "America/Sao_Paulo", "hoje no escritório às 10",
          {day("hoje", "2026-12-16", "-03:00"),
           "às 10 = Time(2026-12-16 10:00:00 -03:00, Hour, Exact, latent: false)"}},
+        // The day said right after "no" or "na" is the clock time's own.
+        {Language::PT_BR, "America/Sao_Paulo", "me acorda às 7 no sábado",
+         {"às 7 no sábado = Time(2026-12-19 07:00:00 -03:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "a reunião é das 9 às 11 na segunda-feira",
+         {between("das 9 às 11 na segunda-feira", "2026-12-21 09:00:00 +00:00", "2026-12-21 11:00:00 +00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "marca o corte de cabelo às 8 no dia 15",
+         {"às 8 no dia 15 = Time(2027-01-15 08:00:00 +00:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

@@ -342,6 +342,31 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       }
                       return produce::week_end_span(m);
                   }));
+
+    // --- a time on a day said after it -------------------------------------------------------------
+    // "às 9 na segunda-feira", "das 9 às 11 na terça", "às 8 no dia 15": the
+    // hours are those of the day after "no" or "na", never of today beside
+    // a day read apart.
+    VOKRA_TRY(b.rule("intersect by `no`")
+                  .time(pred::is_not_latent)
+                  .text("n[oa]")
+                  .time(pred::is_not_latent)
+                  .produce(produce::intersect));
+    // A part of the day after that day is the clock time's: "7:00 no domingo
+    // à tarde" is 19:00 of Sunday, never 7:00 with the afternoon left unread.
+    VOKRA_TRY(b.rule("<time-of-day> on <day> in the <part-of-day>")
+                  .time(time_of_day, pred::is_not_latent)
+                  .text("n[oa]")
+                  .time(pred::is_not_latent, [](const TimeValue& t) { return t.form.kind() != FormKind::TimeOfDay; })
+                  .text("(?:[àa]|pela|de|da|durante a) (manh[ãa]|madrugada|tarde|noite)")
+                  .produce([](const Time& clock, const Text&, const Time& day, const Text& w) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const auto part, w.text(1));
+                      const Half half = part == "tarde" ? Half::Afternoon : part == "noite" ? Half::Night : Half::Morning;
+                      VOKRA_TRY_ASSIGN(const Dimension in_half, in_half_named(clock, w, half));
+                      const TimeValue* hours = in_half.get_if<TimeValue>();
+                      if (hours == nullptr) return std::unexpected(rule_error());
+                      return Dimension(time_intersect(*day, *hours));
+                  }));
     return {};
 }
 
