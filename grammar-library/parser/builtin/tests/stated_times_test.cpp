@@ -481,6 +481,12 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("às 7 no sábado de manhã", "2026-12-19 07:00:00 -03:00", "Hour")}},
         {Language::PT_PT, "Europe/Lisbon", "liga-me às 8 na sexta à noite",
          {at("às 8 na sexta à noite", "2026-12-18 20:00:00 +00:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 6 del sábado por la mañana",
+         {at("a las 6 del sábado por la mañana", "2026-12-19 06:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "llámame a las 8:30 el viernes por la noche",
+         {at("a las 8:30 el viernes por la noche", "2026-12-18 20:30:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "las 4 de la tarde del jueves",
+         {at("las 4 de la tarde del jueves", "2026-12-17 16:00:00 +01:00", "Hour")}},
     };
     expect_times(cases);
 }

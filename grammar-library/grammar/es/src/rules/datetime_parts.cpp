@@ -331,6 +331,23 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                         if (from.is_12_clock && until.is_12_clock) return std::unexpected(rule_error());
                         return produce::span(false)(a, to, c);
                     }));
+    // A part of the day said after a clock time and its day is the clock
+    // time's: "a las 7 del domingo por la tarde" is 19:00 of Sunday, never
+    // 7:00 with the afternoon read apart, nor Sunday afternoon without it.
+    const auto clock = pred::form_is(FormKind::TimeOfDay);
+    const auto part = pred::form_is(FormKind::PartOfDay);
+    const auto day = [](const TimeValue& t) {
+        return t.form.kind() != FormKind::TimeOfDay && t.form.kind() != FormKind::PartOfDay;
+    };
+    VOKRA_TRY(b.rule("<time-of-day> del <day> <part-of-day>")
+                    .time(clock, pred::is_not_latent)
+                    .text("del?|el")
+                    .time(day, pred::is_not_latent)
+                    .time(part, pred::is_not_latent)
+                    .produce([](const Time& c, const Text&, const Time& d, const Time& p) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const TimeValue hours, time_in_part_of_day(*p, *c));
+                        return Dimension(time_intersect(*d, hours));
+                    }));
     return {};
 }
 
