@@ -588,6 +588,15 @@ TEST(OpenIntervals, StartWhereTheyAreSaid) {
          {"ab 14 Uhr = After(2026-12-16 14:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "ab Montag", {"ab Montag = After(2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "seit 14 Uhr", {"seit 14 Uhr = After(2026-12-15 14:00:00 +01:00, Exact, latent: false)"}},
+        // After a day or a month is after its end; before or after a time
+        // the rules do not read with the word is no such time.
+        {Language::ES, "Europe/Madrid", "después del lunes",
+         {"después del lunes = After(2026-12-22 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "lo dejamos para después de febrero",
+         {"después de febrero = After(2027-03-01 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "después de las 8", {"después de las 8 = After(2026-12-16 08:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "tiene que estar antes del viernes", {}},
+        {Language::ES, "Europe/Madrid", "me mudo después del año 2031", {}},
         // Up to now, the time is the last one.
         {Language::EN, "America/New_York", "what happened between eight o'clock and now",
          {between("between eight o'clock and now", "2026-12-15 20:00:00 -05:00", "2026-12-16 00:00:00 -05:00")}},
@@ -889,6 +898,13 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
          {"a partir de hoy = After(2026-12-16 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::PT_BR, "America/Sao_Paulo", "2 semanas antes de hoje",
          {"2 semanas antes de hoje = Time(2026-12-02 00:00:00 -03:00, Day, Exact, latent: false)"}},
+        // From a weekday, the count starts at its coming occurrence.
+        {Language::ES, "Europe/Madrid", "avísame tres días después del lunes",
+         {"tres días después del lunes = Time(2026-12-24 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "tres días antes del viernes",
+         {"tres días antes del viernes = Time(2026-12-15 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "3 dias depois de segunda",
+         {"3 dias depois de segunda = Time(2026-12-24 00:00:00 +00:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "昨日の2日前",
          {"昨日の2日前 = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "金曜日の3日後に",

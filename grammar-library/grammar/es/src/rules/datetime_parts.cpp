@@ -303,7 +303,13 @@ GrammarResult<void> build_rules_es_qualifiers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("from <time-of-day>").text(kFrom).time(time_of_day).produce(onwards));
     VOKRA_TRY(b.rule("from <time-of-day> on").text(kFrom).time(time_of_day).text("en adelante").produce(onwards));
     VOKRA_TRY(b.rule("(from) <time-of-day> on").time(time_of_day).text("en adelante").produce(onwards));
-    VOKRA_TRY(b.rule("from <datetime>").text(kFrom).time(not_time_of_day).produce(onwards));
+    // "después de" a day, a month or a year is after its end ("after
+    // <datetime>", below), not from its start on.
+    VOKRA_TRY(b.rule("from <datetime>").text(kFrom).time(not_time_of_day).produce(
+        [onwards](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (w.whole().starts_with("desp")) return std::unexpected(rule_error());
+            return onwards(w, t);
+        }));
     VOKRA_TRY(b.rule("from <datetime> on").text(kFrom).time(not_time_of_day).text("en adelante").produce(onwards));
     VOKRA_TRY(b.rule("(from) <datetime> on").time(not_time_of_day).text("en adelante").produce(onwards));
     return {};
@@ -348,6 +354,12 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(const TimeValue hours, time_in_part_of_day(*p, *c));
                         return Dimension(time_intersect(*d, hours));
                     }));
+    // After a day, a month or a year is after its end: "después del lunes"
+    // starts on Tuesday, "después de febrero" on 1 March.
+    VOKRA_TRY(b.rule("after <datetime>")
+                    .text("despu[eéè]s del?")
+                    .time([](const TimeValue& t) { return t.form.kind() != FormKind::TimeOfDay; })
+                    .produce(produce::after));
     return {};
 }
 

@@ -12,6 +12,14 @@ namespace {
 // them is not reported ("hoy más tarde" is not all of today). One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // Before or after a time the rules do not read with it ("antes del
+    // viernes" is no Friday).
+    "antes de",
+    "antes del",
+    "después de",
+    "después del",
+    "despues de",
+    "despues del",
     "más tarde",
     "mas tarde",
     "más temprano",
