@@ -821,6 +821,12 @@ TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
 // between them, never the one moment where both hold.
 TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
     const LanguageReading cases[] = {
+        // "até as", unaccented, ends a range as "às" does; a range under way
+        // is today's, its start said with its part of the day.
+        {Language::PT_BR, "America/Sao_Paulo", "a loja abre das 9 até as 18h",
+         {between("das 9 até as 18h", "2026-12-16 09:00:00 -03:00", "2026-12-16 18:00:00 -03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "estive fora das 3 da manhã até às 5 da tarde",
+         {between("das 3 da manhã até às 5 da tarde", "2026-12-16 03:00:00 +00:00", "2026-12-16 17:00:00 +00:00")}},
         {Language::EN, "America/New_York", "from 11:15 am to 11",
          {between("from 11:15 am to 11", "2026-12-16 11:15:00 -05:00", "2026-12-16 23:00:00 -05:00")}},
         {Language::EN, "America/New_York", "from 10:30pm to 7",

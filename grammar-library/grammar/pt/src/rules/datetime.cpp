@@ -286,7 +286,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("from <time> to <time> (interval)")
                   .text("d(?:as?|e)")
                   .time()
-                  .text("às|à|a|até")
+                  .text("até(?: [àa]s?)?|às|à|a")
                   .time()
                   .produce([](const Text& from, const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
                       const bool hours = a->form.kind() == FormKind::TimeOfDay && c->form.kind() == FormKind::TimeOfDay;
