@@ -299,6 +299,12 @@ TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
         // A bound the rules do not read ("no later than") leaves no time.
         {Language::ES, "Europe/Madrid", "llega no más tarde de las 6", {}},
         {Language::ES, "Europe/Madrid", "a más tardar a las 9", {}},
+        // "los últimos", "las próximas" make a span of the durations after
+        // them; left out of a time beside them, they leave no time.
+        {Language::ES, "Europe/Madrid", "las últimas 2 semanas y 3 días antes de ayer", {}},
+        {Language::ES, "Europe/Madrid", "revisa los gastos de los últimos días de agosto", {}},
+        {Language::ES, "Europe/Madrid", "bloquea las próximas 3 horas",
+         {"las próximas 3 horas = Between(2026-12-16 10:00:00 +01:00, 2026-12-16 13:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "llega a las 6",
          {"a las 6 = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
         // A time after a word that opens a range, read without it, is one

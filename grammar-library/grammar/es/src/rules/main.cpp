@@ -20,6 +20,16 @@ constexpr std::string_view kTimeChangingWords[] = {
     "después del",
     "despues de",
     "despues del",
+    // The span of the last or next durations ("los últimos 3 días"), where
+    // a rule left the word out of the time beside it.
+    "últimos",
+    "últimas",
+    "ultimos",
+    "ultimas",
+    "próximos",
+    "próximas",
+    "proximos",
+    "proximas",
     "más tarde",
     "mas tarde",
     "más temprano",
