@@ -368,13 +368,14 @@ TEST(StatedDates, ADayReadOutOfLongerDigitsIsNotReported) {
 }
 
 // A year said with a date is read with it, or the date is not reported:
-// written after it and not read ("12 de janeiro, 2016", "August 99", "the
+// written after it and not read ("2 de outubro de 92", "August 99", "the
 // last week of 2016"), before it with its counter ("1391 年"), outside the
 // years a parse resolves ("1901년"), or joined by dots or dashes to a piece
 // the rules did read ("2015.5.13", "Sep-23-2020").
 TEST(StatedYears, AStatedYearIsNeverDropped) {
     const LanguageReading cases[] = {
-        {Language::PT_BR, "America/Sao_Paulo", "marca o dentista para 12 de janeiro, 2016", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "marca o dentista para 12 de janeiro, 2016",
+         {day("12 de janeiro, 2016", "2016-01-12", "-02:00")}},
         {Language::PT_BR, "America/Sao_Paulo", "2 de outubro de 92", {}},
         {Language::PT_PT, "Europe/Lisbon", "em 2015.5.13", {}},
         {Language::ES, "Europe/Madrid", "las fotos de agosto de 99", {}},
@@ -653,6 +654,30 @@ TEST(StatedDates, AShortNameIsAMonthOrWeekdayOnlyBesideAnotherTime) {
         {Language::ES, "Europe/Madrid", "la cita es el 7 de mar a las 11",
          {"el 7 de mar a las 11 = Time(2027-03-07 11:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "llega el mar 22 de diciembre", {day("el mar 22 de diciembre", "2026-12-22", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// Two units counted from now are two times: "amanhã hoje" is no day, and a
+// unit inside another ("hoy esta semana") is the smaller alone, never the
+// smaller counted from the start of the larger. A clock time or a part of
+// the day with a day word stays one time.
+TEST(StatedDays, TwoUnitsCountedFromNowAreTwoTimes) {
+    const LanguageReading cases[] = {
+        {Language::PT_BR, "America/Sao_Paulo", "amanhã hoje não dá",
+         {day("amanhã", "2026-12-17", "-03:00"), day("hoje", "2026-12-16", "-03:00")}},
+        {Language::ES, "Europe/Madrid", "mañana, hoy no puedo",
+         {day("mañana", "2026-12-17", "+01:00"), day("hoy", "2026-12-16", "+01:00")}},
+        {Language::EN, "America/New_York", "not tomorrow today",
+         {day("tomorrow", "2026-12-17", "-05:00"), day("today", "2026-12-16", "-05:00")}},
+        {Language::ES, "Europe/Madrid", "hoy esta semana",
+         {day("hoy", "2026-12-16", "+01:00"), "esta semana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "hoje agora",
+         {day("hoje", "2026-12-16", "+00:00"), "agora = Time(2026-12-16 09:30:00 +00:00, Second, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "mañana a las 8",
+         {"mañana a las 8 = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "amanhã às 9h",
+         {"amanhã às 9h = Time(2026-12-17 09:00:00 +00:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

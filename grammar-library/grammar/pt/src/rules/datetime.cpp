@@ -367,6 +367,13 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       if (hours == nullptr) return std::unexpected(rule_error());
                       return Dimension(time_intersect(*day, *hours));
                   }));
+    // A year of four digits after a day and its month and a comma: "12 de
+    // janeiro, 2027" is that date, never the next 12 January.
+    VOKRA_TRY(b.rule("<month-day>, <year>")
+                  .time(pred::form_is(FormKind::MonthDay))
+                  .text(",")
+                  .integer(pred::integer_between(1000, 2100))
+                  .produce(produce::in_year));
     return {};
 }
 
