@@ -488,6 +488,13 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("às 7 no sábado de manhã", "2026-12-19 07:00:00 -03:00", "Hour")}},
         {Language::PT_PT, "Europe/Lisbon", "liga-me às 8 na sexta à noite",
          {at("às 8 na sexta à noite", "2026-12-18 20:00:00 +00:00", "Hour")}},
+        // An hour and fewer than ten minutes in words are a clock time when
+        // the half of the day follows, and two numbers otherwise.
+        {Language::PT_BR, "America/Sao_Paulo", "me acorda às seis e cinco da manhã",
+         {at("às seis e cinco da manhã", "2026-12-17 06:05:00 -03:00", "Minute")}},
+        {Language::PT_BR, "America/Sao_Paulo", "volto onze e cinco pm",
+         {at("onze e cinco pm", "2026-12-16 23:05:00 -03:00", "Minute")}},
+        {Language::PT_BR, "America/Sao_Paulo", "comprei sete e cinco", {}},
         {Language::ES, "Europe/Madrid", "despiértame a las 6 del sábado por la mañana",
          {at("a las 6 del sábado por la mañana", "2026-12-19 06:00:00 +01:00", "Hour")}},
         {Language::ES, "Europe/Madrid", "llámame a las 8:30 el viernes por la noche",

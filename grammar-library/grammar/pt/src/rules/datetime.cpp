@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "grammar/engine/neighbours.hpp"
@@ -109,11 +110,30 @@ constexpr std::string_view kUnitWords[] = {
     "quilômetros", "litros", "vezes",
 };
 
+// Whether the half of the day is named right after sentence[.., end) ("pm",
+// "da tarde"): what it follows is a clock time.
+bool half_of_day_after(std::string_view sentence, std::size_t end) {
+    static constexpr std::string_view kHalves[] = {
+        "am", "pm", "a.m.", "p.m.", "da manhã", "da tarde", "da noite", "da madrugada",
+        "de manhã", "de tarde", "de noite", "de madrugada",
+    };
+    std::size_t at = std::min(end, sentence.size());
+    while (at < sentence.size() && is_space_or_tab(sentence[at])) ++at;
+    const std::string_view rest = sentence.substr(at);
+    return std::ranges::any_of(kHalves, [&](std::string_view half) {
+        if (!rest.starts_with(half)) return false;
+        const std::string_view after = rest.substr(half.size());
+        return after.empty() || !std::isalpha(static_cast<unsigned char>(after.front()));
+    });
+}
+
 // Two bare numbers are a clock time only when both are said in words, the
-// minutes count ten or more and no unit follows ("três e vinte" is 3:20;
-// "vinte e cinco" is 25, "7 e 15" two numbers).
+// minutes count ten or more (or the half of the day follows) and no unit
+// follows ("três e vinte" is 3:20, "onze e cinco da noite" 23:05; "vinte e
+// cinco" is 25, "7 e 15" two numbers).
 bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sentence) {
-    return m->value >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
+    return (m->value >= 10 || half_of_day_after(sentence, m.byte_range().end)) &&
+           said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
            !is_one_of(word_after(sentence, m.byte_range().end), kUnitWords);
 }
 
