@@ -379,6 +379,11 @@ TEST(StatedYears, AStatedYearIsNeverDropped) {
         {Language::PT_BR, "America/Sao_Paulo", "2 de outubro de 92", {}},
         {Language::PT_PT, "Europe/Lisbon", "em 2015.5.13", {}},
         {Language::ES, "Europe/Madrid", "las fotos de agosto de 99", {}},
+        // A year after a range of months holds both ends.
+        {Language::ES, "Europe/Madrid", "las ventas de marzo a mayo de 2024",
+         {"de marzo a mayo de 2024 = Between(2024-03-01 00:00:00 +01:00, 2024-06-01 00:00:00 +02:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "vacaciones de julio a agosto",
+         {"de julio a agosto = Between(2027-07-01 00:00:00 +02:00, 2027-09-01 00:00:00 +02:00, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "en el año 247", {}},
         {Language::ES, "Europe/Madrid", "música de los años 90", {}},
         {Language::EN, "America/New_York", "the photos from August 99", {}},

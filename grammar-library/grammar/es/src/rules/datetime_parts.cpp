@@ -360,6 +360,30 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                     .text("despu[eéè]s del?")
                     .time([](const TimeValue& t) { return t.form.kind() != FormKind::TimeOfDay; })
                     .produce(produce::after));
+    // From one month to another, through the last ("de abril a junio" ends
+    // with June), and a year said after both holds both: "de abril a junio
+    // de 2027" is never April of another year.
+    const auto named_month = pred::form_is(FormKind::Month);
+    VOKRA_TRY(b.rule("from <month> to <month> (interval)")
+                    .text("desde|de")
+                    .time(named_month)
+                    .text("hasta|a")
+                    .time(named_month)
+                    .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("from <month> to <month> <year> (interval)")
+                    .text("desde|de")
+                    .time(named_month)
+                    .text("hasta|a")
+                    .time(named_month)
+                    .text("del?|en")
+                    .integer(pred::integer_between(1000, 2100))
+                    .produce([](const Text&, const Time& a, const Text&, const Time& c, const Text&,
+                                const Int& y) -> GrammarResult<Dimension> {
+                        const TimeValue year = make_year(static_cast<std::int32_t>(y->value));
+                        TimeValue t = time_intersect(time_span(*a, *c, true), year);
+                        t.from_to = true;
+                        return Dimension(std::move(t));
+                    }));
     return {};
 }
 
