@@ -435,6 +435,10 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
          {week("prima settimana del 2019", "2019-01-07", "+01:00")}},
         {Language::ES, "Europe/Madrid", "la segunda semana de marzo",
          {week("la segunda semana de marzo", "2027-03-08", "+01:00")}},
+        // A weekday that is also an ordinal, after another ordinal, is no
+        // day of the month.
+        {Language::PT_BR, "America/Sao_Paulo", "marca a reunião na primeira sexta de julho", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "o feriado é no primeiro de maio", {day("primeiro de maio", "2027-05-01", "-03:00")}},
     };
     expect_times(cases);
 }

@@ -466,11 +466,23 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
                   .text("de")
                   .time(month)
                   .produce(produce::month_and_day));
+    // After another ordinal the word is a weekday counted in the month:
+    // "a primeira sexta de julho" is no sixth of July.
     VOKRA_TRY(b.rule("<day-of-month> (ordinal) de <named-month>")
                   .ordinal(pred::ordinal_between(1, 31))
                   .text("de")
                   .time(month)
-                  .produce(produce::month_and_day));
+                  .produce([](const Ord& day, const Text& de, const Time& m,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      static constexpr std::string_view kCounts[] = {
+                          "primeiro", "primeira", "segundo", "segunda", "terceiro", "terceira", "quarto",
+                          "quarta",   "quinto",   "quinta",  "último",  "última",   "ultimo",   "ultima",
+                      };
+                      if (is_one_of(word_before(sentence, day.byte_range().start), kCounts)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::month_and_day(day, de, m);
+                  }));
     VOKRA_TRY(b.rule("<named-month|month-day> de <year>")
                   .time(pred::form_is({FormKind::Month, FormKind::MonthDay}))
                   .text("de")
