@@ -547,12 +547,26 @@ GrammarResult<Dimension> SpanFromNow::operator()(const Text&, const Dur& d) cons
     return as_dimension(time_span(now, end, false));
 }
 
+namespace {
+
+// The time a duration is counted from: a weekday is its coming occurrence,
+// whatever day the count reaches ("tres días después del lunes" is the
+// Thursday after next Monday, not the next Thursday).
+GrammarResult<TimeValue> counted_from(const TimeValue& t) {
+    if (t.form.kind() != FormKind::DayOfWeek) return t;
+    return time_nth(t, 0, false);
+}
+
+}  // namespace
+
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
-    return as_time_value(duration_after(*d, *t));
+    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t));
+    return as_time_value(duration_after(*d, from));
 }
 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
-    return as_time_value(duration_before(*d, *t));
+    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t));
+    return as_time_value(duration_before(*d, from));
 }
 
 GrammarResult<Dimension> SpanForDuration::operator()(const Time& t, const Text&, const Dur& d) const {

@@ -126,6 +126,20 @@ bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
     return (unconfirmed_year(a) && !takes_a_year(b)) || (unconfirmed_year(b) && !takes_a_year(a));
 }
 
+bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
+    const auto* x = dynamic_cast<const NthFromOriginConstraint*>(a.constraint.get());
+    const auto* y = dynamic_cast<const NthFromOriginConstraint*>(b.constraint.get());
+    return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
+}
+
+bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexcept {
+    const auto name = [](const TimeValue& t) {
+        return t.form.kind() == FormKind::Month || t.form.kind() == FormKind::DayOfWeek;
+    };
+    const auto common_word = [&](const TimeValue& t) { return name(t) && t.report_mode == ReportMode::NeverAlone; };
+    return (common_word(a) && name(b)) || (common_word(b) && name(a));
+}
+
 
 bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept {
     const auto daily = [](const TimeValue& t) { return recurs_daily(t); };

@@ -85,6 +85,13 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
         // from the date before it.
         {Language::FR, "Europe/Paris",
          {"lundi à 9 heures", "mardi à 10 heures", "jeudi à 8 heures", "vendredi à 11 heures"}},
+        {Language::ES, "Europe/Madrid",
+         {"de 8 a 10 el jueves", "de las 13 a las 15 el lunes", "de 9 a 11 el domingo", "de las 17 a las 19 el viernes"}},
+        {Language::PT_PT, "Europe/Lisbon",
+         {"das 8 às 10 na quinta-feira", "das 13 às 15 na segunda-feira", "das 9 às 11 no domingo",
+          "das 17 às 19 na sexta-feira"}},
+        {Language::PT_BR, "America/Sao_Paulo",
+         {"das 8 às 10 na quinta", "das 13 às 15 na segunda", "das 9 às 11 no domingo", "das 17 às 19 na sexta"}},
         {Language::JA, "Asia/Tokyo",
          {"木曜日の8時から10時まで", "月曜日の13時から15時まで", "日曜日の9時から11時まで", "金曜日の17時から19時まで"}},
         {Language::KO, "Asia/Seoul",

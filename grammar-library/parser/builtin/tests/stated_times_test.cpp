@@ -299,6 +299,12 @@ TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
         // A bound the rules do not read ("no later than") leaves no time.
         {Language::ES, "Europe/Madrid", "llega no más tarde de las 6", {}},
         {Language::ES, "Europe/Madrid", "a más tardar a las 9", {}},
+        // "los últimos", "las próximas" make a span of the durations after
+        // them; left out of a time beside them, they leave no time.
+        {Language::ES, "Europe/Madrid", "las últimas 2 semanas y 3 días antes de ayer", {}},
+        {Language::ES, "Europe/Madrid", "revisa los gastos de los últimos días de agosto", {}},
+        {Language::ES, "Europe/Madrid", "bloquea las próximas 3 horas",
+         {"las próximas 3 horas = Between(2026-12-16 10:00:00 +01:00, 2026-12-16 13:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "llega a las 6",
          {"a las 6 = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
         // A time after a word that opens a range, read without it, is one
@@ -362,16 +368,22 @@ TEST(StatedDates, ADayReadOutOfLongerDigitsIsNotReported) {
 }
 
 // A year said with a date is read with it, or the date is not reported:
-// written after it and not read ("12 de janeiro, 2016", "August 99", "the
+// written after it and not read ("2 de outubro de 92", "August 99", "the
 // last week of 2016"), before it with its counter ("1391 年"), outside the
 // years a parse resolves ("1901년"), or joined by dots or dashes to a piece
 // the rules did read ("2015.5.13", "Sep-23-2020").
 TEST(StatedYears, AStatedYearIsNeverDropped) {
     const LanguageReading cases[] = {
-        {Language::PT_BR, "America/Sao_Paulo", "marca o dentista para 12 de janeiro, 2016", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "marca o dentista para 12 de janeiro, 2016",
+         {day("12 de janeiro, 2016", "2016-01-12", "-02:00")}},
         {Language::PT_BR, "America/Sao_Paulo", "2 de outubro de 92", {}},
         {Language::PT_PT, "Europe/Lisbon", "em 2015.5.13", {}},
         {Language::ES, "Europe/Madrid", "las fotos de agosto de 99", {}},
+        // A year after a range of months holds both ends.
+        {Language::ES, "Europe/Madrid", "las ventas de marzo a mayo de 2024",
+         {"de marzo a mayo de 2024 = Between(2024-03-01 00:00:00 +01:00, 2024-06-01 00:00:00 +02:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "vacaciones de julio a agosto",
+         {"de julio a agosto = Between(2027-07-01 00:00:00 +02:00, 2027-09-01 00:00:00 +02:00, Exact, latent: false)"}},
         {Language::ES, "Europe/Madrid", "en el año 247", {}},
         {Language::ES, "Europe/Madrid", "música de los años 90", {}},
         {Language::EN, "America/New_York", "the photos from August 99", {}},
@@ -423,6 +435,10 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
          {week("prima settimana del 2019", "2019-01-07", "+01:00")}},
         {Language::ES, "Europe/Madrid", "la segunda semana de marzo",
          {week("la segunda semana de marzo", "2027-03-08", "+01:00")}},
+        // A weekday that is also an ordinal, after another ordinal, is no
+        // day of the month.
+        {Language::PT_BR, "America/Sao_Paulo", "marca a reunião na primeira sexta de julho", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "o feriado é no primeiro de maio", {day("primeiro de maio", "2027-05-01", "-03:00")}},
     };
     expect_times(cases);
 }
@@ -476,6 +492,24 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
         {Language::PT_PT, "Europe/Lisbon", "às 7 da tarde", {at("às 7 da tarde", "2026-12-16 19:00:00 +00:00", "Hour")}},
         // A number after the part without "às" is no clock time.
         {Language::PT_PT, "Europe/Lisbon", "de manhã 2 ovos", {}},
+        // Said after the clock time and its day, the part is the clock's.
+        {Language::PT_BR, "America/Sao_Paulo", "me acorda às 7 no sábado de manhã",
+         {at("às 7 no sábado de manhã", "2026-12-19 07:00:00 -03:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "liga-me às 8 na sexta à noite",
+         {at("às 8 na sexta à noite", "2026-12-18 20:00:00 +00:00", "Hour")}},
+        // An hour and fewer than ten minutes in words are a clock time when
+        // the half of the day follows, and two numbers otherwise.
+        {Language::PT_BR, "America/Sao_Paulo", "me acorda às seis e cinco da manhã",
+         {at("às seis e cinco da manhã", "2026-12-17 06:05:00 -03:00", "Minute")}},
+        {Language::PT_BR, "America/Sao_Paulo", "volto onze e cinco pm",
+         {at("onze e cinco pm", "2026-12-16 23:05:00 -03:00", "Minute")}},
+        {Language::PT_BR, "America/Sao_Paulo", "comprei sete e cinco", {}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 6 del sábado por la mañana",
+         {at("a las 6 del sábado por la mañana", "2026-12-19 06:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "llámame a las 8:30 el viernes por la noche",
+         {at("a las 8:30 el viernes por la noche", "2026-12-18 20:30:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "las 4 de la tarde del jueves",
+         {at("las 4 de la tarde del jueves", "2026-12-17 16:00:00 +01:00", "Hour")}},
     };
     expect_times(cases);
 }
@@ -604,6 +638,15 @@ TEST(OpenIntervals, StartWhereTheyAreSaid) {
          {"ab 14 Uhr = After(2026-12-16 14:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "ab Montag", {"ab Montag = After(2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "seit 14 Uhr", {"seit 14 Uhr = After(2026-12-15 14:00:00 +01:00, Exact, latent: false)"}},
+        // After a day or a month is after its end; before or after a time
+        // the rules do not read with the word is no such time.
+        {Language::ES, "Europe/Madrid", "después del lunes",
+         {"después del lunes = After(2026-12-22 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "lo dejamos para después de febrero",
+         {"después de febrero = After(2027-03-01 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "después de las 8", {"después de las 8 = After(2026-12-16 08:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "tiene que estar antes del viernes", {}},
+        {Language::ES, "Europe/Madrid", "me mudo después del año 2031", {}},
         // Up to now, the time is the last one.
         {Language::EN, "America/New_York", "what happened between eight o'clock and now",
          {between("between eight o'clock and now", "2026-12-15 20:00:00 -05:00", "2026-12-16 00:00:00 -05:00")}},
@@ -683,6 +726,58 @@ TEST(AnchoredTimes, AClockTimeEndingAnUnreadRangeIsNotReported) {
          {"le 5 à 9 heures = Time(2027-01-05 09:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::FR, "Europe/Paris", "j'arrive à 6 heures",
          {"à 6 heures = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A short name of a month or a weekday whose letters are also a word ("dez"
+// is ten, "set" a set, "mar" the sea, "Jan" a name) names it only beside a
+// day or a year: alone it gives no time, and a day beside an abbreviated
+// month is never read as a day of another month.
+TEST(StatedDates, AShortNameIsAMonthOrWeekdayOnlyBesideAnotherTime) {
+    const LanguageReading cases[] = {
+        {Language::PT_PT, "Europe/Lisbon", "lembra-me a 3 de fev. às 9h",
+         {"3 de fev. às 9h = Time(2027-02-03 09:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "America/Sao_Paulo", "marca a consulta para o dia 5 de ago",
+         {day("o dia 5 de ago", "2027-08-05", "-03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "a reunião de 12 jan", {day("12 jan", "2027-01-12", "+00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "o jantar é a 20 de dez. às 8 da noite",
+         {"20 de dez. às 8 da noite = Time(2026-12-20 20:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "ganhou o primeiro set", {}},
+        {Language::PT_PT, "Europe/Lisbon", "acertou três de dez", {}},
+        {Language::PT_PT, "Europe/Lisbon", "liga ao Jan", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "vamos ao mar no sábado", {day("sábado", "2026-12-19", "-03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "a reunião de 12 janeiro", {day("12 janeiro", "2027-01-12", "+00:00")}},
+        {Language::ES, "Europe/Madrid", "el mar está en calma", {}},
+        {Language::ES, "Europe/Madrid", "vamos al mar el sábado", {day("el sábado", "2026-12-19", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "llega el 3 de mar", {day("el 3 de mar", "2027-03-03", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "la cita es el 7 de mar a las 11",
+         {"el 7 de mar a las 11 = Time(2027-03-07 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "llega el mar 22 de diciembre", {day("el mar 22 de diciembre", "2026-12-22", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// Two units counted from now are two times: "amanhã hoje" is no day, and a
+// unit inside another ("hoy esta semana") is the smaller alone, never the
+// smaller counted from the start of the larger. A clock time or a part of
+// the day with a day word stays one time.
+TEST(StatedDays, TwoUnitsCountedFromNowAreTwoTimes) {
+    const LanguageReading cases[] = {
+        {Language::PT_BR, "America/Sao_Paulo", "amanhã hoje não dá",
+         {day("amanhã", "2026-12-17", "-03:00"), day("hoje", "2026-12-16", "-03:00")}},
+        {Language::ES, "Europe/Madrid", "mañana, hoy no puedo",
+         {day("mañana", "2026-12-17", "+01:00"), day("hoy", "2026-12-16", "+01:00")}},
+        {Language::EN, "America/New_York", "not tomorrow today",
+         {day("tomorrow", "2026-12-17", "-05:00"), day("today", "2026-12-16", "-05:00")}},
+        {Language::ES, "Europe/Madrid", "hoy esta semana",
+         {day("hoy", "2026-12-16", "+01:00"), "esta semana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "hoje agora",
+         {day("hoje", "2026-12-16", "+00:00"), "agora = Time(2026-12-16 09:30:00 +00:00, Second, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "mañana a las 8",
+         {"mañana a las 8 = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "amanhã às 9h",
+         {"amanhã às 9h = Time(2026-12-17 09:00:00 +00:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -801,6 +896,13 @@ TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
         {Language::PT_BR, "America/Sao_Paulo", "hoje no escritório às 10",
          {day("hoje", "2026-12-16", "-03:00"),
           "às 10 = Time(2026-12-16 10:00:00 -03:00, Hour, Exact, latent: false)"}},
+        // The day said right after "no" or "na" is the clock time's own.
+        {Language::PT_BR, "America/Sao_Paulo", "me acorda às 7 no sábado",
+         {"às 7 no sábado = Time(2026-12-19 07:00:00 -03:00, Hour, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "a reunião é das 9 às 11 na segunda-feira",
+         {between("das 9 às 11 na segunda-feira", "2026-12-21 09:00:00 +00:00", "2026-12-21 11:00:00 +00:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "marca o corte de cabelo às 8 no dia 15",
+         {"às 8 no dia 15 = Time(2027-01-15 08:00:00 +00:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }
@@ -853,6 +955,12 @@ TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
 // between them, never the one moment where both hold.
 TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
     const LanguageReading cases[] = {
+        // "até as", unaccented, ends a range as "às" does; a range under way
+        // is today's, its start said with its part of the day.
+        {Language::PT_BR, "America/Sao_Paulo", "a loja abre das 9 até as 18h",
+         {between("das 9 até as 18h", "2026-12-16 09:00:00 -03:00", "2026-12-16 18:00:00 -03:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "estive fora das 3 da manhã até às 5 da tarde",
+         {between("das 3 da manhã até às 5 da tarde", "2026-12-16 03:00:00 +00:00", "2026-12-16 17:00:00 +00:00")}},
         {Language::EN, "America/New_York", "from 11:15 am to 11",
          {between("from 11:15 am to 11", "2026-12-16 11:15:00 -05:00", "2026-12-16 23:00:00 -05:00")}},
         {Language::EN, "America/New_York", "from 10:30pm to 7",
@@ -930,6 +1038,13 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
          {"a partir de hoy = After(2026-12-16 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::PT_BR, "America/Sao_Paulo", "2 semanas antes de hoje",
          {"2 semanas antes de hoje = Time(2026-12-02 00:00:00 -03:00, Day, Exact, latent: false)"}},
+        // From a weekday, the count starts at its coming occurrence.
+        {Language::ES, "Europe/Madrid", "avísame tres días después del lunes",
+         {"tres días después del lunes = Time(2026-12-24 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "tres días antes del viernes",
+         {"tres días antes del viernes = Time(2026-12-15 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "3 dias depois de segunda",
+         {"3 dias depois de segunda = Time(2026-12-24 00:00:00 +00:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "昨日の2日前",
          {"昨日の2日前 = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "金曜日の3日後に",

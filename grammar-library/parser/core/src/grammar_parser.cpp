@@ -562,12 +562,22 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
 }
 
 // The places where the ordinals of a parse end, each with where it starts.
+// A word that ends a time begun before it ("quinta" of "das 8 às 10 na
+// quinta") is that time's weekday, no ordinal left unread.
 class OrdinalEnds {
 public:
     explicit OrdinalEnds(const Stash& stash) {
         for (const ParsedNode& v : stash.values()) {
             if (v.value.kind() == DimensionKind::Ordinal) ranges_.push_back(v.root_node->byte_range);
         }
+        if (ranges_.empty()) return;
+        std::vector<ByteRange> times;
+        for (const ParsedNode& v : stash.values()) {
+            if (v.value.kind() == DimensionKind::Time) times.push_back(v.root_node->byte_range);
+        }
+        std::erase_if(ranges_, [&](const ByteRange& r) {
+            return std::ranges::any_of(times, [&](const ByteRange& t) { return t.end == r.end && t.start < r.start; });
+        });
     }
     // Whether an ordinal ends right before text[start, ..), white space
     // between, and starts before it.

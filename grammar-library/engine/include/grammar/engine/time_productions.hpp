@@ -221,6 +221,20 @@ inline constexpr Since since{};
 // states no day and month for it: "8 di notte" is eight at night, not a
 // night of 2008, and "Jan-1" is no January of 2001.
 bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether one of two times is a name that is also a common word (a month
+// or weekday never reported alone: "mar", "sun") and the other a bare month
+// or weekday name: "el mar el sábado" is the sea on Saturday, not a
+// Saturday of March. Beside a day, a year or a clock time the name holds.
+bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether the two times are two different units counted from now ("amanhã
+// hoje", "tomorrow today"): no time is both; and a unit inside another
+// ("hoy esta semana", "hoje agora") is said by the smaller alone: joined,
+// the smaller would be counted from the start of the larger.
+bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether two times cannot be said of one time (any of the above).
+inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
+    return joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) || joins_two_units_from_now(a, b);
+}
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
 // with no day in it: the hours land on the period's first day, unless they
@@ -238,7 +252,7 @@ GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange ra
 
 struct Intersect {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
-        if (joins_unconfirmed_year(*a, *b)) return std::unexpected(rule_error());
+        if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
         return Dimension(time_intersect(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
@@ -257,7 +271,7 @@ inline constexpr Intersect intersect{};
 // "monday, march 3").
 struct IntersectSwapped {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
-        if (joins_unconfirmed_year(*a, *b)) return std::unexpected(rule_error());
+        if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
         return Dimension(time_intersect(*b, *a));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }

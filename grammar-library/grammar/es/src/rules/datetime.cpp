@@ -5,6 +5,7 @@
 // the symbol numbers the Spanish ranking model refers to.
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "grammar/engine/neighbours.hpp"
@@ -29,17 +30,48 @@ constexpr std::array<std::string_view, 12> kMonths = {
     R"(septiembre|sept?\.?)", R"(octubre|oct\.?)", R"(noviembre|nov\.?)", R"(diciembre|dic\.?)",
 };
 
+// Short names that are words of their own ("el mar", "ma", "lu"): they name
+// a day or a month only beside another time ("de lunes a mar", "3 de mar").
+constexpr std::string_view kCommonWords[] = {"mar", "mar.", "ma", "ma.", "lu", "lu."};
+
+// A weekday said right after a clock time or a span of hours is theirs:
+// in "de las 9 a las 11 el lunes de las 14 a las 16 el martes" Monday is the
+// first span's day, and is not joined to the span after it as well.
+bool weekday_of_the_hours_before(const Time& weekday, const Time& span, std::string_view sentence) {
+    if (weekday->form.kind() != FormKind::DayOfWeek || !span->from_to) return false;
+    static constexpr std::string_view kHourWords[] = {"horas", "h", "am", "pm", "a.m.", "p.m.", "m."};
+    static constexpr std::string_view kArticles[] = {"el", "los"};
+    std::string_view before = word_before(sentence, weekday.byte_range().start);
+    if (is_one_of(before, kArticles)) before = word_before(sentence, before.data() - sentence.data());
+    return (!before.empty() && std::isdigit(static_cast<unsigned char>(before.back()))) ||
+           is_one_of(before, kHourWords);
+}
+
+GrammarResult<Dimension> intersect_unless_hours_before(const Time& a, const Time& c, std::string_view sentence) {
+    if (weekday_of_the_hours_before(a, c, sentence)) return std::unexpected(rule_error());
+    return produce::intersect(a, c, sentence);
+}
+
 GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     const auto month = pred::form_is(FormKind::Month);
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
 
     // --- intersections of two adjacent times ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(intersect_unless_hours_before));
+    // No weekday is said after a day number and "de": "el 3 de mar" is the
+    // 3rd of March, never a 3rd that falls on a Tuesday.
     VOKRA_TRY(b.rule("intersect by `de`")
                     .time(pred::is_not_latent)
                     .text("del?")
                     .time(pred::is_not_latent)
-                    .produce(produce::intersect));
+                    .produce([](const Time& a, const Text& de, const Time& c,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        if ((a->form.kind() == FormKind::DayOfMonth && weekdays_said(*c) != 0x7F) ||
+                            weekday_of_the_hours_before(a, c, sentence)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::intersect(a, de, c, sentence);
+                    }));
     VOKRA_TRY(b.rule(R"(two time tokens separated by ",")")
                     .time(pred::is_not_latent)
                     .text(",")
@@ -47,8 +79,8 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
                     .produce(produce::intersect));
 
     // --- names of days and months, fixed holidays ------------------------------------------------
-    VOKRA_TRY(produce::add_named_days(b, kDays));
-    VOKRA_TRY(produce::add_named_months(b, kMonths));
+    VOKRA_TRY(produce::add_named_days(b, kDays, kCommonWords));
+    VOKRA_TRY(produce::add_named_months(b, kMonths, kCommonWords));
     VOKRA_TRY(b.rule("Navidad").text("(?:la )?navidad").produce(produce::yearly(fixed_date(12, 25))));
     VOKRA_TRY(b.rule("Nochevieja").text("nochevieja").produce(produce::yearly(fixed_date(12, 31))));
     VOKRA_TRY(b.rule("ano nuevo").text("a[nñ]o nuevo").produce(produce::yearly(fixed_date(1, 1))));

@@ -303,7 +303,13 @@ GrammarResult<void> build_rules_es_qualifiers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("from <time-of-day>").text(kFrom).time(time_of_day).produce(onwards));
     VOKRA_TRY(b.rule("from <time-of-day> on").text(kFrom).time(time_of_day).text("en adelante").produce(onwards));
     VOKRA_TRY(b.rule("(from) <time-of-day> on").time(time_of_day).text("en adelante").produce(onwards));
-    VOKRA_TRY(b.rule("from <datetime>").text(kFrom).time(not_time_of_day).produce(onwards));
+    // "después de" a day, a month or a year is after its end ("after
+    // <datetime>", below), not from its start on.
+    VOKRA_TRY(b.rule("from <datetime>").text(kFrom).time(not_time_of_day).produce(
+        [onwards](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (w.whole().starts_with("desp")) return std::unexpected(rule_error());
+            return onwards(w, t);
+        }));
     VOKRA_TRY(b.rule("from <datetime> on").text(kFrom).time(not_time_of_day).text("en adelante").produce(onwards));
     VOKRA_TRY(b.rule("(from) <datetime> on").time(not_time_of_day).text("en adelante").produce(onwards));
     return {};
@@ -330,6 +336,53 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(const TimeOfDayForm until, form_time_of_day(*c));
                         if (from.is_12_clock && until.is_12_clock) return std::unexpected(rule_error());
                         return produce::span(false)(a, to, c);
+                    }));
+    // A part of the day said after a clock time and its day is the clock
+    // time's: "a las 7 del domingo por la tarde" is 19:00 of Sunday, never
+    // 7:00 with the afternoon read apart, nor Sunday afternoon without it.
+    const auto clock = pred::form_is(FormKind::TimeOfDay);
+    const auto part = pred::form_is(FormKind::PartOfDay);
+    const auto day = [](const TimeValue& t) {
+        return t.form.kind() != FormKind::TimeOfDay && t.form.kind() != FormKind::PartOfDay;
+    };
+    VOKRA_TRY(b.rule("<time-of-day> del <day> <part-of-day>")
+                    .time(clock, pred::is_not_latent)
+                    .text("del?|el")
+                    .time(day, pred::is_not_latent)
+                    .time(part, pred::is_not_latent)
+                    .produce([](const Time& c, const Text&, const Time& d, const Time& p) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const TimeValue hours, time_in_part_of_day(*p, *c));
+                        return Dimension(time_intersect(*d, hours));
+                    }));
+    // After a day, a month or a year is after its end: "después del lunes"
+    // starts on Tuesday, "después de febrero" on 1 March.
+    VOKRA_TRY(b.rule("after <datetime>")
+                    .text("despu[eéè]s del?")
+                    .time([](const TimeValue& t) { return t.form.kind() != FormKind::TimeOfDay; })
+                    .produce(produce::after));
+    // From one month to another, through the last ("de abril a junio" ends
+    // with June), and a year said after both holds both: "de abril a junio
+    // de 2027" is never April of another year.
+    const auto named_month = pred::form_is(FormKind::Month);
+    VOKRA_TRY(b.rule("from <month> to <month> (interval)")
+                    .text("desde|de")
+                    .time(named_month)
+                    .text("hasta|a")
+                    .time(named_month)
+                    .produce(produce::span(true)));
+    VOKRA_TRY(b.rule("from <month> to <month> <year> (interval)")
+                    .text("desde|de")
+                    .time(named_month)
+                    .text("hasta|a")
+                    .time(named_month)
+                    .text("del?|en")
+                    .integer(pred::integer_between(1000, 2100))
+                    .produce([](const Text&, const Time& a, const Text&, const Time& c, const Text&,
+                                const Int& y) -> GrammarResult<Dimension> {
+                        const TimeValue year = make_year(static_cast<std::int32_t>(y->value));
+                        TimeValue t = time_intersect(time_span(*a, *c, true), year);
+                        t.from_to = true;
+                        return Dimension(std::move(t));
                     }));
     return {};
 }

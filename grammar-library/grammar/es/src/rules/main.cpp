@@ -12,6 +12,24 @@ namespace {
 // them is not reported ("hoy más tarde" is not all of today). One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // Before or after a time the rules do not read with it ("antes del
+    // viernes" is no Friday).
+    "antes de",
+    "antes del",
+    "después de",
+    "después del",
+    "despues de",
+    "despues del",
+    // The span of the last or next durations ("los últimos 3 días"), where
+    // a rule left the word out of the time beside it.
+    "últimos",
+    "últimas",
+    "ultimos",
+    "ultimas",
+    "próximos",
+    "próximas",
+    "proximos",
+    "proximas",
     "más tarde",
     "mas tarde",
     "más temprano",

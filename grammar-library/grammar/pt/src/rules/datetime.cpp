@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "grammar/engine/neighbours.hpp"
@@ -28,9 +29,20 @@ constexpr std::array<std::string_view, 7> kDays = {
     "segunda(?:[- ]feira)?", "ter[cç]a(?:[- ]feira)?", "quarta(?:[- ]feira)?", "quinta(?:[- ]feira)?",
     "sexta(?:[- ]feira)?",   "s[aá]bado",              "domingo",
 };
+// Each month with its written abbreviation. Where the bare letters are a
+// word of their own ("dez" is ten, "mar" the sea, "set" and "out" are said
+// as they are) only the abbreviation with its full stop names the month.
 constexpr std::array<std::string_view, 12> kMonths = {
-    "janeiro", "fevereiro", "mar[cç]o", "abril",   "maio",     "junho",
-    "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro",
+    R"(janeiro|jan\.?)",   R"(fevereiro|fev\.?)", R"(mar[cç]o|mar\.)",  R"(abril|abr\.?)",
+    R"(maio|mai\.?)",      R"(junho|jun\.?)",     R"(julho|jul\.?)",    R"(agosto|ago\.?)",
+    R"(setembro|set\.)",   R"(outubro|out\.)",    R"(novembro|nov\.?)", R"(dezembro|dez\.)",
+};
+
+// An abbreviation names the month only beside a day or a year ("3 de fev.",
+// "fev. de 2027"): alone it may be a name or a word cut short ("Jan").
+constexpr std::string_view kAbbreviatedMonths[] = {
+    "jan", "jan.", "fev", "fev.", "mar.", "abr", "abr.", "mai", "mai.", "jun", "jun.", "jul", "jul.",
+    "ago", "ago.", "set.", "out.", "nov", "nov.", "dez.",
 };
 
 // Words after which hours and minutes in digits count a duration ("daqui a
@@ -98,11 +110,30 @@ constexpr std::string_view kUnitWords[] = {
     "quilômetros", "litros", "vezes",
 };
 
+// Whether the half of the day is named right after sentence[.., end) ("pm",
+// "da tarde"): what it follows is a clock time.
+bool half_of_day_after(std::string_view sentence, std::size_t end) {
+    static constexpr std::string_view kHalves[] = {
+        "am", "pm", "a.m.", "p.m.", "da manhã", "da tarde", "da noite", "da madrugada",
+        "de manhã", "de tarde", "de noite", "de madrugada",
+    };
+    std::size_t at = std::min(end, sentence.size());
+    while (at < sentence.size() && is_space_or_tab(sentence[at])) ++at;
+    const std::string_view rest = sentence.substr(at);
+    return std::ranges::any_of(kHalves, [&](std::string_view half) {
+        if (!rest.starts_with(half)) return false;
+        const std::string_view after = rest.substr(half.size());
+        return after.empty() || !std::isalpha(static_cast<unsigned char>(after.front()));
+    });
+}
+
 // Two bare numbers are a clock time only when both are said in words, the
-// minutes count ten or more and no unit follows ("três e vinte" is 3:20;
-// "vinte e cinco" is 25, "7 e 15" two numbers).
+// minutes count ten or more (or the half of the day follows) and no unit
+// follows ("três e vinte" is 3:20, "onze e cinco da noite" 23:05; "vinte e
+// cinco" is 25, "7 e 15" two numbers).
 bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sentence) {
-    return m->value >= 10 && said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
+    return (m->value >= 10 || half_of_day_after(sentence, m.byte_range().end)) &&
+           said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
            !is_one_of(word_after(sentence, m.byte_range().end), kUnitWords);
 }
 
@@ -132,7 +163,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
 
     // --- weekday and month names ------------------------------------------------------------
     VOKRA_TRY(produce::add_named_days(b, kDays));
-    VOKRA_TRY(produce::add_named_months(b, kMonths));
+    VOKRA_TRY(produce::add_named_months(b, kMonths, kAbbreviatedMonths));
 
     // --- the moment and the days around it ----------------------------------------------------
     VOKRA_TRY(b.rule("right now").text("agora mesmo").produce(produce::relative_cycle(Grain::Second, 0)));
@@ -275,7 +306,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("from <time> to <time> (interval)")
                   .text("d(?:as?|e)")
                   .time()
-                  .text("às|à|a|até")
+                  .text("até(?: [àa]s?)?|às|à|a")
                   .time()
                   .produce([](const Text& from, const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
                       const bool hours = a->form.kind() == FormKind::TimeOfDay && c->form.kind() == FormKind::TimeOfDay;
@@ -331,6 +362,38 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       }
                       return produce::week_end_span(m);
                   }));
+
+    // --- a time on a day said after it -------------------------------------------------------------
+    // "às 9 na segunda-feira", "das 9 às 11 na terça", "às 8 no dia 15": the
+    // hours are those of the day after "no" or "na", never of today beside
+    // a day read apart.
+    VOKRA_TRY(b.rule("intersect by `no`")
+                  .time(pred::is_not_latent)
+                  .text("n[oa]")
+                  .time(pred::is_not_latent)
+                  .produce(produce::intersect));
+    // A part of the day after that day is the clock time's: "7:00 no domingo
+    // à tarde" is 19:00 of Sunday, never 7:00 with the afternoon left unread.
+    VOKRA_TRY(b.rule("<time-of-day> on <day> in the <part-of-day>")
+                  .time(time_of_day, pred::is_not_latent)
+                  .text("n[oa]")
+                  .time(pred::is_not_latent, [](const TimeValue& t) { return t.form.kind() != FormKind::TimeOfDay; })
+                  .text("(?:[àa]|pela|de|da|durante a) (manh[ãa]|madrugada|tarde|noite)")
+                  .produce([](const Time& clock, const Text&, const Time& day, const Text& w) -> GrammarResult<Dimension> {
+                      VOKRA_TRY_ASSIGN(const auto part, w.text(1));
+                      const Half half = part == "tarde" ? Half::Afternoon : part == "noite" ? Half::Night : Half::Morning;
+                      VOKRA_TRY_ASSIGN(const Dimension in_half, in_half_named(clock, w, half));
+                      const TimeValue* hours = in_half.get_if<TimeValue>();
+                      if (hours == nullptr) return std::unexpected(rule_error());
+                      return Dimension(time_intersect(*day, *hours));
+                  }));
+    // A year of four digits after a day and its month and a comma: "12 de
+    // janeiro, 2027" is that date, never the next 12 January.
+    VOKRA_TRY(b.rule("<month-day>, <year>")
+                  .time(pred::form_is(FormKind::MonthDay))
+                  .text(",")
+                  .integer(pred::integer_between(1000, 2100))
+                  .produce(produce::in_year));
     return {};
 }
 
@@ -403,11 +466,23 @@ GrammarResult<void> build_rules_pt_datetime_words(RuleSetBuilder& b) {
                   .text("de")
                   .time(month)
                   .produce(produce::month_and_day));
+    // After another ordinal the word is a weekday counted in the month:
+    // "a primeira sexta de julho" is no sixth of July.
     VOKRA_TRY(b.rule("<day-of-month> (ordinal) de <named-month>")
                   .ordinal(pred::ordinal_between(1, 31))
                   .text("de")
                   .time(month)
-                  .produce(produce::month_and_day));
+                  .produce([](const Ord& day, const Text& de, const Time& m,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      static constexpr std::string_view kCounts[] = {
+                          "primeiro", "primeira", "segundo", "segunda", "terceiro", "terceira", "quarto",
+                          "quarta",   "quinto",   "quinta",  "último",  "última",   "ultimo",   "ultima",
+                      };
+                      if (is_one_of(word_before(sentence, day.byte_range().start), kCounts)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::month_and_day(day, de, m);
+                  }));
     VOKRA_TRY(b.rule("<named-month|month-day> de <year>")
                   .time(pred::form_is({FormKind::Month, FormKind::MonthDay}))
                   .text("de")
