@@ -39,6 +39,10 @@ std::string day(const char* span, const char* date, const char* offset) {
     return std::string(span) + " = Time(" + date + " 00:00:00 " + offset + ", Day, Exact, latent: false)";
 }
 
+std::string between(const char* span, const char* from, const char* to, bool latent = false) {
+    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: " + (latent ? "true" : "false") + ")";
+}
+
 // A weekday beside a stated day confirms it and never moves it to a month
 // or year where the two agree: the stated date stands, with its stated year.
 TEST(StatedDates, AWeekdayNeverMovesAStatedDate) {
@@ -384,6 +388,10 @@ TEST(StatedYears, AStatedYearIsNeverDropped) {
         {Language::KO, "Asia/Seoul", "1901년 9월 10일에", {}},
         {Language::KO, "Asia/Seoul", "9월 10일, 1901에", {}},
         {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日", {}},
+        // Also where the date opens an interval.
+        {Language::JA, "Asia/Tokyo", "二〇一一 年 三月 五 日 から", {}},
+        {Language::JA, "Asia/Tokyo", "2027 年 3 月 5 日 から",
+         {"2027 年 3 月 5 日 から = After(2027-03-05 00:00:00 +09:00, Exact, latent: false)"}},
         // Neighbours: the year read with the date, and numbers after a date
         // that are no year of it.
         {Language::PT_BR, "America/Sao_Paulo", "12 de janeiro de 2016",
@@ -414,6 +422,10 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
          {"the third = Time(2027-01-03 00:00:00 -05:00, Day, Exact, latent: true)"}},
         {Language::IT, "Europe/Rome", "il terzo martedì", {}},
         {Language::JA, "Asia/Tokyo", "第 三 火曜日", {}},
+        // Nor with the part of the day said after it.
+        {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 夜", {}},
+        {Language::JA, "Asia/Tokyo", "火曜日 の 夜",
+         {between("火曜日 の 夜", "2026-12-22 18:00:00 +09:00", "2026-12-23 03:00:00 +09:00")}},
         {Language::EN, "America/New_York", "the second Monday of May",
          {day("the second Monday of May", "2027-05-10", "-04:00")}},
         {Language::EN, "America/New_York", "on Sunday", {day("on Sunday", "2026-12-20", "-05:00")}},
@@ -494,10 +506,6 @@ TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {
          {"morgen Nacht um 2 = Time(2026-12-18 02:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
-}
-
-std::string between(const char* span, const char* from, const char* to, bool latent = false) {
-    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: " + (latent ? "true" : "false") + ")";
 }
 
 // Said in the afternoon: a part of the day joined to "this" or a day word is
@@ -789,6 +797,17 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("dalle 11 alle 3", "2026-12-16 11:00:00 +01:00", "2026-12-16 15:00:00 +01:00")}},
         {Language::JA, "Asia/Tokyo", "11時から4時まで",
          {between("11時から4時まで", "2026-12-16 11:00:00 +09:00", "2026-12-16 16:00:00 +09:00")}},
+        // An end said with its half of the day keeps it beside a start on
+        // the 24-hour clock.
+        {Language::JA, "Asia/Tokyo", "14時から午後5時まで",
+         {between("14時から午後5時まで", "2026-12-16 14:00:00 +09:00", "2026-12-16 17:00:00 +09:00")}},
+        {Language::JA, "Asia/Tokyo", "14時から午前5時まで",
+         {between("14時から午前5時まで", "2026-12-16 14:00:00 +09:00", "2026-12-17 05:00:00 +09:00")}},
+        {Language::EN, "America/New_York", "from 14:00 to 5 pm",
+         {between("from 14:00 to 5 pm", "2026-12-16 14:00:00 -05:00", "2026-12-16 17:00:00 -05:00")}},
+        // "Between" one clock time and another is the same span.
+        {Language::JA, "Asia/Tokyo", "午前10時から11時半の間に",
+         {between("午前10時から11時半の間に", "2026-12-16 10:00:00 +09:00", "2026-12-16 11:30:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "2024年から2026年までの間",
          {between("2024年から2026年までの間", "2024-01-01 00:00:00 +09:00", "2027-01-01 00:00:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "3月2日から3月9日までの間",
@@ -852,6 +871,34 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
          {"hace 2 semanas = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "2日前",
          {"2日前 = Time(2026-12-14 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A time counted from now says its own day: a year or a month before it
+// does not narrow it ("2027年1月7日で" is that date, not seven days on into
+// January), and an open interval is followed by its end or another time,
+// never by a coarser time it would narrow. A cycle counted from now said of
+// another such time moves it by as many cycles ("去年の今月の10日").
+TEST(AnchoredTimes, ATimeCountedFromNowIsNotNarrowedByAStatedOne) {
+    const LanguageReading cases[] = {
+        {Language::JA, "Asia/Tokyo", "2027年1月7日で締め切り",
+         {day("2027年1月7日", "2027-01-07", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "7日で終わる",
+         {"7日で = Time(2026-12-23 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "2026年3月10日から 2027年3月",
+         {"2026年3月10日から = After(2026-03-10 00:00:00 +09:00, Exact, latent: false)",
+          "2027年3月 = Time(2027-03-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "去年の今月の10日", {day("去年の今月の10日", "2025-12-10", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "来年の今日", {day("来年の今日", "2027-12-16", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "去年の今月",
+         {"去年の今月 = Time(2025-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        // Neighbours: a cycle before a time it narrows.
+        {Language::JA, "Asia/Tokyo", "今月の10日", {day("今月の10日", "2026-12-10", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "来年の3月",
+         {"来年の3月 = Time(2027-03-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "今年の8月から",
+         {"今年の8月から = After(2026-08-01 00:00:00 +09:00, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

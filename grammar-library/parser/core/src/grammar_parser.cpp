@@ -545,12 +545,24 @@ private:
 // rules did not read with it ("the third Tuesday", "第 三 火曜日"): which one
 // was meant is not known, and the next one is not what was said.
 bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
-                         std::string_view text, std::uint32_t start) {
+                         const Stash& stash, std::string_view text, std::uint32_t start) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
     if (!ordinals.right_before(text, start) && !rules.counted_before(text, start)) return false;
-    return t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
-           without_weekdays(t->constraint) != t->constraint;
+    if (t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
+        without_weekdays(t->constraint) != t->constraint) {
+        return true;
+    }
+    // Also a time that starts with such a weekday or week and spans more
+    // ("the third Tuesday evening", "第 三 火曜日 の 夜"), whose value no
+    // longer shows the weekday; a date with its day stands ("2nd Monday
+    // July 11th" is July 11th after a 2nd).
+    if (fixes_day_of_month(*t->constraint)) return false;
+    return std::ranges::any_of(stash.values(), [&](const ParsedNode& v) {
+        const TimeValue* w = v.value.get_if<TimeValue>();
+        return w != nullptr && w->constraint && v.root_node->byte_range.start == start &&
+               (w->form.kind() == FormKind::DayOfWeek || w->constraint->grain() == Grain::Week);
+    });
 }
 
 // A time that states a year outside the years a parse resolves ("1391년
@@ -808,7 +820,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
-                    leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
+                    leaves_count_unread(c.node->value, rules, ordinals, parse.stash, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
                     continue;

@@ -144,6 +144,15 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
                   .produce([](const Time& a, const Text& w, const Time& b, const Text&) {
                       return produce::time_of_day_span(false)(a, w, b);
                   }));
+    // "Between" one clock time and another is the same span ("9時から11時の間に").
+    VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
+                  .time([](const TimeValue& t) { return !t.latent && t.form.kind() == FormKind::TimeOfDay; })
+                  .text("から")
+                  .time(time_of_day)
+                  .text("の間に?")
+                  .produce([](const Time& a, const Text& w, const Time& b, const Text&) {
+                      return produce::time_of_day_span(false)(a, w, b);
+                  }));
     // 朝の8時から夜の8時まで: each word puts its time in one half of the day.
     VOKRA_TRY(b.rule("between <time-of-day> am and <time-of-day> pm (interval)")
                   .text("(朝|夜)の")
