@@ -422,8 +422,10 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
          {"the third = Time(2027-01-03 00:00:00 -05:00, Day, Exact, latent: true)"}},
         {Language::IT, "Europe/Rome", "il terzo martedì", {}},
         {Language::JA, "Asia/Tokyo", "第 三 火曜日", {}},
-        // Nor with the part of the day said after it.
+        // Nor with the part of the day said after it, nor a clock time
+        // after the half of the day it took.
         {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 夜", {}},
+        {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 午後 1 時 から 午後 3 時 に", {}},
         {Language::JA, "Asia/Tokyo", "火曜日 の 夜",
          {between("火曜日 の 夜", "2026-12-22 18:00:00 +09:00", "2026-12-23 03:00:00 +09:00")}},
         {Language::EN, "America/New_York", "the second Monday of May",
@@ -465,6 +467,8 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("tomorrow morning at 6:45", "2026-12-17 06:45:00 -05:00", "Minute")}},
         {Language::FR, "Europe/Paris", "rappelle-moi l'après-midi à 7",
          {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        // Midnight is the first hour of the morning.
+        {Language::JA, "Asia/Tokyo", "午前0時30分に起こして", {at("午前0時30分に", "2026-12-17 00:30:00 +09:00", "Minute")}},
         {Language::FR, "Europe/Paris", "réveille-moi à 8 dans la soirée",
          {at("à 8 dans la soirée", "2026-12-16 20:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "à 2h dans la nuit", {at("à 2h dans la nuit", "2026-12-17 02:00:00 +01:00", "Hour")}},

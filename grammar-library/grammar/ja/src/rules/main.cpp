@@ -15,6 +15,10 @@ namespace {
 // joined as the rules read them, so the particle の before a word is part of
 // its line. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // The halves of the day: read with the clock time after them ("午後
+    // 3時"); a clock time beside one the rules gave to another time is not
+    // on the half it names.
+    "午前", "午後",
     "深夜", "の深夜",
     "未明", "の未明",
     "夜明け", "の夜明け",
