@@ -1028,8 +1028,15 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         }
         if (ahead == 0 || (fraction_only && !self.fraction)) return false;
         const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
+        // Matched in the whole sentence: a joining word may look at what
+        // follows it ("、" before a group of three digits).
+        const auto joins_here = [&](std::uint32_t at) {
+            if (!re.may_match(text, at)) return false;
+            const auto ends = re.match_ends_at(text, at);
+            return std::find(ends.begin(), ends.end(), ahead) != ends.end();
+        };
         for (std::uint32_t at = lowest; at < ahead; ++at) {
-            if (!vokra::common::is_utf8_boundary(text, at) || !matches_whole(re, text, at, ahead)) continue;
+            if (!vokra::common::is_utf8_boundary(text, at) || !joins_here(at)) continue;
             std::uint32_t joined_start = UINT32_MAX, other_start = UINT32_MAX;
             bool any = false;
             for (const auto& sp : ending_at(white_space_start(text, at))) {

@@ -334,6 +334,12 @@ TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
          {"four = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)"}},
         {Language::DE, "Europe/Berlin", "am 3", {"3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: true)"}},
         {Language::JA, "Asia/Tokyo", "23 から", {}},
+        // Nor a digit glued to the numeral of a quarter: "3사분기" is no
+        // quarter of a year 3.
+        {Language::KO, "Asia/Seoul", "올해 3사분기에",
+         {"올해 = Time(2026-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        {Language::KO, "Asia/Seoul", "올해 3분기에",
+         {"올해 3분기에 = Time(2026-07-01 00:00:00 +09:00, Quarter, Exact, latent: false)"}},
         // Neighbours that keep their year: two digits after a day and month,
         // and four digits with a word that says they are a year.
         {Language::EN, "America/New_York", "15/04/87", {day("15/04/87", "1987-04-15", "-04:00")}},
@@ -426,6 +432,9 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
         // after the half of the day it took.
         {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 夜", {}},
         {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 午後 1 時 から 午後 3 時 に", {}},
+        {Language::KO, "Asia/Seoul", "7월의 첫 번째 금요일에",
+         {"7월 = Time(2027-07-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::KO, "Asia/Seoul", "7월의 첫째 금요일에", {day("7월의 첫째 금요일에", "2027-07-02", "+09:00")}},
         {Language::JA, "Asia/Tokyo", "火曜日 の 夜",
          {between("火曜日 の 夜", "2026-12-22 18:00:00 +09:00", "2026-12-23 03:00:00 +09:00")}},
         {Language::EN, "America/New_York", "the second Monday of May",
@@ -469,6 +478,11 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
         // Midnight is the first hour of the morning.
         {Language::JA, "Asia/Tokyo", "午前0時30分に起こして", {at("午前0時30分に", "2026-12-17 00:30:00 +09:00", "Minute")}},
+        // A clock time in digits the rules do not read changes the part
+        // of the day before it: the part alone is not what was said.
+        {Language::JA, "Asia/Tokyo", "夜 19 : 30 に 起こして", {}},
+        {Language::JA, "Asia/Tokyo", "次 の 日曜日 の 午後 7 : 00 に", {}},
+        {Language::EN, "America/New_York", "tonight 19:30", {at("tonight 19:30", "2026-12-16 19:30:00 -05:00", "Minute")}},
         {Language::FR, "Europe/Paris", "réveille-moi à 8 dans la soirée",
          {at("à 8 dans la soirée", "2026-12-16 20:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "à 2h dans la nuit", {at("à 2h dans la nuit", "2026-12-17 02:00:00 +01:00", "Hour")}},

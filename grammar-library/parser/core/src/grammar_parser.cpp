@@ -520,6 +520,32 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
            rules.unread_year_before(text, start);
 }
 
+// Where a clock time written in digits ("19:30", "7 : 00") lies right
+// after text[.., end), white space between at most; none when there is none.
+std::optional<ByteRange> clock_digits_after(std::string_view text, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto spaces = [&](std::uint32_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    const std::uint32_t start = spaces(end);
+    std::uint32_t at = start;
+    if (!digit(at)) return std::nullopt;
+    ++at;
+    if (digit(at)) ++at;
+    at = spaces(at);
+    if (at < text.size() && text[at] == ':') {
+        ++at;
+    } else if (text.substr(at).starts_with("\uFF1A")) {
+        at += 3;
+    } else {
+        return std::nullopt;
+    }
+    at = spaces(at);
+    if (!digit(at) || !digit(at + 1) || digit(at + 2)) return std::nullopt;
+    return ByteRange{start, at + 2};
+}
+
 // The places where the ordinals of a parse end, each with where it starts.
 class OrdinalEnds {
 public:
@@ -686,7 +712,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> duration_starts;
     std::vector<std::uint32_t> duration_ends;
     std::vector<std::uint32_t> number_starts;
+    // The spans of the times found, looked at only beside a clock time in
+    // digits.
+    std::vector<ByteRange> time_ranges;
     for (const ParsedNode& v : parse.stash.values()) {
+        if (v.value.kind() == DimensionKind::Time) time_ranges.push_back(v.root_node->byte_range);
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
         duration_starts.push_back(v.root_node->byte_range.start);
@@ -737,6 +767,29 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
             taken.add(range);
             if (group.empty()) continue;
+        }
+        // A part of the day or a clock time right before a clock time in
+        // digits that no time of the parse starts with ("夜 19:30" where the
+        // rules read no such clock): it is not what was said.
+        if (has_time && range.end < text.size()) {
+            const auto clock = clock_digits_after(text, range.end);
+            const auto read_as_time = [&](const ByteRange& digits) {
+                return std::ranges::any_of(time_ranges, [&](const ByteRange& r) {
+                    return r.start == digits.start && r.end >= digits.end;
+                });
+            };
+            if (clock && !read_as_time(*clock)) {
+                const auto finer_than_a_day = [](const Candidate* c) {
+                    if (!is_time(*c)) return false;
+                    const TimeValue& t = *c->node->value.get_if<TimeValue>();
+                    return t.constraint && t.constraint->grain() > Grain::Day;
+                };
+                if (std::ranges::any_of(group, finer_than_a_day)) {
+                    std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+                    taken.add(range);
+                    if (group.empty()) continue;
+                }
+            }
         }
         if (has_time && rules.beside_an_unread_day(text, range.start, range.end) &&
             std::ranges::any_of(group, clock_only)) {
