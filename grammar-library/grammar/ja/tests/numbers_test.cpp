@@ -54,9 +54,9 @@ TEST(JapaneseReadings, AreWholeNumbersNotSplitSignedOrTurnedIntoCents) {
         {"2.5時間", OutputKind::Duration, {"2.5時間 = Duration(Period { Hour: 2, Minute: 30 }, Exact)"},
          {"5時間 = Duration(Period { Hour: 5 }, Exact)"}},
         {"1.5日", OutputKind::Duration, {"1.5日 = Duration(Period { Day: 1, Hour: 12 }, Exact)"}, {}},
-        // Half a second is not counted in whole seconds: 5秒半 is not five seconds.
-        {"5秒半", OutputKind::Duration, {"5秒 = Duration(Period { Second: 5 }, Exact)"},
-         {"5秒半 = Duration(Period { Second: 5 }, Exact)"}},
+        // Half a second is not counted in whole seconds: 5秒半 is not five
+        // seconds, over either span.
+        {"5秒半", OutputKind::Duration, {}, {"5秒", "5秒半"}},
         // Thirty per cent, not ten.
         {"3割引", OutputKind::Percentage, {"3割 = Percentage(30)"}, {"割 = Percentage(10)"}},
         // A digit run too long for an integer is dropped; the rest of the
