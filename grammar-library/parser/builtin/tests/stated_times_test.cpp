@@ -166,6 +166,9 @@ TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
         {Language::PT_BR, "America/Sao_Paulo", "sexta-feira", {day("sexta-feira", "2026-12-18", "-03:00")}},
         {Language::DE, "Europe/Berlin", "am Schwarzen Freitag", {}},
         {Language::DE, "Europe/Berlin", "am Freitag", {day("am Freitag", "2026-12-18", "+01:00")}},
+        // Nor is a day said of one this month's day.
+        {Language::JA, "Asia/Tokyo", "お盆 の 15 日 に 帰る", {}},
+        {Language::JA, "Asia/Tokyo", "来月 の 15 日 に 帰る", {day("来月 の 15 日 に", "2027-01-15", "+09:00")}},
     };
     expect_times(cases);
 }
@@ -394,6 +397,9 @@ TEST(StatedYears, AStatedYearIsNeverDropped) {
         {Language::KO, "Asia/Seoul", "1901년 9월 10일에", {}},
         {Language::KO, "Asia/Seoul", "9월 10일, 1901에", {}},
         {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日", {}},
+        // Nor is the weekday said with it a day of its own.
+        {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日 、 月曜日", {}},
+        {Language::JA, "Asia/Tokyo", "2009 年 10 月 12 日 、 月曜日", {day("2009 年 10 月 12 日", "2009-10-12", "+09:00")}},
         // Also where the date opens an interval.
         {Language::JA, "Asia/Tokyo", "二〇一一 年 三月 五 日 から", {}},
         {Language::JA, "Asia/Tokyo", "2027 年 3 月 5 日 から",

@@ -546,6 +546,32 @@ std::optional<ByteRange> clock_digits_after(std::string_view text, std::uint32_t
     return ByteRange{start, at + 2};
 }
 
+// A weekday alone ("月曜日", "next monday" is no such), said right before or
+// after one of `dates`, with white space, a comma or "、" between at most.
+bool is_weekday_alone(const Candidate& c) {
+    if (c.node->value.kind() != DimensionKind::Time) return false;
+    return c.node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfWeek;
+}
+bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, ByteRange weekday) {
+    const auto only_separators = [&](std::uint32_t from, std::uint32_t to) {
+        if (from > to || to - from > 8) return false;
+        std::string_view gap = text.substr(from, to - from);
+        while (!gap.empty()) {
+            if (gap.front() == ' ' || gap.front() == ',' || gap.front() == '\t') {
+                gap.remove_prefix(1);
+            } else if (gap.starts_with("\u3001")) {
+                gap.remove_prefix(3);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    return std::ranges::any_of(dates, [&](const ByteRange& d) {
+        return only_separators(d.end, weekday.start) || only_separators(weekday.end, d.start);
+    });
+}
+
 // The places where the ordinals of a parse end, each with where it starts.
 class OrdinalEnds {
 public:
@@ -701,6 +727,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
+    // The dates reported with their day, and the times said wrong and not
+    // reported ("二〇〇九 年 十月 十二 日" with an unread year): a weekday said
+    // with one is no day of its own.
+    std::vector<ByteRange> dated;
     // The text range of each value reported, and whether it is a clock time
     // of no day.
     std::vector<ByteRange> out_ranges;
@@ -758,6 +788,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // A clock time said with a day the rules did not read ("8pm on 15")
         // is no time of the reference day: its readings as a time are not
         // reported, nor a time inside it.
+        const auto weekday_only = [](const Candidate* c) { return is_weekday_alone(*c); };
         const auto clock_only = [](const Candidate* c) {
             return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>());
         };
@@ -790,6 +821,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     if (group.empty()) continue;
                 }
             }
+        }
+        if (has_time && !dated.empty() && std::ranges::any_of(group, weekday_only) &&
+            weekday_beside(dated, text, range)) {
+            std::erase_if(group, weekday_only);
+            taken.add(range);
+            if (group.empty()) continue;
         }
         if (has_time && rules.beside_an_unread_day(text, range.start, range.end) &&
             std::ranges::any_of(group, clock_only)) {
@@ -894,6 +931,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             reported = true;
             taken.add(range);
+            if (const TimeValue* t = c.node->value.get_if<TimeValue>();
+                t != nullptr && t->constraint && fixes_day_of_month(*t->constraint)) {
+                dated.push_back(range);
+            }
             if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
             out.push_back(ParserMatch{std::move(resolved), original,
@@ -905,7 +946,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
             break;
         }
-        if (said_wrong && !reported) taken.add(range);
+        if (said_wrong && !reported) {
+            taken.add(range);
+            dated.push_back(range);
+        }
     }
     drop_times_read_apart(out, out_ranges, out_clock_only, out_counted, out_ends_counted, duration_starts,
                           duration_ends, number_starts, text);

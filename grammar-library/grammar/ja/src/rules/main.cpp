@@ -31,6 +31,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "年後",
     // "or more" beside a time makes it a limit no rule reads.
     "以上",
+    // Named stretches of the year the rules do not read: a day said of one
+    // ("正月の30日", "お盆の15日") is its day, not one of this month.
+    "正月の", "お盆の", "ゴールデンウィークの", "年末年始の",
     // The names of eras: a year counted in one the rules do not read is not
     // the year of the same number.
     "令和", "平成", "昭和", "大正", "明治",
