@@ -118,11 +118,12 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
     // other end or another time, so "1月10日から 2012年1月" is no 10 January
     // 2012.
     if (a->direction) return std::unexpected(rule_error());
-    // Japanese says a date from its year down to its day: a weekday before a
-    // month alone ("金曜日 6月") is no Friday of that month, and the month
-    // is most often the start of a date of its own ("金曜日 6月15日").
-    if (b->form.kind() == FormKind::Month && a->constraint->grain() > Grain::Month &&
-        without_weekdays(a->constraint) != a->constraint) {
+    // Japanese says a time from its year down to its minute: a finer time
+    // before a coarser one ("11時 月曜日の午後", "金曜日 6月") is two times
+    // side by side, and the second most often starts a time of its own
+    // ("金曜日 6月15日").
+    if (a->constraint->grain() > b->constraint->grain() ||
+        (!names_day(*a->constraint) && names_day(*b->constraint))) {
         return std::unexpected(rule_error());
     }
     // A day counted from now ("7日で", in seven days; "明日") is its own

@@ -63,6 +63,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
+        // A number right before 月 or 日 is a month's or a day's, never the
+        // minutes of the clock time before it ("9時 6月2日").
+        .counted_after = "月|日",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
         .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
     }));
