@@ -890,6 +890,11 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
          {"昨日の2日前 = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "金曜日の3日後に",
          {"金曜日の3日後に = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // A count from now the rules do not read leaves no "from now on".
+        {Language::JA, "Asia/Tokyo", "今後 5 営業 日 の 間 に", {}},
+        {Language::JA, "Asia/Tokyo", "今 から 出かける", {"今 から = After(2026-12-16 09:30:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "今 から 3 週間 後",
+         {"今 から 3 週間 後 = Time(2027-01-06 00:00:00 +09:00, Day, Exact, latent: false)"}},
         // The same durations alone stay counted from now.
         {Language::ES, "Europe/Madrid", "hace 2 semanas",
          {"hace 2 semanas = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
