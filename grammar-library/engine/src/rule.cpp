@@ -898,8 +898,10 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
     if (left_kind == DimensionKind::Duration && right.kind == DimensionKind::Number && right.word && right.fraction) {
         return true;
     }
-    // Parts of a duration written with their units glued ("1년 한 달").
-    return left_kind == DimensionKind::Duration && left.one_word && right.kind == DimensionKind::Duration;
+    // Parts of a duration written with their units glued ("1년 한 달"), or
+    // apart where a count is said in words before its unit ("한 달 21일").
+    return left_kind == DimensionKind::Duration && (left.one_word || (left.word && apart)) &&
+           right.kind == DimensionKind::Duration;
 }
 
 }  // namespace

@@ -160,6 +160,10 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::EN, "they lost 75 USD million", {}},
         {Language::KO, "2년 반 동안", {}},
         {Language::JA, "3 秒 半 待って", {}},
+        {Language::KO, "한 달 열흘 동안", {}},
+        {Language::KO, "두 달 5일 동안 여행", {}},
+        {Language::KO, "두 달 동안 여행",
+         {"두 달 동안 = Duration(Period { Month: 2 }, Exact)"}},
         // Without the neighbour the amount stands.
         {Language::ES, "cuesta 12 euros",
          {"12 euros = AmountOfMoney(12, Exact, \"EUR\")"}},
