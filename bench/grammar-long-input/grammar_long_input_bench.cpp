@@ -6,6 +6,8 @@
 //     reports, "read_as_alone" is 1 when every date reads as it does alone.
 //   AdjacentSpans/<language>/<n>, AdjacentSpansApart: the same with spans
 //     from one time of day to another on a weekday.
+//   AdjacentDatedDays/<language>/<n>, AdjacentDatedDaysApart: the same with
+//     dates said with their weekday (Japanese a word apart).
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
@@ -90,6 +92,21 @@ constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCod
     {"월요일 9시부터 11시까지", "화요일 14시부터 16시까지", "수요일 10시부터 11시까지", "금요일 18시부터 20시까지"},
 }};
 
+// Four dates of each language with their weekday, as a calendar is read
+// out; Japanese as the recogniser writes it, a word apart. A date and the
+// next one's weekday, or a weekday and the next one's month, are no time.
+constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kDatedDays = {{
+    {"Donnerstag, 2. Juni", "Montag, 11. Juli", "Sonntag, 7. August", "Freitag, 16. September"},
+    {"Thursday June 2nd", "Monday July 11th", "Sunday August 7th", "Friday September 16th"},
+    {"el jueves 2 de junio", "el lunes 11 de julio", "el domingo 7 de agosto", "el viernes 16 de septiembre"},
+    {"jeudi 2 juin", "lundi 11 juillet", "dimanche 7 août", "vendredi 16 septembre"},
+    {"giovedì 2 giugno", "lunedì 11 luglio", "domenica 7 agosto", "venerdì 16 settembre"},
+    {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"},
+    {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"},
+    {"6 月 2 日 木曜日", "7 月 11 日 月曜日", "8 月 7 日 日曜日", "9 月 16 日 金曜日"},
+    {"6월 2일 목요일", "7월 11일 월요일", "8월 7일 토요일", "9월 16일 목요일"},
+}};
+
 using Sets = std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)>;
 
 void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
@@ -130,6 +147,8 @@ void BM_AdjacentDates(benchmark::State& s) { adjacent(s, kDates, " "); }
 void BM_AdjacentDatesApart(benchmark::State& s) { adjacent(s, kDates, full_stop(s)); }
 void BM_AdjacentSpans(benchmark::State& s) { adjacent(s, kSpans, " "); }
 void BM_AdjacentSpansApart(benchmark::State& s) { adjacent(s, kSpans, full_stop(s)); }
+void BM_AdjacentDatedDays(benchmark::State& s) { adjacent(s, kDatedDays, " "); }
+void BM_AdjacentDatedDaysApart(benchmark::State& s) { adjacent(s, kDatedDays, full_stop(s)); }
 
 void every_language(benchmark::internal::Benchmark* b) {
     for (std::size_t l = 0; l < kDates.size(); ++l) {
@@ -271,6 +290,8 @@ BENCHMARK(BM_AdjacentDates)->Apply(every_language)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_AdjacentDatesApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentSpans)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentSpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDatedDays)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDatedDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

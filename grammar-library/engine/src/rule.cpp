@@ -955,8 +955,10 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
     if (left_kind == DimensionKind::Duration && right.kind == DimensionKind::Number && right.word && right.fraction) {
         return true;
     }
-    // Parts of a duration written with their units glued ("1년 한 달").
-    return left_kind == DimensionKind::Duration && left.one_word && right.kind == DimensionKind::Duration;
+    // Parts of a duration written with their units glued ("1년 한 달"), or
+    // apart where a count is said in words before its unit ("한 달 21일").
+    return left_kind == DimensionKind::Duration && (left.one_word || (left.word && apart)) &&
+           right.kind == DimensionKind::Duration;
 }
 
 }  // namespace
@@ -1085,8 +1087,15 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         }
         if (ahead == 0 || (fraction_only && !self.fraction)) return false;
         const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
+        // Matched in the whole sentence: a joining word may look at what
+        // follows it ("、" before a group of three digits).
+        const auto joins_here = [&](std::uint32_t at) {
+            if (!re.may_match(text, at)) return false;
+            const auto ends = re.match_ends_at(text, at);
+            return std::find(ends.begin(), ends.end(), ahead) != ends.end();
+        };
         for (std::uint32_t at = lowest; at < ahead; ++at) {
-            if (!vokra::common::is_utf8_boundary(text, at) || !matches_whole(re, text, at, ahead)) continue;
+            if (!vokra::common::is_utf8_boundary(text, at) || !joins_here(at)) continue;
             std::uint32_t joined_start = UINT32_MAX, other_start = UINT32_MAX;
             bool any = false;
             for (const auto& sp : ending_at(white_space_start(text, at))) {

@@ -867,6 +867,10 @@ struct StatedDate {
         if (const auto* i = as_intersection(c)) {
             read(*i->a);
             read(*i->b);
+        } else if (typeid(c) == typeid(NthFromOriginConstraint)) {
+            // An occurrence counted from now ("from 1 February on") states
+            // the fields of the date it counts.
+            read(*static_cast<const NthFromOriginConstraint&>(c).inner);
         } else if (typeid(c) == typeid(YearConstraint)) {
             set(year, static_cast<const YearConstraint&>(c).year);
         } else if (typeid(c) == typeid(MonthConstraint)) {
@@ -891,6 +895,11 @@ struct StatedDate {
 bool names_day(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return names_day(*i->a) || names_day(*i->b);
     return c.grain() <= Grain::Day;
+}
+
+bool holds_count_from_origin(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return holds_count_from_origin(*i->a) || holds_count_from_origin(*i->b);
+    return c.counted_from_origin();
 }
 
 bool fixes_day_of_month(const TimeConstraint& c) {

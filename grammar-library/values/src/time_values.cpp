@@ -316,15 +316,6 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
     if (fa && fb) {
         const TimeOfDayForm& x = fa->value;
         const TimeOfDayForm& y = fb->value;
-        const bool mixed = (x.is_12_clock && !y.is_12_clock && y.full_hour >= 12) ||
-                           (!x.is_12_clock && x.full_hour >= 13 && y.is_12_clock);
-        if (mixed) {
-            auto ra = rebuild_on_24_hour_clock(x);
-            if (!ra) return ra;
-            auto rb = rebuild_on_24_hour_clock(y);
-            if (!rb) return rb;
-            return time_span(*ra, *rb, inclusive);
-        }
         // Two bare hours of the 12-hour clock, the end before the start on
         // the clock, run through noon: "from 11 to 4" is 11:00 to 16:00,
         // never 23:00 to 4:00 with the start alone moved to the evening.
@@ -336,6 +327,21 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
             const auto* h = dynamic_cast<const HourMinuteConstraint*>(t.constraint.get());
             return h != nullptr && h->is_12_clock;
         };
+        const bool mixed = (x.is_12_clock && !y.is_12_clock && y.full_hour >= 12) ||
+                           (!x.is_12_clock && x.full_hour >= 13 && y.is_12_clock);
+        if (mixed) {
+            // Only a bare hour is read again: one said with its half of the
+            // day ("from 23:00 to 3 p.m.") keeps it.
+            const auto on_24_hour_clock = [&](const TimeValue& t, const TimeOfDayForm& f) -> GrammarResult<TimeValue> {
+                if (f.is_12_clock && !bare_12_hour(t) && !bare_12_hour_minute(t)) return t;
+                return rebuild_on_24_hour_clock(f);
+            };
+            auto ra = on_24_hour_clock(a, x);
+            if (!ra) return ra;
+            auto rb = on_24_hour_clock(b, y);
+            if (!rb) return rb;
+            return time_span(*ra, *rb, inclusive);
+        }
         const bool start_said = (x.kind == TimeOfDayForm::Kind::Hour && bare_12_hour(a)) ||
                                 (x.kind == TimeOfDayForm::Kind::HourMinute && bare_12_hour_minute(a));
         const bool through_noon = x.is_12_clock && y.is_12_clock && start_said &&

@@ -224,9 +224,7 @@ TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
     expect_reported_in_tokyo({
         {"今月 の 10 日 に 歯医者", {"今月 の 10 日 に = Time(2026-12-10 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {"来月 の 5 日", {"来月 の 5 日 = Time(2027-01-05 00:00:00 +09:00, Day, Exact, latent: false)"}},
-        {"去年 の 今月",
-         {"去年 = Time(2025-01-01 00:00:00 +09:00, Year, Exact, latent: false)",
-          "今月 = Time(2026-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {"去年 の 今月", {"去年 の 今月 = Time(2025-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
         {"一 日 の 終わり に",
          {"一 日 の 終わり に = Between(2026-12-16 17:00:00 +09:00, 2026-12-16 21:00:00 +09:00, Exact, latent: true)"}},
         {"明日 から 二 日 で 戻る", {"明日 から 二 日 で = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},

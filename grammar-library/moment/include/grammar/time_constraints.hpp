@@ -312,6 +312,9 @@ struct ShiftConstraint final : TimeConstraint {
 // from the origin ("tomorrow") or anything coarser, alone or as an operand of
 // its intersections. A clock time or a part of the day names none.
 bool names_day(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is counted from the
+// origin ("tomorrow", "next month", "in 3 days").
+bool holds_count_from_origin(const TimeConstraint& c);
 // Whether the constraint fixes the day of the month (a day of the month, a
 // month and day, a date), alone or as an operand of its intersections.
 bool fixes_day_of_month(const TimeConstraint& c);

@@ -63,7 +63,12 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
         {Language::PT_BR, "America/Sao_Paulo",
          {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"}},
         {Language::JA, "Asia/Tokyo", {"6月2日木曜日", "7月11日月曜日", "8月7日日曜日", "9月16日金曜日"}},
-        {Language::KO, "Asia/Seoul", {"6월 2일 목요일", "7월 11일 월요일"}},
+        {Language::KO, "Asia/Seoul", {"6월 2일 목요일", "7월 11일 월요일", "8월 7일 토요일", "9월 16일 목요일"}},
+        // Japanese as the recogniser writes it, a word apart: a clock time
+        // before the next weekday, or its minutes before the next month, are
+        // no time of both.
+        {Language::JA, "Asia/Tokyo", {"木曜日 の 午前 11 時", "月曜日 の 午後 6 時", "日曜日 の 午前 9 時", "6 月 2 日 の 午後 5 時"}},
+        {Language::JA, "Asia/Tokyo", {"6 月 2 日 木曜日", "7 月 11 日 月曜日", "8 月 7 日 土曜日", "9 月 16 日 木曜日"}},
         // Spans of the clock on a weekday, as a calendar is read out: a
         // span beside a span, or a weekday beside a span with its own, is
         // no time; made, it would spend the budget of every date beside it.

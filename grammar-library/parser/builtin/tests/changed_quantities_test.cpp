@@ -141,6 +141,9 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
         {Language::ES, "el centesimo trigesimo segundo puesto", {}},
         {Language::ES, "el vigésimo quinto puesto", {"vigésimo quinto = Ordinal(25)"}},
         {Language::JA, "一万零五百", {}},
+        // A comma before three digits may group them.
+        {Language::JA, "合計 は ３ 、 ２５０", {}},
+        {Language::JA, "３ 、 ５", {integer("３", "3"), integer("５", "5")}},
         // Groups of other lengths are numbers of their own.
         {Language::EN, "rooms 12 4000", {integer("12", "12"), integer("4000", "4000")}},
     };
@@ -156,6 +159,11 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::EN, "it was 10 $ 30 $", {}},
         {Language::EN, "they lost 75 USD million", {}},
         {Language::KO, "2년 반 동안", {}},
+        {Language::JA, "3 秒 半 待って", {}},
+        {Language::KO, "한 달 열흘 동안", {}},
+        {Language::KO, "두 달 5일 동안 여행", {}},
+        {Language::KO, "두 달 동안 여행",
+         {"두 달 동안 = Duration(Period { Month: 2 }, Exact)"}},
         // Without the neighbour the amount stands.
         {Language::ES, "cuesta 12 euros",
          {"12 euros = AmountOfMoney(12, Exact, \"EUR\")"}},

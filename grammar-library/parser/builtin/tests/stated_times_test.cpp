@@ -39,6 +39,10 @@ std::string day(const char* span, const char* date, const char* offset) {
     return std::string(span) + " = Time(" + date + " 00:00:00 " + offset + ", Day, Exact, latent: false)";
 }
 
+std::string between(const char* span, const char* from, const char* to, bool latent = false) {
+    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: " + (latent ? "true" : "false") + ")";
+}
+
 // A weekday beside a stated day confirms it and never moves it to a month
 // or year where the two agree: the stated date stands, with its stated year.
 TEST(StatedDates, AWeekdayNeverMovesAStatedDate) {
@@ -162,6 +166,9 @@ TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
         {Language::PT_BR, "America/Sao_Paulo", "sexta-feira", {day("sexta-feira", "2026-12-18", "-03:00")}},
         {Language::DE, "Europe/Berlin", "am Schwarzen Freitag", {}},
         {Language::DE, "Europe/Berlin", "am Freitag", {day("am Freitag", "2026-12-18", "+01:00")}},
+        // Nor is a day said of one this month's day.
+        {Language::JA, "Asia/Tokyo", "お盆 の 15 日 に 帰る", {}},
+        {Language::JA, "Asia/Tokyo", "来月 の 15 日 に 帰る", {day("来月 の 15 日 に", "2027-01-15", "+09:00")}},
     };
     expect_times(cases);
 }
@@ -336,6 +343,12 @@ TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
          {"four = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)"}},
         {Language::DE, "Europe/Berlin", "am 3", {"3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: true)"}},
         {Language::JA, "Asia/Tokyo", "23 から", {}},
+        // Nor a digit glued to the numeral of a quarter: "3사분기" is no
+        // quarter of a year 3.
+        {Language::KO, "Asia/Seoul", "올해 3사분기에",
+         {"올해 = Time(2026-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        {Language::KO, "Asia/Seoul", "올해 3분기에",
+         {"올해 3분기에 = Time(2026-07-01 00:00:00 +09:00, Quarter, Exact, latent: false)"}},
         // Neighbours that keep their year: two digits after a day and month,
         // and four digits with a word that says they are a year.
         {Language::EN, "America/New_York", "15/04/87", {day("15/04/87", "1987-04-15", "-04:00")}},
@@ -396,6 +409,13 @@ TEST(StatedYears, AStatedYearIsNeverDropped) {
         {Language::KO, "Asia/Seoul", "1901년 9월 10일에", {}},
         {Language::KO, "Asia/Seoul", "9월 10일, 1901에", {}},
         {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日", {}},
+        // Nor is the weekday said with it a day of its own.
+        {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日 、 月曜日", {}},
+        {Language::JA, "Asia/Tokyo", "2009 年 10 月 12 日 、 月曜日", {day("2009 年 10 月 12 日", "2009-10-12", "+09:00")}},
+        // Also where the date opens an interval.
+        {Language::JA, "Asia/Tokyo", "二〇一一 年 三月 五 日 から", {}},
+        {Language::JA, "Asia/Tokyo", "2027 年 3 月 5 日 から",
+         {"2027 年 3 月 5 日 から = After(2027-03-05 00:00:00 +09:00, Exact, latent: false)"}},
         // Neighbours: the year read with the date, and numbers after a date
         // that are no year of it.
         {Language::PT_BR, "America/Sao_Paulo", "12 de janeiro de 2016",
@@ -426,6 +446,15 @@ TEST(StatedCounts, AnOrdinalBeforeAWeekdayIsReadWithItOrNothing) {
          {"the third = Time(2027-01-03 00:00:00 -05:00, Day, Exact, latent: true)"}},
         {Language::IT, "Europe/Rome", "il terzo martedì", {}},
         {Language::JA, "Asia/Tokyo", "第 三 火曜日", {}},
+        // Nor with the part of the day said after it, nor a clock time
+        // after the half of the day it took.
+        {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 夜", {}},
+        {Language::JA, "Asia/Tokyo", "第 三 火曜日 の 午後 1 時 から 午後 3 時 に", {}},
+        {Language::KO, "Asia/Seoul", "7월의 첫 번째 금요일에",
+         {"7월 = Time(2027-07-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::KO, "Asia/Seoul", "7월의 첫째 금요일에", {day("7월의 첫째 금요일에", "2027-07-02", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "火曜日 の 夜",
+         {between("火曜日 の 夜", "2026-12-22 18:00:00 +09:00", "2026-12-23 03:00:00 +09:00")}},
         {Language::EN, "America/New_York", "the second Monday of May",
          {day("the second Monday of May", "2027-05-10", "-04:00")}},
         {Language::EN, "America/New_York", "on Sunday", {day("on Sunday", "2026-12-20", "-05:00")}},
@@ -469,6 +498,13 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
          {at("tomorrow morning at 6:45", "2026-12-17 06:45:00 -05:00", "Minute")}},
         {Language::FR, "Europe/Paris", "rappelle-moi l'après-midi à 7",
          {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        // Midnight is the first hour of the morning.
+        {Language::JA, "Asia/Tokyo", "午前0時30分に起こして", {at("午前0時30分に", "2026-12-17 00:30:00 +09:00", "Minute")}},
+        // A clock time in digits the rules do not read changes the part
+        // of the day before it: the part alone is not what was said.
+        {Language::JA, "Asia/Tokyo", "夜 19 : 30 に 起こして", {}},
+        {Language::JA, "Asia/Tokyo", "次 の 日曜日 の 午後 7 : 00 に", {}},
+        {Language::EN, "America/New_York", "tonight 19:30", {at("tonight 19:30", "2026-12-16 19:30:00 -05:00", "Minute")}},
         {Language::FR, "Europe/Paris", "réveille-moi à 8 dans la soirée",
          {at("à 8 dans la soirée", "2026-12-16 20:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "à 2h dans la nuit", {at("à 2h dans la nuit", "2026-12-17 02:00:00 +01:00", "Hour")}},
@@ -528,10 +564,6 @@ TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {
          {"morgen Nacht um 2 = Time(2026-12-18 02:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
-}
-
-std::string between(const char* span, const char* from, const char* to, bool latent = false) {
-    return std::string(span) + " = Between(" + from + ", " + to + ", Exact, latent: " + (latent ? "true" : "false") + ")";
 }
 
 // Said in the afternoon: a part of the day joined to "this" or a day word is
@@ -984,6 +1016,17 @@ TEST(AnchoredTimes, ARangeEndsAfterItStarts) {
          {between("dalle 11 alle 3", "2026-12-16 11:00:00 +01:00", "2026-12-16 15:00:00 +01:00")}},
         {Language::JA, "Asia/Tokyo", "11時から4時まで",
          {between("11時から4時まで", "2026-12-16 11:00:00 +09:00", "2026-12-16 16:00:00 +09:00")}},
+        // An end said with its half of the day keeps it beside a start on
+        // the 24-hour clock.
+        {Language::JA, "Asia/Tokyo", "14時から午後5時まで",
+         {between("14時から午後5時まで", "2026-12-16 14:00:00 +09:00", "2026-12-16 17:00:00 +09:00")}},
+        {Language::JA, "Asia/Tokyo", "14時から午前5時まで",
+         {between("14時から午前5時まで", "2026-12-16 14:00:00 +09:00", "2026-12-17 05:00:00 +09:00")}},
+        {Language::EN, "America/New_York", "from 14:00 to 5 pm",
+         {between("from 14:00 to 5 pm", "2026-12-16 14:00:00 -05:00", "2026-12-16 17:00:00 -05:00")}},
+        // "Between" one clock time and another is the same span.
+        {Language::JA, "Asia/Tokyo", "午前10時から11時半の間に",
+         {between("午前10時から11時半の間に", "2026-12-16 10:00:00 +09:00", "2026-12-16 11:30:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "2024年から2026年までの間",
          {between("2024年から2026年までの間", "2024-01-01 00:00:00 +09:00", "2027-01-01 00:00:00 +09:00")}},
         {Language::JA, "Asia/Tokyo", "3月2日から3月9日までの間",
@@ -1049,11 +1092,44 @@ TEST(AnchoredTimes, AnOffsetIsCountedFromItsAnchor) {
          {"昨日の2日前 = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "金曜日の3日後に",
          {"金曜日の3日後に = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // A count from now the rules do not read leaves no "from now on".
+        {Language::JA, "Asia/Tokyo", "今後 5 営業 日 の 間 に", {}},
+        {Language::JA, "Asia/Tokyo", "今 から 出かける", {"今 から = After(2026-12-16 09:30:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "今 から 3 週間 後",
+         {"今 から 3 週間 後 = Time(2027-01-06 00:00:00 +09:00, Day, Exact, latent: false)"}},
         // The same durations alone stay counted from now.
         {Language::ES, "Europe/Madrid", "hace 2 semanas",
          {"hace 2 semanas = Time(2026-12-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::JA, "Asia/Tokyo", "2日前",
          {"2日前 = Time(2026-12-14 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A time counted from now says its own day: a year or a month before it
+// does not narrow it ("2027年1月7日で" is that date, not seven days on into
+// January), and an open interval is followed by its end or another time,
+// never by a coarser time it would narrow. A cycle counted from now said of
+// another such time moves it by as many cycles ("去年の今月の10日").
+TEST(AnchoredTimes, ATimeCountedFromNowIsNotNarrowedByAStatedOne) {
+    const LanguageReading cases[] = {
+        {Language::JA, "Asia/Tokyo", "2027年1月7日で締め切り",
+         {day("2027年1月7日", "2027-01-07", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "7日で終わる",
+         {"7日で = Time(2026-12-23 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "2026年3月10日から 2027年3月",
+         {"2026年3月10日から = After(2026-03-10 00:00:00 +09:00, Exact, latent: false)",
+          "2027年3月 = Time(2027-03-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "去年の今月の10日", {day("去年の今月の10日", "2025-12-10", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "来年の今日", {day("来年の今日", "2027-12-16", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "去年の今月",
+         {"去年の今月 = Time(2025-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        // Neighbours: a cycle before a time it narrows.
+        {Language::JA, "Asia/Tokyo", "今月の10日", {day("今月の10日", "2026-12-10", "+09:00")}},
+        {Language::JA, "Asia/Tokyo", "来年の3月",
+         {"来年の3月 = Time(2027-03-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        {Language::JA, "Asia/Tokyo", "今年の8月から",
+         {"今年の8月から = After(2026-08-01 00:00:00 +09:00, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

@@ -561,6 +561,58 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
     return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
 }
 
+// Where a clock time written in digits ("19:30", "7 : 00") lies right
+// after text[.., end), white space between at most; none when there is none.
+std::optional<ByteRange> clock_digits_after(std::string_view text, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto spaces = [&](std::uint32_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    const std::uint32_t start = spaces(end);
+    std::uint32_t at = start;
+    if (!digit(at)) return std::nullopt;
+    ++at;
+    if (digit(at)) ++at;
+    at = spaces(at);
+    if (at < text.size() && text[at] == ':') {
+        ++at;
+    } else if (text.substr(at).starts_with("\uFF1A")) {
+        at += 3;
+    } else {
+        return std::nullopt;
+    }
+    at = spaces(at);
+    if (!digit(at) || !digit(at + 1) || digit(at + 2)) return std::nullopt;
+    return ByteRange{start, at + 2};
+}
+
+// A weekday alone ("月曜日", "next monday" is no such), said right before or
+// after one of `dates`, with white space, a comma or "、" between at most.
+bool is_weekday_alone(const Candidate& c) {
+    if (c.node->value.kind() != DimensionKind::Time) return false;
+    return c.node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfWeek;
+}
+bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, ByteRange weekday) {
+    const auto only_separators = [&](std::uint32_t from, std::uint32_t to) {
+        if (from > to || to - from > 8) return false;
+        std::string_view gap = text.substr(from, to - from);
+        while (!gap.empty()) {
+            if (gap.front() == ' ' || gap.front() == ',' || gap.front() == '\t') {
+                gap.remove_prefix(1);
+            } else if (gap.starts_with("\u3001")) {
+                gap.remove_prefix(3);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    return std::ranges::any_of(dates, [&](const ByteRange& d) {
+        return only_separators(d.end, weekday.start) || only_separators(weekday.end, d.start);
+    });
+}
+
 // The places where the ordinals of a parse end, each with where it starts.
 // A word that ends a time begun before it ("quinta" of "das 8 às 10 na
 // quinta") is that time's weekday, no ordinal left unread.
@@ -596,12 +648,24 @@ private:
 // rules did not read with it ("the third Tuesday", "第 三 火曜日"): which one
 // was meant is not known, and the next one is not what was said.
 bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
-                         std::string_view text, std::uint32_t start) {
+                         const Stash& stash, std::string_view text, std::uint32_t start) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
     if (!ordinals.right_before(text, start) && !rules.counted_before(text, start)) return false;
-    return t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
-           without_weekdays(t->constraint) != t->constraint;
+    if (t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
+        without_weekdays(t->constraint) != t->constraint) {
+        return true;
+    }
+    // Also a time that starts with such a weekday or week and spans more
+    // ("the third Tuesday evening", "第 三 火曜日 の 夜"), whose value no
+    // longer shows the weekday; a date with its day stands ("2nd Monday
+    // July 11th" is July 11th after a 2nd).
+    if (fixes_day_of_month(*t->constraint)) return false;
+    return std::ranges::any_of(stash.values(), [&](const ParsedNode& v) {
+        const TimeValue* w = v.value.get_if<TimeValue>();
+        return w != nullptr && w->constraint && v.root_node->byte_range.start == start &&
+               (w->form.kind() == FormKind::DayOfWeek || w->constraint->grain() == Grain::Week);
+    });
 }
 
 // A time that states a year outside the years a parse resolves ("1391년
@@ -826,6 +890,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
+    // The dates reported with their day, and the times said wrong and not
+    // reported ("二〇〇九 年 十月 十二 日" with an unread year): a weekday said
+    // with one is no day of its own.
+    std::vector<ByteRange> dated;
     // The text range of each value reported, and whether it is a clock time
     // of no day.
     std::vector<ByteRange> out_ranges;
@@ -841,7 +909,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> number_starts;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
+    // The spans of the times found, looked at only beside a clock time in
+    // digits.
+    std::vector<ByteRange> time_ranges;
     for (const ParsedNode& v : parse.stash.values()) {
+        if (v.value.kind() == DimensionKind::Time) time_ranges.push_back(v.root_node->byte_range);
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
         duration_starts.push_back(v.root_node->byte_range.start);
@@ -884,6 +956,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // A clock time said with a day the rules did not read ("8pm on 15")
         // is no time of the reference day: its readings as a time are not
         // reported, nor a time inside it.
+        const auto weekday_only = [](const Candidate* c) { return is_weekday_alone(*c); };
         const auto clock_only = [](const Candidate* c) {
             return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>());
         };
@@ -891,6 +964,35 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // into their values.
         if (has_time && RuleSet::digits_go_on(text, range.start, range.end)) {
             std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+            taken.add(range);
+            if (group.empty()) continue;
+        }
+        // A part of the day or a clock time right before a clock time in
+        // digits that no time of the parse starts with ("夜 19:30" where the
+        // rules read no such clock): it is not what was said.
+        if (has_time && range.end < text.size()) {
+            const auto clock = clock_digits_after(text, range.end);
+            const auto read_as_time = [&](const ByteRange& digits) {
+                return std::ranges::any_of(time_ranges, [&](const ByteRange& r) {
+                    return r.start == digits.start && r.end >= digits.end;
+                });
+            };
+            if (clock && !read_as_time(*clock)) {
+                const auto finer_than_a_day = [](const Candidate* c) {
+                    if (!is_time(*c)) return false;
+                    const TimeValue& t = *c->node->value.get_if<TimeValue>();
+                    return t.constraint && t.constraint->grain() > Grain::Day;
+                };
+                if (std::ranges::any_of(group, finer_than_a_day)) {
+                    std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+                    taken.add(range);
+                    if (group.empty()) continue;
+                }
+            }
+        }
+        if (has_time && !dated.empty() && std::ranges::any_of(group, weekday_only) &&
+            weekday_beside(dated, text, range)) {
+            std::erase_if(group, weekday_only);
             taken.add(range);
             if (group.empty()) continue;
         }
@@ -993,7 +1095,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 }
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
                     rules.ends_unread_range(text, range.start) ||
-                    leaves_count_unread(c.node->value, rules, ordinals, text, range.start) ||
+                    leaves_count_unread(c.node->value, rules, ordinals, parse.stash, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
                     continue;
@@ -1014,6 +1116,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             reported = true;
             taken.add(range);
+            if (const TimeValue* t = c.node->value.get_if<TimeValue>();
+                t != nullptr && t->constraint && fixes_day_of_month(*t->constraint)) {
+                dated.push_back(range);
+            }
             if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
             out.push_back(ParserMatch{std::move(resolved), original,
@@ -1027,7 +1133,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
             break;
         }
-        if (said_wrong && !reported) taken.add(range);
+        if (said_wrong && !reported) {
+            taken.add(range);
+            dated.push_back(range);
+        }
         if (day_unread && !reported) dates_unread.push_back(range);
     }
     // A clock time of no day right beside a date whose day the rules did not

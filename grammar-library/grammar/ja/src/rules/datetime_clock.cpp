@@ -246,8 +246,9 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     // A clock time after its part of the day is on the part's day ("今朝 7 時"
     // is this morning's, "明日 の 夜 9 時" tomorrow's).
     const PartOfDayIs morning{P::Morning};
-    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).text("の").time(HourIn{1, 12}).produce(produce::part_then_clock));
-    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).time(HourIn{1, 12}).produce(produce::part_then_clock));
+    // The morning holds midnight as its first hour ("午前 0 時 1 分").
+    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).text("の").time(HourIn{0, 12}).produce(produce::part_then_clock));
+    VOKRA_TRY(b.rule("morning <time-of-day>").time(morning).time(HourIn{0, 12}).produce(produce::part_then_clock));
     VOKRA_TRY(b.rule("in the daytime").text("日中に").produce(produce::hours(9, 18, Form::empty(), false)));
     const PartOfDayIs afternoon{P::Afternoon};
     const HourIn afternoon_hour{1, 7, 13, 19};

@@ -114,9 +114,50 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
         return !open.direction || other.constraint->grain() < open.constraint->grain();
     };
     if (!narrows(*a, *b) || !narrows(*b, *a)) return std::unexpected(rule_error());
-    // Two cycles counted from now hold no moment together: "去年の今月" is
-    // this month of last year, which no intersection of the two gives.
-    if (a->form.kind() == FormKind::Cycle && b->form.kind() == FormKind::Cycle) return std::unexpected(rule_error());
+    // And only one said before it: what follows an open interval is its
+    // other end or another time, so "1月10日から 2012年1月" is no 10 January
+    // 2012.
+    if (a->direction) return std::unexpected(rule_error());
+    // Japanese says a time from its year down to its minute: a finer time
+    // before a coarser one ("11時 月曜日の午後", "金曜日 6月") is two times
+    // side by side, and the second most often starts a time of its own
+    // ("金曜日 6月15日").
+    if (a->constraint->grain() > b->constraint->grain() ||
+        (!names_day(*a->constraint) && names_day(*b->constraint))) {
+        return std::unexpected(rule_error());
+    }
+    // A day counted from now ("7日で", in seven days; "明日") is its own
+    // day: a year or a month said before it does not narrow it, and
+    // "2012年1月 7日で" is no day of January 2012.
+    const auto counted_in_stated = [](const TimeValue& counted, const TimeValue& stated) {
+        if (!holds_count_from_origin(*counted.constraint) ||
+            counted.constraint->grain() <= stated.constraint->grain()) {
+            return false;
+        }
+        const StatedDateFields fields = stated_date_fields(*stated.constraint);
+        return fields.year != 0 || fields.month;
+    };
+    if (counted_in_stated(*a, *b) || counted_in_stated(*b, *a)) return std::unexpected(rule_error());
+    // Two times counted from now hold no moment together: "去年の今月" is
+    // this month of last year, which no intersection of the two gives. A
+    // cycle counted from now moves the finer time after it by as many
+    // cycles ("去年の今月の10日": the 10th of this month, a year ago); any
+    // other two are not joined.
+    if (!a->direction && !b->direction && holds_count_from_origin(*a->constraint) &&
+        holds_count_from_origin(*b->constraint)) {
+        const auto* nth = dynamic_cast<const NthFromOriginConstraint*>(a->constraint.get());
+        const Grain cycle = a->constraint->grain();
+        if (a->form.kind() != FormKind::Cycle || nth == nullptr || b->constraint->grain() <= cycle) {
+            return std::unexpected(rule_error());
+        }
+        // A day moves by twelve months a year: a shift of years is rounded
+        // to its month, and the day would be lost.
+        const std::int64_t count = nth->n < 0 ? -nth->n : nth->n;
+        const bool of_day = b->constraint->grain() > Grain::Month;
+        DurationAmount moved;
+        moved.period = cycle == Grain::Year && of_day ? Period(Grain::Month, 12 * count) : Period(cycle, count);
+        return as_time_value(nth->n < 0 ? duration_before(moved, *b) : duration_after(moved, *b));
+    }
     if (midnight_of_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
         VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
         return Dimension(time_intersect(next_day, *b));

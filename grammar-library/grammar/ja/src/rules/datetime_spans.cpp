@@ -136,14 +136,23 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
                   .time(datetime)
                   .text("にかけて")
                   .produce(DatetimeSpan{true}));
+    const auto said_clock_time = [](const TimeValue& t) { return !t.latent && t.form.kind() == FormKind::TimeOfDay; };
+    const auto clock_span = [](const Time& a, const Text& w, const Time& b, const Text&) {
+        return produce::time_of_day_span(false)(a, w, b);
+    };
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
-                  .time([](const TimeValue& t) { return !t.latent && t.form.kind() == FormKind::TimeOfDay; })
+                  .time(said_clock_time)
                   .text("から")
                   .time(time_of_day)
                   .text("まで")
-                  .produce([](const Time& a, const Text& w, const Time& b, const Text&) {
-                      return produce::time_of_day_span(false)(a, w, b);
-                  }));
+                  .produce(clock_span));
+    // "Between" one clock time and another is the same span ("9時から11時の間に").
+    VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
+                  .time(said_clock_time)
+                  .text("から")
+                  .time(time_of_day)
+                  .text("の間に?")
+                  .produce(clock_span));
     // 朝の8時から夜の8時まで: each word puts its time in one half of the day.
     VOKRA_TRY(b.rule("between <time-of-day> am and <time-of-day> pm (interval)")
                   .text("(朝|夜)の")
@@ -198,9 +207,16 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("before <time>").time(neither_year_nor_day).text("前に?").produce(before));
     VOKRA_TRY(b.rule("before <time>").time().text("(?:(?:の|より)前|(?:の|より)?以前)に?").produce(before));
     VOKRA_TRY(b.rule("after <time>").time().text("(?:の後|以降|すぎ)に?").produce(after));
-    VOKRA_TRY(b.rule("after <time>").time(neither_year_nor_day).text("後に?").produce(after));
+    VOKRA_TRY(b.rule("after <time>").time(neither_year_nor_day).text("後に?").produce(
+        [after](const Time& t, const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (now_before_a_count(sentence, t.byte_range(), w.byte_range.end)) return std::unexpected(rule_error());
+            return after(t, w);
+        }));
     VOKRA_TRY(b.rule("since <time-of-day>").time().text("から|以来").produce(
-        [](const Time& t, const Text&) { return as_time_value(since(*t)); }));
+        [](const Time& t, const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (now_before_a_count(sentence, t.byte_range(), w.byte_range.end)) return std::unexpected(rule_error());
+            return as_time_value(since(*t));
+        }));
     // 3月1日から2週間: from the time to the end of the n-th cycle from now;
     // 3月1日から2週間後 is one day, two weeks after the first of March.
     VOKRA_TRY(b.rule("since <time> and during <integer> <cycle>")

@@ -33,6 +33,21 @@ inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {
     return rest.starts_with("後") || rest.starts_with("前");
 }
 
+// Whether now ("今"), over sentence[start, end) of a time, is followed right
+// after `after` by a number: a count from now ("今から2週先", "今後4営業日"),
+// of which "from now on" is not what was said.
+inline bool now_before_a_count(std::string_view sentence, ByteRange now, std::uint32_t after) {
+    if (now.end > sentence.size() || sentence.substr(now.start, now.end - now.start) != "今") return false;
+    std::string_view rest = sentence.substr(after < sentence.size() ? after : sentence.size());
+    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') return true;
+    for (const std::string_view digit : {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９", "一", "二", "三",
+                                         "四", "五", "六", "七", "八", "九", "十", "数"}) {
+        if (rest.starts_with(digit)) return true;
+    }
+    return false;
+}
+
 // Intersections, weekday and month names, holidays, the days around today
 // and the ends of a day and a week.
 GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b);

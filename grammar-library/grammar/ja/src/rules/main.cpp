@@ -15,6 +15,10 @@ namespace {
 // joined as the rules read them, so the particle の before a word is part of
 // its line. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // The halves of the day: read with the clock time after them ("午後
+    // 3時"); a clock time beside one the rules gave to another time is not
+    // on the half it names.
+    "午前", "午後",
     "深夜", "の深夜",
     "未明", "の未明",
     "夜明け", "の夜明け",
@@ -27,6 +31,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "年後",
     // "or more" beside a time makes it a limit no rule reads.
     "以上",
+    // Named stretches of the year the rules do not read: a day said of one
+    // ("正月の30日", "お盆の15日") is its day, not one of this month.
+    "正月の", "お盆の", "ゴールデンウィークの", "年末年始の",
     // The names of eras: a year counted in one the rules do not read is not
     // the year of the same number.
     "令和", "平成", "昭和", "大正", "明治",
@@ -56,6 +63,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "に",
         .time_words = "(?:\\d{4}|[一二]千[〇一二三四五六七八九十百]*) ?年|(?:\\d{1,2}|[〇一二三四五六七八九十]+) ?日",
+        // A number right before 月 or 日 is a month's or a day's, never the
+        // minutes of the clock time before it ("9時 6月2日").
+        .counted_after = "月|日",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
         .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
     }));
@@ -70,8 +80,11 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // The smaller units of a currency the rules do not read (角, 銭,
         // セント, and 厘 of a rate), after the number or after an amount
         // with と or nothing between: "5元3角" is not five yuan.
-        .after = "ダース|分の|k|m|e|角|銭|厘|セント|と? ?(?:[0-9０-９]+|[〇一二三四五六七八九十]+) ?(?:角|銭|厘|セント)",
-        .joining = "/|／",
+        // And a half the rules did not add ("3秒半": no three seconds).
+        .after = "ダース|分の|k|m|e|角|銭|厘|セント|と? ?(?:[0-9０-９]+|[〇一二三四五六七八九十]+) ?(?:角|銭|厘|セント)|半",
+        // A comma before a group of three digits may group them ("5、450"
+        // is 5450 as often as five and 450): neither number is reported.
+        .joining = "/|／|、(?= ?[0-9０-９]{3}(?![0-9０-９]))",
         .fraction_joining = "と",
     }));
     return std::move(b).build();

@@ -65,7 +65,10 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
 
     VOKRA_TRY(b.rule("<1..4> quarter").integer(pred::integer_between(1, 4)).cycle(is_quarter).produce(
         produce::numbered_quarter));
-    VOKRA_TRY(b.rule("<year> <1..4>quarter").time().integer(pred::integer_between(1, 4)).cycle(is_quarter).produce(
+    // The time before the number is a year ("올해 3분기", "2016년 3분기"): a
+    // digit before a numeral glued to 분기 ("3사분기") is no year of it.
+    const auto a_year = [](const TimeValue& t) { return t.constraint && t.constraint->grain() == Grain::Year; };
+    VOKRA_TRY(b.rule("<year> <1..4>quarter").time(a_year).integer(pred::integer_between(1, 4)).cycle(is_quarter).produce(
         produce::numbered_quarter));
     return {};
 }

@@ -81,6 +81,13 @@ GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_
         (a->form.kind() != FormKind::TimeOfDay || time_node_payload(*b) != Grain::Day)) {
         return std::unexpected(rule_error());
     }
+    // Korean says a date from its year down to its day: only a time of day
+    // comes before a coarser time ("3시 내일"). A day or a weekday before a
+    // month ("2일 목요일 7월") is two dates side by side, and the month starts
+    // the second ("7월 11일").
+    if (a->form.kind() != FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b)) {
+        return std::unexpected(rule_error());
+    }
     if (ends_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
         VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
         return Dimension(time_intersect(next_day, *b));

@@ -61,6 +61,10 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .time_words = "(?:\\d{4}|[일이]?천[일이삼사오육칠팔구십백]*) ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
         .counters = "(?:" + std::string(kCounters) + ")" + particles,
         .year_before = "(?:[0-9]+|[일이삼사오육칠팔구십백천]+) ?년(?: ?의)?",
+        // "첫 번째 금요일": the rules read 첫째 and 두 번째 with a weekday only
+        // where they are written so; 번째 before a weekday they did not read
+        // counts it.
+        .counts_before = "번째",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     // Words beside a quantity that change it where the rules do not read
