@@ -31,7 +31,7 @@ inline constexpr std::size_t kFrameChannelCapacity = 128;
 // error instead of without result.
 struct StopSignal {
     std::uint64_t session = 0;
-    std::optional<std::string> error;
+    std::optional<std::string> error{};
 };
 using StopReceiver = vokra::common::Receiver<StopSignal>;
 
