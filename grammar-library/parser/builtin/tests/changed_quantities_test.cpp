@@ -156,6 +156,10 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::EN, "it was 10 $ 30 $", {}},
         {Language::EN, "they lost 75 USD million", {}},
         {Language::KO, "2년 반 동안", {}},
+        // Digits glued to a currency's code are no cents of the amount
+        // before it: "3 USD50" is no 3.50; with a space they are.
+        {Language::EN, "give away 3 USD50 cards", {"3 = Integer(3)"}},
+        {Language::EN, "it costs 3 USD 50", {"3 USD 50 = AmountOfMoney(3.5, Exact, \"USD\")"}},
         // Without the neighbour the amount stands.
         {Language::ES, "cuesta 12 euros",
          {"12 euros = AmountOfMoney(12, Exact, \"EUR\")"}},

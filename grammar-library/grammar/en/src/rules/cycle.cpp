@@ -68,13 +68,21 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<cycle> before <time>").cycle().text("before").time().produce(produce::cycle_after_time(-1)));
 
     // --- runs of whole cycles before or after the current one --------------------------------------
+    // Counted from now only: "the last 3 weeks of the year" counts from the
+    // end of a time the rules do not read with the run, so it is no run
+    // up to now.
+    const auto run = [](std::int64_t sign) {
+        return [sign](const Text& w, const Int& n, const Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (word_after(sentence, c.byte_range().end) == "of") return std::unexpected(rule_error());
+            return produce::cycle_run(sign)(w, n, c);
+        };
+    };
     VOKRA_TRY(b.rule("last n <cycle>")
                     .text("(?:the |these )?(?:last|past)")
                     .integer(cycle_count)
                     .cycle()
-                    .produce(produce::cycle_run(-1)));
-    VOKRA_TRY(b.rule("next n <cycle>").text("(?:the |these )?next").integer(cycle_count).cycle().produce(
-        produce::cycle_run(1)));
+                    .produce(run(-1)));
+    VOKRA_TRY(b.rule("next n <cycle>").text("(?:the |these )?next").integer(cycle_count).cycle().produce(run(1)));
 
     // --- counted cycles from the start of a time -------------------------------------------------------
     VOKRA_TRY(b.rule("<ordinal> <cycle> of <time>").ordinal().cycle().text("of|in|from").time().produce(
