@@ -641,7 +641,8 @@ bool is_letter_or_digit(char c) noexcept {
 }
 
 // The length of a day's number at text[at..]: one or two digits, 1 to 31,
-// a German ordinal's dot allowed, no letter or digit after it; 0 if none.
+// a German ordinal's dot or an English ordinal's letters allowed, no letter
+// or digit after it; 0 if none.
 std::size_t day_number_at(std::string_view text, std::size_t at) {
     std::size_t end = at;
     int day = 0;
@@ -650,7 +651,17 @@ std::size_t day_number_at(std::string_view text, std::size_t at) {
         day = day * 10 + (text[end++] - '0');
     }
     if (end == at || day < 1 || day > 31) return 0;
+    // "7:30" is a clock time.
+    if (end < text.size() && text[end] == ':') return 0;
     if (end < text.size() && text[end] == '.') ++end;
+    // Or an English ordinal's letters ("5th", "21st").
+    static constexpr std::string_view kOrdinalEnds[] = {"st", "nd", "rd", "th"};
+    for (const std::string_view e : kOrdinalEnds) {
+        if (text.substr(end).starts_with(e)) {
+            end += e.size();
+            break;
+        }
+    }
     if (end < text.size() && is_letter_or_digit(text[end])) return 0;
     return end - at;
 }

@@ -659,6 +659,10 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "remind me at 8pm on 15", {latent_hour("15", "-05:00")}},
         {Language::EN, "America/New_York", "remind me on 15 at 7:30", {latent_hour("15", "-05:00")}},
+        {Language::EN, "America/New_York", "remind me at the 5th at 4 am",
+         {"the 5th = Time(2027-01-05 00:00:00 -05:00, Day, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "remind me on the 5th at 4 am",
+         {"on the 5th at 4 am = Time(2027-01-05 04:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "the meeting is 12/21/2026, 8:00pm",
          {"12/21/2026, 8:00pm = Time(2026-12-21 20:00:00 -05:00, Minute, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "wake me at 7:30 on the 15th",
