@@ -969,6 +969,12 @@ TEST(AnchoredTimes, ARunOrACycleIsCountedOnlyFromWhatItCanBeCountedFrom) {
           "after 3pm = After(2026-12-16 15:00:00 -05:00, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "the day after tomorrow",
          {day("the day after tomorrow", "2026-12-18", "-05:00")}},
+        // Counted from tomorrow, not from now; one week after a day, and
+        // weeks only with their count.
+        {Language::EN, "America/New_York", "the next 2 weeks after tomorrow",
+         {day("the next 2 weeks after tomorrow", "2026-12-31", "-05:00")}},
+        {Language::EN, "America/New_York", "the week after christmas",
+         {"the week after christmas = Time(2026-12-28 00:00:00 -05:00, Week, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "after the 15th day of june",
          {"after the 15th day of june = After(2027-06-16 00:00:00 -04:00, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "the 15th day of june at 3pm",
