@@ -398,6 +398,12 @@ namespace {
 struct BareCents {
     std::span<const std::string_view> scale_words;
     GrammarResult<Dimension> operator()(const Money& a, const Int& n, std::string_view sentence) const {
+        // Digits glued to a currency's code or sign are an amount of their
+        // own: "3 USD50" is 3 and 50 dollars, not 3.50.
+        const std::uint32_t start = n.byte_range().start;
+        if (start > 0 && start <= sentence.size() && sentence[start - 1] != ' ' && sentence[start - 1] != '\t') {
+            return std::unexpected(rule_error());
+        }
         return cents_after(*a, &*n, n.byte_range().end, sentence, scale_words);
     }
     GrammarResult<Dimension> operator()(const Money& a, const Text&, const Int& n, std::string_view sentence) const {
@@ -608,6 +614,11 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // The minute or second that holds a time names nothing one says: "el
     // segundo de agosto" is the second day of August.
     if (n == 0 && c->grain > Grain::Hour) return std::unexpected(rule_error());
+    // A week, month or year is not counted from a time of day: "next month
+    // after 3pm" is next month and, apart, from 15:00.
+    if (c->grain < Grain::Day && t->constraint && t->constraint->grain() > Grain::Day) {
+        return std::unexpected(rule_error());
+    }
     return as_time_value(cycle_nth_after(c->grain, n, *t));
 }
 
@@ -620,7 +631,12 @@ GrammarResult<Dimension> NthCycleOf::of(const OrdinalNumber& o, const CycleValue
     // ("settimana del 2015" read as 20:15) or the n-th second of a month
     // ("vigésimo segundo de junio") is no reading of what was said.
     if (c.grain > Grain::Hour || !t.constraint || t.constraint->grain() >= c.grain) return std::unexpected(rule_error());
-    return as_time_value(cycle_nth_after_not_immediate(c.grain, minus_one(o.value), t));
+    VOKRA_TRY_ASSIGN(const TimeValue nth, cycle_nth_after_not_immediate(c.grain, minus_one(o.value), t));
+    // It is one of the cycles counted, at their grain: after "the 15th day
+    // of june" is from the 16th, not from July.
+    TimeValue day = time_intersect(nth, make_cycle(c.grain));
+    day.form = nth.form;
+    return Dimension(std::move(day));
 }
 
 GrammarResult<Dimension> NumberedQuarter::of_this_year(std::int64_t number) {

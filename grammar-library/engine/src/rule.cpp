@@ -208,6 +208,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.year_before, compiled->year_before));
     VOKRA_TRY(compile_words(cues.counts_before, compiled->counts_before));
     VOKRA_TRY(compile_words(cues.range_joiners, compiled->range_joiners));
+    VOKRA_TRY(compile_words(cues.spoken_years, compiled->spoken_years));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -488,9 +489,30 @@ bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) 
     return false;
 }
 
+bool RuleSet::spoken_year_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->spoken_years || end > text.size()) return false;
+    std::uint32_t at = skip_white_space(text, end);
+    if (at < text.size() && text[at] == ',') {
+        at = skip_white_space(text, at + 1);
+    } else if (reading_cues_->year_links) {
+        for (const std::uint32_t e : reading_cues_->year_links->match_ends_at(text, at)) {
+            if (e > at && e < text.size() && is_white_space(decode_at(text, e).cp)) {
+                at = skip_white_space(text, e);
+                break;
+            }
+        }
+    }
+    if (at >= text.size() || !reading_cues_->spoken_years->may_match(text, at)) return false;
+    for (const std::uint32_t e : reading_cues_->spoken_years->match_ends_at(text, at)) {
+        if (e > at && (e == text.size() || !is_alphabetic(decode_at(text, e).cp))) return true;
+    }
+    return false;
+}
+
 bool RuleSet::unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                                 bool of_years) const {
     if (end > text.size()) return false;
+    if (states_month && spoken_year_after(text, end)) return true;
     const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     std::uint32_t at = skip_white_space(text, end);
     bool joined = false;
@@ -676,7 +698,8 @@ bool is_letter_or_digit(char c) noexcept {
 }
 
 // The length of a day's number at text[at..]: one or two digits, 1 to 31,
-// a German ordinal's dot allowed, no letter or digit after it; 0 if none.
+// a German ordinal's dot or an English ordinal's letters allowed, no letter
+// or digit after it; 0 if none.
 std::size_t day_number_at(std::string_view text, std::size_t at) {
     std::size_t end = at;
     int day = 0;
@@ -685,7 +708,17 @@ std::size_t day_number_at(std::string_view text, std::size_t at) {
         day = day * 10 + (text[end++] - '0');
     }
     if (end == at || day < 1 || day > 31) return 0;
+    // "7:30" is a clock time.
+    if (end < text.size() && text[end] == ':') return 0;
     if (end < text.size() && text[end] == '.') ++end;
+    // Or an English ordinal's letters ("5th", "21st").
+    static constexpr std::string_view kOrdinalEnds[] = {"st", "nd", "rd", "th"};
+    for (const std::string_view e : kOrdinalEnds) {
+        if (text.substr(end).starts_with(e)) {
+            end += e.size();
+            break;
+        }
+    }
     if (end < text.size() && is_letter_or_digit(text[end])) return 0;
     return end - at;
 }

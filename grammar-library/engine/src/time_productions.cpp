@@ -390,11 +390,15 @@ GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) 
     return Dimension(time_intersect(cycle, *t));
 }
 
+// What is counted is a kind of time, not an open interval: "ninth till
+// the seventeenth of april" counts nothing.
 GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
+    if (t->direction) return std::unexpected(rule_error());
     return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
 }
 
 GrammarResult<Dimension> NthOf::operator()(const Time& base, const Ord& o, const Time& t) const {
+    if (t->direction) return std::unexpected(rule_error());
     return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
 }
 

@@ -682,8 +682,22 @@ BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContex
 }
 
 BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    auto offset = [inner = inner](const Interval& i, const TimeContext& ctx) {
-        return inner->to_walker(open_interval(i.end_moment(), i.grain), ctx).backward.next();
+    // A cycle that runs over the end belongs to the time that holds most of
+    // it: the last week of 2016 is the one from Monday 26 December, though
+    // it ends in January, and the last week of July 2017 the one from the
+    // 24th, not the one from Monday the 31st.
+    const bool cycle = dynamic_cast<const CycleConstraint*>(inner.get()) != nullptr;
+    auto offset = [inner = inner, cycle](const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
+        const Moment end = i.end_moment();
+        BiWalker w = inner->to_walker(open_interval(end, i.grain), ctx);
+        if (cycle) {
+            if (auto holding = w.forward.next(); holding && i.start <= holding->start && holding->start < end &&
+                                                 end.unix_seconds() - holding->start.unix_seconds() >
+                                                     holding->end_moment().unix_seconds() - end.unix_seconds()) {
+                return holding;
+            }
+        }
+        return w.backward.next();
     };
     return translate_walker(*base, std::move(offset), origin, context);
 }

@@ -164,6 +164,10 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::KO, "두 달 5일 동안 여행", {}},
         {Language::KO, "두 달 동안 여행",
          {"두 달 동안 = Duration(Period { Month: 2 }, Exact)"}},
+        // Digits glued to a currency's code are no cents of the amount
+        // before it: "3 USD50" is no 3.50; with a space they are.
+        {Language::EN, "give away 3 USD50 cards", {"3 = Integer(3)"}},
+        {Language::EN, "it costs 3 USD 50", {"3 USD 50 = AmountOfMoney(3.5, Exact, \"USD\")"}},
         // Without the neighbour the amount stands.
         {Language::ES, "cuesta 12 euros",
          {"12 euros = AmountOfMoney(12, Exact, \"EUR\")"}},

@@ -152,6 +152,12 @@ TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
         {Language::EN, "America/New_York", "on monday", {day("on monday", "2026-12-21", "-05:00")}},
         {Language::EN, "America/New_York", "chinese new year", {}},
         {Language::EN, "America/New_York", "new year's eve", {day("new year's eve", "2026-12-31", "-05:00")}},
+        // A name the rules read keeps its last word: where they do not read
+        // it with the clock time, no Monday at that hour is read out of it.
+        {Language::EN, "America/New_York", "on easter monday", {day("on easter monday", "2027-03-29", "-04:00")}},
+        {Language::EN, "America/New_York", "easter monday at 10 am", {}},
+        {Language::EN, "America/New_York", "monday at 10 am",
+         {"monday at 10 am = Time(2026-12-21 10:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::FR, "Europe/Paris", "le réveillon de noël", {}},
         {Language::FR, "Europe/Paris", "noël", {day("noël", "2026-12-25", "+01:00")}},
         {Language::FR, "Europe/Paris", "lundi de pâques", {}},
@@ -281,6 +287,11 @@ TEST(StatedDays, AnHourAfterADayCountedFromNowFallsOnIt) {
 // (the engine's own test shows that fallback).
 TEST(TimeChangingWords, AWordThatChangesATimeIsReadWithIt) {
     const LanguageReading cases[] = {
+        // A time zone the rules do not read: the hour is not this zone's.
+        {Language::EN, "America/New_York", "call me at 3pm EST", {}},
+        {Language::EN, "America/New_York", "the launch is at 9 utc", {}},
+        {Language::EN, "America/New_York", "call me at 3pm",
+         {"at 3pm = Time(2026-12-16 15:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "heute Morgen um 7",
          {"heute Morgen um 7 = Time(2026-12-16 07:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "12 Uhr nachts",
@@ -859,6 +870,10 @@ TEST(AnchoredTimes, AClockTimeWithAnUnreadDayIsNotToday) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "remind me at 8pm on 15", {latent_hour("15", "-05:00")}},
         {Language::EN, "America/New_York", "remind me on 15 at 7:30", {latent_hour("15", "-05:00")}},
+        {Language::EN, "America/New_York", "remind me at the 5th at 4 am",
+         {"the 5th = Time(2027-01-05 00:00:00 -05:00, Day, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "remind me on the 5th at 4 am",
+         {"on the 5th at 4 am = Time(2027-01-05 04:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "the meeting is 12/21/2026, 8:00pm",
          {"12/21/2026, 8:00pm = Time(2026-12-21 20:00:00 -05:00, Minute, Exact, latent: false)"}},
         {Language::EN, "America/New_York", "wake me at 7:30 on the 15th",
@@ -942,15 +957,17 @@ TEST(AnchoredTimes, AClockTimeReadApartFromItsDayIsNotToday) {
 // An offset counted by two durations joined by a comma ("2 years, 3 months
 // ago") is counted by their sum: where the rules read one of them with the
 // anchor, neither the offset nor the other duration is reported. One
-// duration, or a comma before another time, leaves the offset as it is.
+// duration, or a comma before a weekday it falls on, leaves the offset as
+// it is; a weekday it does not fall on says another day, and neither is
+// what was meant.
 TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
     const LanguageReading cases[] = {
         {Language::EN, "America/New_York", "I sold the car 2 years, 3 months ago", {}},
         {Language::EN, "America/New_York", "I sold the car 3 months ago",
          {"3 months ago = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)"}},
-        {Language::EN, "America/New_York", "I sold the car 3 months ago, on a monday",
-         {"3 months ago = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)",
-          "on a monday = Time(2026-12-21 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "I sold the car 3 months ago, on a monday", {}},
+        {Language::EN, "America/New_York", "I sold the car 3 months ago, on a wednesday",
+         {"3 months ago, on a wednesday = Time(2026-09-16 00:00:00 -04:00, Day, Exact, latent: false)"}},
         {Language::IT, "Europe/Rome", "ho venduto la macchina 2 anni, 3 mesi fa", {}},
         {Language::IT, "Europe/Rome", "ho venduto la macchina 3 mesi fa",
          {"3 mesi fa = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)"}},
@@ -958,9 +975,9 @@ TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
         {Language::ES, "Europe/Madrid", "vendí el coche hace 2 años, 3 meses", {}},
         {Language::FR, "Europe/Paris", "j'ai vendu la voiture il y a 2 ans, 3 mois", {}},
         {Language::DE, "Europe/Berlin", "ich habe das Auto vor 2 Jahren, 3 Monaten verkauft", {}},
-        {Language::DE, "Europe/Berlin", "vor 3 Monaten, am Montag",
-         {"vor 3 Monaten = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)",
-          "am Montag = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "vor 3 Monaten, am Montag", {}},
+        {Language::DE, "Europe/Berlin", "vor 3 Monaten, am Mittwoch",
+         {"vor 3 Monaten, am Mittwoch = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)"}},
         // A duration said with a word after a time is no part of an offset.
         {Language::FR, "Europe/Paris", "une salle le lundi 28 décembre à 10h, pour 2h",
          {"le lundi 28 décembre à 10h = Time(2026-12-28 10:00:00 +01:00, Hour, Exact, latent: false)",
@@ -1162,6 +1179,131 @@ TEST(AnchoredTimes, AWeekNamedByItsNumberIsNotTheCurrentOne) {
         {Language::ES, "Europe/Madrid", "muestra las ventas en la semana 27", {}},
         {Language::ES, "Europe/Madrid", "muestra las ventas en la semana",
          {"en la semana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
+// A weekday read apart from a date or an offset beside it is not reported:
+// the date says which day was meant ("friday the twenty"). An offset or a
+// day's number that falls on another weekday is not what was meant either
+// ("monday three weeks from now": three weeks from now is a Wednesday). A
+// weekday beside a date in digits the rules do not read is no weekday of
+// the coming week. Read together, or on the weekday they name, they stand.
+TEST(StatedDates, AWeekdayReadApartFromItsDateIsNotReported) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "call mom monday three weeks from now", {}},
+        {Language::EN, "America/New_York", "three weeks from today on wednesday",
+         {day("three weeks from today on wednesday", "2027-01-06", "-05:00")}},
+        {Language::EN, "America/New_York", "two weeks from now", {day("two weeks from now", "2026-12-30", "-05:00")}},
+        {Language::EN, "America/New_York", "friday the twenty", {}},
+        {Language::EN, "America/New_York", "friday the 18th", {day("friday the 18th", "2026-12-18", "-05:00")}},
+        {Language::EN, "America/New_York", "call me on friday 7-6", {}},
+        {Language::EN, "America/New_York", "call me on friday", {day("on friday", "2026-12-18", "-05:00")}},
+        {Language::FR, "Europe/Paris", "lundi dans trois semaines", {}},
+        {Language::DE, "Europe/Berlin", "Montag in drei Wochen", {}},
+        {Language::ES, "Europe/Madrid", "el lunes dentro de tres semanas", {}},
+        {Language::IT, "Europe/Rome", "lunedì tra tre settimane", {}},
+    };
+    expect_times(cases);
+}
+
+// The last week of a time is the last one most of whose days are in it, as
+// the first is counted from the time's start: the last week of 2020 is the
+// one from Monday 28 December, that of July 2017 the one from the 24th (the
+// week from Monday the 31st is August's). Days and weekdays are the last
+// ones inside.
+TEST(StatedDates, TheLastWeekOfATimeHoldsMostOfItsDaysInIt) {
+    const auto week = [](const char* span, const char* date, const char* offset) {
+        return std::string(span) + " = Time(" + date + " 00:00:00 " + offset + ", Week, Exact, latent: false)";
+    };
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "the last week of 2020", {week("the last week of 2020", "2020-12-28", "-05:00")}},
+        {Language::EN, "America/New_York", "the last week of july 2017",
+         {week("the last week of july 2017", "2017-07-24", "-04:00")}},
+        {Language::EN, "America/New_York", "the last week of july 2027",
+         {week("the last week of july 2027", "2027-07-26", "-04:00")}},
+        {Language::EN, "America/New_York", "the last day of june", {day("the last day of june", "2027-06-30", "-04:00")}},
+        {Language::FR, "Europe/Paris", "la dernière semaine de 2020",
+         {week("la dernière semaine de 2020", "2020-12-28", "+01:00")}},
+        {Language::IT, "Europe/Rome", "l'ultima settimana del 2020",
+         {week("l'ultima settimana del 2020", "2020-12-28", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// A run of cycles or a cycle counted from a time it cannot be counted from
+// is not reported as if counted from now: "the last 2 weeks of next year"
+// ends with that year, "next month after 3pm" is next month and, apart,
+// from 15:00. Counted from now they stand.
+TEST(AnchoredTimes, ARunOrACycleIsCountedOnlyFromWhatItCanBeCountedFrom) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "the last 2 weeks of next year",
+         {"2 = Time(2026-12-16 14:00:00 -05:00, Hour, Exact, latent: true)",
+          "next year = Time(2027-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "the last 3 days",
+         {"the last 3 days = Between(2026-12-13 00:00:00 -05:00, 2026-12-16 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "next month after 3pm",
+         {"next month = Time(2027-01-01 00:00:00 -05:00, Month, Exact, latent: false)",
+          "after 3pm = After(2026-12-16 15:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "the day after tomorrow",
+         {day("the day after tomorrow", "2026-12-18", "-05:00")}},
+        // Counted from tomorrow, not from now; one week after a day, and
+        // weeks only with their count.
+        {Language::EN, "America/New_York", "the next 2 weeks after tomorrow",
+         {day("the next 2 weeks after tomorrow", "2026-12-31", "-05:00")}},
+        {Language::EN, "America/New_York", "the week after christmas",
+         {"the week after christmas = Time(2026-12-28 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "after the 15th day of june",
+         {"after the 15th day of june = After(2027-06-16 00:00:00 -04:00, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "the 15th day of june at 3pm",
+         {"the 15th day of june at 3pm = Time(2027-06-15 15:00:00 -04:00, Hour, Exact, latent: false)"}},
+        // An open interval is no kind of day to count.
+        {Language::EN, "America/New_York", "from ninth till seventeenth of april",
+         {"ninth = Time(2027-01-09 00:00:00 -05:00, Day, Exact, latent: true)",
+          "till seventeenth of april = Before(2027-04-17 00:00:00 -04:00, Exact, latent: false)"}},
+        // Weekdays counted are not read: no "now" of them.
+        {Language::EN, "America/New_York", "two fridays from now", {}},
+    };
+    expect_times(cases);
+}
+
+// A year said in words is a year where a year form says so ("the year",
+// a month or a day and its month with it), or nothing: no clock time, no day
+// of the month, and no date of the next year with the stated one dropped.
+TEST(StatedYears, AYearSaidInWordsIsReadWhereAYearFormSaysSo) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "the year nineteen eighty four",
+         {"the year nineteen eighty four = Time(1984-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "in the year twenty twenty six",
+         {"in the year twenty twenty six = Time(2026-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "born in june nineteen ninety nine",
+         {"in june nineteen ninety nine = Time(1999-06-01 00:00:00 -04:00, Month, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "may 5 nineteen ninety", {day("may 5 nineteen ninety", "1990-05-05", "-04:00")}},
+        // Guesses of bare hours are reported as guesses.
+        {Language::EN, "America/New_York", "june of nineteen ninety nine",
+         {"nine = Time(2026-12-16 09:00:00 -05:00, Hour, Exact, latent: true)",
+          "nineteen = Time(2026-12-16 19:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "on september 10, nineteen oh one",
+         {"nineteen = Time(2026-12-16 19:00:00 -05:00, Hour, Exact, latent: true)",
+          "one = Time(2026-12-16 13:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "in nineteen eighty four",
+         {"four = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)",
+          "nineteen = Time(2026-12-16 19:00:00 -05:00, Hour, Exact, latent: true)"}},
+        {Language::EN, "America/New_York", "at nineteen thirty",
+         {"at nineteen thirty = Time(2026-12-16 19:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "july twenty four", {day("july twenty four", "2027-07-24", "-04:00")}},
+    };
+    expect_times(cases);
+}
+
+// A part of the day after "next" is the next day's also with hours said in
+// it: "next evening from 7 to 9" said in the morning is tomorrow's.
+TEST(PartsOfTheDay, TheNextPartOfTheDayKeepsItsDayWithHoursInIt) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "next evening from 7 to 9",
+         {"next evening from 7 to 9 = Between(2026-12-17 19:00:00 -05:00, 2026-12-17 21:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "next evening at 8",
+         {"next evening at 8 = Time(2026-12-17 20:00:00 -05:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
 }

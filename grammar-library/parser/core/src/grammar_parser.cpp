@@ -277,19 +277,75 @@ bool near_in_phrase(std::string_view gap) {
     return words <= 2;
 }
 
+// Whether a day and a month in digits joined by a dash ("7-6", "12-25")
+// come after `end`, past blanks and a comma, with no letter or digit
+// after them: a date the rules did not read beside a weekday.
+bool dash_date_after(std::string_view text, std::uint32_t end) {
+    std::size_t at = end;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == ',')) ++at;
+    if (at == end) return false;
+    const auto digits = [&](std::size_t& i, int& value) {
+        const std::size_t from = i;
+        value = 0;
+        while (i < text.size() && i - from < 3 && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+        return i > from && i - from <= 2;
+    };
+    int first = 0;
+    int second = 0;
+    if (!digits(at, first) || at >= text.size() || text[at] != '-') return false;
+    ++at;
+    if (!digits(at, second)) return false;
+    if (at < text.size()) {
+        const auto u = static_cast<unsigned char>(text[at]);
+        if ((u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80) return false;
+    }
+    return first >= 1 && second >= 1 && std::min(first, second) <= 12 && std::max(first, second) <= 31;
+}
+
+// Whether two reported values do not overlap and stand close in one phrase.
+bool apart_in_phrase(const ByteRange& a, const ByteRange& b, std::string_view text) {
+    const bool before = a.end <= b.start;
+    if (!before && b.end > a.start) return false;
+    return near_in_phrase(before ? text.substr(a.end, b.start - a.end) : text.substr(b.end, a.start - b.end));
+}
+
+// The weekday of a local day number (day 0 is Thursday 1 January 1970).
+int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7); }
+
 // A clock time read apart from the day said beside it ("7:00 on next
 // Sunday", "Friday at the office at 3") is a time of that day, not of the
 // reference day: where the rules did not join them and the clock time falls
 // on another day than its neighbour, the clock time is not reported. The
 // neighbour is one day, or a part of one. And an offset whose duration was
 // read as one part of a list of durations is not reported either.
+// Likewise a weekday read apart from an offset or a date of one day beside
+// it ("Monday two weeks from now", "Friday the 15") is not reported: the
+// date says which day was meant, as a date with its month does whatever
+// weekday it falls on. An offset or a day's number that falls on another
+// weekday is not what was meant either, and is not reported.
+
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
                            const std::vector<bool>& clock_only, const std::vector<bool>& guessed,
                            const std::vector<bool>& counted,
-                           const std::vector<bool>& ends_counted, std::span<const std::uint32_t> duration_starts,
+                           const std::vector<bool>& ends_counted, const std::vector<bool>& weekday_only,
+                           const std::vector<bool>& dated, const std::vector<bool>& has_month,
+                           std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
                            std::string_view text) {
     std::vector<bool> dropped(out.size(), false);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!weekday_only[i]) continue;
+        const std::optional<DaySpan> weekday = day_span(out[i].value);
+        if (!weekday || weekday->first != weekday->last) continue;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (j == i || weekday_only[j] || !(counted[j] || ends_counted[j] || dated[j])) continue;
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            if (!days || days->first != days->last || days->first == weekday->first) continue;
+            if (!apart_in_phrase(ranges[i], ranges[j], text)) continue;
+            dropped[i] = true;
+            if (!has_month[j] && weekday_of(days->first) != weekday_of(weekday->first)) dropped[j] = true;
+        }
+    }
     for (std::size_t i = 0; i < out.size(); ++i) {
         // A bare number guessed as an hour is reported as such a guess; a
         // part of the day is not, latent or not ("fin de la soirée mardi" is
@@ -304,13 +360,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRa
             // week or a month it may be any of their days.
             const std::optional<DaySpan> days = day_span(out[j].value);
             if (!days || days->first != days->last) continue;
-            const ByteRange& a = ranges[i];
-            const ByteRange& b = ranges[j];
-            const bool before = a.end <= b.start;
-            if (!before && b.end > a.start) continue;
-            const std::string_view gap =
-                before ? text.substr(a.end, b.start - a.end) : text.substr(b.end, a.start - b.end);
-            if (!near_in_phrase(gap)) continue;
+            if (!apart_in_phrase(ranges[i], ranges[j], text)) continue;
             dropped[i] = day < days->first || day > days->last;
         }
     }
@@ -512,7 +562,7 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
         return at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
     };
     const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue() || digit_ahead());
-    if (!before && !digit_near()) return false;
+    if (!before && !digit_near() && !rules.spoken_year_after(text, end)) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
     const Grain grain = t->constraint->grain();
     if (stated.year) return false;
@@ -904,6 +954,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // ("vor 21 Tagen").
     std::vector<bool> out_counted;
     std::vector<bool> out_ends_counted;
+    // And whether it is a weekday alone, or a date of its day's number.
+    std::vector<bool> out_weekday_only;
+    std::vector<bool> out_dated;
+    std::vector<bool> out_has_month;
     std::vector<std::uint32_t> duration_starts;
     std::vector<std::uint32_t> duration_ends;
     std::vector<std::uint32_t> number_starts;
@@ -960,6 +1014,18 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const auto clock_only = [](const Candidate* c) {
             return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>());
         };
+        const auto weekday_only = [](const Candidate* c) {
+            return is_time(*c) && c->node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfWeek;
+        };
+        const auto has_month = [](const Candidate* c) {
+            if (!is_time(*c)) return false;
+            const FormKind k = c->node->value.get_if<TimeValue>()->form.kind();
+            return k == FormKind::MonthDay || k == FormKind::YearMonthDay;
+        };
+        const auto dated = [&](const Candidate* c) {
+            return has_month(c) ||
+                   (is_time(*c) && c->node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfMonth);
+        };
         // The neighbours first: they settle most groups without looking
         // into their values.
         if (has_time && RuleSet::digits_go_on(text, range.start, range.end)) {
@@ -999,6 +1065,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (has_time && rules.beside_an_unread_day(text, range.start, range.end) &&
             std::ranges::any_of(group, clock_only)) {
             std::erase_if(group, clock_only);
+            taken.add(range);
+            if (group.empty()) continue;
+        }
+        // Nor is a weekday said with a date the rules did not read ("friday
+        // 7-6", "monday, 12/05"): it is that date's, not the next such
+        // weekday.
+        if (has_time && std::ranges::any_of(group, weekday_only) &&
+            (rules.beside_an_unread_day(text, range.start, range.end) || dash_date_after(text, range.end))) {
+            std::erase_if(group, weekday_only);
             taken.add(range);
             if (group.empty()) continue;
         }
@@ -1131,6 +1206,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                   !(is_time(c) && c.node->value.get_if<TimeValue>()->form.kind() == FormKind::PartOfDay));
             out_counted.push_back(std::ranges::binary_search(duration_starts, range.start));
             out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
+            out_weekday_only.push_back(weekday_only(&c));
+            out_dated.push_back(dated(&c));
+            out_has_month.push_back(has_month(&c));
             break;
         }
         if (said_wrong && !reported) {
@@ -1159,6 +1237,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 out_guessed[kept] = out_guessed[i];
                 out_counted[kept] = out_counted[i];
                 out_ends_counted[kept] = out_ends_counted[i];
+                out_weekday_only[kept] = out_weekday_only[i];
+                out_dated[kept] = out_dated[i];
+                out_has_month[kept] = out_has_month[i];
             }
             ++kept;
         }
@@ -1168,9 +1249,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         out_guessed.resize(kept);
         out_counted.resize(kept);
         out_ends_counted.resize(kept);
+        out_weekday_only.resize(kept);
+        out_dated.resize(kept);
+        out_has_month.resize(kept);
     }
-    drop_times_read_apart(out, out_ranges, out_clock_only, out_guessed, out_counted, out_ends_counted, duration_starts,
-                          duration_ends, number_starts, text);
+    drop_times_read_apart(out, out_ranges, out_clock_only, out_guessed, out_counted, out_ends_counted,
+                          out_weekday_only, out_dated, out_has_month, duration_starts, duration_ends, number_starts,
+                          text);
     return out;
 }
 

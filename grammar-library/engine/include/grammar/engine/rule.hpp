@@ -188,6 +188,11 @@ struct ReadingCues {
     // before the word, is the end of a range the rules did not read, not the
     // moment meant (RuleSet::ends_unread_range).
     std::string range_joiners{};
+    // Starts right after a date that states its month, past a comma or a
+    // word of year_links, and ends a word: a year said in words ("nineteen
+    // ninety nine"). Where the date did not read it, the date is not what
+    // was said (RuleSet::unread_year_after).
+    std::string spoken_years{};
 };
 
 struct CompiledReadingCues {
@@ -202,6 +207,7 @@ struct CompiledReadingCues {
     std::optional<Regex> year_before;
     std::optional<Regex> counts_before;
     std::optional<Regex> range_joiners;
+    std::optional<Regex> spoken_years;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -349,6 +355,10 @@ public:
     bool ends_unread_range(std::string_view text, std::uint32_t start) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
+    // Whether a year of ReadingCues::spoken_years starts after
+    // text[.., end), past white space and a comma or a word of
+    // ReadingCues::year_links.
+    bool spoken_year_after(std::string_view text, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

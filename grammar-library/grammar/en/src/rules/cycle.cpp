@@ -62,19 +62,37 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     // --- one cycle around a time ---------------------------------------------------------------
     VOKRA_TRY(b.rule("the <cycle> after <time>").text("the").cycle().text("after").time().produce(
         produce::cycle_after_time(1)));
-    VOKRA_TRY(b.rule("<cycle> after <time>").cycle().text("after").time().produce(produce::cycle_after_time(1)));
+    // One cycle: "weeks after christmas" counts weeks, with the count before
+    // it ("3 weeks after christmas"), and is no week after it.
+    const auto one_cycle = [](std::int64_t n) {
+        return [n](const Cyc& c, const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange r = c.byte_range();
+            if (r.end > r.start && sentence[r.end - 1] == 's') return std::unexpected(rule_error());
+            return produce::cycle_after_time(n)(c, w, t);
+        };
+    };
+    VOKRA_TRY(b.rule("<cycle> after <time>").cycle().text("after").time().produce(one_cycle(1)));
     VOKRA_TRY(b.rule("<cycle> before <time>").text("the").cycle().text("before").time().produce(
         produce::cycle_after_time(-1)));
-    VOKRA_TRY(b.rule("<cycle> before <time>").cycle().text("before").time().produce(produce::cycle_after_time(-1)));
+    VOKRA_TRY(b.rule("<cycle> before <time>").cycle().text("before").time().produce(one_cycle(-1)));
 
     // --- runs of whole cycles before or after the current one --------------------------------------
+    // Counted from now only: "the last 3 weeks of the year", "the next 2
+    // weeks after tomorrow" count from a time the rules do not read with the
+    // run, so they are no run up to now or from it.
+    const auto run = [](std::int64_t sign) {
+        return [sign](const Text& w, const Int& n, const Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            static constexpr std::string_view kAnchors[] = {"of", "after", "before"};
+            if (is_one_of(word_after(sentence, c.byte_range().end), kAnchors)) return std::unexpected(rule_error());
+            return produce::cycle_run(sign)(w, n, c);
+        };
+    };
     VOKRA_TRY(b.rule("last n <cycle>")
                     .text("(?:the |these )?(?:last|past)")
                     .integer(cycle_count)
                     .cycle()
-                    .produce(produce::cycle_run(-1)));
-    VOKRA_TRY(b.rule("next n <cycle>").text("(?:the |these )?next").integer(cycle_count).cycle().produce(
-        produce::cycle_run(1)));
+                    .produce(run(-1)));
+    VOKRA_TRY(b.rule("next n <cycle>").text("(?:the |these )?next").integer(cycle_count).cycle().produce(run(1)));
 
     // --- counted cycles from the start of a time -------------------------------------------------------
     VOKRA_TRY(b.rule("<ordinal> <cycle> of <time>").ordinal().cycle().text("of|in|from").time().produce(

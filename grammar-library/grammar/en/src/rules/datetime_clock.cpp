@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
@@ -66,12 +67,13 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         [clock_of](const Text& m) { return produce::hour_minute_second(clock_of(m))(m); }));
     VOKRA_TRY(b.rule("hhmm (military) am|pm")
                     .text(R"(((?:1[012]|0?\d))([0-5]\d))")
-                    .text(R"(([ap])\.?m?\.?)")
+                    .text(R"(([ap])(?:\.m\.?|m|\.)?)")
                     .produce(produce::in_half_of_day("a")));
-    // A bare "a" or "p" is no half of the day: "1.40 a share".
+    // A bare "a" or "p" is no half of the day: "1.40 a share". A full stop
+    // after "am" ends the sentence; after "a.m" it is the marker's own.
     VOKRA_TRY(b.rule("<time-of-day> am|pm")
                     .time(time_of_day)
-                    .text(R"((?:in the )?([ap])(?:\s|\.)?m?\.?)")
+                    .text(R"((?:in the )?([ap])(?:\.m\.?|\s?m|\.)?)")
                     .produce(in_said_half([](const Time& t, const Text& half) -> GrammarResult<Dimension> {
                         const std::string_view said = half.whole();
                         if (said.find_first_of("m.") == std::string_view::npos) return std::unexpected(rule_error());
@@ -104,6 +106,19 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
             // Nor a rough count ("04 some" is no 4:03).
             static constexpr std::string_view kRoughCounts[] = {"some", "several", "few", "couple"};
             if (previous_word_is(sentence, r.end, kRoughCounts)) return std::unexpected(rule_error());
+            // Nor is "zero one" a minute past midnight: it is said of a
+            // year ("nineteen zero one") or a count.
+            static constexpr std::string_view kZeros[] = {"zero", "oh"};
+            if (is_one_of(word_after(sentence, h.byte_range().start), kZeros)) return std::unexpected(rule_error());
+            // A century and two digits in words after "in" are a year, no
+            // clock time: "in nineteen eighty four".
+            const ByteRange hr = h.byte_range();
+            static constexpr std::string_view kIn[] = {"in"};
+            static constexpr std::string_view kCenturies[] = {"eighteen", "nineteen", "twenty"};
+            if (said_in_words(sentence, hr.start, r.end) && follows_one_of(sentence, hr.start, kIn) &&
+                is_one_of(word_after(sentence, hr.start), kCenturies)) {
+                return std::unexpected(rule_error());
+            }
             return produce::hour_plus_minutes(h, m);
         }));
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
@@ -73,6 +75,12 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
             if (inner.ends_with("ago") || inner.ends_with("later") || inner.ends_with("from now")) {
                 return std::unexpected(rule_error());
             }
+            // A part of the day said with hours ("next evening from 7 to
+            // 9") is the part of that day with them, read by intersection.
+            static constexpr std::string_view kParts[] = {"morning", "afternoon", "evening", "night"};
+            if (t->form.kind() != FormKind::PartOfDay && is_one_of(word_after(sentence, r.start), kParts)) {
+                return std::unexpected(rule_error());
+            }
             if (t->form.kind() != FormKind::PartOfDay) return produce::nth_occurrence(n, not_immediate)(w, t);
             VOKRA_TRY_ASSIGN(const TimeValue day, cycle_nth(Grain::Day, n == 0 ? 1 : -1));
             if (pred::is_night(*t)) return produce::night_of(kNightStart, kNightEnd).of(day);
@@ -121,8 +129,9 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     const auto century = pred::integer_between(19, 21);
     const auto two_digits = pred::integer_between(10, 99);
     VOKRA_TRY(b.rule("the year integer").text("(?:the )?year").integer(four_digits).produce(produce::year));
+    // The word says it is a year: "the year nineteen eighty four".
     VOKRA_TRY(b.rule("the year composed").text("(?:the )?year").integer(century).integer(two_digits).produce(
-        produce::latent_year));
+        produce::year));
     VOKRA_TRY(b.rule("year").integer(four_digits).produce(produce::year));
     VOKRA_TRY(b.rule("year short").integer(pred::integer_between(1, 99)).produce(produce::latent_year));
     VOKRA_TRY(b.rule("year composed").integer(century).integer(two_digits).produce(produce::latent_year));
@@ -162,6 +171,23 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
                         const bool one_word = std::ranges::all_of(
                             text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
                         if (year->latent && one_word) return std::unexpected(rule_error());
+                        // A century said as the day's number starts the
+                        // year said in words after it: "june nineteen
+                        // ninety nine" is June 1999, no 19 June.
+                        const ByteRange d = day.byte_range();
+                        const std::string_view said = sentence.substr(d.start, r.start - d.start);
+                        const auto* date = day->form.get_if<forms::MonthDay>();
+                        const auto* y = year->form.get_if<forms::Year>();
+                        if (year->latent && date != nullptr && date->value && y != nullptr &&
+                            said_in_words(sentence, d.start, r.end)) {
+                            for (const auto& [word, century] : {std::pair{"eighteen ", 18}, std::pair{"nineteen ", 19},
+                                                                std::pair{"twenty ", 20}}) {
+                                if (!said.ends_with(word)) continue;
+                                VOKRA_TRY_ASSIGN(const TimeValue month, make_month(date->value->month));
+                                const TimeValue whole = make_year(century * 100 + y->year % 100);
+                                return Dimension(time_intersect(month, whole));
+                            }
+                        }
                         return produce::intersect_swapped(day, year);
                     }));
     VOKRA_TRY(b.rule("<named-month> <day-of-month> (ordinal)").time(month).ordinal(day_of_month).produce(

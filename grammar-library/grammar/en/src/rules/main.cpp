@@ -46,6 +46,15 @@ constexpr std::string_view kTimeChangingWords[] = {
     "next evening",
     "next afternoon",
     "next night",
+    // Weekdays counted, which the rules do not read: "two fridays from now"
+    // is no now.
+    "mondays from",
+    "tuesdays from",
+    "wednesdays from",
+    "thursdays from",
+    "fridays from",
+    "saturdays from",
+    "sundays from",
     // A count of the time beside it the rules did not read: "see you
     // following tuesday", "the quarter after the next".
     "following",
@@ -55,6 +64,30 @@ constexpr std::string_view kTimeChangingWords[] = {
     // a time word glued to one ("evening-time").
     "early in",
     "-time",
+    // Time zones the rules do not read: "3pm EST" is no 15:00 here.
+    "utc",
+    "gmt",
+    "bst",
+    "cet",
+    "cest",
+    "pt",
+    "pst",
+    "pdt",
+    "mst",
+    "mdt",
+    "cst",
+    "cdt",
+    "est",
+    "edt",
+    "akst",
+    "hst",
+    "aest",
+    "ist",
+    "jst",
+    "pacific time",
+    "mountain time",
+    "central time",
+    "eastern time",
     // A decade the rules do not read: "the nineteen eighties" is no 19th.
     "twenties",
     "thirties",
@@ -67,9 +100,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 };
 
 // The words before a day's number that make it the day of a clock time
-// beside it ("8pm on 15", "on 15 at 8:00"): a clock time said with a day the rules do
-// not read is not reported.
-constexpr std::string_view kDayNumberWords[] = {"on", "on the"};
+// beside it ("8pm on 15", "on 15 at 8:00", "at the 5th at 4 am"): a clock
+// time said with a day the rules do not read is not reported.
+constexpr std::string_view kDayNumberWords[] = {"on", "on the", "at", "at the"};
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower
@@ -93,6 +126,21 @@ constexpr std::string_view kUnreadNames[] = {
     "jewish new year",
     "orthodox new year",
     "orthodox christmas",
+    // Names the rules read whose last word is a time they read alone: a
+    // time that takes that word without the rest of the name ("monday at 9"
+    // of "easter monday at 9") is not what was said.
+    "easter monday",
+    "easter sunday",
+    "palm sunday",
+    "passion sunday",
+    "holy thursday",
+    "maundy thursday",
+    "good friday",
+    "holy saturday",
+    "black saturday",
+    "black friday",
+    "memorial day weekend",
+    "labor day weekend",
     "good morning",
     "good afternoon",
     "good evening",
@@ -122,7 +170,14 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
     VOKRA_TRY(build_rules_en_apostrophe_years(b));
-    VOKRA_TRY(b.set_reading_cues({.year_links = "of|in"}));
+    VOKRA_TRY(b.set_reading_cues({
+        .year_links = "of|in",
+        // A century and the year's two digits in words, or "two thousand":
+        // "june of nineteen ninety nine", "march 3, twenty twenty six".
+        .spoken_years = "(?:eighteen|nineteen|twenty)[- ](?:hundred|oh|o|zero|ten|eleven|twelve|thirteen|fourteen|"
+                        "fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|"
+                        "eighty|ninety)|two thousand",
+    }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
