@@ -639,10 +639,6 @@ std::optional<ByteRange> clock_digits_after(std::string_view text, std::uint32_t
 
 // A weekday alone ("月曜日", "next monday" is no such), said right before or
 // after one of `dates`, with white space, a comma or "、" between at most.
-bool is_weekday_alone(const Candidate& c) {
-    if (c.node->value.kind() != DimensionKind::Time) return false;
-    return c.node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfWeek;
-}
 bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, ByteRange weekday) {
     const auto only_separators = [&](std::uint32_t from, std::uint32_t to) {
         if (from > to || to - from > 8) return false;
@@ -943,7 +939,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // The dates reported with their day, and the times said wrong and not
     // reported ("二〇〇九 年 十月 十二 日" with an unread year): a weekday said
     // with one is no day of its own.
-    std::vector<ByteRange> dated;
+    std::vector<ByteRange> dates_said;
     // The text range of each value reported, and whether it is a clock time
     // of no day.
     std::vector<ByteRange> out_ranges;
@@ -1010,7 +1006,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // A clock time said with a day the rules did not read ("8pm on 15")
         // is no time of the reference day: its readings as a time are not
         // reported, nor a time inside it.
-        const auto weekday_only = [](const Candidate* c) { return is_weekday_alone(*c); };
         const auto clock_only = [](const Candidate* c) {
             return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>());
         };
@@ -1056,8 +1051,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 }
             }
         }
-        if (has_time && !dated.empty() && std::ranges::any_of(group, weekday_only) &&
-            weekday_beside(dated, text, range)) {
+        if (has_time && !dates_said.empty() && std::ranges::any_of(group, weekday_only) &&
+            weekday_beside(dates_said, text, range)) {
             std::erase_if(group, weekday_only);
             taken.add(range);
             if (group.empty()) continue;
@@ -1193,7 +1188,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             taken.add(range);
             if (const TimeValue* t = c.node->value.get_if<TimeValue>();
                 t != nullptr && t->constraint && fixes_day_of_month(*t->constraint)) {
-                dated.push_back(range);
+                dates_said.push_back(range);
             }
             if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
@@ -1213,7 +1208,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         if (said_wrong && !reported) {
             taken.add(range);
-            dated.push_back(range);
+            dates_said.push_back(range);
         }
         if (day_unread && !reported) dates_unread.push_back(range);
     }
