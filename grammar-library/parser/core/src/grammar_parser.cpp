@@ -936,9 +936,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
     std::vector<Candidate*> group;
-    // The dates reported with their day, and the times said wrong and not
-    // reported ("二〇〇九 年 十月 十二 日" with an unread year): a weekday said
-    // with one is no day of its own.
+    // The dates reported with their day and month, and the times said wrong
+    // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
+    // weekday said with one is no day of its own. A day's number without its
+    // month is left to the weekday beside it (drop_times_read_apart): where
+    // they disagree neither is what was meant.
     std::vector<ByteRange> dates_said;
     // The text range of each value reported, and whether it is a clock time
     // of no day.
@@ -1187,7 +1189,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             reported = true;
             taken.add(range);
             if (const TimeValue* t = c.node->value.get_if<TimeValue>();
-                t != nullptr && t->constraint && fixes_day_of_month(*t->constraint)) {
+                t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
+                stated_date_fields(*t->constraint).month) {
                 dates_said.push_back(range);
             }
             if (!ranks_shared) measure_candidate(c, scorer);
