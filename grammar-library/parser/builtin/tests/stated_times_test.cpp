@@ -168,6 +168,11 @@ TEST(StatedDates, AnUnreadHolidayGivesNoDayFromAWordInsideIt) {
         {Language::ES, "Europe/Madrid", "el viernes", {day("el viernes", "2026-12-18", "+01:00")}},
         {Language::IT, "Europe/Rome", "la vigilia di capodanno", {}},
         {Language::IT, "Europe/Rome", "la vigilia di sabato", {day("la vigilia di sabato", "2026-12-18", "+01:00")}},
+        // Written with a typographic apostrophe too; Whit Monday is no Monday
+        // of the coming week either.
+        {Language::IT, "Europe/Rome", "chiuso il lunedì dell’angelo", {}},
+        {Language::IT, "Europe/Rome", "aperto il lunedì di pentecoste", {}},
+        {Language::IT, "Europe/Rome", "aperto il lunedì", {day("il lunedì", "2026-12-21", "+01:00")}},
         {Language::PT_BR, "America/Sao_Paulo", "na sexta-feira santa", {}},
         {Language::PT_BR, "America/Sao_Paulo", "sexta-feira", {day("sexta-feira", "2026-12-18", "-03:00")}},
         {Language::DE, "Europe/Berlin", "am Schwarzen Freitag", {}},
