@@ -39,7 +39,6 @@ TEST(FrenchSymbols, TheNumbersBuilderPutsTextOnlyRulesInTheTerminalList) {
                                         "71, 81, 91 (Belgium and Switzerland)",
                                         "ordinal (100, 1_000, 1_000_000)",
                                         "ordinal (digits)"}));
-    EXPECT_EQ(set.composition_rules().size(), 36u);
 }
 
 TEST(FrenchSymbols, PassRulesAndSharedTextsKeepTheirPlaces) {

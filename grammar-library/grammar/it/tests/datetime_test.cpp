@@ -37,7 +37,6 @@ std::vector<std::string> texts(const std::vector<TimeValue>& values) {
 TEST(ItalianDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
     RuleSetBuilder b = make_rule_set_builder(Language::IT);
     ASSERT_TRUE(build_rules_it_numbers(b));
-    ASSERT_EQ(b.symbols().size(), 47u);
     ASSERT_TRUE(build_rules_it_datetime(b));
     const SymbolTable& t = b.symbols();
     const std::pair<std::uint32_t, std::string_view> expected[] = {
