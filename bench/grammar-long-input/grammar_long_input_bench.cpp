@@ -56,11 +56,14 @@ std::vector<std::string> readings(const grammar::BuiltinEntityParser& parser, st
     return out;
 }
 
+// Four phrases of each language, in the order of kLanguageCodes.
+using Sets = std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)>;
+
 // Four dates of each language, in the order of kLanguageCodes, that do not
 // make one time with their neighbours: where two meet, their weekdays or
 // their hours differ (and a bare "à" is the "at" of the clock time after
 // it, not the "to" of a span from the date before).
-constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kDates = {{
+constexpr Sets kDates = {{
     {"am Sonntag um 11 Uhr", "um 16 Uhr am Donnerstag", "Dienstag um 7 Uhr", "um 20 Uhr am 12. Mai"},
     {"on Sunday at noon", "at 4 pm on Thursday", "Tuesday at 7 am", "at 8 pm on May 12th"},
     {"el domingo a las 11", "las 4 de la tarde del jueves", "el martes a las 7", "las 8 de la noche del 12 de mayo"},
@@ -75,7 +78,7 @@ constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCod
 // Four spans of each language, from one time of day to another on a
 // weekday, as they are said for a calendar: their weekdays differ, but a
 // weekday between two spans could belong to either.
-constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kSpans = {{
+constexpr Sets kSpans = {{
     {"von 9 bis 11 Uhr am Montag", "von 14 bis 16 Uhr am Dienstag", "von 10 bis 11 Uhr am Mittwoch",
      "von 18 bis 20 Uhr am Freitag"},
     {"from 9 to 11 am on Monday", "from 2 to 4 pm on Tuesday", "from 10 to 11 am on Wednesday",
@@ -95,7 +98,7 @@ constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCod
 // Four dates of each language with their weekday, as a calendar is read
 // out; Japanese as the recogniser writes it, a word apart. A date and the
 // next one's weekday, or a weekday and the next one's month, are no time.
-constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)> kDatedDays = {{
+constexpr Sets kDatedDays = {{
     {"Donnerstag, 2. Juni", "Montag, 11. Juli", "Sonntag, 7. August", "Freitag, 16. September"},
     {"Thursday June 2nd", "Monday July 11th", "Sunday August 7th", "Friday September 16th"},
     {"el jueves 2 de junio", "el lunes 11 de julio", "el domingo 7 de agosto", "el viernes 16 de septiembre"},
@@ -107,7 +110,6 @@ constexpr std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCod
     {"6월 2일 목요일", "7월 11일 월요일", "8월 7일 토요일", "9월 16일 목요일"},
 }};
 
-using Sets = std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)>;
 
 void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
     const auto language = static_cast<std::size_t>(state.range(0));

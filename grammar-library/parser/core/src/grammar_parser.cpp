@@ -312,6 +312,22 @@ bool apart_in_phrase(const ByteRange& a, const ByteRange& b, std::string_view te
 // The weekday of a local day number (day 0 is Thursday 1 January 1970).
 int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7); }
 
+// What selection knows of each value it reports, beside the value: its
+// text range, and whether it is a clock time of no day, a latent one (a bare
+// number guessed as an hour), whether it starts or ends with a duration
+// ("21 days ago", "vor 21 Tagen"), and whether it is a weekday alone, a date
+// of its day's number, or one with its month.
+struct ReportedFacts {
+    ByteRange range;
+    bool clock_only = false;
+    bool guessed = false;
+    bool counted = false;
+    bool ends_counted = false;
+    bool weekday_only = false;
+    bool dated = false;
+    bool has_month = false;
+};
+
 // A clock time read apart from the day said beside it ("7:00 on next
 // Sunday", "Friday at the office at 3") is a time of that day, not of the
 // reference day: where the rules did not join them and the clock time falls
@@ -324,43 +340,40 @@ int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7);
 // weekday it falls on. An offset or a day's number that falls on another
 // weekday is not what was meant either, and is not reported.
 
-void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRange> ranges,
-                           const std::vector<bool>& clock_only, const std::vector<bool>& guessed,
-                           const std::vector<bool>& counted,
-                           const std::vector<bool>& ends_counted, const std::vector<bool>& weekday_only,
-                           const std::vector<bool>& dated, const std::vector<bool>& has_month,
+void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ReportedFacts> facts,
                            std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
                            std::string_view text) {
     std::vector<bool> dropped(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!weekday_only[i]) continue;
+        if (!facts[i].weekday_only) continue;
         const std::optional<DaySpan> weekday = day_span(out[i].value);
         if (!weekday || weekday->first != weekday->last) continue;
         for (std::size_t j = 0; j < out.size(); ++j) {
-            if (j == i || weekday_only[j] || !(counted[j] || ends_counted[j] || dated[j])) continue;
+            const ReportedFacts& other = facts[j];
+            if (j == i || other.weekday_only || !(other.counted || other.ends_counted || other.dated)) continue;
             const std::optional<DaySpan> days = day_span(out[j].value);
             if (!days || days->first != days->last || days->first == weekday->first) continue;
-            if (!apart_in_phrase(ranges[i], ranges[j], text)) continue;
+            if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
             dropped[i] = true;
-            if (!has_month[j] && weekday_of(days->first) != weekday_of(weekday->first)) dropped[j] = true;
+            if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) dropped[j] = true;
         }
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         // A bare number guessed as an hour is reported as such a guess; a
         // part of the day is not, latent or not ("fin de la soirée mardi" is
         // Tuesday's, not tonight).
-        if (!clock_only[i] || guessed[i]) continue;
+        if (!facts[i].clock_only || facts[i].guessed) continue;
         const std::optional<Moment> at = first_moment(out[i].value);
         if (!at) continue;
         const std::int64_t day = local_day(*at);
         for (std::size_t j = 0; j < out.size() && !dropped[i]; ++j) {
-            if (j == i || clock_only[j]) continue;
+            if (j == i || facts[j].clock_only) continue;
             // Only a single day says which day the clock time is on: beside a
             // week or a month it may be any of their days.
             const std::optional<DaySpan> days = day_span(out[j].value);
             if (!days || days->first != days->last) continue;
-            if (!apart_in_phrase(ranges[i], ranges[j], text)) continue;
+            if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
             dropped[i] = day < days->first || day > days->last;
         }
     }
@@ -373,8 +386,8 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRa
     };
     constexpr std::string_view kIdeographicComma = "\u3001";
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!counted[i] || !first_moment(out[i].value)) continue;
-        std::size_t at = blank_back(ranges[i].start);
+        if (!facts[i].counted || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_back(facts[i].range.start);
         if (at > 0 && text[at - 1] == ',') {
             --at;
         } else if (at >= kIdeographicComma.size() &&
@@ -387,7 +400,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRa
         if (!std::ranges::binary_search(duration_ends, static_cast<std::uint32_t>(at))) continue;
         dropped[i] = true;
         for (std::size_t j = 0; j < out.size(); ++j) {
-            if (out[j].value.kind() == ResolvedKind::Duration && ranges[j].end == at) dropped[j] = true;
+            if (out[j].value.kind() == ResolvedKind::Duration && facts[j].range.end == at) dropped[j] = true;
         }
     }
     // And one that ends with its duration ("vor 2 Jahren, 3 Monaten").
@@ -396,8 +409,8 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRa
         return at;
     };
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!ends_counted[i] || !first_moment(out[i].value)) continue;
-        std::size_t at = blank_on(ranges[i].end);
+        if (!facts[i].ends_counted || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_on(facts[i].range.end);
         if (at < text.size() && text[at] == ',') {
             ++at;
         } else if (text.substr(at).starts_with(kIdeographicComma)) {
@@ -414,7 +427,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::span<const ByteRa
         }
         dropped[i] = true;
         for (std::size_t j = 0; j < out.size(); ++j) {
-            if (out[j].value.kind() == ResolvedKind::Duration && ranges[j].start == at) dropped[j] = true;
+            if (out[j].value.kind() == ResolvedKind::Duration && facts[j].range.start == at) dropped[j] = true;
         }
     }
     std::size_t kept = 0;
@@ -942,20 +955,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // month is left to the weekday beside it (drop_times_read_apart): where
     // they disagree neither is what was meant.
     std::vector<ByteRange> dates_said;
-    // The text range of each value reported, and whether it is a clock time
-    // of no day.
-    std::vector<ByteRange> out_ranges;
-    std::vector<bool> out_clock_only;
-    // And whether it is a latent clock time, a bare number guessed as an hour.
-    std::vector<bool> out_guessed;
-    // And whether it starts with a duration ("21 days ago"), or ends with one
-    // ("vor 21 Tagen").
-    std::vector<bool> out_counted;
-    std::vector<bool> out_ends_counted;
-    // And whether it is a weekday alone, or a date of its day's number.
-    std::vector<bool> out_weekday_only;
-    std::vector<bool> out_dated;
-    std::vector<bool> out_has_month;
+    // Beside each value reported, in the same order.
+    std::vector<ReportedFacts> out_facts;
     std::vector<std::uint32_t> duration_starts;
     std::vector<std::uint32_t> duration_ends;
     std::vector<std::uint32_t> number_starts;
@@ -1198,15 +1199,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             out.push_back(ParserMatch{std::move(resolved), original,
                                       ByteRange{chars_before(original.start), chars_before(original.end)},
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
-            out_ranges.push_back(range);
-            out_clock_only.push_back(clock_only(&c));
-            out_guessed.push_back(value_is_latent(c.node->value) &&
-                                  !(is_time(c) && c.node->value.get_if<TimeValue>()->form.kind() == FormKind::PartOfDay));
-            out_counted.push_back(std::ranges::binary_search(duration_starts, range.start));
-            out_ends_counted.push_back(std::ranges::binary_search(duration_ends, range.end));
-            out_weekday_only.push_back(weekday_only(&c));
-            out_dated.push_back(dated(&c));
-            out_has_month.push_back(has_month(&c));
+            out_facts.push_back(ReportedFacts{
+                .range = range,
+                .clock_only = clock_only(&c),
+                .guessed = value_is_latent(c.node->value) &&
+                           !(is_time(c) && c.node->value.get_if<TimeValue>()->form.kind() == FormKind::PartOfDay),
+                .counted = std::ranges::binary_search(duration_starts, range.start),
+                .ends_counted = std::ranges::binary_search(duration_ends, range.end),
+                .weekday_only = weekday_only(&c),
+                .dated = dated(&c),
+                .has_month = has_month(&c),
+            });
             break;
         }
         if (said_wrong && !reported) {
@@ -1220,8 +1223,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     if (!dates_unread.empty()) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < out.size(); ++i) {
-            const ByteRange a = out_ranges[i];
-            const bool beside = out_clock_only[i] && !out_guessed[i] &&
+            const ByteRange a = out_facts[i].range;
+            const bool beside = out_facts[i].clock_only && !out_facts[i].guessed &&
                                 std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
                                     if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
                                     if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
@@ -1230,30 +1233,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (beside) continue;
             if (kept != i) {
                 out[kept] = std::move(out[i]);
-                out_ranges[kept] = out_ranges[i];
-                out_clock_only[kept] = out_clock_only[i];
-                out_guessed[kept] = out_guessed[i];
-                out_counted[kept] = out_counted[i];
-                out_ends_counted[kept] = out_ends_counted[i];
-                out_weekday_only[kept] = out_weekday_only[i];
-                out_dated[kept] = out_dated[i];
-                out_has_month[kept] = out_has_month[i];
+                out_facts[kept] = out_facts[i];
             }
             ++kept;
         }
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
-        out_ranges.resize(kept);
-        out_clock_only.resize(kept);
-        out_guessed.resize(kept);
-        out_counted.resize(kept);
-        out_ends_counted.resize(kept);
-        out_weekday_only.resize(kept);
-        out_dated.resize(kept);
-        out_has_month.resize(kept);
+        out_facts.resize(kept);
     }
-    drop_times_read_apart(out, out_ranges, out_clock_only, out_guessed, out_counted, out_ends_counted,
-                          out_weekday_only, out_dated, out_has_month, duration_starts, duration_ends, number_starts,
-                          text);
+    drop_times_read_apart(out, out_facts, duration_starts, duration_ends, number_starts, text);
     return out;
 }
 
