@@ -46,10 +46,4 @@ GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t) {
     return twelve;
 }
 
-GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t) {
-    if (t->form.kind() != FormKind::DayOfWeek) return produce::after_time(d, w, t);
-    VOKRA_TRY_ASSIGN(const TimeValue day, time_nth(*t, 0, false));
-    return as_time_value(duration_after(*d, day));
-}
-
 }  // namespace grammar::en

@@ -87,12 +87,6 @@ auto dotted_alone(Production production) {
     };
 }
 
-// A duration after a time ("two days from monday", "3 days after
-// christmas"). A weekday counts from the coming one, whatever day the count
-// reaches: said on a Wednesday, "two days from monday" is the Wednesday of
-// next week, not today.
-GrammarResult<Dimension> duration_after_time(const produce::Dur& d, const produce::Text& w, const produce::Time& t);
-
 // Twelve said alone is noon; said with a half of the day or with midnight it
 // is on the 12-hour clock again: "12 am" is midnight, "12:30 pm" half past
 // noon. Any other time is returned as it is.

@@ -205,7 +205,7 @@ GrammarResult<void> build_rules_en_directions(RuleSetBuilder& b) {
                     .duration()
                     .text(R"(from(?! (?:today|now)\b))")
                     .time(pred::is_not_bare_number)
-                    .produce(duration_after_time));
+                    .produce(produce::after_time));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("later").produce(produce::from_now));
     // "Dec-2018": the month of that year.
     return b.rule("intersect <time>")

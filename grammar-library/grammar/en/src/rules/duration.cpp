@@ -167,7 +167,7 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
             return produce::ago(d, w);
         }));
     VOKRA_TRY(b.rule("<duration> hence").duration().text("hence").produce(produce::from_now));
-    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(duration_after_time));
+    VOKRA_TRY(b.rule("<duration> after <time>").duration().text("after").time().produce(produce::after_time));
     VOKRA_TRY(b.rule("<duration> before <time>").duration().text("before").time().produce(produce::before_time));
 
     // --- approximate and exact durations ---------------------------------------------------------
