@@ -209,6 +209,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counts_before, compiled->counts_before));
     VOKRA_TRY(compile_words(cues.range_joiners, compiled->range_joiners));
     VOKRA_TRY(compile_words(cues.spoken_years, compiled->spoken_years));
+    VOKRA_TRY(compile_words(cues.part_clock_links, compiled->part_clock_links));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -584,6 +585,16 @@ bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32
         if (e > from && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
     }
     return false;
+}
+
+bool RuleSet::links_part_and_clock(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (end > text.size() || start > end) return false;
+    const std::uint32_t from = skip_white_space(text, start);
+    if (from >= end) return true;
+    std::uint32_t to = end;
+    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t')) --to;
+    if (!reading_cues_ || !reading_cues_->part_clock_links) return false;
+    return matches_whole(*reading_cues_->part_clock_links, text, from, to);
 }
 
 bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const {

@@ -566,6 +566,35 @@ TEST(PartsOfTheDay, AClockTimeIsOnTheHalfAndDayOfItsPart) {
     expect_times(cases);
 }
 
+// A part of the day and a clock time said side by side are one moment: where
+// the rules do not read them together, neither alone is what was said (the
+// part without its hour, or the hour on the other half of the day), and
+// nothing is reported. Read together, or each beside another full time,
+// they stand.
+TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "wake me tonight at 4am", {}},
+        {Language::EN, "America/New_York", "ring me at 9:00 on next friday afternoon", {}},
+        {Language::EN, "America/New_York", "wake me tomorrow morning at 6:45",
+         {at("tomorrow morning at 6:45", "2026-12-17 06:45:00 -05:00", "Minute")}},
+        {Language::EN, "America/New_York", "tonight at 11", {at("tonight at 11", "2026-12-16 23:00:00 -05:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "ich arbeite morgens von 6 bis neun", {}},
+        {Language::DE, "Europe/Berlin", "von 6 bis neun",
+         {between("von 6 bis neun", "2026-12-16 18:00:00 +01:00", "2026-12-16 21:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "weck mich um 12 Uhr abends", {}},
+        {Language::DE, "Europe/Berlin", "um 11 Uhr abends", {at("um 11 Uhr abends", "2026-12-16 23:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "le train part huit heures et quart après-midi", {}},
+        {Language::FR, "Europe/Paris", "l'après-midi à 7", {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        {Language::JA, "Asia/Tokyo", "夜 の 6 時 15 分 に 起こして", {}},
+        {Language::JA, "Asia/Tokyo", "明日 の 夜 9 時", {at("明日 の 夜 9 時", "2026-12-17 21:00:00 +09:00", "Hour")}},
+        // Two full times side by side are two moments.
+        {Language::ES, "Europe/Madrid", "el viernes a mediodía las 5 de la tarde del sábado",
+         {at("el viernes a mediodía", "2026-12-18 12:00:00 +01:00", "Hour"),
+          at("las 5 de la tarde del sábado", "2026-12-19 17:00:00 +01:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
 // The night of a named day begins that evening, not in the small hours that
 // end the day before.
 TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {

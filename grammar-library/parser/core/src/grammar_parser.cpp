@@ -672,6 +672,79 @@ bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, Byt
     });
 }
 
+// The parts of the day and the clock times a parse found, to tell a time
+// said beside the other kind that the rules did not read with it ("tonight
+// at 3am" read as tonight and today's 3:00, "morgens von 5 bis 7" as the
+// morning and 17-19): the part changes the clock time and the clock time
+// narrows the part, so neither alone is what was said.
+class PartsBesideClocks {
+public:
+    explicit PartsBesideClocks(const Stash& stash) {
+        for (const ParsedNode& v : stash.values()) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            // A time that cannot hold joins nothing.
+            if (t == nullptr || !t->can_hold()) continue;
+            const ByteRange r = v.root_node->byte_range;
+            times_.push_back(r);
+            if (t->form.kind() == FormKind::PartOfDay) {
+                parts_.push_back(r);
+            } else if (!t->latent && (t->form.kind() == FormKind::TimeOfDay || (t->from_to && recurs_daily(*t)))) {
+                clocks_.push_back(r);
+            }
+        }
+        // A clock time inside the name of a part ("midi" of "après-midi") is
+        // none.
+        std::erase_if(clocks_, [&](const ByteRange& c) {
+            return std::ranges::any_of(parts_, [&](const ByteRange& p) { return c.start >= p.start && c.end <= p.end; });
+        });
+    }
+    // Whether the time read over `range` is a part of the day with a clock
+    // time beside it, or a clock time with a time holding a part of the day
+    // beside it, the other not read into it. `finer` says whether a reading
+    // of the range is finer than a day: "Morgen" read as tomorrow is no part.
+    bool said_apart(const RuleSet& rules, std::string_view text, ByteRange range, bool finer) const {
+        if (parts_.empty() || clocks_.empty()) return false;
+        const auto inside = [&](const ByteRange& r, const ByteRange& in) { return r.start >= in.start && r.end <= in.end; };
+        const auto holds = [&](const std::vector<ByteRange>& spans, const ByteRange& in) {
+            return std::ranges::any_of(spans, [&](const ByteRange& r) { return inside(r, in); });
+        };
+        const auto beside = [&](const ByteRange& r) {
+            return (r.end <= range.start && rules.links_part_and_clock(text, r.end, range.start)) ||
+                   (r.start >= range.end && rules.links_part_and_clock(text, range.end, r.start));
+        };
+        const auto apart = [&](const ByteRange& u) { return u.end <= range.start || u.start >= range.end; };
+        const bool part = holds(parts_, range);
+        const bool clock = holds(clocks_, range);
+        if (part && !clock && finer) {
+            // Not a clock time that ends or starts a time holding a part of
+            // its own.
+            return std::ranges::any_of(clocks_, [&](const ByteRange& c) {
+                return beside(c) && !std::ranges::any_of(times_, [&](const ByteRange& t) {
+                    return inside(c, t) && apart(t) && holds(parts_, t);
+                });
+            });
+        }
+        if (clock && !part) {
+            // Not a time beside it with a clock time of its own: another
+            // moment ("el jueves a mediodía las 6 de la tarde del lunes"), nor
+            // one whose part a longer time reads with a clock time ("de la
+            // tarde del lunes" of "las 6 de la tarde del lunes").
+            return std::ranges::any_of(times_, [&](const ByteRange& t) {
+                return beside(t) && holds(parts_, t) && !holds(clocks_, t) &&
+                       !std::ranges::any_of(times_, [&](const ByteRange& u) {
+                           return inside(t, u) && apart(u) && holds(clocks_, u);
+                       });
+            });
+        }
+        return false;
+    }
+
+private:
+    std::vector<ByteRange> times_;
+    std::vector<ByteRange> parts_;
+    std::vector<ByteRange> clocks_;
+};
+
 // The places where the ordinals of a parse end, each with where it starts.
 // A word that ends a time begun before it ("quinta" of "das 8 às 10 na
 // quinta") is that time's weekday, no ordinal left unread.
@@ -948,6 +1021,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const SpansSaidFromTo from_to_spans(parse.stash, text);
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
+    std::optional<PartsBesideClocks> parts_and_clocks;
     std::vector<Candidate*> group;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
@@ -1005,6 +1079,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (words == RuleSet::TimeWords::Unread) {
             taken.add(range);
             continue;
+        }
+        if (has_time && !parts_and_clocks) parts_and_clocks.emplace(parse.stash);
+        if (has_time && parts_and_clocks->said_apart(rules, text, range, std::ranges::any_of(group, [](const Candidate* c) {
+                const TimeValue* t = c->node->value.get_if<TimeValue>();
+                return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
+            }))) {
+            std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+            taken.add(range);
+            if (group.empty()) continue;
         }
         // A clock time said with a day the rules did not read ("8pm on 15")
         // is no time of the reference day: its readings as a time are not

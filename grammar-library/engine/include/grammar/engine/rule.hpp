@@ -193,6 +193,10 @@ struct ReadingCues {
     // ninety nine"). Where the date did not read it, the date is not what
     // was said (RuleSet::unread_year_after).
     std::string spoken_years{};
+    // The whole of what may stand between a part of the day and a clock time
+    // beside it besides white space ("の" of "夜 の 5 時"): the two are said
+    // of one moment, read together or not at all (RuleSet::links_part_and_clock).
+    std::string part_clock_links{};
 };
 
 struct CompiledReadingCues {
@@ -208,6 +212,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counts_before;
     std::optional<Regex> range_joiners;
     std::optional<Regex> spoken_years;
+    std::optional<Regex> part_clock_links;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -353,6 +358,11 @@ public:
     // Whether a time at text[start, ..) starts with, or right after, a word
     // of ReadingCues::range_joiners that has digits right before it.
     bool ends_unread_range(std::string_view text, std::uint32_t start) const;
+    // Whether text[start..end), between a part of the day and a clock time,
+    // holds only white space or a word of ReadingCues::part_clock_links with
+    // white space around it: the part and the clock time are said of one
+    // moment.
+    bool links_part_and_clock(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

@@ -68,6 +68,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .counted_after = "月|日",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
         .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
+        // "夜 の 5 時": the part of the day and the clock time are one.
+        .part_clock_links = "の",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     // Words beside a quantity that change it where the rules do not read
