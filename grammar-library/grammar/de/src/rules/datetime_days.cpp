@@ -85,9 +85,11 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
                     .text("heute?|(?:um diese |zu dieser |zur|der)zeit|um diesen zeitpunkt|zu diesem zeitpunkt|"
                           "derzeitig|momentan")
                     .produce(produce::relative_cycle(Grain::Day, 0)));
-    // After "diese" it is this morning, not tomorrow ("an diesem Morgen").
+    // After "diese" it is this morning, not tomorrow ("an diesem Morgen"),
+    // and so after an article ("über den Morgen", "einen Morgen").
     VOKRA_TRY(b.rule("tomorrow")
-                    .text("(?<!diesen |diesem |dieser |dieses |diese )morgen")
+                    .text("(?<!diesen |diesem |dieser |dieses |diese |\\bden |\\bdem |\\bder |\\bdes |einen |einem |"
+                          "ganzen )morgen")
                     .produce(produce::relative_cycle(Grain::Day, 1)));
     VOKRA_TRY(b.rule("after tomorrow").text("[üu]bermorgen").produce(produce::relative_cycle(Grain::Day, 2)));
     VOKRA_TRY(b.rule("after after tomorrow").text("[üu]ber[üu]bermorgen").produce(

@@ -236,7 +236,9 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .produce(produce::time_of_day_span(false)));
 
     // --- times open on one side ----------------------------------------------------------------------------------------
-    constexpr std::string_view kBefore = "prima|entro";
+    // After an article "prima" is the ordinal "first" ("la prima domenica"),
+    // never "before".
+    constexpr std::string_view kBefore = "(?<!\\bla )(?<!\\bl')prima|entro";
     constexpr std::string_view kFromOn = "dopo|a partire da(?:l(?:l['e])?)?";
     VOKRA_TRY(b.rule("by/before <duration> (French: 'd ici'").text(kBefore).duration().produce(produce::within_duration));
     VOKRA_TRY(b.rule("before <time-of-day>").text(kBefore).time().produce(
