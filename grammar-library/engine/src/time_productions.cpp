@@ -129,6 +129,19 @@ bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
     const auto* x = dynamic_cast<const NthFromOriginConstraint*>(a.constraint.get());
     const auto* y = dynamic_cast<const NthFromOriginConstraint*>(b.constraint.get());
+    // A duration counted from now beside a unit counted from now ("30
+    // minutes later this week", "in 2 hours today"): joined, the duration
+    // would be counted from the start of the unit, which nobody said.
+    const auto shifted_from_now = [](const TimeValue& t) {
+        if (const auto* s = dynamic_cast<const ShiftConstraint*>(t.constraint.get())) {
+            return dynamic_cast<const NthFromOriginConstraint*>(s->generator.get()) != nullptr;
+        }
+        // Or hours, minutes or seconds counted from now some other way ("les
+        // 30 minutes suivantes").
+        return t.constraint && t.constraint->grain() > Grain::Day && t.constraint->counted_from_origin() &&
+               dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get()) == nullptr;
+    };
+    if ((x != nullptr && shifted_from_now(b)) || (y != nullptr && shifted_from_now(a))) return true;
     return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
 }
 

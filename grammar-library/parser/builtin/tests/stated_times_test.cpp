@@ -595,6 +595,44 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
     expect_times(cases);
 }
 
+// A duration counted from now beside a unit counted from now is not counted
+// from the start of that unit: "20 minutes later this week" is twenty
+// minutes from now (which is this week) or nothing, never Monday 00:20.
+TEST(AnchoredTimes, ADurationFromNowIsNotCountedFromTheStartOfAUnit) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "ring me 20 minutes later this week",
+         {at("20 minutes later", "2026-12-16 09:50:00 -05:00", "Second")}},
+        {Language::ES, "Europe/Madrid", "avísame 20 minutos más tarde esta semana",
+         {at("20 minutos más tarde", "2026-12-16 09:50:00 +01:00", "Second")}},
+        {Language::IT, "Europe/Rome", "chiamami 20 minuti più tardi questa settimana",
+         {at("20 minuti più tardi", "2026-12-16 09:50:00 +01:00", "Second")}},
+        {Language::FR, "Europe/Paris", "rappelle-moi 20 minutes plus tard cette semaine", {}},
+        {Language::EN, "America/New_York", "in 2 days at 3pm", {at("in 2 days at 3pm", "2026-12-18 15:00:00 -05:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "demain à 15h", {at("demain à 15h", "2026-12-17 15:00:00 +01:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
+// After an article a word that is also a day word or a bound is the noun or
+// the ordinal it then is: "über den Morgen" is no tomorrow, "la prima
+// domenica" no "before Sunday". And a determiner the rules do not read with
+// a month changes its year: the month alone is not reported.
+TEST(StatedDates, AnArticleOrADeterminerIsReadWithTheWordAfterIt) {
+    const LanguageReading cases[] = {
+        {Language::DE, "Europe/Berlin", "wir lernen über den Morgen", {}},
+        {Language::DE, "Europe/Berlin", "sie kommt wieder morgen", {day("morgen", "2026-12-17", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "jeden Morgen um 7",
+         {at("Morgen um 7", "2026-12-17 07:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "ci vediamo la prima domenica", {}},
+        {Language::IT, "Europe/Rome", "la prima domenica di marzo", {day("la prima domenica di marzo", "2027-03-07", "+01:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "estarei fora este março", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "neste setembro vou viajar", {}},
+        {Language::PT_PT, "Europe/Lisbon", "em março",
+         {"março = Time(2027-03-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
+    };
+    expect_times(cases);
+}
+
 // The night of a named day begins that evening, not in the small hours that
 // end the day before.
 TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {

@@ -229,7 +229,9 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 // Whether the two times are two different units counted from now ("amanhã
 // hoje", "tomorrow today"): no time is both; and a unit inside another
 // ("hoy esta semana", "hoje agora") is said by the smaller alone: joined,
-// the smaller would be counted from the start of the larger.
+// the smaller would be counted from the start of the larger; so would a
+// duration counted from now beside such a unit ("30 minutes later this
+// week").
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
 // Whether two times cannot be said of one time (any of the above).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {

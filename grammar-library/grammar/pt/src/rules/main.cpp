@@ -1,6 +1,10 @@
 // The Portuguese rule set: the family builders in their fixed order, then
 // the words of both variants that the numbered rules do not read.
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "grammar/pt/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -54,6 +58,15 @@ constexpr std::string_view kUnreadNames[] = {
     "bom fim de semana",
 };
 
+// "este março" is this year's March, which the rules do not read: the month
+// alone, its next one, is not what was said. Each determiner before each
+// month's name is an unread name.
+constexpr std::string_view kMonthDeterminers[] = {"este", "neste", "deste", "esse", "nesse", "desse"};
+constexpr std::string_view kMonthNames[] = {
+    "janeiro", "fevereiro", "março", "marco", "abril", "maio", "junho",
+    "julho", "agosto", "setembro", "outubro", "novembro", "dezembro",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_pt_main() {
@@ -80,7 +93,13 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .articles = "uma?|um",
         .year_links = "de|do|em",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
+    std::vector<std::string> determined_months;
+    for (const std::string_view d : kMonthDeterminers) {
+        for (const std::string_view m : kMonthNames) determined_months.push_back(std::string(d) + " " + std::string(m));
+    }
+    std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
+    unread_names.insert(unread_names.end(), determined_months.begin(), determined_months.end());
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
