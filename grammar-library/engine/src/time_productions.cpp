@@ -141,7 +141,12 @@ bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
         return t.constraint && t.constraint->grain() > Grain::Day && t.constraint->counted_from_origin() &&
                dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get()) == nullptr;
     };
-    if ((x != nullptr && shifted_from_now(b)) || (y != nullptr && shifted_from_now(a))) return true;
+    // A unit is a cycle counted from now ("this week", "today"), not a named
+    // time taken in order ("since 2011" is from the last 2011).
+    const auto unit = [](const NthFromOriginConstraint* c) {
+        return c != nullptr && dynamic_cast<const CycleConstraint*>(c->inner.get()) != nullptr;
+    };
+    if ((unit(x) && shifted_from_now(b)) || (unit(y) && shifted_from_now(a))) return true;
     return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
 }
 

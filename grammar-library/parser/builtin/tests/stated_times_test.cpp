@@ -581,7 +581,9 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
         {Language::DE, "Europe/Berlin", "ich arbeite morgens von 6 bis neun", {}},
         {Language::DE, "Europe/Berlin", "von 6 bis neun",
          {between("von 6 bis neun", "2026-12-16 18:00:00 +01:00", "2026-12-16 21:00:00 +01:00")}},
-        {Language::DE, "Europe/Berlin", "weck mich um 12 Uhr abends", {}},
+        // Twelve of the evening is read with it: the midnight that ends it.
+        {Language::DE, "Europe/Berlin", "weck mich um 12 Uhr abends",
+         {at("um 12 Uhr abends", "2026-12-17 00:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "um 11 Uhr abends", {at("um 11 Uhr abends", "2026-12-16 23:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "le train part huit heures et quart après-midi", {}},
         {Language::FR, "Europe/Paris", "l'après-midi à 7", {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},

@@ -24,7 +24,8 @@ GrammarResult<TimeValue> clock_hours_of(const TimeValue& part) {
     switch (p) {
         case PartOfDayForm::Morning: from = 1, to = 12; break;
         case PartOfDayForm::Afternoon: from = 12, to = 20; break;
-        case PartOfDayForm::Evening: from = 17, to = 23; break;
+        // Up to the midnight that ends it: "12 Uhr abends".
+        case PartOfDayForm::Evening: from = 17, to = 0; break;
         case PartOfDayForm::Night: from = 18, to = 4; break;
         case PartOfDayForm::None: return part;
     }
@@ -33,10 +34,11 @@ GrammarResult<TimeValue> clock_hours_of(const TimeValue& part) {
     return time_span(a, b, true);
 }
 
-// Twelve o'clock in the night is midnight ("12 Uhr nachts", "12:30 nachts").
+// Twelve o'clock in the evening or the night is midnight ("12 Uhr nachts",
+// "12:30 nachts", "12 Uhr abends").
 GrammarResult<TimeValue> night_clock(const TimeValue& part, const TimeValue& clock) {
     VOKRA_TRY_ASSIGN(const PartOfDayForm p, form_part_of_day(part));
-    return p == PartOfDayForm::Night ? twelve_as_midnight(clock) : clock;
+    return p == PartOfDayForm::Night || p == PartOfDayForm::Evening ? twelve_as_midnight(clock) : clock;
 }
 
 // A clock time in the hours of a part of the day, in either order; the
