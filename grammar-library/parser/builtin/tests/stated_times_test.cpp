@@ -635,6 +635,24 @@ TEST(StatedDates, AnArticleOrADeterminerIsReadWithTheWordAfterIt) {
     expect_times(cases);
 }
 
+// A day's number written as an ordinal ("1ro", "3rd"), with a short word
+// before its month, is the month's day: where the rules do not read it, the
+// month alone is not what was said, nor a clock time said with that date.
+TEST(StatedDates, AMonthAfterAnUnreadOrdinalDayGivesNothing) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "vuelvo el 3ro de enero", {}},
+        {Language::ES, "Europe/Madrid", "a las 8 de la tarde, 2do de Abr", {}},
+        {Language::ES, "Europe/Madrid", "el 3 de enero", {day("el 3 de enero", "2027-01-03", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "a las 9, 2 de Feb",
+         {at("a las 9, 2 de Feb", "2027-02-02 09:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "en febrero",
+         {"en febrero = Time(2027-02-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "the 5th of May", {day("the 5th of May", "2027-05-05", "-04:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "1º de maio", {day("1º de maio", "2027-05-01", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
 // The night of a named day begins that evening, not in the small hours that
 // end the day before.
 TEST(PartsOfTheDay, TheNightOfADayBeginsThatEvening) {

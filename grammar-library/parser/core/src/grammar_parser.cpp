@@ -609,15 +609,46 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
     } else if (at > end && at < text.size() && std::ranges::binary_search(number_starts, at)) {
         day_after = is_alphabetic(decode_at(text, at).cp);
     }
+    // A day's number ending at `e`: one or two digits, a dot or the letters
+    // of an ordinal after them ("16.", "1ro", "2nd", "1º").
+    const auto day_ends_at = [&](std::uint32_t e, bool linked) {
+        if (e > 0 && text[e - 1] == '.') {
+            --e;
+        } else if (e >= 2 && text.substr(e - 2, 2) == "\u00BA") {
+            e -= 2;
+        } else {
+            static constexpr std::string_view kOrdinalEnds[] = {"ro", "do", "er", "st", "nd", "rd", "th", "o"};
+            for (const std::string_view o : kOrdinalEnds) {
+                if (e > o.size() && text.substr(e - o.size(), o.size()) == o && digit(e - o.size() - 1)) {
+                    e -= static_cast<std::uint32_t>(o.size());
+                    break;
+                }
+            }
+        }
+        std::uint32_t b = e;
+        while (b > 0 && digit(b - 1) && e - b < 3) --b;
+        if (!(b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp))))) {
+            return false;
+        }
+        // With a word between, only a day of a month is one ("32 de outubro"
+        // is a count of something of October).
+        int day = 0;
+        for (std::uint32_t i = b; i < e; ++i) day = day * 10 + (text[i] - '0');
+        return linked ? day >= 1 && day <= 31 : true;
+    };
     bool day_before = false;
     std::uint32_t before = start;
     while (before > 0 && blank(before - 1)) --before;
     if (before < start && before > 0) {
-        std::uint32_t e = before;
-        if (text[e - 1] == '.') --e;
-        std::uint32_t b = e;
-        while (b > 0 && digit(b - 1) && e - b < 3) --b;
-        day_before = b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp)));
+        day_before = day_ends_at(before, false);
+        // Or with a word of two letters between ("1ro de Ene", "5 of May").
+        std::uint32_t w = before;
+        while (w > 0 && before - w < 3 && text[w - 1] >= 'a' && text[w - 1] <= 'z') --w;
+        if (!day_before && before - w == 2 && w > 0 && blank(w - 1)) {
+            std::uint32_t e = w;
+            while (e > 0 && blank(e - 1)) --e;
+            day_before = e > 0 && e < w && day_ends_at(e, true);
+        }
     }
     if (!day_after && !day_before) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
