@@ -591,8 +591,11 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
 // not read with it: the day was said, and the month, or the first of its
 // weekdays, is not what was said. A number with a clock word or more digits
 // after it ("avril 22h", "avril 2027") is no day.
+// Where the unread day before the month starts goes to `said_from`, so that
+// a clock time said before the whole date is found beside it.
 bool month_leaves_day_unread(const Dimension& value, std::string_view text, std::uint32_t start, std::uint32_t end,
-                             std::span<const std::uint32_t> number_starts) {
+                             std::span<const std::uint32_t> number_starts, std::uint32_t& said_from) {
+    said_from = start;
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
     const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
@@ -627,6 +630,7 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
         }
         std::uint32_t b = e;
         while (b > 0 && digit(b - 1) && e - b < 3) --b;
+        said_from = b;
         if (!(b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp))))) {
             return false;
         }
@@ -650,6 +654,7 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
             day_before = e > 0 && e < w && day_ends_at(e, true);
         }
     }
+    if (!day_before) said_from = start;
     if (!day_after && !day_before) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
     return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
@@ -1270,12 +1275,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // combination has no occurrence.
         bool said_wrong = false;
         bool day_unread = false;
+        std::uint32_t day_from = range.start;
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
-                if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts)) {
+                if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts, day_from)) {
                     said_wrong = true;
                     day_unread = true;
                     continue;
@@ -1330,7 +1336,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             taken.add(range);
             dates_said.push_back(range);
         }
-        if (day_unread && !reported) dates_unread.push_back(range);
+        if (day_unread && !reported) dates_unread.push_back(ByteRange{std::min(day_from, range.start), range.end});
     }
     // A clock time of no day right beside a date whose day the rules did not
     // read ("16. Nov. 2016 10:38") is that date's, not today's.
