@@ -643,6 +643,8 @@ TEST(StatedDates, AMonthAfterAnUnreadOrdinalDayGivesNothing) {
         {Language::ES, "Europe/Madrid", "vuelvo el 3ro de enero", {}},
         {Language::ES, "Europe/Madrid", "a las 8 de la tarde, 2do de Abr", {}},
         {Language::ES, "Europe/Madrid", "estaré fuera de 4 a 6 el 3ro de abril", {}},
+        // A day read alone before such a date is its day, not this month's.
+        {Language::ES, "Europe/Madrid", "nos vemos el 14 do marzo", {}},
         {Language::ES, "Europe/Madrid", "el 3 de enero", {day("el 3 de enero", "2027-01-03", "+01:00")}},
         {Language::ES, "Europe/Madrid", "a las 9, 2 de Feb",
          {at("a las 9, 2 de Feb", "2027-02-02 09:00:00 +01:00", "Hour")}},

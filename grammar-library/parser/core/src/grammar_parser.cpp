@@ -1350,7 +1350,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                     if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
                                     return false;
                                 });
-            if (beside) continue;
+            // Nor is a day's number read alone inside that date ("el 22" of
+            // "el 22 do febrero"): it is that month's day.
+            const bool day_of_it = out_facts[i].dated && !out_facts[i].has_month &&
+                                   std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
+                                       return a.start < d.end && d.start < a.end;
+                                   });
+            if (beside || day_of_it) continue;
             if (kept != i) {
                 out[kept] = std::move(out[i]);
                 out_facts[kept] = out_facts[i];
