@@ -589,6 +589,8 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
         {Language::FR, "Europe/Paris", "l'après-midi à 7", {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
         {Language::JA, "Asia/Tokyo", "夜 の 6 時 15 分 に 起こして", {}},
         {Language::JA, "Asia/Tokyo", "明日 の 夜 9 時", {at("明日 の 夜 9 時", "2026-12-17 21:00:00 +09:00", "Hour")}},
+        {Language::KO, "Asia/Seoul", "밤의 6시에 깨워줘", {}},
+        {Language::KO, "Asia/Seoul", "내일 아침 7시", {at("내일 아침 7시", "2026-12-17 07:00:00 +09:00", "Hour")}},
         // Two full times side by side are two moments.
         {Language::ES, "Europe/Madrid", "el viernes a mediodía las 5 de la tarde del sábado",
          {at("el viernes a mediodía", "2026-12-18 12:00:00 +01:00", "Hour"),
