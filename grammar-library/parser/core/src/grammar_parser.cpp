@@ -613,11 +613,11 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
         day_after = is_alphabetic(decode_at(text, at).cp);
     }
     // A day's number ending at `e`: one or two digits, a dot or the letters
-    // of an ordinal after them ("16.", "1ro", "2nd", "1º").
+    // of an ordinal after them ("16.", "1ro", "2nd", "1º", "1ª").
     const auto day_ends_at = [&](std::uint32_t e, bool linked) {
         if (e > 0 && text[e - 1] == '.') {
             --e;
-        } else if (e >= 2 && text.substr(e - 2, 2) == "\u00BA") {
+        } else if (e >= 2 && (text.substr(e - 2, 2) == "\u00BA" || text.substr(e - 2, 2) == "\u00AA")) {
             e -= 2;
         } else {
             static constexpr std::string_view kOrdinalEnds[] = {"ro", "do", "er", "st", "nd", "rd", "th", "o"};
@@ -744,9 +744,13 @@ public:
         const auto holds = [&](const std::vector<ByteRange>& spans, const ByteRange& in) {
             return std::ranges::any_of(spans, [&](const ByteRange& r) { return inside(r, in); });
         };
+        // A few bytes apart at most: a link is a short word.
+        constexpr std::uint32_t kGap = 16;
         const auto beside = [&](const ByteRange& r) {
-            return (r.end <= range.start && rules.links_part_and_clock(text, r.end, range.start)) ||
-                   (r.start >= range.end && rules.links_part_and_clock(text, range.end, r.start));
+            return (r.end <= range.start && range.start - r.end <= kGap &&
+                    rules.links_part_and_clock(text, r.end, range.start)) ||
+                   (r.start >= range.end && r.start - range.end <= kGap &&
+                    rules.links_part_and_clock(text, range.end, r.start));
         };
         const auto apart = [&](const ByteRange& u) { return u.end <= range.start || u.start >= range.end; };
         const bool part = holds(parts_, range);
