@@ -587,6 +587,11 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
         {Language::DE, "Europe/Berlin", "um 11 Uhr abends", {at("um 11 Uhr abends", "2026-12-16 23:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "le train part huit heures et quart après-midi", {}},
         {Language::FR, "Europe/Paris", "l'après-midi à 7", {at("l'après-midi à 7", "2026-12-16 19:00:00 +01:00", "Hour")}},
+        // A day left out for a part the rules did not read with it names no
+        // day for the clock time beside it either.
+        {Language::FR, "Europe/Paris", "je rentre 21:00 sur vendredi prochain d'après-midi", {}},
+        {Language::FR, "Europe/Paris", "à 21:00 samedi prochain",
+         {at("à 21:00 samedi prochain", "2026-12-19 21:00:00 +01:00", "Minute")}},
         {Language::JA, "Asia/Tokyo", "夜 の 6 時 15 分 に 起こして", {}},
         {Language::JA, "Asia/Tokyo", "明日 の 夜 9 時", {at("明日 の 夜 9 時", "2026-12-17 21:00:00 +09:00", "Hour")}},
         {Language::KO, "Asia/Seoul", "밤의 6시에 깨워줘", {}},

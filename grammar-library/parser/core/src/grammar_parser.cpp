@@ -1117,6 +1117,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const auto words =
             has_time ? rules.time_changing_words_at(text, range.start, range.end) : RuleSet::TimeWords::None;
         if (words == RuleSet::TimeWords::Unread) {
+            // A day so changed names no day for a clock time said with it
+            // either ("20:00 sur samedi prochain d'après-midi").
+            if (std::ranges::any_of(group, [](const Candidate* c) {
+                    const TimeValue* t = c->node->value.get_if<TimeValue>();
+                    return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
+                           t->constraint->grain() >= Grain::Week;
+                })) {
+                dates_unread.push_back(range);
+            }
             taken.add(range);
             continue;
         }
