@@ -250,9 +250,21 @@ bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b)
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence);
 
+// Where a language says a weekday before its date ("lundi 2 juin"), one said
+// right after a date with its month and no weekday ("2 juin lundi") is that
+// date's only when the date falls on it: otherwise it is the next date's
+// ("2 juin lundi 9 juin"), or a weekday beside a date of another day, and
+// the date is read alone. The date and the weekday, or none.
+std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b);
+
 struct Intersect {
+    // Set by the languages that say a weekday before its date.
+    bool weekday_first = false;
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
         if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
+        if (weekday_first) {
+            if (auto on = weekday_after_its_date(a, b)) return Dimension(std::move(*on));
+        }
         return Dimension(time_intersect(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
@@ -265,6 +277,7 @@ struct Intersect {
     }
 };
 inline constexpr Intersect intersect{};
+inline constexpr Intersect intersect_weekday_first{.weekday_first = true};
 
 // Both times at once, the second value first: the time a part of the day,
 // a weekday or a month-day qualifies ("morning monday", "morning of monday",
