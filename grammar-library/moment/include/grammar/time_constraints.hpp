@@ -296,10 +296,12 @@ struct WeekdayOfMonthDayConstraint final : TimeConstraint {
 // its month and a weekday said after it. The date's first occurrence
 // counted from the origin (the one it names alone) when it falls on the
 // weekday, the two intersected; none when it does not: searched on, the
-// weekday would pick a year nobody said.
+// weekday would pick a year nobody said. Its fields are the date's: a
+// weekday that a date of known year does not fall on is found out when the
+// time is resolved, where the date said can still be read alone.
 struct DateOnWeekdayConstraint final : TimeConstraint {
     DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)
-        : date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields() & this->weekday->fields()) {}
+        : date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {}
     ConstraintPtr date;
     // The weekday, alone or with the other times said of it.
     ConstraintPtr weekday;

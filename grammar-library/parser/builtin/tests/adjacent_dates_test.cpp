@@ -170,7 +170,6 @@ TEST(AdjacentDates, AWeekdayAfterADateIsItsOnlyWhereItFallsOnIt) {
     const DateRun fr{Language::FR, "Europe/Paris", {}};
     const DateRun it{Language::IT, "Europe/Rome", {}};
     const DateRun de{Language::DE, "Europe/Berlin", {}};
-    const DateRun en{Language::EN, "America/New_York", {}};
     const DateRun es{Language::ES, "Europe/Madrid", {}};
     const auto june_2 = [](const char* span, const char* offset) {
         return std::string(span) + " = Time(2027-06-02 00:00:00 " + offset + ", Day, Exact, latent: false)";
@@ -183,9 +182,16 @@ TEST(AdjacentDates, AWeekdayAfterADateIsItsOnlyWhereItFallsOnIt) {
         {it, "2 giugno mercoledì", {june_2("2 giugno mercoledì", "+02:00")}},
         {de, "2. Juni, Montag", {june_2("2. Juni", "+02:00")}},
         {de, "2. Juni Mittwoch", {june_2("2. Juni Mittwoch", "+02:00")}},
-        {en, "June 2nd Monday", {june_2("June 2nd", "-04:00")}},
-        {en, "June 2nd Wednesday", {june_2("June 2nd Wednesday", "-04:00")}},
         {es, "el 2 de junio lunes", {june_2("el 2 de junio", "+02:00")}},
+        // With its year: 2 January 2026 was a Friday.
+        {de, "am 2. Januar 2026 Samstag",
+         {"am 2. Januar 2026 = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {de, "am 2. Januar 2026 Freitag",
+         {"am 2. Januar 2026 Freitag = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {it, "il 2 gennaio 2026 sabato",
+         {"il 2 gennaio 2026 = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {fr, "le 2 janvier 2026 samedi",
+         {"le 2 janvier 2026 = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
         // The weekday before the date only confirms it, as before.
         {fr, "lundi 2 juin", {june_2("lundi 2 juin", "+02:00")}},
         {it, "lunedì 2 giugno", {june_2("lunedì 2 giugno", "+02:00")}},

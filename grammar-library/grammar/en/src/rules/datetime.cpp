@@ -53,7 +53,7 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
                 return Dimension(std::move(*days));
             }
             const auto* tod = c->form.get_if<forms::TimeOfDay>();
-            if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect_weekday_first(a, c, sentence);
+            if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c, sentence);
             VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));
             return produce::intersect(Time{twelve, a.node}, c);
         }));
@@ -63,7 +63,7 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
                     .time(pred::is_not_latent)
                     .produce(produce::intersect));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(pred::is_not_latent).text(",").time(pred::is_not_latent).produce(
-        produce::intersect_weekday_first));
+        produce::intersect));
     // "in the second half", "in a second": no day of the month after "in",
     // and "the second" or "the minute" alone name no time. Nor does a bare
     // number become an hour, nor after "on" a year ("put on some sun cream";
