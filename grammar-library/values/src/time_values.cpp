@@ -297,6 +297,11 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
 
 }  // namespace
 
+bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
+    return (weekdays_said(a) & weekdays_said(b)) == 0 || a.clock_beside_clocked_span || b.clock_beside_clocked_span ||
+           (a.from_to && b.from_to);
+}
+
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),
                            combine_precision(a.precision, b.precision));

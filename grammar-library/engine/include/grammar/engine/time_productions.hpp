@@ -231,9 +231,11 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 // ("hoy esta semana", "hoje agora") is said by the smaller alone: joined,
 // the smaller would be counted from the start of the larger.
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
-// Whether two times cannot be said of one time (any of the above).
+// Whether two times cannot be said of one time (any of the above, or a
+// combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
-    return joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) || joins_two_units_from_now(a, b);
+    return intersection_cannot_hold(a, b) || joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) ||
+           joins_two_units_from_now(a, b);
 }
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
