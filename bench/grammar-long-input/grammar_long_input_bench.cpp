@@ -97,13 +97,15 @@ constexpr Sets kSpans = {{
 
 // Four dates of each language with their weekday, as a calendar is read
 // out; Japanese as the recogniser writes it, a word apart. A date and the
-// next one's weekday, or a weekday and the next one's month, are no time.
+// next one's weekday, or a weekday and the next one's month, are no time
+// (French and Italian join a date to a weekday after it where the date
+// falls on it: here none does).
 constexpr Sets kDatedDays = {{
     {"Donnerstag, 2. Juni", "Montag, 11. Juli", "Sonntag, 7. August", "Freitag, 16. September"},
     {"Thursday June 2nd", "Monday July 11th", "Sunday August 7th", "Friday September 16th"},
     {"el jueves 2 de junio", "el lunes 11 de julio", "el domingo 7 de agosto", "el viernes 16 de septiembre"},
-    {"jeudi 2 juin", "lundi 11 juillet", "dimanche 7 août", "vendredi 16 septembre"},
-    {"giovedì 2 giugno", "lunedì 11 luglio", "domenica 7 agosto", "venerdì 16 settembre"},
+    {"mercredi 2 juin", "dimanche 11 juillet", "samedi 7 août", "jeudi 16 septembre"},
+    {"mercoledì 2 giugno", "domenica 11 luglio", "sabato 7 agosto", "giovedì 16 settembre"},
     {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"},
     {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"},
     {"6 月 2 日 木曜日", "7 月 11 日 月曜日", "8 月 7 日 日曜日", "9 月 16 日 金曜日"},

@@ -238,6 +238,21 @@ GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange ra
     return time_intersect(period, time_span(first_day, last_day, true));
 }
 
+std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b) {
+    // The day's number before the weekday ("2 juin lundi", "le 2 juin
+    // lundi"), with its month on either side of it ("le 2 juin lundi" also
+    // joins "le 2" to "juin lundi").
+    if (a.byte_range().end > b.byte_range().start || !a->constraint || !b->constraint) return std::nullopt;
+    if (weekdays_said(*a) != 0x7F || weekdays_said(*b) == 0x7F || !fixes_day_of_month(*a->constraint) ||
+        fixes_day_of_month(*b->constraint)) {
+        return std::nullopt;
+    }
+    TimeValue t = time_intersect(*a, *b);
+    if (!t.constraint || !states_month_and_day(*t.constraint)) return std::nullopt;
+    t.constraint = std::make_shared<const DateOnWeekdayConstraint>(t.constraint, b->constraint);
+    return t;
+}
+
 GrammarResult<Dimension> Intersect::operator()(const Time& a, const Time& b, std::string_view sentence) const {
     if (!joins_hours_to_a_period_without_day(*a, *b)) return (*this)(a, b);
     const bool hours_first = b->constraint->grain() <= Grain::Month;

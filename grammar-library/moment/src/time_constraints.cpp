@@ -760,6 +760,18 @@ BiWalker WeekdayOfMonthDayConstraint::to_walker(const Interval& origin, const Ti
     return placed(found, origin);
 }
 
+BiWalker DateOnWeekdayConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    BiWalker dates = date->to_walker(origin, context);
+    std::optional<Interval> found = dates.forward.next();
+    if (!found) found = dates.backward.next();
+    if (!found) return {};
+    // Within that occurrence only: the weekday's first occurrence from its
+    // start holds it or comes after it.
+    const std::optional<Interval> on = ForwardWalk(*weekday, *found, context).next();
+    if (!on) return {};
+    return placed(interval_intersection(*on, *found), origin);
+}
+
 GrammarResult<std::shared_ptr<const SpanOfNConstraint>> SpanOfNConstraint::make(
     std::int64_t n, ConstraintPtr inner, bool not_immediate) {
     if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
@@ -934,6 +946,26 @@ bool names_weekday_of_every_week(const TimeConstraint& c) {
         return names_weekday_of_every_week(*i->a) || names_weekday_of_every_week(*i->b);
     }
     return typeid(c) == typeid(DayOfWeekConstraint);
+}
+
+bool names_computed_day(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return names_computed_day(*i->a) || names_computed_day(*i->b);
+    if (c.counted_from_origin() || c.period_grain() >= Grain::Week) return false;
+    return typeid(c) == typeid(ShiftConstraint) || typeid(c) == typeid(TranslateConstraint) ||
+           typeid(c) == typeid(NthAfterConstraint) || typeid(c) == typeid(LastOfConstraint);
+}
+
+bool puts_weekday_on_computed_day(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) {
+        return puts_weekday_on_computed_day(*i->a) || puts_weekday_on_computed_day(*i->b);
+    }
+    return typeid(c) == typeid(DateOnWeekdayConstraint) &&
+           names_computed_day(*static_cast<const DateOnWeekdayConstraint&>(c).date);
+}
+
+bool puts_weekday_on_a_date(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return puts_weekday_on_a_date(*i->a) || puts_weekday_on_a_date(*i->b);
+    return typeid(c) == typeid(DateOnWeekdayConstraint);
 }
 
 ConstraintPtr without_weekdays(const ConstraintPtr& c) {

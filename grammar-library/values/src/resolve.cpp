@@ -70,6 +70,16 @@ bool states_missing_date(const Dimension& value) {
     return t && t->constraint && states_missing_date(*t->constraint);
 }
 
+bool puts_weekday_on_a_date(const Dimension& value) {
+    const auto* t = value.get_if<TimeValue>();
+    return t && t->constraint && puts_weekday_on_a_date(*t->constraint);
+}
+
+bool puts_weekday_on_computed_day(const Dimension& value) {
+    const auto* t = value.get_if<TimeValue>();
+    return t && t->constraint && puts_weekday_on_computed_day(*t->constraint);
+}
+
 namespace {
 
 struct Resolver {

@@ -201,7 +201,10 @@ namespace {
 // it falls on, rather than moved to a year where the two agree ("monday,
 // december 4" is not the 4th of December 2028). A day of the month said
 // without a month is placed by the weekday ("friday the 13th": this month's
-// when it is a Friday, else the next month's that is).
+// when it is a Friday, else the next month's that is). A day the rules
+// computed ("sunday 3 weeks after 15 january", "monday the day after
+// christmas") is the one it names alone, kept only when it falls on the
+// weekday: the weekday moves no date to another year.
 ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr& b) {
     ConstraintPtr x = a;
     ConstraintPtr y = b;
@@ -216,6 +219,12 @@ ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr&
     }
     if (!x) return y;
     if (!y) return x;
+    if (const bool x_weekday = names_weekday_of_every_week(*x); x_weekday != names_weekday_of_every_week(*y)) {
+        ConstraintPtr& day = x_weekday ? y : x;
+        if (names_computed_day(*day)) {
+            return std::make_shared<const DateOnWeekdayConstraint>(std::move(day), std::move(x_weekday ? x : y));
+        }
+    }
     return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
 }
 
@@ -287,6 +296,11 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
 }
 
 }  // namespace
+
+bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
+    return (weekdays_said(a) & weekdays_said(b)) == 0 || a.clock_beside_clocked_span || b.clock_beside_clocked_span ||
+           (a.from_to && b.from_to);
+}
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),

@@ -291,6 +291,30 @@ struct WeekdayOfMonthDayConstraint final : TimeConstraint {
     CalendarFields fields() const override { return inner->fields(); }
 };
 
+// A date said with a weekday it is not placed by: a day the rules computed
+// ("3 weeks after 15 January", a holiday of a movable date), or a date with
+// its month and a weekday said after it. The date's first occurrence
+// counted from the origin (the one it names alone) when it falls on the
+// weekday, the two intersected; none when it does not: searched on, the
+// weekday would pick a year nobody said. Its fields are the date's: a
+// weekday that a date of known year does not fall on is found out when the
+// time is resolved, where the date said can still be read alone.
+struct DateOnWeekdayConstraint final : TimeConstraint {
+    DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)
+        : date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {}
+    ConstraintPtr date;
+    // The weekday, alone or with the other times said of it.
+    ConstraintPtr weekday;
+    Grain grain() const override { return finer_grain(date->grain(), weekday->grain()); }
+    Grain period_grain() const override { return date->period_grain(); }
+    BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    bool counted_from_origin() const override { return true; }
+    CalendarFields fields() const override { return fields_; }
+
+private:
+    CalendarFields fields_;
+};
+
 // Each occurrence of generator moved by a period (from its end when the
 // period is not negative and the occurrence has an end), after rounding to a
 // grain that follows from the period's finest grain.
@@ -321,6 +345,20 @@ bool fixes_day_of_month(const TimeConstraint& c);
 // Whether the constraint fixes the month (a month, a month and day, a date),
 // alone or as an operand of its intersections.
 bool fixes_month(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is a day the rules
+// computed from another time and that recurs less often than a week: an
+// offset from a date, the n-th day after one, the last day of a month, a
+// holiday of a movable date. A weekday beside it does not say which of its
+// occurrences is meant.
+bool names_computed_day(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is a computed day
+// said with a weekday (a DateOnWeekdayConstraint of such a day): when it
+// resolves to nothing, the weekday and the day disagree, and neither is
+// what was meant.
+bool puts_weekday_on_computed_day(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is a date said with a
+// weekday that does not place it (a DateOnWeekdayConstraint).
+bool puts_weekday_on_a_date(const TimeConstraint& c);
 // Whether an operand of the constraint's intersections is a weekday of every
 // week (not one counted from the origin: "this friday").
 bool names_weekday_of_every_week(const TimeConstraint& c);

@@ -53,11 +53,16 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
         // Dates with their weekday: a date and the next one's weekday are
         // two weekdays said of one day.
         {Language::EN, "America/New_York", {"Thursday June 2nd", "Monday July 11th", "Sunday August 7th", "Friday September 16th"}},
-        {Language::FR, "Europe/Paris", {"jeudi 2 juin", "lundi 11 juillet"}},
+        // A date and the weekday after it join only where the date falls
+        // on it (French and Italian say the weekday first): here none does.
+        {Language::FR, "Europe/Paris", {"mercredi 2 juin", "dimanche 11 juillet", "samedi 7 août", "jeudi 16 septembre"}},
         {Language::DE, "Europe/Berlin", {"Donnerstag, 2. Juni", "Montag, 11. Juli", "Sonntag, 7. August", "Freitag, 16. September"}},
         {Language::ES, "Europe/Madrid",
          {"el jueves 2 de junio", "el lunes 11 de julio", "el domingo 7 de agosto", "el viernes 16 de septiembre"}},
-        {Language::IT, "Europe/Rome", {"giovedì 2 giugno", "lunedì 11 luglio"}},
+        {Language::IT, "Europe/Rome",
+         {"mercoledì 2 giugno", "domenica 11 luglio", "sabato 7 agosto", "giovedì 16 settembre"}},
+        {Language::FR, "Europe/Paris", {"jeudi 2 juin", "lundi 11 juillet", "vendredi 16 septembre"}},
+        {Language::IT, "Europe/Rome", {"giovedì 2 giugno", "lunedì 11 luglio", "venerdì 16 settembre"}},
         {Language::PT_PT, "Europe/Lisbon",
          {"quinta-feira, 2 de junho", "segunda-feira, 11 de julho", "domingo, 7 de agosto", "sexta-feira, 16 de setembro"}},
         {Language::PT_BR, "America/Sao_Paulo",
@@ -144,6 +149,52 @@ TEST(AdjacentDates, ASpanWordJoinsOnlyWhatItCanJoin) {
         {it, "lunedì dalle 9 alle 11", {"lunedì dalle 9 alle 11 = Between(2026-12-21 09:00:00 +01:00, 2026-12-21 11:00:00 +01:00, Exact, latent: false)"}},
         {it, "dalle 9 alle 11 lunedì dalle 14", {"dalle 9 alle 11 lunedì = Between(2026-12-21 09:00:00 +01:00, 2026-12-21 11:00:00 +01:00, Exact, latent: false)"}},
         {it, "alle 11 dalle 14", {"alle 11 = Time(2026-12-16 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    for (const Case& c : cases) {
+        auto wanted = c.reported;
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(everything(c.run, c.sentence), wanted) << c.sentence;
+    }
+}
+
+// Where a language says the weekday before its date, a weekday said right
+// after a date with its month is that date's only when the date falls on
+// it; otherwise the date is read alone, and the weekday is no day of its
+// own beside it. Said on 16 December 2026: 2 June 2027 is a Wednesday.
+TEST(AdjacentDates, AWeekdayAfterADateIsItsOnlyWhereItFallsOnIt) {
+    struct Case {
+        DateRun run;
+        const char* sentence;
+        std::vector<std::string> reported;
+    };
+    const DateRun fr{Language::FR, "Europe/Paris", {}};
+    const DateRun it{Language::IT, "Europe/Rome", {}};
+    const DateRun de{Language::DE, "Europe/Berlin", {}};
+    const DateRun es{Language::ES, "Europe/Madrid", {}};
+    const auto june_2 = [](const char* span, const char* offset) {
+        return std::string(span) + " = Time(2027-06-02 00:00:00 " + offset + ", Day, Exact, latent: false)";
+    };
+    const Case cases[] = {
+        {fr, "2 juin lundi", {june_2("2 juin", "+02:00")}},
+        {fr, "le 2 juin lundi", {june_2("le 2 juin", "+02:00")}},
+        {fr, "2 juin mercredi", {june_2("2 juin mercredi", "+02:00")}},
+        {it, "2 giugno lunedì", {june_2("2 giugno", "+02:00")}},
+        {it, "2 giugno mercoledì", {june_2("2 giugno mercoledì", "+02:00")}},
+        {de, "2. Juni, Montag", {june_2("2. Juni", "+02:00")}},
+        {de, "2. Juni Mittwoch", {june_2("2. Juni Mittwoch", "+02:00")}},
+        {es, "el 2 de junio lunes", {june_2("el 2 de junio", "+02:00")}},
+        // With its year: 2 January 2026 was a Friday.
+        {de, "am 2. Januar 2026 Samstag",
+         {"am 2. Januar 2026 = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {de, "am 2. Januar 2026 Freitag",
+         {"am 2. Januar 2026 Freitag = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {it, "il 2 gennaio 2026 sabato",
+         {"il 2 gennaio 2026 = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {fr, "le 2 janvier 2026 samedi",
+         {"le 2 janvier 2026 = Time(2026-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // The weekday before the date only confirms it, as before.
+        {fr, "lundi 2 juin", {june_2("lundi 2 juin", "+02:00")}},
+        {it, "lunedì 2 giugno", {june_2("lunedì 2 giugno", "+02:00")}},
     };
     for (const Case& c : cases) {
         auto wanted = c.reported;

@@ -1309,6 +1309,56 @@ TEST(StatedDates, AWeekdayReadApartFromItsDateIsNotReported) {
     expect_times(cases);
 }
 
+// A weekday beside a day the rules computed from another time (an offset
+// from a date, the day after a holiday) says nothing of which year or month
+// is meant: the day is the one it names alone, kept when it falls on the
+// weekday; when it does not, neither is what was meant, and no year where
+// the two agree is looked for. Said on Wednesday 16 December 2026: three
+// weeks after 15 January is Friday 5 February 2027, two days after
+// Christmas Sunday 27 December. A stated date with its month, and a day
+// number without one, keep their own rules.
+TEST(StatedDates, AWeekdayMovesNoComputedDayToAnotherYear) {
+    const LanguageReading cases[] = {
+        {Language::EN, "America/New_York", "remind me sunday 3 weeks after the 15th of january", {}},
+        {Language::EN, "America/New_York", "remind me friday 3 weeks after the 15th of january",
+         {day("friday 3 weeks after the 15th of january", "2027-02-05", "-05:00")}},
+        {Language::EN, "America/New_York", "monday the day after christmas", {}},
+        {Language::EN, "America/New_York", "saturday the day after christmas",
+         {day("saturday the day after christmas", "2026-12-26", "-05:00")}},
+        {Language::DE, "Europe/Berlin", "Sonntag drei Wochen nach dem 15. Januar", {}},
+        {Language::DE, "Europe/Berlin", "Freitag drei Wochen nach dem 15. Januar",
+         {day("Freitag drei Wochen nach dem 15. Januar", "2027-02-05", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "Montag, zwei Tage nach Weihnachten", {}},
+        {Language::DE, "Europe/Berlin", "Sonntag, zwei Tage nach Weihnachten",
+         {day("Sonntag, zwei Tage nach Weihnachten", "2026-12-27", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "el domingo tres semanas después del 15 de enero", {}},
+        {Language::ES, "Europe/Madrid", "el viernes tres semanas después del 15 de enero",
+         {day("el viernes tres semanas después del 15 de enero", "2027-02-05", "+01:00")}},
+        {Language::IT, "Europe/Rome", "domenica tre settimane dopo il 15 gennaio", {}},
+        {Language::IT, "Europe/Rome", "venerdì tre settimane dopo il 15 gennaio",
+         {day("venerdì tre settimane dopo il 15 gennaio", "2027-02-05", "+01:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "domingo três semanas depois de 15 de janeiro", {}},
+        {Language::PT_PT, "Europe/Lisbon", "sexta-feira três semanas depois de 15 de janeiro",
+         {day("sexta-feira três semanas depois de 15 de janeiro", "2027-02-05", "+00:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "domingo três semanas depois de 15 de janeiro", {}},
+        {Language::FR, "Europe/Paris", "lundi deux jours après noël", {}},
+        {Language::FR, "Europe/Paris", "dimanche deux jours après noël",
+         {day("dimanche deux jours après noël", "2026-12-27", "+01:00")}},
+        {Language::FR, "Europe/Paris", "vendredi trois semaines après le 15 janvier",
+         {day("vendredi trois semaines après le 15 janvier", "2027-02-05", "+01:00")}},
+        {Language::JA, "Asia/Tokyo", "1月15日の3週間後の日曜日", {}},
+        {Language::KO, "Asia/Seoul", "1월 15일 3주 후 일요일", {}},
+        // The neighbours: the offset alone, a stated date, a day's number.
+        {Language::EN, "America/New_York", "3 weeks after the 15th of january",
+         {day("3 weeks after the 15th of january", "2027-02-05", "-05:00")}},
+        {Language::EN, "America/New_York", "monday, december 4", {day("monday, december 4", "2027-12-04", "-05:00")}},
+        {Language::EN, "America/New_York", "friday the 13th", {day("friday the 13th", "2027-08-13", "-04:00")}},
+        {Language::DE, "Europe/Berlin", "Montag, 4. Dezember", {day("Montag, 4. Dezember", "2027-12-04", "+01:00")}},
+        {Language::FR, "Europe/Paris", "mardi 3", {day("mardi 3", "2027-08-03", "+02:00")}},
+    };
+    expect_times(cases);
+}
+
 // The last week of a time is the last one most of whose days are in it, as
 // the first is counted from the time's start: the last week of 2020 is the
 // one from Monday 28 December, that of July 2017 the one from the 24th (the

@@ -1076,6 +1076,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> number_starts;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
+    // The dates said with a weekday after them that they do not fall on.
+    std::vector<ByteRange> weekdays_refused;
     // The spans of the times found, looked at only beside a clock time in
     // digits.
     std::vector<ByteRange> time_ranges;
@@ -1105,6 +1107,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             continue;
         }
         if (from_to_spans.takes_anothers_day(range)) continue;
+        // A weekday said after a date that does not fall on it is not that
+        // date's: no time made of the weekday and the end of the date
+        // ("juin lundi" of "2 juin lundi") takes the date's words.
+        if (std::ranges::any_of(weekdays_refused, [&](const ByteRange& r) {
+                return r.start < range.start && range.end <= r.end;
+            })) {
+            std::erase_if(group, [](const Candidate* c) { return is_time(*c); });
+            if (group.empty()) continue;
+        }
         // Readings of one kind rank are told apart by score and tree.
         bool ranks_shared = false;
         for (std::size_t i = 1; i < group.size(); ++i) {
@@ -1316,7 +1327,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 return r;
             }();
             if (resolved.is_none()) {
+                if (is_time(c) && puts_weekday_on_a_date(c.node->value)) weekdays_refused.push_back(range);
                 said_wrong = said_wrong || (is_time(c) && words == RuleSet::TimeWords::Read) ||
+                             puts_weekday_on_computed_day(c.node->value) ||
                              states_missing_date(c.node->value) || (is_time(c) && states_year_outside(c.node->value, context));
                 continue;
             }

@@ -101,6 +101,13 @@ ResolvedValue resolve_value(Dimension value, const TimeContext& context);
 // Whether the value is a time that states a date the calendar lacks (30
 // February, 29 February 2014): it resolves to None, and is no date at all.
 bool states_missing_date(const Dimension& value);
+// Whether the value is a time that puts a weekday on a day the rules
+// computed ("monday the day after christmas"): when it resolves to None,
+// the two disagree, and neither is what was said.
+bool puts_weekday_on_computed_day(const Dimension& value);
+// Whether the value is a time that puts a weekday on any date that it does
+// not place ("2 juin lundi" as well).
+bool puts_weekday_on_a_date(const Dimension& value);
 
 // "Time(2019-03-15 18:00:00 +01:00, Hour, Exact, latent: false)" and the like,
 // for test and debug output.

@@ -72,6 +72,12 @@ std::uint8_t weekdays_said(const TimeValue& t);
 // only when both are Exact. A day with the 24th hour is the midnight that
 // ends that day.
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
+// Whether time_intersect(a, b) is known not to hold before it is built: the
+// two say different weekdays, or are two spans each from one time to
+// another, or one is already such a combination. Cheap where the
+// intersection's constraints are not: dates and spans said side by side
+// make many such pairs, and each would be built only to be dropped.
+bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
 // From a to b; inclusive when asked or when both have grain Day. Form Empty,
 // no direction.
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);

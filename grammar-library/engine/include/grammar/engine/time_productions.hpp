@@ -233,9 +233,11 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 // duration counted from now beside such a unit ("30 minutes later this
 // week").
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
-// Whether two times cannot be said of one time (any of the above).
+// Whether two times cannot be said of one time (any of the above, or a
+// combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
-    return joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) || joins_two_units_from_now(a, b);
+    return intersection_cannot_hold(a, b) || joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) ||
+           joins_two_units_from_now(a, b);
 }
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
@@ -252,9 +254,21 @@ bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b)
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence);
 
+// Where a language says a weekday before its date ("lundi 2 juin"), one said
+// right after a date with its month and no weekday ("2 juin lundi") is that
+// date's only when the date falls on it: otherwise it is the next date's
+// ("2 juin lundi 9 juin"), or a weekday beside a date of another day, and
+// the date is read alone. The date and the weekday, or none.
+std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b);
+
 struct Intersect {
+    // Set by the languages that say a weekday before its date.
+    bool weekday_first = false;
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
         if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
+        if (weekday_first) {
+            if (auto on = weekday_after_its_date(a, b)) return Dimension(std::move(*on));
+        }
         return Dimension(time_intersect(*a, *b));
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
@@ -267,6 +281,7 @@ struct Intersect {
     }
 };
 inline constexpr Intersect intersect{};
+inline constexpr Intersect intersect_weekday_first{.weekday_first = true};
 
 // Both times at once, the second value first: the time a part of the day,
 // a weekday or a month-day qualifies ("morning monday", "morning of monday",

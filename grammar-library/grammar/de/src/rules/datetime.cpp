@@ -37,7 +37,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <time>")
                     .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
                     .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
-                    .produce(produce::intersect));
+                    .produce(produce::intersect_weekday_first));
     VOKRA_TRY(b.rule("intersect by 'of', 'from', 's")
                     .time(pred::is_not_latent)
                     .text("von|de(?:r|s|n|m)|im")
@@ -47,7 +47,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
                     .time(pred::is_not_latent)
                     .text(",")
                     .time(pred::is_not_latent)
-                    .produce(produce::intersect));
+                    .produce(produce::intersect_weekday_first));
     VOKRA_TRY(b.rule("during period of time").text("im (?:laufe|verlauf)").time().produce(produce::same_time));
     VOKRA_TRY(b.rule("on a named-day").text("an einem|an dem").time(pred::form_is(FormKind::DayOfWeek)).produce(
         produce::same_time));

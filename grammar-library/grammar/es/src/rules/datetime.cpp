@@ -49,7 +49,7 @@ bool weekday_of_the_hours_before(const Time& weekday, const Time& span, std::str
 
 GrammarResult<Dimension> intersect_unless_hours_before(const Time& a, const Time& c, std::string_view sentence) {
     if (weekday_of_the_hours_before(a, c, sentence)) return std::unexpected(rule_error());
-    return produce::intersect(a, c, sentence);
+    return produce::intersect_weekday_first(a, c, sentence);
 }
 
 GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
@@ -76,7 +76,7 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
                     .time(pred::is_not_latent)
                     .text(",")
                     .time(pred::is_not_latent)
-                    .produce(produce::intersect));
+                    .produce(produce::intersect_weekday_first));
 
     // --- names of days and months, fixed holidays ------------------------------------------------
     VOKRA_TRY(produce::add_named_days(b, kDays, kCommonWords));

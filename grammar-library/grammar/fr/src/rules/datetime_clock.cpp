@@ -70,7 +70,7 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
         VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*b));
         return Dimension(time_intersect(*a, time));
     }
-    return produce::intersect(a, b);
+    return produce::intersect_weekday_first(a, b);
 }
 
 GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {

@@ -27,7 +27,7 @@ constexpr std::string_view kMonths[] = {
 
 GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect_weekday_first));
     // Two clock times joined by "e" are no one time: "alle 8 e 20 di sera"
     // is 20:20, read by the minute rules, never the 20:00 both hours share;
     // a part of the day and its hour are ("stasera, alle 8").
@@ -41,7 +41,7 @@ GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
                           return t->constraint && t->constraint->grain() >= Grain::Hour && t->form.kind() != FormKind::PartOfDay;
                       };
                       if (clock(a) && clock(c)) return std::unexpected(rule_error());
-                      return produce::intersect(a, w, c);
+                      return produce::intersect_weekday_first(a, w, c);
                   }));
     VOKRA_TRY(b.rule("intersect by 'of'")
                   .time(pred::is_not_latent)

@@ -149,7 +149,7 @@ constexpr std::string_view kOtherWeekEndAfter[] = {"que", "passado", "seguinte"}
 
 GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     // --- intersections of two adjacent time values --------------------------------------
-    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect));
+    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect_weekday_first));
     VOKRA_TRY(b.rule("intersect by `de`")
                   .time(pred::is_not_latent)
                   .text("de")
@@ -159,7 +159,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                   .time(pred::is_not_latent)
                   .text(",")
                   .time(pred::is_not_latent)
-                  .produce(produce::intersect));
+                  .produce(produce::intersect_weekday_first));
 
     // --- weekday and month names ------------------------------------------------------------
     VOKRA_TRY(produce::add_named_days(b, kDays));
