@@ -10,6 +10,14 @@ function(vokra_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    # Under VOKRA_UNITY (the test and CI trees) a component's files are
+    # compiled eight to a unit: most of a file's compile is the headers it
+    # shares with the others (a grammar language takes two fifths of the CPU
+    # it takes file by file). So two files of one component never define the
+    # same name at file scope.
+    if(VOKRA_UNITY)
+      set_property(TARGET ${name} PROPERTY UNITY_BUILD ON)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
@@ -96,12 +104,12 @@ function(vokra_tests component)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Under VOKRA_UNITY_TESTS the test files are compiled eight to a unit: the
+  # Under VOKRA_UNITY the test files are compiled eight to a unit: the
   # framework's and the components' headers, most of a test file's compile
   # time, are parsed once a unit. So two test files of one binary never
   # define the same name at file scope: a helper both need lives in the
   # folder's <subject>_support.hpp.
-  if(VOKRA_UNITY_TESTS)
+  if(VOKRA_UNITY)
     set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
   endif()
   # No precompiled header here: one of GoogleTest's header and the standard

@@ -14,7 +14,7 @@ namespace log = common::log;
 
 namespace {
 
-constexpr std::string_view kModelModule = "vokra_kaldi::decode::model";
+constexpr std::string_view kDecoderModelModule = "vokra_kaldi::decode::model";
 constexpr std::string_view kPostModule = "vokra_kaldi::decode::post_processor";
 
 BridgeResult<std::string> library_text(const char* text, std::string_view what) {
@@ -131,8 +131,8 @@ BridgeResult<Decoder> Decoder::create(const AsrModel& model) {
         nnet3online_set_endpointing_rule(handle, i + 1, fetched[i]->must_contain_nonsilence ? 1 : 0,
                                          fetched[i]->min_trailing_silence, fetched[i]->max_relative_cost,
                                          fetched[i]->min_utterance_length);
-    if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kModelModule))
-        log::write(log::Level::Debug, kModelModule,
+    if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kDecoderModelModule))
+        log::write(log::Level::Debug, kDecoderModelModule,
                    fmt::format("Decoder started with decoder config {} and endpointing rules {}", dc.debug(),
                                rules.debug()));
     return decoder;
@@ -192,7 +192,7 @@ BridgeResult<std::vector<Recognition>> Decoder::get_recognition() const {
     std::vector<Recognition> out = std::move(*converted);
     for (Recognition& r : out) {
         std::string text = std::move(r.decoded_string);
-        log::debug(kModelModule, "Postprocessing '{}'", text);
+        log::debug(kDecoderModelModule, "Postprocessing '{}'", text);
         for (const Postprocessor& p : postprocessors_) {
             auto next = p.run(text);
             if (!next)

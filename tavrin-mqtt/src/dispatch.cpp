@@ -13,7 +13,7 @@ namespace log = vokra::common::log;
 
 namespace {
 
-constexpr std::string_view kModule = "tavrin_mqtt";
+constexpr std::string_view kDispatchModule = "tavrin_mqtt";
 constexpr std::size_t kDisplayLimit = 2048;
 constexpr std::size_t kDisplayStart = 128;
 
@@ -37,12 +37,12 @@ std::string payload_display_text(std::span<const std::uint8_t> payload) {
 }
 
 void log_received_message(log::Level level, const ReceivedMessage& message) {
-    if (log::maybe_enabled(level) && log::enabled(level, kModule))
-        log::write(level, kModule,
+    if (log::maybe_enabled(level) && log::enabled(level, kDispatchModule))
+        log::write(level, kDispatchModule,
                    fmt::format("Received a message on MQTT topic '{}', payload: {}",
                                vokra::common::escape_control(message.topic), payload_display_text(message.payload)));
-    if (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kModule))
-        log::write(log::Level::Trace, kModule, "Payload: " + payload_full_text(message.payload));
+    if (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kDispatchModule))
+        log::write(log::Level::Trace, kDispatchModule, "Payload: " + payload_full_text(message.payload));
 }
 
 std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload) {
@@ -68,8 +68,8 @@ vokra::common::Result<SubscriptionRequest, MqttError> subscribe_topic(const Mqtt
 }
 
 void dispatch_empty_message(const SubscriptionCallback<EmptyHandler>& callback, const ReceivedMessage& message) {
-    if (log::maybe_enabled(callback.level) && log::enabled(callback.level, kModule))
-        log::write(callback.level, kModule,
+    if (log::maybe_enabled(callback.level) && log::enabled(callback.level, kDispatchModule))
+        log::write(callback.level, kDispatchModule,
                    fmt::format("Received a message on MQTT topic '{}'", vokra::common::escape_control(message.topic)));
     callback.handler();
 }
@@ -87,7 +87,7 @@ MqttResult publish_checked(const MqttClientHandle& client, std::string path, std
 
 MqttResult publish_empty(const MqttClientHandle& client, const ProtocolTopic& topic) {
     std::string path = topic_as_path(topic);
-    log::debug(kModule, "Publishing on MQTT topic '{}'", vokra::common::escape_control(path));
+    log::debug(kDispatchModule, "Publishing on MQTT topic '{}'", vokra::common::escape_control(path));
     if (auto r = check_topic_ids(topic, false); !r) return r;
     return publish_checked(client, std::move(path), {});
 }
@@ -96,7 +96,7 @@ MqttResult publish_binary(const MqttClientHandle& client, const ProtocolTopic& t
                           std::vector<std::uint8_t> payload) {
     std::string path = topic_as_path(topic);
     if (log::maybe_enabled(log::Level::Debug))
-        log::debug(kModule, "Publishing as binary on MQTT topic '{}', with size {}",
+        log::debug(kDispatchModule, "Publishing as binary on MQTT topic '{}', with size {}",
                    vokra::common::escape_control(path), payload.size());
     if (auto r = check_topic_ids(topic, false); !r) return r;
     return publish_checked(client, std::move(path), std::move(payload));
@@ -106,12 +106,12 @@ MqttResult publish_json_text(const MqttClientHandle& client, const ProtocolTopic
                              Delivery delivery) {
     std::string path = topic_as_path(topic);
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
-    if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kModule))
-        log::write(log::Level::Debug, kModule,
+    if (log::maybe_enabled(log::Level::Debug) && log::enabled(log::Level::Debug, kDispatchModule))
+        log::write(log::Level::Debug, kDispatchModule,
                    fmt::format("Publishing on MQTT topic '{}', payload: {}", vokra::common::escape_control(path),
                                payload_display_text(bytes)));
-    if (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kModule))
-        log::write(log::Level::Trace, kModule, "Payload: " + payload_full_text(bytes));
+    if (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kDispatchModule))
+        log::write(log::Level::Trace, kDispatchModule, "Payload: " + payload_full_text(bytes));
     if (auto r = check_topic_ids(topic, false); !r) return r;
     return publish_checked(client, std::move(path), std::vector<std::uint8_t>(json.begin(), json.end()), delivery);
 }

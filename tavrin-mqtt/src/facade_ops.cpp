@@ -13,7 +13,7 @@ namespace log = vokra::common::log;
 
 namespace {
 
-constexpr std::string_view kModule = "tavrin_mqtt";
+constexpr std::string_view kFacadeModule = "tavrin_mqtt";
 
 using AsCmd = AudioServerCommand;
 
@@ -31,7 +31,7 @@ std::optional<AudioServerTopic> received_audio_server_topic(const ReceivedMessag
         if (auto* t = std::get_if<AudioServerTopic>(&*topic); t != nullptr && t->site_id && t->command.kind == kind)
             return std::move(*t);
     }
-    log::error(kModule, "could not parse topic: {}", vokra::common::escape_control(message.topic));
+    log::error(kFacadeModule, "could not parse topic: {}", vokra::common::escape_control(message.topic));
     return std::nullopt;
 }
 
@@ -80,7 +80,7 @@ void dispatch_register_sound(const SubscriptionCallback<MessageHandler<RegisterS
     auto topic = parse_topic(message.topic);
     const TtsTopic* tts = topic ? std::get_if<TtsTopic>(&*topic) : nullptr;
     if (tts == nullptr || tts->command.kind != TtsCommand::Kind::RegisterSound) {
-        log::error(kModule, "could not parse topic: {}", vokra::common::escape_control(message.topic));
+        log::error(kFacadeModule, "could not parse topic: {}", vokra::common::escape_control(message.topic));
         return;
     }
     callback.handler(RegisterSoundMessage{copy(message.payload), tts->command.sound_id});

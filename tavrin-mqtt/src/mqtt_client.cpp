@@ -41,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr std::string_view kModule = "tavrin_mqtt";
+constexpr std::string_view kClientModule = "tavrin_mqtt";
 constexpr std::size_t kCommandQueueCapacity = 1024;
 constexpr std::chrono::milliseconds kFirstRetryDelay{100};
 constexpr std::chrono::milliseconds kMaxRetryDelay{2000};
@@ -172,7 +172,7 @@ namespace {
 // The first connection never succeeded: the broker address or the broker
 // itself is the likely fault, not a lost network.
 [[noreturn]] void on_connect_failure(const std::string& broker) {
-    log::error(kModule, "Unable to connect to the mqtt broker {}, ending the program.", broker);
+    log::error(kClientModule, "Unable to connect to the mqtt broker {}, ending the program.", broker);
     std::cerr.flush();
     std::fflush(nullptr);
     std::_Exit(1);
@@ -180,7 +180,7 @@ namespace {
 }  // namespace
 
 void on_reconnect_failure() {
-    log::error(kModule, "Unable to reconnect to the mqtt broker, ending the program.");
+    log::error(kClientModule, "Unable to reconnect to the mqtt broker, ending the program.");
     std::cerr.flush();
     std::fflush(nullptr);
     // The network thread calls this while other threads run: leave without
@@ -420,7 +420,7 @@ void MqttClient::Impl::library_log(bool on) {
             if (impl->last_error.empty()) impl->last_error = text;
         }
         if (text != nullptr && log::maybe_enabled(log::Level::Trace))
-            log::trace(kModule, "mosquitto: {}", vokra::common::escape_control(text));
+            log::trace(kClientModule, "mosquitto: {}", vokra::common::escape_control(text));
     });
 }
 
@@ -439,7 +439,7 @@ void MqttClient::Impl::attempt_connect() {
     last_error.clear();
     tls_failed = false;
     attempt_started = Clock::now();
-    log::debug(kModule, "Connecting to the MQTT broker {}", options.broker_address);
+    log::debug(kClientModule, "Connecting to the MQTT broker {}", options.broker_address);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -518,7 +518,7 @@ void MqttClient::Impl::probe_failed(int error) {
     state = State::Disconnected;
     const std::string reason = std::strerror(error);
     if (starting) {
-        log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again", options.broker_address,
+        log::warn(kClientModule, "Could not connect to the MQTT broker {}: {}; trying again", options.broker_address,
                   reason);
         lost_since = Clock::now();
         next_attempt = Clock::now() + retry_delay;
@@ -545,7 +545,7 @@ void MqttClient::Impl::connect_library() {
                                  (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH ||
                                   error == ETIMEDOUT || error == EHOSTDOWN || error == ENETDOWN);
         if (unreachable) {
-            log::warn(kModule, "Could not connect to the MQTT broker {}: {}; trying again",
+            log::warn(kClientModule, "Could not connect to the MQTT broker {}: {}; trying again",
                       options.broker_address, reason);
             lost_since = Clock::now();
             state = State::Disconnected;
@@ -572,7 +572,7 @@ void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind)
     }
     const auto now = Clock::now();
     if (state == State::Connected) {
-        log::warn(kModule, "Lost the connection to the MQTT broker {}: {}", options.broker_address, reason);
+        log::warn(kClientModule, "Lost the connection to the MQTT broker {}: {}", options.broker_address, reason);
         lost_since = now;
         retry_delay = kFirstRetryDelay;
     } else {
@@ -583,7 +583,7 @@ void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind)
     // Every retry is told, with the time left before the program gives up,
     // so that a broker that refuses connections is not met with silence.
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(options.reconnect_give_up - (now - lost_since));
-    log::info(kModule, "Could not {} to the MQTT broker {}: {}; next try in {} ms, giving up in {} s",
+    log::info(kClientModule, "Could not {} to the MQTT broker {}: {}; next try in {} ms, giving up in {} s",
               ever_connected ? "reconnect" : "connect", options.broker_address, reason,
               std::chrono::duration_cast<std::chrono::milliseconds>(retry_delay).count(),
               std::max<std::int64_t>(0, left.count()));
@@ -596,16 +596,16 @@ void MqttClient::Impl::handle_connack(int rc) {
     }
     state = State::Connected;
     library_log(options.tls.has_value() ||
-                (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kModule)));
+                (log::maybe_enabled(log::Level::Trace) && log::enabled(log::Level::Trace, kClientModule)));
     const bool again = ever_connected;
     ever_connected = true;
     retry_delay = kFirstRetryDelay;
-    log::info(kModule, "Connected to the MQTT broker {}", options.broker_address);
+    log::info(kClientModule, "Connected to the MQTT broker {}", options.broker_address);
     // The broker may not have kept our subscriptions: make them all again.
     // Acknowledgements awaited on the lost connection never come.
     awaited_acks.clear();
     for (std::size_t i = 0; i < subscriptions.size(); ++i) send_subscription(i);
-    if (!kept.empty()) log::info(kModule, "Sending {} message(s) kept while the broker was away", kept.size());
+    if (!kept.empty()) log::info(kClientModule, "Sending {} message(s) kept while the broker was away", kept.size());
     for (; !kept.empty(); kept.pop_front()) send_publish(kept.front());
     if (starting) finish_start(Start::Connected);
     if (again && options.reconnected) options.reconnected();
@@ -616,7 +616,7 @@ void MqttClient::Impl::send_subscription(std::size_t index) {
     int mid = 0;
     int r = mosquitto_subscribe(mosq, &mid, s.filter.c_str(), s.qos);
     if (r != MOSQ_ERR_SUCCESS) {
-        log::error(kModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
+        log::error(kClientModule, "Could not subscribe to '{}': {}", vokra::common::escape_control(s.filter),
                    mosquitto_strerror(r));
         return;
     }
@@ -630,7 +630,7 @@ void MqttClient::Impl::handle_suback(int mid, int granted_count, const int* gran
     awaited_acks.erase(it);
     // 0x80 in the granted list: the broker refused this filter.
     if (granted_count > 0 && granted != nullptr && granted[0] == 0x80)
-        log::warn(kModule, "The broker refused the subscription to '{}'",
+        log::warn(kClientModule, "The broker refused the subscription to '{}'",
                   vokra::common::escape_control(subscriptions[index].filter));
     subscription_acknowledged[index] = true;
     {
@@ -643,7 +643,7 @@ void MqttClient::Impl::handle_suback(int mid, int granted_count, const int* gran
 void MqttClient::Impl::handle_message(const mosquitto_message* m) {
     std::string_view topic(m->topic);
     if (static_cast<std::size_t>(m->payloadlen) + topic.size() > options.max_packet_size) {
-        log::warn(kModule, "Dropping a message of {} bytes on '{}': larger than the maximum packet size",
+        log::warn(kClientModule, "Dropping a message of {} bytes on '{}': larger than the maximum packet size",
                   m->payloadlen, vokra::common::escape_control(topic));
         return;
     }
@@ -663,7 +663,7 @@ void MqttClient::Impl::handle_message(const mosquitto_message* m) {
         try {
             s.callback(message);
         } catch (const std::exception& e) {
-            log::error(kModule, "A handler of '{}' failed: {}", vokra::common::escape_control(s.filter),
+            log::error(kClientModule, "A handler of '{}' failed: {}", vokra::common::escape_control(s.filter),
                        vokra::common::escape_control(e.what()));
         }
     }
@@ -673,7 +673,7 @@ void MqttClient::Impl::send_publish(const PublishCommand& p) {
     int rc = mosquitto_publish(mosq, nullptr, p.topic.c_str(), static_cast<int>(p.payload.size()), p.payload.data(),
                                p.qos, p.retain);
     if (rc != MOSQ_ERR_SUCCESS)
-        log::warn(kModule, "Could not publish on '{}': {}", vokra::common::escape_control(p.topic),
+        log::warn(kClientModule, "Could not publish on '{}': {}", vokra::common::escape_control(p.topic),
                   mosquitto_strerror(rc));
 }
 
@@ -684,15 +684,15 @@ void MqttClient::Impl::handle_command(Command command) {
             return;
         }
         if (!p->kept) {
-            log::debug(kModule, "Not connected: dropping a message for '{}'", vokra::common::escape_control(p->topic));
+            log::debug(kClientModule, "Not connected: dropping a message for '{}'", vokra::common::escape_control(p->topic));
             return;
         }
         if (kept.size() >= kKeptCapacity) {
-            log::warn(kModule, "{} messages already wait for the broker: dropping the oldest, for '{}'", kept.size(),
+            log::warn(kClientModule, "{} messages already wait for the broker: dropping the oldest, for '{}'", kept.size(),
                       vokra::common::escape_control(kept.front().topic));
             kept.pop_front();
         }
-        log::debug(kModule, "Not connected: keeping a message for '{}'", vokra::common::escape_control(p->topic));
+        log::debug(kClientModule, "Not connected: keeping a message for '{}'", vokra::common::escape_control(p->topic));
         kept.push_back(std::move(*p));
         return;
     }

@@ -13,7 +13,7 @@ namespace vlog = vokra::common::log;
 using vokra::common::Error;
 
 namespace {
-constexpr const char* kModule = "vokra_asr_lib::parameters_overriding";
+constexpr const char* kOverridesModule = "vokra_asr_lib::parameters_overriding";
 
 // The parser's message, and what the option takes.
 Error failed_to_parse(std::string_view text, std::string_view accepted) {
@@ -51,31 +51,31 @@ vokra::decoder_bridge::ModelConfig& apply_decoder_overrides(vokra::decoder_bridg
                                                    const DecoderOverrides& overrides) {
     auto& dc = config.decoder_config;
     if (overrides.beam_size) {
-        vlog::info(kModule, "Overriding beam_size: {}", plain_f32(*overrides.beam_size));
+        vlog::info(kOverridesModule, "Overriding beam_size: {}", plain_f32(*overrides.beam_size));
         dc.beam_size = *overrides.beam_size;
     }
     if (overrides.max_active) {
-        vlog::info(kModule, "Overriding max_active : {}", *overrides.max_active);
+        vlog::info(kOverridesModule, "Overriding max_active : {}", *overrides.max_active);
         dc.max_active = *overrides.max_active;
     }
     if (overrides.min_active) {
-        vlog::info(kModule, "Overriding min_active: {}", *overrides.min_active);
+        vlog::info(kOverridesModule, "Overriding min_active: {}", *overrides.min_active);
         dc.min_active = *overrides.min_active;
     }
     if (overrides.lattice_beam_size) {
-        vlog::info(kModule, "Overriding lattice_beam_size: {}", plain_f32(*overrides.lattice_beam_size));
+        vlog::info(kOverridesModule, "Overriding lattice_beam_size: {}", plain_f32(*overrides.lattice_beam_size));
         dc.lattice_beam_size = *overrides.lattice_beam_size;
     }
     if (overrides.acoustic_scale) {
-        vlog::info(kModule, "Overriding acoustic_scale: {}", plain_f32(*overrides.acoustic_scale));
+        vlog::info(kOverridesModule, "Overriding acoustic_scale: {}", plain_f32(*overrides.acoustic_scale));
         dc.acoustic_scale = *overrides.acoustic_scale;
     }
     if (overrides.use_final_probs) {
-        vlog::info(kModule, "Overriding use_final_probs: {}", *overrides.use_final_probs);
+        vlog::info(kOverridesModule, "Overriding use_final_probs: {}", *overrides.use_final_probs);
         dc.use_final_probs = *overrides.use_final_probs;
     }
     if (overrides.endpointing) {
-        vlog::info(kModule, "Overriding endpointing: {}", overrides.endpointing->debug());
+        vlog::info(kOverridesModule, "Overriding endpointing: {}", overrides.endpointing->debug());
         config.endpointing_rules = *overrides.endpointing;
     }
     return config;

@@ -19,7 +19,7 @@ using vokra::common::SendErrorKind;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr const char* kModule = "vokra_asr_lib::asr";
+constexpr const char* kRunnerModule = "vokra_asr_lib::asr";
 constexpr auto kReadTimeout = std::chrono::milliseconds(16);
 // The longest the decoding loop waits for a frame before it looks at the stop
 // signal and the audio timeout again: how late a stop may be seen while no
@@ -67,31 +67,31 @@ void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<Share
         if (!read) {
             if (read.error().is_timeout()) {
                 if (done.load(std::memory_order_relaxed)) {
-                    vlog::debug(kModule, "Source thread stop (decode loop done)");
+                    vlog::debug(kRunnerModule, "Source thread stop (decode loop done)");
                     return;
                 }
                 continue;
             }
-            vlog::error(kModule, "Source thread stop on read: {}", read.error().message());
+            vlog::error(kRunnerModule, "Source thread stop on read: {}", read.error().message());
             return;
         }
         if (!*read) {
-            vlog::debug(kModule, "Source thread stop (nothing left to read).");
+            vlog::debug(kRunnerModule, "Source thread stop (nothing left to read).");
             return;
         }
         SharedFrame frame = std::move(**read);
-        if (vlog::maybe_enabled(vlog::Level::Debug) && vlog::enabled(vlog::Level::Debug, kModule))
-            vlog::debug(kModule, "Received a message with stats {}", MessageStats::of(*frame).debug_string());
+        if (vlog::maybe_enabled(vlog::Level::Debug) && vlog::enabled(vlog::Level::Debug, kRunnerModule))
+            vlog::debug(kRunnerModule, "Received a message with stats {}", MessageStats::of(*frame).debug_string());
         const auto count = frame->sample_count();
         if (pacing == Pacing::AsRead) {
             if (!frames.send(std::move(frame))) {
-                vlog::info(kModule, "Source thread stop on push: SendError(..)");
+                vlog::info(kRunnerModule, "Source thread stop on push: SendError(..)");
                 return;
             }
         } else {
             auto sent = frames.try_send(std::move(frame));
             if (!sent) {
-                vlog::info(kModule, "Source thread stop on push: {}",
+                vlog::info(kRunnerModule, "Source thread stop on push: {}",
                            sent.error().kind == SendErrorKind::Full ? "Full(..)" : "Disconnected(..)");
                 return;
             }
@@ -99,23 +99,23 @@ void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<Share
                 static_cast<long long>(static_cast<float>(count) / sample_rate * 1000.0f);
             if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
         }
-        vlog::trace(kModule, "TIMER: Source loop in {}ms.", whole_ms(Clock::now() - step_start));
+        vlog::trace(kRunnerModule, "TIMER: Source loop in {}ms.", whole_ms(Clock::now() - step_start));
     }
 }
 
 SessionResult AsrRunner::run(StopReceiver* stop) {
     const auto t0 = Clock::now();
-    vlog::info(kModule, "T0       entered AsrRunner::run");
+    vlog::info(kRunnerModule, "T0       entered AsrRunner::run");
     auto [sender, receiver] = vokra::common::bounded<SharedFrame>(kFrameChannelCapacity);
     std::atomic<bool> done{false};
 
     auto rate = decoder.sample_rate();
     if (!rate) return std::unexpected(vokra::common::Error(rate.error()));
     const float sample_rate = *rate;
-    vlog::debug(kModule, "         sample rate is {}", vokra::decoder_bridge::debug_f32(sample_rate));
+    vlog::debug(kRunnerModule, "         sample rate is {}", vokra::decoder_bridge::debug_f32(sample_rate));
     const std::uint32_t samples_per_ms = static_cast<std::uint32_t>(sample_rate) / 1000;
 
-    vlog::info(kModule, "T0+{:.3f} capture started", seconds_since(t0));
+    vlog::info(kRunnerModule, "T0+{:.3f} capture started", seconds_since(t0));
     std::thread source_thread(
         [&, frames = std::move(sender)]() mutable { run_source_thread(source, std::move(frames), done, sample_rate, pacing); });
 
@@ -140,13 +140,13 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
             wait = std::clamp(last_audio + no_audio_timeout - Clock::now(), Clock::duration::zero(), wait);
         auto next = receiver.recv_timeout(wait);
         if (!next && next.error() == RecvError::Disconnected) {
-            vlog::debug(kModule, "Decoding stop, source thread disconnected.");
+            vlog::debug(kRunnerModule, "Decoding stop, source thread disconnected.");
             source_ended = true;
             break;
         }
         if (!next) {
             if (no_audio_timeout.count() > 0 && Clock::now() - last_audio >= no_audio_timeout) {
-                vlog::warn(kModule, "T0+{:.3f} no audio for {} ms, the session ends without text{}", seconds_since(t0),
+                vlog::warn(kRunnerModule, "T0+{:.3f} no audio for {} ms, the session ends without text{}", seconds_since(t0),
                            no_audio_timeout.count(), frames == 0 ? "" : " (cut short)");
                 done.store(true, std::memory_order_relaxed);
                 silent = true;
@@ -160,7 +160,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
             buffer.assign(in.begin(), in.end());
             const auto decode_start = Clock::now();
             const int rule = decoder.decode(buffer, endpointing, sample_rate);
-            vlog::trace(kModule, "TIMER: Decode loop in {}ms.", whole_ms(Clock::now() - decode_start));
+            vlog::trace(kRunnerModule, "TIMER: Decode loop in {}ms.", whole_ms(Clock::now() - decode_start));
             frames += 1;
             samples += static_cast<std::uint32_t>(in.size());
             signal_ms += static_cast<std::uint32_t>(in.size()) / samples_per_ms;
@@ -168,13 +168,13 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
             if (partial_callback && next_partial_ms < signal_ms) {
                 const std::int32_t decoded = decoder.num_frames_decoded();
                 if (decoded > last_frames_decoded) {
-                    vlog::debug(kModule, "Partial decoding with signal time {} ms", signal_ms);
+                    vlog::debug(kRunnerModule, "Partial decoding with signal time {} ms", signal_ms);
                     next_partial_ms += partial_period_ms;
                     auto partial = decoder.get_recognition();
                     if (partial)
                         partial_callback(std::move(*partial));
                     else
-                        vlog::warn(kModule, "partial match fail: {}", partial.error().message());
+                        vlog::warn(kRunnerModule, "partial match fail: {}", partial.error().message());
                     last_frames_decoded = decoded;
                 }
             }
@@ -182,7 +182,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
 
             if (rule != 0) {
                 const float audio_seconds = static_cast<float>(samples) / sample_rate;
-                vlog::info(kModule,
+                vlog::info(kRunnerModule,
                            "T0+{:.3f} endpoint detected (rule:{}) frame:{} samples:{} signal_time:{} rtf:{:.3f}",
                            seconds_since(t0), rule, frames, samples, vokra::decoder_bridge::debug_f32(audio_seconds),
                            std::chrono::duration<float>(busy).count() / audio_seconds);
@@ -194,9 +194,9 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
         if (stop != nullptr) {
             if (auto signal = stop->try_recv()) {
                 if (signal->error)
-                    vlog::warn(kModule, "T0+{:.3f} decoding ended: {}", seconds_since(t0), *signal->error);
+                    vlog::warn(kRunnerModule, "T0+{:.3f} decoding ended: {}", seconds_since(t0), *signal->error);
                 else
-                    vlog::info(kModule, "T0+{:.3f} decoding aborted", seconds_since(t0));
+                    vlog::info(kRunnerModule, "T0+{:.3f} decoding aborted", seconds_since(t0));
                 done.store(true, std::memory_order_relaxed);
                 aborted = true;
                 stop_error = std::move(signal->error);
@@ -216,7 +216,7 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
     if (stop_error) return std::unexpected(vokra::common::Error(std::move(*stop_error)));
     if (aborted) return std::nullopt;
     if (source_ended && live_source) {
-        vlog::warn(kModule, "T0+{:.3f} the audio source ended before the endpoint, the session ends without text",
+        vlog::warn(kRunnerModule, "T0+{:.3f} the audio source ended before the endpoint, the session ends without text",
                    seconds_since(t0));
         return std::unexpected(vokra::common::Error(frames == 0 ? "the audio source ended before any audio"
                                                                 : "the audio source ended, the audio was cut short"));
@@ -227,16 +227,16 @@ SessionResult AsrRunner::run(StopReceiver* stop) {
         return std::unexpected(vokra::common::Error(fmt::format(
             "no audio for {} ms{}", no_audio_timeout.count(), cut_short ? ", the audio was cut short" : "")));
 
-    vlog::info(kModule, "T0+{:.3f} capture ended", seconds_since(t0));
+    vlog::info(kRunnerModule, "T0+{:.3f} capture ended", seconds_since(t0));
     decoder.finalize_decoding();
-    vlog::info(kModule, "T0+{:.3f} decoder finalized", seconds_since(t0));
+    vlog::info(kRunnerModule, "T0+{:.3f} decoder finalized", seconds_since(t0));
     auto result = decoder.get_recognition();
     if (!result) return std::unexpected(vokra::common::Error(result.error()));
-    vlog::info(kModule, "T0+{:.3f} lookup and post-processing done", seconds_since(t0));
+    vlog::info(kRunnerModule, "T0+{:.3f} lookup and post-processing done", seconds_since(t0));
     std::string list = "[";
     for (std::size_t i = 0; i < result->size(); ++i) list += (i ? ", " : "") + (*result)[i].debug();
     list += "]";
-    vlog::info(kModule, "decoded: {}", list);
+    vlog::info(kRunnerModule, "decoded: {}", list);
     return std::optional(std::move(*result));
 }
 

@@ -17,7 +17,7 @@ using vokra::common::Error;
 
 namespace {
 
-constexpr const char* kModule = "vokra_asr_tavrin::handler";
+constexpr const char* kHandlerModule = "vokra_asr_tavrin::handler";
 
 void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, const StartListening& start) {
     // Signals left for earlier sessions are dropped; one for this session
@@ -34,53 +34,53 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
         return;
     }
     if (stop_error) {
-        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+        vlog::error(kHandlerModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
                     *stop_error);
         tell_requester(*v.asr, start, *stop_error);
         return;
     }
     if (stopped) {
-        vlog::info(kModule, "Could not recognize anything.");
+        vlog::info(kHandlerModule, "Could not recognize anything.");
         return;
     }
     if (!start.source) {
         tell_requester(*v.asr, start, "the session has no audio source");
         return;
     }
-    vlog::info(kModule, "Decoding the audio of site {}", vokra::common::escape_control(start.site_id));
+    vlog::info(kHandlerModule, "Decoding the audio of site {}", vokra::common::escape_control(start.site_id));
     PartialContext partial{v.asr, std::chrono::steady_clock::now(), start.site_id, start.session_id};
     SessionResult result = run_listening_session(std::move(decoder), *start.source, partial, v.audio.partial,
                                                  v.audio.partial_period_ms, v.stop, v.audio.no_audio_timeout);
     // The audio the source ended on tells more than that it ended.
     if (const auto* replay = dynamic_cast<const client::RemoteReplaySource*>(start.source.get());
         replay && replay->lost_start()) {
-        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+        vlog::error(kHandlerModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
                     *replay->lost_start());
         tell_requester(*v.asr, start, *replay->lost_start());
         return;
     }
     if (!result) {
-        vlog::error(kModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
+        vlog::error(kHandlerModule, "The session of site {} failed: {}", vokra::common::escape_control(start.site_id),
                     result.error().display());
         tell_requester(*v.asr, start, result.error().display());
         return;
     }
     if (!*result) {
-        vlog::info(kModule, "Could not recognize anything.");
+        vlog::info(kHandlerModule, "Could not recognize anything.");
         if (v.stopping->load()) tell_requester(*v.asr, start, kServiceStopping);
         return;
     }
     if ((*result)->empty()) return;
     // An empty text is no command: nobody is to act on it.
     if ((*result)->front().decoded_string.empty()) {
-        vlog::info(kModule, "Could not recognize anything.");
+        vlog::info(kHandlerModule, "Could not recognize anything.");
         return;
     }
-    vlog::info(kModule, "Publishing the recognition");
+    vlog::info(kHandlerModule, "Publishing the recognition");
     auto published = v.asr->publish_text_captured(
         text_captured(std::move((*result)->front()), partial.listening_since, start.site_id, start.session_id));
     if (!published)
-        vlog::error(kModule, "The text captured at site {} could not be published: {}",
+        vlog::error(kHandlerModule, "The text captured at site {} could not be published: {}",
                     vokra::common::escape_control(start.site_id), published.error().display());
 }
 
@@ -89,13 +89,13 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
 void tell_requester(tavrin::AsrBackendFacade& asr, const StartListening& start, const std::string& reason) {
     auto published = asr.publish_error(tavrin::ErrorMessage{start.session_id, reason, start.site_id});
     if (!published)
-        vlog::error(kModule, "The failure of the session at site {} could not be published: {}",
+        vlog::error(kHandlerModule, "The failure of the session at site {} could not be published: {}",
                     vokra::common::escape_control(start.site_id), published.error().display());
 }
 
 common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedModel::load(
     const std::filesystem::path& dir) const {
-    vlog::info(kModule, "Using model from {}", vokra::common::escape_control(dir.string()));
+    vlog::info(kHandlerModule, "Using model from {}", vokra::common::escape_control(dir.string()));
     if (auto version = vokra::decoder_bridge::check_library_version(); !version)
         return std::unexpected(Error(vokra::decoder_bridge::BridgeError::linked_library(version.error())));
     vokra::decoder_bridge::install_log_handler();
@@ -115,7 +115,7 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
         std::lock_guard lock(mutex_);
         if (current_) return *current_;  // loaded while this call waited
     }
-    vlog::info(kModule, "Loading model");
+    vlog::info(kHandlerModule, "Loading model");
     std::optional<vokra::asr::FolderIdentity> tried;
     auto loaded = [&]() -> common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> {
         auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
@@ -124,7 +124,7 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
         auto model = load(*dir);
         // One broken injection does not keep the recogniser from starting.
         if (model || !assistant_.asr || *dir == *assistant_.asr) return model;
-        vlog::error(kModule, "The model from {} cannot be loaded, the assistant's own model is used instead: {}",
+        vlog::error(kHandlerModule, "The model from {} cannot be loaded, the assistant's own model is used instead: {}",
                     vokra::common::escape_control(dir->string()), model.error().display());
         return load(*assistant_.asr);
     }();
@@ -136,10 +136,10 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
 
 void SharedModel::reload() {
     std::lock_guard loading(loading_);
-    vlog::info(kModule, "Reloading model");
+    vlog::info(kHandlerModule, "Reloading model");
     auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
     if (!dir) {
-        vlog::error(kModule, "No model to reload, the current model stays in use");
+        vlog::error(kHandlerModule, "No model to reload, the current model stays in use");
         return;
     }
     // Injections are written aside and renamed into place whole, so a
@@ -149,7 +149,7 @@ void SharedModel::reload() {
     // is seen by the next reload.
     const auto identity = vokra::asr::folder_identity(*dir);
     if (identity && identity == current_folder_) {
-        vlog::info(kModule, "The model from {} is the newest and was loaded already",
+        vlog::info(kHandlerModule, "The model from {} is the newest and was loaded already",
                    vokra::common::escape_control(dir->string()));
         return;
     }
@@ -157,18 +157,18 @@ void SharedModel::reload() {
     std::lock_guard lock(mutex_);
     current_folder_ = identity;
     if (!model) {
-        vlog::error(kModule, "The model from {} cannot be loaded, the current model stays in use: {}",
+        vlog::error(kHandlerModule, "The model from {} cannot be loaded, the current model stays in use: {}",
                     vokra::common::escape_control(dir->string()), model.error().display());
         return;
     }
     current_ = std::move(model);
-    vlog::info(kModule, "Every handler now decodes with the model from {}", vokra::common::escape_control(dir->string()));
+    vlog::info(kHandlerModule, "Every handler now decodes with the model from {}", vokra::common::escape_control(dir->string()));
 }
 
 SessionResult run_listening_session(vokra::decoder_bridge::Decoder decoder, vokra::audio::Source& source,
                                     const PartialContext& partial, bool partial_enabled, std::int64_t partial_period_ms,
                                     StopReceiver& stop, std::chrono::milliseconds no_audio_timeout) {
-    vlog::info(kModule, "Listening");
+    vlog::info(kHandlerModule, "Listening");
     SessionResult result = [&] {
         vokra::asr::PartialCallback callback;
         if (partial_enabled)
@@ -199,12 +199,12 @@ Error run_site_handler(HandlerStartValues v) {
         if (decoder && *model == in_use) return std::nullopt;
         decoder.reset();
         in_use = std::move(*model);
-        vlog::info(kModule, "Preparing decoder");
+        vlog::info(kHandlerModule, "Preparing decoder");
         auto created = vokra::decoder_bridge::Decoder::create(*in_use);
         if (!created) return Error(created.error());
         created->start_decoding();
         decoder = std::move(*created);
-        vlog::debug(kModule, "Decoder ready");
+        vlog::debug(kHandlerModule, "Decoder ready");
         return std::nullopt;
     };
     for (;;) {

@@ -30,7 +30,7 @@ using vokra::common::Receiver;
 using vokra::common::Sender;
 
 namespace {
-constexpr const char* kModule = "vokra_asr_tavrin";
+constexpr const char* kServiceModule = "vokra_asr_tavrin";
 namespace client = vokra::audio::client;
 using Clock = std::chrono::steady_clock;
 // Requests from the bus that may wait for the router, and starts that may
@@ -89,7 +89,7 @@ public:
         }
         if (!started) return std::unexpected(started.error());
         start.source = std::move(source);
-        vlog::info(kModule, "Listening at site id {}", vokra::common::escape_control(start.site_id));
+        vlog::info(kServiceModule, "Listening at site id {}", vokra::common::escape_control(start.site_id));
         return flowing;
     }
 
@@ -157,7 +157,7 @@ public:
             const auto withdrawn =
                 std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == stop->site_id; });
             if (withdrawn > 0)
-                vlog::info(kModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
+                vlog::info(kServiceModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
                            vokra::common::escape_control(stop->site_id));
             for (std::size_t n = 0; n < current_.size(); ++n)
                 if (current_[n] && current_[n]->site_id == stop->site_id)
@@ -177,7 +177,7 @@ public:
         // newest model. While one is loading, one more follows it, for what
         // was written since that load chose its folder.
         if (reload_waiting_) {
-            vlog::debug(kModule, "A reload is already waiting: this one joins it");
+            vlog::debug(kServiceModule, "A reload is already waiting: this one joins it");
             return true;
         }
         reload_waiting_ = true;
@@ -196,7 +196,7 @@ public:
     void expire(Clock::time_point now) {
         std::erase_if(pending_, [&](const WaitingStart& w) {
             if (w.audio || now - w.asked < no_audio_timeout_) return false;
-            vlog::warn(kModule, "Site {}: no audio for {} ms, the session ends without text",
+            vlog::warn(kServiceModule, "Site {}: no audio for {} ms, the session ends without text",
                        vokra::common::escape_control(w.start.site_id), no_audio_timeout_.count());
             tell_requester(*asr_, w.start, fmt::format("no audio for {} ms", no_audio_timeout_.count()));
             return true;
@@ -224,14 +224,14 @@ private:
             (void)stops_[n].send(StopSignal{current_[n]->number, reason});
             ++ended;
         }
-        vlog::warn(kModule, "The audio server of site {} reports: {}{}", vokra::common::escape_control(failed.site_id),
+        vlog::warn(kServiceModule, "The audio server of site {} reports: {}{}", vokra::common::escape_control(failed.site_id),
                    vokra::common::escape_control(failed.error),
                    ended == 0 ? " (no session of the site was open)" : "");
     }
 
     bool on_start(StartListening start) {
         if (auto checked = tavrin::check_site_id(start.site_id); !checked) {
-            vlog::warn(kModule, "Refusing to listen: {}", checked.error().message());
+            vlog::warn(kServiceModule, "Refusing to listen: {}", checked.error().message());
             return true;
         }
         if (stopping_) {
@@ -246,22 +246,22 @@ private:
         const auto superseded =
             std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == start.site_id; });
         if (superseded > 0)
-            vlog::info(kModule, "A newer start at site {} superseded {} waiting start(s)",
+            vlog::info(kServiceModule, "A newer start at site {} superseded {} waiting start(s)",
                        vokra::common::escape_control(start.site_id), superseded);
         if (auto running = running_at(start.site_id)) {
-            vlog::info(kModule, "A newer start at site {} stops its running session",
+            vlog::info(kServiceModule, "A newer start at site {} stops its running session",
                        vokra::common::escape_control(start.site_id));
             (void)stops_[*running].send(StopSignal{current_[*running]->number});
         }
         if (pending_.size() >= kWaitingStartsCapacity) {
-            vlog::error(kModule, "{} starts already wait for their audio or a handler: the start at site {} is refused",
+            vlog::error(kServiceModule, "{} starts already wait for their audio or a handler: the start at site {} is refused",
                         pending_.size(), vokra::common::escape_control(start.site_id));
             tell_requester(*asr_, start, "too many sessions wait already");
             return true;
         }
         auto opened = intake_.open(start);
         if (!opened) {
-            vlog::error(kModule, "The session of site {} could not start: {}",
+            vlog::error(kServiceModule, "The session of site {} could not start: {}",
                         vokra::common::escape_control(start.site_id), opened.error().display());
             tell_requester(*asr_, start, "the session could not start: " + opened.error().display());
             return true;
@@ -270,7 +270,7 @@ private:
         if (!dispatch_pending()) return false;
         if (pending_.empty() || !pending_.back().audio) return true;
         if (!running_at(pending_.back().start.site_id))
-            vlog::info(kModule, "Every handler is busy: the start at site {} waits for one",
+            vlog::info(kServiceModule, "Every handler is busy: the start at site {} waits for one",
                        vokra::common::escape_control(pending_.back().start.site_id));
         return true;
     }
@@ -370,8 +370,8 @@ void run_event_receiver(Receiver<AsrEvent> events, EventRouter router) {
             break;
         }
     }
-    vlog::error(kModule, "The asr event receiver stopped: {}", failure);
-    vlog::error(kModule, "The asr event channel stopped");
+    vlog::error(kServiceModule, "The asr event receiver stopped: {}", failure);
+    vlog::error(kServiceModule, "The asr event channel stopped");
 }
 }  // namespace
 
@@ -441,7 +441,7 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
         if (!sink->sender) return;
         auto sent = sink->sender->try_send(std::move(event));
         if (!sent && sent.error().kind == vokra::common::SendErrorKind::Full)
-            vlog::error(kModule, "{} requests already wait: a request from the bus is refused", kEventQueueCapacity);
+            vlog::error(kServiceModule, "{} requests already wait: a request from the bus is refused", kEventQueueCapacity);
     };
     // A handler's readiness is never lost: it waits for room, off the
     // bus client's thread and outside the lock.
@@ -462,9 +462,9 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
             [send](const tavrin::SiteMessage& m) { send(StopListening{m.site_id}); });
     if (subscribed) subscribed = in.asr->subscribe_reload([send] { send(Reload{}); });
     if (subscribed)
-        subscribed = in.asr->subscribe_toggle_on([] { vlog::warn(kModule, "ToggleOn not yet supported."); });
+        subscribed = in.asr->subscribe_toggle_on([] { vlog::warn(kServiceModule, "ToggleOn not yet supported."); });
     if (subscribed)
-        subscribed = in.asr->subscribe_toggle_off([] { vlog::warn(kModule, "ToggleOff not yet supported"); });
+        subscribed = in.asr->subscribe_toggle_off([] { vlog::warn(kServiceModule, "ToggleOff not yet supported"); });
     if (!subscribed) return std::unexpected(Error(subscribed.error()));
 
     const std::uint32_t n = handler_count(in.thread_count);
@@ -479,7 +479,7 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
             service.threads_.push_back(vokra::common::spawn(
                 "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {
                     Error e = run_site_handler(std::move(values));
-                    vlog::error(kModule, "An Asr thread crashed: {}", e.message());
+                    vlog::error(kServiceModule, "An Asr thread crashed: {}", e.message());
                 }));
         } catch (const std::system_error& e) {
             service.shutdown();

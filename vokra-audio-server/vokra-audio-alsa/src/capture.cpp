@@ -12,7 +12,7 @@ namespace log = common::log;
 
 namespace {
 
-constexpr std::string_view kLog = "vokra_audio_alsa::capture";
+constexpr std::string_view kCaptureLog = "vokra_audio_alsa::capture";
 constexpr std::size_t kPoolCapacity = 128;
 
 using Buffer = std::vector<std::int16_t>;
@@ -28,13 +28,13 @@ void fill_free_buffer_pool(common::Sender<Buffer> pool, std::size_t frame_size) 
 // The capture loop; returns the error that ended it.
 common::Error capture(PcmSystem& system, const std::string& device_name, std::size_t frame_size,
                       common::Sender<CaptureMessage>& frames) {
-    log::debug(kLog, "List ALSA capture devices");
+    log::debug(kCaptureLog, "List ALSA capture devices");
     auto hints = system.device_hints();
     if (!hints) return hints.error();
     for (const auto& hint : *hints)
-        if (hint.direction != HintDirection::Playback) log::debug(kLog, " -  {}", describe(hint));
+        if (hint.direction != HintDirection::Playback) log::debug(kCaptureLog, " -  {}", describe(hint));
 
-    log::info(kLog, "Starting ALSA capture on device \"{}\"", device_name);
+    log::info(kCaptureLog, "Starting ALSA capture on device \"{}\"", device_name);
     auto opened = system.open(device_name, StreamDirection::Capture);
     if (!opened) return opened.error();
     std::unique_ptr<Pcm> pcm = std::move(*opened);  // closed when this function returns
@@ -86,7 +86,7 @@ common::Error capture(PcmSystem& system, const std::string& device_name, std::si
             if (got == -EPIPE || got == -ESTRPIPE || got == -EINTR) {
                 const int err = static_cast<int>(got);
                 if (int r = pcm->recover(err); r < 0) return AlsaError("snd_pcm_readi", err);
-                log::warn(kLog, "ALSA capture overrun on \"{}\"; recovered and going on", device_name);
+                log::warn(kCaptureLog, "ALSA capture overrun on \"{}\"; recovered and going on", device_name);
                 continue;
             }
             break;
@@ -101,13 +101,13 @@ common::Error capture(PcmSystem& system, const std::string& device_name, std::si
 
 void run_alsa_capture(std::shared_ptr<PcmSystem> system, std::string device_name, std::size_t frame_size,
                       common::Sender<CaptureMessage> frames) {
-    log::debug(kLog, "ALSA capture source started");
+    log::debug(kCaptureLog, "ALSA capture source started");
     common::Error error = capture(*system, device_name, frame_size, frames);
     // The device is closed by now; the error is the last message (dropped
     // when the source no longer listens).
-    log::debug(kLog, "ALSA capture ended: {}", error.display());
+    log::debug(kCaptureLog, "ALSA capture ended: {}", error.display());
     (void)frames.send(std::unexpected(std::move(error)));
-    log::debug(kLog, "ALSA capture source ended");
+    log::debug(kCaptureLog, "ALSA capture source ended");
 }
 
 class AlsaBackend final : public CaptureBackend {
@@ -115,7 +115,7 @@ public:
     AlsaBackend(std::string device_name, std::shared_ptr<PcmSystem> system)
         : device_name_(std::move(device_name)), system_(std::move(system)) {}
 
-    std::string_view log_target() const override { return kLog; }
+    std::string_view log_target() const override { return kCaptureLog; }
     std::string_view ready_text() const override { return "Alsa initialization looking good"; }
     Status spawn_capture(std::size_t frame_size, common::Sender<CaptureMessage> frames) override {
         try {

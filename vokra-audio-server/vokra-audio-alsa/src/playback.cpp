@@ -15,7 +15,7 @@ namespace log = common::log;
 
 namespace {
 
-constexpr std::string_view kLog = "vokra_audio_alsa::playback";
+constexpr std::string_view kPlaybackLog = "vokra_audio_alsa::playback";
 constexpr std::size_t kChunkQueue = 32;
 
 using Chunk = std::vector<std::int16_t>;
@@ -31,7 +31,7 @@ void read_alsa_playback_chunks(WavReader reader, common::Sender<Chunk> chunks, s
         while (got < chunk.size()) {
             auto n = reader.read_samples(std::span(chunk).subspan(got));
             if (!n || *n == 0) {
-                if (!n) log::debug(kLog, "Stopping playback decoding: {}", n.error().display());
+                if (!n) log::debug(kPlaybackLog, "Stopping playback decoding: {}", n.error().display());
                 return;
             }
             got += *n;
@@ -73,10 +73,10 @@ common::Result<void> AlsaPlayer::play(std::unique_ptr<ByteReader> wav, std::stri
         return std::unexpected(AlsaError("snd_pcm_hw_params_get_period_size", r));
     const std::size_t chunk_size = std::max<std::size_t>(1, spec.channels * period);
 
-    if (log::enabled(log::Level::Info, kLog)) {
+    if (log::enabled(log::Level::Info, kPlaybackLog)) {
         std::string name;
         if (int r = pcm->info_name(name); r < 0) return std::unexpected(AlsaError("snd_pcm_info", r));
-        log::info(kLog, "Using ALSA output {} ({}) for {}, {}",
+        log::info(kPlaybackLog, "Using ALSA output {} ({}) for {}, {}",
                   device_ ? fmt::format("{:?}", *device_) : std::string("(default)"), name,
                   common::shown_value(request_id),
                   spec.debug_string());
@@ -109,7 +109,7 @@ common::Result<void> AlsaPlayer::play(std::unique_ptr<ByteReader> wav, std::stri
                             written, chunk->size())));
     }
     if (int r = pcm->drain(); r < 0) return std::unexpected(AlsaError("snd_pcm_drain", r));
-    log::info(kLog, "Playback for {} finished", common::shown_value(request_id));
+    log::info(kPlaybackLog, "Playback for {} finished", common::shown_value(request_id));
     return {};
 }
 

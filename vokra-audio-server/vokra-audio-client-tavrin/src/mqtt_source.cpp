@@ -14,7 +14,7 @@ namespace vlog = vokra::common::log;
 using common::RecvError;
 
 namespace {
-constexpr const char* kModule = "vokra_audio_client_tavrin::mqtt";
+constexpr const char* kMqttModule = "vokra_audio_client_tavrin::mqtt";
 constexpr const char* kClosed = "receiving on a closed channel";
 }  // namespace
 
@@ -40,7 +40,7 @@ void handle_audio_frame(FrameSlot& slot, const tavrin::AudioFrameMessage& messag
         }
         const std::string more =
             slot.dropped_unlogged > 0 ? fmt::format(" ({} more dropped since the last warning)", slot.dropped_unlogged) : "";
-        vlog::warn(kModule, "Dropping {} of site {}: {}{}", what, vokra::common::escape_control(message.site_id), why,
+        vlog::warn(kMqttModule, "Dropping {} of site {}: {}{}", what, vokra::common::escape_control(message.site_id), why,
                    more);
         slot.dropped_unlogged = 0;
         slot.next_warning = now + std::chrono::seconds(1);
@@ -80,7 +80,7 @@ Status MqttSource::stop() {
 }
 
 Status MqttSource::exit() {
-    vlog::info(kModule, "MqttSource can not exit, stop instead.");
+    vlog::info(kMqttModule, "MqttSource can not exit, stop instead.");
     return stop();
 }
 

@@ -12,17 +12,17 @@ namespace vlog = vokra::common::log;
 using common::RecvError;
 
 namespace {
-constexpr const char* kModule = "vokra_audio_server_tavrin::remote_replay";
+constexpr const char* kReplayModule = "vokra_audio_server_tavrin::remote_replay";
 }
 
 void handle_replay_response(PendingReplays& pending, const tavrin::ReplayResponseMessage& message) {
     auto frame = read_live_frame(message.wav_frame);
     if (!frame) {
-        vlog::warn(kModule, "Dropping an unreadable replay frame: {}", frame.error().message());
+        vlog::warn(kReplayModule, "Dropping an unreadable replay frame: {}", frame.error().message());
         return;
     }
     if (!frame->replay) return;
-    vlog::debug(kModule, "got a replay frame: {}", frame->replay->debug_string());
+    vlog::debug(kReplayModule, "got a replay frame: {}", frame->replay->debug_string());
     std::lock_guard lock(pending.mutex);
     auto it = pending.requests.find(frame->replay->request_id);
     if (it != pending.requests.end()) (void)it->second.frames.send_dropping_oldest(frame->frame);
@@ -70,7 +70,7 @@ void RemoteReplayProvider::withdraw(const Response& response) {
 }
 
 std::vector<SharedFrame> RemoteReplayProvider::collect(Response& response) {
-    vlog::debug(kModule, "Wait for replay buffer...");
+    vlog::debug(kReplayModule, "Wait for replay buffer...");
     std::vector<SharedFrame> frames;
     for (;;) {
         auto frame = response.frames.recv_timeout(frame_wait_);
@@ -83,11 +83,11 @@ std::vector<SharedFrame> RemoteReplayProvider::collect(Response& response) {
         withdraw(response);
         // Frames that arrived while the entry was being withdrawn.
         while (auto late = response.frames.try_recv()) frames.push_back(std::move(*late));
-        vlog::warn(kModule, "Replay {} unanswered for {} ms, going on with live audio after {} replayed frames",
+        vlog::warn(kReplayModule, "Replay {} unanswered for {} ms, going on with live audio after {} replayed frames",
                    request_id(site_id_, response.start_ms), frame_wait_.count(), frames.size());
         break;
     }
-    vlog::debug(kModule, "Got replay buffer: {} frames.", frames.size());
+    vlog::debug(kReplayModule, "Got replay buffer: {} frames.", frames.size());
     return frames;
 }
 
@@ -130,7 +130,7 @@ template <class Read>
 auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
     for (;;) {
         if (!queue_.empty()) {
-            if (queue_.size() == 1) vlog::debug(kModule, "Popping last queued frame");
+            if (queue_.size() == 1) vlog::debug(kReplayModule, "Popping last queued frame");
             SharedFrame frame = std::move(queue_.front());
             queue_.pop_front();
             if (too_early(frame)) continue;
@@ -156,19 +156,19 @@ auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
                         "the audio from {} ms on had left the audio server's replay buffer (its oldest frame is of "
                         "{} ms): the session started too late to hear its command",
                         *session_start_, replayed->front()->timestamp());
-                    vlog::warn(kModule, "{}", *lost_start_);
+                    vlog::warn(kReplayModule, "{}", *lost_start_);
                     return std::optional<SharedFrame>{};
                 }
                 if (replayed) {
                     // What the live audio holds too was captured once only.
                     std::erase_if(*replayed, [&](const SharedFrame& f) { return f->timestamp() >= frame->timestamp(); });
-                    vlog::debug(kModule, "Got {} frames to replay", replayed->size());
+                    vlog::debug(kReplayModule, "Got {} frames to replay", replayed->size());
                     queue_.insert(queue_.end(), replayed->begin(), replayed->end());
                     queue_.push_back(std::move(frame));
                     continue;
                 }
                 // Without the replay the session still hears the live audio.
-                vlog::warn(kModule, "Replay request failed, going on with live audio: {}", replayed.error().display());
+                vlog::warn(kReplayModule, "Replay request failed, going on with live audio: {}", replayed.error().display());
             }
         }
         return frame;

@@ -21,7 +21,7 @@ namespace vokra::audio::client {
 namespace vlog = vokra::common::log;
 
 namespace {
-constexpr const char* kModule = "vokra_audio_client_tavrin::tcp";
+constexpr const char* kTcpModule = "vokra_audio_client_tavrin::tcp";
 constexpr std::size_t kReceiveSize = 1024;
 constexpr const char* kUnstarted = "Attempt to read an unstarted connection";
 
@@ -59,12 +59,12 @@ common::Result<SocketAddress> resolve_socket_address(const std::string& host_por
 }
 
 common::Result<TcpSource> TcpSource::create(const SocketAddress& address) {
-    vlog::debug(kModule, "Address resolved to {}", address.text());
+    vlog::debug(kTcpModule, "Address resolved to {}", address.text());
     TcpSource source(address);
-    vlog::debug(kModule, "Starting, to check");
+    vlog::debug(kTcpModule, "Starting, to check");
     if (auto r = source.start(); !r) return std::unexpected(r.error());
     (void)source.stop();
-    vlog::debug(kModule, "Stopped.");
+    vlog::debug(kTcpModule, "Stopped.");
     return source;
 }
 
@@ -89,7 +89,7 @@ void TcpSource::close_connection() {
 }
 
 Status TcpSource::start() {
-    if (fd_ >= 0) vlog::warn(kModule, "Already connected, dropping and reconnecting.");
+    if (fd_ >= 0) vlog::warn(kTcpModule, "Already connected, dropping and reconnecting.");
     const int fd = ::socket(address_.storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::unexpected(system_error(errno));
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address_.storage), address_.length) != 0) {
@@ -109,7 +109,7 @@ Status TcpSource::stop() {
 }
 
 Status TcpSource::exit() {
-    vlog::info(kModule, "TCP audio source can not exit, stop() instead()");
+    vlog::info(kTcpModule, "TCP audio source can not exit, stop() instead()");
     return stop();
 }
 
@@ -130,7 +130,7 @@ common::Result<std::optional<SharedFrame>> TcpSource::take_frame() {
             return std::unexpected(common::Error(frame.error()));
         pending_.erase(pending_.begin(), pending_.begin() + n);
         if (frame) return std::optional(std::move(frame->frame));
-        vlog::warn(kModule, "Dropping a malformed audio frame: {}", frame.error().message());
+        vlog::warn(kTcpModule, "Dropping a malformed audio frame: {}", frame.error().message());
     }
 }
 

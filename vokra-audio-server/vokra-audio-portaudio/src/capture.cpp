@@ -12,7 +12,7 @@ namespace log = common::log;
 
 namespace {
 
-constexpr std::string_view kLog = "vokra_audio_portaudio";
+constexpr std::string_view kCaptureLog = "vokra_audio_portaudio";
 constexpr std::size_t kPoolCapacity = 128;
 // How long the capture thread waits for room in the pool before it looks
 // again whether the stream still runs and the source still listens.
@@ -20,7 +20,7 @@ constexpr auto kPoolWait = std::chrono::milliseconds(50);
 
 using Buffer = std::vector<std::int16_t>;
 
-struct CallbackState {
+struct CaptureState {
     common::Receiver<Buffer> pool;
     common::Sender<CaptureMessage> frames;
     std::size_t channels;
@@ -29,7 +29,7 @@ struct CallbackState {
 
 int portaudio_capture_callback(const void* input, void*, unsigned long frame_count,
                                const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
-    auto* state = static_cast<CallbackState*>(user);
+    auto* state = static_cast<CaptureState*>(user);
     auto buffer = state->pool.try_recv();
     if (!buffer) return paAbort;  // the capture thread did not put a buffer back in time
     const std::size_t count = std::min<std::size_t>(frame_count * state->channels, state->frame_size * state->channels);
@@ -55,18 +55,18 @@ std::string describe(const PaDeviceInfo& info) {
 
 common::Result<PaDeviceIndex> choose_input(const std::optional<std::string>& name) {
     if (!name) {
-        log::debug(kLog, "Looking for default input device");
+        log::debug(kCaptureLog, "Looking for default input device");
         const PaDeviceIndex index = Pa_GetDefaultInputDevice();
         if (index < 0) return std::unexpected(PortAudioError(index == paNoDevice ? paDeviceUnavailable : index));
         return index;
     }
-    log::debug(kLog, "Looking for input device called {}", *name);
+    log::debug(kCaptureLog, "Looking for input device called {}", *name);
     const PaDeviceIndex count = Pa_GetDeviceCount();
     if (count < 0) return std::unexpected(PortAudioError(count));
     for (PaDeviceIndex i = 0; i < count; ++i) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
         if (info == nullptr) return std::unexpected(PortAudioError(paInvalidDevice));
-        log::debug(kLog, "Consider: {}", info->name);
+        log::debug(kCaptureLog, "Consider: {}", info->name);
         if (*name == info->name) return i;
     }
     return std::unexpected(common::Error("Could not find required input device"));
@@ -79,13 +79,13 @@ std::optional<common::Error> capture(std::size_t frame_size, const std::optional
                                      common::Sender<CaptureMessage>& frames) {
     Library library;
     if (library.error() != paNoError) return PortAudioError(library.error());
-    log::debug(kLog, "Portaudio: {}", Pa_GetVersionText());
+    log::debug(kCaptureLog, "Portaudio: {}", Pa_GetVersionText());
 
     auto index = choose_input(device_name);
     if (!index) return index.error();
     const PaDeviceInfo* info = Pa_GetDeviceInfo(*index);
     if (info == nullptr) return PortAudioError(paInvalidDevice);
-    log::info(kLog, "Use input device: {}", describe(*info));
+    log::info(kCaptureLog, "Use input device: {}", describe(*info));
 
     PaStreamParameters params{};
     params.device = *index;
@@ -93,7 +93,7 @@ std::optional<common::Error> capture(std::size_t frame_size, const std::optional
     params.sampleFormat = paInt16;
     params.suggestedLatency = info->defaultLowInputLatency;
     params.hostApiSpecificStreamInfo = nullptr;
-    log::debug(kLog, "Start capture: device: {}, channels: 1, format: Int16, suggested latency: {}, sample rate: {}, "
+    log::debug(kCaptureLog, "Start capture: device: {}, channels: 1, format: Int16, suggested latency: {}, sample rate: {}, "
                      "frames per buffer: {}, flags: none",
                *index, params.suggestedLatency, kSampleRate, frame_size);
 
@@ -106,7 +106,7 @@ std::optional<common::Error> capture(std::size_t frame_size, const std::optional
     for (std::size_t i = 0; i < kPoolCapacity; ++i) (void)pool_tx.try_send(make_buffer());
 
     // The state outlives the stream (the guard below closes the stream first).
-    CallbackState state{std::move(pool_rx), frames, 1, frame_size};
+    CaptureState state{std::move(pool_rx), frames, 1, frame_size};
     StreamGuard guard;
     if (PaError e = Pa_OpenStream(&guard.stream, &params, nullptr, static_cast<double>(kSampleRate),
                                   static_cast<unsigned long>(frame_size), paNoFlag, portaudio_capture_callback, &state);
@@ -116,7 +116,7 @@ std::optional<common::Error> capture(std::size_t frame_size, const std::optional
     }
     if (PaError e = Pa_StartStream(guard.stream); e != paNoError) return PortAudioError(e);
 
-    log::debug(kLog, "start capture loop");
+    log::debug(kCaptureLog, "start capture loop");
     for (;;) {
         if (Pa_IsStreamActive(guard.stream) != 1) break;
         // A source that let go ends the capture even when the device never
@@ -124,7 +124,7 @@ std::optional<common::Error> capture(std::size_t frame_size, const std::optional
         if (frames.is_disconnected()) break;
         auto sent = pool_tx.send_timeout(make_buffer(), kPoolWait);
         if (!sent && sent.error().kind == common::SendErrorKind::Disconnected) {
-            log::debug(kLog, "capture loop end");
+            log::debug(kCaptureLog, "capture loop end");
             break;
         }
     }
@@ -134,15 +134,15 @@ std::optional<common::Error> capture(std::size_t frame_size, const std::optional
 
 void run_portaudio_capture(std::size_t frame_size, std::optional<std::string> device_name,
                            common::Sender<CaptureMessage> frames) {
-    log::debug(kLog, "Mike source capture started");
+    log::debug(kCaptureLog, "Mike source capture started");
     if (auto error = capture(frame_size, device_name, frames)) (void)frames.send(std::unexpected(std::move(*error)));
-    log::debug(kLog, "Mike source capture ended");
+    log::debug(kCaptureLog, "Mike source capture ended");
 }
 
 class PortAudioBackend final : public CaptureBackend {
 public:
     explicit PortAudioBackend(std::optional<std::string> device_name) : device_name_(std::move(device_name)) {}
-    std::string_view log_target() const override { return kLog; }
+    std::string_view log_target() const override { return kCaptureLog; }
     std::string_view ready_text() const override { return "Mike initialization looking good"; }
     Status spawn_capture(std::size_t frame_size, common::Sender<CaptureMessage> frames) override {
         try {

@@ -13,12 +13,12 @@ namespace log = common::log;
 
 namespace {
 
-constexpr std::string_view kLog = "vokra_audio_portaudio";
+constexpr std::string_view kPlaybackLog = "vokra_audio_portaudio";
 constexpr std::size_t kFramesPerBuffer = 64;
 // How long the callback waits for the feeder before it plays silence.
 constexpr auto kFeederWait = std::chrono::milliseconds(500);
 
-struct CallbackState {
+struct PlaybackState {
     std::size_t channels;
     common::Receiver<SampleBuffer> samples;
     common::Sender<bool> done;
@@ -26,7 +26,7 @@ struct CallbackState {
 
 int portaudio_playback_callback(const void*, void* output, unsigned long frame_count,
                                 const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
-    auto* state = static_cast<CallbackState*>(user);
+    auto* state = static_cast<PlaybackState*>(user);
     auto* out = static_cast<std::int16_t*>(output);
     const std::size_t wanted = frame_count * state->channels;
     auto buffer = state->samples.recv_timeout(kFeederWait);
@@ -77,7 +77,7 @@ common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std:
     if (info == nullptr) return std::unexpected(PortAudioError(paInvalidDevice));
     const double latency = 2 * info->defaultHighOutputLatency;
 
-    log::info(kLog, "Playing {} using output {}, wav spec: {}", common::shown_value(request_id), info->name,
+    log::info(kPlaybackLog, "Playing {} using output {}, wav spec: {}", common::shown_value(request_id), info->name,
               spec.debug_string());
 
     auto [samples_tx, samples_rx] = common::unbounded<SampleBuffer>();
@@ -93,7 +93,7 @@ common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std:
     }
 
     auto [done_tx, done_rx] = common::bounded<bool>(1);
-    CallbackState state{spec.channels, std::move(samples_rx), std::move(done_tx)};
+    PlaybackState state{spec.channels, std::move(samples_rx), std::move(done_tx)};
     PaStreamParameters params{};
     params.device = index;
     params.channelCount = spec.channels;
@@ -117,7 +117,7 @@ common::Result<void> PortAudioPlayer::play(std::unique_ptr<ByteReader> wav, std:
     }
     if (PaError e = Pa_StopStream(stream.stream); e != paNoError) return std::unexpected(PortAudioError(e));
     feeder.thread.join();
-    log::info(kLog, "Playing of {} finished", common::shown_value(request_id));
+    log::info(kPlaybackLog, "Playing of {} finished", common::shown_value(request_id));
     return {};
 }
 

@@ -9,7 +9,7 @@ namespace vokra::audio {
 namespace log = common::log;
 
 namespace {
-constexpr std::string_view kLog = "vokra_audio::dummy";
+constexpr std::string_view kDummyLog = "vokra_audio::dummy";
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
@@ -23,7 +23,7 @@ Status DummySource::start() {
             state_ = SourceState::Started;
             return {};
         case SourceState::Started:
-            log::warn(kLog, "Silently ignoring double start on DummySource");
+            log::warn(kDummyLog, "Silently ignoring double start on DummySource");
             return {};
         case SourceState::Exited: break;
     }
@@ -36,7 +36,7 @@ Status DummySource::stop() {
             state_ = SourceState::Stopped;
             return {};
         case SourceState::Stopped:
-            log::warn(kLog, "Silently ignoring double stop on DummySource");
+            log::warn(kDummyLog, "Silently ignoring double stop on DummySource");
             return {};
         case SourceState::Exited: break;
     }
@@ -45,7 +45,7 @@ Status DummySource::stop() {
 
 Status DummySource::exit() {
     if (state_ == SourceState::Exited)
-        log::warn(kLog, "Silently ignoring double exit on DummySource");
+        log::warn(kDummyLog, "Silently ignoring double exit on DummySource");
     state_ = SourceState::Exited;
     return {};
 }

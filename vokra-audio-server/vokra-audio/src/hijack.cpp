@@ -8,7 +8,7 @@ namespace vokra::audio {
 namespace log = common::log;
 
 namespace {
-constexpr std::string_view kLog = "vokra_audio::hijack";
+constexpr std::string_view kHijackLog = "vokra_audio::hijack";
 }
 
 void HijackSlot::install(WavSource source) {
@@ -21,7 +21,7 @@ void HijackSlot::install(WavSource source) {
         previous = std::exchange(current_, std::move(incoming));
         ++generation_;
     }
-    if (previous) log::info(kLog, "A new hijack stream replaces the current one");
+    if (previous) log::info(kHijackLog, "A new hijack stream replaces the current one");
     // previous goes here, outside the lock, closing its connection.
 }
 
@@ -89,12 +89,12 @@ ReadResult HijackableSource::read() {
     // feeding thread can install a new stream meanwhile.
     auto frame = hijack->read();
     if (!frame) {
-        log::warn(kLog, "Hijack stream ended early: {}", frame.error().display());
+        log::warn(kHijackLog, "Hijack stream ended early: {}", frame.error().display());
         end_hijack();
         return wrapped_frame;
     }
     if (!*frame) {
-        log::debug(kLog, "Hijack stream finished");
+        log::debug(kHijackLog, "Hijack stream finished");
         end_hijack();
         return wrapped_frame;
     }

@@ -7,7 +7,7 @@ namespace vokra::audio {
 namespace log = common::log;
 
 namespace {
-constexpr std::string_view kLog = "vokra_audio::remote";
+constexpr std::string_view kReplayLog = "vokra_audio::remote";
 constexpr std::string_view kPoisoned = "Poisoned lock in replay source";
 }  // namespace
 
@@ -64,7 +64,7 @@ Status ReplaySource::apply(SourceCommand command) {
 Status ReplaySource::apply_pending_command() {
     auto command = commands_.try_recv();
     if (!command) return {};
-    log::debug(kLog, "Applying command {}", static_cast<int>(*command));
+    log::debug(kReplayLog, "Applying command {}", static_cast<int>(*command));
     return apply(*command);
 }
 
@@ -74,7 +74,7 @@ common::Result<bool> ReplaySource::wait_while_paused(
         common::Result<SourceCommand, common::RecvError> command =
             deadline ? commands_.recv_timeout(*deadline - std::chrono::steady_clock::now()) : commands_.recv();
         if (!command) return false;
-        log::debug(kLog, "Applying command {}", static_cast<int>(*command));
+        log::debug(kReplayLog, "Applying command {}", static_cast<int>(*command));
         if (auto r = apply(*command); !r) return std::unexpected(r.error());
     }
     return true;
@@ -104,7 +104,7 @@ common::Result<void> ReplaySource::record(const SharedFrame& frame) {
 }
 
 Status ReplaySource::start() {
-    log::info(kLog, "Started from API");
+    log::info(kReplayLog, "Started from API");
     if (auto r = apply_pending_command(); !r) return r;
     auto r = wrapped_->start();
     if (r) paused_by_command_ = false;

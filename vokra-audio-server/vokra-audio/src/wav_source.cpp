@@ -9,7 +9,7 @@ namespace vokra::audio {
 namespace log = common::log;
 
 namespace {
-constexpr std::string_view kLog = "vokra_audio::wave";
+constexpr std::string_view kWaveLog = "vokra_audio::wave";
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
@@ -26,7 +26,7 @@ Status WavSource::start() {
     switch (state_) {
         case SourceState::Stopped: state_ = SourceState::Started; return {};
         case SourceState::Started:
-            log::warn(kLog, "Silently ignoring double start on WavSource");
+            log::warn(kWaveLog, "Silently ignoring double start on WavSource");
             return {};
         case SourceState::Exited: break;
     }
@@ -37,7 +37,7 @@ Status WavSource::stop() {
     switch (state_) {
         case SourceState::Started: state_ = SourceState::Stopped; return {};
         case SourceState::Stopped:
-            log::warn(kLog, "Silently ignoring double stop on WavSource");
+            log::warn(kWaveLog, "Silently ignoring double stop on WavSource");
             return {};
         case SourceState::Exited: break;
     }

@@ -22,7 +22,7 @@ namespace vokra::common::cli {
 
 namespace {
 
-constexpr std::string_view kModule = "vokra_common_cli::cli";
+constexpr std::string_view kConfigModule = "vokra_common_cli::cli";
 namespace fs = std::filesystem;
 using vokra::common::Error;
 
@@ -238,7 +238,7 @@ Lookup lookup_one(const CliContext& ctx, const std::string& full_key, std::strin
             shown = "a value was found";
         else
             shown = escape_control(**outcome);
-        log::debug(kModule, "conf lookup: {} -> {}", full_key, shown);
+        log::debug(kConfigModule, "conf lookup: {} -> {}", full_key, shown);
     }
     return outcome;
 }
@@ -296,7 +296,7 @@ CliContext load_configuration(const Matches& matches, std::string program_name) 
                 if (!ctx.refused_file) ctx.refused_file = v.error();
                 continue;
             }
-            log::warn(kModule, "{}", v.error().display());
+            log::warn(kConfigModule, "{}", v.error().display());
             continue;
         }
         merge_into(ctx.configuration, std::move(*v));
@@ -336,7 +336,7 @@ ListLookup lookup_config_list(const CliContext& ctx, std::string_view full_key) 
         std::string shown = !outcome    ? outcome.error().message()
                             : !*outcome ? "nothing found"
                                         : escape_control(fmt::format("[{}]", fmt::join(**outcome, ", ")));
-        log::debug(kModule, "conf lookup: {} -> {}", full_key, shown);
+        log::debug(kConfigModule, "conf lookup: {} -> {}", full_key, shown);
     }
     return outcome;
 }
@@ -533,7 +533,7 @@ Result<MqttSettings, ConfigError> resolve_mqtt_settings(const CliContext& ctx) {
             "mqtt_tls_client_cert and mqtt_tls_client_key go together: {} is set without {}",
             *cert ? "mqtt_tls_client_cert" : "mqtt_tls_client_key", *cert ? "mqtt_tls_client_key" : "mqtt_tls_client_cert")));
     if (*key && *cert) tls.client_auth = std::make_pair(**cert, **key);
-    log::debug(kModule, "TLS options: {}", tls.debug_string());
+    log::debug(kConfigModule, "TLS options: {}", tls.debug_string());
     s.tls = std::move(tls);
     return s;
 }
@@ -602,7 +602,7 @@ Result<void, ConfigError> check_settings(const CliContext& ctx) {
             for (const ProgramKeys& p : program_setting_keys()) known = known || p.program == section;
             // Another program's section is that program's to check.
             if (!known)
-                log::warn(kModule, "The settings file has a section [{}] that no program reads (sections: [{}], {})",
+                log::warn(kConfigModule, "The settings file has a section [{}] that no program reads (sections: [{}], {})",
                           escape_control(section), kCommonSection, [] {
                               std::string names;
                               for (const ProgramKeys& p : program_setting_keys())
@@ -615,15 +615,15 @@ Result<void, ConfigError> check_settings(const CliContext& ctx) {
         for (const auto& [key, value] : keys.as_object()) {
             if (shared.in_file.contains(key)) continue;
             if (shared.command_line_only.contains(key)) {
-                log::warn(kModule, "The key `{}` in [{}] of the settings file is ignored: it is read from the command "
+                log::warn(kConfigModule, "The key `{}` in [{}] of the settings file is ignored: it is read from the command "
                           "line only", escape_control(key), escape_control(section));
                 continue;
             }
             if (own && !program_reads(ctx.program_name, key))
-                log::warn(kModule, "The key `{}` in [{}] of the settings file is ignored: {} has no such setting",
+                log::warn(kConfigModule, "The key `{}` in [{}] of the settings file is ignored: {} has no such setting",
                           escape_control(key), escape_control(section), ctx.program_name);
             else if (common && !some_program_reads(key))
-                log::warn(kModule, "The key `{}` in [{}] of the settings file is ignored: no program has such a setting",
+                log::warn(kConfigModule, "The key `{}` in [{}] of the settings file is ignored: no program has such a setting",
                           escape_control(key), escape_control(section));
         }
     }

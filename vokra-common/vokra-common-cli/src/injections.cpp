@@ -21,7 +21,7 @@ using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 namespace {
-constexpr std::string_view kModule = "vokra_injection_lib::injectable";
+constexpr std::string_view kInjectionsModule = "vokra_injection_lib::injectable";
 
 struct Parts {
     year_month_day ymd;
@@ -138,7 +138,7 @@ std::vector<FolderTimes> recorded_folder_times(const fs::path& assistant_dir) {
 Result<std::string> injections_dirname(const Assistant& assistant) {
     auto folder = injections_reference_folder(assistant);
     if (!folder) return std::unexpected(Error("Can't retrieve any reference folder for injections"));
-    log::debug(kModule, "computing injections dirname from reference dir {}", quoted(*folder));
+    log::debug(kInjectionsModule, "computing injections dirname from reference dir {}", quoted(*folder));
     struct stat st {};
     if (::stat(folder->c_str(), &st) != 0)
         return std::unexpected(Error("failed to retrieve last modification of " + quoted(*folder),
@@ -190,13 +190,13 @@ std::optional<Injection> last_injection(const fs::path& folder) {
         Result<fs::path, std::error_code> entry =
             ec ? Result<fs::path, std::error_code>(std::unexpected(ec)) : it->path();
         if (entry)
-            log::debug(kModule, "filtering entry Ok({})", quoted(*entry));
+            log::debug(kInjectionsModule, "filtering entry Ok({})", quoted(*entry));
         else
-            log::debug(kModule, "filtering entry Err({})", ec.message());
+            log::debug(kInjectionsModule, "filtering entry Err({})", ec.message());
         if (ec) break;
         auto found = injection_from_entry(entry);
         if (!found) continue;
-        log::debug(kModule, "sorting injection: {}", found->debug_string());
+        log::debug(kInjectionsModule, "sorting injection: {}", found->debug_string());
         if (!newest || found->date >= newest->date) newest = std::move(found);
     }
     return newest;
@@ -215,7 +215,7 @@ std::optional<fs::path> last_model_of(ModelComponent component, const fs::path& 
         struct stat st {};
         if (::stat(dir.c_str(), &st) == 0) return dir;
         if (component == ModelComponent::Asr) {
-            log::warn(kModule,
+            log::warn(kInjectionsModule,
                       "The latest injection directory ({}) doesn't contain any {} directory, this means this model was "
                       "injected with a prior version of `vokra-injection` (formerly `vokra-asr-injection`). If you "
                       "want to run new injections, it's advised to run `vokra-injection clean --all` before running "

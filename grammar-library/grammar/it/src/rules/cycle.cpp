@@ -7,17 +7,11 @@
 #include "grammar/it/rules.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::it {
 
 using namespace produce::matches;
-
-namespace {
-
-constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
-constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
-
-}  // namespace
 
 GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("second (cycle)").text("second[oi]").produce(produce::cycle_of(Grain::Second)));

@@ -9,6 +9,7 @@
 #include "grammar/time_constraints.hpp"
 #include "grammar/it/rules.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::it {
 
@@ -17,9 +18,7 @@ namespace {
 using namespace produce::matches;
 
 constexpr std::string_view kNext = "(?:il |la )?prossim[oa]";
-constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
 constexpr std::string_view kLast = "scors[oa]|passat[oa]";
-constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
 constexpr std::string_view kWeekEndOf = R"((?:week(?:\s|-)?end|fine[- ]?settimana) (?:d['i]|del mese d['i]))";
 
 GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_cast<std::uint32_t>(d->value)); }
