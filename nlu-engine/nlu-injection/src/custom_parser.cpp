@@ -18,7 +18,7 @@ namespace vlog = vokra::common::log;
 using vokra::common::Error;
 
 namespace {
-constexpr std::string_view kModule = "vokra_nlu_lib::entity_parser::custom_entity_parser";
+constexpr std::string_view kCustomParserModule = "vokra_nlu_lib::entity_parser::custom_entity_parser";
 }
 
 std::size_t CustomCacheKeyHash::operator()(const CustomCacheKey& k) const noexcept {
@@ -36,7 +36,7 @@ CachingCustomEntityParser::CachingCustomEntityParser(vokra::gazetteer::Gazetteer
 
 common::Result<std::unique_ptr<CachingCustomEntityParser>> CachingCustomEntityParser::from_path(
     const fs::path& directory) {
-    vlog::info(kModule, "Loading custom entity parser ({}) ...", quoted(directory));
+    vlog::info(kCustomParserModule, "Loading custom entity parser ({}) ...", quoted(directory));
     fs::path metadata_path = directory / "metadata.json";
     std::ifstream in(metadata_path, std::ios::binary);
     if (!in)
@@ -52,7 +52,7 @@ common::Result<std::unique_ptr<CachingCustomEntityParser>> CachingCustomEntityPa
     auto parser = vokra::gazetteer::GazetteerParser<std::string>::from_path(directory / metadata->parser_directory);
     if (!parser) return std::unexpected(parser.error());
     auto out = std::make_unique<CachingCustomEntityParser>(std::move(*parser), *language, metadata->parser_usage);
-    vlog::info(kModule, "Custom entity parser loaded");
+    vlog::info(kCustomParserModule, "Custom entity parser loaded");
     return out;
 }
 

@@ -26,7 +26,7 @@ using Kind = NluInjectionError::Kind;
 
 namespace {
 
-constexpr std::string_view kModule = "vokra_nlu_lib::injection::injection";
+constexpr std::string_view kInjectionModule = "vokra_nlu_lib::injection::injection";
 
 common::Result<std::string> read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -208,15 +208,15 @@ common::Result<std::shared_ptr<const SharedResources>> load_shared_resources(con
 }
 
 common::Result<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest request) {
-    vlog::info(kModule, "Starting injection...");
-    vlog::info(kModule, "Retrieving parsers paths...");
+    vlog::info(kInjectionModule, "Starting injection...");
+    vlog::info(kInjectionModule, "Retrieving parsers paths...");
     auto dirs = resolve_parser_directories(request);
     if (!dirs) return std::unexpected(dirs.error());
 
     auto resources = resources_for(request);
     if (!resources) return std::unexpected(resources.error());
     const Stemmer* stemmer = (*resources)->stemmer.get();
-    vlog::info(kModule, "Normalizing injected values...");
+    vlog::info(kInjectionModule, "Normalizing injected values...");
 
     std::map<std::string, std::vector<EntityValue>> normalised;
     for (const auto& [entity, values] : request.entity_values) {
@@ -250,7 +250,7 @@ common::Result<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest re
 
     for (auto& [entity, pairs] : normalised) {
         const fs::path& dir = dirs->by_entity.at(entity);
-        vlog::info(kModule, "Injecting values for entity '{}'", entity);
+        vlog::info(kInjectionModule, "Injecting values for entity '{}'", entity);
         auto parser = vokra::gazetteer::Parser::from_folder(dir);
         if (!parser) return std::unexpected(internal("could not load gazetteer parser in " + quoted(dir), parser.error()));
         std::vector<vokra::gazetteer::GazetteerValue> values;
@@ -264,7 +264,7 @@ common::Result<void, NluInjectionError> inject_nlu_engine(NluInjectionRequest re
         if (auto written = parser->rewrite(dir); !written)
             return std::unexpected(internal("failed to dump gazetteer parser in " + quoted(dir), written.error()));
     }
-    vlog::info(kModule, "Injection performed with success !");
+    vlog::info(kInjectionModule, "Injection performed with success !");
     return {};
 }
 

@@ -20,7 +20,7 @@ using vokra::common::Error;
 
 namespace {
 
-constexpr std::string_view kModule = "vokra_nlu_lib::resources::loading";
+constexpr std::string_view kResourcesModule = "vokra_nlu_lib::resources::loading";
 
 // Splits into lines ending at "\n", "\r" or "\r\n", skipping empty ones.
 std::vector<std::string_view> delimited_lines(std::string_view text) {
@@ -129,43 +129,43 @@ common::Result<LanguageResources> load_language_resources(const fs::path& dir) {
     LanguageResources res;
     if (metadata->stems) {
         fs::path path = dir / "stemming" / with_txt_extension(*metadata->stems);
-        vlog::info(kModule, "Loading stemmer ({}) ...", quoted(path));
+        vlog::info(kResourcesModule, "Loading stemmer ({}) ...", quoted(path));
         auto text = read_file(path);
         if (!text) return std::unexpected(Error("Cannot open stems file " + quoted(path), text.error()));
         auto stems = parse_stems(*text);
         if (!stems) return std::unexpected(Error("Cannot read stems file " + quoted(path), stems.error()));
         res.stemmer = std::make_shared<HashMapStemmer>(std::move(*stems));
-        vlog::info(kModule, "Stemmer loaded");
+        vlog::info(kResourcesModule, "Stemmer loaded");
     }
     for (const std::string& name : metadata->gazetteers.value_or(std::vector<std::string>{})) {
         fs::path path = dir / "gazetteers" / with_txt_extension(name);
-        vlog::info(kModule, "Loading gazetteer '{}' ({}) ...", name, quoted(path));
+        vlog::info(kResourcesModule, "Loading gazetteer '{}' ({}) ...", name, quoted(path));
         auto text = read_file(path);
         if (!text) return std::unexpected(Error("Cannot open gazetteer file " + quoted(path), text.error()));
         auto entries = parse_lines(*text);
         if (!entries) return std::unexpected(Error("Cannot read gazetteer file " + quoted(path), entries.error()));
         res.gazetteers.insert_or_assign(name, std::make_shared<const Gazetteer>(std::move(*entries)));
-        vlog::info(kModule, "Gazetteer '{}' loaded", name);
+        vlog::info(kResourcesModule, "Gazetteer '{}' loaded", name);
     }
     for (const std::string& name : metadata->word_clusters.value_or(std::vector<std::string>{})) {
         fs::path path = dir / "word_clusters" / with_txt_extension(name);
-        vlog::info(kModule, "Loading word clusters '{}' ({}) ...", name, quoted(path));
+        vlog::info(kResourcesModule, "Loading word clusters '{}' ({}) ...", name, quoted(path));
         auto text = read_file(path);
         if (!text) return std::unexpected(Error("Cannot open word clusters file " + quoted(path), text.error()));
         auto clusters = parse_word_clusters(*text);
         if (!clusters) return std::unexpected(Error("Cannot read word clusters file " + quoted(path), clusters.error()));
         res.word_clusterers.insert_or_assign(name, std::make_shared<const WordClusterer>(std::move(*clusters)));
-        vlog::info(kModule, "Word clusters '{}' loaded", name);
+        vlog::info(kResourcesModule, "Word clusters '{}' loaded", name);
     }
     if (metadata->stop_words) {
         fs::path path = dir / with_txt_extension(*metadata->stop_words);
-        vlog::info(kModule, "Loading stop words ({}) ...", quoted(path));
+        vlog::info(kResourcesModule, "Loading stop words ({}) ...", quoted(path));
         auto text = read_file(path);
         if (!text) return std::unexpected(Error("Cannot open word stop words file " + quoted(path), text.error()));
         auto entries = parse_lines(*text);
         if (!entries) return std::unexpected(entries.error());
         res.stop_words = std::move(*entries);
-        vlog::info(kModule, "Stop words loaded");
+        vlog::info(kResourcesModule, "Stop words loaded");
     }
     return res;
 }

@@ -6,19 +6,17 @@
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
+#include "quoted_path.hpp"
 
 namespace vokra::injection {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
 namespace log = vokra::common::log;
-using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 namespace {
-constexpr std::string_view kModule = "vokra_injection_lib::clean";
-
-std::string quoted(const fs::path& p) { return debug_quoted(p.string()); }
+constexpr std::string_view kCleanModule = "vokra_injection_lib::clean";
 
 std::string debug_text(const ListingResult& entry) {
     return entry ? "Ok(" + quoted(*entry) + ")" : "Err(" + entry.error().message() + ")";
@@ -66,7 +64,7 @@ common::Result<void> clean_old_injections_dirs(const cli::InjectionContext& cont
     for (const ListingResult& entry : *entries) {
         if (!entry) return std::unexpected(Error(entry.error().message()));
         if (entry->filename() == *name) continue;
-        log::debug(kModule, "removing: {}", quoted(*entry));
+        log::debug(kCleanModule, "removing: {}", quoted(*entry));
         if (auto removed = remove_one(*entry, "failed to delete dir "); !removed) return removed;
     }
     return {};
@@ -96,14 +94,14 @@ common::Result<void> clean_current_assistant_injections_dirs(const cli::Injectio
             others.push_back(std::move(entry));
     }
     std::stable_sort(models.begin(), models.end(), [](const Model& a, const Model& b) { return a.date > b.date; });
-    if (log::enabled(log::Level::Trace, kModule)) {
+    if (log::enabled(log::Level::Trace, kCleanModule)) {
         std::string text;
         for (const Model& m : models)
             text += (text.empty() ? "" : ", ") + fmt::format("({}, {})", debug_text(m.entry), cli::format_iso8601(m.date));
-        log::trace(kModule, "models: [{}]", text);
+        log::trace(kCleanModule, "models: [{}]", text);
         text.clear();
         for (const ListingResult& o : others) text += (text.empty() ? "" : ", ") + debug_text(o);
-        log::trace(kModule, "others: [{}]", text);
+        log::trace(kCleanModule, "others: [{}]", text);
     }
 
     std::vector<ListingResult> old_models;
@@ -116,7 +114,7 @@ common::Result<void> clean_current_assistant_injections_dirs(const cli::Injectio
 common::Result<void> remove_entries(const std::vector<ListingResult>& entries) {
     for (const ListingResult& entry : entries) {
         if (!entry) return std::unexpected(Error(entry.error().message()));
-        log::debug(kModule, "removing: {}", quoted(*entry));
+        log::debug(kCleanModule, "removing: {}", quoted(*entry));
         if (auto removed = remove_one(*entry, "failed to delete injection dir "); !removed) return removed;
     }
     return {};

@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "vokra/common/text.hpp"
+#include "quoted_path.hpp"
 
 namespace vokra::injection {
 
 namespace fs = std::filesystem;
-using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 namespace {
-
-std::string quoted(const fs::path& p) { return debug_quoted(p.string()); }
 
 struct Copier {
     fs::path root;                   // the real path of the copied folder

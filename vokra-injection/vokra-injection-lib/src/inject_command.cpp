@@ -34,7 +34,7 @@ using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 namespace {
-constexpr std::string_view kModule = "vokra_injection::commands::inject";
+constexpr std::string_view kInjectModule = "vokra_injection::commands::inject";
 
 Error os_error(const std::error_code& ec) { return Error(ec.message()); }
 
@@ -153,11 +153,11 @@ common::Result<void> finish_swaps(const fs::path& assistant_dir, const std::vect
     for (const Swap& swap : swaps) {
         std::error_code ec;
         fs::remove_all(swap.staged, ec);  // now the former model
-        if (ec) log::warn(kModule, "can't remove the former model {}: {}", debug_quoted(swap.staged.string()), ec.message());
+        if (ec) log::warn(kInjectModule, "can't remove the former model {}: {}", debug_quoted(swap.staged.string()), ec.message());
         // The swap is done: a folder that cannot be flushed only risks the
         // former model coming back after a power loss.
         if (auto flushed = flush_to_disk(swap.real.parent_path(), false); !flushed)
-            log::warn(kModule, "{}", flushed.error().display());
+            log::warn(kInjectModule, "{}", flushed.error().display());
     }
     return write_swaps(assistant_dir, {});
 }
@@ -218,7 +218,7 @@ common::Result<void> write_times(const fs::path& assistant_dir, const std::vecto
                             t.folder.string());
     if (::setxattr(assistant_dir.c_str(), kTimesAttribute, text.data(), text.size(), 0) == 0) return {};
     if (!unsupported(errno)) return std::unexpected(attribute_error(assistant_dir, errno));
-    log::warn(kModule, "{} has no extended attributes: an interrupted injection would change its date",
+    log::warn(kInjectModule, "{} has no extended attributes: an interrupted injection would change its date",
               debug_quoted(assistant_dir.string()));
     return {};
 }
@@ -280,10 +280,10 @@ public:
     ~KeptTimes() {
         if (assistant_dir_.empty()) return;
         if (auto restored = restore_times(times_); !restored) {
-            log::warn(kModule, "{}", restored.error().display());
+            log::warn(kInjectModule, "{}", restored.error().display());
             return;  // the record stays for the next run
         }
-        if (auto cleared = write_times(assistant_dir_, {}); !cleared) log::warn(kModule, "{}", cleared.error().display());
+        if (auto cleared = write_times(assistant_dir_, {}); !cleared) log::warn(kInjectModule, "{}", cleared.error().display());
     }
 
 private:
@@ -367,7 +367,7 @@ common::Result<void> replace_backup(const fs::path& assistant_dir, const fs::pat
                                                 debug_quoted(backup.string()),
                                             err));
     }
-    if (auto flushed = flush_to_disk(parent, false); !flushed) log::warn(kModule, "{}", flushed.error().display());
+    if (auto flushed = flush_to_disk(parent, false); !flushed) log::warn(kInjectModule, "{}", flushed.error().display());
     return {};
 }
 }  // namespace
@@ -422,7 +422,7 @@ common::Result<bool> recover_interrupted_inject(const cli::Assistant& assistant)
     // A run killed after it committed its injection: the injection lands.
     bool finished = false;
     if (const std::vector<Swap> swaps = read_swaps(assistant_dir); !swaps.empty()) {
-        log::info(kModule, "finishing the injection of an interrupted run into {}", debug_quoted(assistant_dir.string()));
+        log::info(kInjectModule, "finishing the injection of an interrupted run into {}", debug_quoted(assistant_dir.string()));
         if (auto done = finish_swaps(assistant_dir, swaps); !done) return std::unexpected(done.error());
         finished = true;
     }
@@ -445,7 +445,7 @@ common::Result<bool> recover_interrupted_inject(const cli::Assistant& assistant)
     }
     for (const fs::path& folder : folders) {
         for (const fs::path& copy : staging_copies_in(folder)) {
-            log::info(kModule, "removing the staging copy {} of an interrupted injection", debug_quoted(copy.string()));
+            log::info(kInjectModule, "removing the staging copy {} of an interrupted injection", debug_quoted(copy.string()));
             std::error_code ec;
             fs::remove_all(copy, ec);
             if (ec)
@@ -463,13 +463,13 @@ common::Result<void> inject_command(const cli::Assistant& assistant, const fs::p
     if (!lock) return std::unexpected(lock.error());
     if (auto recovered = recover_interrupted_inject(assistant); !recovered) return std::unexpected(recovered.error());
     if (options.inplace.empty()) {
-        log::debug(kModule, "extension is empty skip backup");
+        log::debug(kInjectModule, "extension is empty skip backup");
     } else {
         std::error_code ec;
         const fs::path cwd = fs::current_path(ec);
         if (ec) return std::unexpected(os_error(ec));
         const fs::path backup = assistant_backup_path(cwd, assistant.root_path, options.inplace);
-        log::debug(kModule, "backup assistant {} to {}", assistant.root_path.string(), backup.string());
+        log::debug(kInjectModule, "backup assistant {} to {}", assistant.root_path.string(), backup.string());
         if (auto replaced = replace_backup(assistant.root_path, backup); !replaced) return replaced;
     }
 

@@ -21,7 +21,7 @@ using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 namespace {
-constexpr std::string_view kModule = "vokra_injection_lib::lock";
+constexpr std::string_view kLockModule = "vokra_injection_lib::lock";
 
 bool is_folder(const fs::path& path) {
     struct stat st {};
@@ -63,10 +63,10 @@ common::Result<AssistantLock> AssistantLock::take(const cli::Assistant& assistan
     AssistantLock held(fd);
     if (lock(fd, LOCK_EX | LOCK_NB) == 0) return held;
     if (errno != EWOULDBLOCK) return std::unexpected(lock_error(*folder, errno));
-    log::warn(kModule, "another injection run is using the assistant {}: waiting for it to end",
+    log::warn(kLockModule, "another injection run is using the assistant {}: waiting for it to end",
               debug_quoted(folder->string()));
     if (lock(fd, LOCK_EX) != 0) return std::unexpected(lock_error(*folder, errno));
-    log::info(kModule, "the assistant {} is free, this run goes on", debug_quoted(folder->string()));
+    log::info(kLockModule, "the assistant {} is free, this run goes on", debug_quoted(folder->string()));
     return held;
 }
 

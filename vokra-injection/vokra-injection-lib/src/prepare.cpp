@@ -10,20 +10,18 @@
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/injection/copy.hpp"
+#include "quoted_path.hpp"
 
 namespace vokra::injection {
 
 namespace fs = std::filesystem;
 namespace cli = vokra::common::cli;
 namespace log = vokra::common::log;
-using vokra::common::debug_quoted;
 using vokra::common::Error;
 
 namespace {
-constexpr std::string_view kModule = "vokra_injection_lib::prepare";
+constexpr std::string_view kPrepareModule = "vokra_injection_lib::prepare";
 constexpr std::string_view kInjectableModule = "vokra_injection_lib::injectable";
-
-std::string quoted(const fs::path& p) { return debug_quoted(p.string()); }
 
 bool present(const fs::path& p) {
     struct stat st {};
@@ -83,7 +81,7 @@ common::Result<cli::Injection> prepare_injection(const fs::path& injections_root
             continue;
         }
         const fs::path target = *tmp / cli::model_component_folder(component);
-        log::debug(kModule, "copying {} into temporary dir {}", quoted(*source), quoted(target));
+        log::debug(kPrepareModule, "copying {} into temporary dir {}", quoted(*source), quoted(target));
         if (auto copied = copy_folder_tree(*source, target); !copied) {
             std::error_code ignored;
             fs::remove_all(*tmp, ignored);
@@ -100,7 +98,7 @@ common::Result<cli::Injection> prepare_injection(const fs::path& injections_root
             return std::unexpected(Error("can't remove the unfinished injection " + quoted(*tmp), Error(ec.message())));
         return std::unexpected(stepped.error());
     }
-    log::info(kModule, "injection succeed");
+    log::info(kPrepareModule, "injection succeed");
 
     const fs::path final_dir = tmp->parent_path() / prefix;
     if (auto flushed = flush_to_disk(*tmp); !flushed) {
@@ -108,12 +106,12 @@ common::Result<cli::Injection> prepare_injection(const fs::path& injections_root
         fs::remove_all(*tmp, ignored);
         return std::unexpected(flushed.error());
     }
-    log::debug(kModule, "renaming tmp dir {} to {}", quoted(*tmp), quoted(final_dir));
+    log::debug(kPrepareModule, "renaming tmp dir {} to {}", quoted(*tmp), quoted(final_dir));
     if (::rename(tmp->c_str(), final_dir.c_str()) != 0)
         return std::unexpected(Error("can't rename " + quoted(*tmp) + " to " + quoted(final_dir), os_error(errno)));
     // The injection is in place: a folder that cannot be flushed only risks
     // losing it to a power loss.
-    if (auto flushed = flush_to_disk(assistant_dir, false); !flushed) log::warn(kModule, "{}", flushed.error().display());
+    if (auto flushed = flush_to_disk(assistant_dir, false); !flushed) log::warn(kPrepareModule, "{}", flushed.error().display());
     return cli::Injection{final_dir, now};
 }
 
