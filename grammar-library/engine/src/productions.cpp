@@ -252,6 +252,9 @@ GrammarResult<Dimension> NumberAsTemperature::operator()(const Num& n) const {
 }
 
 GrammarResult<Dimension> TemperatureUnit::of(const TemperatureReading& t) const {
+    // One unit said twice reads its first letter as a unit where it is a
+    // scale suffix ("200k K" is 200 000 kelvin, not 200).
+    if (t.unit && *t.unit == unit) return std::unexpected(rule_error());
     return as_dimension(TemperatureReading{t.value, unit, latent});
 }
 

@@ -275,6 +275,16 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
     return {};
 }
 
+std::vector<std::string> word_pairs(std::span<const std::string_view> firsts,
+                                    std::span<const std::string_view> seconds) {
+    std::vector<std::string> pairs;
+    pairs.reserve(firsts.size() * seconds.size());
+    for (const std::string_view f : firsts) {
+        for (const std::string_view s : seconds) pairs.push_back(std::string(f) + " " + std::string(s));
+    }
+    return pairs;
+}
+
 GrammarResult<void> RuleSetBuilder::set_day_number_words(std::span<const std::string_view> words) {
     auto list = std::make_shared<std::vector<std::string>>();
     for (const std::string_view w : words) {
@@ -478,6 +488,19 @@ bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) cons
             match_has_valid_boundaries(match_boundaries_, text, from, edge) && digits_before(from)) {
             return true;
         }
+    }
+    return false;
+}
+
+bool RuleSet::starts_unread_range(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->range_joiners || end == 0 || end >= text.size()) return false;
+    if (text[end - 1] < '0' || text[end - 1] > '9') return false;
+    const std::uint32_t from = skip_white_space(text, end);
+    if (from == end || from >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->range_joiners->match_ends_at(text, from)) {
+        if (e <= from || !match_has_valid_boundaries(match_boundaries_, text, from, e)) continue;
+        const std::uint32_t other = skip_white_space(text, e);
+        if (other > e && other < text.size() && text[other] >= '0' && text[other] <= '9') return true;
     }
     return false;
 }
@@ -1070,6 +1093,9 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
             amount = amount || (sp.kind == DimensionKind::AmountOfMoney && !sp.one_word);
         }
         if (kind == DimensionKind::Number && currency && amount) return true;
+        // A temperature before a currency: its unit was a scale suffix ("3k
+        // euros" where the rules read no such suffix).
+        if (kind == DimensionKind::Temperature && currency) return true;
     }
     // The same amount from the other side: it starts with its currency and a
     // number it did not take goes before it.
@@ -1086,6 +1112,33 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     }
     if (!value_changing_words_) return false;
     const CompiledValueChangingWords& words = *value_changing_words_;
+    // A measure (a temperature, an amount, a duration) whose number has a
+    // scale suffix glued to its digits that the rules did not read ("200k
+    // K", "3k euros") holds that number's value, not the one said. A longer
+    // number inside the measure that takes the suffix is a reading of it.
+    if (words.after && (kind == DimensionKind::Temperature || is_measure_kind(kind))) {
+        for (auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), start,
+                                        [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+             it != spans.by_start.end() && it->start < end; ++it) {
+            const QuantitySpans::Span& inner = *it;
+            if (inner.kind != DimensionKind::Number || inner.end >= end || !is_ascii_digit(text[inner.end - 1]) ||
+                !is_alphabetic(decode_at(text, inner.end).cp)) {
+                continue;
+            }
+            const bool suffix_read = std::ranges::any_of(
+                std::ranges::subrange(it, spans.by_start.end()) |
+                    std::views::take_while([&](const QuantitySpans::Span& sp) { return sp.start < inner.end; }),
+                [&](const QuantitySpans::Span& sp) {
+                    return sp.kind == DimensionKind::Number && sp.end > inner.end && sp.end <= end;
+                });
+            if (suffix_read || !words.after->may_match(text.substr(0, end), inner.end)) continue;
+            for (const std::uint32_t e : words.after->match_ends_at(text.substr(0, end), inner.end)) {
+                // The unit goes on after it: a suffix that ends the measure
+                // ("5m") or runs into more digits ("5m30") is its unit.
+                if (e < end && !is_ascii_digit(text[e]) && ends_a_word(text, inner.end, e)) return true;
+            }
+        }
+    }
     // An ordinal before a fraction word is its own ("the second half").
     if (words.after && kind != DimensionKind::Ordinal && next < text.size() &&
         matches_word_from(*words.after, text, next)) {

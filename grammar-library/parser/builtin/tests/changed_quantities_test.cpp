@@ -176,4 +176,24 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
 }
 
 }  // namespace
+// A measure whose number carries a scale suffix glued to its digits: read
+// with the suffix, or, where the rules read no such suffix, not at all. A
+// unit letter is never read twice ("300k K" is no 300 kelvin), and a
+// temperature whose unit is a currency's scale is no temperature.
+TEST(ChangedQuantities, AScaleSuffixOnAMeasureIsReadWithItOrNothing) {
+    const QuantityReading cases[] = {
+        {Language::EN, "cool the sample to 300k K", {"300k K = Temperature(300000, \"kelvin\", latent: false)"}},
+        {Language::FR, "refroidir à 50k K", {"50k K = Temperature(50000, \"kelvin\", latent: false)"}},
+        {Language::DE, "bei 40k K lagern", {"40k K = Temperature(40000, \"kelvin\", latent: false)"}},
+        {Language::PT_BR, "chegou a 200k K", {}},
+        {Language::PT_BR, "custa 3k reais", {}},
+        // A unit said once, or a scale and then another unit, stays.
+        {Language::EN, "it is 20 kelvin", {"20 kelvin = Temperature(20, \"kelvin\", latent: false)"}},
+        {Language::PT_BR, "está a 20 k", {"20 k = Temperature(20, \"kelvin\", latent: false)"}},
+        {Language::EN, "300 celsius kelvin", {"300 celsius kelvin = Temperature(300, \"kelvin\", latent: false)"}},
+        {Language::FR, "ça coûte 3k euros", {"3k euros = AmountOfMoney(3000, Exact, \"EUR\")"}},
+    };
+    expect_quantities(cases);
+}
+
 }  // namespace grammar

@@ -592,6 +592,16 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
         {Language::FR, "Europe/Paris", "je rentre 21:00 sur vendredi prochain d'après-midi", {}},
         {Language::FR, "Europe/Paris", "à 21:00 samedi prochain",
          {at("à 21:00 samedi prochain", "2026-12-19 21:00:00 +01:00", "Minute")}},
+        // A meal names hours of the day as a part does.
+        {Language::IT, "Europe/Rome", "torno all'ora di pranzo alle 11", {}},
+        {Language::IT, "Europe/Rome", "torno alle 11 ora di pranzo", {}},
+        // Noon, or an hour with its half of the day, is the moment beside
+        // a meal.
+        {Language::KO, "Asia/Seoul", "내일 정오에 점심",
+         {at("내일 정오에", "2026-12-17 12:00:00 +09:00", "Hour"),
+          between("점심", "2026-12-16 12:00:00 +09:00", "2026-12-16 14:00:00 +09:00", true)}},
+        {Language::IT, "Europe/Rome", "ci vediamo a pranzo domani",
+         {between("a pranzo domani", "2026-12-17 12:00:00 +01:00", "2026-12-17 14:00:00 +01:00")}},
         {Language::JA, "Asia/Tokyo", "夜 の 6 時 15 分 に 起こして", {}},
         {Language::JA, "Asia/Tokyo", "明日 の 夜 9 時", {at("明日 の 夜 9 時", "2026-12-17 21:00:00 +09:00", "Hour")}},
         {Language::KO, "Asia/Seoul", "밤의 6시에 깨워줘", {}},
@@ -636,6 +646,17 @@ TEST(StatedDates, AnArticleOrADeterminerIsReadWithTheWordAfterIt) {
         {Language::IT, "Europe/Rome", "la prima domenica di marzo", {day("la prima domenica di marzo", "2027-03-07", "+01:00")}},
         {Language::PT_PT, "Europe/Lisbon", "estarei fora este março", {}},
         {Language::PT_BR, "America/Sao_Paulo", "neste setembro vou viajar", {}},
+        // "the last September" is a September gone, not the next one.
+        {Language::ES, "Europe/Madrid", "estuve fuera el último sept", {}},
+        {Language::ES, "Europe/Madrid", "el ultimo marzo llovió", {}},
+        {Language::IT, "Europe/Rome", "l'ultimo settembre ero via", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "viajei no último setembro", {}},
+        {Language::PT_PT, "Europe/Lisbon", "estive fora em setembro passado", {}},
+        {Language::ES, "Europe/Madrid", "el pasado septiembre",
+         {"el pasado septiembre = Time(2026-09-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "el último día de marzo", {day("el último día de marzo", "2027-03-31", "+02:00")}},
+        {Language::IT, "Europe/Rome", "lo scorso settembre",
+         {"lo scorso settembre = Time(2026-09-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
         {Language::PT_PT, "Europe/Lisbon", "em março",
          {"março = Time(2027-03-01 00:00:00 +00:00, Month, Exact, latent: false)"}},
     };
@@ -873,6 +894,40 @@ TEST(AnchoredTimes, AClockTimeEndingAnUnreadRangeIsNotReported) {
          {"à 6 heures = Time(2026-12-16 18:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
+}
+
+// A clock time in digits before the word that joins a range and the digits
+// of its other end ("9:30 au 11 heures"), that the rules did not read as a
+// range, is no moment said, and neither is the other end: a clock time or a
+// count of hours. The range read whole, or the clock time alone, stands.
+TEST(AnchoredTimes, NeitherEndOfAnUnreadRangeIsReported) {
+    struct Case {
+        Language language;
+        const char* zone;
+        const char* sentence;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {Language::FR, "Europe/Paris", "je pars 9:30 au 11 heures", {}},
+        {Language::FR, "Europe/Paris", "je sors 6 au huit dans la soirée", {"6 = Integer(6)"}},
+        {Language::ES, "Europe/Madrid", "saldré 8:15 a 10 horas", {}},
+        {Language::IT, "Europe/Rome", "sono fuori 7:30 fino alle 9 ore", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "fico fora 7:30 até 9 horas", {}},
+        {Language::FR, "Europe/Paris", "de 9:30 à 11 heures",
+         {between("de 9:30 à 11 heures", "2026-12-16 09:30:00 +01:00", "2026-12-16 11:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "de 8:15 a 10:00",
+         {between("de 8:15 a 10:00", "2026-12-16 08:15:00 +01:00", "2026-12-16 10:00:00 +01:00")}},
+        {Language::FR, "Europe/Paris", "rappelle-moi à 9:30",
+         {"à 9:30 = Time(2026-12-16 09:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "attends 3 minutes", {"3 minutes = Duration(Period { Minute: 3 }, Exact)"}},
+    };
+    for (const Case& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, kWednesday, c.zone);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
 }
 
 // A short name of a month or a weekday whose letters are also a word ("dez"

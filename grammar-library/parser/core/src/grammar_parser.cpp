@@ -722,10 +722,18 @@ public:
             if (t == nullptr || !t->can_hold()) continue;
             const ByteRange r = v.root_node->byte_range;
             times_.push_back(r);
-            if (t->form.kind() == FormKind::PartOfDay) {
+            // A meal names its hours as a part of the day does ("all'ora
+            // di pranzo alle 11" is lunch or 11:00, not both).
+            if (t->form.kind() == FormKind::PartOfDay || t->form.kind() == FormKind::Meal) {
                 parts_.push_back(r);
+                if (t->form.kind() == FormKind::Meal) meals_.push_back(r);
             } else if (!t->latent && (t->form.kind() == FormKind::TimeOfDay || (t->from_to && recurs_daily(*t)))) {
                 clocks_.push_back(r);
+                // Noon, or an hour past twelve or with its a.m./p.m.: no
+                // meal beside it moves it to the other half of the day.
+                if (const auto* clock = t->form.get_if<forms::TimeOfDay>(); clock && !clock->value.is_12_clock) {
+                    half_stated_.push_back(r);
+                }
             }
         }
         // A clock time inside the name of a part ("midi" of "après-midi") is
@@ -755,10 +763,22 @@ public:
         const auto apart = [&](const ByteRange& u) { return u.end <= range.start || u.start >= range.end; };
         const bool part = holds(parts_, range);
         const bool clock = holds(clocks_, range);
+        // A meal beside a clock time whose half of the day is stated: the
+        // clock time is the moment, inside or outside the meal's hours.
+        const auto only_meals = [&](const ByteRange& t) {
+            return holds(meals_, t) && !std::ranges::any_of(parts_, [&](const ByteRange& p) {
+                return inside(p, t) && !std::ranges::any_of(meals_, [&](const ByteRange& m) {
+                    return m.start == p.start && m.end == p.end;
+                });
+            });
+        };
+        const bool half_stated = holds(half_stated_, range);
         if (part && !clock && finer) {
+            const bool meal = only_meals(range);
             // Not a clock time that ends or starts a time holding a part of
             // its own.
             return std::ranges::any_of(clocks_, [&](const ByteRange& c) {
+                if (meal && holds(half_stated_, c)) return false;
                 return beside(c) && !std::ranges::any_of(times_, [&](const ByteRange& t) {
                     return inside(c, t) && apart(t) && holds(parts_, t);
                 });
@@ -770,6 +790,7 @@ public:
             // one whose part a longer time reads with a clock time ("de la
             // tarde del lunes" of "las 6 de la tarde del lunes").
             return std::ranges::any_of(times_, [&](const ByteRange& t) {
+                if (half_stated && only_meals(t)) return false;
                 return beside(t) && holds(parts_, t) && !holds(clocks_, t) &&
                        !std::ranges::any_of(times_, [&](const ByteRange& u) {
                            return inside(t, u) && apart(u) && holds(clocks_, u);
@@ -783,6 +804,8 @@ private:
     std::vector<ByteRange> times_;
     std::vector<ByteRange> parts_;
     std::vector<ByteRange> clocks_;
+    std::vector<ByteRange> meals_;
+    std::vector<ByteRange> half_stated_;
 };
 
 // The places where the ordinals of a parse end, each with where it starts.
@@ -1303,6 +1326,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
+            // Nor a duration said as the end of a range of hours the rules
+            // did not read ("4:00 au 7 heures").
+            if (c.node->value.kind() == DimensionKind::Duration && rules.ends_unread_range(text, range.start)) {
+                said_wrong = true;
+                continue;
+            }
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts, day_from)) {
@@ -1312,6 +1341,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 }
                 if (leaves_year_unread(c.node->value, rules, text, range.start, range.end) ||
                     rules.ends_unread_range(text, range.start) ||
+                    // A bare number before the word stays a guess of an
+                    // hour (latent), as a guess it may start the range.
+                    (!value_is_latent(c.node->value) && rules.starts_unread_range(text, range.end)) ||
                     leaves_count_unread(c.node->value, rules, ordinals, parse.stash, text, range.start) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;

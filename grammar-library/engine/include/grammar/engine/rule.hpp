@@ -184,9 +184,11 @@ struct ReadingCues {
     // RuleSet::counted_before.
     std::string counts_before{};
     // A word that joins two numbers into a range ("à" of "5 à 6"): a time
-    // that starts with one, or right after one, with a number written right
-    // before the word, is the end of a range the rules did not read, not the
-    // moment meant (RuleSet::ends_unread_range).
+    // or a duration that starts with one, or right after one, with a number
+    // written right before the word, is the end of a range the rules did not
+    // read, not the moment meant (RuleSet::ends_unread_range); a time in
+    // digits before one with digits after it is its start
+    // (RuleSet::starts_unread_range).
     std::string range_joiners{};
     // Starts right after a date that states its month, past a comma or a
     // word of year_links, and ends a word: a year said in words ("nineteen
@@ -358,6 +360,10 @@ public:
     // Whether a time at text[start, ..) starts with, or right after, a word
     // of ReadingCues::range_joiners that has digits right before it.
     bool ends_unread_range(std::string_view text, std::uint32_t start) const;
+    // Whether a time ending in digits at `end` is followed by a word of
+    // ReadingCues::range_joiners and digits: the start of a range the rules
+    // did not read ("4:00 au 7 heures"), not the moment meant.
+    bool starts_unread_range(std::string_view text, std::uint32_t end) const;
     // Whether text[start..end), between a part of the day and a clock time,
     // holds only white space or a word of ReadingCues::part_clock_links with
     // white space around it: the part and the clock time are said of one
@@ -437,6 +443,12 @@ class RuleDef;
 namespace detail {
 class RuleDraft;
 }
+
+// Each word of `firsts` followed by a space and each word of `seconds`: the
+// names a language lists whole where the rules read neither word with the
+// other ("este março", "setembro passado").
+std::vector<std::string> word_pairs(std::span<const std::string_view> firsts,
+                                    std::span<const std::string_view> seconds);
 
 class RuleSetBuilder {
 public:

@@ -64,6 +64,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .articles = "ein(?:e|en|em|er|es)?",
         .particles = "ein",
         .year_links = "im|von",
+        // "7:30 bis 9": a time or duration read at one end alone is no end of it.
+        .range_joiners = "bis",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

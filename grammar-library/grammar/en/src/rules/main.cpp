@@ -174,6 +174,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .year_links = "of|in",
         // A century and the year's two digits in words, or "two thousand":
         // "june of nineteen ninety nine", "march 3, twenty twenty six".
+        // "7:30 to 9": a time or duration read at one end alone is no end of it.
+        .range_joiners = "to|till|until",
         .spoken_years = "(?:eighteen|nineteen|twenty)[- ](?:hundred|oh|o|zero|ten|eleven|twelve|thirteen|fourteen|"
                         "fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|"
                         "eighty|ninety)|two thousand",

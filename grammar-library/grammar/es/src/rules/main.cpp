@@ -1,5 +1,9 @@
 // The Spanish rule set: the family builders in their fixed order.
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "grammar/es/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -102,6 +106,16 @@ constexpr std::string_view kUnreadNames[] = {
     "buen fin de semana",
 };
 
+// "el último septiembre" is the last September gone, which the rules do not
+// read: the month alone, its next one, is not what was said. Each such word
+// before each name the month rules read is an unread name.
+constexpr std::string_view kMonthChangers[] = {"último", "ultimo", "última", "ultima"};
+constexpr std::string_view kMonthNames[] = {
+    "enero", "ene", "febrero", "feb", "marzo", "mar", "abril", "abr", "mayo", "may", "junio", "jun",
+    "julio", "jul", "agosto", "ago", "septiembre", "setiembre", "sept", "sep", "octubre", "oct",
+    "noviembre", "nov", "diciembre", "dic",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_es_main() {
@@ -122,8 +136,13 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
         .year_links = "de|del|en",
+        // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
+        .range_joiners = "a|al",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
+    const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
+    std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
+    unread_names.insert(unread_names.end(), changed_months.begin(), changed_months.end());
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -143,7 +143,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
         .year_links = "de|en",
         // "5 à 6 de 22/4/2016": no six o'clock of that day, a range.
-        .range_joiners = "[aà]",
+        .range_joiners = "[aà]|au|jusqu'(?:à|au)",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -1,5 +1,9 @@
 // The Italian rule set: the family builders in their fixed order.
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "grammar/it/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -75,6 +79,16 @@ constexpr std::string_view kUnreadNames[] = {
     "buon weekend",
 };
 
+// "l'ultimo settembre" is the last September gone, which the rules do not
+// read: the month alone, its next one, is not what was said. Each such word
+// before each name the month rules read is an unread name.
+constexpr std::string_view kMonthChangers[] = {"ultimo", "ultima"};
+constexpr std::string_view kMonthNames[] = {
+    "gennaio", "gen", "genn", "febbraio", "feb", "marzo", "mar", "aprile", "apr", "maggio", "mag",
+    "giugno", "giu", "luglio", "lug", "agosto", "ago", "settembre", "set", "sett", "ottobre", "ott",
+    "novembre", "nov", "dicembre", "dic",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_it_main() {
@@ -95,8 +109,13 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .articles = "un[oa]?",
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
         .year_links = "del|di|nel",
+        // "7:30 fino alle 9": a time or duration read at one end alone is no end of it.
+        .range_joiners = "a|fino(?: a(?:lle)?)?",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kRangeOpeners));
+    const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
+    std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
+    unread_names.insert(unread_names.end(), changed_months.begin(), changed_months.end());
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names, kRangeOpeners));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -58,10 +58,13 @@ constexpr std::string_view kUnreadNames[] = {
     "bom fim de semana",
 };
 
-// "este março" is this year's March, which the rules do not read: the month
-// alone, its next one, is not what was said. Each determiner before each
-// month's name is an unread name.
-constexpr std::string_view kMonthDeterminers[] = {"este", "neste", "deste", "esse", "nesse", "desse"};
+// "este março" is this year's March, "o último março" and "março passado"
+// the last one gone, which the rules do not read: the month alone, its next
+// one, is not what was said. Each such word before (or after) each month's
+// name is an unread name.
+constexpr std::string_view kMonthDeterminers[] = {"este", "neste", "deste", "esse", "nesse", "desse",
+                                                  "último", "ultimo", "última", "ultima"};
+constexpr std::string_view kMonthsPassed[] = {"passado", "anterior"};
 constexpr std::string_view kMonthNames[] = {
     "janeiro", "fevereiro", "março", "marco", "abril", "maio", "junho",
     "julho", "agosto", "setembro", "outubro", "novembro", "dezembro",
@@ -92,13 +95,14 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
         .year_links = "de|do|em",
+        // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
+        .range_joiners = "a|ao|até",
     }));
-    std::vector<std::string> determined_months;
-    for (const std::string_view d : kMonthDeterminers) {
-        for (const std::string_view m : kMonthNames) determined_months.push_back(std::string(d) + " " + std::string(m));
-    }
+    const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
+    const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), determined_months.begin(), determined_months.end());
+    unread_names.insert(unread_names.end(), passed_months.begin(), passed_months.end());
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
