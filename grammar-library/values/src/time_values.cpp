@@ -295,11 +295,16 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
             (start.months != any.months || end.months != any.months));
 }
 
+// Two spans said one beside the other, each from one time to another, or a
+// time already made of such a pair.
+bool joins_two_spans(const TimeValue& a, const TimeValue& b) {
+    return a.clock_beside_clocked_span || b.clock_beside_clocked_span || (a.from_to && b.from_to);
+}
+
 }  // namespace
 
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
-    return (weekdays_said(a) & weekdays_said(b)) == 0 || a.clock_beside_clocked_span || b.clock_beside_clocked_span ||
-           (a.from_to && b.from_to);
+    return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
@@ -308,10 +313,8 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     t.direction = a.direction ? a.direction : b.direction;
     t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(a) & weekdays_said(b));
     t.from_to = a.from_to || b.from_to;
-    // Two spans said one beside the other, each from one time to another.
-    t.clock_beside_clocked_span = a.clock_beside_clocked_span || b.clock_beside_clocked_span ||
-                                  (a.from_to && b.from_to) ||
-                                  clock_said_of_clocked_span(a, b) || clock_said_of_clocked_span(b, a);
+    t.clock_beside_clocked_span =
+        joins_two_spans(a, b) || clock_said_of_clocked_span(a, b) || clock_said_of_clocked_span(b, a);
     return t;
 }
 

@@ -742,12 +742,15 @@ public:
             return std::ranges::any_of(parts_, [&](const ByteRange& p) { return c.start >= p.start && c.end <= p.end; });
         });
     }
+    // Whether the parse holds both kinds at all: otherwise no range is said
+    // apart.
+    bool any() const { return !parts_.empty() && !clocks_.empty(); }
     // Whether the time read over `range` is a part of the day with a clock
     // time beside it, or a clock time with a time holding a part of the day
     // beside it, the other not read into it. `finer` says whether a reading
     // of the range is finer than a day: "Morgen" read as tomorrow is no part.
     bool said_apart(const RuleSet& rules, std::string_view text, ByteRange range, bool finer) const {
-        if (parts_.empty() || clocks_.empty()) return false;
+        if (!any()) return false;
         const auto inside = [&](const ByteRange& r, const ByteRange& in) { return r.start >= in.start && r.end <= in.end; };
         const auto holds = [&](const std::vector<ByteRange>& spans, const ByteRange& in) {
             return std::ranges::any_of(spans, [&](const ByteRange& r) { return inside(r, in); });
@@ -1164,7 +1167,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             continue;
         }
         if (has_time && !parts_and_clocks) parts_and_clocks.emplace(parse.stash);
-        if (has_time && parts_and_clocks->said_apart(rules, text, range, std::ranges::any_of(group, [](const Candidate* c) {
+        if (has_time && parts_and_clocks->any() &&
+            parts_and_clocks->said_apart(rules, text, range, std::ranges::any_of(group, [](const Candidate* c) {
                 const TimeValue* t = c->node->value.get_if<TimeValue>();
                 return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
             }))) {
