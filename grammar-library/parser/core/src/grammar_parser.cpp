@@ -326,6 +326,7 @@ struct ReportedFacts {
     bool weekday_only = false;
     bool dated = false;
     bool has_month = false;
+    bool time = false;
 };
 
 // A clock time read apart from the day said beside it ("7:00 on next
@@ -686,6 +687,14 @@ std::optional<ByteRange> clock_digits_after(std::string_view text, std::uint32_t
     return ByteRange{start, at + 2};
 }
 
+// Whether a value is one day, neither a part of one nor more days.
+bool names_one_day(const ResolvedValue& value) {
+    const auto* t = value.get_if<resolved::Time>();
+    if (t == nullptr || t->grain != Grain::Day) return false;
+    const std::optional<DaySpan> days = day_span(value);
+    return days && days->first == days->last;
+}
+
 // A weekday alone ("月曜日", "next monday" is no such), said right before or
 // after one of `dates`, with white space, a comma or "、" between at most.
 bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, ByteRange weekday) {
@@ -1026,6 +1035,193 @@ private:
     // and those of them that name no day.
     std::vector<ByteRange> timed_;
     std::vector<ByteRange> clocks_;
+};
+
+// Where a day said by its number lies beside a month's or a weekday's name
+// that no reported time reads with it, so that the date was said and not
+// read: the number glued to the name by brackets, a slash, a dash or a dot
+// ("Mar/14(Wed)", "(jun-15)", "Wed.14.Mar"), or, where `after_clocks`
+// holds the end of a clock time reported, a number after it (a comma and
+// blanks between at most) with a month's name after the number, a linking
+// word between at most, that no reported time reads with the number
+// ("9pm, 3 of Xyz", "las 9, tres de Xyz"). A name is a word the rules read
+// as a month or a weekday, or, after such a clock time, a short word they
+// read as nothing that is written as a month's is shortened ("Xyz", "jan.").
+// A glued date spans its words from blank to blank, so that a clock time
+// glued to it is inside it; the other from the number to the name.
+class UnreadDaySpots {
+public:
+    UnreadDaySpots(const Stash& stash, const RuleSet& rules, const MappedText& text,
+                   std::span<const ReportedFacts> facts, std::span<const std::uint32_t> after_clocks)
+        : stash_(stash), rules_(rules), mapped_(text), text_(text.text()), facts_(facts) { 
+        for (std::uint32_t at = 0; at < text_.size(); ++at) {
+            if (!digit(at) || (at > 0 && (digit(at - 1) || letter_before(at)))) continue;
+            std::uint32_t e = at;
+            while (digit(e)) ++e;
+            if (e - at > 2 || day_value(at, e) < 1 || day_value(at, e) > 31 || letter(e) ||
+                (e < text_.size() && text_[e] == ':') || (at > 0 && text_[at - 1] == ':')) {
+                at = e;
+                continue;
+            }
+            glued_beside(ByteRange{at, e});
+            at = e;
+        }
+        for (const std::uint32_t end : after_clocks) counted_after(end);
+    }
+    const std::vector<ByteRange>& glued() const noexcept { return glued_; }
+    const std::vector<ByteRange>& counted() const noexcept { return counted_; }
+
+private:
+    bool digit(std::uint32_t at) const { return at < text_.size() && text_[at] >= '0' && text_[at] <= '9'; }
+    bool letter(std::uint32_t at) const { return at < text_.size() && is_alphabetic(decode_at(text_, at).cp); }
+    bool blank(std::uint32_t at) const { return at < text_.size() && (text_[at] == ' ' || text_[at] == '\t'); }
+    // Whether the character that ends at `at` is a letter.
+    bool letter_before(std::uint32_t at) const {
+        if (at == 0 || at > text_.size()) return false;
+        std::uint32_t from = at - 1;
+        while (from > 0 && !vokra::common::is_utf8_boundary(text_, from)) --from;
+        return letter(from);
+    }
+    static bool glue(char c) { return c == '/' || c == '-' || c == '.' || c == '(' || c == ')' || c == '[' || c == ']'; }
+    int day_value(std::uint32_t from, std::uint32_t to) const {
+        int v = 0;
+        for (std::uint32_t i = from; i < to; ++i) v = v * 10 + (text_[i] - '0');
+        return v;
+    }
+    // The names read in the parse, found once asked for.
+    const std::vector<ByteRange>& names() {
+        if (names_) return *names_;
+        names_.emplace();
+        for (const ParsedNode& v : stash_.values()) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr) continue;
+            const FormKind k = t->form.kind();
+            if (k != FormKind::Month && k != FormKind::DayOfWeek) continue;
+            const ByteRange r = v.root_node->byte_range;
+            if (r.start < r.end && text_.substr(r.start, r.size()).find_first_of(" \t") == std::string_view::npos) {
+                names_->push_back(r);
+            }
+        }
+        return *names_;
+    }
+    bool read_together(const ByteRange& a, const ByteRange& b) const {
+        const std::uint32_t from = std::min(a.start, b.start), to = std::max(a.end, b.end);
+        return std::ranges::any_of(facts_, [&](const ReportedFacts& f) {
+            return f.time && f.range.start <= from && to <= f.range.end;
+        });
+    }
+    bool read_as_date(const ByteRange& a) const {
+        return std::ranges::any_of(facts_, [&](const ReportedFacts& f) {
+            return f.time && f.has_month && f.range.start <= a.start && a.end <= f.range.end;
+        });
+    }
+    void glued_beside(const ByteRange day) {
+        std::uint32_t after = day.end;
+        while (after < text_.size() && after - day.end < 3 && glue(text_[after])) ++after;
+        std::uint32_t before = day.start;
+        while (before > 0 && day.start - before < 3 && glue(text_[before - 1])) --before;
+        if (!(after > day.end && letter(after)) && !(before < day.start && letter_before(before))) return;
+        for (const ByteRange& name : names()) { 
+            const bool glued = (after > day.end && name.start == after) || (before < day.start && name.end == before);
+            if (!glued || read_together(day, name)) continue;
+            // A date read with its month is what was said, and a weekday
+            // glued to it is left to the date; a month glued to a day read
+            // with another is not.
+            if (!stash_month_at(name) && read_as_date(day)) continue;
+            std::uint32_t from = std::min(day.start, name.start), to = std::max(day.end, name.end);
+            while (from > 0 && !blank(from - 1) && text_[from - 1] != ',') --from;
+            while (to < text_.size() && !blank(to) && text_[to] != ',') ++to;
+            glued_.push_back(ByteRange{from, to});
+            return;
+        }
+    }
+    bool stash_month_at(const ByteRange& name) const {
+        return std::ranges::any_of(stash_.values(), [&](const ParsedNode& v) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            return t != nullptr && t->form.kind() == FormKind::Month && v.root_node->byte_range.start == name.start &&
+                   v.root_node->byte_range.end == name.end;
+        });
+    }
+    std::uint32_t skip_blanks(std::uint32_t at) const {
+        while (blank(at)) ++at;
+        return at;
+    }
+    // The end of a day's number starting at `at`: digits 1 to 31, or a
+    // number or an ordinal of the parse said in words; `at` if none.
+    std::uint32_t day_number_end(std::uint32_t at) const {
+        if (digit(at)) {
+            std::uint32_t e = at;
+            while (digit(e)) ++e;
+            if (e - at > 2 || day_value(at, e) < 1 || day_value(at, e) > 31) return at;
+            if (e < text_.size() && text_[e] == '.') ++e;
+            while (letter(e) && e - at < 5) e += decode_at(text_, e).len;  // "1st", "1er", "1º"
+            return letter(e) ? at : e;
+        }
+        std::uint32_t best = at;
+        for (const ParsedNode& v : stash_.values()) {
+            const ByteRange r = v.root_node->byte_range;
+            if (r.start != at || r.end <= best || letter(r.end)) continue;
+            std::int64_t n = 0;
+            if (const IntegerValue* i = v.value.integer()) {
+                n = i->value;
+            } else if (const OrdinalNumber* o = v.value.get_if<OrdinalNumber>()) {
+                n = o->value;
+            }
+            if (n >= 1 && n <= 31) best = r.end;
+        }
+        return best;
+    }
+    // A short word read as nothing, written as a month's is shortened: a
+    // capital and two or three letters more, or three or four letters and
+    // a dot.
+    bool unread_short_name(std::uint32_t at, std::uint32_t& end) const {
+        end = at;
+        while (end < text_.size() && ((text_[end] | 0x20) >= 'a' && (text_[end] | 0x20) <= 'z')) ++end;
+        if (end - at < 3 || end - at > 4 || letter(end) || digit(end)) return false;
+        // The text read is lower-cased: the capital is the sentence's.
+        const std::string& said = mapped_.original();
+        const std::uint32_t first = mapped_.original_start(at);
+        const bool capital = first < said.size() && said[first] >= 'A' && said[first] <= 'Z' &&
+                             mapped_.original_start(at + 1) < said.size() &&
+                             said[mapped_.original_start(at + 1)] >= 'a';
+        const bool dotted = end < text_.size() && text_[end] == '.';
+        if (!capital && !dotted) return false;
+        return std::ranges::none_of(stash_.values(),
+                                    [&](const ParsedNode& v) { return v.root_node->byte_range.start == at; });
+    }
+    void counted_after(std::uint32_t clock_end) {
+        std::uint32_t at = skip_blanks(clock_end);
+        if (at < text_.size() && text_[at] == ',') at = skip_blanks(at + 1);
+        if (at == clock_end) return;
+        const std::uint32_t day_end = day_number_end(at);
+        if (day_end == at) return;
+        std::uint32_t name_at = skip_blanks(day_end);
+        if (name_at == day_end) return;
+        if (rules_.starts_with_year_link(text_, name_at)) {
+            std::uint32_t e = name_at;
+            while (letter(e)) e += decode_at(text_, e).len;
+            const std::uint32_t next = skip_blanks(e);
+            if (next == e) return;
+            name_at = next;
+        }
+        const ByteRange day{at, day_end};
+        std::uint32_t name_end = name_at;
+        for (const ByteRange& name : names()) {
+            if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
+        }
+        if (name_end == name_at && !unread_short_name(name_at, name_end)) return;
+        if (read_together(day, ByteRange{name_at, name_end})) return;
+        counted_.push_back(ByteRange{at, name_end});
+    }
+
+    const Stash& stash_;
+    const RuleSet& rules_;
+    const MappedText& mapped_;
+    std::string_view text_;
+    std::span<const ReportedFacts> facts_;
+    std::optional<std::vector<ByteRange>> names_;
+    std::vector<ByteRange> glued_;
+    std::vector<ByteRange> counted_;
 };
 
 }  // namespace
@@ -1391,6 +1587,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 .weekday_only = weekday_only(&c),
                 .dated = dated(&c),
                 .has_month = has_month(&c),
+                .time = is_time(c),
             });
             break;
         }
@@ -1399,6 +1596,21 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             dates_said.push_back(range);
         }
         if (day_unread && !reported) dates_unread.push_back(ByteRange{std::min(day_from, range.start), range.end});
+    }
+    // A date said with a day's number the rules left apart from its month's
+    // or weekday's name: no time is read from a piece of it, and a weekday
+    // or a clock time said with it is that date's.
+    std::vector<ByteRange> dates_in_pieces;
+    {
+        std::vector<std::uint32_t> clock_ends;
+        for (const ReportedFacts& f : out_facts) {
+            if (f.clock_only && !f.guessed) clock_ends.push_back(f.range.end);
+        }
+        const UnreadDaySpots spots(parse.stash, rules, parse.text, out_facts, clock_ends);
+        for (const auto* found : {&spots.glued(), &spots.counted()}) {
+            dates_in_pieces.insert(dates_in_pieces.end(), found->begin(), found->end());
+        }
+        dates_unread.insert(dates_unread.end(), dates_in_pieces.begin(), dates_in_pieces.end());
     }
     // A clock time of no day right beside a date whose day the rules did not
     // read ("16. Nov. 2016 10:38") is that date's, not today's.
@@ -1418,7 +1630,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                    std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
                                        return a.start < d.end && d.start < a.end;
                                    });
-            if (beside || day_of_it) continue;
+            // Nor a weekday said right beside it, nor a time read from a
+            // piece of a date the rules left in pieces.
+            // ("this friday (jun-15)").
+            const bool weekday_of_it =
+                out_facts[i].time && !out_facts[i].dated &&
+                (out_facts[i].weekday_only ? weekday_beside(dates_unread, text, a)
+                                           : names_one_day(out[i].value) && weekday_beside(dates_in_pieces, text, a));
+            const bool piece_of_it = out_facts[i].time && std::ranges::any_of(dates_in_pieces, [&](const ByteRange& d) {
+                                         return a.start < d.end && d.start < a.end;
+                                     });
+            if (beside || day_of_it || weekday_of_it || piece_of_it) continue;
             if (kept != i) {
                 out[kept] = std::move(out[i]);
                 out_facts[kept] = out_facts[i];

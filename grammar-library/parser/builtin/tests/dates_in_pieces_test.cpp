@@ -1,0 +1,131 @@
+// Dates the rules read only in pieces, in every language: a day's number
+// glued to a month's or a weekday's name by brackets, a slash, a dash or a
+// dot, and a day's number with a month's name after a clock time that the
+// rules do not read together. The date was said: a weekday, a month or a
+// clock time read beside it or out of it is not today's nor the next one,
+// and nothing is reported rather than a day a week off or the clock time of
+// today. Where the rules read the whole date, it stands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grammar/testing/corpus.hpp"
+
+namespace grammar {
+namespace {
+
+// A Wednesday morning, in each language's own zone.
+constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
+
+struct SaidTimes {
+    Language language;
+    const char* zone;
+    const char* sentence;
+    // Every time reported, "span = value".
+    std::vector<std::string> reported;
+};
+
+void expect_times(std::span<const SaidTimes> cases) {
+    for (const SaidTimes& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kWednesday, c.zone);
+        auto wanted = c.reported;
+        std::sort(got.begin(), got.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(got, wanted) << c.sentence;
+    }
+}
+
+std::string at(const char* span, const char* moment, const char* grain) {
+    return std::string(span) + " = Time(" + moment + ", " + grain + ", Exact, latent: false)";
+}
+
+// A bare number guessed as an hour of the reference day, as a time alone is
+// asked for.
+std::string guessed_hour(const char* span, const char* clock) {
+    return std::string(span) + " = Time(2026-12-16 " + clock + ", Hour, Exact, latent: true)";
+}
+
+TEST(DatesInPieces, AWeekdayOrAClockTimeGluedToAnUnreadDateIsThatDates) {
+    const SaidTimes cases[] = {
+        {Language::EN, "America/New_York", "we fly out Dec/18(Fri) at noon", {}},
+        {Language::EN, "America/New_York", "lunch Fri.18.Dec at noon", {}},
+        {Language::EN, "America/New_York", "see you this friday (dec-18)", {}},
+        {Language::EN, "America/New_York", "the flight leaves Dec/18(Fri)-10:30 am", {}},
+        // Neighbours: the date read whole, a weekday beside a date read,
+        // digits glued to a word that names no day.
+        {Language::EN, "America/New_York", "we fly out Fri, Dec 18 at noon",
+         {at("Fri, Dec 18 at noon", "2026-12-18 12:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "see you this friday",
+         {at("this friday", "2026-12-18 00:00:00 -05:00", "Day")}},
+        {Language::EN, "America/New_York", "the covid-19 test is on friday at noon",
+         {at("on friday at noon", "2026-12-18 12:00:00 -05:00", "Hour"), guessed_hour("19", "19:00:00 -05:00")}},
+        {Language::FR, "Europe/Paris", "on part déc/18(ven) à midi", {}},
+        {Language::FR, "Europe/Paris", "rendez-vous ce vendredi (déc-18)", {}},
+        {Language::FR, "Europe/Paris", "on part vendredi 18 décembre à midi",
+         {at("vendredi 18 décembre à midi", "2026-12-18 12:00:00 +01:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "wir fliegen Dez/18(Fr) um 12 Uhr", {}},
+        {Language::DE, "Europe/Berlin", "wir sehen uns diesen Freitag (Dez-18)", {}},
+        {Language::DE, "Europe/Berlin", "wir sehen uns diesen Freitag",
+         {at("diesen Freitag", "2026-12-18 00:00:00 +01:00", "Day")}},
+        {Language::ES, "Europe/Madrid", "salimos dic/18(vie) a mediodía", {}},
+        {Language::ES, "Europe/Madrid", "nos vemos este viernes (dic-18)", {}},
+        {Language::ES, "Europe/Madrid", "salimos el viernes 18 de diciembre a mediodía",
+         {at("el viernes 18 de diciembre a mediodía", "2026-12-18 12:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "partiamo dic/18(ven) a mezzogiorno", {}},
+        {Language::IT, "Europe/Rome", "ci vediamo questo venerdì (dic-18)", {}},
+        {Language::IT, "Europe/Rome", "ci vediamo questo venerdì",
+         {at("questo venerdì", "2026-12-18 00:00:00 +01:00", "Day")}},
+        {Language::PT_PT, "Europe/Lisbon", "partimos dez/18(sex) ao meio-dia", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "partimos dez/18(sex) ao meio-dia", {}},
+        {Language::PT_PT, "Europe/Lisbon", "vemo-nos nesta sexta",
+         {at("nesta sexta", "2026-12-18 00:00:00 +00:00", "Day")}},
+    };
+    expect_times(cases);
+}
+
+TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
+    const SaidTimes cases[] = {
+        {Language::EN, "America/New_York", "remind me at 9pm, 18 Xyz", {}},
+        {Language::EN, "America/New_York", "remind me at 9pm, the 18th of Xyz", {}},
+        // Neighbours: the date read with the clock time, and a count of
+        // something after it.
+        {Language::EN, "America/New_York", "remind me at 9pm, 18 December",
+         {at("at 9pm, 18 December", "2026-12-18 21:00:00 -05:00", "Hour")}},
+        {Language::EN, "America/New_York", "remind me at 9pm, 18 people",
+         {at("at 9pm", "2026-12-16 21:00:00 -05:00", "Hour"), guessed_hour("18", "18:00:00 -05:00")}},
+        {Language::FR, "Europe/Paris", "je rentre à 21h, 18 Xyz", {}},
+        {Language::FR, "Europe/Paris", "je rentre à 21h, 18 décembre",
+         {at("à 21h, 18 décembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "je rentre à 21h, 3 personnes",
+         {at("à 21h", "2026-12-16 21:00:00 +01:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "ich komme um 21 Uhr, 18. Xyz", {}},
+        {Language::DE, "Europe/Berlin", "ich komme um 21 Uhr, 18. Dezember",
+         {at("um 21 Uhr, 18. Dezember", "2026-12-18 21:00:00 +01:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "ich komme um 21 Uhr, 3 Leute",
+         {at("um 21 Uhr", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, dieciocho de Xyz", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, primero de Xyz", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, dieciocho de diciembre",
+         {at("a las 9 de la noche, dieciocho de diciembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, tres amigos",
+         {at("a las 9 de la noche", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("tres", "15:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "torno alle 21, 18 Xyz", {}},
+        {Language::IT, "Europe/Rome", "torno alle 21, 18 dicembre",
+         {at("alle 21, 18 dicembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "torno alle 21, 3 amici",
+         {at("alle 21", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
+        {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, 18 de Xyz", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "volto às 21 horas, 18 de Xyz", {}},
+        {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, 18 de dezembro",
+         {at("às 21 horas, 18 de dezembro", "2026-12-18 21:00:00 +00:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, 3 amigos",
+         {at("às 21 horas", "2026-12-16 21:00:00 +00:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
+}  // namespace
+}  // namespace grammar
