@@ -352,9 +352,11 @@ std::string week(const char* span, const char* monday, const char* offset) {
 // weekday, or a word that makes times ("am", "in", から), it is no year.
 TEST(StatedYears, ABareNumberIsAYearOnlyBesideADayAndItsMonth) {
     const LanguageReading cases[] = {
+        // Glued to the month, the number is its day, unread: not even an
+        // hour is guessed from it.
+        {Language::EN, "America/New_York", "Jan-1", {}},
+        {Language::EN, "America/New_York", "Oct-2", {}},
         // What is left is a bare number taken for an hour, latent.
-        {Language::EN, "America/New_York", "Jan-1", {"1 = Time(2026-12-16 13:00:00 -05:00, Hour, Exact, latent: true)"}},
-        {Language::EN, "America/New_York", "Oct-2", {"2 = Time(2026-12-16 14:00:00 -05:00, Hour, Exact, latent: true)"}},
         {Language::EN, "America/New_York", "call me in four",
          {"four = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: true)"}},
         {Language::DE, "Europe/Berlin", "am 3", {"3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: true)"}},

@@ -30,6 +30,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "ao fim da tarde",
     "no final da tarde",
     "ao final da tarde",
+    // A week of a month, which the rules do not read ("a primeira semana de
+    // outubro", "na segunda semana de março"): neither the month, a weekday
+    // of it nor the ordinal read as a weekday is what was said.
+    "semana de",
+    "semanas de",
 };
 
 // The words before a day's number that make it the day of a clock time
