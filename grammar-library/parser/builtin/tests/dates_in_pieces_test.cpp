@@ -97,6 +97,10 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
         {Language::EN, "America/New_York", "remind me at 9pm, 18 people",
          {at("at 9pm", "2026-12-16 21:00:00 -05:00", "Hour"), guessed_hour("18", "18:00:00 -05:00")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 18 Xyz", {}},
+        // A day named with the clock time says no date either.
+        {Language::FR, "Europe/Paris", "je rentre ce soir à 21h, 18 Xyz", {}},
+        {Language::FR, "Europe/Paris", "je rentre ce soir à 21h",
+         {at("ce soir à 21h", "2026-12-16 21:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 18 décembre",
          {at("à 21h, 18 décembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 3 personnes",
@@ -108,6 +112,7 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
          {at("um 21 Uhr", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, dieciocho de Xyz", {}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, primero de Xyz", {}},
+        {Language::ES, "Europe/Madrid", "mañana a las 9 de la noche, primero de Xyz", {}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, dieciocho de diciembre",
          {at("a las 9 de la noche, dieciocho de diciembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, tres amigos",

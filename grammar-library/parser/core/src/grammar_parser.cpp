@@ -1040,13 +1040,14 @@ private:
 // Where a day said by its number lies beside a month's or a weekday's name
 // that no reported time reads with it, so that the date was said and not
 // read: the number glued to the name by brackets, a slash, a dash or a dot
-// ("Mar/14(Wed)", "(jun-15)", "Wed.14.Mar"), or, where `after_clocks`
-// holds the end of a clock time reported, a number after it (a comma and
-// blanks between at most) with a month's name after the number, a linking
-// word between at most, that no reported time reads with the number
-// ("9pm, 3 of Xyz", "las 9, tres de Xyz"). A name is a word the rules read
-// as a month or a weekday, or, after such a clock time, a short word they
-// read as nothing that is written as a month's is shortened ("Xyz", "jan.").
+// ("Mar/14(Wed)", "(dec-18)", "Wed.14.Mar"), or, where `after_clocks`
+// holds the end of a time of the clock reported without its date, a number
+// after it (a comma and blanks between at most) with a month's name after
+// the number, a linking word between at most, that no reported time reads
+// with the number ("9pm, 3 of Xyz", "las 9, tres de Xyz"). A name is a word
+// the rules read as a month or a weekday, or, after such a time, a short
+// word they read as nothing, written as a shortened month's name is: with a
+// capital or a dot ("Xyz", "jan.").
 // A glued date spans its words from blank to blank, so that a clock time
 // glued to it is inside it; the other from the number to the name.
 class UnreadDaySpots {
@@ -1601,10 +1602,19 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // or weekday's name: no time is read from a piece of it, and a weekday
     // or a clock time said with it is that date's.
     std::vector<ByteRange> dates_in_pieces;
+    // A clock time, or a time of the clock on a day no date of which was
+    // said ("ce soir à 21h"), not guessed.
+    const auto hour_of_no_date = [&](std::size_t i) {
+        const ReportedFacts& f = out_facts[i];
+        if (!f.time || f.guessed || f.dated) return false;
+        if (f.clock_only) return true;
+        const auto* t = out[i].value.get_if<resolved::Time>();
+        return t != nullptr && t->grain > Grain::Day;
+    };
     {
         std::vector<std::uint32_t> clock_ends;
-        for (const ReportedFacts& f : out_facts) {
-            if (f.clock_only && !f.guessed) clock_ends.push_back(f.range.end);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (hour_of_no_date(i)) clock_ends.push_back(out_facts[i].range.end);
         }
         const UnreadDaySpots spots(parse.stash, rules, parse.text, out_facts, clock_ends);
         for (const auto* found : {&spots.glued(), &spots.counted()}) {
@@ -1618,12 +1628,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::size_t kept = 0;
         for (std::size_t i = 0; i < out.size(); ++i) {
             const ByteRange a = out_facts[i].range;
-            const bool beside = out_facts[i].clock_only && !out_facts[i].guessed &&
-                                std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
-                                    if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
-                                    if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
-                                    return false;
-                                });
+            const auto near = [&](const ByteRange& d) {
+                if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
+                if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
+                return false;
+            };
+            const bool beside =
+                (out_facts[i].clock_only && !out_facts[i].guessed && std::ranges::any_of(dates_unread, near)) ||
+                (hour_of_no_date(i) && std::ranges::any_of(dates_in_pieces, near));
             // Nor is a day's number read alone inside that date ("el 22" of
             // "el 22 do febrero"): it is that month's day.
             const bool day_of_it = out_facts[i].dated && !out_facts[i].has_month &&
@@ -1631,8 +1643,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                        return a.start < d.end && d.start < a.end;
                                    });
             // Nor a weekday said right beside it, nor a time read from a
-            // piece of a date the rules left in pieces.
-            // ("this friday (jun-15)").
+            // piece of a date the rules left in pieces, nor a day named
+            // right beside such a date ("this friday (dec-18)").
             const bool weekday_of_it =
                 out_facts[i].time && !out_facts[i].dated &&
                 (out_facts[i].weekday_only ? weekday_beside(dates_unread, text, a)
