@@ -132,5 +132,27 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
     expect_times(cases);
 }
 
+// A shortened month's name the rules do not read, with its capital and its
+// dot, after a day's number, the sentence going on after it: the date was
+// said, so a weekday before it and a clock time after it are that date's. A
+// full stop ends the sentence, and what comes after it stands; a noun said
+// with its capital at the end of a sentence is no month.
+TEST(DatesInPieces, AWeekdayOrAClockTimeBesideAShortenedMonthIsThatDates) {
+    const SaidTimes cases[] = {
+        {Language::DE, "Europe/Berlin", "wir treffen uns Mi., 17. Mrz. um 12 Uhr", {}},
+        // A noun and the full stop that ends the sentence.
+        {Language::DE, "Europe/Berlin", "bis Freitag um 15 Uhr.",
+         {"bis Freitag um 15 Uhr = Before(2026-12-18 15:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "wir treffen uns Mi., 17. März um 12 Uhr",
+         {at("Mi., 17. März um 12 Uhr", "2027-03-17 12:00:00 +01:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "ich will 3 Tee. Um 9 Uhr gehe ich",
+         {at("Um 9 Uhr", "2026-12-16 09:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
+        {Language::EN, "America/New_York", "lunch Wed, 17 Mrz. at noon", {}},
+        {Language::EN, "America/New_York", "buy 3 eggs. at noon",
+         {at("at noon", "2026-12-16 12:00:00 -05:00", "Hour"), guessed_hour("3", "15:00:00 -05:00")}},
+    };
+    expect_times(cases);
+}
+
 }  // namespace
 }  // namespace grammar

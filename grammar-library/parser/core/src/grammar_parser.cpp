@@ -1059,12 +1059,13 @@ public:
             if (!digit(at) || (at > 0 && (digit(at - 1) || letter_before(at)))) continue;
             std::uint32_t e = at;
             while (digit(e)) ++e;
-            if (e - at > 2 || day_value(at, e) < 1 || day_value(at, e) > 31 || letter(e) ||
+            if (e - at > 2 || day_value(at, e) < 1 || day_value(at, e) > 31 ||
                 (e < text_.size() && text_[e] == ':') || (at > 0 && text_[at - 1] == ':')) {
                 at = e;
                 continue;
             }
-            glued_beside(ByteRange{at, e});
+            if (!letter(e)) glued_beside(ByteRange{at, e});
+            counted_from(at, day_number_end(at), false);
             at = e;
         }
         for (const std::uint32_t end : after_clocks) counted_after(end);
@@ -1175,18 +1176,21 @@ private:
     // A short word read as nothing, written as a month's is shortened: a
     // capital and two or three letters more, or three or four letters and
     // a dot.
+    // Whether the sentence has a capital at `at` and no capital after it:
+    // the text read is lower-cased, the capital is the sentence's.
+    bool capital_at(std::uint32_t at) const {
+        const std::string& said = mapped_.original();
+        const std::uint32_t first = mapped_.original_start(at);
+        if (first >= said.size() || said[first] < 'A' || said[first] > 'Z') return false;
+        const std::uint32_t second = mapped_.original_start(at + 1);
+        return second >= said.size() || !(said[second] >= 'A' && said[second] <= 'Z');
+    }
     bool unread_short_name(std::uint32_t at, std::uint32_t& end) const {
         end = at;
         while (end < text_.size() && ((text_[end] | 0x20) >= 'a' && (text_[end] | 0x20) <= 'z')) ++end;
         if (end - at < 3 || end - at > 4 || letter(end) || digit(end)) return false;
-        // The text read is lower-cased: the capital is the sentence's.
-        const std::string& said = mapped_.original();
-        const std::uint32_t first = mapped_.original_start(at);
-        const bool capital = first < said.size() && said[first] >= 'A' && said[first] <= 'Z' &&
-                             mapped_.original_start(at + 1) < said.size() &&
-                             said[mapped_.original_start(at + 1)] >= 'a';
         const bool dotted = end < text_.size() && text_[end] == '.';
-        if (!capital && !dotted) return false;
+        if (!capital_at(at) && !dotted) return false;
         return std::ranges::none_of(stash_.values(),
                                     [&](const ParsedNode& v) { return v.root_node->byte_range.start == at; });
     }
@@ -1194,10 +1198,17 @@ private:
         std::uint32_t at = skip_blanks(clock_end);
         if (at < text_.size() && text_[at] == ',') at = skip_blanks(at + 1);
         if (at == clock_end) return;
-        const std::uint32_t day_end = day_number_end(at);
+        counted_from(at, day_number_end(at), true);
+    }
+    // A day's number over text[at, day_end) with a month's name after it.
+    // Said with no clock time before it, the name is only a short one the
+    // rules do not read, with its capital and a dot that ends no sentence
+    // ("14. Mrz. um 12 Uhr"): a name they read with a number beside it may
+    // be another value's ("$12 December 27").
+    void counted_from(std::uint32_t at, std::uint32_t day_end, bool after_clock) {
         if (day_end == at) return;
         std::uint32_t name_at = skip_blanks(day_end);
-        if (name_at == day_end) return;
+        if (name_at == day_end || !letter(name_at)) return;
         if (rules_.starts_with_year_link(text_, name_at)) {
             std::uint32_t e = name_at;
             while (letter(e)) e += decode_at(text_, e).len;
@@ -1207,10 +1218,21 @@ private:
         }
         const ByteRange day{at, day_end};
         std::uint32_t name_end = name_at;
-        for (const ByteRange& name : names()) {
+        for (const ByteRange& name : after_clock ? names() : std::vector<ByteRange>{}) {
             if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
         }
-        if (name_end == name_at && !unread_short_name(name_at, name_end)) return;
+        if (name_end == name_at) {
+            if (!unread_short_name(name_at, name_end)) return;
+            if (!after_clock) {
+                // With its capital and its dot, and more of the sentence
+                // after it.
+                const bool dotted = name_end < text_.size() && text_[name_end] == '.';
+                const std::uint32_t next = skip_blanks(name_end + 1);
+                const bool ends = next > name_end + 1 && next < text_.size() && !capital_at(next);
+                if (!dotted || !capital_at(name_at) || !ends) return;
+                ++name_end;
+            }
+        }
         if (read_together(day, ByteRange{name_at, name_end})) return;
         counted_.push_back(ByteRange{at, name_end});
     }
