@@ -1047,14 +1047,16 @@ private:
 // with the number ("9pm, 3 of Xyz", "las 9, tres de Xyz"). A name is a word
 // the rules read as a month or a weekday, or, after such a time, a short
 // word they read as nothing, written as a shortened month's name is: with a
-// capital or a dot ("Xyz", "jan.").
+// capital or a dot ("Xyz", "jan."). With no such time before it, a number
+// in digits before a short word with both, inside a sentence, is one too
+// ("Mi., 14. Mrz. um 12 Uhr").
 // A glued date spans its words from blank to blank, so that a clock time
 // glued to it is inside it; the other from the number to the name.
 class UnreadDaySpots {
 public:
     UnreadDaySpots(const Stash& stash, const RuleSet& rules, const MappedText& text,
                    std::span<const ReportedFacts> facts, std::span<const std::uint32_t> after_clocks)
-        : stash_(stash), rules_(rules), mapped_(text), text_(text.text()), facts_(facts) { 
+        : stash_(stash), rules_(rules), mapped_(text), text_(text.text()), facts_(facts) {
         for (std::uint32_t at = 0; at < text_.size(); ++at) {
             if (!digit(at) || (at > 0 && (digit(at - 1) || letter_before(at)))) continue;
             std::uint32_t e = at;
@@ -1123,7 +1125,7 @@ private:
         std::uint32_t before = day.start;
         while (before > 0 && day.start - before < 3 && glue(text_[before - 1])) --before;
         if (!(after > day.end && letter(after)) && !(before < day.start && letter_before(before))) return;
-        for (const ByteRange& name : names()) { 
+        for (const ByteRange& name : names()) {
             const bool glued = (after > day.end && name.start == after) || (before < day.start && name.end == before);
             if (!glued || read_together(day, name)) continue;
             // A date read with its month is what was said, and a weekday
@@ -1173,9 +1175,6 @@ private:
         }
         return best;
     }
-    // A short word read as nothing, written as a month's is shortened: a
-    // capital and two or three letters more, or three or four letters and
-    // a dot.
     // Whether the sentence has a capital at `at` and no capital after it:
     // the text read is lower-cased, the capital is the sentence's.
     bool capital_at(std::uint32_t at) const {
@@ -1185,6 +1184,9 @@ private:
         const std::uint32_t second = mapped_.original_start(at + 1);
         return second >= said.size() || !(said[second] >= 'A' && said[second] <= 'Z');
     }
+    // Whether a short word the parse reads as nothing starts at `at`,
+    // written as a shortened month's name is: three or four letters, with
+    // a capital or a dot after them; its letters end at `end`.
     bool unread_short_name(std::uint32_t at, std::uint32_t& end) const {
         end = at;
         while (end < text_.size() && ((text_[end] | 0x20) >= 'a' && (text_[end] | 0x20) <= 'z')) ++end;
@@ -1218,8 +1220,10 @@ private:
         }
         const ByteRange day{at, day_end};
         std::uint32_t name_end = name_at;
-        for (const ByteRange& name : after_clock ? names() : std::vector<ByteRange>{}) {
-            if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
+        if (after_clock) {
+            for (const ByteRange& name : names()) {
+                if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
+            }
         }
         if (name_end == name_at) {
             if (!unread_short_name(name_at, name_end)) return;
