@@ -132,6 +132,29 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
     expect_times(cases);
 }
 
+// A day written as an ordinal after a weekday, which the rules did not read
+// with it: the weekday names that day, so neither it (the next such weekday)
+// nor a clock time said with them (today's) is what was said.
+TEST(DatesInPieces, AWeekdayBeforeAnUnreadOrdinalDayIsThatDays) {
+    const SaidTimes cases[] = {
+        {Language::DE, "Europe/Berlin", "wir sehen uns Freitag, 18. um 9 Uhr", {}},
+        {Language::DE, "Europe/Berlin", "wir sehen uns Freitag, den 18. um 9 Uhr",
+         {at("Freitag, den 18. um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "wir sehen uns Freitag um 9 Uhr",
+         {at("Freitag um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "nos vemos el viernes 18º a las 9", {}},
+        {Language::ES, "Europe/Madrid", "nos vemos el viernes 18 de diciembre a las 9",
+         {at("el viernes 18 de diciembre a las 9", "2026-12-18 09:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "ci vediamo venerdì 18° alle 16", {}},
+        {Language::IT, "Europe/Rome", "ci vediamo venerdì 18 alle 16",
+         {at("venerdì 18 alle 16", "2026-12-18 16:00:00 +01:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "vemo-nos sexta-feira, 18ª às 16 horas", {}},
+        {Language::EN, "America/New_York", "see you friday 18th at 4pm",
+         {at("friday 18th at 4pm", "2026-12-18 16:00:00 -05:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
 // A shortened month's name the rules do not read, with its capital and its
 // dot, after a day's number, the sentence going on after it: the date was
 // said, so a weekday before it and a clock time after it are that date's. A

@@ -1068,6 +1068,7 @@ public:
             }
             if (!letter(e)) glued_beside(ByteRange{at, e});
             counted_from(at, day_number_end(at), false);
+            if (const std::uint32_t mark = ordinal_mark_end(e); mark > e) after_a_weekday(ByteRange{at, mark});
             at = e;
         }
         for (const std::uint32_t end : after_clocks) counted_after(end);
@@ -1136,6 +1137,32 @@ private:
             while (from > 0 && !blank(from - 1) && text_[from - 1] != ',') --from;
             while (to < text_.size() && !blank(to) && text_[to] != ',') ++to;
             glued_.push_back(ByteRange{from, to});
+            return;
+        }
+    }
+    // The end of the mark that makes the digits ending at `e` an ordinal
+    // ("23.", "23rd", "1er", "2e", "3ro", "23º", "23°"), `e` if none.
+    std::uint32_t ordinal_mark_end(std::uint32_t e) const {
+        static constexpr std::string_view kMarks[] = {
+            ".", "\u00B0", "\u00BA", "\u00AA", "st", "nd", "rd", "th", "er", "re", "ro", "do", "to", "mo", "vo", "no", "e", "o", "a"};
+        for (const std::string_view m : kMarks) {
+            if (!text_.substr(e).starts_with(m)) continue;
+            const auto end = static_cast<std::uint32_t>(e + m.size());
+            if (!letter(end) && !digit(end)) return end;
+        }
+        return e;
+    }
+    // A day written as an ordinal right after a weekday's name, white space
+    // or a comma between ("Freitag, 23.", "viernes 23º"), where no time
+    // reads the two: the weekday names that date, which the rules did not
+    // read.
+    void after_a_weekday(const ByteRange day) {
+        std::uint32_t back = day.start;
+        while (back > 0 && day.start - back < 3 && (blank(back - 1) || text_[back - 1] == ',')) --back;
+        if (back == day.start || !letter_before(back) || read_as_date(day)) return;
+        for (const ByteRange& name : names()) {
+            if (name.end != back || stash_month_at(name) || read_together(day, name)) continue;
+            counted_.push_back(ByteRange{name.start, day.end});
             return;
         }
     }
