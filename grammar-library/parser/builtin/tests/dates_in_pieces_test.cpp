@@ -18,7 +18,7 @@ namespace grammar {
 namespace {
 
 // A Wednesday morning, in each language's own zone.
-constexpr std::string_view kWednesday = "2026-12-16 09:30:00";
+constexpr std::string_view kMorningOfWednesday = "2026-12-16 09:30:00";
 
 struct SaidTimes {
     Language language;
@@ -28,9 +28,9 @@ struct SaidTimes {
     std::vector<std::string> reported;
 };
 
-void expect_times(std::span<const SaidTimes> cases) {
+void expect_said(std::span<const SaidTimes> cases) {
     for (const SaidTimes& c : cases) {
-        auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kWednesday, c.zone);
+        auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kMorningOfWednesday, c.zone);
         auto wanted = c.reported;
         std::sort(got.begin(), got.end());
         std::sort(wanted.begin(), wanted.end());
@@ -38,7 +38,7 @@ void expect_times(std::span<const SaidTimes> cases) {
     }
 }
 
-std::string at(const char* span, const char* moment, const char* grain) {
+std::string said_at(const char* span, const char* moment, const char* grain) {
     return std::string(span) + " = Time(" + moment + ", " + grain + ", Exact, latent: false)";
 }
 
@@ -57,33 +57,33 @@ TEST(DatesInPieces, AWeekdayOrAClockTimeGluedToAnUnreadDateIsThatDates) {
         // Neighbours: the date read whole, a weekday beside a date read,
         // digits glued to a word that names no day.
         {Language::EN, "America/New_York", "we fly out Fri, Dec 18 at noon",
-         {at("Fri, Dec 18 at noon", "2026-12-18 12:00:00 -05:00", "Hour")}},
+         {said_at("Fri, Dec 18 at noon", "2026-12-18 12:00:00 -05:00", "Hour")}},
         {Language::EN, "America/New_York", "see you this friday",
-         {at("this friday", "2026-12-18 00:00:00 -05:00", "Day")}},
+         {said_at("this friday", "2026-12-18 00:00:00 -05:00", "Day")}},
         {Language::EN, "America/New_York", "the covid-19 test is on friday at noon",
-         {at("on friday at noon", "2026-12-18 12:00:00 -05:00", "Hour"), guessed_hour("19", "19:00:00 -05:00")}},
+         {said_at("on friday at noon", "2026-12-18 12:00:00 -05:00", "Hour"), guessed_hour("19", "19:00:00 -05:00")}},
         {Language::FR, "Europe/Paris", "on part déc/18(ven) à midi", {}},
         {Language::FR, "Europe/Paris", "rendez-vous ce vendredi (déc-18)", {}},
         {Language::FR, "Europe/Paris", "on part vendredi 18 décembre à midi",
-         {at("vendredi 18 décembre à midi", "2026-12-18 12:00:00 +01:00", "Hour")}},
+         {said_at("vendredi 18 décembre à midi", "2026-12-18 12:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "wir fliegen Dez/18(Fr) um 12 Uhr", {}},
         {Language::DE, "Europe/Berlin", "wir sehen uns diesen Freitag (Dez-18)", {}},
         {Language::DE, "Europe/Berlin", "wir sehen uns diesen Freitag",
-         {at("diesen Freitag", "2026-12-18 00:00:00 +01:00", "Day")}},
+         {said_at("diesen Freitag", "2026-12-18 00:00:00 +01:00", "Day")}},
         {Language::ES, "Europe/Madrid", "salimos dic/18(vie) a mediodía", {}},
         {Language::ES, "Europe/Madrid", "nos vemos este viernes (dic-18)", {}},
         {Language::ES, "Europe/Madrid", "salimos el viernes 18 de diciembre a mediodía",
-         {at("el viernes 18 de diciembre a mediodía", "2026-12-18 12:00:00 +01:00", "Hour")}},
+         {said_at("el viernes 18 de diciembre a mediodía", "2026-12-18 12:00:00 +01:00", "Hour")}},
         {Language::IT, "Europe/Rome", "partiamo dic/18(ven) a mezzogiorno", {}},
         {Language::IT, "Europe/Rome", "ci vediamo questo venerdì (dic-18)", {}},
         {Language::IT, "Europe/Rome", "ci vediamo questo venerdì",
-         {at("questo venerdì", "2026-12-18 00:00:00 +01:00", "Day")}},
+         {said_at("questo venerdì", "2026-12-18 00:00:00 +01:00", "Day")}},
         {Language::PT_PT, "Europe/Lisbon", "partimos dez/18(sex) ao meio-dia", {}},
         {Language::PT_BR, "America/Sao_Paulo", "partimos dez/18(sex) ao meio-dia", {}},
         {Language::PT_PT, "Europe/Lisbon", "vemo-nos nesta sexta",
-         {at("nesta sexta", "2026-12-18 00:00:00 +00:00", "Day")}},
+         {said_at("nesta sexta", "2026-12-18 00:00:00 +00:00", "Day")}},
     };
-    expect_times(cases);
+    expect_said(cases);
 }
 
 TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
@@ -93,43 +93,43 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
         // Neighbours: the date read with the clock time, and a count of
         // something after it.
         {Language::EN, "America/New_York", "remind me at 9pm, 18 December",
-         {at("at 9pm, 18 December", "2026-12-18 21:00:00 -05:00", "Hour")}},
+         {said_at("at 9pm, 18 December", "2026-12-18 21:00:00 -05:00", "Hour")}},
         {Language::EN, "America/New_York", "remind me at 9pm, 18 people",
-         {at("at 9pm", "2026-12-16 21:00:00 -05:00", "Hour"), guessed_hour("18", "18:00:00 -05:00")}},
+         {said_at("at 9pm", "2026-12-16 21:00:00 -05:00", "Hour"), guessed_hour("18", "18:00:00 -05:00")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 18 Xyz", {}},
         // A day named with the clock time says no date either.
         {Language::FR, "Europe/Paris", "je rentre ce soir à 21h, 18 Xyz", {}},
         {Language::FR, "Europe/Paris", "je rentre ce soir à 21h",
-         {at("ce soir à 21h", "2026-12-16 21:00:00 +01:00", "Hour")}},
+         {said_at("ce soir à 21h", "2026-12-16 21:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 18 décembre",
-         {at("à 21h, 18 décembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
+         {said_at("à 21h, 18 décembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 3 personnes",
-         {at("à 21h", "2026-12-16 21:00:00 +01:00", "Hour")}},
+         {said_at("à 21h", "2026-12-16 21:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "ich komme um 21 Uhr, 18. Xyz", {}},
         {Language::DE, "Europe/Berlin", "ich komme um 21 Uhr, 18. Dezember",
-         {at("um 21 Uhr, 18. Dezember", "2026-12-18 21:00:00 +01:00", "Hour")}},
+         {said_at("um 21 Uhr, 18. Dezember", "2026-12-18 21:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "ich komme um 21 Uhr, 3 Leute",
-         {at("um 21 Uhr", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
+         {said_at("um 21 Uhr", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, dieciocho de Xyz", {}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, primero de Xyz", {}},
         {Language::ES, "Europe/Madrid", "mañana a las 9 de la noche, primero de Xyz", {}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, dieciocho de diciembre",
-         {at("a las 9 de la noche, dieciocho de diciembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
+         {said_at("a las 9 de la noche, dieciocho de diciembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
         {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, tres amigos",
-         {at("a las 9 de la noche", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("tres", "15:00:00 +01:00")}},
+         {said_at("a las 9 de la noche", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("tres", "15:00:00 +01:00")}},
         {Language::IT, "Europe/Rome", "torno alle 21, 18 Xyz", {}},
         {Language::IT, "Europe/Rome", "torno alle 21, 18 dicembre",
-         {at("alle 21, 18 dicembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
+         {said_at("alle 21, 18 dicembre", "2026-12-18 21:00:00 +01:00", "Hour")}},
         {Language::IT, "Europe/Rome", "torno alle 21, 3 amici",
-         {at("alle 21", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
+         {said_at("alle 21", "2026-12-16 21:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
         {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, 18 de Xyz", {}},
         {Language::PT_BR, "America/Sao_Paulo", "volto às 21 horas, 18 de Xyz", {}},
         {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, 18 de dezembro",
-         {at("às 21 horas, 18 de dezembro", "2026-12-18 21:00:00 +00:00", "Hour")}},
+         {said_at("às 21 horas, 18 de dezembro", "2026-12-18 21:00:00 +00:00", "Hour")}},
         {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, 3 amigos",
-         {at("às 21 horas", "2026-12-16 21:00:00 +00:00", "Hour")}},
+         {said_at("às 21 horas", "2026-12-16 21:00:00 +00:00", "Hour")}},
     };
-    expect_times(cases);
+    expect_said(cases);
 }
 
 // A day written as an ordinal after a weekday, which the rules did not read
@@ -139,20 +139,20 @@ TEST(DatesInPieces, AWeekdayBeforeAnUnreadOrdinalDayIsThatDays) {
     const SaidTimes cases[] = {
         {Language::DE, "Europe/Berlin", "wir sehen uns Freitag, 18. um 9 Uhr", {}},
         {Language::DE, "Europe/Berlin", "wir sehen uns Freitag, den 18. um 9 Uhr",
-         {at("Freitag, den 18. um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},
+         {said_at("Freitag, den 18. um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "wir sehen uns Freitag um 9 Uhr",
-         {at("Freitag um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},
+         {said_at("Freitag um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},
         {Language::ES, "Europe/Madrid", "nos vemos el viernes 18º a las 9", {}},
         {Language::ES, "Europe/Madrid", "nos vemos el viernes 18 de diciembre a las 9",
-         {at("el viernes 18 de diciembre a las 9", "2026-12-18 09:00:00 +01:00", "Hour")}},
+         {said_at("el viernes 18 de diciembre a las 9", "2026-12-18 09:00:00 +01:00", "Hour")}},
         {Language::IT, "Europe/Rome", "ci vediamo venerdì 18° alle 16", {}},
         {Language::IT, "Europe/Rome", "ci vediamo venerdì 18 alle 16",
-         {at("venerdì 18 alle 16", "2026-12-18 16:00:00 +01:00", "Hour")}},
+         {said_at("venerdì 18 alle 16", "2026-12-18 16:00:00 +01:00", "Hour")}},
         {Language::PT_PT, "Europe/Lisbon", "vemo-nos sexta-feira, 18ª às 16 horas", {}},
         {Language::EN, "America/New_York", "see you friday 18th at 4pm",
-         {at("friday 18th at 4pm", "2026-12-18 16:00:00 -05:00", "Hour")}},
+         {said_at("friday 18th at 4pm", "2026-12-18 16:00:00 -05:00", "Hour")}},
     };
-    expect_times(cases);
+    expect_said(cases);
 }
 
 // A shortened month's name the rules do not read, with its capital and its
@@ -167,14 +167,14 @@ TEST(DatesInPieces, AWeekdayOrAClockTimeBesideAShortenedMonthIsThatDates) {
         {Language::DE, "Europe/Berlin", "bis Freitag um 15 Uhr.",
          {"bis Freitag um 15 Uhr = Before(2026-12-18 15:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "wir treffen uns Mi., 17. März um 12 Uhr",
-         {at("Mi., 17. März um 12 Uhr", "2027-03-17 12:00:00 +01:00", "Hour")}},
+         {said_at("Mi., 17. März um 12 Uhr", "2027-03-17 12:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "ich will 3 Tee. Um 9 Uhr gehe ich",
-         {at("Um 9 Uhr", "2026-12-16 09:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
+         {said_at("Um 9 Uhr", "2026-12-16 09:00:00 +01:00", "Hour"), guessed_hour("3", "15:00:00 +01:00")}},
         {Language::EN, "America/New_York", "lunch Wed, 17 Mrz. at noon", {}},
         {Language::EN, "America/New_York", "buy 3 eggs. at noon",
-         {at("at noon", "2026-12-16 12:00:00 -05:00", "Hour"), guessed_hour("3", "15:00:00 -05:00")}},
+         {said_at("at noon", "2026-12-16 12:00:00 -05:00", "Hour"), guessed_hour("3", "15:00:00 -05:00")}},
     };
-    expect_times(cases);
+    expect_said(cases);
 }
 
 }  // namespace
