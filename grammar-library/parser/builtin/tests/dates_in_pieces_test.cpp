@@ -96,6 +96,9 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
          {said_at("at 9pm, 18 December", "2026-12-18 21:00:00 -05:00", "Hour")}},
         {Language::EN, "America/New_York", "remind me at 9pm, 18 people",
          {said_at("at 9pm", "2026-12-16 21:00:00 -05:00", "Hour"), guessed_hour("18", "18:00:00 -05:00")}},
+        // Now is no clock time of a day.
+        {Language::EN, "America/New_York", "call me right now, 18 Xyz",
+         {said_at("right now", "2026-12-16 09:30:00 -05:00", "Second"), guessed_hour("18", "18:00:00 -05:00")}},
         {Language::FR, "Europe/Paris", "je rentre à 21h, 18 Xyz", {}},
         // A day named with the clock time says no date either.
         {Language::FR, "Europe/Paris", "je rentre ce soir à 21h, 18 Xyz", {}},
@@ -132,11 +135,18 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
     expect_said(cases);
 }
 
-// A day written as an ordinal after a weekday, which the rules did not read
-// with it: the weekday names that day, so neither it (the next such weekday)
-// nor a clock time said with them (today's) is what was said.
-TEST(DatesInPieces, AWeekdayBeforeAnUnreadOrdinalDayIsThatDays) {
+// A day written as an ordinal, which the rules did not read with the weekday
+// before it or the month after it: the weekday names that day, and the month
+// is that day's, so neither the next such weekday, nor the day alone in
+// another month, nor a clock time said with them (today's) is what was said.
+TEST(DatesInPieces, AnUnreadOrdinalDayLeavesNoPieceOfItsDate) {
     const SaidTimes cases[] = {
+        {Language::ES, "Europe/Madrid", "vuelvo el 1.º de julio a las 9", {}},
+        {Language::ES, "Europe/Madrid", "vuelvo el primero de julio a las 9",
+         {said_at("el primero de julio a las 9", "2027-07-01 09:00:00 +02:00", "Hour")}},
+        {Language::PT_PT, "Europe/Lisbon", "volto no 1.º de julho", {}},
+        {Language::PT_PT, "Europe/Lisbon", "volto no 1º de julho",
+         {said_at("1º de julho", "2027-07-01 00:00:00 +01:00", "Day")}},
         {Language::DE, "Europe/Berlin", "wir sehen uns Freitag, 18. um 9 Uhr", {}},
         {Language::DE, "Europe/Berlin", "wir sehen uns Freitag, den 18. um 9 Uhr",
          {said_at("Freitag, den 18. um 9 Uhr", "2026-12-18 09:00:00 +01:00", "Hour")}},

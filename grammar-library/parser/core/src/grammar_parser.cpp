@@ -1067,8 +1067,11 @@ public:
                 continue;
             }
             if (!letter(e)) glued_beside(ByteRange{at, e});
-            counted_from(at, day_number_end(at), false);
-            if (const std::uint32_t mark = ordinal_mark_end(e); mark > e) after_a_weekday(ByteRange{at, mark});
+            const std::uint32_t mark = ordinal_mark_end(e);
+            // A day written as an ordinal with more than a dot ("1.º",
+            // "3rd") is a day of whatever month is said after it.
+            counted_from(at, day_number_end(at), false, mark > e + 1 || (mark > e && text_[e] != '.'));
+            if (mark > e) after_a_weekday(ByteRange{at, mark});
             at = e;
         }
         for (const std::uint32_t end : after_clocks) counted_after(end);
@@ -1144,7 +1147,7 @@ private:
     // ("23.", "23rd", "1er", "2e", "3ro", "23º", "23°"), `e` if none.
     std::uint32_t ordinal_mark_end(std::uint32_t e) const {
         static constexpr std::string_view kMarks[] = {
-            ".", "\u00B0", "\u00BA", "\u00AA", "st", "nd", "rd", "th", "er", "re", "ro", "do", "to", "mo", "vo", "no", "e", "o", "a"};
+            ".\u00BA", ".\u00AA", ".", "\u00B0", "\u00BA", "\u00AA", "st", "nd", "rd", "th", "er", "re", "ro", "do", "to", "mo", "vo", "no", "e", "o", "a"};
         for (const std::string_view m : kMarks) {
             if (!text_.substr(e).starts_with(m)) continue;
             const auto end = static_cast<std::uint32_t>(e + m.size());
@@ -1227,14 +1230,15 @@ private:
         std::uint32_t at = skip_blanks(clock_end);
         if (at < text_.size() && text_[at] == ',') at = skip_blanks(at + 1);
         if (at == clock_end) return;
-        counted_from(at, day_number_end(at), true);
+        counted_from(at, day_number_end(at), true, false);
     }
     // A day's number over text[at, day_end) with a month's name after it.
     // Said with no clock time before it, the name is only a short one the
     // rules do not read, with its capital and a dot that ends no sentence
     // ("14. Mrz. um 12 Uhr"): a name they read with a number beside it may
-    // be another value's ("$12 December 27").
-    void counted_from(std::uint32_t at, std::uint32_t day_end, bool after_clock) {
+    // be another value's ("$12 December 27"), unless the number is written
+    // as an `ordinal` ("el 1.º de julio").
+    void counted_from(std::uint32_t at, std::uint32_t day_end, bool after_clock, bool ordinal) {
         if (day_end == at) return;
         std::uint32_t name_at = skip_blanks(day_end);
         if (name_at == day_end || !letter(name_at)) return;
@@ -1247,7 +1251,7 @@ private:
         }
         const ByteRange day{at, day_end};
         std::uint32_t name_end = name_at;
-        if (after_clock) {
+        if (after_clock || ordinal) {
             for (const ByteRange& name : names()) {
                 if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
             }
@@ -1656,13 +1660,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // or a clock time said with it is that date's.
     std::vector<ByteRange> dates_in_pieces;
     // A clock time, or a time of the clock on a day no date of which was
-    // said ("ce soir à 21h"), not guessed.
+    // said ("ce soir à 21h"), not guessed. Now is no such time.
     const auto hour_of_no_date = [&](std::size_t i) {
         const ReportedFacts& f = out_facts[i];
         if (!f.time || f.guessed || f.dated) return false;
         if (f.clock_only) return true;
         const auto* t = out[i].value.get_if<resolved::Time>();
-        return t != nullptr && t->grain > Grain::Day;
+        return t != nullptr && (t->grain == Grain::Hour || t->grain == Grain::Minute);
     };
     {
         std::vector<std::uint32_t> clock_ends;
