@@ -784,6 +784,17 @@ std::size_t digit_date_at(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+std::uint32_t RuleSet::day_number_word_end(std::string_view text, std::uint32_t at) const {
+    std::uint32_t end = at;
+    if (!day_number_words_ || at >= text.size() || (at > 0 && is_letter_or_digit(text[at - 1]))) return end;
+    for (const std::string& w : *day_number_words_) {
+        if (w.size() <= end - at || !text.substr(at).starts_with(w)) continue;
+        if (at + w.size() < text.size() && is_letter_or_digit(text[at + w.size()])) continue;
+        end = at + static_cast<std::uint32_t>(w.size());
+    }
+    return end;
+}
+
 bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (end > text.size() || start > end) return false;
     const auto whole_word_at = [&](std::size_t at, const std::string& w) {

@@ -96,6 +96,13 @@ TEST(DatesInPieces, AClockTimeBeforeAnUnreadDateIsNotToday) {
          {said_at("at 9pm, 18 December", "2026-12-18 21:00:00 -05:00", "Hour")}},
         {Language::EN, "America/New_York", "remind me at 9pm, 18 people",
          {said_at("at 9pm", "2026-12-16 21:00:00 -05:00", "Hour"), guessed_hour("18", "18:00:00 -05:00")}},
+        // Read with the day alone, the month left out: no piece of it.
+        {Language::EN, "America/New_York", "remind me at 9pm, on the 18th of Xyz", {}},
+        // A name with its capital, no linking word or dot: the day stands.
+        {Language::EN, "America/New_York", "on the 18th Bob comes",
+         {said_at("on the 18th", "2026-12-18 00:00:00 -05:00", "Day")}},
+        {Language::ES, "Europe/Madrid", "vuelvo a las 9 de la noche, el dieciocho de Xyz", {}},
+        {Language::PT_PT, "Europe/Lisbon", "volto às 21 horas, no dia 18 de Xyz", {}},
         // Now is no clock time of a day.
         {Language::EN, "America/New_York", "call me right now, 18 Xyz",
          {said_at("right now", "2026-12-16 09:30:00 -05:00", "Second"), guessed_hour("18", "18:00:00 -05:00")}},

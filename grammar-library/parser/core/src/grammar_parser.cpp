@@ -327,6 +327,8 @@ struct ReportedFacts {
     bool dated = false;
     bool has_month = false;
     bool time = false;
+    // A time that fixes a day of the month and states no month.
+    bool day_without_month = false;
 };
 
 // A clock time read apart from the day said beside it ("7:00 on next
@@ -1055,7 +1057,8 @@ private:
 class UnreadDaySpots {
 public:
     UnreadDaySpots(const Stash& stash, const RuleSet& rules, const MappedText& text,
-                   std::span<const ReportedFacts> facts, std::span<const std::uint32_t> after_clocks)
+                   std::span<const ReportedFacts> facts, std::span<const std::uint32_t> after_clocks,
+                   std::span<const ByteRange> days_without_month)
         : stash_(stash), rules_(rules), mapped_(text), text_(text.text()), facts_(facts) {
         for (std::uint32_t at = 0; at < text_.size(); ++at) {
             if (!digit(at) || (at > 0 && (digit(at - 1) || letter_before(at)))) continue;
@@ -1070,11 +1073,15 @@ public:
             const std::uint32_t mark = ordinal_mark_end(e);
             // A day written as an ordinal with more than a dot ("1.º",
             // "3rd") is a day of whatever month is said after it.
-            counted_from(at, day_number_end(at), false, mark > e + 1 || (mark > e && text_[e] != '.'));
+            const bool ordinal = mark > e + 1 || (mark > e && text_[e] != '.');
+            counted_from(at, day_number_end(at), ordinal ? Before::AnythingOrdinal : Before::Anything);
             if (mark > e) after_a_weekday(ByteRange{at, mark});
             at = e;
         }
         for (const std::uint32_t end : after_clocks) counted_after(end);
+        // A day read without its month, the month said after it ("alle 21,
+        // il 3 Xyz" read as the 3rd at 21:00): the whole time is a piece.
+        for (const ByteRange& d : days_without_month) counted_from(d.start, d.end, Before::TimeOfTheDay);
     }
     const std::vector<ByteRange>& glued() const noexcept { return glued_; }
     const std::vector<ByteRange>& counted() const noexcept { return counted_; }
@@ -1230,38 +1237,61 @@ private:
         std::uint32_t at = skip_blanks(clock_end);
         if (at < text_.size() && text_[at] == ',') at = skip_blanks(at + 1);
         if (at == clock_end) return;
-        counted_from(at, day_number_end(at), true, false);
+        // A word that names a day by its number may come first ("alle 21,
+        // il 3 Xyz").
+        if (const std::uint32_t word = rules_.day_number_word_end(text_, at); word > at && blank(word)) {
+            at = skip_blanks(word);
+        }
+        counted_from(at, day_number_end(at), Before::Clock);
     }
-    // A day's number over text[at, day_end) with a month's name after it.
-    // Said with no clock time before it, the name is only a short one the
-    // rules do not read, with its capital and a dot that ends no sentence
-    // ("14. Mrz. um 12 Uhr"): a name they read with a number beside it may
-    // be another value's ("$12 December 27"), unless the number is written
-    // as an `ordinal` ("el 1.º de julio").
-    void counted_from(std::uint32_t at, std::uint32_t day_end, bool after_clock, bool ordinal) {
+    // What comes before a day's number that a month's name may follow.
+    enum class Before : std::uint8_t {
+        // A clock time of no date and a comma ("9pm, 3 Xyz").
+        Clock,
+        // The rest of a time that read the day without its month ("alle
+        // 21, il 3 de Xyz").
+        TimeOfTheDay,
+        // Anything: the number is in digits, or written as an ordinal.
+        Anything,
+        AnythingOrdinal,
+    };
+    // A day's number over text[at, day_end) with a month's name after it,
+    // a linking word between at most. After a clock time the name is one
+    // the rules read, or a short one they do not with a capital or a dot;
+    // after a time that read the day alone, a short one also needs the
+    // linking word or its dot (a capital alone may start a name: "on the
+    // 3rd Bob comes"). After anything else it is only a short one with its
+    // capital and a dot that ends no sentence ("14. Mrz. um 12 Uhr"): a
+    // name the rules read with a number beside it may be another value's
+    // ("$12 December 27"), unless the number is written as an ordinal ("el
+    // 1.º de julio").
+    void counted_from(std::uint32_t at, std::uint32_t day_end, Before before) {
         if (day_end == at) return;
         std::uint32_t name_at = skip_blanks(day_end);
         if (name_at == day_end || !letter(name_at)) return;
+        bool linked = false;
         if (rules_.starts_with_year_link(text_, name_at)) {
             std::uint32_t e = name_at;
             while (letter(e)) e += decode_at(text_, e).len;
             const std::uint32_t next = skip_blanks(e);
             if (next == e) return;
             name_at = next;
+            linked = true;
         }
         const ByteRange day{at, day_end};
         std::uint32_t name_end = name_at;
-        if (after_clock || ordinal) {
+        if (before != Before::Anything) {
             for (const ByteRange& name : names()) {
                 if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
             }
         }
         if (name_end == name_at) {
             if (!unread_short_name(name_at, name_end)) return;
-            if (!after_clock) {
+            const bool dotted = name_end < text_.size() && text_[name_end] == '.';
+            if (before == Before::TimeOfTheDay && !linked && !dotted) return;
+            if (before == Before::Anything || before == Before::AnythingOrdinal) {
                 // With its capital and its dot, and more of the sentence
                 // after it.
-                const bool dotted = name_end < text_.size() && text_[name_end] == '.';
                 const std::uint32_t next = skip_blanks(name_end + 1);
                 const bool ends = next > name_end + 1 && next < text_.size() && !capital_at(next);
                 if (!dotted || !capital_at(name_at) || !ends) return;
@@ -1646,6 +1676,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 .dated = dated(&c),
                 .has_month = has_month(&c),
                 .time = is_time(c),
+                .day_without_month = [&] {
+                    const TimeValue* t = c.node->value.get_if<TimeValue>();
+                    return t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
+                           !stated_date_fields(*t->constraint).month;
+                }(),
             });
             break;
         }
@@ -1670,10 +1705,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     };
     {
         std::vector<std::uint32_t> clock_ends;
+        std::vector<ByteRange> days_without_month;
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (hour_of_no_date(i)) clock_ends.push_back(out_facts[i].range.end);
+            if (out_facts[i].day_without_month) days_without_month.push_back(out_facts[i].range);
         }
-        const UnreadDaySpots spots(parse.stash, rules, parse.text, out_facts, clock_ends);
+        const UnreadDaySpots spots(parse.stash, rules, parse.text, out_facts, clock_ends, days_without_month);
         for (const auto* found : {&spots.glued(), &spots.counted()}) {
             dates_in_pieces.insert(dates_in_pieces.end(), found->begin(), found->end());
         }

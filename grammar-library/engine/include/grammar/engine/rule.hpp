@@ -397,6 +397,10 @@ public:
     // no such word, a date of digits and separators ("04/21/2016, 8pm").
     // A clock time said with such a day is not a time of the reference day.
     bool beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // The end of the longest of the language's words that name a day by its
+    // number (set_day_number_words) starting at text[at, ..) as a whole
+    // word; `at` when none does.
+    std::uint32_t day_number_word_end(std::string_view text, std::uint32_t at) const;
     // Whether the digits that end text[start, end) go on after a dash with
     // one or two more that start no date of their own, or after a slash
     // with a word ("il 4-22", "lunedì 8-9am", "2/oct"): a time read from
