@@ -1080,7 +1080,7 @@ public:
         }
         for (const std::uint32_t end : after_clocks) counted_after(end);
         // A day read without its month, the month said after it ("alle 21,
-        // il 3 Xyz" read as the 3rd at 21:00): the whole time is a piece.
+        // il 3 di Xyz" read as the 3rd at 21:00): the whole time is a piece.
         for (const ByteRange& d : days_without_month) counted_from(d.start, d.end, Before::TimeOfTheDay);
     }
     const std::vector<ByteRange>& glued() const noexcept { return glued_; }
