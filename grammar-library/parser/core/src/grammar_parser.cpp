@@ -326,7 +326,45 @@ struct ReportedFacts {
     bool weekday_only = false;
     bool dated = false;
     bool has_month = false;
+    bool shifted_from_now = false;
 };
+
+// A moment counted from now by a duration ("in 2 hours", "30 minutes later")
+// said beside a unit counted from now that the rules did not join to it
+// ("... this week", "... la semana que viene", "... tomorrow"): the offset
+// was meant from that unit, or inside it, and now plus the duration is not
+// what was said. It is not reported; the unit stands where it was reported.
+// Beside a single day that holds the moment ("today in 2 hours") the day
+// only confirms it.
+void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
+                               std::span<const ByteRange> units, std::string_view text) {
+    const auto holds = [&](const ByteRange& unit, std::int64_t day) {
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (facts[j].range.start != unit.start || facts[j].range.end != unit.end) continue;
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            return days && days->first == days->last && days->first == day;
+        }
+        return false;
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        bool dropped = false;
+        if (facts[i].shifted_from_now) {
+            const std::optional<Moment> at = first_moment(out[i].value);
+            dropped = std::ranges::any_of(units, [&](const ByteRange& unit) {
+                return apart_in_phrase(facts[i].range, unit, text) && !(at && holds(unit, local_day(*at)));
+            });
+        }
+        if (dropped) continue;
+        if (kept != i) {
+            out[kept] = std::move(out[i]);
+            facts[kept] = facts[i];
+        }
+        ++kept;
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    facts.resize(kept);
+}
 
 // A clock time read apart from the day said beside it ("7:00 on next
 // Sunday", "Friday at the office at 3") is a time of that day, not of the
@@ -581,7 +619,11 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
     if (stated.year) return false;
     if ((stated.month || stated.day) && dash_joins_unread_part(text, start, end)) return true;
     if (stated.day && !stated.month && grain == Grain::Day && day_joins_unread_date(rules, text, start, end)) return true;
-    if (!(stated.month || grain < Grain::Day || stated.day)) return false;
+    // A day counted from now too, but for today: "der letzte Tag von 2019"
+    // is no yesterday, "hoy 2018" is today.
+    const bool other_day_from_now = produce::is_unit_from_now(*t) &&
+                                    static_cast<const NthFromOriginConstraint&>(*t->constraint).n != 0;
+    if (!(stated.month || grain < Grain::Day || stated.day || other_day_from_now)) return false;
     return rules.unread_year_after(text, end, stated.month, stated.day, grain == Grain::Year) ||
            rules.unread_year_before(text, start);
 }
@@ -1107,8 +1149,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // The spans of the times found, looked at only beside a clock time in
     // digits.
     std::vector<ByteRange> time_ranges;
+    // The units counted from now the parse found, reported or not ("this
+    // week" of "two hours later this week", which "later" touches): a day or
+    // longer; now itself is where an offset from now counts from ("in two
+    // weeks from now").
+    std::vector<ByteRange> units_from_now;
     for (const ParsedNode& v : parse.stash.values()) {
-        if (v.value.kind() == DimensionKind::Time) time_ranges.push_back(v.root_node->byte_range);
+        if (v.value.kind() == DimensionKind::Time) {
+            time_ranges.push_back(v.root_node->byte_range);
+            const TimeValue& t = *v.value.get_if<TimeValue>();
+            if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) units_from_now.push_back(v.root_node->byte_range);
+        }
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
         duration_starts.push_back(v.root_node->byte_range.start);
@@ -1349,6 +1400,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     // hour (latent), as a guess it may start the range.
                     (!value_is_latent(c.node->value) && rules.starts_unread_range(text, range.end)) ||
                     leaves_count_unread(c.node->value, rules, ordinals, parse.stash, text, range.start) ||
+                    produce::joins_a_unit_from_now_to_a_longer_time(*c.node->value.get_if<TimeValue>()) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
                     continue;
@@ -1391,6 +1443,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 .weekday_only = weekday_only(&c),
                 .dated = dated(&c),
                 .has_month = has_month(&c),
+                // Also a unit counted by a duration said with it ("in 3
+                // days", "3 days ago").
+                .shifted_from_now = is_time(c) && (produce::is_shifted_from_now(*c.node->value.get_if<TimeValue>()) ||
+                                                   (produce::is_unit_from_now(*c.node->value.get_if<TimeValue>()) &&
+                                                    (std::ranges::binary_search(duration_starts, range.start) ||
+                                                     std::ranges::binary_search(duration_ends, range.end)))),
             });
             break;
         }
@@ -1428,6 +1486,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
         out_facts.resize(kept);
     }
+    if (!units_from_now.empty()) drop_offsets_beside_units(out, out_facts, units_from_now, text);
     drop_times_read_apart(out, out_facts, duration_starts, duration_ends, number_starts, text);
     return out;
 }
