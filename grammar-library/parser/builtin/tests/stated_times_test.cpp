@@ -635,6 +635,18 @@ TEST(AnchoredTimes, AnOffsetFromNowBesideAnUnjoinedUnitIsNotReported) {
         {Language::FR, "Europe/Paris", "dans 3 jours la semaine prochaine",
          {week("la semaine prochaine", "2026-12-21", "+01:00")}},
         {Language::PT_BR, "America/Sao_Paulo", "daqui a 2 horas amanhã", {day("amanhã", "2026-12-17", "-03:00")}},
+        // Nor is the offset's count of hours a clock time of the unit ("3
+        // heures" is also three o'clock): "dans" says it counts.
+        {Language::FR, "Europe/Paris", "préviens-moi dans 3 heures la semaine prochaine",
+         {week("la semaine prochaine", "2026-12-21", "+01:00")}},
+        {Language::IT, "Europe/Rome", "ricordamelo tra tre ore domani", {day("domani", "2026-12-17", "+01:00")}},
+        {Language::FR, "Europe/Paris", "à 3 heures la semaine prochaine",
+         {at("à 3 heures la semaine prochaine", "2026-12-21 03:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "alle tre domani", {at("alle tre domani", "2026-12-17 03:00:00 +01:00", "Hour")}},
+        // An offset from another anchor that starts with the duration counts
+        // it from that anchor.
+        {Language::ES, "Europe/Madrid", "avísame dentro de dos días a partir del lunes",
+         {day("dos días a partir del lunes", "2026-12-23", "+01:00")}},
         // Neighbours: the day holding the offset, the offset alone, joined.
         {Language::EN, "America/New_York", "today in 2 hours",
          {day("today", "2026-12-16", "-05:00"), at("in 2 hours", "2026-12-16 11:30:00 -05:00", "Minute")}},

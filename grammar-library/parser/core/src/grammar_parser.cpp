@@ -1168,6 +1168,27 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::ranges::sort(duration_starts);
     std::ranges::sort(duration_ends);
     std::ranges::sort(number_starts);
+    // The offsets from now said with a word before their duration ("dans 2
+    // heures", "tra due ore", "in 2 hours"): a time that starts with that
+    // duration and goes on past the offset ("2 heures la semaine
+    // prochaine", "due ore domani") reads the count of hours as a clock
+    // time, which the word before it says it is not.
+    std::vector<ByteRange> offsets_from_now;
+    for (const ParsedNode& v : parse.stash.values()) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (t == nullptr || t->latent) continue;
+        const ByteRange r = v.root_node->byte_range;
+        if (!std::ranges::binary_search(duration_ends, r.end) || std::ranges::binary_search(duration_starts, r.start)) {
+            continue;
+        }
+        if (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t)) offsets_from_now.push_back(r);
+    }
+    const auto takes_an_offsets_duration = [&](const ByteRange& r) {
+        return std::ranges::binary_search(duration_starts, r.start) &&
+               std::ranges::any_of(offsets_from_now, [&](const ByteRange& o) {
+                   return o.start < r.start && r.start < o.end && o.end < r.end;
+               });
+    };
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -1216,6 +1237,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             taken.add(range);
             continue;
+        }
+        if (has_time && !offsets_from_now.empty() && takes_an_offsets_duration(range)) {
+            // An offset from another anchor that starts with the same
+            // duration ("tres semanas a partir de mañana" of "dentro de
+            // tres semanas a partir de mañana") counts it, as said.
+            std::erase_if(group, [](const Candidate* c) {
+                return is_time(*c) &&
+                       dynamic_cast<const ShiftConstraint*>(c->node->value.get_if<TimeValue>()->constraint.get()) ==
+                           nullptr;
+            });
+            if (group.empty()) continue;
         }
         if (has_time && !parts_and_clocks) parts_and_clocks.emplace(parse.stash);
         if (has_time && parts_and_clocks->any() &&
