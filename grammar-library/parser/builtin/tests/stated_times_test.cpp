@@ -635,6 +635,8 @@ TEST(AnchoredTimes, AnOffsetFromNowBesideAnUnjoinedUnitIsNotReported) {
         {Language::FR, "Europe/Paris", "dans 3 jours la semaine prochaine",
          {week("la semaine prochaine", "2026-12-21", "+01:00")}},
         {Language::PT_BR, "America/Sao_Paulo", "daqui a 2 horas amanhã", {day("amanhã", "2026-12-17", "-03:00")}},
+        {Language::JA, "Asia/Tokyo", "来週 3 時間 後 に 電話", {week("来週", "2026-12-21", "+09:00")}},
+        {Language::KO, "Asia/Seoul", "다음 주 3시간 후에 전화해", {week("다음 주", "2026-12-21", "+09:00")}},
         // Nor is the offset's count of hours a clock time of the unit ("3
         // heures" is also three o'clock): "dans" says it counts.
         {Language::FR, "Europe/Paris", "préviens-moi dans 3 heures la semaine prochaine",
