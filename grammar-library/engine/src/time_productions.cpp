@@ -284,7 +284,25 @@ std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b) {
     return t;
 }
 
+bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std::string_view sentence) {
+    if (month->form.kind() != FormKind::Month || !hours->constraint || hours->constraint->grain() <= Grain::Day) {
+        return false;
+    }
+    const ByteRange h = hours.byte_range();
+    const ByteRange m = month.byte_range();
+    if (h.end >= m.start || m.start > sentence.size()) return false;
+    for (std::uint32_t at = h.end; at < m.start; ++at) {
+        if (sentence[at] != ' ' && sentence[at] != '\t') return false;
+    }
+    // The hour's last word is one or two digits.
+    std::uint32_t start = h.end;
+    while (start > h.start && sentence[start - 1] >= '0' && sentence[start - 1] <= '9') --start;
+    const std::uint32_t digits = h.end - start;
+    return digits >= 1 && digits <= 2 && (start == h.start || sentence[start - 1] == ' ' || sentence[start - 1] == '\t');
+}
+
 GrammarResult<Dimension> Intersect::operator()(const Time& a, const Time& b, std::string_view sentence) const {
+    if (hour_is_a_day_of_the_month_after(a, b, sentence)) return std::unexpected(rule_error());
     if (!joins_hours_to_a_period_without_day(*a, *b)) return (*this)(a, b);
     const bool hours_first = b->constraint->grain() <= Grain::Month;
     const Time& hours = hours_first ? a : b;

@@ -715,7 +715,8 @@ TEST(AnchoredTimes, AnUnreadBoundLeavesNoPoint) {
 // of hours ending at the clock time after it: "viernes 18 a las 4" is
 // Friday the 18th at 4, never Friday 18:00 to 4:00; and a bare number that
 // "de" and a month follow is that month's day, no hour of the day before
-// it. Two bare hours remain a range.
+// it, nor of a time finer than a day that ends with it ("lunedì alle 4
+// gennaio"). Two bare hours remain a range.
 TEST(AnchoredTimes, ADayNumberIsNoHourOfARange) {
     const LanguageReading cases[] = {
         {Language::ES, "Europe/Madrid", "vuelvo el viernes 18 a las 4",
@@ -728,8 +729,14 @@ TEST(AnchoredTimes, ADayNumberIsNoHourOfARange) {
         {Language::IT, "Europe/Rome", "torno venerdì 18 alle 4", {at("venerdì 18 alle 4", "2026-12-18 04:00:00 +01:00", "Hour")}},
         {Language::FR, "Europe/Paris", "vendredi 18 à 4h", {at("vendredi 18 à 4h", "2026-12-18 04:00:00 +01:00", "Hour")}},
         {Language::EN, "America/New_York", "friday 18 at 4", {at("friday 18 at 4", "2026-12-18 04:00:00 -05:00", "Hour")}},
+        // Nor is the day's number of a date the hour of a time before it.
+        {Language::IT, "Europe/Rome", "lunedì alle 4 gennaio", {day("4 gennaio", "2027-01-04", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "estoy fuera lunes a 4 de enero", {day("4 de enero", "2027-01-04", "+01:00")}},
+        {Language::FR, "Europe/Paris", "à 4 janvier", {day("4 janvier", "2027-01-04", "+01:00")}},
         {Language::ES, "Europe/Madrid", "bloquea 17 a 18",
          {between("17 a 18", "2026-12-16 17:00:00 +01:00", "2026-12-16 18:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "lunedì alle 4", {at("lunedì alle 4", "2026-12-21 04:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "el lunes a las 4", {at("el lunes a las 4", "2026-12-21 04:00:00 +01:00", "Hour")}},
     };
     expect_times(cases);
 }

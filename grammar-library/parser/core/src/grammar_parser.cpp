@@ -1183,6 +1183,24 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         if (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t)) offsets_from_now.push_back(r);
     }
+    // Where the dates said with their day and month start, and end: a time
+    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
+    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
+    // number as an hour.
+    std::vector<ByteRange> month_days;
+    for (const ParsedNode& v : parse.stash.values()) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (t == nullptr || t->latent) continue;
+        const FormKind k = t->form.kind();
+        const ByteRange r = v.root_node->byte_range;
+        if ((k == FormKind::MonthDay || k == FormKind::YearMonthDay) && r.start < text.size() &&
+            text[r.start] >= '0' && text[r.start] <= '9') {
+            month_days.push_back(r);
+        }
+    }
+    const auto takes_a_dates_day = [&](const ByteRange& r) {
+        return std::ranges::any_of(month_days, [&](const ByteRange& d) { return r.start < d.start && d.start < r.end && r.end < d.end; });
+    };
     const auto takes_an_offsets_duration = [&](const ByteRange& r) {
         return std::ranges::binary_search(duration_starts, r.start) &&
                std::ranges::any_of(offsets_from_now, [&](const ByteRange& o) {
@@ -1237,6 +1255,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             taken.add(range);
             continue;
+        }
+        if (has_time && !month_days.empty() && takes_a_dates_day(range)) {
+            std::erase_if(group, [](const Candidate* c) {
+                const TimeValue* t = c->node->value.get_if<TimeValue>();
+                return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
+            });
+            if (group.empty()) continue;
         }
         if (has_time && !offsets_from_now.empty() && takes_an_offsets_duration(range)) {
             // An offset from another anchor that starts with the same

@@ -268,6 +268,11 @@ bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b)
 // cinq à sept") leaves the hours what they are, and no day is made of them.
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence);
+// Whether a time finer than a day that ends in bare digits stands right
+// before a month's name, white space between ("à 3 novembre", "lunedì a 3"
+// of "da lunedì a 3 novembre"): the number is the month's day, and an hour
+// in that month is not what was said.
+bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std::string_view sentence);
 
 // Where a language says a weekday before its date ("lundi 2 juin"), one said
 // right after a date with its month and no weekday ("2 juin lundi") is that
