@@ -329,6 +329,23 @@ struct ReportedFacts {
     bool shifted_from_now = false;
 };
 
+// Removes the values reported for which `drop(i)` holds (asked in order,
+// by their places before any removal), and their facts with them.
+template <class Drop>
+void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts, Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (drop(i)) continue;
+        if (kept != i) {
+            out[kept] = std::move(out[i]);
+            facts[kept] = facts[i];
+        }
+        ++kept;
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    facts.resize(kept);
+}
+
 // A moment counted from now by a duration ("in 2 hours", "30 minutes later")
 // said beside a unit counted from now that the rules did not join to it
 // ("... this week", "... la semana que viene", "... tomorrow"): the offset
@@ -346,24 +363,16 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
         }
         return false;
     };
-    std::size_t kept = 0;
+    // Decided before any removal: `holds` looks at the values as reported.
+    std::vector<bool> dropped(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        bool dropped = false;
-        if (facts[i].shifted_from_now) {
-            const std::optional<Moment> at = first_moment(out[i].value);
-            dropped = std::ranges::any_of(units, [&](const ByteRange& unit) {
-                return apart_in_phrase(facts[i].range, unit, text) && !(at && holds(unit, local_day(*at)));
-            });
-        }
-        if (dropped) continue;
-        if (kept != i) {
-            out[kept] = std::move(out[i]);
-            facts[kept] = facts[i];
-        }
-        ++kept;
+        if (!facts[i].shifted_from_now) continue;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        dropped[i] = std::ranges::any_of(units, [&](const ByteRange& unit) {
+            return apart_in_phrase(facts[i].range, unit, text) && !(at && holds(unit, local_day(*at)));
+        });
     }
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
-    facts.resize(kept);
+    remove_reported(out, facts, [&](std::size_t i) { return dropped[i]; });
 }
 
 // A clock time read apart from the day said beside it ("7:00 on next
@@ -1518,8 +1527,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // A clock time of no day right beside a date whose day the rules did not
     // read ("16. Nov. 2016 10:38") is that date's, not today's.
     if (!dates_unread.empty()) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < out.size(); ++i) {
+        remove_reported(out, out_facts, [&](std::size_t i) {
             const ByteRange a = out_facts[i].range;
             const bool beside = out_facts[i].clock_only && !out_facts[i].guessed &&
                                 std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
@@ -1533,15 +1541,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                    std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
                                        return a.start < d.end && d.start < a.end;
                                    });
-            if (beside || day_of_it) continue;
-            if (kept != i) {
-                out[kept] = std::move(out[i]);
-                out_facts[kept] = out_facts[i];
-            }
-            ++kept;
-        }
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
-        out_facts.resize(kept);
+            return beside || day_of_it;
+        });
     }
     if (!units_from_now.empty()) drop_offsets_beside_units(out, out_facts, units_from_now, text);
     drop_times_read_apart(out, out_facts, duration_starts, duration_ends, number_starts, text);
