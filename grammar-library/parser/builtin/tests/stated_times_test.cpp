@@ -664,8 +664,9 @@ TEST(AnchoredTimes, AnOffsetFromNowBesideAnUnjoinedUnitIsNotReported) {
 // previous week said inside the year: on 16 December 2026 the previous week
 // (from the 7th) is in 2026 too. The rules that read "last <unit> of" give
 // the week from the 28th; a unit counted from now joined to a year gives
-// nothing, and so does the unit left beside the year it was said of. The
-// current unit is inside the year or not, as said.
+// nothing, and so does the unit left beside the year it was said of, or
+// beside the word of a longer unit ("el último mes del año"). The current
+// unit is inside the year or not, as said.
 TEST(AnchoredTimes, TheLastUnitOfAYearIsNeverThePreviousOne) {
     const LanguageReading cases[] = {
         {Language::ES, "Europe/Madrid", "la última semana de 2026", {}},
@@ -679,8 +680,16 @@ TEST(AnchoredTimes, TheLastUnitOfAYearIsNeverThePreviousOne) {
          {week("la dernière semaine de 2026", "2026-12-28", "+01:00")}},
         {Language::DE, "Europe/Berlin", "letzte Woche im Dezember",
          {week("letzte Woche im Dezember", "2026-12-28", "+01:00")}},
-        // Neighbours: the previous week alone, today in its year.
+        // Said of a unit by its word, which no rule joined: no previous unit.
+        {Language::ES, "Europe/Madrid", "el último mes del año", {}},
+        {Language::FR, "Europe/Paris", "la semaine dernière du mois", {}},
+        {Language::IT, "Europe/Rome", "il mese scorso dell'anno", {}},
+        {Language::EN, "America/New_York", "last week of the month",
+         {week("last week of the month", "2026-12-28", "-05:00")}},
+        // Neighbours: the previous week or month alone, today in its year.
         {Language::ES, "Europe/Madrid", "la última semana", {week("la última semana", "2026-12-07", "+01:00")}},
+        {Language::IT, "Europe/Rome", "il mese scorso",
+         {"il mese scorso = Time(2026-11-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
         {Language::DE, "Europe/Berlin", "die letzte Woche", {week("die letzte Woche", "2026-12-07", "+01:00")}},
         {Language::ES, "Europe/Madrid", "hoy 2026", {day("hoy 2026", "2026-12-16", "+01:00")}},
     };

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -1207,6 +1208,40 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             month_days.push_back(r);
         }
     }
+    // Where the units said by their word start ("año" of "del año", "mois"
+    // of "du mois"), with their grain: the last or the next unit counted from
+    // now said of one ("el último mes del año", "la semaine dernière du
+    // mois") was meant as the last unit of that one, which no rule read: the
+    // previous month is not what was said.
+    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    for (const ParsedNode& v : parse.stash.values()) {
+        if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
+            unit_words.emplace_back(v.root_node->byte_range.start, cycle->grain);
+        }
+    }
+    const auto said_of_a_longer_unit = [&](const Dimension& value, const ByteRange& r) {
+        const TimeValue* t = value.get_if<TimeValue>();
+        if (unit_words.empty() || t == nullptr || !produce::is_unit_from_now(*t) ||
+            static_cast<const NthFromOriginConstraint&>(*t->constraint).n == 0) {
+            return false;
+        }
+        // One linking word between ("del", "du", "of", "des"), or glued by
+        // an apostrophe ("dell'anno").
+        std::uint32_t at = r.end;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        const std::uint32_t word = at;
+        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\'' && at - word <= 5) ++at;
+        if (at == word || at == text.size()) return false;
+        if (text[at] == '\'') {
+            ++at;
+        } else if (text[at] == ' ' || text[at] == '\t') {
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        } else {
+            return false;
+        }
+        const Grain grain = t->constraint->grain();
+        return std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; });
+    };
     const auto takes_a_dates_day = [&](const ByteRange& r) {
         return std::ranges::any_of(month_days, [&](const ByteRange& d) { return r.start < d.start && d.start < r.end && r.end < d.end; });
     };
@@ -1467,6 +1502,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     (!value_is_latent(c.node->value) && rules.starts_unread_range(text, range.end)) ||
                     leaves_count_unread(c.node->value, rules, ordinals, parse.stash, text, range.start) ||
                     produce::joins_a_unit_from_now_to_a_longer_time(*c.node->value.get_if<TimeValue>()) ||
+                    said_of_a_longer_unit(c.node->value, range) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
                     continue;
