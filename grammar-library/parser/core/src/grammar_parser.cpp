@@ -1168,7 +1168,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (v.value.kind() == DimensionKind::Time) {
             time_ranges.push_back(v.root_node->byte_range);
             const TimeValue& t = *v.value.get_if<TimeValue>();
-            if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) units_from_now.push_back(v.root_node->byte_range);
+            if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
+                units_from_now.push_back(v.root_node->byte_range);
+            }
         }
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
@@ -1243,7 +1245,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         return std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; });
     };
     const auto takes_a_dates_day = [&](const ByteRange& r) {
-        return std::ranges::any_of(month_days, [&](const ByteRange& d) { return r.start < d.start && d.start < r.end && r.end < d.end; });
+        return std::ranges::any_of(month_days, [&](const ByteRange& d) {
+            return r.start < d.start && d.start < r.end && r.end < d.end;
+        });
     };
     const auto takes_an_offsets_duration = [&](const ByteRange& r) {
         return std::ranges::binary_search(duration_starts, r.start) &&
