@@ -684,6 +684,7 @@ TEST(AnchoredTimes, TheLastUnitOfAYearIsNeverThePreviousOne) {
         {Language::ES, "Europe/Madrid", "el último mes del año", {}},
         {Language::FR, "Europe/Paris", "la semaine dernière du mois", {}},
         {Language::IT, "Europe/Rome", "il mese scorso dell'anno", {}},
+        {Language::ES, "Europe/Madrid", "el último día de la semana", {}},
         {Language::EN, "America/New_York", "last week of the month",
          {week("last week of the month", "2026-12-28", "-05:00")}},
         // Neighbours: the previous week or month alone, today in its year.

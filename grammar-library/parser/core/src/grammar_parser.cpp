@@ -1227,22 +1227,27 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             static_cast<const NthFromOriginConstraint&>(*t->constraint).n == 0) {
             return false;
         }
-        // One linking word between ("del", "du", "of", "des"), or glued by
-        // an apostrophe ("dell'anno").
-        std::uint32_t at = r.end;
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-        const std::uint32_t word = at;
-        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\'' && at - word <= 5) ++at;
-        if (at == word || at == text.size()) return false;
-        if (text[at] == '\'') {
-            ++at;
-        } else if (text[at] == ' ' || text[at] == '\t') {
-            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-        } else {
-            return false;
-        }
+        // One or two short linking words between ("del", "du", "de la",
+        // "of"), the last one maybe glued by an apostrophe ("dell'anno").
         const Grain grain = t->constraint->grain();
-        return std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; });
+        std::uint32_t at = r.end;
+        for (int words = 0; words < 2; ++words) {
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+            const std::uint32_t word = at;
+            while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\'' && at - word <= 5) ++at;
+            if (at == word || at == text.size()) return false;
+            if (text[at] == '\'') {
+                ++at;
+            } else if (text[at] == ' ' || text[at] == '\t') {
+                while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+            } else {
+                return false;
+            }
+            if (std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; })) {
+                return true;
+            }
+        }
+        return false;
     };
     const auto takes_a_dates_day = [&](const ByteRange& r) {
         return std::ranges::any_of(month_days, [&](const ByteRange& d) {
