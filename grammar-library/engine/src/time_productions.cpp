@@ -126,28 +126,59 @@ bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
     return (unconfirmed_year(a) && !takes_a_year(b)) || (unconfirmed_year(b) && !takes_a_year(a));
 }
 
+bool is_shifted_from_now(const TimeValue& t) noexcept {
+    if (const auto* s = dynamic_cast<const ShiftConstraint*>(t.constraint.get())) {
+        return dynamic_cast<const NthFromOriginConstraint*>(s->generator.get()) != nullptr;
+    }
+    // Or hours, minutes or seconds counted from now some other way ("les
+    // 30 minutes suivantes").
+    return t.constraint && t.constraint->grain() > Grain::Day && t.constraint->counted_from_origin() &&
+           dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get()) == nullptr;
+}
+
+bool is_unit_from_now(const TimeValue& t) noexcept {
+    // A cycle counted from now, not a named time taken in order ("since
+    // 2011" is from the last 2011).
+    const auto* c = dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get());
+    return c != nullptr && dynamic_cast<const CycleConstraint*>(c->inner.get()) != nullptr;
+}
+
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
-    const auto* x = dynamic_cast<const NthFromOriginConstraint*>(a.constraint.get());
-    const auto* y = dynamic_cast<const NthFromOriginConstraint*>(b.constraint.get());
     // A duration counted from now beside a unit counted from now ("30
     // minutes later this week", "in 2 hours today"): joined, the duration
     // would be counted from the start of the unit, which nobody said.
-    const auto shifted_from_now = [](const TimeValue& t) {
-        if (const auto* s = dynamic_cast<const ShiftConstraint*>(t.constraint.get())) {
-            return dynamic_cast<const NthFromOriginConstraint*>(s->generator.get()) != nullptr;
-        }
-        // Or hours, minutes or seconds counted from now some other way ("les
-        // 30 minutes suivantes").
-        return t.constraint && t.constraint->grain() > Grain::Day && t.constraint->counted_from_origin() &&
-               dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get()) == nullptr;
-    };
-    // A unit is a cycle counted from now ("this week", "today"), not a named
-    // time taken in order ("since 2011" is from the last 2011).
-    const auto unit = [](const NthFromOriginConstraint* c) {
-        return c != nullptr && dynamic_cast<const CycleConstraint*>(c->inner.get()) != nullptr;
-    };
-    if ((unit(x) && shifted_from_now(b)) || (unit(y) && shifted_from_now(a))) return true;
+    if ((is_unit_from_now(a) && is_shifted_from_now(b)) || (is_unit_from_now(b) && is_shifted_from_now(a))) {
+        return true;
+    }
+    const auto* x = dynamic_cast<const NthFromOriginConstraint*>(a.constraint.get());
+    const auto* y = dynamic_cast<const NthFromOriginConstraint*>(b.constraint.get());
     return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
+}
+
+namespace {
+
+// The grain of a unit counted from now other than the current one.
+std::optional<Grain> other_unit_from_now(const TimeConstraint& c) {
+    const auto* n = dynamic_cast<const NthFromOriginConstraint*>(&c);
+    if (n == nullptr || n->n == 0 || dynamic_cast<const CycleConstraint*>(n->inner.get()) == nullptr) return std::nullopt;
+    return n->grain();
+}
+
+bool joins_unit_to_longer(const TimeConstraint& c) {
+    const auto* i = dynamic_cast<const IntersectionConstraint*>(&c);
+    if (i == nullptr) return false;
+    // The unit said first, the stretch after it: a longer time said before
+    // the unit ("1k last month", "2019 tomorrow") is not what it is taken
+    // inside.
+    const std::optional<Grain> x = other_unit_from_now(*i->a);
+    if (x && !other_unit_from_now(*i->b) && i->b->grain() < *x) return true;
+    return joins_unit_to_longer(*i->a) || joins_unit_to_longer(*i->b);
+}
+
+}  // namespace
+
+bool joins_a_unit_from_now_to_a_longer_time(const TimeValue& t) noexcept {
+    return t.constraint && joins_unit_to_longer(*t.constraint);
 }
 
 bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexcept {
@@ -253,7 +284,25 @@ std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b) {
     return t;
 }
 
+bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std::string_view sentence) {
+    if (month->form.kind() != FormKind::Month || !hours->constraint || hours->constraint->grain() <= Grain::Day) {
+        return false;
+    }
+    const ByteRange h = hours.byte_range();
+    const ByteRange m = month.byte_range();
+    if (h.end >= m.start || m.start > sentence.size()) return false;
+    for (std::uint32_t at = h.end; at < m.start; ++at) {
+        if (sentence[at] != ' ' && sentence[at] != '\t') return false;
+    }
+    // The hour's last word is one or two digits.
+    std::uint32_t start = h.end;
+    while (start > h.start && sentence[start - 1] >= '0' && sentence[start - 1] <= '9') --start;
+    const std::uint32_t digits = h.end - start;
+    return digits >= 1 && digits <= 2 && (start == h.start || sentence[start - 1] == ' ' || sentence[start - 1] == '\t');
+}
+
 GrammarResult<Dimension> Intersect::operator()(const Time& a, const Time& b, std::string_view sentence) const {
+    if (hour_is_a_day_of_the_month_after(a, b, sentence)) return std::unexpected(rule_error());
     if (!joins_hours_to_a_period_without_day(*a, *b)) return (*this)(a, b);
     const bool hours_first = b->constraint->grain() <= Grain::Month;
     const Time& hours = hours_first ? a : b;

@@ -30,6 +30,9 @@ struct IntersectInPartOfDay {
     // Bare numbers read as hours beside a month are its days ("de 4-23 mois
     // prochain").
     GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Time& b, std::string_view sentence) const {
+        // Nor is a bare number right before a month's name an hour ("de
+        // lundi à 3 novembre").
+        if (produce::hour_is_a_day_of_the_month_after(a, b, sentence)) return std::unexpected(rule_error());
         if (produce::joins_hours_to_a_period_without_day(*a, *b)) {
             const bool hours_first = b->constraint->grain() <= Grain::Month;
             const produce::Time& hours = hours_first ? a : b;

@@ -137,5 +137,18 @@ TEST(ReadingsAcrossLanguages, AnArticleBeforeAWordIsNoNumber) {
     expect_reported(cases);
 }
 
+// A word that is an ordinal and also a preposition ("prima di", before) is
+// the preposition before "di" and its forms: neither an ordinal 1 nor the
+// time after it as a point. Before a noun it is the ordinal.
+TEST(ReadingsAcrossLanguages, AnOrdinalThatIsAPrepositionIsNoOrdinal) {
+    const Reading cases[] = {
+        {Language::IT, "arrivo prima del 20 dicembre", {}},
+        {Language::IT, "fallo prima di domani", {}},
+        {Language::IT, "prima dell'una", {"prima dell'una = Before(2026-12-16 13:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "è la prima volta", {"prima = Ordinal(1)"}},
+    };
+    expect_reported(cases);
+}
+
 }  // namespace
 }  // namespace grammar

@@ -616,20 +616,139 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
     expect_times(cases);
 }
 
-// A duration counted from now beside a unit counted from now is not counted
-// from the start of that unit: "20 minutes later this week" is twenty
-// minutes from now (which is this week) or nothing, never Monday 00:20.
-TEST(AnchoredTimes, ADurationFromNowIsNotCountedFromTheStartOfAUnit) {
+// A duration counted from now beside a unit counted from now that the rules
+// did not join to it is counted from that unit or inside it, never from
+// now: "20 minutes later this week" is no twenty minutes from now, and
+// "in 3 days next week" no Saturday. The offset is not reported, the unit
+// is where it was read; beside the day that holds it ("today in 2 hours")
+// the offset stands. Joined, the two are read as said.
+TEST(AnchoredTimes, AnOffsetFromNowBesideAnUnjoinedUnitIsNotReported) {
     const LanguageReading cases[] = {
-        {Language::EN, "America/New_York", "ring me 20 minutes later this week",
-         {at("20 minutes later", "2026-12-16 09:50:00 -05:00", "Second")}},
-        {Language::ES, "Europe/Madrid", "avísame 20 minutos más tarde esta semana",
-         {at("20 minutos más tarde", "2026-12-16 09:50:00 +01:00", "Second")}},
-        {Language::IT, "Europe/Rome", "chiamami 20 minuti più tardi questa settimana",
-         {at("20 minuti più tardi", "2026-12-16 09:50:00 +01:00", "Second")}},
+        {Language::EN, "America/New_York", "ring me 20 minutes later this week", {}},
+        {Language::ES, "Europe/Madrid", "avísame 20 minutos más tarde esta semana", {}},
+        {Language::IT, "Europe/Rome", "chiamami 20 minuti più tardi questa settimana", {}},
         {Language::FR, "Europe/Paris", "rappelle-moi 20 minutes plus tard cette semaine", {}},
+        {Language::EN, "America/New_York", "in 3 days next week", {week("next week", "2026-12-21", "-05:00")}},
+        {Language::EN, "America/New_York", "tomorrow in 2 hours", {day("tomorrow", "2026-12-17", "-05:00")}},
+        {Language::ES, "Europe/Madrid", "en dos horas la próxima semana",
+         {week("la próxima semana", "2026-12-21", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "in zwei Stunden nächste Woche",
+         {week("nächste Woche", "2026-12-21", "+01:00")}},
+        {Language::FR, "Europe/Paris", "dans 3 jours la semaine prochaine",
+         {week("la semaine prochaine", "2026-12-21", "+01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "daqui a 2 horas amanhã", {day("amanhã", "2026-12-17", "-03:00")}},
+        {Language::JA, "Asia/Tokyo", "来週 3 時間 後 に 電話", {week("来週", "2026-12-21", "+09:00")}},
+        {Language::KO, "Asia/Seoul", "다음 주 3시간 후에 전화해", {week("다음 주", "2026-12-21", "+09:00")}},
+        // Nor is the offset's count of hours a clock time of the unit ("3
+        // heures" is also three o'clock): "dans" says it counts.
+        {Language::FR, "Europe/Paris", "préviens-moi dans 3 heures la semaine prochaine",
+         {week("la semaine prochaine", "2026-12-21", "+01:00")}},
+        {Language::IT, "Europe/Rome", "ricordamelo tra tre ore domani", {day("domani", "2026-12-17", "+01:00")}},
+        {Language::FR, "Europe/Paris", "à 3 heures la semaine prochaine",
+         {at("à 3 heures la semaine prochaine", "2026-12-21 03:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "alle tre domani", {at("alle tre domani", "2026-12-17 03:00:00 +01:00", "Hour")}},
+        // An offset from another anchor that starts with the duration counts
+        // it from that anchor.
+        {Language::ES, "Europe/Madrid", "avísame dentro de dos días a partir del lunes",
+         {day("dos días a partir del lunes", "2026-12-23", "+01:00")}},
+        // Neighbours: the day holding the offset, the offset alone, joined.
+        {Language::EN, "America/New_York", "today in 2 hours",
+         {day("today", "2026-12-16", "-05:00"), at("in 2 hours", "2026-12-16 11:30:00 -05:00", "Minute")}},
+        {Language::EN, "America/New_York", "in 3 days", {day("in 3 days", "2026-12-19", "-05:00")}},
+        {Language::EN, "America/New_York", "a week from today", {day("a week from today", "2026-12-23", "-05:00")}},
         {Language::EN, "America/New_York", "in 2 days at 3pm", {at("in 2 days at 3pm", "2026-12-18 15:00:00 -05:00", "Hour")}},
         {Language::FR, "Europe/Paris", "demain à 15h", {at("demain à 15h", "2026-12-17 15:00:00 +01:00", "Hour")}},
+    };
+    expect_times(cases);
+}
+
+// "The last week of <year>" is that year's last week or nothing, never the
+// previous week said inside the year: on 16 December 2026 the previous week
+// (from the 7th) is in 2026 too. The rules that read "last <unit> of" give
+// the week from the 28th; a unit counted from now joined to a year gives
+// nothing, and so does the unit left beside the year it was said of, or
+// beside the word of a longer unit ("el último mes del año"). The current
+// unit is inside the year or not, as said.
+TEST(AnchoredTimes, TheLastUnitOfAYearIsNeverThePreviousOne) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "la última semana de 2026", {}},
+        {Language::DE, "Europe/Berlin", "die letzte Woche von 2026", {}},
+        {Language::DE, "Europe/Berlin", "der letzte Tag von 2026", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "a última semana de 2026", {}},
+        {Language::EN, "America/New_York", "the last week of 2026", {week("the last week of 2026", "2026-12-28", "-05:00")}},
+        {Language::IT, "Europe/Rome", "l'ultima settimana del 2026",
+         {week("l'ultima settimana del 2026", "2026-12-28", "+01:00")}},
+        {Language::FR, "Europe/Paris", "la dernière semaine de 2026",
+         {week("la dernière semaine de 2026", "2026-12-28", "+01:00")}},
+        {Language::DE, "Europe/Berlin", "letzte Woche im Dezember",
+         {week("letzte Woche im Dezember", "2026-12-28", "+01:00")}},
+        // Said of a unit by its word, which no rule joined: no previous unit.
+        {Language::ES, "Europe/Madrid", "el último mes del año", {}},
+        {Language::FR, "Europe/Paris", "la semaine dernière du mois", {}},
+        {Language::IT, "Europe/Rome", "il mese scorso dell'anno", {}},
+        {Language::ES, "Europe/Madrid", "el último día de la semana", {}},
+        {Language::EN, "America/New_York", "last week of the month",
+         {week("last week of the month", "2026-12-28", "-05:00")}},
+        // Neighbours: the previous week or month alone, today in its year.
+        {Language::ES, "Europe/Madrid", "la última semana", {week("la última semana", "2026-12-07", "+01:00")}},
+        {Language::IT, "Europe/Rome", "il mese scorso",
+         {"il mese scorso = Time(2026-11-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
+        {Language::DE, "Europe/Berlin", "die letzte Woche", {week("die letzte Woche", "2026-12-07", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "hoy 2026", {day("hoy 2026", "2026-12-16", "+01:00")}},
+    };
+    expect_times(cases);
+}
+
+// A word of a bound ("before") that the rules do not read with the time
+// after it leaves no time: "prima del 20 dicembre" is no 20 December, nor
+// "antes de sexta às 9" Friday at 9. Where the rules read the bound it is
+// the open interval; "prima" before a noun stays the ordinal's ("la prima
+// settimana di gennaio").
+TEST(AnchoredTimes, AnUnreadBoundLeavesNoPoint) {
+    const LanguageReading cases[] = {
+        {Language::IT, "Europe/Rome", "parto prima del 20 dicembre", {}},
+        {Language::IT, "Europe/Rome", "passa un po' prima di venerdì alle 9", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "antes de sexta às 9", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "depois do dia 20", {}},
+        {Language::EN, "America/New_York", "prior to friday at 9", {}},
+        {Language::EN, "America/New_York", "ahead of friday", {}},
+        {Language::IT, "Europe/Rome", "prima delle 5",
+         {"prima delle 5 = Before(2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {Language::EN, "America/New_York", "before friday at 9",
+         {"before friday at 9 = Before(2026-12-18 09:00:00 -05:00, Exact, latent: false)"}},
+        {Language::IT, "Europe/Rome", "la prima settimana di gennaio",
+         {week("la prima settimana di gennaio", "2027-01-04", "+01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "depois de amanhã", {day("depois de amanhã", "2026-12-18", "-03:00")}},
+    };
+    expect_times(cases);
+}
+
+// A bare number right after a weekday is its day, not the start of a range
+// of hours ending at the clock time after it: "viernes 18 a las 4" is
+// Friday the 18th at 4, never Friday 18:00 to 4:00; and a bare number that
+// "de" and a month follow is that month's day, no hour of the day before
+// it, nor of a time finer than a day that ends with it ("lunedì alle 4
+// gennaio"). Two bare hours remain a range.
+TEST(AnchoredTimes, ADayNumberIsNoHourOfARange) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "vuelvo el viernes 18 a las 4",
+         {at("el viernes 18 a las 4", "2026-12-18 04:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "viernes 25 a las 16", {at("viernes 25 a las 16", "2026-12-25 16:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "del próximo lunes a 3 de enero",
+         {between("del próximo lunes a 3 de enero", "2026-12-21 00:00:00 +01:00", "2027-01-04 00:00:00 +01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "volto sexta 18 às 4",
+         {at("sexta 18 às 4", "2026-12-18 04:00:00 -03:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "torno venerdì 18 alle 4", {at("venerdì 18 alle 4", "2026-12-18 04:00:00 +01:00", "Hour")}},
+        {Language::FR, "Europe/Paris", "vendredi 18 à 4h", {at("vendredi 18 à 4h", "2026-12-18 04:00:00 +01:00", "Hour")}},
+        {Language::EN, "America/New_York", "friday 18 at 4", {at("friday 18 at 4", "2026-12-18 04:00:00 -05:00", "Hour")}},
+        // Nor is the day's number of a date the hour of a time before it.
+        {Language::IT, "Europe/Rome", "lunedì alle 4 gennaio", {day("4 gennaio", "2027-01-04", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "estoy fuera lunes a 4 de enero", {day("4 de enero", "2027-01-04", "+01:00")}},
+        {Language::FR, "Europe/Paris", "à 4 janvier", {day("4 janvier", "2027-01-04", "+01:00")}},
+        {Language::ES, "Europe/Madrid", "bloquea 17 a 18",
+         {between("17 a 18", "2026-12-16 17:00:00 +01:00", "2026-12-16 18:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "lunedì alle 4", {at("lunedì alle 4", "2026-12-21 04:00:00 +01:00", "Hour")}},
+        {Language::ES, "Europe/Madrid", "el lunes a las 4", {at("el lunes a las 4", "2026-12-21 04:00:00 +01:00", "Hour")}},
     };
     expect_times(cases);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -329,7 +330,54 @@ struct ReportedFacts {
     bool time = false;
     // A time that fixes a day of the month and states no month.
     bool day_without_month = false;
+    bool shifted_from_now = false;
 };
+
+// Removes the values reported for which `drop(i)` holds (asked in order,
+// by their places before any removal), and their facts with them.
+template <class Drop>
+void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts, Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (drop(i)) continue;
+        if (kept != i) {
+            out[kept] = std::move(out[i]);
+            facts[kept] = facts[i];
+        }
+        ++kept;
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    facts.resize(kept);
+}
+
+// A moment counted from now by a duration ("in 2 hours", "30 minutes later")
+// said beside a unit counted from now that the rules did not join to it
+// ("... this week", "... la semana que viene", "... tomorrow"): the offset
+// was meant from that unit, or inside it, and now plus the duration is not
+// what was said. It is not reported; the unit stands where it was reported.
+// Beside a single day that holds the moment ("today in 2 hours") the day
+// only confirms it.
+void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
+                               std::span<const ByteRange> units, std::string_view text) {
+    const auto holds = [&](const ByteRange& unit, std::int64_t day) {
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (facts[j].range.start != unit.start || facts[j].range.end != unit.end) continue;
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            return days && days->first == days->last && days->first == day;
+        }
+        return false;
+    };
+    // Decided before any removal: `holds` looks at the values as reported.
+    std::vector<bool> dropped(out.size(), false);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!facts[i].shifted_from_now) continue;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        dropped[i] = std::ranges::any_of(units, [&](const ByteRange& unit) {
+            return apart_in_phrase(facts[i].range, unit, text) && !(at && holds(unit, local_day(*at)));
+        });
+    }
+    remove_reported(out, facts, [&](std::size_t i) { return dropped[i]; });
+}
 
 // A clock time read apart from the day said beside it ("7:00 on next
 // Sunday", "Friday at the office at 3") is a time of that day, not of the
@@ -584,7 +632,11 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
     if (stated.year) return false;
     if ((stated.month || stated.day) && dash_joins_unread_part(text, start, end)) return true;
     if (stated.day && !stated.month && grain == Grain::Day && day_joins_unread_date(rules, text, start, end)) return true;
-    if (!(stated.month || grain < Grain::Day || stated.day)) return false;
+    // A day counted from now too, but for today: "der letzte Tag von 2019"
+    // is no yesterday, "hoy 2018" is today.
+    const bool other_day_from_now = produce::is_unit_from_now(*t) &&
+                                    static_cast<const NthFromOriginConstraint&>(*t->constraint).n != 0;
+    if (!(stated.month || grain < Grain::Day || stated.day || other_day_from_now)) return false;
     return rules.unread_year_after(text, end, stated.month, stated.day, grain == Grain::Year) ||
            rules.unread_year_before(text, start);
 }
@@ -1391,8 +1443,19 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // The spans of the times found, looked at only beside a clock time in
     // digits.
     std::vector<ByteRange> time_ranges;
+    // The units counted from now the parse found, reported or not ("this
+    // week" of "two hours later this week", which "later" touches): a day or
+    // longer; now itself is where an offset from now counts from ("in two
+    // weeks from now").
+    std::vector<ByteRange> units_from_now;
     for (const ParsedNode& v : parse.stash.values()) {
-        if (v.value.kind() == DimensionKind::Time) time_ranges.push_back(v.root_node->byte_range);
+        if (v.value.kind() == DimensionKind::Time) {
+            time_ranges.push_back(v.root_node->byte_range);
+            const TimeValue& t = *v.value.get_if<TimeValue>();
+            if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
+                units_from_now.push_back(v.root_node->byte_range);
+            }
+        }
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
         duration_starts.push_back(v.root_node->byte_range.start);
@@ -1401,6 +1464,86 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::ranges::sort(duration_starts);
     std::ranges::sort(duration_ends);
     std::ranges::sort(number_starts);
+    // The offsets from now said with a word before their duration ("dans 2
+    // heures", "tra due ore", "in 2 hours"): a time that starts with that
+    // duration and goes on past the offset ("2 heures la semaine
+    // prochaine", "due ore domani") reads the count of hours as a clock
+    // time, which the word before it says it is not.
+    std::vector<ByteRange> offsets_from_now;
+    for (const ParsedNode& v : parse.stash.values()) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (t == nullptr || t->latent) continue;
+        const ByteRange r = v.root_node->byte_range;
+        if (!std::ranges::binary_search(duration_ends, r.end) || std::ranges::binary_search(duration_starts, r.start)) {
+            continue;
+        }
+        if (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t)) offsets_from_now.push_back(r);
+    }
+    // Where the dates said with their day and month start, and end: a time
+    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
+    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
+    // number as an hour.
+    std::vector<ByteRange> month_days;
+    for (const ParsedNode& v : parse.stash.values()) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (t == nullptr || t->latent) continue;
+        const FormKind k = t->form.kind();
+        const ByteRange r = v.root_node->byte_range;
+        if ((k == FormKind::MonthDay || k == FormKind::YearMonthDay) && r.start < text.size() &&
+            text[r.start] >= '0' && text[r.start] <= '9') {
+            month_days.push_back(r);
+        }
+    }
+    // Where the units said by their word start ("año" of "del año", "mois"
+    // of "du mois"), with their grain: the last or the next unit counted from
+    // now said of one ("el último mes del año", "la semaine dernière du
+    // mois") was meant as the last unit of that one, which no rule read: the
+    // previous month is not what was said.
+    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    for (const ParsedNode& v : parse.stash.values()) {
+        if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
+            unit_words.emplace_back(v.root_node->byte_range.start, cycle->grain);
+        }
+    }
+    const auto said_of_a_longer_unit = [&](const Dimension& value, const ByteRange& r) {
+        const TimeValue* t = value.get_if<TimeValue>();
+        if (unit_words.empty() || t == nullptr || !produce::is_unit_from_now(*t) ||
+            static_cast<const NthFromOriginConstraint&>(*t->constraint).n == 0) {
+            return false;
+        }
+        // One or two short linking words between ("del", "du", "de la",
+        // "of"), the last one maybe glued by an apostrophe ("dell'anno").
+        const Grain grain = t->constraint->grain();
+        std::uint32_t at = r.end;
+        for (int words = 0; words < 2; ++words) {
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+            const std::uint32_t word = at;
+            while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\'' && at - word <= 5) ++at;
+            if (at == word || at == text.size()) return false;
+            if (text[at] == '\'') {
+                ++at;
+            } else if (text[at] == ' ' || text[at] == '\t') {
+                while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+            } else {
+                return false;
+            }
+            if (std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; })) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto takes_a_dates_day = [&](const ByteRange& r) {
+        return std::ranges::any_of(month_days, [&](const ByteRange& d) {
+            return r.start < d.start && d.start < r.end && r.end < d.end;
+        });
+    };
+    const auto takes_an_offsets_duration = [&](const ByteRange& r) {
+        return std::ranges::binary_search(duration_starts, r.start) &&
+               std::ranges::any_of(offsets_from_now, [&](const ByteRange& o) {
+                   return o.start < r.start && r.start < o.end && o.end < r.end;
+               });
+    };
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -1449,6 +1592,24 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             taken.add(range);
             continue;
+        }
+        if (has_time && !month_days.empty() && takes_a_dates_day(range)) {
+            std::erase_if(group, [](const Candidate* c) {
+                const TimeValue* t = c->node->value.get_if<TimeValue>();
+                return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
+            });
+            if (group.empty()) continue;
+        }
+        if (has_time && !offsets_from_now.empty() && takes_an_offsets_duration(range)) {
+            // An offset from another anchor that starts with the same
+            // duration ("tres semanas a partir de mañana" of "dentro de
+            // tres semanas a partir de mañana") counts it, as said.
+            std::erase_if(group, [](const Candidate* c) {
+                return is_time(*c) &&
+                       dynamic_cast<const ShiftConstraint*>(c->node->value.get_if<TimeValue>()->constraint.get()) ==
+                           nullptr;
+            });
+            if (group.empty()) continue;
         }
         if (has_time && !parts_and_clocks) parts_and_clocks.emplace(parse.stash);
         if (has_time && parts_and_clocks->any() &&
@@ -1633,6 +1794,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     // hour (latent), as a guess it may start the range.
                     (!value_is_latent(c.node->value) && rules.starts_unread_range(text, range.end)) ||
                     leaves_count_unread(c.node->value, rules, ordinals, parse.stash, text, range.start) ||
+                    produce::joins_a_unit_from_now_to_a_longer_time(*c.node->value.get_if<TimeValue>()) ||
+                    said_of_a_longer_unit(c.node->value, range) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
                     continue;
@@ -1681,6 +1844,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     return t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
                            !stated_date_fields(*t->constraint).month;
                 }(),
+                // Also a unit counted by a duration said with it ("in 3
+                // days", "3 days ago").
+                .shifted_from_now = is_time(c) && (produce::is_shifted_from_now(*c.node->value.get_if<TimeValue>()) ||
+                                                   (produce::is_unit_from_now(*c.node->value.get_if<TimeValue>()) &&
+                                                    (std::ranges::binary_search(duration_starts, range.start) ||
+                                                     std::ranges::binary_search(duration_ends, range.end)))),
             });
             break;
         }
@@ -1719,8 +1888,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // A clock time of no day right beside a date whose day the rules did not
     // read ("16. Nov. 2016 10:38") is that date's, not today's.
     if (!dates_unread.empty()) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < out.size(); ++i) {
+        remove_reported(out, out_facts, [&](std::size_t i) {
             const ByteRange a = out_facts[i].range;
             const auto near = [&](const ByteRange& d) {
                 if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
@@ -1746,16 +1914,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             const bool piece_of_it = out_facts[i].time && std::ranges::any_of(dates_in_pieces, [&](const ByteRange& d) {
                                          return a.start < d.end && d.start < a.end;
                                      });
-            if (beside || day_of_it || weekday_of_it || piece_of_it) continue;
-            if (kept != i) {
-                out[kept] = std::move(out[i]);
-                out_facts[kept] = out_facts[i];
-            }
-            ++kept;
-        }
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
-        out_facts.resize(kept);
+            return beside || day_of_it || weekday_of_it || piece_of_it;
+        });
     }
+    if (!units_from_now.empty()) drop_offsets_beside_units(out, out_facts, units_from_now, text);
     drop_times_read_apart(out, out_facts, duration_starts, duration_ends, number_starts, text);
     return out;
 }

@@ -233,6 +233,21 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 // duration counted from now beside such a unit ("30 minutes later this
 // week").
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether a time is a unit counted from now ("this week", "today", "el mes
+// que viene"), and whether it is a moment counted from now by a duration
+// ("in 2 hours", "30 minutes later", "hace 3 días"): the two sides of
+// joins_two_units_from_now.
+bool is_unit_from_now(const TimeValue& t) noexcept;
+bool is_shifted_from_now(const TimeValue& t) noexcept;
+// Whether a time joins a unit counted from now other than the current one
+// ("la última semana", "die letzte Woche", "los últimos días") to a longer
+// stretch said after it ("de 2019", "von 2019", "de agosto"): said
+// so, "last" is the last unit of the stretch, which the intersection does
+// not give (the previous week said in March would be read as a week of
+// 2019). Such a time was said wrong: neither it nor a piece of it is what
+// was meant. The current unit is inside the stretch or not, as said ("hoy
+// 2018", "this week of 2019").
+bool joins_a_unit_from_now_to_a_longer_time(const TimeValue& t) noexcept;
 // Whether two times cannot be said of one time (any of the above, or a
 // combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
@@ -253,6 +268,11 @@ bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b)
 // cinq à sept") leaves the hours what they are, and no day is made of them.
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence);
+// Whether a time finer than a day that ends in bare digits stands right
+// before a month's name, white space between ("à 3 novembre", "lunedì a 3"
+// of "da lunedì a 3 novembre"): the number is the month's day, and an hour
+// in that month is not what was said.
+bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std::string_view sentence);
 
 // Where a language says a weekday before its date ("lundi 2 juin"), one said
 // right after a date with its month and no weekday ("2 juin lundi") is that

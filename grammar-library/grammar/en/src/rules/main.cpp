@@ -99,6 +99,14 @@ constexpr std::string_view kTimeChangingWords[] = {
     "nineties",
 };
 
+// The words of a bound the rules do not read ("prior to friday at 9",
+// "ahead of may 3"): the time after one is the bound, not the moment meant,
+// and is not reported. A time before one is what was said.
+constexpr std::string_view kBounds[] = {
+    "prior to",
+    "ahead of",
+};
+
 // The words before a day's number that make it the day of a clock time
 // beside it ("8pm on 15", "on 15 at 8:00", "at the 5th at 4 am"): a clock
 // time said with a day the rules do not read is not reported.
@@ -180,7 +188,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
                         "fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|"
                         "eighty|ninety)|two thousand",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -3,6 +3,8 @@
 // hour ("las tres y cuarto", "las cinco menos diez") and dates in digits.
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <string_view>
 
 #include "grammar/engine/neighbours.hpp"
@@ -40,6 +42,18 @@ GrammarResult<Dimension> within_hour_limits(const Time& h, GrammarResult<Dimensi
 bool after_digits(std::string_view sentence, std::size_t offset) {
     const std::size_t end = sentence.substr(0, offset).find_last_not_of(" \t");
     return end != std::string_view::npos && sentence[end] >= '0' && sentence[end] <= '9';
+}
+
+// Whether "de" or "del" and a month's name follow `offset`: the number
+// before them is the month's day ("3 de noviembre").
+bool month_after_de(std::string_view sentence, std::size_t offset) {
+    static constexpr std::string_view kMonthStarts[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                                        "jul", "ago", "sep", "oct", "nov", "dic"};
+    const std::string_view de = word_after(sentence, offset);
+    if (de != "de" && de != "del" && de != "De") return false;
+    std::string month(word_after(sentence, static_cast<std::size_t>(de.data() - sentence.data()) + de.size()));
+    for (char& ch : month) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return month.size() >= 3 && is_one_of(std::string_view(month).substr(0, 3), kMonthStarts);
 }
 
 // Words that count what a number before them counts: "veinte treinta años"
@@ -123,11 +137,15 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("la <time-of-day>").text("las?").time(time_of_day).produce(produce::time_not_latent));
     // A bare "a" after a number in digits ends a range of counts ("3 a 5"),
     // no clock time of its own.
+    // Nor is a bare number after it that "de" and a month follow ("de lunes
+    // a 3 de noviembre"): it is that month's day.
     VOKRA_TRY(b.rule("a las <time-of-day>")
                     .text("a(?: las)?")
                     .time(time_of_day)
                     .produce([](const Text& a, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (a.whole() == "a" && after_digits(sentence, a.byte_range.start)) {
+                        if (a.whole() == "a" &&
+                            (after_digits(sentence, a.byte_range.start) ||
+                             (t->latent && month_after_de(sentence, t.byte_range().end)))) {
                             return std::unexpected(rule_error());
                         }
                         return produce::time_not_latent(a, t);

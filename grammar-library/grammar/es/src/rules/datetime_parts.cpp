@@ -325,7 +325,9 @@ GrammarResult<void> build_rules_es_parts_of_day(RuleSetBuilder& b) {
 
 GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
     // Two bare hours joined by "a" are a range when one of them is on the
-    // 24-hour clock ("17 a 18"); "3 a 5" may count anything.
+    // 24-hour clock ("17 a 18"); "3 a 5" may count anything. Both are bare:
+    // a bare number before "a las 4" ("viernes 23 a las 4") is a day's
+    // number, the clock time after it said with its article.
     const auto hour = [](const TimeValue& t) { return pred::is_plain_hour(t); };
     VOKRA_TRY(b.rule("<hour> a <hour> (interval)")
                     .time(hour)
@@ -335,6 +337,7 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                         VOKRA_TRY_ASSIGN(const TimeOfDayForm from, form_time_of_day(*a));
                         VOKRA_TRY_ASSIGN(const TimeOfDayForm until, form_time_of_day(*c));
                         if (from.is_12_clock && until.is_12_clock) return std::unexpected(rule_error());
+                        if (a->latent && !c->latent) return std::unexpected(rule_error());
                         return produce::span(false)(a, to, c);
                     }));
     // A part of the day said after a clock time and its day is the clock

@@ -42,6 +42,19 @@ constexpr std::string_view kRangeOpeners[] = {
     "dalle",
     "tra le",
     "fra le",
+    // So do the words of a bound ("prima di venerdì alle 9" is no Friday at
+    // 9, "prima del 3 maggio" no 3 May): where the rules read the bound, the
+    // word is inside the time and changes nothing.
+    "prima di",
+    "prima del",
+    "prima della",
+    "prima dello",
+    "prima dei",
+    "prima degli",
+    "prima delle",
+    "prima dell'",
+    "prima dell’",
+    "prima d'",
 };
 
 // The words before a day's number that make it the day of a clock time

@@ -3,6 +3,10 @@
 // decimals, signs and the K/M/G suffixes.
 
 
+#include <cctype>
+#include <string>
+
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
@@ -39,6 +43,19 @@ constexpr Word kOrdinalStems[] = {
     {"zeresim", 0}, {"prim", 1}, {"second", 2}, {"terz", 3}, {"quart", 4},  {"quint", 5},
     {"sest", 6},    {"settim", 7}, {"ottav", 8}, {"non", 9},  {"decim", 10},
 };
+
+// Whether an ordinal's words are "prima" right before "di" or one of its
+// forms with the article: the preposition "before", not the ordinal.
+bool is_before_word(const Text& m) {
+    const std::string_view w = m.whole();
+    if (w.size() != 5 || (w[0] | 0x20) != 'p' || (w[4] | 0x20) != 'a') return false;
+    static constexpr std::string_view kOf[] = {"di", "del", "della", "dello", "dei", "degli", "delle"};
+    const std::string_view next = word_after(m.sentence, m.byte_range.end);
+    std::string lower(next);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return is_one_of(lower, kOf) || lower.starts_with("dell'") || lower.starts_with("dell\u2019") ||
+           lower.starts_with("d'") || lower.starts_with("d\u2019");
+}
 
 }  // namespace
 
@@ -112,9 +129,15 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
 
     // --- ordinals ---------------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(produce::digit_ordinal));
+    // "prima" before "di" and its forms with the article ("prima del 3",
+    // "prima delle 9", "prima dell'alba") is "before", no first: the time
+    // after it is the bound, and no ordinal 1 was said.
     VOKRA_TRY(b.rule("ordinals (primo..10)")
                     .text("((?:il |la )?1[oa°]|zeresim|prim|second|terz|quart|quint|sest|settim|ottav|non|decim)[oiae]")
-                    .produce(produce::table_ordinal(kOrdinalStems)));
+                    .produce([](const Text& m) -> GrammarResult<Dimension> {
+                        if (is_before_word(m)) return std::unexpected(rule_error());
+                        return produce::table_ordinal(kOrdinalStems)(m);
+                    }));
     return {};
 }
 

@@ -142,9 +142,12 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
     // this month of last year, which no intersection of the two gives. A
     // cycle counted from now moves the finer time after it by as many
     // cycles ("去年の今月の10日": the 10th of this month, a year ago); any
-    // other two are not joined.
+    // other two are not joined. A moment counted from now by a duration
+    // ("来週 2 時間 後") is no finer time of the cycle: it was counted from
+    // now, or from the cycle, and neither is a week and two hours on.
     if (!a->direction && !b->direction && holds_count_from_origin(*a->constraint) &&
         holds_count_from_origin(*b->constraint)) {
+        if (produce::is_shifted_from_now(*a) || produce::is_shifted_from_now(*b)) return std::unexpected(rule_error());
         const auto* nth = dynamic_cast<const NthFromOriginConstraint*>(a->constraint.get());
         const Grain cycle = a->constraint->grain();
         if (a->form.kind() != FormKind::Cycle || nth == nullptr || b->constraint->grain() <= cycle) {

@@ -37,6 +37,16 @@ constexpr std::string_view kTimeChangingWords[] = {
     "semanas de",
 };
 
+// The words of a bound the rules do not read ("antes de sexta às 9",
+// "depois do dia 3 de maio"): the time after one is the bound, not the
+// moment meant, and is not reported. A time before one is what was said.
+constexpr std::string_view kBounds[] = {
+    "antes de", "antes do", "antes da", "antes dos", "antes das",
+    "depois de", "depois do", "depois da", "depois dos", "depois das",
+    // Before a day's number: "antes do dia 3".
+    "antes do dia", "depois do dia",
+};
+
 // The words before a day's number that make it the day of a clock time
 // beside it ("às 8 do dia 15", "no dia 15 às 8"): a clock time said with a day the rules do
 // not read is not reported.
@@ -108,7 +118,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), determined_months.begin(), determined_months.end());
     unread_names.insert(unread_names.end(), passed_months.begin(), passed_months.end());
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
