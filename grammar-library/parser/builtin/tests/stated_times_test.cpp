@@ -1465,7 +1465,7 @@ TEST(AnchoredTimes, ARunOrACycleIsCountedOnlyFromWhatItCanBeCountedFrom) {
         {Language::EN, "America/New_York", "the 15th day of june at 3pm",
          {"the 15th day of june at 3pm = Time(2027-06-15 15:00:00 -04:00, Hour, Exact, latent: false)"}},
         // An open interval is no kind of day to count.
-        {Language::EN, "America/New_York", "from ninth till seventeenth of april",
+        {Language::EN, "America/New_York", "ninth till seventeenth of april",
          {"ninth = Time(2027-01-09 00:00:00 -05:00, Day, Exact, latent: true)",
           "till seventeenth of april = Before(2027-04-17 00:00:00 -04:00, Exact, latent: false)"}},
         // Weekdays counted are not read: no "now" of them.

@@ -326,6 +326,7 @@ struct ReportedFacts {
     bool weekday_only = false;
     bool dated = false;
     bool has_month = false;
+    bool time = false;
 };
 
 // A clock time read apart from the day said beside it ("7:00 on next
@@ -658,6 +659,17 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
     if (!day_after && !day_before) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
     return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
+}
+
+// Whether a time is a span of days of a month that does not state the month
+// ("entre el 4 y el 9"). A word after it is its month far more often than
+// after a single day ("el día 20 de pagar" is no month).
+bool spans_days_only(const TimeValue& t) {
+    const auto* span = t.constraint ? dynamic_cast<const SpanConstraint*>(t.constraint.get()) : nullptr;
+    if (span == nullptr) return false;
+    const StatedDateFields start = stated_date_fields(*span->start);
+    const StatedDateFields end = stated_date_fields(*span->end);
+    return start.day && end.day && !start.month && !end.month && start.year == 0 && end.year == 0;
 }
 
 // Where a clock time written in digits ("19:30", "7 : 00") lies right
@@ -1102,18 +1114,28 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> number_starts;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
+    // The spans whose first end was not reported because the rules did not
+    // build them: a time after their joiner is no moment meant either.
+    std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
     // The dates said with a weekday after them that they do not fall on.
     std::vector<ByteRange> weekdays_refused;
     // The spans of the times found, looked at only beside a clock time in
     // digits.
     std::vector<ByteRange> time_ranges;
+    // Where the times that bound nothing ("a las 9", not "hasta las 9")
+    // start: a word that starts one is no joiner of a span.
+    std::vector<std::uint32_t> bare_time_starts;
     for (const ParsedNode& v : parse.stash.values()) {
-        if (v.value.kind() == DimensionKind::Time) time_ranges.push_back(v.root_node->byte_range);
+        if (v.value.kind() == DimensionKind::Time) {
+            time_ranges.push_back(v.root_node->byte_range);
+            if (!v.value.get_if<TimeValue>()->direction) bare_time_starts.push_back(v.root_node->byte_range.start);
+        }
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
         duration_starts.push_back(v.root_node->byte_range.start);
         duration_ends.push_back(v.root_node->byte_range.end);
     }
+    std::ranges::sort(bare_time_starts);
     std::ranges::sort(duration_starts);
     std::ranges::sort(duration_ends);
     std::ranges::sort(number_starts);
@@ -1353,6 +1375,30 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     said_wrong = true;
                     continue;
                 }
+                const TimeValue& said = *c.node->value.get_if<TimeValue>();
+                // The first end of a span whose second end the rules did not
+                // read, or read apart ("de martes a ...", "de 4 du matin au
+                // 6pm"): neither end is the moment meant. A span built whole
+                // is no first end, and a word read as the start of the time
+                // after it ("do domingo a tarde") joins no span.
+                if (!said.from_to) {
+                    if (const auto span = rules.opens_unbuilt_span(text, range.start, range.end, bare_time_starts,
+                                                                       said.direction.has_value())) {
+                        spans_unbuilt.push_back(*span);
+                        // Nor is a clock time said with it that end's.
+                        said_wrong = true;
+                        day_unread = true;
+                        continue;
+                    }
+                }
+                // Days said without their month before a word that joins
+                // them to one the rules did not read ("entre el 4 y el 9 de
+                // ..."): days of that month, not of this one.
+                if (spans_days_only(said) && rules.month_link_after(text, range.end)) {
+                    said_wrong = true;
+                    day_unread = true;
+                    continue;
+                }
                 if (!amounts) amounts.emplace(parse.stash, text);
                 if (amounts->claims_amount_digits(range)) continue;
             }
@@ -1391,6 +1437,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 .weekday_only = weekday_only(&c),
                 .dated = dated(&c),
                 .has_month = has_month(&c),
+                .time = is_time(c),
             });
             break;
         }
@@ -1419,6 +1466,33 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                        return a.start < d.end && d.start < a.end;
                                    });
             if (beside || day_of_it) continue;
+            if (kept != i) {
+                out[kept] = std::move(out[i]);
+                out_facts[kept] = out_facts[i];
+            }
+            ++kept;
+        }
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+        out_facts.resize(kept);
+    }
+    // A time said after the joiner of a span whose first end was not
+    // reported, as its first word or after one short word ("au 6pm", "e as
+    // 5pm"), is that span's second end.
+    if (!spans_unbuilt.empty()) {
+        const auto second_end = [&](const ReportedFacts& f) {
+            if (!f.time) return false;
+            return std::ranges::any_of(spans_unbuilt, [&](const RuleSet::UnbuiltSpan& s) {
+                if (f.range.start < s.joiner) return false;
+                if (f.range.start <= s.second) return true;
+                const std::string_view gap = text.substr(s.second, f.range.start - s.second);
+                const std::size_t blank = gap.find_first_of(" \t");
+                return gap.size() <= 8 && blank != std::string_view::npos &&
+                       gap.find_first_not_of(" \t", blank) == std::string_view::npos;
+            });
+        };
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (second_end(out_facts[i])) continue;
             if (kept != i) {
                 out[kept] = std::move(out[i]);
                 out_facts[kept] = out_facts[i];

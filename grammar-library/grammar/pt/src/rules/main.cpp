@@ -30,6 +30,18 @@ constexpr std::string_view kTimeChangingWords[] = {
     "ao fim da tarde",
     "no final da tarde",
     "ao final da tarde",
+    // Parts of the day the rules read only with a clock time: the day
+    // beside one is not all of that day ("amanhã de manhã").
+    "de manhã",
+    "pela manhã",
+    "à tarde",
+    "de tarde",
+    "pela tarde",
+    "à noite",
+    "de noite",
+    "pela noite",
+    "de madrugada",
+    "pela madrugada",
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -97,6 +109,12 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .year_links = "de|do|em",
         // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|ao|até",
+        // "de segunda a ...", "entre as 3 da madrugada e ...": a span the
+        // rules did not build gives neither end.
+        .spans = {{"(?:de|desde)(?: as?| os?)?|do|da|das|dos", "a|ao|à|às|as|aos|até"},
+                  {"entre(?: as?| os?)?", "e"}},
+        // "de 4 a 9 de ...": the month after them was not read.
+        .month_links = "de|do",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
