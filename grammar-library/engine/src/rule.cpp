@@ -542,7 +542,7 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
                                                                  std::uint32_t end,
                                                                  std::span<const std::uint32_t> own_words,
                                                                  bool open_ended) const {
-    if (!reading_cues_ || reading_cues_->spans.empty() || start >= end || end >= text.size()) return std::nullopt;
+    if (!reading_cues_ || reading_cues_->spans.empty() || start >= end || end > text.size()) return std::nullopt;
     const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
     // A joiner at `at` with a word after it, before `limit`: where that word
     // starts. A word that starts a time of its own ("a las 9") joins nothing.

@@ -1348,6 +1348,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // combination has no occurrence.
         bool said_wrong = false;
         bool day_unread = false;
+        const bool days_of_unread_month =
+            has_time && std::ranges::any_of(group, [](const Candidate* c) {
+                const TimeValue* t = c->node->value.get_if<TimeValue>();
+                return t != nullptr && spans_days_only(*t);
+            }) && rules.month_link_after(text, range.end);
         std::uint32_t day_from = range.start;
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
@@ -1393,8 +1398,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 }
                 // Days said without their month before a word that joins
                 // them to one the rules did not read ("entre el 4 y el 9 de
-                // ..."): days of that month, not of this one.
-                if (spans_days_only(said) && rules.month_link_after(text, range.end)) {
+                // ..."): days of that month, not of this one, nor hours.
+                if (days_of_unread_month) {
                     said_wrong = true;
                     day_unread = true;
                     continue;
