@@ -452,11 +452,11 @@ bool may_start_at(const Regex& re, std::string_view text, std::uint32_t at) {
 }
 
 // As ends_right_before, for words of `re` that start a word: only the word
-// starts before `start` are tried.
-bool words_end_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text,
-                            std::uint32_t start) {
+// starts before `start` are tried. Where the match starts; none for none.
+std::optional<std::uint32_t> words_end_right_before(const Regex& re, const BoundaryList& boundaries,
+                                                    std::string_view text, std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
-    if (edge == start || edge == 0) return false;
+    if (edge == start || edge == 0) return std::nullopt;
     constexpr std::uint32_t kLongest = 24;
     for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
         if (from > 0 && text[from - 1] != ' ' && text[from - 1] != '\t') continue;
@@ -464,10 +464,10 @@ bool words_end_right_before(const Regex& re, const BoundaryList& boundaries, std
         const auto ends = re.match_ends_at(text.substr(0, edge), from);
         if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
             match_has_valid_boundaries(boundaries, text, from, edge)) {
-            return true;
+            return from;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
@@ -556,30 +556,34 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
         }
         return std::nullopt;
     };
+    const std::uint32_t after = skip_white_space(text, end);
     for (const auto& [openers, joiners] : reading_cues_->spans) {
-        // The opener before the time, or its first word ("desde el lunes",
-        // an open span that a joiner after it would have closed).
-        bool opened = words_end_right_before(openers, match_boundaries_, text, start);
-        std::uint32_t from = start;
-        for (const std::uint32_t e : openers.match_ends_at(text, start)) {
-            if (opened) break;
-            opened = e > start && e < end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, start, e);
-            from = e;
-        }
-        if (!opened) continue;
         // The joiner after the time, with a word after it: the second end
-        // was not read with the first.
-        const std::uint32_t at = skip_white_space(text, end);
-        if (at > end && at < text.size()) {
-            if (const auto second = joined_at(joiners, at, static_cast<std::uint32_t>(text.size()))) {
-                return UnbuiltSpan{at, *second};
+        // was not read with the first. Or inside an open interval: the two
+        // ends were read as one time with an open end ("hoy por la tarde
+        // hasta mañana"). The joiner first: it is rarer than the opener.
+        std::optional<UnbuiltSpan> span;
+        if (after > end && after < text.size()) {
+            if (const auto second = joined_at(joiners, after, static_cast<std::uint32_t>(text.size()))) {
+                span = UnbuiltSpan{after, *second};
             }
         }
-        // Or inside an open interval: the two ends were read as one time
-        // with an open end ("hoy por la tarde hasta mañana").
-        for (std::uint32_t i = from + 1; open_ended && i + 1 < end; ++i) {
+        for (std::uint32_t i = start + 1; !span && open_ended && i + 1 < end; ++i) {
             if (!blank(i - 1) || blank(i)) continue;
-            if (const auto second = joined_at(joiners, i, end)) return UnbuiltSpan{i, *second};
+            if (const auto second = joined_at(joiners, i, end)) span = UnbuiltSpan{i, *second};
+        }
+        if (!span) continue;
+        // The opener before the time, or its first word ("desde el lunes",
+        // an open span that a joiner after it would have closed). After a
+        // number the word links it to what follows ("2 de oct"): no opener.
+        if (const auto opener = words_end_right_before(openers, match_boundaries_, text, start)) {
+            const std::uint32_t edge = white_space_start(text, *opener);
+            if (edge == 0 || edge == *opener || text[edge - 1] < '0' || text[edge - 1] > '9') return span;
+        }
+        for (const std::uint32_t e : openers.match_ends_at(text, start)) {
+            if (e > start && e < end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, start, e)) {
+                return span;
+            }
         }
     }
     return std::nullopt;

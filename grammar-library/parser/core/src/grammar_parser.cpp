@@ -1349,10 +1349,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         bool said_wrong = false;
         bool day_unread = false;
         const bool days_of_unread_month =
-            has_time && std::ranges::any_of(group, [](const Candidate* c) {
+            has_time && rules.month_link_after(text, range.end) && std::ranges::any_of(group, [](const Candidate* c) {
                 const TimeValue* t = c->node->value.get_if<TimeValue>();
                 return t != nullptr && spans_days_only(*t);
-            }) && rules.month_link_after(text, range.end);
+            });
         std::uint32_t day_from = range.start;
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
