@@ -589,16 +589,19 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
     return std::nullopt;
 }
 
-bool RuleSet::month_link_after(std::string_view text, std::uint32_t end) const {
-    if (!reading_cues_ || !reading_cues_->month_links || end >= text.size()) return false;
+std::optional<std::uint32_t> RuleSet::month_link_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->month_links || end >= text.size()) return std::nullopt;
     const std::uint32_t at = skip_white_space(text, end);
-    if (at == end || at >= text.size() || !may_start_at(*reading_cues_->month_links, text, at)) return false;
+    if (at == end || at >= text.size() || !may_start_at(*reading_cues_->month_links, text, at)) return std::nullopt;
     for (const std::uint32_t e : reading_cues_->month_links->match_ends_at(text, at)) {
         if (e <= at || !match_has_valid_boundaries(match_boundaries_, text, at, e)) continue;
         const std::uint32_t word = skip_white_space(text, e);
-        if (word > e && word < text.size() && is_alphabetic(decode_at(text, word).cp)) return true;
+        if (word > e && word < text.size() &&
+            (is_alphabetic(decode_at(text, word).cp) || (text[word] >= '0' && text[word] <= '9'))) {
+            return word;
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) const {

@@ -1590,15 +1590,22 @@ TEST(Spans, TwoEndsAreNeverReportedApart) {
 }
 
 // Days of a span said without their month, then a word that joins them to a
-// month the rules did not read: days of that month, not of this one. A span
-// with its month read stands, and a single day before a word that is no
-// month keeps its day.
+// month the rules did not read: days of that month, not of this one; and a
+// span of hours before the word and digits, hours of a date the rules did
+// not read. A span with its month or date read stands, and a single day
+// before a word that is no month keeps its day.
 TEST(Spans, DaysBeforeAnUnreadMonthAreNotReported) {
     const LanguageReading cases[] = {
         {Language::ES, "Europe/Madrid", "estaré fuera entre el 4 y el 9 de Agt", {}},
         {Language::ES, "Europe/Madrid", "reserva del 4 al 9 de setiem", {}},
         {Language::PT_BR, "America/Sao_Paulo", "vou viajar entre o dia 4 e o dia 9 de setem", {}},
         {Language::IT, "Europe/Rome", "sarò via tra il 4 e il 9 di setm", {}},
+        // Hours of a date in digits the rules do not read are not today's.
+        {Language::ES, "Europe/Madrid", "estaré fuera de las 5 a las 6 de 12/28/2026", {}},
+        {Language::ES, "Europe/Madrid", "de las 5 a las 6 de la tarde",
+         {between("de las 5 a las 6 de la tarde", "2026-12-16 17:00:00 +01:00", "2026-12-16 18:00:00 +01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "das 5 às 6 de 28/12/2026",
+         {between("das 5 às 6 de 28/12/2026", "2026-12-28 05:00:00 -03:00", "2026-12-28 06:00:00 -03:00")}},
         // Neighbours that must not change.
         {Language::ES, "Europe/Madrid", "entre el 4 y el 9 de mayo",
          {between("entre el 4 y el 9 de mayo", "2027-05-04 00:00:00 +02:00", "2027-05-10 00:00:00 +02:00")}},

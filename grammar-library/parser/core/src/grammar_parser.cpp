@@ -661,6 +661,15 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
     return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
 }
 
+// Whether a date written in digits starts at text[at]: digits, then "/",
+// "-" or "." and a digit ("4/22/2016"), not a bare number ("de 9 a 11").
+bool written_date_at(std::string_view text, std::uint32_t at) {
+    const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::uint32_t i = at;
+    while (digit(i) && i - at < 4) ++i;
+    return i > at && i + 1 < text.size() && (text[i] == '/' || text[i] == '-' || text[i] == '.') && digit(i + 1);
+}
+
 // Whether a time is a span of days of a month that does not state the month
 // ("entre el 4 y el 9"). A word after it is its month far more often than
 // after a single day ("el día 20 de pagar" is no month).
@@ -1348,10 +1357,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // combination has no occurrence.
         bool said_wrong = false;
         bool day_unread = false;
+        // A span of days before a word the link joins it to, or a span of
+        // hours before digits ("de las 5 a las 6 de 4/22/2016"): of a month
+        // or a date the rules did not read.
+        const std::optional<std::uint32_t> linked = has_time ? rules.month_link_after(text, range.end) : std::nullopt;
         const bool days_of_unread_month =
-            has_time && rules.month_link_after(text, range.end) && std::ranges::any_of(group, [](const Candidate* c) {
+            linked && std::ranges::any_of(group, [&](const Candidate* c) {
                 const TimeValue* t = c->node->value.get_if<TimeValue>();
-                return t != nullptr && spans_days_only(*t);
+                if (t == nullptr) return false;
+                return written_date_at(text, *linked) ? t->from_to && t->constraint && t->constraint->grain() > Grain::Day
+                              : spans_days_only(*t);
             });
         std::uint32_t day_from = range.start;
         bool reported = false;
@@ -1398,7 +1413,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 }
                 // Days said without their month before a word that joins
                 // them to one the rules did not read ("entre el 4 y el 9 de
-                // ..."): days of that month, not of this one, nor hours.
+                // ..."): days of that month, not of this one, nor hours; and
+                // hours of that date, not of today.
                 if (days_of_unread_month) {
                     said_wrong = true;
                     day_unread = true;

@@ -212,9 +212,9 @@ struct ReadingCues {
     std::vector<SpanWords> spans{};
     // Starts right after a day's number, white space between, and ends a
     // word: a word that joins the day to its month said after it ("de",
-    // "of"). A span of days said without their month before one and
-    // another word is of a month the rules did not read
-    // (RuleSet::month_link_after).
+    // "of"). A span of days said without their month before one and a word
+    // is of a month the rules did not read, and a span of hours before one
+    // and digits of a date the rules did not read (RuleSet::month_link_after).
     std::string month_links{};
 };
 
@@ -395,9 +395,10 @@ public:
     std::optional<UnbuiltSpan> opens_unbuilt_span(std::string_view text, std::uint32_t start, std::uint32_t end,
                                                   std::span<const std::uint32_t> own_words,
                                                   bool open_ended) const;
-    // Whether a word of ReadingCues::month_links follows text[.., end),
-    // white space between, with a word of letters after it.
-    bool month_link_after(std::string_view text, std::uint32_t end) const;
+    // Where the word after a word of ReadingCues::month_links that follows
+    // text[.., end) starts, white space between, when it starts with a
+    // letter or a digit; none for none.
+    std::optional<std::uint32_t> month_link_after(std::string_view text, std::uint32_t end) const;
     // Whether text[start..end), between a part of the day and a clock time,
     // holds only white space or a word of ReadingCues::part_clock_links with
     // white space around it: the part and the clock time are said of one
