@@ -210,6 +210,14 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.range_joiners, compiled->range_joiners));
     VOKRA_TRY(compile_words(cues.spoken_years, compiled->spoken_years));
     VOKRA_TRY(compile_words(cues.part_clock_links, compiled->part_clock_links));
+    for (const ReadingCues::SpanWords& span : cues.spans) {
+        std::optional<Regex> openers;
+        std::optional<Regex> joiners;
+        VOKRA_TRY(compile_words(span.openers, openers));
+        VOKRA_TRY(compile_words(span.joiners, joiners));
+        if (openers && joiners) compiled->spans.emplace_back(std::move(*openers), std::move(*joiners));
+    }
+    VOKRA_TRY(compile_words(cues.month_links, compiled->month_links));
     reading_cues_ = std::move(compiled);
     return {};
 }
@@ -437,6 +445,31 @@ namespace {
 // between allowed, and lies on the match boundaries. The words it stands
 // for are a few characters: the places it may start at are the character
 // starts of the stretch before.
+// Whether a match of `re` may start at text[at], by its first byte.
+bool may_start_at(const Regex& re, std::string_view text, std::uint32_t at) {
+    const std::array<bool, 256>* first = re.start_bytes();
+    return first == nullptr || (*first)[static_cast<unsigned char>(text[at])];
+}
+
+// As ends_right_before, for words of `re` that start a word: only the word
+// starts before `start` are tried. Where the match starts; none for none.
+std::optional<std::uint32_t> words_end_right_before(const Regex& re, const BoundaryList& boundaries,
+                                                    std::string_view text, std::uint32_t start) {
+    const std::uint32_t edge = white_space_start(text, start);
+    if (edge == start || edge == 0) return std::nullopt;
+    constexpr std::uint32_t kLongest = 24;
+    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+        if (from > 0 && text[from - 1] != ' ' && text[from - 1] != '\t') continue;
+        if (!may_start_at(re, text, from)) continue;
+        const auto ends = re.match_ends_at(text.substr(0, edge), from);
+        if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
+            match_has_valid_boundaries(boundaries, text, from, edge)) {
+            return from;
+        }
+    }
+    return std::nullopt;
+}
+
 bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
     constexpr std::uint32_t kLongest = 40;
@@ -503,6 +536,72 @@ bool RuleSet::starts_unread_range(std::string_view text, std::uint32_t end) cons
         if (other > e && other < text.size() && text[other] >= '0' && text[other] <= '9') return true;
     }
     return false;
+}
+
+std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view text, std::uint32_t start,
+                                                                 std::uint32_t end,
+                                                                 std::span<const std::uint32_t> own_words,
+                                                                 bool open_ended) const {
+    if (!reading_cues_ || reading_cues_->spans.empty() || start >= end || end > text.size()) return std::nullopt;
+    const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
+    // A joiner at `at` with a word after it, before `limit`: where that word
+    // starts. A word that starts a time of its own ("a las 9") joins nothing.
+    const auto joined_at = [&](const Regex& joiners, std::uint32_t at,
+                               std::uint32_t limit) -> std::optional<std::uint32_t> {
+        if (!may_start_at(joiners, text, at) || std::ranges::binary_search(own_words, at)) return std::nullopt;
+        for (const std::uint32_t e : joiners.match_ends_at(text, at)) {
+            if (e <= at || !match_has_valid_boundaries(match_boundaries_, text, at, e)) continue;
+            const std::uint32_t other = skip_white_space(text, e);
+            if (other > e && other < limit) return other;
+        }
+        return std::nullopt;
+    };
+    const std::uint32_t after = skip_white_space(text, end);
+    for (const auto& [openers, joiners] : reading_cues_->spans) {
+        // The joiner after the time, with a word after it: the second end
+        // was not read with the first. Or inside an open interval: the two
+        // ends were read as one time with an open end ("hoy por la tarde
+        // hasta mañana"). The joiner first: it is rarer than the opener.
+        std::optional<UnbuiltSpan> span;
+        if (after > end && after < text.size()) {
+            if (const auto second = joined_at(joiners, after, static_cast<std::uint32_t>(text.size()))) {
+                span = UnbuiltSpan{after, *second};
+            }
+        }
+        for (std::uint32_t i = start + 1; !span && open_ended && i + 1 < end; ++i) {
+            if (!blank(i - 1) || blank(i)) continue;
+            if (const auto second = joined_at(joiners, i, end)) span = UnbuiltSpan{i, *second};
+        }
+        if (!span) continue;
+        // The opener before the time, or its first word ("desde el lunes",
+        // an open span that a joiner after it would have closed). After a
+        // number the word links it to what follows ("2 de oct"): no opener.
+        if (const auto opener = words_end_right_before(openers, match_boundaries_, text, start)) {
+            const std::uint32_t edge = white_space_start(text, *opener);
+            if (edge == 0 || edge == *opener || text[edge - 1] < '0' || text[edge - 1] > '9') return span;
+        }
+        for (const std::uint32_t e : openers.match_ends_at(text, start)) {
+            if (e > start && e < end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, start, e)) {
+                return span;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> RuleSet::month_link_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->month_links || end >= text.size()) return std::nullopt;
+    const std::uint32_t at = skip_white_space(text, end);
+    if (at == end || at >= text.size() || !may_start_at(*reading_cues_->month_links, text, at)) return std::nullopt;
+    for (const std::uint32_t e : reading_cues_->month_links->match_ends_at(text, at)) {
+        if (e <= at || !match_has_valid_boundaries(match_boundaries_, text, at, e)) continue;
+        const std::uint32_t word = skip_white_space(text, e);
+        if (word > e && word < text.size() &&
+            (is_alphabetic(decode_at(text, word).cp) || (text[word] >= '0' && text[word] <= '9'))) {
+            return word;
+        }
+    }
+    return std::nullopt;
 }
 
 bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) const {

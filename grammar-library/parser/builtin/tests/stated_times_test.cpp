@@ -5,7 +5,7 @@
 // anchors them: two bare numbers beside a month are days of it, a clock time
 // said with a day the rules do not read is no time of today, a range ends
 // after it starts, minutes said before an hour count back from it, an offset
-// is counted from its anchor.
+// is counted from its anchor, a span is read whole or not at all.
 
 #include <gtest/gtest.h>
 
@@ -1586,7 +1586,7 @@ TEST(AnchoredTimes, ARunOrACycleIsCountedOnlyFromWhatItCanBeCountedFrom) {
         {Language::EN, "America/New_York", "the 15th day of june at 3pm",
          {"the 15th day of june at 3pm = Time(2027-06-15 15:00:00 -04:00, Hour, Exact, latent: false)"}},
         // An open interval is no kind of day to count.
-        {Language::EN, "America/New_York", "from ninth till seventeenth of april",
+        {Language::EN, "America/New_York", "ninth till seventeenth of april",
          {"ninth = Time(2027-01-09 00:00:00 -05:00, Day, Exact, latent: true)",
           "till seventeenth of april = Before(2027-04-17 00:00:00 -04:00, Exact, latent: false)"}},
         // Weekdays counted are not read: no "now" of them.
@@ -1634,6 +1634,130 @@ TEST(PartsOfTheDay, TheNextPartOfTheDayKeepsItsDayWithHoursInIt) {
          {"next evening at 8 = Time(2026-12-17 20:00:00 -05:00, Hour, Exact, latent: false)"}},
     };
     expect_times(cases);
+}
+
+// Spans said from one time to another, in every language that opens them
+// with a word and joins their ends with another ("from .. to", "de .. a",
+// "entre .. y"): a span is read whole or not at all. Neither end is reported
+// alone, nor both apart on days of their own, and days said without their
+// month are no days of this month when a word joins them to one the rules
+// did not read. Said on a Wednesday afternoon, where a part of the day said
+// for the morning is tomorrow's.
+constexpr std::string_view kLateAfternoon = "2026-12-16 16:12:00";
+
+// A time after a span's opener and before its joiner, where the word after
+// the joiner is none the rules read ("de martes a mie" with a short name
+// they do not know): the first end alone is not what was said. A span read
+// whole stands, and so does a joiner read as the time's own word ("desde el
+// lunes a las 9").
+TEST(Spans, AnEndWhoseOtherEndIsUnreadIsNotReported) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "pon la reunión de martes a mie", {}},
+        {Language::ES, "Europe/Madrid", "estaré de vacaciones desde el lunes hasta quién sabe", {}},
+        {Language::FR, "Europe/Paris", "je suis en congé du lundi au merc", {}},
+        {Language::DE, "Europe/Berlin", "ich bin von Montag bis irgendwann weg", {}},
+        {Language::IT, "Europe/Rome", "sono in ferie dal lunedì al merc", {}},
+        {Language::PT_PT, "Europe/Lisbon", "estou fora de segunda a qua", {}},
+        {Language::EN, "America/New_York", "block my calendar from monday to wedn", {}},
+        {Language::EN, "America/New_York", "i am away between monday and whenever", {}},
+        // Neighbours that must not change.
+        {Language::ES, "Europe/Madrid", "del lunes al viernes",
+         {between("del lunes al viernes", "2026-12-14 00:00:00 +01:00", "2026-12-19 00:00:00 +01:00")}},
+        {Language::ES, "Europe/Madrid", "desde el lunes a las 9",
+         {"desde el lunes a las 9 = After(2026-12-21 09:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "Europe/Madrid", "la cita de mañana a las 9",
+         {"mañana a las 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "Europe/Paris", "du lundi au vendredi",
+         {between("du lundi au vendredi", "2026-12-14 00:00:00 +01:00", "2026-12-19 00:00:00 +01:00")}},
+        {Language::DE, "Europe/Berlin", "von Montag bis Freitag",
+         {between("von Montag bis Freitag", "2026-12-14 00:00:00 +01:00", "2026-12-19 00:00:00 +01:00")}},
+        {Language::EN, "America/New_York", "from monday to friday",
+         {between("from monday to friday", "2026-12-14 00:00:00 -05:00", "2026-12-19 00:00:00 -05:00")}},
+        {Language::EN, "America/New_York", "the report from monday", {day("monday", "2026-12-21", "-05:00")}},
+    };
+    expect_times(cases);
+}
+
+// Two times joined by a span's words, both read but not as one span: each
+// alone would be reported on a day of its own (a morning hour said in the
+// afternoon is tomorrow's, an afternoon one today's). The span where the
+// rules build it (tomorrow's, both ends being over today), else nothing.
+TEST(Spans, TwoEndsAreNeverReportedApart) {
+    const LanguageReading cases[] = {
+        // A clock time with its half of the day is a span's end.
+        {Language::FR, "Europe/Paris", "je travaille de 5 du matin au 2pm",
+         {between("de 5 du matin au 2pm", "2026-12-17 05:00:00 +01:00", "2026-12-17 14:00:00 +01:00")}},
+        {Language::FR, "Europe/Paris", "entre 6 du matin et 11h",
+         {between("entre 6 du matin et 11h", "2026-12-17 06:00:00 +01:00", "2026-12-17 11:00:00 +01:00")}},
+        {Language::FR, "Europe/Paris", "de 9 du soir à 23h",
+         {between("de 9 du soir à 23h", "2026-12-16 21:00:00 +01:00", "2026-12-16 23:00:00 +01:00")}},
+        // No rule reads these spans: neither end is reported.
+        {Language::PT_PT, "Europe/Lisbon", "estou ocupado entre as 5 da madrugada e as 2pm", {}},
+        {Language::ES, "Europe/Madrid", "cambia la cita de hoy a mañana", {}},
+        {Language::EN, "America/New_York", "move it from tomorrow evening until monday morning", {}},
+        // Neighbours that must not change.
+        {Language::FR, "Europe/Paris", "de 5h du matin à 14h",
+         {between("de 5h du matin à 14h", "2026-12-17 05:00:00 +01:00", "2026-12-17 14:00:00 +01:00")}},
+        {Language::EN, "America/New_York", "from 5 in the morning to 2pm",
+         {between("from 5 in the morning to 2pm", "2026-12-17 05:00:00 -05:00", "2026-12-17 14:00:00 -05:00")}},
+        {Language::DE, "Europe/Berlin", "von 5 Uhr früh bis 14 Uhr",
+         {between("von 5 Uhr früh bis 14 Uhr", "2026-12-17 05:00:00 +01:00", "2026-12-17 14:00:00 +01:00")}},
+        {Language::FR, "Europe/Paris", "réveille-moi à 5 du matin",
+         {"à 5 du matin = Time(2026-12-17 05:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // "au" before a bare number is a day's: no span of hours.
+        {Language::FR, "Europe/Paris", "de 5 au 6 de 1 jan", {}},
+    };
+    expect_times(cases, kLateAfternoon);
+}
+
+// Days of a span said without their month, then a word that joins them to a
+// month the rules did not read: days of that month, not of this one; and a
+// span of hours before the word and digits, hours of a date the rules did
+// not read. A span with its month or date read stands, and a single day
+// before a word that is no month keeps its day.
+TEST(Spans, DaysBeforeAnUnreadMonthAreNotReported) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "estaré fuera entre el 4 y el 9 de Agt", {}},
+        {Language::ES, "Europe/Madrid", "reserva del 4 al 9 de setiem", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "vou viajar entre o dia 4 e o dia 9 de setem", {}},
+        {Language::IT, "Europe/Rome", "sarò via tra il 4 e il 9 di setm", {}},
+        // Hours of a date in digits the rules do not read are not today's.
+        {Language::ES, "Europe/Madrid", "estaré fuera de las 5 a las 6 de 12/28/2026", {}},
+        {Language::ES, "Europe/Madrid", "de las 5 a las 6 de la tarde",
+         {between("de las 5 a las 6 de la tarde", "2026-12-16 17:00:00 +01:00", "2026-12-16 18:00:00 +01:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "das 5 às 6 de 28/12/2026",
+         {between("das 5 às 6 de 28/12/2026", "2026-12-28 05:00:00 -03:00", "2026-12-28 06:00:00 -03:00")}},
+        // Neighbours that must not change.
+        {Language::ES, "Europe/Madrid", "entre el 4 y el 9 de mayo",
+         {between("entre el 4 y el 9 de mayo", "2027-05-04 00:00:00 +02:00", "2027-05-10 00:00:00 +02:00")}},
+        {Language::PT_BR, "America/Sao_Paulo", "me lembra no dia 20 de pagar a conta",
+         {day("no dia 20", "2026-12-20", "-03:00")}},
+    };
+    expect_times(cases);
+}
+
+// A span from a day with its part of the day to another day with its own:
+// each part goes with its day, or nothing is reported. Neither the first
+// part with the second day, nor the second part alone on another day.
+TEST(Spans, EachEndKeepsItsPartOfTheDay) {
+    const LanguageReading cases[] = {
+        {Language::ES, "Europe/Madrid", "abierto de hoy por la tarde hasta mañana por la mañana", {}},
+        {Language::PT_PT, "Europe/Lisbon", "aberto desde hoje à tarde até amanhã de manhã", {}},
+        {Language::PT_BR, "America/Sao_Paulo", "amanhã de manhã", {}},
+        {Language::FR, "Europe/Paris", "ouvert de cet après-midi à demain matin",
+         {between("de cet après-midi à demain matin", "2026-12-16 12:00:00 +01:00", "2026-12-17 12:00:00 +01:00")}},
+        {Language::IT, "Europe/Rome", "aperto da oggi pomeriggio fino a domani mattina",
+         {between("da oggi pomeriggio fino a domani mattina", "2026-12-16 12:00:00 +01:00",
+                  "2026-12-17 12:00:00 +01:00")}},
+        {Language::EN, "America/New_York", "open from this afternoon to tomorrow morning",
+         {between("this afternoon to tomorrow morning", "2026-12-16 12:00:00 -05:00", "2026-12-17 12:00:00 -05:00")}},
+        // Neighbours that must not change.
+        {Language::ES, "Europe/Madrid", "hoy hasta las 5",
+         {"hoy hasta las 5 = Before(2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_PT, "Europe/Lisbon", "amanhã à tarde às 3",
+         {"amanhã à tarde às 3 = Time(2026-12-17 15:00:00 +00:00, Hour, Exact, latent: false)"}},
+    };
+    expect_times(cases, kLateAfternoon);
 }
 
 }  // namespace

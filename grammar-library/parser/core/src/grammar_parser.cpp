@@ -715,6 +715,26 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
     return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
 }
 
+// Whether a date written in digits starts at text[at]: digits, then "/",
+// "-" or "." and a digit ("4/22/2016"), not a bare number ("de 9 a 11").
+bool written_date_at(std::string_view text, std::uint32_t at) {
+    const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::uint32_t i = at;
+    while (digit(i) && i - at < 4) ++i;
+    return i > at && i + 1 < text.size() && (text[i] == '/' || text[i] == '-' || text[i] == '.') && digit(i + 1);
+}
+
+// Whether a time is a span of days of a month that does not state the month
+// ("entre el 4 y el 9"). A word after it is its month far more often than
+// after a single day ("el día 20 de pagar" is no month).
+bool spans_days_only(const TimeValue& t) {
+    const auto* span = t.constraint ? dynamic_cast<const SpanConstraint*>(t.constraint.get()) : nullptr;
+    if (span == nullptr) return false;
+    const StatedDateFields start = stated_date_fields(*span->start);
+    const StatedDateFields end = stated_date_fields(*span->end);
+    return start.day && end.day && !start.month && !end.month && start.year == 0 && end.year == 0;
+}
+
 // Where a clock time written in digits ("19:30", "7 : 00") lies right
 // after text[.., end), white space between at most; none when there is none.
 std::optional<ByteRange> clock_digits_after(std::string_view text, std::uint32_t end) {
@@ -1438,6 +1458,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::uint32_t> number_starts;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
+    // The spans whose first end was not reported because the rules did not
+    // build them: a time after their joiner is no moment meant either.
+    std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
     // The dates said with a weekday after them that they do not fall on.
     std::vector<ByteRange> weekdays_refused;
     // The spans of the times found, looked at only beside a clock time in
@@ -1448,10 +1471,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // longer; now itself is where an offset from now counts from ("in two
     // weeks from now").
     std::vector<ByteRange> units_from_now;
+    // Where the times that bound nothing ("a las 9", not "hasta las 9")
+    // start: a word that starts one is no joiner of a span.
+    std::vector<std::uint32_t> bare_time_starts;
     for (const ParsedNode& v : parse.stash.values()) {
         if (v.value.kind() == DimensionKind::Time) {
             time_ranges.push_back(v.root_node->byte_range);
             const TimeValue& t = *v.value.get_if<TimeValue>();
+            if (!t.direction) bare_time_starts.push_back(v.root_node->byte_range.start);
             if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
                 units_from_now.push_back(v.root_node->byte_range);
             }
@@ -1461,6 +1488,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         duration_starts.push_back(v.root_node->byte_range.start);
         duration_ends.push_back(v.root_node->byte_range.end);
     }
+    std::ranges::sort(bare_time_starts);
     std::ranges::sort(duration_starts);
     std::ranges::sort(duration_ends);
     std::ranges::sort(number_starts);
@@ -1771,6 +1799,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // combination has no occurrence.
         bool said_wrong = false;
         bool day_unread = false;
+        // A span of days before a word the link joins it to, or a span of
+        // hours before digits ("de las 5 a las 6 de 4/22/2016"): of a month
+        // or a date the rules did not read.
+        const std::optional<std::uint32_t> linked = has_time ? rules.month_link_after(text, range.end) : std::nullopt;
+        const bool days_of_unread_month =
+            linked && std::ranges::any_of(group, [&](const Candidate* c) {
+                const TimeValue* t = c->node->value.get_if<TimeValue>();
+                if (t == nullptr) return false;
+                return written_date_at(text, *linked) ? t->from_to && t->constraint && t->constraint->grain() > Grain::Day
+                              : spans_days_only(*t);
+            });
         std::uint32_t day_from = range.start;
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
@@ -1798,6 +1837,31 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     said_of_a_longer_unit(c.node->value, range) ||
                     dash_joins_unread_digits(text, range.start, range.end)) {
                     said_wrong = true;
+                    continue;
+                }
+                const TimeValue& said = *c.node->value.get_if<TimeValue>();
+                // The first end of a span whose second end the rules did not
+                // read, or read apart ("de martes a ...", "de 4 du matin au
+                // 6pm"): neither end is the moment meant. A span built whole
+                // is no first end, and a word read as the start of the time
+                // after it ("do domingo a tarde") joins no span.
+                if (!said.from_to) {
+                    if (const auto span = rules.opens_unbuilt_span(text, range.start, range.end, bare_time_starts,
+                                                                       said.direction.has_value())) {
+                        spans_unbuilt.push_back(*span);
+                        // Nor is a clock time said with it that end's.
+                        said_wrong = true;
+                        day_unread = true;
+                        continue;
+                    }
+                }
+                // Days said without their month before a word that joins
+                // them to one the rules did not read ("entre el 4 y el 9 de
+                // ..."): days of that month, not of this one, nor hours; and
+                // hours of that date, not of today.
+                if (days_of_unread_month) {
+                    said_wrong = true;
+                    day_unread = true;
                     continue;
                 }
                 if (!amounts) amounts.emplace(parse.stash, text);
@@ -1918,6 +1982,23 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         });
     }
     if (!units_from_now.empty()) drop_offsets_beside_units(out, out_facts, units_from_now, text);
+    // A time said after the joiner of a span whose first end was not
+    // reported, as its first word or after one short word ("au 6pm", "e as
+    // 5pm"), is that span's second end.
+    if (!spans_unbuilt.empty()) {
+        const auto second_end = [&](const ReportedFacts& f) {
+            if (!f.time) return false;
+            return std::ranges::any_of(spans_unbuilt, [&](const RuleSet::UnbuiltSpan& s) {
+                if (f.range.start < s.joiner) return false;
+                if (f.range.start <= s.second) return true;
+                const std::string_view gap = text.substr(s.second, f.range.start - s.second);
+                const std::size_t blank = gap.find_first_of(" \t");
+                return gap.size() <= 8 && blank != std::string_view::npos &&
+                       gap.find_first_not_of(" \t", blank) == std::string_view::npos;
+            });
+        };
+        remove_reported(out, out_facts, [&](std::size_t i) { return second_end(out_facts[i]); });
+    }
     drop_times_read_apart(out, out_facts, duration_starts, duration_ends, number_starts, text);
     return out;
 }

@@ -199,6 +199,23 @@ struct ReadingCues {
     // beside it besides white space ("の" of "夜 の 5 時"): the two are said
     // of one moment, read together or not at all (RuleSet::links_part_and_clock).
     std::string part_clock_links{};
+    // The words that open a span said from one time to another, each with
+    // the words that join its two ends after it ("from" .. "to", "entre" ..
+    // "y"). A time right after an opener, or starting with one, and right
+    // before a joiner with a word after it is the first end of a span the
+    // rules did not build: its second end was not read, or was read apart,
+    // and neither end is the moment meant (RuleSet::opens_unbuilt_span).
+    struct SpanWords {
+        std::string openers{};
+        std::string joiners{};
+    };
+    std::vector<SpanWords> spans{};
+    // Starts right after a day's number, white space between, and ends a
+    // word: a word that joins the day to its month said after it ("de",
+    // "of"). A span of days said without their month before one and a word
+    // is of a month the rules did not read, and a span of hours before one
+    // and digits of a date the rules did not read (RuleSet::month_link_after).
+    std::string month_links{};
 };
 
 struct CompiledReadingCues {
@@ -215,6 +232,8 @@ struct CompiledReadingCues {
     std::optional<Regex> range_joiners;
     std::optional<Regex> spoken_years;
     std::optional<Regex> part_clock_links;
+    std::vector<std::pair<Regex, Regex>> spans;
+    std::optional<Regex> month_links;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -364,6 +383,22 @@ public:
     // ReadingCues::range_joiners and digits: the start of a range the rules
     // did not read ("4:00 au 7 heures"), not the moment meant.
     bool starts_unread_range(std::string_view text, std::uint32_t end) const;
+    // Where a time text[start, end) opens a span the rules did not build
+    // (ReadingCues::spans): the joiner after it, or inside it where the two
+    // ends were read as one `open_ended` interval, and the start of the word
+    // after the joiner, where the span's second end was said. A joiner at
+    // one of `own_words` (sorted) starts a time of its own and joins nothing.
+    struct UnbuiltSpan {
+        std::uint32_t joiner = 0;
+        std::uint32_t second = 0;
+    };
+    std::optional<UnbuiltSpan> opens_unbuilt_span(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                                  std::span<const std::uint32_t> own_words,
+                                                  bool open_ended) const;
+    // Where the word after a word of ReadingCues::month_links that follows
+    // text[.., end) starts, white space between, when it starts with a
+    // letter or a digit; none for none.
+    std::optional<std::uint32_t> month_link_after(std::string_view text, std::uint32_t end) const;
     // Whether text[start..end), between a part of the day and a clock time,
     // holds only white space or a word of ReadingCues::part_clock_links with
     // white space around it: the part and the clock time are said of one

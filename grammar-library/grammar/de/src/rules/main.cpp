@@ -66,6 +66,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .year_links = "im|von",
         // "7:30 bis 9": a time or duration read at one end alone is no end of it.
         .range_joiners = "bis",
+        // "von Montag bis ...", "zwischen 3 Uhr früh und ...": a span the
+        // rules did not build gives neither end.
+        .spans = {{"von|vom|ab", "bis"}, {"zwischen(?: dem| den)?", "und"}},
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -138,6 +138,11 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",
+        // "de martes a ...", "entre las 3 de la madrugada y ...": a span the
+        // rules did not build gives neither end.
+        .spans = {{"(?:de|desde)(?: las?| los?| el)?|del", "a|al|hasta"}, {"entre(?: las?| los?| el)?", "y|e"}},
+        // "del 4 al 9 de ...": the month after them was not read.
+        .month_links = "de|del",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -206,12 +206,18 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .text(kTimeTo)
                   .time(pred::is_not_latent, time_of_day)
                   .produce(produce::time_of_day_span(false)));
+    // After "de", "au" is tried before "a" (the first that matches is
+    // taken): "de 4 du matin au 6pm". Before a bare number it is a day's
+    // ("de 5 au 6 janvier"), no hour's.
     VOKRA_TRY(b.rule("de <time-of-day> - <time-of-day> (interval)")
                   .text("(?:midi )?de")
                   .time(time_of_day)
-                  .text(kTimeTo)
+                  .text(R"(au|\-|[aà]|jusqu'(?:au|[aà]))")
                   .time(time_of_day)
-                  .produce(produce::time_of_day_span(false)));
+                  .produce([](const Text& de, const Time& a, const Text& to, const Time& b) -> GrammarResult<Dimension> {
+                      if (to.whole() == "au" && (a->latent || b->latent)) return std::unexpected(rule_error());
+                      return produce::time_of_day_span(false)(de, a, to, b);
+                  }));
     VOKRA_TRY(b.rule("entre <time-of-day> et <time-of-day> (interval)")
                   .text("entre")
                   .time(time_of_day)

@@ -15,13 +15,15 @@ using namespace produce::matches;
 
 // A time of day in the hours from `start` up to `end` ("8h du soir"). Said
 // with the half of the day, an hour up to 12 is on the 12-hour clock even
-// when written in digits, so that "8h30 du soir" is 20:30.
+// when written in digits, so that "8h30 du soir" is 20:30. It stays a clock
+// time, as "8h dans la soirée" does: a span from one clock time to another
+// takes it as its end ("de 4 du matin à 18h").
 struct InHours {
     std::uint32_t start, end;
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
         VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*t));
         VOKRA_TRY_ASSIGN(const TimeValue hours, hour_span(start, end));
-        return Dimension(time_intersect(time, hours));
+        return Dimension(with_form(time_intersect(time, hours), time.form));
     }
 };
 

@@ -144,6 +144,10 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .year_links = "de|en",
         // "5 à 6 de 22/4/2016": no six o'clock of that day, a range.
         .range_joiners = "[aà]|au|jusqu'(?:à|au)",
+        // "du lundi au ...", "entre 3 h du matin et ...": a span the rules
+        // did not build gives neither end.
+        .spans = {{"(?:de|dès|depuis)(?: la| l')?|du|des", "[aà]|au|aux|jusqu'(?:à|au)"},
+                  {"entre(?: les?| la| l')?", "et"}},
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -35,6 +35,18 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it nor the ordinal read as a weekday is what was said.
     "semana de",
     "semanas de",
+    // Parts of the day the rules read only with a clock time: the day
+    // beside one is not all of that day ("amanhã de manhã").
+    "de manhã",
+    "pela manhã",
+    "à tarde",
+    "de tarde",
+    "pela tarde",
+    "à noite",
+    "de noite",
+    "pela noite",
+    "de madrugada",
+    "pela madrugada",
 };
 
 // The words of a bound the rules do not read ("antes de sexta às 9",
@@ -112,6 +124,12 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .year_links = "de|do|em",
         // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|ao|até",
+        // "de segunda a ...", "entre as 3 da madrugada e ...": a span the
+        // rules did not build gives neither end.
+        .spans = {{"(?:de|desde)(?: as?| os?)?|do|da|das|dos", "a|ao|à|às|as|aos|até"},
+                  {"entre(?: as?| os?)?", "e"}},
+        // "de 4 a 9 de ...": the month after them was not read.
+        .month_links = "de|do",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
