@@ -1741,7 +1741,7 @@ TEST(Spans, DaysBeforeAnUnreadMonthAreNotReported) {
 // part with the second day, nor the second part alone on another day.
 TEST(Spans, EachEndKeepsItsPartOfTheDay) {
     const LanguageReading cases[] = {
-        {Language::ES, "Europe/Madrid", "abierto de hoy por la tarde hasta mañana por la mañana", {}},
+        {Language::ES, "Europe/Madrid", "cerrado de hoy por la noche hasta mañana por la tarde", {}},
         {Language::PT_PT, "Europe/Lisbon", "aberto desde hoje à tarde até amanhã de manhã", {}},
         {Language::PT_BR, "America/Sao_Paulo", "amanhã de manhã", {}},
         {Language::FR, "Europe/Paris", "ouvert de cet après-midi à demain matin",

@@ -716,7 +716,7 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
 }
 
 // Whether a date written in digits starts at text[at]: digits, then "/",
-// "-" or "." and a digit ("4/22/2016"), not a bare number ("de 9 a 11").
+// "-" or "." and a digit ("3/14/2025"), not a bare number ("de 9 a 11").
 bool written_date_at(std::string_view text, std::uint32_t at) {
     const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     std::uint32_t i = at;
@@ -1630,8 +1630,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         if (has_time && !offsets_from_now.empty() && takes_an_offsets_duration(range)) {
             // An offset from another anchor that starts with the same
-            // duration ("tres semanas a partir de mañana" of "dentro de
-            // tres semanas a partir de mañana") counts it, as said.
+            // duration ("dos días a partir del lunes" of "dentro de dos
+            // días a partir del lunes") counts it, as said.
             std::erase_if(group, [](const Candidate* c) {
                 return is_time(*c) &&
                        dynamic_cast<const ShiftConstraint*>(c->node->value.get_if<TimeValue>()->constraint.get()) ==
@@ -1800,7 +1800,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         bool said_wrong = false;
         bool day_unread = false;
         // A span of days before a word the link joins it to, or a span of
-        // hours before digits ("de las 5 a las 6 de 4/22/2016"): of a month
+        // hours before digits ("de las 8 a las 9 de 3/14/2025"): of a month
         // or a date the rules did not read.
         const std::optional<std::uint32_t> linked = has_time ? rules.month_link_after(text, range.end) : std::nullopt;
         const bool days_of_unread_month =
