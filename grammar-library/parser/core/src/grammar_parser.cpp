@@ -1991,7 +1991,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             return std::ranges::any_of(spans_unbuilt, [&](const RuleSet::UnbuiltSpan& s) {
                 if (f.range.start < s.joiner) return false;
                 if (f.range.start <= s.second) return true;
-                const std::string_view gap = text.substr(s.second, f.range.start - s.second);
+                const std::string_view gap = std::string_view(text).substr(s.second, f.range.start - s.second);
                 const std::size_t blank = gap.find_first_of(" \t");
                 return gap.size() <= 8 && blank != std::string_view::npos &&
                        gap.find_first_not_of(" \t", blank) == std::string_view::npos;
