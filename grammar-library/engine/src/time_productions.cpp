@@ -547,7 +547,8 @@ GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
 
 GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
-    return Dimension(time_intersect(*t, span));
+    const TimeValue within = time_intersect(*t, span);
+    return Dimension(keep_form ? with_form(within, t->form) : within);
 }
 
 GrammarResult<Dimension> HoursOfDay::operator()(const Text&, const Time& day) const {

@@ -634,12 +634,29 @@ TEST(PartsOfTheDay, MinutesAfterAClockTimeAndItsPartKeepThePart) {
         {Language::FR, "Europe/Paris", "à 4h du matin et quart", {at("à 4h du matin et quart", "2026-12-17 04:15:00 +01:00", "Minute")}},
         {Language::ES, "Europe/Madrid", "despiértame a las 4 de la mañana y 10",
          {at("a las 4 de la mañana y 10", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        {Language::IT, "Europe/Rome", "svegliami alle 4 del mattino e 10",
+         {at("alle 4 del mattino e 10", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        // Half and quarter words after the part keep it too.
+        {Language::IT, "Europe/Rome", "alle 4 del mattino e mezza",
+         {at("alle 4 del mattino e mezza", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::FR, "Europe/Paris", "à 4 heures du matin et demie",
+         {at("à 4 heures du matin et demie", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "a las 4 de la mañana y media",
+         {at("a las 4 de la mañana y media", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::PT_PT, "Europe/Lisbon", "às 4 da manhã e meia",
+         {at("às 4 da manhã e meia", "2026-12-17 04:30:00 +00:00", "Minute")}},
+        // An hour its part cannot hold takes no minutes either.
+        {Language::IT, "Europe/Rome", "alle 3 di sera e mezza", {}},
         // Minutes before the hour count back inside its half of the day.
+        {Language::IT, "Europe/Rome", "alle 8 di sera meno un quarto",
+         {at("alle 8 di sera meno un quarto", "2026-12-16 19:45:00 +01:00", "Minute")}},
         {Language::ES, "Europe/Madrid", "a las 9 de la mañana menos cuarto",
          {at("a las 9 de la mañana menos cuarto", "2026-12-17 08:45:00 +01:00", "Minute")}},
         // A written half of the day after the minutes is another time.
         {Language::FR, "Europe/Paris", "à 5 du matin et 10pm",
          {at("à 5 du matin", "2026-12-17 05:00:00 +01:00", "Hour"), at("10pm", "2026-12-16 22:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "alle 5 del mattino e 10pm",
+         {at("alle 5 del mattino", "2026-12-17 05:00:00 +01:00", "Hour"), at("10pm", "2026-12-16 22:00:00 +01:00", "Hour")}},
         {Language::DE, "Europe/Berlin", "um 4 Uhr morgens und 10pm",
          {at("um 4 Uhr morgens", "2026-12-17 04:00:00 +01:00", "Hour"), at("10pm", "2026-12-16 22:00:00 +01:00", "Hour")}},
         // Neighbours: the part after the minutes, and a bare hour.
