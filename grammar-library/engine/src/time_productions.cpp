@@ -364,9 +364,21 @@ GrammarResult<TimeValue> month_of_this_year(std::uint32_t month) {
 
 GrammarResult<Dimension> hour_and_minutes(const TimeValue& hour, std::int32_t minutes, bool hour_clock) {
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(hour));
-    VOKRA_TRY_ASSIGN(const TimeValue t,
-                     hour_relative_minutes(tod.full_hour, minutes, !hour_clock || tod.is_12_clock));
-    return Dimension(grammar::with_precision(t, hour.precision));
+    const bool twelve_hour = !hour_clock || tod.is_12_clock;
+    VOKRA_TRY_ASSIGN(const TimeValue t, hour_relative_minutes(tod.full_hour, minutes, twelve_hour));
+    if (pred::is_plain_hour(hour)) return Dimension(grammar::with_precision(t, hour.precision));
+    // An hour that a half or a part of the day has narrowed ("3 in the
+    // morning", "8pm") keeps it: the minutes after it lie inside that hour,
+    // those before it inside the hour before ("8pm less a quarter" is
+    // 19:45), never on the other half of the day.
+    TimeValue limits = hour;
+    if (minutes < 0) {
+        const std::uint32_t previous =
+            tod.full_hour == 0 ? 23 : (twelve_hour && tod.full_hour == 1 ? 12 : tod.full_hour - 1);
+        VOKRA_TRY_ASSIGN(const TimeValue start, make_hour(previous, twelve_hour));
+        limits = time_span(start, hour, false);
+    }
+    return Dimension(with_form(grammar::with_precision(time_intersect(t, limits), hour.precision), t.form));
 }
 
 // A time of day limited to one half of the day, keeping its form.
@@ -535,7 +547,8 @@ GrammarResult<Dimension> HoursToday::operator()(const Text&) const {
 
 GrammarResult<Dimension> WithinHours::operator()(const Time& t, const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue span, hour_span(start, end));
-    return Dimension(time_intersect(*t, span));
+    const TimeValue within = time_intersect(*t, span);
+    return Dimension(keep_form ? with_form(within, t->form) : within);
 }
 
 GrammarResult<Dimension> HoursOfDay::operator()(const Text&, const Time& day) const {

@@ -616,6 +616,64 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
     expect_times(cases);
 }
 
+// Minutes said after a clock time that already has its part of the day keep
+// that part: said on a Wednesday at 09:30, "4 in the morning and 10" is
+// 04:10 tomorrow, never 16:10 today. Minutes said before the part, and an
+// hour said bare, read as they always did; a "pm" after such minutes is no
+// half of that clock time, which has one.
+TEST(PartsOfTheDay, MinutesAfterAClockTimeAndItsPartKeepThePart) {
+    const LanguageReading cases[] = {
+        {Language::PT_PT, "Europe/Lisbon", "acorda-me às 4 da manhã e 10",
+         {at("às 4 da manhã e 10", "2026-12-17 04:10:00 +00:00", "Minute")}},
+        {Language::PT_BR, "America/Sao_Paulo", "me liga às 2 da madrugada e 20",
+         {at("às 2 da madrugada e 20", "2026-12-17 02:20:00 -03:00", "Minute")}},
+        {Language::DE, "Europe/Berlin", "weck mich um 4 Uhr morgens und 10",
+         {at("um 4 Uhr morgens und 10", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        {Language::FR, "Europe/Paris", "réveille-moi à 4 du matin et 10",
+         {at("à 4 du matin et 10", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        {Language::FR, "Europe/Paris", "à 4h du matin et quart", {at("à 4h du matin et quart", "2026-12-17 04:15:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "despiértame a las 4 de la mañana y 10",
+         {at("a las 4 de la mañana y 10", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        {Language::IT, "Europe/Rome", "svegliami alle 4 del mattino e 10",
+         {at("alle 4 del mattino e 10", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        // Half and quarter words after the part keep it too.
+        {Language::IT, "Europe/Rome", "alle 4 del mattino e mezza",
+         {at("alle 4 del mattino e mezza", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::FR, "Europe/Paris", "à 4 heures du matin et demie",
+         {at("à 4 heures du matin et demie", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "a las 4 de la mañana y media",
+         {at("a las 4 de la mañana y media", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::PT_PT, "Europe/Lisbon", "às 4 da manhã e meia",
+         {at("às 4 da manhã e meia", "2026-12-17 04:30:00 +00:00", "Minute")}},
+        // An hour its part cannot hold takes no minutes either.
+        {Language::IT, "Europe/Rome", "alle 3 di sera e mezza", {}},
+        // Minutes before the hour count back inside its half of the day.
+        {Language::IT, "Europe/Rome", "alle 8 di sera meno un quarto",
+         {at("alle 8 di sera meno un quarto", "2026-12-16 19:45:00 +01:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "a las 9 de la mañana menos cuarto",
+         {at("a las 9 de la mañana menos cuarto", "2026-12-17 08:45:00 +01:00", "Minute")}},
+        // A written half of the day after the minutes is another time.
+        {Language::FR, "Europe/Paris", "à 5 du matin et 10pm",
+         {at("à 5 du matin", "2026-12-17 05:00:00 +01:00", "Hour"), at("10pm", "2026-12-16 22:00:00 +01:00", "Hour")}},
+        {Language::IT, "Europe/Rome", "alle 5 del mattino e 10pm",
+         {at("alle 5 del mattino", "2026-12-17 05:00:00 +01:00", "Hour"), at("10pm", "2026-12-16 22:00:00 +01:00", "Hour")}},
+        {Language::DE, "Europe/Berlin", "um 4 Uhr morgens und 10pm",
+         {at("um 4 Uhr morgens", "2026-12-17 04:00:00 +01:00", "Hour"), at("10pm", "2026-12-16 22:00:00 +01:00", "Hour")}},
+        // Neighbours: the part after the minutes, and a bare hour.
+        {Language::PT_PT, "Europe/Lisbon", "às 4 e 10 da manhã", {at("às 4 e 10 da manhã", "2026-12-17 04:10:00 +00:00", "Minute")}},
+        {Language::PT_PT, "Europe/Lisbon", "às 4 e 10", {at("às 4 e 10", "2026-12-16 16:10:00 +00:00", "Minute")}},
+        {Language::ES, "Europe/Madrid", "a las 4 y 10 de la mañana",
+         {at("a las 4 y 10 de la mañana", "2026-12-17 04:10:00 +01:00", "Minute")}},
+        {Language::FR, "Europe/Paris", "quatre heures et quart du matin",
+         {at("quatre heures et quart du matin", "2026-12-17 04:15:00 +01:00", "Minute")}},
+        {Language::DE, "Europe/Berlin", "halb 5 morgens", {at("halb 5 morgens", "2026-12-17 04:30:00 +01:00", "Minute")}},
+        {Language::DE, "Europe/Berlin", "um 7 Uhr abends und 5", {at("um 7 Uhr abends und 5", "2026-12-16 19:05:00 +01:00", "Minute")}},
+        {Language::EN, "America/New_York", "4:10 in the morning",
+         {at("4:10 in the morning", "2026-12-17 04:10:00 -05:00", "Minute")}},
+    };
+    expect_times(cases);
+}
+
 // A duration counted from now beside a unit counted from now that the rules
 // did not join to it is counted from that unit or inside it, never from
 // now: "20 minutes later this week" is no twenty minutes from now, and

@@ -513,11 +513,14 @@ inline HoursToday hours_on_day(std::int64_t day, std::uint32_t start, std::uint3
 }
 
 // A time of day within the hours from `start` up to `end` of the day ("3 in
-// the afternoon"), in no form.
+// the afternoon"), in no form; made `keeping_form()`, in the clock time's
+// form, so that the minutes said after it join it ("3 del mattino e 5").
 struct WithinHours {
     std::uint32_t start;
     std::uint32_t end;
+    bool keep_form = false;
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const;
+    WithinHours keeping_form() const { return {start, end, true}; }
 };
 inline WithinHours within_hours(std::uint32_t start, std::uint32_t end) { return {start, end}; }
 

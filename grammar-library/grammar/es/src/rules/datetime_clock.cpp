@@ -19,25 +19,6 @@ namespace {
 
 using namespace produce::matches;
 
-// Minutes after or before an hour that its half of the day or a part of the
-// day limits stay there: "8pm menos cuarto" is 19:45, "las 5 de la tarde y
-// cuarto" 17:15. The minutes after it lie inside that hour; the minutes
-// before it inside the hour before.
-GrammarResult<Dimension> within_hour_limits(const Time& h, GrammarResult<Dimension> minutes, bool before) {
-    if (!minutes || pred::is_plain_hour(*h)) return minutes;
-    const TimeValue* t = minutes->get_if<TimeValue>();
-    if (t == nullptr) return minutes;
-    TimeValue limits = *h;
-    if (before) {
-        VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*h));
-        const std::uint32_t previous =
-            hour.full_hour == 0 ? 23 : (hour.is_12_clock && hour.full_hour == 1 ? 12 : hour.full_hour - 1);
-        VOKRA_TRY_ASSIGN(const TimeValue start, make_hour(previous, hour.is_12_clock));
-        limits = time_span(start, *h, false);
-    }
-    return Dimension(with_form(time_intersect(*t, limits), t->form));
-}
-
 // True when the text before `offset`, past spaces, ends with a digit.
 bool after_digits(std::string_view sentence, std::size_t offset) {
     const std::size_t end = sentence.substr(0, offset).find_last_not_of(" \t");
@@ -180,7 +161,9 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
         produce::minutes_count));
     // The time keeps the hour's clock: "las 3 y cuarto" on the 12-hour one,
     // "las 15 y cuarto" on the 24-hour one.
-    const auto plus = [](const Time& h, const Rel& m) { return within_hour_limits(h, produce::hour_plus_minutes.on_hour_clock()(h, m), false); };
+    // An hour that its half of the day or a part of the day narrowed keeps
+    // it: "las 5 de la tarde y cuarto" is 17:15.
+    const auto plus = produce::hour_plus_minutes.on_hour_clock();
     // Two bare numbers side by side are a clock time when both are said in
     // words and the second counts ten minutes or more ("tres veinte" is
     // 3:20); in digits or with fewer minutes they stay numbers ("un 3%",
@@ -198,7 +181,7 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .text(R"(menos\s?)")
                     .relative_minute()
                     .produce([](const Time& h, const Text& w, const Rel& m) {
-                        return within_hour_limits(h, produce::hour_minus_minutes.on_hour_clock()(h, w, m), true);
+                        return produce::hour_minus_minutes.on_hour_clock()(h, w, m);
                     }));
     VOKRA_TRY(b.rule("<hour-of-day> and <relative minutes>")
                     .time(pred::is_hour)
@@ -213,7 +196,7 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .text("para(?: las?)?")
                     .time(pred::is_hour)
                     .produce([](const Text& w, const Rel& m, const Text&, const Time& h) {
-                        return within_hour_limits(h, produce::hour_minus_minutes.on_hour_clock()(h, w, m), true);
+                        return produce::hour_minus_minutes.on_hour_clock()(h, w, m);
                     }));
 
     // --- dates in digits --------------------------------------------------------------------------------------

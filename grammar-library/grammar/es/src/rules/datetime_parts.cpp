@@ -148,8 +148,7 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                 if (clock.kind == TimeOfDayForm::Kind::Hour) return as_time_value(make_hour(0, false));
                 if (clock.kind == TimeOfDayForm::Kind::HourMinute) return as_time_value(make_hour_minute(0, clock.minute, false));
             }
-            VOKRA_TRY_ASSIGN(const Dimension d, produce::within_hours(start, end)(t, w));
-            return Dimension(with_form(*d.get_if<TimeValue>(), t->form));
+            return produce::within_hours(start, end).keeping_form()(t, w);
         };
     };
     VOKRA_TRY(b.rule("<dim time> de la tarde").time(time_of_day).text("(?:a|en|de) la tarde").produce(within(12, 22)));

@@ -106,11 +106,11 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<dim time> in the morning")
                   .time(time_of_day)
                   .text("(?:(?:il|la)|di|in|[dn](?:el(?:la)?)) mattin(?:o|a(?:ta)?)")
-                  .produce(produce::within_hours(0, 12)));
+                  .produce(produce::within_hours(0, 12).keeping_form()));
     VOKRA_TRY(b.rule("<dim time> in the evening")
                   .time(time_of_day)
                   .text("(?:d(?:i|ella)|la) (?:sera|stasera)|(?:nella|in) serata")
-                  .produce(produce::within_hours(16, 0)));
+                  .produce(produce::within_hours(16, 0).keeping_form()));
     // A clock time with a part of the day said apart from it, either first:
     // "nel pomeriggio alle 7" and "alle 8 di sera" are 19:00 and 20:00, "le 8
     // di notte" 20:00.
