@@ -262,6 +262,11 @@ struct ValueChangingWords {
     // number the rules did not read with it ("billones" of "tres billones
     // cuatrocientos"). Unlike a sign, the value may start with such a word.
     std::string parts_before{};
+    // Between a number and the count of a measure after it (a duration, an
+    // amount, a temperature): "two or three minutes", "5 to 10 dollars",
+    // "2-3 hours". The measure counts what both say; where the rules did
+    // not read the two as one, neither is reported.
+    std::string count_joining{};
 };
 
 struct CompiledValueChangingWords {
@@ -270,6 +275,7 @@ struct CompiledValueChangingWords {
     std::optional<Regex> joining;
     std::optional<Regex> fraction_joining;
     std::optional<Regex> parts_before;
+    std::optional<Regex> count_joining;
 };
 
 // The quantities a sentence's parse found, which the checks of
@@ -305,6 +311,10 @@ struct QuantitySpans {
     // By start, and the same spans by end.
     std::vector<Span> by_start;
     std::vector<Span> by_end;
+    // Where the times of the parse start and end, sorted: a word that starts
+    // one reading a whole measure after it ("à" of "à 9h") is that time's,
+    // no word joining two counts.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
 };
 
 class RuleSet {
