@@ -1212,6 +1212,14 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
 
 }  // namespace
 
+bool RuleSet::joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                      DimensionKind kind, const QuantitySpans& spans) const {
+    if (!value_changing_words_ || !value_changing_words_->count_joining || start >= end || end > text.size()) {
+        return false;
+    }
+    return joined_to_a_counted_measure(text, start, end, kind, spans, *value_changing_words_->count_joining);
+}
+
 bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) const {
     if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return false;
     const std::uint32_t next = skip_white_space(text, end);

@@ -195,6 +195,10 @@ TEST(ChangedQuantities, ANumberJoinedToTheCountOfAMeasureGivesNothing) {
         {Language::PT_PT, "espera cinco ou seis minutos", {}},
         {Language::PT_BR, "entre três e cinco dias", {}},
         {Language::KO, "5~10분 기다려", {}},
+        // Nor a time read from that number or that measure: no 5th of the
+        // month, no offset of 20 minutes.
+        {Language::FR, "fais-le cuire le cinq ou six minutes", {}},
+        {Language::KO, "10~20분 뒤에 불 꺼 줘", {}},
         // Read as one by the rules, or no measure after the second number.
         {Language::EN, "wait one and a half hours", {"one and a half hours = Duration(Period { Hour: 1, Minute: 30 }, Exact)"}},
         {Language::EN, "for 3 hours and 20 minutes", {"for 3 hours and 20 minutes = Duration(Period { Hour: 3, Minute: 20 }, Exact)"}},

@@ -583,6 +583,30 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
     return measure && count;
 }
 
+// Whether a time over `range` ends in a number, or starts with a measure,
+// that is joined to the count of another measure or to a number by a word
+// the rules did not read (RuleSet::joins_a_counted_measure).
+bool joins_a_counted_measure_at_an_end(const RuleSet& rules, const QuantitySpans& spans, std::string_view text,
+                                       const ByteRange& range) {
+    for (const auto& sp : spans.by_end) {
+        if (sp.end > range.end) break;
+        if (sp.end == range.end && sp.start > range.start && sp.kind == DimensionKind::Number &&
+            rules.joins_a_counted_measure(text, sp.start, sp.end, sp.kind, spans)) {
+            return true;
+        }
+    }
+    auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), range.start,
+                               [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+    for (; it != spans.by_start.end() && it->start == range.start; ++it) {
+        if (it->end <= range.end &&
+            (it->kind == DimensionKind::Duration || it->kind == DimensionKind::AmountOfMoney) &&
+            rules.joins_a_counted_measure(text, it->start, it->end, it->kind, spans)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether a time over `range` is said in numbers alone: no number written
 // with a separator or a letter glued to it ("10:30", "5/3", "9h") and no word that changes a time
 // (a part of the day, a 12-hour marker) read inside it.
@@ -1878,6 +1902,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 // measure stands, the time goes.
                 if (range.end < text.size() && said_in_bare_numbers(rules, text, range) &&
                     ends_inside_a_measure(spans_of_quantities(), text, range)) {
+                    continue;
+                }
+                // Nor is a time whose last number, or whose measure it
+                // counts from, is joined to the count of another ("le cinq
+                // ou six minutes", "10~15분 뒤에").
+                if (joins_a_counted_measure_at_an_end(rules, spans_of_quantities(), text, range)) {
+                    said_wrong = true;
                     continue;
                 }
                 if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts, day_from)) {

@@ -467,6 +467,13 @@ public:
     // "1 234 567", "cinq huitièmes", "1 year 2 months").
     bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                  DimensionKind kind, const QuantitySpans& spans) const;
+    // Whether the quantity over text[start, end), a number or a measure, is
+    // joined by a word of ValueChangingWords::count_joining to a measure
+    // after it or a number before it that the rules did not read with it
+    // ("two or three minutes"): the check value_is_changed_beside makes of
+    // it, for a time that ends in that number or starts with that measure.
+    bool joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
+                                 const QuantitySpans& spans) const;
     void set_value_changing_words(std::shared_ptr<const CompiledValueChangingWords> words) noexcept {
         value_changing_words_ = std::move(words);
     }
