@@ -330,6 +330,7 @@ GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChanging
     VOKRA_TRY(compile_words(words.joining, compiled->joining));
     VOKRA_TRY(compile_words(words.fraction_joining, compiled->fraction_joining));
     VOKRA_TRY(compile_words(words.parts_before, compiled->parts_before));
+    VOKRA_TRY(compile_words(words.count_joining, compiled->count_joining));
     value_changing_words_ = std::move(compiled);
     return {};
 }
@@ -1138,7 +1139,86 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
            right.kind == DimensionKind::Duration;
 }
 
+// A measure whose count a number may be said with: "two or three minutes".
+bool is_counted_measure(DimensionKind k) {
+    return k == DimensionKind::Duration || k == DimensionKind::AmountOfMoney || k == DimensionKind::Temperature;
+}
+
+// Whether a number and the measure after it, a word of `joiners` between
+// ("two or three minutes", "2-3 hours"), were said as one quantity that the
+// rules did not read: no measure of the parse holds both. The measure must
+// start with its own count and go on past it (a bare "3" or "2 hundred"
+// read as a latent temperature is no measure counted). `kind` is that of text[start, end).
+bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
+                                 const QuantitySpans& spans, const Regex& joiners) {
+    const auto from = [&](std::uint32_t at) {
+        auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
+                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+        return std::ranges::subrange(it, spans.by_start.end()) |
+               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
+    };
+    const auto read_whole = [&](std::uint32_t first, std::uint32_t last) {
+        for (const auto& sp : spans.by_start) {
+            if (sp.start > first) break;
+            if (is_counted_measure(sp.kind) && sp.end >= last) return true;
+        }
+        return false;
+    };
+    // The measure at text[at, measure_end) starts with a count of its own
+    // and goes on past every number read there: a unit follows the count.
+    const auto counted_from = [&](std::uint32_t at, std::uint32_t measure_end) {
+        std::uint32_t count_end = 0;
+        for (const auto& sp : from(at)) {
+            if (sp.kind == DimensionKind::Number) count_end = std::max(count_end, sp.end);
+        }
+        return count_end > 0 && count_end < measure_end;
+    };
+    // A time read from the joiner to the end of the measure or past it.
+    const auto starts_a_time = [&](std::uint32_t at, std::uint32_t measure_end) {
+        auto it = std::ranges::lower_bound(spans.times, std::pair<std::uint32_t, std::uint32_t>{at, 0});
+        for (; it != spans.times.end() && it->first == at; ++it) {
+            if (it->second >= measure_end) return true;
+        }
+        return false;
+    };
+    if (kind == DimensionKind::Number) {
+        const std::uint32_t next = skip_white_space(text, end);
+        if (next >= text.size() || !joiners.may_match(text, next)) return false;
+        for (const std::uint32_t e : joiners.match_ends_at(text, next)) {
+            if (!ends_a_word(text, next, e)) continue;
+            const std::uint32_t other = skip_white_space(text, e);
+            for (const auto& sp : from(other)) {
+                if (is_counted_measure(sp.kind) && counted_from(other, sp.end) && !read_whole(start, sp.end) &&
+                    !starts_a_time(next, sp.end)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    if (!is_counted_measure(kind) || !counted_from(start, end)) return false;
+    const std::uint32_t ahead = white_space_start(text, start);
+    return any_word_ending_at(joiners, text, ahead, [&](std::uint32_t at) {
+        if (starts_a_time(at, end)) return false;
+        const std::uint32_t before = white_space_start(text, at);
+        auto it = std::lower_bound(spans.by_end.begin(), spans.by_end.end(), before,
+                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.end < v; });
+        for (; it != spans.by_end.end() && it->end == before; ++it) {
+            if (it->kind == DimensionKind::Number && !read_whole(it->start, end)) return true;
+        }
+        return false;
+    });
+}
+
 }  // namespace
+
+bool RuleSet::joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                      DimensionKind kind, const QuantitySpans& spans) const {
+    if (!value_changing_words_ || !value_changing_words_->count_joining || start >= end || end > text.size()) {
+        return false;
+    }
+    return joined_to_a_counted_measure(text, start, end, kind, spans, *value_changing_words_->count_joining);
+}
 
 bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) const {
     if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return false;
@@ -1315,7 +1395,8 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         return false;
     };
     if (words.joining && joined(*words.joining, false)) return true;
-    return words.fraction_joining && joined(*words.fraction_joining, true);
+    if (words.fraction_joining && joined(*words.fraction_joining, true)) return true;
+    return words.count_joining && joined_to_a_counted_measure(text, start, end, kind, spans, *words.count_joining);
 }
 
 }  // namespace grammar

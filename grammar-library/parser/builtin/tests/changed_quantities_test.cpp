@@ -175,6 +175,65 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
     expect_quantities(cases);
 }
 
+// A number joined by "or", "and", "to" or a dash to the count of a measure
+// after it, which the rules did not read as one quantity: the measure
+// counts what both say ("two or three minutes" is no 3 minutes), so neither
+// the number nor the measure is reported. Sums and halves the rules read
+// stay, and so do two numbers that count no measure.
+TEST(ChangedQuantities, ANumberJoinedToTheCountOfAMeasureGivesNothing) {
+    const QuantityReading cases[] = {
+        {Language::EN, "snooze for four or five minutes", {}},
+        {Language::EN, "it lasted thirty and six hours", {}},
+        {Language::EN, "it costs 15 or 20 dollars", {}},
+        {Language::EN, "bake it 40-45 minutes", {}},
+        {Language::EN, "heat to 180 or 200 degrees", {}},
+        {Language::DE, "in drei oder vier Tagen", {}},
+        {Language::DE, "etwa 20 bis 30 Minuten", {}},
+        {Language::ES, "faltan tres o cuatro días", {}},
+        {Language::FR, "attends cinq ou six minutes", {}},
+        {Language::IT, "mancano tre o quattro giorni", {}},
+        {Language::PT_PT, "espera cinco ou seis minutos", {}},
+        {Language::PT_BR, "entre três e cinco dias", {}},
+        {Language::KO, "5~10분 기다려", {}},
+        // Nor a time read from that number or that measure: no 5th of the
+        // month, no offset of 20 minutes.
+        {Language::FR, "fais-le cuire le cinq ou six minutes", {}},
+        {Language::KO, "10~20분 뒤에 불 꺼 줘", {}},
+        // Read as one by the rules, or no measure after the second number.
+        {Language::EN, "wait one and a half hours", {"one and a half hours = Duration(Period { Hour: 1, Minute: 30 }, Exact)"}},
+        {Language::EN, "for 3 hours and 20 minutes", {"for 3 hours and 20 minutes = Duration(Period { Hour: 3, Minute: 20 }, Exact)"}},
+        {Language::EN, "invite 4 or 5 people", {integer("4", "4"), integer("5", "5")}},
+        {Language::DE, "in drei Tagen", {"in drei Tagen = Time(2026-12-19 00:00:00 +00:00, Day, Exact, latent: false)"}},
+        {Language::FR, "deux heures et demie", {"deux heures et demie = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}},
+    };
+    expect_quantities(cases);
+}
+
+// A span of bare numbers whose last number counts a measure said after it
+// ("between two and four hours") is no span of clock hours: no time is
+// reported there. Where the rules read the unit word as the clock's own
+// (French "heures", Italian "ore", Spanish "horas" after an article), or a
+// clock time is written with its separator or a 12-hour marker, the span
+// stays.
+TEST(ChangedQuantities, ABareHourSpanBeforeAUnitIsNoClockSpan) {
+    const std::string afternoon =
+        "Between(2026-12-16 15:00:00 +00:00, 2026-12-16 17:00:00 +00:00, Exact, latent: false)";
+    const QuantityReading cases[] = {
+        {Language::EN, "the drive takes between three and five hours", {}},
+        {Language::EN, "from 6 to 8 degrees tonight",
+         {"tonight = Between(2026-12-16 18:00:00 +00:00, 2026-12-17 00:00:00 +00:00, Exact, latent: false)"}},
+        {Language::EN, "run between 3 and 6 km", {integer("3", "3"), integer("6", "6")}},
+        {Language::DE, "das dauert zwischen drei und fünf Stunden", {}},
+        {Language::ES, "tarda entre tres y cinco horas", {}},
+        {Language::PT_PT, "demora entre três e cinco horas", {}},
+        {Language::EN, "between 3 and 5 pm", {"between 3 and 5 pm = " + afternoon}},
+        {Language::FR, "entre trois et cinq heures", {"entre trois et cinq heures = " + afternoon}},
+        {Language::IT, "tra le tre e le cinque", {"tra le tre e le cinque = " + afternoon}},
+        {Language::ES, "de las 10:30 a las 12 horas", {"de las 10:30 a las 12 = Between(2026-12-16 10:30:00 +00:00, 2026-12-16 12:00:00 +00:00, Exact, latent: false)"}},
+    };
+    expect_quantities(cases);
+}
+
 }  // namespace
 // A measure whose number carries a scale suffix glued to its digits: read
 // with the suffix, or, where the rules read no such suffix, not at all. A

@@ -518,6 +518,7 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
     QuantitySpans spans;
     for (const ParsedNode& v : stash.values()) {
         const DimensionKind kind = v.value.kind();
+        if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
         const ByteRange r = v.root_node->byte_range;
         if (r.start >= r.end || r.end > text.size()) continue;
@@ -544,9 +545,80 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
         spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    std::ranges::sort(spans.times);
     spans.by_end = spans.by_start;
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
     return spans;
+}
+
+// Whether a time over `range` ends inside a measure that starts with a
+// count inside the time and goes on past its end ("between two and four
+// hours", "from 5 to 10 dollars"): the last number counts the measure and
+// is no hour, and the time read from it is not what was said. A time that
+// takes the unit word as its own clock word ends with it and stays.
+bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, const ByteRange& range) {
+    // The count starts a word of its own ("일" of "월요일" counts nothing).
+    const auto starts_a_word = [&](std::uint32_t at) {
+        std::uint32_t prev = at - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+        return !is_alphabetic(decode_at(text, prev).cp);
+    };
+    bool measure = false, count = false;
+    std::uint32_t at = UINT32_MAX;
+    for (const auto& sp : spans.by_start) {
+        if (sp.start >= range.end) break;
+        if (sp.start <= range.start) continue;
+        if (sp.start != at) {
+            if (measure && count) return true;
+            at = sp.start;
+            measure = count = false;
+        }
+        if (!starts_a_word(sp.start)) continue;
+        // The measure's count is the time's last number.
+        count = count || (sp.kind == DimensionKind::Number && sp.end == range.end);
+        measure = measure || (sp.end > range.end && (sp.kind == DimensionKind::Duration ||
+                                                     sp.kind == DimensionKind::AmountOfMoney ||
+                                                     sp.kind == DimensionKind::Temperature));
+    }
+    return measure && count;
+}
+
+// Whether a time over `range` ends in a number, or starts with a measure,
+// that is joined to the count of another measure or to a number by a word
+// the rules did not read (RuleSet::joins_a_counted_measure).
+bool joins_a_counted_measure_at_an_end(const RuleSet& rules, const QuantitySpans& spans, std::string_view text,
+                                       const ByteRange& range) {
+    for (const auto& sp : spans.by_end) {
+        if (sp.end > range.end) break;
+        if (sp.end == range.end && sp.start > range.start && sp.kind == DimensionKind::Number &&
+            rules.joins_a_counted_measure(text, sp.start, sp.end, sp.kind, spans)) {
+            return true;
+        }
+    }
+    auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), range.start,
+                               [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+    for (; it != spans.by_start.end() && it->start == range.start; ++it) {
+        if (it->end <= range.end &&
+            (it->kind == DimensionKind::Duration || it->kind == DimensionKind::AmountOfMoney) &&
+            rules.joins_a_counted_measure(text, it->start, it->end, it->kind, spans)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a time over `range` is said in numbers alone: no number written
+// with a separator or a letter glued to it ("10:30", "5/3", "9h") and no word that changes a time
+// (a part of the day, a 12-hour marker) read inside it.
+bool said_in_bare_numbers(const RuleSet& rules, std::string_view text, const ByteRange& range) {
+    // Digits glued to anything but digits or a dash of a range: "10:30",
+    // "5/3", "9h", "5pm".
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::uint32_t i = range.start; i + 1 < range.end; ++i) {
+        const char c = text[i + 1];
+        if (digit(text[i]) && !digit(c) && c != ' ' && c != '\t' && c != '-') return false;
+    }
+    return rules.time_changing_words_at(text, range.start, range.end) != RuleSet::TimeWords::Read;
 }
 
 // A year the rules still hold for latent, a bare number or one after a
@@ -1443,6 +1515,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const SpansSaidFromTo from_to_spans(parse.stash, text);
     std::optional<Amounts> amounts;
     std::optional<QuantitySpans> quantities;
+    const auto spans_of_quantities = [&]() -> const QuantitySpans& {
+        if (!quantities) quantities.emplace(quantity_spans(parse.stash, text));
+        return *quantities;
+    };
     std::optional<PartsBesideClocks> parts_and_clocks;
     std::vector<Candidate*> group;
     // The dates reported with their day and month, and the times said wrong
@@ -1822,6 +1898,19 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             if (is_time(c)) {
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
+                // Its last number counts the measure said after it: the
+                // measure stands, the time goes.
+                if (range.end < text.size() && said_in_bare_numbers(rules, text, range) &&
+                    ends_inside_a_measure(spans_of_quantities(), text, range)) {
+                    continue;
+                }
+                // Nor is a time whose last number, or whose measure it
+                // counts from, is joined to the count of another ("le cinq
+                // ou six minutes", "10~15분 뒤에").
+                if (joins_a_counted_measure_at_an_end(rules, spans_of_quantities(), text, range)) {
+                    said_wrong = true;
+                    continue;
+                }
                 if (month_leaves_day_unread(c.node->value, text, range.start, range.end, number_starts, day_from)) {
                     said_wrong = true;
                     day_unread = true;

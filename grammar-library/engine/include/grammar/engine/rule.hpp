@@ -262,6 +262,11 @@ struct ValueChangingWords {
     // number the rules did not read with it ("billones" of "tres billones
     // cuatrocientos"). Unlike a sign, the value may start with such a word.
     std::string parts_before{};
+    // Between a number and the count of a measure after it (a duration, an
+    // amount, a temperature): "two or three minutes", "5 to 10 dollars",
+    // "2-3 hours". The measure counts what both say; where the rules did
+    // not read the two as one, neither is reported.
+    std::string count_joining{};
 };
 
 struct CompiledValueChangingWords {
@@ -270,6 +275,7 @@ struct CompiledValueChangingWords {
     std::optional<Regex> joining;
     std::optional<Regex> fraction_joining;
     std::optional<Regex> parts_before;
+    std::optional<Regex> count_joining;
 };
 
 // The quantities a sentence's parse found, which the checks of
@@ -305,6 +311,10 @@ struct QuantitySpans {
     // By start, and the same spans by end.
     std::vector<Span> by_start;
     std::vector<Span> by_end;
+    // Where the times of the parse start and end, sorted: a word that starts
+    // one reading a whole measure after it ("à" of "à 9h") is that time's,
+    // no word joining two counts.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
 };
 
 class RuleSet {
@@ -457,6 +467,13 @@ public:
     // "1 234 567", "cinq huitièmes", "1 year 2 months").
     bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                  DimensionKind kind, const QuantitySpans& spans) const;
+    // Whether the quantity over text[start, end), a number or a measure, is
+    // joined by a word of ValueChangingWords::count_joining to a measure
+    // after it or a number before it that the rules did not read with it
+    // ("two or three minutes"): the check value_is_changed_beside makes of
+    // it, for a time that ends in that number or starts with that measure.
+    bool joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
+                                 const QuantitySpans& spans) const;
     void set_value_changing_words(std::shared_ptr<const CompiledValueChangingWords> words) noexcept {
         value_changing_words_ = std::move(words);
     }

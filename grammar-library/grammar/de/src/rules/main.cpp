@@ -81,6 +81,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
                  "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e",
         .joining = "von|durch",
         .fraction_joining = "und",
+        // "zwei oder drei Minuten", "5 bis 10 Euro", "2-3 Stunden".
+        .count_joining = "oder|und|bis|-|–",
     }));
     return std::move(b).build();
 }

@@ -179,6 +179,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
     VOKRA_TRY(build_rules_en_apostrophe_years(b));
     VOKRA_TRY(b.set_reading_cues({
+        // "between 5 and 10 km": a number counting a distance or a weight is no hour.
+        .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|kg|kilos?|kilograms?",
         .year_links = "of|in",
         // A century and the year's two digits in words, or "two thousand":
         // "june of nineteen ninety nine", "march 3, twenty twenty six".
@@ -211,6 +213,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
                  "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs?|crores?|bln|tln|mln|bn|k|m|b|e",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
+        // "two or three minutes", "5 to 10 dollars", "2-3 hours".
+        .count_joining = "or|and|to|-|–",
     }));
     return std::move(b).build();
 }

@@ -135,6 +135,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
+        // "de 5 a 10 km": a number counting a distance or a weight is no hour.
+        .counted_after = "km|kil[oó]metros?|metros?|millas?|kg|kilos?|kilogramos?",
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",
@@ -160,6 +162,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",
+        // "dos o tres minutos", "5 a 10 euros", "2-3 horas".
+        .count_joining = "o|u|y|a|-|–",
     }));
     return std::move(b).build();
 }

@@ -159,6 +159,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billions?|billiards?|k|e",
         .joining = "sur",
         .fraction_joining = "et",
+        // "deux ou trois minutes", "5 à 10 euros", "2-3 heures".
+        .count_joining = "ou|et|à|-|–",
     }));
     return std::move(b).build();
 }

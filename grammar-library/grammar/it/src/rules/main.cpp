@@ -145,6 +145,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
                  "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]|k",
         .joining = "su",
         .fraction_joining = "e",
+        // "due o tre minuti", "5 a 10 euro", "2-3 ore".
+        .count_joining = "o|e|a|-|–",
     }));
     return std::move(b).build();
 }

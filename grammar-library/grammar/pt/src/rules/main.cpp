@@ -121,6 +121,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
+        // "de 5 a 10 km": a number counting a distance or a weight is no hour.
+        .counted_after = "km|quil[oó]metros?|metros?|milhas?|kg|quilos?|quilogramas?",
         .year_links = "de|do|em",
         // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|ao|até",
@@ -147,6 +149,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ )?avos|\\p{L}+[eé]sim[oa]s?)|d[uú]zias?|k",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
+        // "dois ou três minutos", "5 a 10 euros", "2-3 horas", "entre as duas
+        // e as quatro horas" (no hour after "as" without its accent).
+        .count_joining = "(?:ou|e|a)(?: as| os)?|-|–",
     }));
     return std::move(b).build();
 }
