@@ -143,6 +143,21 @@ bool is_unit_from_now(const TimeValue& t) noexcept {
     return c != nullptr && dynamic_cast<const CycleConstraint*>(c->inner.get()) != nullptr;
 }
 
+namespace {
+
+// The grain of a unit counted from now other than the current one.
+std::optional<Grain> other_unit_from_now(const TimeConstraint& c) {
+    const auto* n = dynamic_cast<const NthFromOriginConstraint*>(&c);
+    if (n == nullptr || n->n == 0 || dynamic_cast<const CycleConstraint*>(n->inner.get()) == nullptr) return std::nullopt;
+    return n->grain();
+}
+
+}  // namespace
+
+bool is_other_unit_from_now(const TimeValue& t) noexcept {
+    return t.constraint && other_unit_from_now(*t.constraint).has_value();
+}
+
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
     // A duration counted from now beside a unit counted from now ("30
     // minutes later this week", "in 2 hours today"): joined, the duration
@@ -156,13 +171,6 @@ bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
 }
 
 namespace {
-
-// The grain of a unit counted from now other than the current one.
-std::optional<Grain> other_unit_from_now(const TimeConstraint& c) {
-    const auto* n = dynamic_cast<const NthFromOriginConstraint*>(&c);
-    if (n == nullptr || n->n == 0 || dynamic_cast<const CycleConstraint*>(n->inner.get()) == nullptr) return std::nullopt;
-    return n->grain();
-}
 
 bool joins_unit_to_longer(const TimeConstraint& c) {
     const auto* i = dynamic_cast<const IntersectionConstraint*>(&c);

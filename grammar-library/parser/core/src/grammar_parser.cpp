@@ -608,9 +608,10 @@ bool joins_a_counted_measure_at_an_end(const RuleSet& rules, const QuantitySpans
 }
 
 // Whether a time over `range` is said in numbers alone: no number written
-// with a separator or a letter glued to it ("10:30", "5/3", "9h") and no word that changes a time
-// (a part of the day, a 12-hour marker) read inside it.
-bool said_in_bare_numbers(const RuleSet& rules, std::string_view text, const ByteRange& range) {
+// with a separator or a letter glued to it ("10:30", "5/3", "9h") and no
+// word that changes a time (a part of the day, a 12-hour marker) read
+// inside it, as `words`, those found over the range, say.
+bool said_in_bare_numbers(std::string_view text, const ByteRange& range, RuleSet::TimeWords words) {
     // Digits glued to anything but digits or a dash of a range: "10:30",
     // "5/3", "9h", "5pm".
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -618,7 +619,7 @@ bool said_in_bare_numbers(const RuleSet& rules, std::string_view text, const Byt
         const char c = text[i + 1];
         if (digit(text[i]) && !digit(c) && c != ' ' && c != '\t' && c != '-') return false;
     }
-    return rules.time_changing_words_at(text, range.start, range.end) != RuleSet::TimeWords::Read;
+    return words != RuleSet::TimeWords::Read;
 }
 
 // A year the rules still hold for latent, a bare number or one after a
@@ -706,8 +707,7 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
     if (stated.day && !stated.month && grain == Grain::Day && day_joins_unread_date(rules, text, start, end)) return true;
     // A day counted from now too, but for today: "der letzte Tag von 2019"
     // is no yesterday, "hoy 2018" is today.
-    const bool other_day_from_now = produce::is_unit_from_now(*t) &&
-                                    static_cast<const NthFromOriginConstraint&>(*t->constraint).n != 0;
+    const bool other_day_from_now = produce::is_other_unit_from_now(*t);
     if (!(stated.month || grain < Grain::Day || stated.day || other_day_from_now)) return false;
     return rules.unread_year_after(text, end, stated.month, stated.day, grain == Grain::Year) ||
            rules.unread_year_before(text, start);
@@ -1550,6 +1550,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // Where the times that bound nothing ("a las 9", not "hasta las 9")
     // start: a word that starts one is no joiner of a span.
     std::vector<std::uint32_t> bare_time_starts;
+    // Where the dates said with their day and month start, and end: a time
+    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
+    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
+    // number as an hour.
+    std::vector<ByteRange> month_days;
+    // Where the units said by their word start ("año" of "del año", "mois"
+    // of "du mois"), with their grain: the last or the next unit counted from
+    // now said of one ("el último mes del año", "la semaine dernière du
+    // mois") was meant as the last unit of that one, which no rule read: the
+    // previous month is not what was said.
+    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
     for (const ParsedNode& v : parse.stash.values()) {
         if (v.value.kind() == DimensionKind::Time) {
             time_ranges.push_back(v.root_node->byte_range);
@@ -1558,6 +1569,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
                 units_from_now.push_back(v.root_node->byte_range);
             }
+            const ByteRange r = v.root_node->byte_range;
+            if (!t.latent && (t.form.kind() == FormKind::MonthDay || t.form.kind() == FormKind::YearMonthDay) &&
+                r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9') {
+                month_days.push_back(r);
+            }
+        }
+        if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
+            unit_words.emplace_back(v.root_node->byte_range.start, cycle->grain);
         }
         if (v.value.kind() == DimensionKind::Number) number_starts.push_back(v.root_node->byte_range.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
@@ -1583,38 +1602,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         if (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t)) offsets_from_now.push_back(r);
     }
-    // Where the dates said with their day and month start, and end: a time
-    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
-    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
-    // number as an hour.
-    std::vector<ByteRange> month_days;
-    for (const ParsedNode& v : parse.stash.values()) {
-        const TimeValue* t = v.value.get_if<TimeValue>();
-        if (t == nullptr || t->latent) continue;
-        const FormKind k = t->form.kind();
-        const ByteRange r = v.root_node->byte_range;
-        if ((k == FormKind::MonthDay || k == FormKind::YearMonthDay) && r.start < text.size() &&
-            text[r.start] >= '0' && text[r.start] <= '9') {
-            month_days.push_back(r);
-        }
-    }
-    // Where the units said by their word start ("año" of "del año", "mois"
-    // of "du mois"), with their grain: the last or the next unit counted from
-    // now said of one ("el último mes del año", "la semaine dernière du
-    // mois") was meant as the last unit of that one, which no rule read: the
-    // previous month is not what was said.
-    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
-    for (const ParsedNode& v : parse.stash.values()) {
-        if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
-            unit_words.emplace_back(v.root_node->byte_range.start, cycle->grain);
-        }
-    }
     const auto said_of_a_longer_unit = [&](const Dimension& value, const ByteRange& r) {
         const TimeValue* t = value.get_if<TimeValue>();
-        if (unit_words.empty() || t == nullptr || !produce::is_unit_from_now(*t) ||
-            static_cast<const NthFromOriginConstraint&>(*t->constraint).n == 0) {
-            return false;
-        }
+        if (unit_words.empty() || t == nullptr || !produce::is_other_unit_from_now(*t)) return false;
         // One or two short linking words between ("del", "du", "de la",
         // "of"), the last one maybe glued by an apostrophe ("dell'anno").
         const Grain grain = t->constraint->grain();
@@ -1900,7 +1890,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 if (counts_a_thing || is_unconfirmed_year(c.node->value)) continue;
                 // Its last number counts the measure said after it: the
                 // measure stands, the time goes.
-                if (range.end < text.size() && said_in_bare_numbers(rules, text, range) &&
+                if (range.end < text.size() && said_in_bare_numbers(text, range, words) &&
                     ends_inside_a_measure(spans_of_quantities(), text, range)) {
                     continue;
                 }

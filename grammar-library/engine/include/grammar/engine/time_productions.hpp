@@ -239,6 +239,9 @@ bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
 // joins_two_units_from_now.
 bool is_unit_from_now(const TimeValue& t) noexcept;
 bool is_shifted_from_now(const TimeValue& t) noexcept;
+// Whether a time is a unit counted from now other than the current one
+// ("tomorrow", "last week"; not "today", "this week").
+bool is_other_unit_from_now(const TimeValue& t) noexcept;
 // Whether a time joins a unit counted from now other than the current one
 // ("la última semana", "die letzte Woche", "los últimos días") to a longer
 // stretch said after it ("de 2019", "von 2019", "de agosto"): said
