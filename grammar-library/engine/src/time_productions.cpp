@@ -127,28 +127,28 @@ bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
 }
 
 bool is_shifted_from_now(const TimeValue& t) noexcept {
-    if (const auto* s = dynamic_cast<const ShiftConstraint*>(t.constraint.get())) {
-        return dynamic_cast<const NthFromOriginConstraint*>(s->generator.get()) != nullptr;
+    if (const auto* s = constraint_as<ShiftConstraint>(t.constraint.get())) {
+        return constraint_as<NthFromOriginConstraint>(s->generator.get()) != nullptr;
     }
     // Or hours, minutes or seconds counted from now some other way ("les
     // 30 minutes suivantes").
     return t.constraint && t.constraint->grain() > Grain::Day && t.constraint->counted_from_origin() &&
-           dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get()) == nullptr;
+           constraint_as<NthFromOriginConstraint>(t.constraint.get()) == nullptr;
 }
 
 bool is_unit_from_now(const TimeValue& t) noexcept {
     // A cycle counted from now, not a named time taken in order ("since
     // 2011" is from the last 2011).
-    const auto* c = dynamic_cast<const NthFromOriginConstraint*>(t.constraint.get());
-    return c != nullptr && dynamic_cast<const CycleConstraint*>(c->inner.get()) != nullptr;
+    const auto* c = constraint_as<NthFromOriginConstraint>(t.constraint.get());
+    return c != nullptr && constraint_as<CycleConstraint>(c->inner.get()) != nullptr;
 }
 
 namespace {
 
 // The grain of a unit counted from now other than the current one.
 std::optional<Grain> other_unit_from_now(const TimeConstraint& c) {
-    const auto* n = dynamic_cast<const NthFromOriginConstraint*>(&c);
-    if (n == nullptr || n->n == 0 || dynamic_cast<const CycleConstraint*>(n->inner.get()) == nullptr) return std::nullopt;
+    const auto* n = constraint_as<NthFromOriginConstraint>(&c);
+    if (n == nullptr || n->n == 0 || constraint_as<CycleConstraint>(n->inner.get()) == nullptr) return std::nullopt;
     return n->grain();
 }
 
@@ -165,15 +165,15 @@ bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
     if ((is_unit_from_now(a) && is_shifted_from_now(b)) || (is_unit_from_now(b) && is_shifted_from_now(a))) {
         return true;
     }
-    const auto* x = dynamic_cast<const NthFromOriginConstraint*>(a.constraint.get());
-    const auto* y = dynamic_cast<const NthFromOriginConstraint*>(b.constraint.get());
+    const auto* x = constraint_as<NthFromOriginConstraint>(a.constraint.get());
+    const auto* y = constraint_as<NthFromOriginConstraint>(b.constraint.get());
     return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
 }
 
 namespace {
 
 bool joins_unit_to_longer(const TimeConstraint& c) {
-    const auto* i = dynamic_cast<const IntersectionConstraint*>(&c);
+    const auto* i = constraint_as<IntersectionConstraint>(&c);
     if (i == nullptr) return false;
     // The unit said first, the stretch after it: a longer time said before
     // the unit ("1k last month", "2019 tomorrow") is not what it is taken
@@ -258,12 +258,12 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> bare_digit_pair(std::stri
 
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence) {
-    const auto* span = dynamic_cast<const SpanConstraint*>(hours.constraint.get());
+    const auto* span = constraint_as<SpanConstraint>(hours.constraint.get());
     if (span == nullptr || range.end > sentence.size() || range.start > range.end) {
         return std::unexpected(rule_error());
     }
-    const auto* from = dynamic_cast<const HourConstraint*>(span->start.get());
-    const auto* to = dynamic_cast<const HourConstraint*>(span->end.get());
+    const auto* from = constraint_as<HourConstraint>(span->start.get());
+    const auto* to = constraint_as<HourConstraint>(span->end.get());
     const auto numbers = bare_digit_pair(sentence.substr(range.start, range.end - range.start));
     if (from == nullptr || to == nullptr || !numbers) return std::unexpected(rule_error());
     const auto [first, last] = *numbers;
@@ -333,7 +333,7 @@ bool is_night(const TimeValue& t) noexcept {
 }
 
 bool is_plain_hour(const TimeValue& t) noexcept {
-    return is_hour(t) && dynamic_cast<const HourConstraint*>(t.constraint.get()) != nullptr;
+    return is_hour(t) && constraint_as<HourConstraint>(t.constraint.get()) != nullptr;
 }
 
 bool is_hour(const TimeValue& t) noexcept {
@@ -1053,10 +1053,10 @@ struct HourInPart {
 // The hours of every day, from one clock time to another: a part of the day
 // said alone ("the afternoon"), on no day of its own.
 bool is_hours_of_every_day(const TimeValue& t) {
-    const auto* span = dynamic_cast<const SpanConstraint*>(t.constraint.get());
+    const auto* span = constraint_as<SpanConstraint>(t.constraint.get());
     const auto clock = [](const ConstraintPtr& c) {
-        return dynamic_cast<const HourConstraint*>(c.get()) != nullptr ||
-               dynamic_cast<const HourMinuteConstraint*>(c.get()) != nullptr;
+        return constraint_as<HourConstraint>(c.get()) != nullptr ||
+               constraint_as<HourMinuteConstraint>(c.get()) != nullptr;
     };
     return span != nullptr && clock(span->start) && clock(span->end);
 }
@@ -1161,13 +1161,13 @@ namespace grammar {
 namespace {
 
 bool constraint_recurs_daily(const TimeConstraint& c) noexcept {
-    if (dynamic_cast<const HourConstraint*>(&c) != nullptr || dynamic_cast<const HourMinuteConstraint*>(&c) != nullptr) {
+    if (constraint_as<HourConstraint>(&c) != nullptr || constraint_as<HourMinuteConstraint>(&c) != nullptr) {
         return true;
     }
-    if (const auto* span = dynamic_cast<const SpanConstraint*>(&c)) {
+    if (const auto* span = constraint_as<SpanConstraint>(&c)) {
         return constraint_recurs_daily(*span->start) && constraint_recurs_daily(*span->end);
     }
-    if (const auto* both = dynamic_cast<const IntersectionConstraint*>(&c)) {
+    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
         return constraint_recurs_daily(*both->a) && constraint_recurs_daily(*both->b);
     }
     return false;

@@ -86,10 +86,10 @@ BiWalker clock_walker(const Interval& origin, std::uint32_t hour, std::uint32_t 
 class ForwardWalk {
 public:
     ForwardWalk(const TimeConstraint& constraint, const Interval& origin, const TimeContext& context) {
-        if (typeid(constraint) == typeid(HourConstraint)) {
+        if (constraint_is<HourConstraint>(constraint)) {
             const auto& h = static_cast<const HourConstraint&>(constraint);
             clock_ = clock_times(origin, h.hour, 0, h.is_12_clock, Grain::Hour);
-        } else if (typeid(constraint) == typeid(HourMinuteConstraint)) {
+        } else if (constraint_is<HourMinuteConstraint>(constraint)) {
             const auto& h = static_cast<const HourMinuteConstraint&>(constraint);
             clock_ = clock_times(origin, h.hour, h.minute, h.is_12_clock, Grain::Minute);
         } else {
@@ -273,12 +273,12 @@ struct ClockMinute {
     int length;
 };
 std::optional<ClockMinute> single_clock_minute(const TimeConstraint& c) {
-    if (typeid(c) == typeid(HourConstraint)) {
+    if (constraint_is<HourConstraint>(c)) {
         const auto& h = static_cast<const HourConstraint&>(c);
         if (h.is_12_clock && h.hour < 13) return std::nullopt;
         return ClockMinute{static_cast<int>(h.hour % 24) * 60, 60};
     }
-    if (typeid(c) == typeid(HourMinuteConstraint)) {
+    if (constraint_is<HourMinuteConstraint>(c)) {
         const auto& h = static_cast<const HourMinuteConstraint&>(c);
         if (h.is_12_clock && h.hour < 13) return std::nullopt;
         return ClockMinute{static_cast<int>(h.hour % 24) * 60 + static_cast<int>(h.minute % 60), 1};
@@ -413,8 +413,9 @@ CalendarFields YearMonthDayConstraint::fields() const {
 }
 
 SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool inclusive_)
-    : start(std::move(start_)), end(std::move(end_)), inclusive(inclusive_),
-      ends_name_days_(names_day(*start) && names_day(*end)) {
+    : TimeConstraint(kShape), start(std::move(start_)), end(std::move(end_)), inclusive(inclusive_),
+      ends_name_days_(names_day(*start) && names_day(*end)),
+      grain_(finer_grain(start->grain(), end->grain())) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
 }
@@ -686,7 +687,7 @@ BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& 
     // it: the last week of 2016 is the one from Monday 26 December, though
     // it ends in January, and the last week of July 2017 the one from the
     // 24th, not the one from Monday the 31st.
-    const bool cycle = dynamic_cast<const CycleConstraint*>(inner.get()) != nullptr;
+    const bool cycle = constraint_as<CycleConstraint>(inner.get()) != nullptr;
     auto offset = [inner = inner, cycle](const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
         const Moment end = i.end_moment();
         BiWalker w = inner->to_walker(open_interval(end, i.grain), ctx);
@@ -863,14 +864,14 @@ MonthAndDay easter_date(std::int64_t year) noexcept {
 namespace {
 
 const IntersectionConstraint* as_intersection(const TimeConstraint& c) {
-    return typeid(c) == typeid(IntersectionConstraint) ? static_cast<const IntersectionConstraint*>(&c) : nullptr;
+    return constraint_is<IntersectionConstraint>(c) ? static_cast<const IntersectionConstraint*>(&c) : nullptr;
 }
 
 bool is_weekday(const TimeConstraint& c) {
-    if (typeid(c) == typeid(DayOfWeekConstraint)) return true;
-    if (typeid(c) == typeid(NthFromOriginConstraint)) {
+    if (constraint_is<DayOfWeekConstraint>(c)) return true;
+    if (constraint_is<NthFromOriginConstraint>(c)) {
         const TimeConstraint& inner = *static_cast<const NthFromOriginConstraint&>(c).inner;
-        return typeid(inner) == typeid(DayOfWeekConstraint);
+        return constraint_is<DayOfWeekConstraint>(inner);
     }
     return false;
 }
@@ -893,21 +894,21 @@ struct StatedDate {
         if (const auto* i = as_intersection(c)) {
             read(*i->a);
             read(*i->b);
-        } else if (typeid(c) == typeid(NthFromOriginConstraint)) {
+        } else if (constraint_is<NthFromOriginConstraint>(c)) {
             // An occurrence counted from now ("from 1 February on") states
             // the fields of the date it counts.
             read(*static_cast<const NthFromOriginConstraint&>(c).inner);
-        } else if (typeid(c) == typeid(YearConstraint)) {
+        } else if (constraint_is<YearConstraint>(c)) {
             set(year, static_cast<const YearConstraint&>(c).year);
-        } else if (typeid(c) == typeid(MonthConstraint)) {
+        } else if (constraint_is<MonthConstraint>(c)) {
             set(month, static_cast<const MonthConstraint&>(c).month);
-        } else if (typeid(c) == typeid(DayOfMonthConstraint)) {
+        } else if (constraint_is<DayOfMonthConstraint>(c)) {
             set(day, static_cast<const DayOfMonthConstraint&>(c).day);
-        } else if (typeid(c) == typeid(MonthDayConstraint)) {
+        } else if (constraint_is<MonthDayConstraint>(c)) {
             const auto& md = static_cast<const MonthDayConstraint&>(c);
             set(month, md.month);
             set(day, md.day);
-        } else if (typeid(c) == typeid(YearMonthDayConstraint)) {
+        } else if (constraint_is<YearMonthDayConstraint>(c)) {
             const auto& ymd = static_cast<const YearMonthDayConstraint&>(c);
             set(year, ymd.year);
             set(month, ymd.month);
@@ -930,47 +931,47 @@ bool holds_count_from_origin(const TimeConstraint& c) {
 
 bool fixes_day_of_month(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return fixes_day_of_month(*i->a) || fixes_day_of_month(*i->b);
-    if (typeid(c) == typeid(WeekdayOfMonthDayConstraint)) return true;
-    return typeid(c) == typeid(DayOfMonthConstraint) || typeid(c) == typeid(MonthDayConstraint) ||
-           typeid(c) == typeid(YearMonthDayConstraint);
+    if (constraint_is<WeekdayOfMonthDayConstraint>(c)) return true;
+    return constraint_is<DayOfMonthConstraint>(c) || constraint_is<MonthDayConstraint>(c) ||
+           constraint_is<YearMonthDayConstraint>(c);
 }
 
 bool fixes_month(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return fixes_month(*i->a) || fixes_month(*i->b);
-    return typeid(c) == typeid(MonthConstraint) || typeid(c) == typeid(MonthDayConstraint) ||
-           typeid(c) == typeid(YearMonthDayConstraint);
+    return constraint_is<MonthConstraint>(c) || constraint_is<MonthDayConstraint>(c) ||
+           constraint_is<YearMonthDayConstraint>(c);
 }
 
 bool names_weekday_of_every_week(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) {
         return names_weekday_of_every_week(*i->a) || names_weekday_of_every_week(*i->b);
     }
-    return typeid(c) == typeid(DayOfWeekConstraint);
+    return constraint_is<DayOfWeekConstraint>(c);
 }
 
 bool names_computed_day(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return names_computed_day(*i->a) || names_computed_day(*i->b);
     if (c.counted_from_origin() || c.period_grain() >= Grain::Week) return false;
-    return typeid(c) == typeid(ShiftConstraint) || typeid(c) == typeid(TranslateConstraint) ||
-           typeid(c) == typeid(NthAfterConstraint) || typeid(c) == typeid(LastOfConstraint);
+    return constraint_is<ShiftConstraint>(c) || constraint_is<TranslateConstraint>(c) ||
+           constraint_is<NthAfterConstraint>(c) || constraint_is<LastOfConstraint>(c);
 }
 
 bool puts_weekday_on_computed_day(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) {
         return puts_weekday_on_computed_day(*i->a) || puts_weekday_on_computed_day(*i->b);
     }
-    return typeid(c) == typeid(DateOnWeekdayConstraint) &&
+    return constraint_is<DateOnWeekdayConstraint>(c) &&
            names_computed_day(*static_cast<const DateOnWeekdayConstraint&>(c).date);
 }
 
 bool puts_weekday_on_a_date(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return puts_weekday_on_a_date(*i->a) || puts_weekday_on_a_date(*i->b);
-    return typeid(c) == typeid(DateOnWeekdayConstraint);
+    return constraint_is<DateOnWeekdayConstraint>(c);
 }
 
 ConstraintPtr without_weekdays(const ConstraintPtr& c) {
     if (!c || is_weekday(*c)) return nullptr;
-    if (const TimeConstraint& own = *c; typeid(own) == typeid(WeekdayOfMonthDayConstraint)) {
+    if (const TimeConstraint& own = *c; constraint_is<WeekdayOfMonthDayConstraint>(own)) {
         return without_weekdays(static_cast<const WeekdayOfMonthDayConstraint&>(own).inner);
     }
     const auto* i = as_intersection(*c);

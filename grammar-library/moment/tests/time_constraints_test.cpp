@@ -492,6 +492,44 @@ TEST(Translate, AnIntervalEndingAtTheOriginIsBehindIt) {
     });
 }
 
+TEST(Shapes, EachConstraintNamesItsOwnShapeAndNoOther) {
+    const ConstraintPtr hour = make<HourConstraint>(3u, true);
+    const ConstraintPtr day = make<CycleConstraint>(Grain::Day);
+    const ConstraintPtr monday = make<DayOfWeekConstraint>(std::uint8_t{1});
+    const ConstraintPtr date = make<MonthDayConstraint>(12u, 25u);
+    const OffsetFunction same = [](const Interval& i, const TimeContext&) -> std::optional<Interval> { return i; };
+    const std::pair<ConstraintPtr, ConstraintShape> cases[] = {
+        {make<SecondConstraint>(5u), ConstraintShape::Second},
+        {hour, ConstraintShape::Hour},
+        {make<HourMinuteConstraint>(3u, 30u, true), ConstraintShape::HourMinute},
+        {make<YearConstraint>(2026), ConstraintShape::Year},
+        {make<MonthConstraint>(4u), ConstraintShape::Month},
+        {make<DayOfMonthConstraint>(9u), ConstraintShape::DayOfMonth},
+        {monday, ConstraintShape::DayOfWeek},
+        {date, ConstraintShape::MonthDay},
+        {make<YearMonthDayConstraint>(2026, 12u, 25u), ConstraintShape::YearMonthDay},
+        {day, ConstraintShape::Cycle},
+        {make<IntersectionConstraint>(monday, hour), ConstraintShape::Intersection},
+        {make<SpanConstraint>(hour, make<HourConstraint>(5u, true), false), ConstraintShape::Span},
+        {make<TranslateConstraint>(date, same), ConstraintShape::Translate},
+        {make<LastOfConstraint>(day, monday), ConstraintShape::LastOf},
+        {*NthAfterConstraint::make(1, day, monday, false), ConstraintShape::NthAfter},
+        {*NthFromOriginConstraint::make(1, day, false), ConstraintShape::NthFromOrigin},
+        {*SpanOfNConstraint::make(3, day, false), ConstraintShape::SpanOfN},
+        {make<WeekdayOfMonthDayConstraint>(monday), ConstraintShape::WeekdayOfMonthDay},
+        {make<DateOnWeekdayConstraint>(date, monday), ConstraintShape::DateOnWeekday},
+        {make<ShiftConstraint>(day, Period(Grain::Hour, 2)), ConstraintShape::Shift},
+    };
+    for (const auto& [constraint, shape] : cases) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        EXPECT_EQ(constraint->shape(), shape);
+        // The cast follows the shape: a span is a span and no intersection.
+        EXPECT_EQ(constraint_as<SpanConstraint>(constraint.get()) != nullptr, shape == ConstraintShape::Span);
+        EXPECT_EQ(constraint_is<IntersectionConstraint>(*constraint), shape == ConstraintShape::Intersection);
+    }
+    EXPECT_EQ(constraint_as<HourConstraint>(nullptr), nullptr);
+}
+
 TEST(StatedFields, WeekdaysAndMissingDates) {
     const ConstraintPtr monday = make<DayOfWeekConstraint>(std::uint8_t{0});
     const ConstraintPtr fourth = make<DayOfMonthConstraint>(4u);

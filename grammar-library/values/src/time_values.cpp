@@ -258,8 +258,8 @@ namespace {
 
 // The span of a from-to time: itself, or an operand of its intersections.
 const SpanConstraint* span_of(const TimeConstraint& c) {
-    if (const auto* s = dynamic_cast<const SpanConstraint*>(&c)) return s;
-    if (const auto* both = dynamic_cast<const IntersectionConstraint*>(&c)) {
+    if (const auto* s = constraint_as<SpanConstraint>(&c)) return s;
+    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
         if (const auto* s = span_of(*both->a)) return s;
         return span_of(*both->b);
     }
@@ -271,8 +271,8 @@ const SpanConstraint* span_of(const TimeConstraint& c) {
 // span, which hold every time said inside them.
 template <class... Atoms>
 bool says(const TimeConstraint& c) {
-    if ((... || (dynamic_cast<const Atoms*>(&c) != nullptr))) return true;
-    const auto* both = dynamic_cast<const IntersectionConstraint*>(&c);
+    if ((... || constraint_is<Atoms>(c))) return true;
+    const auto* both = constraint_as<IntersectionConstraint>(&c);
     return both != nullptr && (says<Atoms...>(*both->a) || says<Atoms...>(*both->b));
 }
 
@@ -337,11 +337,11 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
         // the clock, run through noon: "from 11 to 4" is 11:00 to 16:00,
         // never 23:00 to 4:00 with the start alone moved to the evening.
         const auto bare_12_hour = [](const TimeValue& t) {
-            const auto* h = dynamic_cast<const HourConstraint*>(t.constraint.get());
+            const auto* h = constraint_as<HourConstraint>(t.constraint.get());
             return h != nullptr && h->is_12_clock;
         };
         const auto bare_12_hour_minute = [](const TimeValue& t) {
-            const auto* h = dynamic_cast<const HourMinuteConstraint*>(t.constraint.get());
+            const auto* h = constraint_as<HourMinuteConstraint>(t.constraint.get());
             return h != nullptr && h->is_12_clock;
         };
         const bool mixed = (x.is_12_clock && !y.is_12_clock && y.full_hour >= 12) ||

@@ -40,9 +40,40 @@ struct CalendarFields {
     bool can_hold() const noexcept;
 };
 
+// Which constraint it is. The readings of a parse ask it of most values
+// they look at, often several times each: a virtual call answers, where a
+// cast by the type's name would walk the type information.
+enum class ConstraintShape : std::uint8_t {
+    Other,
+    Second,
+    Hour,
+    HourMinute,
+    Year,
+    Month,
+    DayOfMonth,
+    DayOfWeek,
+    MonthDay,
+    YearMonthDay,
+    Cycle,
+    Intersection,
+    Span,
+    Translate,
+    LastOf,
+    NthAfter,
+    NthFromOrigin,
+    SpanOfN,
+    WeekdayOfMonthDay,
+    DateOnWeekday,
+    Shift,
+};
+
 class TimeConstraint {
 public:
     virtual ~TimeConstraint() = default;
+    // Kept in the object, not asked of its type: a load, not a call through
+    // the table of virtual functions, which the readings of a parse would
+    // make of values of every type in turn.
+    ConstraintShape shape() const noexcept { return shape_; }
     // The finest grain the constraint fixes (an hour: Hour).
     virtual Grain grain() const = 0;
     // The grain of the cycle in which the constraint repeats (an hour: Day).
@@ -59,8 +90,26 @@ public:
     // combinator of a constraint that cannot hold cannot hold either.
     virtual CalendarFields fields() const { return {}; }
     bool can_hold() const { return fields().can_hold(); }
+
+protected:
+    TimeConstraint() = default;
+    explicit TimeConstraint(ConstraintShape shape) noexcept : shape_(shape) {}
+
+private:
+    ConstraintShape shape_ = ConstraintShape::Other;
 };
 
 using ConstraintPtr = std::shared_ptr<const TimeConstraint>;
+
+// Whether `c` is a T (one of the final constraint types, which name their
+// shape), and the T it is or null.
+template <class T>
+bool constraint_is(const TimeConstraint& c) noexcept {
+    return c.shape() == T::kShape;
+}
+template <class T>
+const T* constraint_as(const TimeConstraint* c) noexcept {
+    return c != nullptr && c->shape() == T::kShape ? static_cast<const T*>(c) : nullptr;
+}
 
 }  // namespace grammar

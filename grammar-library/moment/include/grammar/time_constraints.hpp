@@ -33,7 +33,8 @@ inline CalendarFields holding_if(bool holds) noexcept { return holds ? CalendarF
 
 // A second of the minute (0..59).
 struct SecondConstraint final : TimeConstraint {
-    explicit SecondConstraint(std::uint32_t second) : second(second) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::Second;
+    explicit SecondConstraint(std::uint32_t second) : TimeConstraint(kShape), second(second) {}
     std::uint32_t second;
     Grain grain() const override { return Grain::Second; }
     Grain period_grain() const override { return Grain::Minute; }
@@ -43,7 +44,8 @@ struct SecondConstraint final : TimeConstraint {
 // A clock hour (0..24); on the 12-hour clock an hour up to 12 recurs every
 // 12 hours.
 struct HourConstraint final : TimeConstraint {
-    HourConstraint(std::uint32_t hour, bool is_12_clock) : hour(hour), is_12_clock(is_12_clock) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::Hour;
+    HourConstraint(std::uint32_t hour, bool is_12_clock) : TimeConstraint(kShape), hour(hour), is_12_clock(is_12_clock) {}
     std::uint32_t hour;
     bool is_12_clock;
     Grain grain() const override { return Grain::Hour; }
@@ -53,8 +55,9 @@ struct HourConstraint final : TimeConstraint {
 };
 
 struct HourMinuteConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::HourMinute;
     HourMinuteConstraint(std::uint32_t hour, std::uint32_t minute, bool is_12_clock)
-        : hour(hour), minute(minute), is_12_clock(is_12_clock) {}
+        : TimeConstraint(kShape), hour(hour), minute(minute), is_12_clock(is_12_clock) {}
     std::uint32_t hour;
     std::uint32_t minute;
     bool is_12_clock;
@@ -66,7 +69,8 @@ struct HourMinuteConstraint final : TimeConstraint {
 
 // One calendar year; nothing outside the context's years.
 struct YearConstraint final : TimeConstraint {
-    explicit YearConstraint(std::int32_t year) : year(year) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::Year;
+    explicit YearConstraint(std::int32_t year) : TimeConstraint(kShape), year(year) {}
     std::int32_t year;
     Grain grain() const override { return Grain::Year; }
     Grain period_grain() const override { return Grain::Year; }
@@ -76,7 +80,8 @@ struct YearConstraint final : TimeConstraint {
 
 // A month of every year (1..12).
 struct MonthConstraint final : TimeConstraint {
-    explicit MonthConstraint(std::uint32_t month) : month(month) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::Month;
+    explicit MonthConstraint(std::uint32_t month) : TimeConstraint(kShape), month(month) {}
     std::uint32_t month;
     Grain grain() const override { return Grain::Month; }
     Grain period_grain() const override { return Grain::Year; }
@@ -86,7 +91,8 @@ struct MonthConstraint final : TimeConstraint {
 
 // A day of every month that has it (1..31).
 struct DayOfMonthConstraint final : TimeConstraint {
-    explicit DayOfMonthConstraint(std::uint32_t day) : day(day) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::DayOfMonth;
+    explicit DayOfMonthConstraint(std::uint32_t day) : TimeConstraint(kShape), day(day) {}
     std::uint32_t day;
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Month; }
@@ -96,7 +102,8 @@ struct DayOfMonthConstraint final : TimeConstraint {
 
 // A day of every week: 0 Monday .. 6 Sunday.
 struct DayOfWeekConstraint final : TimeConstraint {
-    explicit DayOfWeekConstraint(std::uint8_t weekday) : weekday(weekday) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::DayOfWeek;
+    explicit DayOfWeekConstraint(std::uint8_t weekday) : TimeConstraint(kShape), weekday(weekday) {}
     std::uint8_t weekday;
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Week; }
@@ -107,7 +114,8 @@ struct DayOfWeekConstraint final : TimeConstraint {
 // A month and day of every year that has it (29 February: leap years only),
 // bounded by the context.
 struct MonthDayConstraint final : TimeConstraint {
-    MonthDayConstraint(std::uint32_t month, std::uint32_t day) : month(month), day(day) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::MonthDay;
+    MonthDayConstraint(std::uint32_t month, std::uint32_t day) : TimeConstraint(kShape), month(month), day(day) {}
     std::uint32_t month;
     std::uint32_t day;
     Grain grain() const override { return Grain::Day; }
@@ -118,8 +126,9 @@ struct MonthDayConstraint final : TimeConstraint {
 
 // One date; nothing when it does not exist or lies outside the context's years.
 struct YearMonthDayConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::YearMonthDay;
     YearMonthDayConstraint(std::int32_t year, std::uint32_t month, std::uint32_t day)
-        : year(year), month(month), day(day) {}
+        : TimeConstraint(kShape), year(year), month(month), day(day) {}
     std::int32_t year;
     std::uint32_t month;
     std::uint32_t day;
@@ -131,7 +140,8 @@ struct YearMonthDayConstraint final : TimeConstraint {
 
 // The successive intervals of one grain (every day, every week from Monday).
 struct CycleConstraint final : TimeConstraint {
-    explicit CycleConstraint(Grain g) : cycle_grain(g) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::Cycle;
+    explicit CycleConstraint(Grain g) : TimeConstraint(kShape), cycle_grain(g) {}
     Grain cycle_grain;
     Grain grain() const override { return cycle_grain; }
     Grain period_grain() const override { return cycle_grain; }
@@ -142,17 +152,27 @@ struct CycleConstraint final : TimeConstraint {
 
 // The occurrences of the finer operand inside those of the coarser.
 struct IntersectionConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::Intersection;
     IntersectionConstraint(ConstraintPtr a, ConstraintPtr b)
-        : a(std::move(a)), b(std::move(b)), fields_(this->a->fields() & this->b->fields()) {}
+        : TimeConstraint(kShape),
+          a(std::move(a)),
+          b(std::move(b)),
+          fields_(this->a->fields() & this->b->fields()),
+          grain_(finer_grain(this->a->grain(), this->b->grain())),
+          period_grain_(coarser_grain(this->a->grain(), this->b->grain())) {}
     ConstraintPtr a;
     ConstraintPtr b;
-    Grain grain() const override { return finer_grain(a->grain(), b->grain()); }
-    Grain period_grain() const override { return coarser_grain(a->grain(), b->grain()); }
+    // Read once: asked of most times a parse looks at, through every
+    // intersection they are made of.
+    Grain grain() const override { return grain_; }
+    Grain period_grain() const override { return period_grain_; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return fields_; }
 
 private:
     CalendarFields fields_;
+    Grain grain_;
+    Grain period_grain_;
 };
 
 // From each occurrence of start to the first occurrence of end from there
@@ -161,11 +181,12 @@ private:
 // is 19:00 to 21:00); when both ends name their own day each keeps its own
 // hour ("from Monday 7 to Friday 3 pm" starts on Monday at 07:00).
 struct SpanConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::Span;
     SpanConstraint(ConstraintPtr start, ConstraintPtr end, bool inclusive);
     ConstraintPtr start;
     ConstraintPtr end;
     bool inclusive;
-    Grain grain() const override { return finer_grain(start->grain(), end->grain()); }
+    Grain grain() const override { return grain_; }
     Grain period_grain() const override { return start->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     // The hours between two clock times of the 24-hour clock; for other
@@ -175,6 +196,7 @@ struct SpanConstraint final : TimeConstraint {
 private:
     CalendarFields fields_;
     bool ends_name_days_;
+    Grain grain_;
 };
 
 // One derived interval per interval of the generator; derived intervals land
@@ -183,8 +205,9 @@ using OffsetFunction =
     std::function<std::optional<Interval>(const Interval&, const TimeContext&)>;
 
 struct TranslateConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::Translate;
     TranslateConstraint(ConstraintPtr generator, OffsetFunction offset)
-        : generator(std::move(generator)),
+        : TimeConstraint(kShape), generator(std::move(generator)),
           offset(std::make_shared<const OffsetFunction>(std::move(offset))) {}
     ConstraintPtr generator;
     std::shared_ptr<const OffsetFunction> offset;
@@ -196,8 +219,9 @@ struct TranslateConstraint final : TimeConstraint {
 
 // The last occurrence of inner before the end of each occurrence of base.
 struct LastOfConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::LastOf;
     LastOfConstraint(ConstraintPtr base, ConstraintPtr inner)
-        : base(std::move(base)), inner(std::move(inner)) {}
+        : TimeConstraint(kShape), base(std::move(base)), inner(std::move(inner)) {}
     ConstraintPtr base;
     ConstraintPtr inner;
     Grain grain() const override { return base->grain(); }
@@ -212,6 +236,7 @@ class NthAfterConstraint final : public TimeConstraint {
     struct Key {};
 
 public:
+    static constexpr ConstraintShape kShape = ConstraintShape::NthAfter;
     // A rule error when |n| exceeds kMaxTimeCount.
     static GrammarResult<std::shared_ptr<const NthAfterConstraint>> make(std::int64_t n,
                                                                          ConstraintPtr base,
@@ -219,7 +244,7 @@ public:
                                                                          bool not_immediate);
     NthAfterConstraint(Key, std::int64_t n, ConstraintPtr base, ConstraintPtr inner,
                        bool not_immediate)
-        : n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate) {}
+        : TimeConstraint(kShape), n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate) {}
     const std::int64_t n;
     const ConstraintPtr base;
     const ConstraintPtr inner;
@@ -237,11 +262,12 @@ class NthFromOriginConstraint final : public TimeConstraint {
     struct Key {};
 
 public:
+    static constexpr ConstraintShape kShape = ConstraintShape::NthFromOrigin;
     // A rule error when |n| exceeds kMaxTimeCount.
     static GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> make(
         std::int64_t n, ConstraintPtr inner, bool not_immediate);
     NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
@@ -259,12 +285,13 @@ class SpanOfNConstraint final : public TimeConstraint {
     struct Key {};
 
 public:
+    static constexpr ConstraintShape kShape = ConstraintShape::SpanOfN;
     // A rule error when |n| exceeds kMaxTimeCount.
     static GrammarResult<std::shared_ptr<const SpanOfNConstraint>> make(std::int64_t n,
                                                                         ConstraintPtr inner,
                                                                         bool not_immediate);
     SpanOfNConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
@@ -281,7 +308,8 @@ public:
 // otherwise the next month where the two agree. Counted from the origin, as
 // "this friday" is: walked from anywhere else it would name another month.
 struct WeekdayOfMonthDayConstraint final : TimeConstraint {
-    explicit WeekdayOfMonthDayConstraint(ConstraintPtr inner) : inner(std::move(inner)) {}
+    static constexpr ConstraintShape kShape = ConstraintShape::WeekdayOfMonthDay;
+    explicit WeekdayOfMonthDayConstraint(ConstraintPtr inner) : TimeConstraint(kShape), inner(std::move(inner)) {}
     // The weekday and the day of the month, intersected.
     ConstraintPtr inner;
     Grain grain() const override { return inner->grain(); }
@@ -300,8 +328,9 @@ struct WeekdayOfMonthDayConstraint final : TimeConstraint {
 // weekday that a date of known year does not fall on is found out when the
 // time is resolved, where the date said can still be read alone.
 struct DateOnWeekdayConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::DateOnWeekday;
     DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)
-        : date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {}
+        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {}
     ConstraintPtr date;
     // The weekday, alone or with the other times said of it.
     ConstraintPtr weekday;
@@ -319,8 +348,9 @@ private:
 // period is not negative and the occurrence has an end), after rounding to a
 // grain that follows from the period's finest grain.
 struct ShiftConstraint final : TimeConstraint {
+    static constexpr ConstraintShape kShape = ConstraintShape::Shift;
     ShiftConstraint(ConstraintPtr generator, Period period)
-        : generator(std::move(generator)), period(period) {}
+        : TimeConstraint(kShape), generator(std::move(generator)), period(period) {}
     ConstraintPtr generator;
     Period period;
     Grain grain() const override { return generator->grain(); }

@@ -36,7 +36,7 @@ GrammarResult<Dimension> hours_between(const TimeValue& a, const TimeValue& c) {
     }
     // "from 10:30 to 3" runs through noon as well, as the kit's span of
     // times of day reads two bare 12-hour times.
-    if (pred::is_plain_hour(c) && dynamic_cast<const HourMinuteConstraint*>(a.constraint.get()) != nullptr) {
+    if (pred::is_plain_hour(c) && constraint_as<HourMinuteConstraint>(a.constraint.get()) != nullptr) {
         return as_time_value(span_between_times_of_day(a, c, false));
     }
     return Dimension(time_span(a, c, false));

@@ -148,7 +148,7 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
     if (!a->direction && !b->direction && holds_count_from_origin(*a->constraint) &&
         holds_count_from_origin(*b->constraint)) {
         if (produce::is_shifted_from_now(*a) || produce::is_shifted_from_now(*b)) return std::unexpected(rule_error());
-        const auto* nth = dynamic_cast<const NthFromOriginConstraint*>(a->constraint.get());
+        const auto* nth = constraint_as<NthFromOriginConstraint>(a->constraint.get());
         const Grain cycle = a->constraint->grain();
         if (a->form.kind() != FormKind::Cycle || nth == nullptr || b->constraint->grain() <= cycle) {
             return std::unexpected(rule_error());
