@@ -44,6 +44,25 @@ public:
     // otherwise).
     std::optional<Captures> find_at(std::string_view text, std::size_t from) const;
 
+    // The ends of the texts of the list found at `start`, longest first,
+    // each once: every way the expression matches there.
+    template <class F>
+    void for_each_end_at(std::string_view text, std::size_t start, F&& on_end) const {
+        // The trie is walked from the start: deeper nodes end longer texts,
+        // so the ends are gathered first and handed on longest first.
+        SmallVec<std::uint32_t, 8> ends;
+        if (nodes_[0].best != kNone) ends.push_back(static_cast<std::uint32_t>(start));
+        if (start < text.size()) {
+            std::uint32_t node = root_[static_cast<unsigned char>(text[start])];
+            for (std::size_t at = start + 1; node != 0; ++at) {
+                if (nodes_[node].best != kNone) ends.push_back(static_cast<std::uint32_t>(at));
+                if (at == text.size()) break;
+                node = child(node, static_cast<unsigned char>(text[at]));
+            }
+        }
+        for (std::size_t i = ends.size(); i > 0; --i) on_end(ends[i - 1]);
+    }
+
     std::size_t size() const noexcept { return texts_.size(); }
     const std::vector<std::string>& texts() const noexcept { return texts_; }
     bool holds_empty() const noexcept { return nodes_[0].best != kNone; }

@@ -976,7 +976,19 @@ std::optional<Captures> Regex::find_at(std::string_view text, std::size_t from, 
 
 SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size_t start) const {
     SmallVec<std::uint32_t, 8> ends;
-    for (const std::size_t end : impl_->compiled.match_ends(text, start, vokra::common::regex::Regex::Utf8::Trusted)) {
+    const Impl& impl = *impl_;
+    // Asked at many places around each value: where no match can start, or
+    // where the list's trie gives every end, the engine is not set up.
+    if (impl.starts && (start >= text.size() || !(*impl.starts)[static_cast<unsigned char>(text[start])])) {
+        return ends;
+    }
+    if (impl.literal) {
+        if (start > text.size() || !vokra::common::is_utf8_boundary(text, start)) return ends;
+        impl.literal->for_each_end_at(text, start, [&](std::uint32_t end) { ends.push_back(end); });
+        return ends;
+    }
+    if (!may_match(text, start)) return ends;
+    for (const std::size_t end : impl.compiled.match_ends(text, start, vokra::common::regex::Regex::Utf8::Trusted)) {
         ends.push_back(static_cast<std::uint32_t>(end));
     }
     return ends;

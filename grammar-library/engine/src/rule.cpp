@@ -351,7 +351,6 @@ namespace {
 // values a parse reports: a range that holds none of the texts every match
 // holds is refused before the engine is set up for it.
 bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, std::uint32_t end) {
-    if (!re.may_match(text.substr(0, end), start)) return false;
     const auto ends = re.match_ends_at(text.substr(0, end), start);
     return std::find(ends.begin(), ends.end(), end) != ends.end();
 }
@@ -504,11 +503,14 @@ bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) cons
         const std::uint32_t edge = white_space_start(text, at);
         return edge < at && edge > 0 && text[edge - 1] >= '0' && text[edge - 1] <= '9';
     };
-    // The time starts with the word ("à 6 de ...").
-    for (const std::uint32_t e : joiners.match_ends_at(text, start)) {
-        if (e > start && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
-            match_has_valid_boundaries(match_boundaries_, text, start, e) && digits_before(start)) {
-            return true;
+    // The time starts with the word ("à 6 de ..."). Digits before the word
+    // are looked for first: most places have none.
+    if (digits_before(start)) {
+        for (const std::uint32_t e : joiners.match_ends_at(text, start)) {
+            if (e > start && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
+                match_has_valid_boundaries(match_boundaries_, text, start, e)) {
+                return true;
+            }
         }
     }
     // Or right after it ("5 à [6 heures]").
@@ -516,10 +518,10 @@ bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) cons
     if (edge == start) return false;
     constexpr std::uint32_t kLongest = 12;
     for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
-        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        if (!vokra::common::is_utf8_boundary(text, from) || !digits_before(from)) continue;
         const auto ends = joiners.match_ends_at(text.substr(0, edge), from);
         if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
-            match_has_valid_boundaries(match_boundaries_, text, from, edge) && digits_before(from)) {
+            match_has_valid_boundaries(match_boundaries_, text, from, edge)) {
             return true;
         }
     }
@@ -626,7 +628,7 @@ bool RuleSet::spoken_year_after(std::string_view text, std::uint32_t end) const 
             }
         }
     }
-    if (at >= text.size() || !reading_cues_->spoken_years->may_match(text, at)) return false;
+    if (at >= text.size()) return false;
     for (const std::uint32_t e : reading_cues_->spoken_years->match_ends_at(text, at)) {
         if (e > at && (e == text.size() || !is_alphabetic(decode_at(text, e).cp))) return true;
     }
@@ -953,7 +955,7 @@ bool ends_a_word(std::string_view text, std::uint32_t from, std::uint32_t e) {
 
 // Whether `re` matches text[from, ..) up to the end of a word.
 bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t from) {
-    if (from >= text.size() || !re.may_match(text, from)) return false;
+    if (from >= text.size()) return false;
     for (const std::uint32_t e : re.match_ends_at(text, from)) {
         if (ends_a_word(text, from, e)) return true;
     }
@@ -966,6 +968,8 @@ template <class F>
 bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t end, F&& on_start) {
     if (end == 0) return false;
     const std::uint32_t lowest = end > kCueBytes ? end - kCueBytes : 0;
+    // No match in text[lowest, end) is none at any place after it either.
+    if (!re.may_match(text.substr(0, end), lowest)) return false;
     for (std::uint32_t at = lowest; at < end; ++at) {
         if (!vokra::common::is_utf8_boundary(text, at)) continue;
         if (at > 0) {
@@ -1175,15 +1179,11 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
     };
     // A time read from the joiner to the end of the measure or past it.
     const auto starts_a_time = [&](std::uint32_t at, std::uint32_t measure_end) {
-        auto it = std::ranges::lower_bound(spans.times, std::pair<std::uint32_t, std::uint32_t>{at, 0});
-        for (; it != spans.times.end() && it->first == at; ++it) {
-            if (it->second >= measure_end) return true;
-        }
-        return false;
+        return std::ranges::any_of(spans.times, [&](const auto& t) { return t.first == at && t.second >= measure_end; });
     };
     if (kind == DimensionKind::Number) {
         const std::uint32_t next = skip_white_space(text, end);
-        if (next >= text.size() || !joiners.may_match(text, next)) return false;
+        if (next >= text.size()) return false;
         for (const std::uint32_t e : joiners.match_ends_at(text, next)) {
             if (!ends_a_word(text, next, e)) continue;
             const std::uint32_t other = skip_white_space(text, e);
@@ -1321,7 +1321,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                 [&](const QuantitySpans::Span& sp) {
                     return sp.kind == DimensionKind::Number && sp.end > inner.end && sp.end <= end;
                 });
-            if (suffix_read || !words.after->may_match(text.substr(0, end), inner.end)) continue;
+            if (suffix_read) continue;
             for (const std::uint32_t e : words.after->match_ends_at(text.substr(0, end), inner.end)) {
                 // The unit goes on after it: a suffix that ends the measure
                 // ("5m") or runs into more digits ("5m30") is its unit.
@@ -1339,7 +1339,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // ends in -ésimo is a part of the ordinal the rules did not read.
     const auto starts_signed = [&] {
         if (kind == DimensionKind::Ordinal) return false;
-        if (!words.before || !words.before->may_match(text, start)) return false;
+        if (!words.before) return false;
         for (const std::uint32_t e : words.before->match_ends_at(text.substr(0, end), start)) {
             if (e < end && ends_a_word(text, start, e)) return true;
         }
@@ -1357,7 +1357,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // that writes its particles on the word before, glued to that quantity
     // ("삼과 오분의 일").
     const auto joined = [&](const Regex& re, bool fraction_only) {
-        if (next < text.size() && re.may_match(text, next)) {
+        if (next < text.size()) {
             for (const std::uint32_t e : re.match_ends_at(text, next)) {
                 if (!ends_a_word(text, next, e)) continue;
                 const std::uint32_t other = skip_white_space(text, e);
@@ -1377,10 +1377,11 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         // Matched in the whole sentence: a joining word may look at what
         // follows it ("、" before a group of three digits).
         const auto joins_here = [&](std::uint32_t at) {
-            if (!re.may_match(text, at)) return false;
             const auto ends = re.match_ends_at(text, at);
             return std::find(ends.begin(), ends.end(), ahead) != ends.end();
         };
+        // No match in text[lowest..] is none at any place after it either.
+        if (!re.may_match(text, lowest)) return false;
         for (std::uint32_t at = lowest; at < ahead; ++at) {
             if (!vokra::common::is_utf8_boundary(text, at) || !joins_here(at)) continue;
             std::uint32_t joined_start = UINT32_MAX, other_start = UINT32_MAX;

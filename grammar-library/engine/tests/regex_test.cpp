@@ -113,6 +113,46 @@ TEST(Regex, EveryEndFromOneStartLongestFirstAndTheMatchOfOneEnd) {
     EXPECT_FALSE(re.find_between("xabc", 2, 4));
 }
 
+TEST(Regex, EveryEndFromOneStartWhicheverWayTheExpressionIsSearched) {
+    // A list of texts (searched by its trie), an expression with known first
+    // bytes or required texts, and one only the engine reads give the same
+    // ends: every one, longest first, nothing where no match starts.
+    struct Case {
+        const char* source;
+        Regex::Case letter_case;
+        const char* text;
+        std::uint32_t start;
+        std::vector<std::uint32_t> ends;
+    };
+    const Case cases[] = {
+        {"(a|ab)(c?)", Regex::Case::Sensitive, "xabc", 1, {4, 3, 2}},
+        {"(a|ab)(c?)", Regex::Case::Insensitive, "xABC", 1, {4, 3, 2}},
+        {"(a|ab)(c?)", Regex::Case::Sensitive, "xabc", 2, {}},
+        // The empty text in the list: a match at the end of the text too.
+        {"b?", Regex::Case::Sensitive, "ab", 0, {0}},
+        {"b?", Regex::Case::Sensitive, "ab", 1, {2, 1}},
+        {"b?", Regex::Case::Sensitive, "ab", 2, {2}},
+        // No match starts inside a character.
+        {"é|éa", Regex::Case::Sensitive, "éa", 1, {}},
+        {"é|éa", Regex::Case::Sensitive, "éa", 0, {3, 2}},
+        {R"(a\d*)", Regex::Case::Sensitive, "a12", 0, {3, 2, 1}},
+        {R"(a\d*)", Regex::Case::Sensitive, "a12", 1, {}},
+        {R"(a\d*)", Regex::Case::Sensitive, "a12", 3, {}},
+        // What goes before the start is looked at, not taken.
+        {"(?<=x)ab?", Regex::Case::Sensitive, "xab", 1, {3, 2}},
+        {"(?<=x)ab?", Regex::Case::Sensitive, "yab", 1, {}},
+        {R"(\p{L}+teenths?)", Regex::Case::Sensitive, "fifteenths", 0, {10, 9}},
+        {R"(\p{L}+teenths?)", Regex::Case::Sensitive, "fifteen", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " in " + c.text + " at " + std::to_string(c.start));
+        auto re = Regex::compile(c.source, c.letter_case);
+        ASSERT_TRUE(re);
+        const auto ends = re->match_ends_at(c.text, c.start);
+        EXPECT_EQ(std::vector<std::uint32_t>(ends.begin(), ends.end()), c.ends);
+    }
+}
+
 TEST(Regex, EmptyMatchesMoveOnByOneCharacter) {
     // "é" is two bytes: the search must step over it whole.
     EXPECT_EQ(all_matches(compile("x*"), "éx"), (std::vector<std::string>{"", "x", ""}));

@@ -23,9 +23,14 @@ struct Regex::Impl {
     // the leftmost-first match, which would hide the shorter ends.
     mutable std::once_flag every_end_once;
     mutable pcre2_code* every_end = nullptr;
+    // The expression compiled anchored, with JIT where the platform has it:
+    // whether any match starts at a place is asked before the automaton
+    // search, which is many times slower and finds nothing at most places.
+    mutable pcre2_code* anchored = nullptr;
     ~Impl() {
         pcre2_code_free(code);
         pcre2_code_free(every_end);
+        pcre2_code_free(anchored);
     }
 };
 
@@ -172,8 +177,20 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
         PCRE2_SIZE err_offset = 0;
         impl_->every_end = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
                                          impl_->flags | PCRE2_NO_AUTO_POSSESS, &err, &err_offset, nullptr);
+        impl_->anchored = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
+                                        impl_->flags | PCRE2_ANCHORED, &err, &err_offset, nullptr);
+        if (impl_->anchored != nullptr) (void)pcre2_jit_compile(impl_->anchored, PCRE2_JIT_COMPLETE);
     });
     if (impl_->every_end == nullptr) return ends;
+    if (impl_->anchored != nullptr) {
+        // No way to match from `start` at all: no end either. A search that
+        // hits a limit tells nothing, and the automaton decides.
+        ThreadScratch& s = scratch();
+        const int found = pcre2_match(impl_->anchored, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                                      PCRE2_NO_UTF_CHECK, s.match_data(static_cast<std::uint32_t>(impl_->groups)),
+                                      s.context_for(impl_->heap_limit_kib));
+        if (found == PCRE2_ERROR_NOMATCH) return ends;
+    }
     // The automaton search follows every alternative at once and reports
     // each match it ends, longest first.
     constexpr std::uint32_t kMostEnds = 32;

@@ -95,6 +95,13 @@ TEST(Regex, EveryEndOfTheMatchesFromOneStartAndTheMatchOfOneEnd) {
     ASSERT_TRUE(re);
     EXPECT_EQ(re->match_ends("xabc", 1), (std::vector<std::size_t>{4, 3, 2}));
     EXPECT_TRUE(re->match_ends("xabc", 0).empty());  // anchored at the start given
+    // Text before the start is looked at, not taken; where nothing can start
+    // there is no end.
+    auto after_x = Regex::compile("(?<=x)ab?", {});
+    ASSERT_TRUE(after_x);
+    EXPECT_EQ(after_x->match_ends("xab", 1), (std::vector<std::size_t>{3, 2}));
+    EXPECT_TRUE(after_x->match_ends("yab", 1).empty());
+    EXPECT_TRUE(after_x->match_ends("xab", 2).empty());
     const auto ab = re->find_between("xabc", 1, 3);
     ASSERT_TRUE(ab);
     EXPECT_EQ(ab->group(1), (std::pair<std::size_t, std::size_t>{1, 3}));

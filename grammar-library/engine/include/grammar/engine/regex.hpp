@@ -85,6 +85,8 @@ public:
     // every way the expression can match there, not only the leftmost-first
     // one. Empty when none, or when the expression uses what this search
     // cannot follow (back-references). The text is trusted to be UTF-8.
+    // Cheap where no match can start: the first byte, the list's texts or
+    // the required texts turn most places away before the engine runs.
     SmallVec<std::uint32_t, 8> match_ends_at(std::string_view text, std::size_t start) const;
     // The leftmost-first match that starts at `start` and ends exactly at
     // `end`, with its groups. The text after `end` is not looked at, so an

@@ -311,7 +311,8 @@ struct QuantitySpans {
     // By start, and the same spans by end.
     std::vector<Span> by_start;
     std::vector<Span> by_end;
-    // Where the times of the parse start and end, sorted: a word that starts
+    // Where the times of the parse start and end, in no order (looked at
+    // only where a joining word is found): a word that starts
     // one reading a whole measure after it ("à" of "à 9h") is that time's,
     // no word joining two counts.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
