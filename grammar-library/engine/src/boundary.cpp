@@ -84,7 +84,7 @@ bool accepts(BoundaryCheck check, std::optional<char32_t> before, std::optional<
 
 }  // namespace
 
-Decoded decode_at(std::string_view s, std::uint32_t at) {
+Decoded decode_beyond_ascii(std::string_view s, std::uint32_t at) {
     const auto step = vokra::common::utf8_step(s, at);
     if (!step.valid()) broken("invalid UTF-8");
     return {step.value, step.length};
@@ -104,7 +104,7 @@ bool is_white_space(char32_t c) {
     const bool may_be = c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x205F) || c == 0x3000;
     return may_be && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
-bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool is_alphabetic_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) {
     const auto cat = u_charType(static_cast<UChar32>(c));
     return cat == U_DECIMAL_DIGIT_NUMBER || cat == U_LETTER_NUMBER || cat == U_OTHER_NUMBER;

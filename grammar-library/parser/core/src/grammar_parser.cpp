@@ -1,6 +1,7 @@
 #include "grammar/parser/grammar_parser.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -130,21 +131,31 @@ namespace {
 // The rank of a value's kind among the requested kinds (the last requested
 // ranks 0), none for a value that is never reported alone or whose kind was
 // not requested.
-std::optional<std::uint32_t> kind_rank(const Dimension& v, std::span<const OutputKind> kinds) {
-    const DimensionKind kind = v.kind();
-    if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
-        kind == DimensionKind::RelativeMinute) {
-        return std::nullopt;
+// The rank of each kind of value among the kinds asked for (the last asked
+// ranks first), read once from them: asked of every value of a parse.
+class KindRanks {
+public:
+    explicit KindRanks(std::span<const OutputKind> kinds) {
+        for (std::size_t i = kinds.size(); i-- > 0;) {
+            auto& rank = ranks_[static_cast<std::size_t>(dimension_kind(kinds[i]))];
+            if (!rank) rank = static_cast<std::uint32_t>(kinds.size() - 1 - i);
+        }
     }
-    if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) {
-        return std::nullopt;
+    std::optional<std::uint32_t> of(const Dimension& v) const {
+        const DimensionKind kind = v.kind();
+        if (kind == DimensionKind::Cycle || kind == DimensionKind::UnitOfDuration ||
+            kind == DimensionKind::RelativeMinute) {
+            return std::nullopt;
+        }
+        if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) {
+            return std::nullopt;
+        }
+        return ranks_[static_cast<std::size_t>(kind)];
     }
 
-    for (std::size_t i = kinds.size(); i-- > 0;) {
-        if (dimension_kind(kinds[i]) == kind) return static_cast<std::uint32_t>(kinds.size() - 1 - i);
-    }
-    return std::nullopt;
-}
+private:
+    std::array<std::optional<std::uint32_t>, kDimensionKindCount> ranks_{};
+};
 
 // A candidate's tree height, size and score.
 void measure_candidate(Candidate& c, TreeScorer& scorer) {
@@ -168,10 +179,11 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
     };
     const LoneWords lone(parse.stash, rules, text);
     std::vector<Candidate> out;
+    const std::optional<KindRanks> ranks = kinds ? std::optional<KindRanks>(*kinds) : std::nullopt;
     for (const ParsedNode& value : parse.stash.values()) {
         std::uint32_t rank = 0;
-        if (kinds) {
-            const auto r = kind_rank(value.value, *kinds);
+        if (ranks) {
+            const auto r = ranks->of(value.value);
             if (!r) continue;
             rank = *r;
         }
@@ -201,8 +213,9 @@ std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSe
 
 std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::span<const OutputKind> kinds) {
     std::vector<Candidate> kept;
+    const KindRanks ranks(kinds);
     for (Candidate& c : candidates) {
-        const auto rank = kind_rank(c.node->value, kinds);
+        const auto rank = ranks.of(c.node->value);
         if (!rank) continue;
         c.kind_rank = *rank;
         kept.push_back(c);
@@ -516,6 +529,7 @@ bool ends_in_a_letter(std::string_view text, const ByteRange& range) {
 
 QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
     QuantitySpans spans;
+    spans.by_start.reserve(stash.size());
     for (const ParsedNode& v : stash.values()) {
         const DimensionKind kind = v.value.kind();
         if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
@@ -523,8 +537,8 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
         const ByteRange r = v.root_node->byte_range;
         if (r.start >= r.end || r.end > text.size()) continue;
         const auto first = static_cast<unsigned char>(text[r.start]);
-        const bool word = first >= 0x80 ? is_alphabetic(decode_at(text, r.start).cp)
-                                        : ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
+        const Decoded first_char = decode_at(text, r.start);
+        const bool word = first >= 0x80 ? is_alphabetic(first_char.cp) : ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
         bool fraction = false;
         if (const FloatValue* f = v.value.float_number()) {
             fraction = f->value > -1.0 && f->value < 1.0 && f->value != std::trunc(f->value);
@@ -534,18 +548,17 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
         const bool never_alone = i != nullptr && i->never_alone;
         const OrdinalNumber* ordinal = v.value.get_if<OrdinalNumber>();
         const bool first_or_second = ordinal != nullptr && ordinal->value <= 2;
-        const char32_t first_cp = decode_at(text, r.start).cp;
+        const char32_t first_cp = first_char.cp;
         const bool spaceless = first_cp >= 0x3000 && first_cp < 0xA000;
         const bool whole_word = spaceless || r.end == text.size() || !is_alphabetic(decode_at(text, r.end).cp);
         const std::string_view covered = text.substr(r.start, r.size());
-        const bool one_word = covered.find_first_of(" \t\n") == std::string_view::npos;
-        const bool one_char = r.start + decode_at(text, r.start).len == r.end;
+        const bool one_word = std::ranges::none_of(covered, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+        const bool one_char = r.start + first_char.len == r.end;
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
         spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
-    std::ranges::sort(spans.times);
     spans.by_end = spans.by_start;
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
     return spans;
@@ -800,7 +813,7 @@ bool written_date_at(std::string_view text, std::uint32_t at) {
 // ("entre el 4 y el 9"). A word after it is its month far more often than
 // after a single day ("el día 20 de pagar" is no month).
 bool spans_days_only(const TimeValue& t) {
-    const auto* span = t.constraint ? dynamic_cast<const SpanConstraint*>(t.constraint.get()) : nullptr;
+    const auto* span = t.constraint ? constraint_as<SpanConstraint>(t.constraint.get()) : nullptr;
     if (span == nullptr) return false;
     const StatedDateFields start = stated_date_fields(*span->start);
     const StatedDateFields end = stated_date_fields(*span->end);
@@ -871,6 +884,17 @@ bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, Byt
 class PartsBesideClocks {
 public:
     explicit PartsBesideClocks(const Stash& stash) {
+        // Most parses hold no part of the day, or no clock time: the forms
+        // tell, before the constraints are asked whether they can hold.
+        bool part = false, clock = false;
+        for (const ParsedNode& v : stash.values()) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr) continue;
+            const FormKind k = t->form.kind();
+            part = part || k == FormKind::PartOfDay || k == FormKind::Meal;
+            clock = clock || (!t->latent && (k == FormKind::TimeOfDay || t->from_to));
+        }
+        if (!part || !clock) return;
         for (const ParsedNode& v : stash.values()) {
             const TimeValue* t = v.value.get_if<TimeValue>();
             // A time that cannot hold joins nothing.
@@ -1486,8 +1510,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     places.reserve(parse.stash.size());
     const std::string& text = parse.text.text();
     const RuleSet& rules = parser.rule_set;
+    const KindRanks ranks(kinds);
     for (const ParsedNode& value : parse.stash.values()) {
-        const auto rank = kind_rank(value.value, kinds);
+        const auto rank = ranks.of(value.value);
         if (!rank) continue;
         Candidate c;
         c.node = &value;
@@ -1498,9 +1523,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         kept.push_back(c);
     }
     std::sort(places.begin(), places.end());
-    std::vector<ByteRange> ranges;
-    ranges.reserve(kept.size());
-    for (const Candidate& c : kept) ranges.push_back(c.byte_range);
+    std::vector<ByteRange> ranges(kept.size());
+    std::ranges::transform(kept, ranges.begin(), &Candidate::byte_range);
     const SentencePieces pieces = sentence_pieces(ranges);
     std::vector<std::uint64_t> steps_left(pieces.count, kPieceWalkSteps);
 
@@ -1539,9 +1563,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
     // The dates said with a weekday after them that they do not fall on.
     std::vector<ByteRange> weekdays_refused;
-    // The spans of the times found, looked at only beside a clock time in
-    // digits.
-    std::vector<ByteRange> time_ranges;
     // The units counted from now the parse found, reported or not ("this
     // week" of "two hours later this week", which "later" touches): a day or
     // longer; now itself is where an offset from now counts from ("in two
@@ -1563,7 +1584,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::vector<std::pair<std::uint32_t, Grain>> unit_words;
     for (const ParsedNode& v : parse.stash.values()) {
         if (v.value.kind() == DimensionKind::Time) {
-            time_ranges.push_back(v.root_node->byte_range);
             const TimeValue& t = *v.value.get_if<TimeValue>();
             if (!t.direction) bare_time_starts.push_back(v.root_node->byte_range.start);
             if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
@@ -1700,7 +1720,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // días a partir del lunes") counts it, as said.
             std::erase_if(group, [](const Candidate* c) {
                 return is_time(*c) &&
-                       dynamic_cast<const ShiftConstraint*>(c->node->value.get_if<TimeValue>()->constraint.get()) ==
+                       constraint_as<ShiftConstraint>(c->node->value.get_if<TimeValue>()->constraint.get()) ==
                            nullptr;
             });
             if (group.empty()) continue;
@@ -1746,8 +1766,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (has_time && range.end < text.size()) {
             const auto clock = clock_digits_after(text, range.end);
             const auto read_as_time = [&](const ByteRange& digits) {
-                return std::ranges::any_of(time_ranges, [&](const ByteRange& r) {
-                    return r.start == digits.start && r.end >= digits.end;
+                return std::ranges::any_of(parse.stash.values(), [&](const ParsedNode& v) {
+                    const ByteRange r = v.root_node->byte_range;
+                    return v.value.kind() == DimensionKind::Time && r.start == digits.start && r.end >= digits.end;
                 });
             };
             if (clock && !read_as_time(*clock)) {

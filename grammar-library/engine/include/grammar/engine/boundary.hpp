@@ -40,7 +40,13 @@ bool whitespace_only_between_offsets(std::uint32_t from, std::uint32_t to, std::
 
 // Unicode character properties used by the boundary classes and helpers.
 bool is_white_space(char32_t c);
-bool is_alphabetic(char32_t c);
+bool is_alphabetic_beyond_ascii(char32_t c);
+// Most characters asked about are ASCII, whose only alphabetic ones are the
+// letters: answered in line, without the property tables.
+inline bool is_alphabetic(char32_t c) {
+    if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    return is_alphabetic_beyond_ascii(c);
+}
 bool is_numeric(char32_t c);  // general categories Nd, Nl, No
 bool is_uppercase(char32_t c);
 bool is_lowercase(char32_t c);
@@ -51,7 +57,11 @@ struct Decoded {
     char32_t cp;
     std::uint32_t len;
 };
-Decoded decode_at(std::string_view s, std::uint32_t at);
+Decoded decode_beyond_ascii(std::string_view s, std::uint32_t at);
+inline Decoded decode_at(std::string_view s, std::uint32_t at) {
+    if (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) return {static_cast<char32_t>(s[at]), 1};
+    return decode_beyond_ascii(s, at);
+}
 // Decodes the character ending just before `at`.
 Decoded decode_before(std::string_view s, std::uint32_t at);
 
