@@ -703,6 +703,18 @@ BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& 
     return translate_walker(*base, std::move(offset), origin, context);
 }
 
+namespace {
+
+// The interval `count` places after `first`, which `rest` yielded last: the
+// walk goes on from where it is, not from a copy that would compute the
+// first intervals again.
+std::optional<Interval> nth_from(const std::optional<Interval>& first, Walker& rest, std::uint64_t count) {
+    if (count == 0 || !first) return first;
+    return rest.nth(count - 1);
+}
+
+}  // namespace
+
 GrammarResult<std::shared_ptr<const NthAfterConstraint>> NthAfterConstraint::make(
     std::int64_t n, ConstraintPtr base, ConstraintPtr inner, bool not_immediate) {
     if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
@@ -715,9 +727,9 @@ BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext
                       const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
         BiWalker w = inner->to_walker(i, ctx);
         if (n < 0) return w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
-        auto first = Walker(w.forward).next();
+        const std::optional<Interval> first = w.forward.next();
         const bool skip_first = not_immediate && first && first->start < i.start;
-        return w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+        return nth_from(first, w.forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
     };
     return translate_walker(*base, std::move(offset), origin, context);
 }
@@ -740,14 +752,13 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
         // said on the 16th is next year's; "this december 10" stays this
         // year's).
         constexpr int kGoneLimit = 4;
+        std::optional<Interval> first = w.forward.next();
         for (int i = 0; not_immediate && i < kGoneLimit; ++i) {
-            auto peek = Walker(w.forward).next();
-            if (!peek || peek->end_moment() > origin.start) break;
-            w.forward.next();
+            if (!first || first->end_moment() > origin.start) break;
+            first = w.forward.next();
         }
-        auto first = Walker(w.forward).next();
         const bool skip_first = not_immediate && first && intersects(*first, origin);
-        result = w.forward.nth(static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+        result = nth_from(first, w.forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
     } else {
         result = w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
     }
@@ -785,11 +796,9 @@ BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext&
     std::optional<Interval> last;
     if (n >= 0) {
         Walker forward = std::move(w.forward);
-        auto peek = Walker(forward).next();
-        if (not_immediate && peek && intersects(*peek, origin)) forward.next();
-        Walker from_last = forward;
         first = forward.next();
-        last = from_last.nth(static_cast<std::uint64_t>(n));
+        if (not_immediate && first && intersects(*first, origin)) first = forward.next();
+        last = nth_from(first, forward, static_cast<std::uint64_t>(n));
         if (!first || !last) return {};
         return placed(Interval{first->start, finer_grain(first->grain, last->grain), last->start},
                       origin);
