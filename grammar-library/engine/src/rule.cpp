@@ -232,16 +232,27 @@ struct TimeChangingWords {
     std::array<std::uint16_t, 257> first{};
     // Whether some word starts with byte b.
     std::array<bool, 256> starts{};
-    // Per word, its second byte (kOneByte for a word of one byte): most
-    // places a first byte is found at are turned away by it.
-    static constexpr std::uint16_t kOneByte = 0x100;
-    std::vector<std::uint16_t> second;
+    // Per word, its first four bytes (fewer for a shorter word) packed, and
+    // the mask of the bytes it has: most places a first byte is found at are
+    // turned away by one comparison, before the word is compared whole.
+    std::vector<std::uint32_t> prefix;
+    std::vector<std::uint32_t> prefix_mask;
     // Per word, whether it changes only a time after it (it opens a range).
     std::vector<bool> opens;
     std::uint32_t longest = 0;
 };
 
 namespace {
+
+// Up to the first four bytes of `text`, the first in the lowest byte; zero
+// for the bytes it lacks.
+std::uint32_t packed_prefix(std::string_view text) noexcept {
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
+        packed |= std::uint32_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    return packed;
+}
 
 GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<const std::string_view> words,
                                                                      std::span<const std::string_view> openers) {
@@ -271,7 +282,8 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
     }
     list->first[256] = static_cast<std::uint16_t>(i);
     for (const std::string& w : list->words) {
-        list->second.push_back(w.size() > 1 ? static_cast<unsigned char>(w[1]) : TimeChangingWords::kOneByte);
+        list->prefix.push_back(packed_prefix(w));
+        list->prefix_mask.push_back(w.size() >= 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * w.size())) - 1);
     }
     return list;
 }
@@ -803,11 +815,12 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
         if (!starts[b]) continue;
         // A word of letters does not start right after a letter.
         if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
+        const std::uint32_t here = packed_prefix(text.substr(at));
         for (std::uint16_t k = list.first[b]; k < list.first[b + 1]; ++k) {
-            const std::uint16_t second = list.second[k];
-            if (second != TimeChangingWords::kOneByte && (at + 1 >= text.size() || bytes[at + 1] != second)) continue;
+            if ((here & list.prefix_mask[k]) != list.prefix[k]) continue;
             const std::string& word = list.words[k];
-            if (word.size() > text.size() - at || std::memcmp(text.data() + at, word.data(), word.size()) != 0) {
+            if (word.size() > text.size() - at ||
+                (word.size() > 4 && std::memcmp(text.data() + at + 4, word.data() + 4, word.size() - 4) != 0)) {
                 continue;
             }
             const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
