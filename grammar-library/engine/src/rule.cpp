@@ -435,10 +435,7 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     if (!reading_cues_ || !reading_cues_->articles || end > text.size() || start >= end) return false;
     const std::uint32_t next = skip_white_space(text, end);
     if (next == end || next >= text.size()) return false;
-    const auto byte = static_cast<unsigned char>(text[next]);
-    const bool word_after = byte < 0x80 ? (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'
-                                        : is_alphabetic(decode_at(text, next).cp);
-    return word_after && matches_whole(*reading_cues_->articles, text, start, end);
+    return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
 }
 
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {

@@ -536,9 +536,8 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
         const ByteRange r = v.root_node->byte_range;
         if (r.start >= r.end || r.end > text.size()) continue;
-        const auto first = static_cast<unsigned char>(text[r.start]);
         const Decoded first_char = decode_at(text, r.start);
-        const bool word = first >= 0x80 ? is_alphabetic(first_char.cp) : ((first | 0x20) >= 'a' && (first | 0x20) <= 'z');
+        const bool word = is_alphabetic(first_char.cp);
         bool fraction = false;
         if (const FloatValue* f = v.value.float_number()) {
             fraction = f->value > -1.0 && f->value < 1.0 && f->value != std::trunc(f->value);
