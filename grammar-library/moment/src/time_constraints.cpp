@@ -344,6 +344,7 @@ CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexc
 
 bool CalendarFields::can_hold() const noexcept {
     if (none || months == 0 || days == 0 || weekdays == 0 || hours == 0 || minutes == 0) return false;
+    if (weekdays == 0x7F) return true;
     // A known date falls on one weekday. A day its month lacks is left to
     // the walks, which find nothing without searching far.
     if (year == kAnyYear || !std::has_single_bit(months) || !std::has_single_bit(days)) return true;
@@ -418,6 +419,8 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
       grain_(finer_grain(start->grain(), end->grain())) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
+    holds_ = fields_.can_hold();
+    keep_weekdays(fields_.weekdays);
 }
 
 BiWalker SecondConstraint::to_walker(const Interval& origin, const TimeContext&) const {

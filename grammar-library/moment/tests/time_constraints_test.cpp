@@ -526,6 +526,9 @@ TEST(Shapes, EachConstraintNamesItsOwnShapeAndNoOther) {
         // The cast follows the shape: a span is a span and no intersection.
         EXPECT_EQ(constraint_as<SpanConstraint>(constraint.get()) != nullptr, shape == ConstraintShape::Span);
         EXPECT_EQ(constraint_is<IntersectionConstraint>(*constraint), shape == ConstraintShape::Intersection);
+        // What the constraint keeps of its fields is what they say.
+        EXPECT_EQ(constraint->weekdays(), constraint->fields().weekdays);
+        EXPECT_EQ(constraint->can_hold(), constraint->fields().can_hold());
     }
     EXPECT_EQ(constraint_as<HourConstraint>(nullptr), nullptr);
 }

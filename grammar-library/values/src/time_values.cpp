@@ -247,7 +247,7 @@ ConstraintPtr day_of_clock(const TimeValue& day, const TimeValue& clock) {
 }  // namespace
 
 std::uint8_t weekdays_said(const TimeValue& t) {
-    return static_cast<std::uint8_t>(t.said_weekdays & (t.constraint ? t.constraint->fields().weekdays : 0x7F));
+    return static_cast<std::uint8_t>(t.said_weekdays & (t.constraint ? t.constraint->weekdays() : 0x7F));
 }
 
 bool TimeValue::can_hold() const {

@@ -89,14 +89,24 @@ public:
     // The fields of the moments the constraint's occurrences hold; a
     // combinator of a constraint that cannot hold cannot hold either.
     virtual CalendarFields fields() const { return {}; }
-    bool can_hold() const { return fields().can_hold(); }
+    // Whether any moment has those fields. The combinators answer from what
+    // they settled when built: a parse asks it of most times it makes, and
+    // would otherwise walk each time's whole chain of operands again.
+    virtual bool can_hold() const { return fields().can_hold(); }
+    // The weekdays of fields(), kept in the object: asked of both times of
+    // every pair a parse joins.
+    std::uint8_t weekdays() const noexcept { return weekdays_; }
 
 protected:
     TimeConstraint() = default;
     explicit TimeConstraint(ConstraintShape shape) noexcept : shape_(shape) {}
+    // For a constraint whose fields name weekdays (a weekday, or one of the
+    // combinators that keep their operands' fields), from its constructor.
+    void keep_weekdays(std::uint8_t weekdays) noexcept { weekdays_ = weekdays; }
 
 private:
     ConstraintShape shape_ = ConstraintShape::Other;
+    std::uint8_t weekdays_ = 0x7F;
 };
 
 using ConstraintPtr = std::shared_ptr<const TimeConstraint>;

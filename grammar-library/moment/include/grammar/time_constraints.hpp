@@ -103,7 +103,9 @@ struct DayOfMonthConstraint final : TimeConstraint {
 // A day of every week: 0 Monday .. 6 Sunday.
 struct DayOfWeekConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::DayOfWeek;
-    explicit DayOfWeekConstraint(std::uint8_t weekday) : TimeConstraint(kShape), weekday(weekday) {}
+    explicit DayOfWeekConstraint(std::uint8_t weekday) : TimeConstraint(kShape), weekday(weekday) {
+        keep_weekdays(fields().weekdays);
+    }
     std::uint8_t weekday;
     Grain grain() const override { return Grain::Day; }
     Grain period_grain() const override { return Grain::Week; }
@@ -158,8 +160,11 @@ struct IntersectionConstraint final : TimeConstraint {
           a(std::move(a)),
           b(std::move(b)),
           fields_(this->a->fields() & this->b->fields()),
+          holds_(fields_.can_hold()),
           grain_(finer_grain(this->a->grain(), this->b->grain())),
-          period_grain_(coarser_grain(this->a->grain(), this->b->grain())) {}
+          period_grain_(coarser_grain(this->a->grain(), this->b->grain())) {
+        keep_weekdays(fields_.weekdays);
+    }
     ConstraintPtr a;
     ConstraintPtr b;
     // Read once: asked of most times a parse looks at, through every
@@ -168,9 +173,11 @@ struct IntersectionConstraint final : TimeConstraint {
     Grain period_grain() const override { return period_grain_; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return fields_; }
+    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
+    bool holds_;
     Grain grain_;
     Grain period_grain_;
 };
@@ -192,9 +199,11 @@ struct SpanConstraint final : TimeConstraint {
     // The hours between two clock times of the 24-hour clock; for other
     // ends, only whether both ends can hold.
     CalendarFields fields() const override { return fields_; }
+    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
+    bool holds_;
     bool ends_name_days_;
     Grain grain_;
 };
@@ -208,26 +217,35 @@ struct TranslateConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::Translate;
     TranslateConstraint(ConstraintPtr generator, OffsetFunction offset)
         : TimeConstraint(kShape), generator(std::move(generator)),
-          offset(std::make_shared<const OffsetFunction>(std::move(offset))) {}
+          offset(std::make_shared<const OffsetFunction>(std::move(offset))), holds_(this->generator->can_hold()) {}
     ConstraintPtr generator;
     std::shared_ptr<const OffsetFunction> offset;
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(generator->can_hold()); }
+    CalendarFields fields() const override { return holding_if(holds_); }
+    bool can_hold() const override { return holds_; }
+
+private:
+    bool holds_;
 };
 
 // The last occurrence of inner before the end of each occurrence of base.
 struct LastOfConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::LastOf;
     LastOfConstraint(ConstraintPtr base, ConstraintPtr inner)
-        : TimeConstraint(kShape), base(std::move(base)), inner(std::move(inner)) {}
+        : TimeConstraint(kShape), base(std::move(base)), inner(std::move(inner)),
+          holds_(this->base->can_hold() && this->inner->can_hold()) {}
     ConstraintPtr base;
     ConstraintPtr inner;
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(base->can_hold() && inner->can_hold()); }
+    CalendarFields fields() const override { return holding_if(holds_); }
+    bool can_hold() const override { return holds_; }
+
+private:
+    bool holds_;
 };
 
 // The n-th occurrence of inner after each occurrence of base (n from 0;
@@ -244,7 +262,8 @@ public:
                                                                          bool not_immediate);
     NthAfterConstraint(Key, std::int64_t n, ConstraintPtr base, ConstraintPtr inner,
                        bool not_immediate)
-        : TimeConstraint(kShape), n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate) {}
+        : TimeConstraint(kShape), n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate),
+          holds_(this->base->can_hold() && this->inner->can_hold()) {}
     const std::int64_t n;
     const ConstraintPtr base;
     const ConstraintPtr inner;
@@ -252,7 +271,11 @@ public:
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(base->can_hold() && inner->can_hold()); }
+    CalendarFields fields() const override { return holding_if(holds_); }
+    bool can_hold() const override { return holds_; }
+
+private:
+    const bool holds_;
 };
 
 // The n-th occurrence of inner counted from the origin: n >= 0 forward from
@@ -267,7 +290,8 @@ public:
     static GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> make(
         std::int64_t n, ConstraintPtr inner, bool not_immediate);
     NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate),
+          holds_(this->inner->can_hold()) {}
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
@@ -275,7 +299,11 @@ public:
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
-    CalendarFields fields() const override { return holding_if(inner->can_hold()); }
+    CalendarFields fields() const override { return holding_if(holds_); }
+    bool can_hold() const override { return holds_; }
+
+private:
+    const bool holds_;
 };
 
 // One interval covering |n| consecutive occurrences of inner from the origin:
@@ -291,7 +319,8 @@ public:
                                                                         ConstraintPtr inner,
                                                                         bool not_immediate);
     SpanOfNConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {}
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate),
+          holds_(this->inner->can_hold()) {}
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
@@ -299,7 +328,11 @@ public:
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
-    CalendarFields fields() const override { return holding_if(inner->can_hold()); }
+    CalendarFields fields() const override { return holding_if(holds_); }
+    bool can_hold() const override { return holds_; }
+
+private:
+    const bool holds_;
 };
 
 // A weekday and a day of the month said without a month ("friday the
@@ -309,14 +342,22 @@ public:
 // "this friday" is: walked from anywhere else it would name another month.
 struct WeekdayOfMonthDayConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::WeekdayOfMonthDay;
-    explicit WeekdayOfMonthDayConstraint(ConstraintPtr inner) : TimeConstraint(kShape), inner(std::move(inner)) {}
+    explicit WeekdayOfMonthDayConstraint(ConstraintPtr inner)
+        : TimeConstraint(kShape), inner(std::move(inner)), fields_(this->inner->fields()), holds_(fields_.can_hold()) {
+        keep_weekdays(fields_.weekdays);
+    }
     // The weekday and the day of the month, intersected.
     ConstraintPtr inner;
     Grain grain() const override { return inner->grain(); }
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
-    CalendarFields fields() const override { return inner->fields(); }
+    CalendarFields fields() const override { return fields_; }
+    bool can_hold() const override { return holds_; }
+
+private:
+    CalendarFields fields_;
+    bool holds_;
 };
 
 // A date said with a weekday it is not placed by: a day the rules computed
@@ -330,7 +371,10 @@ struct WeekdayOfMonthDayConstraint final : TimeConstraint {
 struct DateOnWeekdayConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::DateOnWeekday;
     DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)
-        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {}
+        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()),
+          holds_(fields_.can_hold()) {
+        keep_weekdays(fields_.weekdays);
+    }
     ConstraintPtr date;
     // The weekday, alone or with the other times said of it.
     ConstraintPtr weekday;
@@ -339,9 +383,11 @@ struct DateOnWeekdayConstraint final : TimeConstraint {
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
     CalendarFields fields() const override { return fields_; }
+    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
+    bool holds_;
 };
 
 // Each occurrence of generator moved by a period (from its end when the
@@ -350,14 +396,18 @@ private:
 struct ShiftConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::Shift;
     ShiftConstraint(ConstraintPtr generator, Period period)
-        : TimeConstraint(kShape), generator(std::move(generator)), period(period) {}
+        : TimeConstraint(kShape), generator(std::move(generator)), period(period), holds_(this->generator->can_hold()) {}
     ConstraintPtr generator;
     Period period;
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return generator->counted_from_origin(); }
-    CalendarFields fields() const override { return holding_if(generator->can_hold()); }
+    CalendarFields fields() const override { return holding_if(holds_); }
+    bool can_hold() const override { return holds_; }
+
+private:
+    bool holds_;
 };
 
 // --- What a constraint states ---------------------------------------------
