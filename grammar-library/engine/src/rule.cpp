@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -237,6 +238,11 @@ struct TimeChangingWords {
     // turned away by one comparison, before the word is compared whole.
     std::vector<std::uint32_t> prefix;
     std::vector<std::uint32_t> prefix_mask;
+    // Per word, the first word after it of another prefix: the words of a
+    // first byte are kept by prefix, and many share theirs ("deste março",
+    // "deste maio"), so a place that matches none of them is turned away
+    // once for all of them.
+    std::vector<std::uint16_t> next_prefix;
     // Per word, whether it changes only a time after it (it opens a range).
     std::vector<bool> opens;
     std::uint32_t longest = 0;
@@ -265,11 +271,15 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
         list->longest = std::max(list->longest, static_cast<std::uint32_t>(w.size()));
         list->starts[static_cast<unsigned char>(w.front())] = true;
     }
-    // By first byte, and the longest first among those: a word that starts
-    // a longer one ("새벽" of "새벽에") is tried after it.
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    // By first byte, then by the bytes of their prefix, the words of one
+    // prefix together: every word is tried at each place, in any order.
+    const auto key = [](const std::string& w) {
+        const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(w.size(), 4));
+        return std::pair{packed_prefix(w), length};
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) {
         const auto fa = static_cast<unsigned char>(a.first.front()), fb = static_cast<unsigned char>(b.first.front());
-        return fa != fb ? fa < fb : a.first.size() > b.first.size();
+        return fa != fb ? fa < fb : key(a.first) < key(b.first);
     });
     for (auto& [w, opens] : all) {
         list->words.push_back(std::move(w));
@@ -284,6 +294,15 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
     for (const std::string& w : list->words) {
         list->prefix.push_back(packed_prefix(w));
         list->prefix_mask.push_back(w.size() >= 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * w.size())) - 1);
+    }
+    if (list->words.size() > std::numeric_limits<std::uint16_t>::max()) {
+        return std::unexpected(message_error("too many time-changing words"));
+    }
+    list->next_prefix.resize(list->words.size());
+    for (std::size_t k = list->words.size(); k-- > 0;) {
+        const bool same = k + 1 < list->words.size() && list->prefix[k + 1] == list->prefix[k] &&
+                          list->prefix_mask[k + 1] == list->prefix_mask[k];
+        list->next_prefix[k] = same ? list->next_prefix[k + 1] : static_cast<std::uint16_t>(k + 1);
     }
     return list;
 }
@@ -813,8 +832,11 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
         // A word of letters does not start right after a letter.
         if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
         const std::uint32_t here = packed_prefix(text.substr(at));
-        for (std::uint16_t k = list.first[b]; k < list.first[b + 1]; ++k) {
-            if ((here & list.prefix_mask[k]) != list.prefix[k]) continue;
+        for (std::uint16_t k = list.first[b], to = list.first[b + 1]; k < to; ++k) {
+            if ((here & list.prefix_mask[k]) != list.prefix[k]) {
+                k = static_cast<std::uint16_t>(list.next_prefix[k] - 1);
+                continue;
+            }
             const std::string& word = list.words[k];
             if (word.size() > text.size() - at ||
                 (word.size() > 4 && std::memcmp(text.data() + at + 4, word.data() + 4, word.size() - 4) != 0)) {

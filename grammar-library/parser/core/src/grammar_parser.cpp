@@ -530,6 +530,9 @@ bool ends_in_a_letter(std::string_view text, const ByteRange& range) {
 QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
     QuantitySpans spans;
     spans.by_start.reserve(stash.size());
+    if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+        spans.times.reserve(times->size());
+    }
     for (const ParsedNode& v : stash.values()) {
         const DimensionKind kind = v.value.kind();
         if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
@@ -894,6 +897,7 @@ public:
             clock = clock || (!t->latent && (k == FormKind::TimeOfDay || t->from_to));
         }
         if (!part || !clock) return;
+        times_.reserve(stash.size());
         for (const ParsedNode& v : stash.values()) {
             const TimeValue* t = v.value.get_if<TimeValue>();
             // A time that cannot hold joins nothing.
@@ -1107,6 +1111,7 @@ public:
     SpansSaidFromTo(const Stash& stash, std::string_view text) : text_(text) {
         const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
         if (times == nullptr) return;
+        timed_.reserve(times->size());
         for (const std::uint32_t pos : *times) {
             const ParsedNode& v = stash.at(pos);
             const TimeValue* t = v.value.get_if<TimeValue>();
@@ -1581,6 +1586,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // mois") was meant as the last unit of that one, which no rule read: the
     // previous month is not what was said.
     std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    // Sized once from the stash's count of each kind: grown a value at a
+    // time, each list would be allocated again and again for every sentence.
+    const auto count_of = [&](DimensionKind kind) {
+        const auto* at = parse.stash.positions(static_cast<std::uint8_t>(kind));
+        return at == nullptr ? std::size_t{0} : at->size();
+    };
+    bare_time_starts.reserve(count_of(DimensionKind::Time));
+    number_starts.reserve(count_of(DimensionKind::Number));
+    duration_starts.reserve(count_of(DimensionKind::Duration));
+    duration_ends.reserve(count_of(DimensionKind::Duration));
     for (const ParsedNode& v : parse.stash.values()) {
         if (v.value.kind() == DimensionKind::Time) {
             const TimeValue& t = *v.value.get_if<TimeValue>();
