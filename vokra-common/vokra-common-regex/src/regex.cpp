@@ -27,6 +27,11 @@ struct Regex::Impl {
     // whether any match starts at a place is asked before the automaton
     // search, which is many times slower and finds nothing at most places.
     mutable pcre2_code* anchored = nullptr;
+    // Whether JIT compiled `code` and `anchored`: their searches then go to
+    // the compiled code directly, past the checks of the general entry
+    // point, which the many short searches of a sentence would each pay.
+    bool code_jitted = false;
+    mutable bool anchored_jitted = false;
     ~Impl() {
         pcre2_code_free(code);
         pcre2_code_free(every_end);
@@ -35,6 +40,14 @@ struct Regex::Impl {
 };
 
 namespace {
+
+// A search of well-formed text (checked by the caller, or trusted).
+int search(pcre2_code* code, bool jitted, std::string_view text, std::size_t from, std::uint32_t options,
+           pcre2_match_data* data, pcre2_match_context* context) {
+    const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+    if (jitted) return pcre2_jit_match(code, subject, text.size(), from, options, data, context);
+    return pcre2_match(code, subject, text.size(), from, options | PCRE2_NO_UTF_CHECK, data, context);
+}
 
 // Scratch space of one thread: match data large enough for the widest
 // expression seen so far, a JIT stack, and two match contexts that use it:
@@ -112,7 +125,7 @@ Result<Regex, Regex::CompileError> Regex::compile(std::string_view pattern, cons
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     impl->groups = captures + 1;
     // Without JIT the interpreter matches the same; JIT is only faster.
-    (void)pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    impl->code_jitted = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     return Regex(std::move(impl));
 }
 
@@ -145,8 +158,7 @@ std::optional<Regex::Match> Regex::find_at(std::string_view text, std::size_t fr
     pcre2_match_data* data = s.match_data(static_cast<std::uint32_t>(impl_->groups));
     // The text is known to be well-formed here: the engine need not check
     // it again on every search of an iteration.
-    const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
-                               PCRE2_NO_UTF_CHECK, data, s.context_for(impl_->heap_limit_kib));
+    const int rc = search(impl_->code, impl_->code_jitted, text, from, 0, data, s.context_for(impl_->heap_limit_kib));
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     if (rc < 0) {
         // A matching limit (heap, backtracking, JIT stack): no match can be
@@ -179,16 +191,18 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
                                          impl_->flags | PCRE2_NO_AUTO_POSSESS, &err, &err_offset, nullptr);
         impl_->anchored = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
                                         impl_->flags | PCRE2_ANCHORED, &err, &err_offset, nullptr);
-        if (impl_->anchored != nullptr) (void)pcre2_jit_compile(impl_->anchored, PCRE2_JIT_COMPLETE);
+        if (impl_->anchored != nullptr) {
+            impl_->anchored_jitted = pcre2_jit_compile(impl_->anchored, PCRE2_JIT_COMPLETE) == 0;
+        }
     });
     if (impl_->every_end == nullptr) return ends;
     if (impl_->anchored != nullptr) {
         // No way to match from `start` at all: no end either. A search that
         // hits a limit tells nothing, and the automaton decides.
         ThreadScratch& s = scratch();
-        const int found = pcre2_match(impl_->anchored, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
-                                      PCRE2_NO_UTF_CHECK, s.match_data(static_cast<std::uint32_t>(impl_->groups)),
-                                      s.context_for(impl_->heap_limit_kib));
+        const int found = search(impl_->anchored, impl_->anchored_jitted, text, start, 0,
+                                 s.match_data(static_cast<std::uint32_t>(impl_->groups)),
+                                 s.context_for(impl_->heap_limit_kib));
         if (found == PCRE2_ERROR_NOMATCH) return ends;
     }
     // The automaton search follows every alternative at once and reports
