@@ -999,16 +999,17 @@ private:
 class OrdinalEnds {
 public:
     explicit OrdinalEnds(const Stash& stash) {
-        for (const ParsedNode& v : stash.values()) {
-            if (v.value.kind() == DimensionKind::Ordinal) ranges_.push_back(v.root_node->byte_range);
-        }
-        if (ranges_.empty()) return;
-        std::vector<ByteRange> times;
-        for (const ParsedNode& v : stash.values()) {
-            if (v.value.kind() == DimensionKind::Time) times.push_back(v.root_node->byte_range);
-        }
+        const auto* ordinals = stash.positions(static_cast<std::uint8_t>(DimensionKind::Ordinal));
+        if (ordinals == nullptr || ordinals->empty()) return;
+        ranges_.reserve(ordinals->size());
+        for (const std::uint32_t pos : *ordinals) ranges_.push_back(stash.at(pos).root_node->byte_range);
+        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        if (times == nullptr) return;
         std::erase_if(ranges_, [&](const ByteRange& r) {
-            return std::ranges::any_of(times, [&](const ByteRange& t) { return t.end == r.end && t.start < r.start; });
+            return std::ranges::any_of(*times, [&](std::uint32_t pos) {
+                const ByteRange t = stash.at(pos).root_node->byte_range;
+                return t.end == r.end && t.start < r.start;
+            });
         });
     }
     // Whether an ordinal ends right before text[start, ..), white space
@@ -1123,6 +1124,13 @@ public:
             if (recurs_daily(*t) && (t->from_to || t->form.kind() == FormKind::TimeOfDay)) {
                 clocks_.push_back(v.root_node->byte_range);
             }
+        }
+        // With fewer than two clock times no day lies between two: nothing
+        // is asked of the lists.
+        if (clocks_.size() < 2) {
+            timed_.clear();
+            clocks_.clear();
+            return;
         }
         for (auto* list : {&timed_, &clocks_}) {
             std::ranges::sort(*list, less);
