@@ -994,6 +994,21 @@ SmallVec<std::uint32_t, 8> Regex::match_ends_at(std::string_view text, std::size
     return ends;
 }
 
+bool Regex::matches_between(std::string_view text, std::size_t start, std::size_t end) const {
+    if (start > end || end > text.size()) return false;
+    const Impl& impl = *impl_;
+    const std::string_view head = text.substr(0, end);
+    if (impl.starts && (start >= end || !(*impl.starts)[static_cast<unsigned char>(text[start])])) return false;
+    if (impl.literal) {
+        if (!vokra::common::is_utf8_boundary(head, start)) return false;
+        bool found = false;
+        impl.literal->for_each_end_at(head, start, [&](std::uint32_t e) { found = found || e == end; });
+        return found;
+    }
+    if (!may_match(head, start)) return false;
+    return impl.compiled.matches_between(text, start, end, vokra::common::regex::Regex::Utf8::Trusted);
+}
+
 std::optional<Captures> Regex::find_between(std::string_view text, std::size_t start, std::size_t end) const {
     const auto m = impl_->compiled.find_between(text, start, end, vokra::common::regex::Regex::Utf8::Trusted);
     if (!m) return std::nullopt;

@@ -382,8 +382,7 @@ namespace {
 // values a parse reports: a range that holds none of the texts every match
 // holds is refused before the engine is set up for it.
 bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, std::uint32_t end) {
-    const auto ends = re.match_ends_at(text.substr(0, end), start);
-    return std::find(ends.begin(), ends.end(), end) != ends.end();
+    return re.matches_between(text, start, end);
 }
 
 // The offset of the first character at or after `at` that is not white

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -143,6 +144,8 @@ TEST(Regex, EveryEndFromOneStartWhicheverWayTheExpressionIsSearched) {
         {"(?<=x)ab?", Regex::Case::Sensitive, "yab", 1, {}},
         {R"(\p{L}+teenths?)", Regex::Case::Sensitive, "fifteenths", 0, {10, 9}},
         {R"(\p{L}+teenths?)", Regex::Case::Sensitive, "fifteen", 0, {}},
+        // The text after an end is not looked at from there.
+        {"ab(?!c)", Regex::Case::Sensitive, "abc", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " in " + c.text + " at " + std::to_string(c.start));
@@ -150,7 +153,17 @@ TEST(Regex, EveryEndFromOneStartWhicheverWayTheExpressionIsSearched) {
         ASSERT_TRUE(re);
         const auto ends = re->match_ends_at(c.text, c.start);
         EXPECT_EQ(std::vector<std::uint32_t>(ends.begin(), ends.end()), c.ends);
+        // Asked of one end at a time, with the text cut there, the answer is
+        // the same: a repetition gives back as much as the end needs.
+        const std::string_view text = c.text;
+        for (std::uint32_t end = c.start; end <= text.size(); ++end) {
+            const auto cut = re->match_ends_at(text.substr(0, end), c.start);
+            EXPECT_EQ(re->matches_between(text, c.start, end), std::ranges::find(cut, end) != cut.end()) << "to " << end;
+        }
     }
+    auto ahead = Regex::compile("ab(?!c)");
+    ASSERT_TRUE(ahead);
+    EXPECT_TRUE(ahead->matches_between("abc", 0, 2));
 }
 
 TEST(Regex, EmptyMatchesMoveOnByOneCharacter) {

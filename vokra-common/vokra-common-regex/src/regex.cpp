@@ -32,10 +32,18 @@ struct Regex::Impl {
     // point, which the many short searches of a sentence would each pay.
     bool code_jitted = false;
     mutable bool anchored_jitted = false;
+    // The expression compiled to start where the search starts and end
+    // where the text given to it ends, every repetition free to give back:
+    // whether a match spans a given stretch is one search, where the
+    // automaton would list every end from the start.
+    mutable std::once_flag between_once;
+    mutable pcre2_code* between = nullptr;
+    mutable bool between_jitted = false;
     ~Impl() {
         pcre2_code_free(code);
         pcre2_code_free(every_end);
         pcre2_code_free(anchored);
+        pcre2_code_free(between);
     }
 };
 
@@ -222,6 +230,26 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     }
     pcre2_match_data_free(data);
     return ends;
+}
+
+bool Regex::matches_between(std::string_view text, std::size_t start, std::size_t end, Utf8 utf8) const {
+    if (start > end || end > text.size() || !searchable(text, start, utf8) || !is_utf8_boundary(text, end)) {
+        return false;
+    }
+    std::call_once(impl_->between_once, [&] {
+        int err = 0;
+        PCRE2_SIZE err_offset = 0;
+        impl_->between = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
+                                       impl_->flags | PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_NO_AUTO_POSSESS,
+                                       &err, &err_offset, nullptr);
+        if (impl_->between != nullptr) {
+            impl_->between_jitted = pcre2_jit_compile(impl_->between, PCRE2_JIT_COMPLETE) == 0;
+        }
+    });
+    if (impl_->between == nullptr) return false;
+    ThreadScratch& s = scratch();
+    return search(impl_->between, impl_->between_jitted, text.substr(0, end), start, 0,
+                  s.match_data(static_cast<std::uint32_t>(impl_->groups)), s.context_for(impl_->heap_limit_kib)) >= 0;
 }
 
 std::optional<Regex::Match> Regex::find_between(std::string_view text, std::size_t start, std::size_t end,

@@ -92,6 +92,10 @@ public:
     // `end`, with its groups. The text after `end` is not looked at, so an
     // expression that looks ahead sees the end of the text there.
     std::optional<Captures> find_between(std::string_view text, std::size_t start, std::size_t end) const;
+    // Whether match_ends_at(text.substr(0, end), start) holds `end`, by one
+    // search instead of the list of every end. The text is trusted to be
+    // UTF-8.
+    bool matches_between(std::string_view text, std::size_t start, std::size_t end) const;
 
     // Every successive non-overlapping match, left to right; after an empty
     // match the search moves on by one character.

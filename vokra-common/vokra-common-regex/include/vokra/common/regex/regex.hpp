@@ -81,6 +81,11 @@ public:
     // expression that looks ahead sees the end of the text there.
     std::optional<Match> find_between(std::string_view text, std::size_t start, std::size_t end,
                                       Utf8 utf8 = Utf8::Check) const;
+    // Whether some match starts at `start` and ends exactly at `end`, by any
+    // way the expression can match (as match_ends would list it); the text
+    // after `end` is not looked at. False when the search hits a matching
+    // limit.
+    bool matches_between(std::string_view text, std::size_t start, std::size_t end, Utf8 utf8 = Utf8::Check) const;
 
     struct Impl;
 
