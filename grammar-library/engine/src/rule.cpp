@@ -358,6 +358,12 @@ GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChanging
     auto compiled = std::make_shared<CompiledValueChangingWords>();
     VOKRA_TRY(compile_words(words.before, compiled->before));
     VOKRA_TRY(compile_words(words.after, compiled->after));
+    // Only where `after` has no quicker test of its own: a list of texts,
+    // or the bytes a match starts with.
+    if (compiled->after && compiled->after->literal_texts() == 0 && compiled->after->start_bytes() == nullptr) {
+        VOKRA_TRY(compile_words("\\G(?:" + words.after + ")(?:(?![A-Za-z])|(?<=[\\x{3000}-\\x{10FFFF}]))",
+                                compiled->after_to_word_end));
+    }
     VOKRA_TRY(compile_words(words.joining, compiled->joining));
     VOKRA_TRY(compile_words(words.fraction_joining, compiled->fraction_joining));
     VOKRA_TRY(compile_words(words.parts_before, compiled->parts_before));
@@ -984,9 +990,18 @@ bool ends_a_word(std::string_view text, std::uint32_t from, std::uint32_t e) {
     return decode_at(text, last).cp >= 0x3000;
 }
 
-// Whether `re` matches text[from, ..) up to the end of a word.
-bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t from) {
+// Whether `re` matches text[from, ..) up to the end of a word. `to_word_end`,
+// when given, is `re` to where a word may end (see
+// CompiledValueChangingWords::after_to_word_end): most places are settled by
+// one search of it, without the list of every end of `re`.
+bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t from,
+                       const Regex* to_word_end = nullptr) {
     if (from >= text.size()) return false;
+    if (to_word_end != nullptr) {
+        const auto first = to_word_end->find_at(text, from, Regex::Utf8::Trusted);
+        if (!first) return false;
+        if (ends_a_word(text, from, static_cast<std::uint32_t>((*first)[0]->end))) return true;
+    }
     for (const std::uint32_t e : re.match_ends_at(text, from)) {
         if (ends_a_word(text, from, e)) return true;
     }
@@ -1254,7 +1269,10 @@ bool RuleSet::joins_a_counted_measure(std::string_view text, std::uint32_t start
 bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) const {
     if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return false;
     const std::uint32_t next = skip_white_space(text, end);
-    return next > end && next < text.size() && matches_word_from(*value_changing_words_->after, text, next);
+    return next > end && next < text.size() &&
+           matches_word_from(*value_changing_words_->after, text, next,
+                             value_changing_words_->after_to_word_end ? &*value_changing_words_->after_to_word_end
+                                                                      : nullptr);
 }
 
 bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
@@ -1362,7 +1380,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     }
     // An ordinal before a fraction word is its own ("the second half").
     if (words.after && kind != DimensionKind::Ordinal && next < text.size() &&
-        matches_word_from(*words.after, text, next)) {
+        matches_word_from(*words.after, text, next, words.after_to_word_end ? &*words.after_to_word_end : nullptr)) {
         return true;
     }
     // A sign said twice is read as one ("minus minus five"). An ordinal's
@@ -1376,8 +1394,10 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         }
         return false;
     };
-    if (words.before && ahead > 0 && !starts_signed() &&
-        any_word_ending_at(*words.before, text, ahead, [](std::uint32_t) { return true; })) {
+    // The sign before it is looked for first: most values have none, and
+    // then whether the value starts with one does not matter.
+    if (words.before && ahead > 0 &&
+        any_word_ending_at(*words.before, text, ahead, [](std::uint32_t) { return true; }) && !starts_signed()) {
         return true;
     }
     if (words.parts_before && ahead > 0 && ahead < start &&

@@ -128,6 +128,10 @@ TEST(ChangedQuantities, ScaleWordsNotReadDropTheNumber) {
         {Language::EN, "buy 2 dozen eggs", {integer("2 dozen", "24")}},
         {Language::FR, "2 douzaines d'oeufs", {integer("2 douzaines", "24")}},
         {Language::EN, "buy 2 eggs", {integer("2", "2")}},
+        // A word that starts with a one-letter suffix is no suffix, whatever
+        // letter goes on after it.
+        {Language::EN, "buy 5 kites", {integer("5", "5")}},
+        {Language::EN, "buy 5 kébabs", {integer("5", "5")}},
     };
     expect_quantities(cases);
 }

@@ -272,6 +272,13 @@ struct ValueChangingWords {
 struct CompiledValueChangingWords {
     std::optional<Regex> before;
     std::optional<Regex> after;
+    // `after` from where a search starts, to where no ASCII letter follows
+    // or a character of a script written without spaces ends: every match
+    // of `after` that ends a word is one of these, and most places after a
+    // value, where the next word starts with one of its one-letter
+    // suffixes, are turned away by one search of it. Null where `after`
+    // has a quicker test.
+    std::optional<Regex> after_to_word_end;
     std::optional<Regex> joining;
     std::optional<Regex> fraction_joining;
     std::optional<Regex> parts_before;
