@@ -166,6 +166,44 @@ TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
     EXPECT_EQ(empty_scorer.score(*trees[0]), 0.0f);
 }
 
+// The scores a scorer keeps of the nodes it has seen are its own: a scorer
+// made after it on the same thread, or beside it, reads its own model.
+TEST(RankingModel, EachScorerKeepsItsOwnScores) {
+    const auto model_with = [](float false_class) {
+        Model m;
+        ClassInfo t;
+        t.example_count = 4;
+        t.unk_probalog = -2.0f;
+        t.class_probalog = -0.2f;
+        ClassInfo f = t;
+        f.unk_probalog = -1.0f;
+        f.class_probalog = false_class;
+        m.classifiers[215] = Classifier{t, f};
+        return m;
+    };
+    const Model a = model_with(-1.7f);
+    const Model b = model_with(-0.1f);
+    // More nodes than the first table holds: it grows while the scores are
+    // kept.
+    std::vector<NodeRef> trees;
+    for (std::uint32_t i = 0; i < 400; ++i) trees.push_back(node(215, {leaf(7 + i % 5), leaf(1, 5)}, 5));
+    const auto expect_model = [&](TreeScorer& scorer, const Model& m) {
+        for (const NodeRef& tree : trees) {
+            ASSERT_EQ(scorer.score(*tree), score_example(m, build_ranking_example(*tree)));
+        }
+    };
+    ASSERT_NE(score_example(a, build_ranking_example(*trees[0])), score_example(b, build_ranking_example(*trees[0])));
+    {
+        TreeScorer first(a);
+        expect_model(first, a);
+    }
+    TreeScorer next(b);
+    expect_model(next, b);
+    TreeScorer beside(a);
+    expect_model(beside, a);
+    expect_model(next, b);
+}
+
 TEST(RankingModel, NodeFeatures) {
     EXPECT_EQ(node_features(*leaf(4)), (std::vector<Feature>{{FeatureKind::ChildRules, {}}}));
     EXPECT_EQ(node_features(*node(4, {leaf(1), leaf(2, 4), leaf(3)})),

@@ -284,12 +284,19 @@ float score_example(const Model& model, const RankingExample& example) {
     return score_node(model, example);
 }
 
-float TreeScorer::score(const Node& root) {
-    if (model_.classifiers.empty()) return 0.0f;
-    return subtree(root);
-}
-
 namespace {
+
+// The memo slots of a thread's scorers (see TreeScorer).
+struct ThreadMemo {
+    std::vector<TreeScorer::MemoSlot> slots;
+    std::uint32_t stamp = 0;
+    bool busy = false;
+};
+
+ThreadMemo& thread_memo() {
+    thread_local ThreadMemo memo;
+    return memo;
+}
 
 std::size_t memo_slot(const Node* node, std::size_t mask) {
     // Nodes are at least 8-byte aligned: the low bits say nothing.
@@ -299,30 +306,55 @@ std::size_t memo_slot(const Node* node, std::size_t mask) {
 
 }  // namespace
 
+TreeScorer::TreeScorer(const Model& model) : model_(model) {
+    ThreadMemo& t = thread_memo();
+    if (t.busy) return;
+    t.busy = true;
+    thread_memo_ = true;
+    memo_ = &t.slots;
+    if (++t.stamp == 0) {
+        // The stamps wrapped: no slot may look filled by this scorer.
+        std::fill(t.slots.begin(), t.slots.end(), MemoSlot{});
+        t.stamp = 1;
+    }
+    stamp_ = t.stamp;
+}
+
+TreeScorer::~TreeScorer() {
+    if (thread_memo_) thread_memo().busy = false;
+}
+
+float TreeScorer::score(const Node& root) {
+    if (model_.classifiers.empty()) return 0.0f;
+    return subtree(root);
+}
+
 float* TreeScorer::memo_find(const Node* node) {
-    if (memo_.empty()) return nullptr;
-    const std::size_t mask = memo_.size() - 1;
+    std::vector<MemoSlot>& memo = *memo_;
+    if (memo.empty()) return nullptr;
+    const std::size_t mask = memo.size() - 1;
     for (std::size_t i = memo_slot(node, mask);; i = (i + 1) & mask) {
-        if (memo_[i].first == node) return &memo_[i].second;
-        if (memo_[i].first == nullptr) return nullptr;
+        MemoSlot& slot = memo[i];
+        if (slot.stamp != stamp_) return nullptr;
+        if (slot.node == node) return &slot.value;
     }
 }
 
 void TreeScorer::memo_add(const Node* node, float value) {
-    if (2 * (memo_count_ + 1) > memo_.size()) {
+    std::vector<MemoSlot>& memo = *memo_;
+    if (2 * (memo_count_ + 1) > memo.size()) {
         // Room for the trees of an ordinary sentence from the start.
-        std::vector<std::pair<const Node*, float>> old(std::max<std::size_t>(512, 2 * memo_.size()),
-                                                       {nullptr, 0.0f});
-        old.swap(memo_);
+        std::vector<MemoSlot> old(std::max<std::size_t>(512, 2 * memo.size()));
+        old.swap(memo);
         memo_count_ = 0;
-        for (const auto& [k, v] : old) {
-            if (k != nullptr) memo_add(k, v);
+        for (const MemoSlot& slot : old) {
+            if (slot.stamp == stamp_) memo_add(slot.node, slot.value);
         }
     }
-    const std::size_t mask = memo_.size() - 1;
+    const std::size_t mask = memo.size() - 1;
     std::size_t i = memo_slot(node, mask);
-    while (memo_[i].first != nullptr) i = (i + 1) & mask;
-    memo_[i] = {node, value};
+    while (memo[i].stamp == stamp_) i = (i + 1) & mask;
+    memo[i] = {node, value, stamp_};
     ++memo_count_;
 }
 

@@ -102,19 +102,36 @@ float score_example(const Model& model, const RankingExample& example);
 // score_example(model, build_ranking_example(root)).
 class TreeScorer {
 public:
-    explicit TreeScorer(const Model& model) : model_(model) {}
+    explicit TreeScorer(const Model& model);
     explicit TreeScorer(Model&&) = delete;
+    ~TreeScorer();
+    TreeScorer(const TreeScorer&) = delete;
+    TreeScorer& operator=(const TreeScorer&) = delete;
     float score(const Node& root);
+
+    struct MemoSlot {
+        const Node* node = nullptr;
+        float value = 0.0f;
+        // The scorer that filled it; a slot of another is free.
+        std::uint32_t stamp = 0;
+    };
 
 private:
     float subtree(const Node& node);
     // The memo: open addressing on the node's address, a power-of-two
-    // number of slots kept at most half full; a null key is a free slot.
+    // number of slots kept at most half full. The slots are the thread's,
+    // kept from one scorer to the next: the selection of each sentence makes
+    // one, and allocating and clearing a table for each cost more than the
+    // lookups in it. A scorer made while another is alive on the thread
+    // keeps slots of its own.
     float* memo_find(const Node* node);
     void memo_add(const Node* node, float value);
 
     const Model& model_;
-    std::vector<std::pair<const Node*, float>> memo_;
+    std::vector<MemoSlot> own_memo_;
+    std::vector<MemoSlot>* memo_ = &own_memo_;
+    std::uint32_t stamp_ = 1;
+    bool thread_memo_ = false;
     std::size_t memo_count_ = 0;
     Feature rules_{FeatureKind::ChildRules, {}};
     Feature grains_{FeatureKind::ChildGrains, {}};
