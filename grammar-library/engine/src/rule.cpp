@@ -508,11 +508,7 @@ bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::str
     constexpr std::uint32_t kLongest = 40;
     for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
         if (!vokra::common::is_utf8_boundary(text, from)) continue;
-        const auto ends = re.match_ends_at(text.substr(0, edge), from);
-        if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
-            match_has_valid_boundaries(boundaries, text, from, edge)) {
-            return true;
-        }
+        if (matches_whole(re, text, from, edge) && match_has_valid_boundaries(boundaries, text, from, edge)) return true;
     }
     return false;
 }
@@ -533,6 +529,12 @@ bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) cons
     if (!reading_cues_ || !reading_cues_->range_joiners || start >= text.size()) return false;
     const Regex& joiners = *reading_cues_->range_joiners;
     const auto digits_before = [&](std::uint32_t at) {
+        // No white space ends at `at` after most bytes before it.
+        if (at == 0) return false;
+        if (const auto byte = static_cast<unsigned char>(text[at - 1]);
+            byte < 0x80 && byte != ' ' && (byte < 0x09 || byte > 0x0D)) {
+            return false;
+        }
         const std::uint32_t edge = white_space_start(text, at);
         return edge < at && edge > 0 && text[edge - 1] >= '0' && text[edge - 1] <= '9';
     };
@@ -552,9 +554,7 @@ bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) cons
     constexpr std::uint32_t kLongest = 12;
     for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
         if (!vokra::common::is_utf8_boundary(text, from) || !digits_before(from)) continue;
-        const auto ends = joiners.match_ends_at(text.substr(0, edge), from);
-        if (std::find(ends.begin(), ends.end(), edge) != ends.end() &&
-            match_has_valid_boundaries(match_boundaries_, text, from, edge)) {
+        if (matches_whole(joiners, text, from, edge) && match_has_valid_boundaries(match_boundaries_, text, from, edge)) {
             return true;
         }
     }
