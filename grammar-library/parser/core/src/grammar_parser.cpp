@@ -33,31 +33,6 @@ struct TreeMeasure {
     std::uint32_t size;
 };
 
-// A list the selection of a sentence fills, taken from the thread with the
-// room it had and given back when the selection ends: each sentence would
-// otherwise allocate it anew. A selection inside another one, while the
-// outer holds the list, starts from an empty one. `Tag` tells apart the
-// lists of one type.
-template <class T, class Tag>
-class ThreadList {
-public:
-    ThreadList() : list_(std::move(kept())) { list_.clear(); }
-    ~ThreadList() {
-        list_.clear();
-        kept() = std::move(list_);
-    }
-    ThreadList(const ThreadList&) = delete;
-    ThreadList& operator=(const ThreadList&) = delete;
-    std::vector<T>& operator*() noexcept { return list_; }
-
-private:
-    static std::vector<T>& kept() {
-        thread_local std::vector<T> list;
-        return list;
-    }
-    std::vector<T> list_;
-};
-
 TreeMeasure measure(const Node& n) {
     TreeMeasure m{1, 1};
     std::uint32_t tallest = 0;
@@ -1520,6 +1495,139 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Each candidate's place (length, start, kind rank) and its index, which
+// keeps the order of equal places the stable one.
+struct Place {
+    std::uint32_t length;
+    std::uint32_t start;
+    std::uint32_t rank;
+    std::uint32_t index;
+    bool same_span(const Place& o) const { return length == o.length && start == o.start; }
+    bool operator<(const Place& o) const {
+        return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
+    }
+};
+
+// The lists the selection of a sentence fills, kept on the thread with the
+// room they had from one sentence to the next: each sentence would
+// otherwise allocate them anew. A selection inside another one, while the
+// outer holds them, starts from lists of its own.
+struct SelectionLists {
+    // The readings of the requested kinds, in stash order.
+    std::vector<Candidate> kept;
+    // Their places, sorted: groups of one range are tried from the last.
+    std::vector<Place> places;
+    // Their ranges, which the pieces of the sentence are made of.
+    std::vector<ByteRange> ranges;
+    // The time-walk steps left to each piece.
+    std::vector<std::uint64_t> steps_left;
+    // The characters of the original text before each of its offsets.
+    std::vector<std::uint32_t> chars;
+    // The readings of the range being tried.
+    std::vector<Candidate*> group;
+    // The dates reported with their day and month, and the times said wrong
+    // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
+    // weekday said with one is no day of its own. A day's number without its
+    // month is left to the weekday beside it (drop_times_read_apart): where
+    // they disagree neither is what was meant.
+    std::vector<ByteRange> dates_said;
+    // Beside each value reported, in the same order.
+    std::vector<ReportedFacts> out_facts;
+    // Where the durations start and end, and where the numbers start,
+    // each sorted.
+    std::vector<std::uint32_t> duration_starts;
+    std::vector<std::uint32_t> duration_ends;
+    std::vector<std::uint32_t> number_starts;
+    // The dates not reported because a day's number beside them was not read.
+    std::vector<ByteRange> dates_unread;
+    // The spans whose first end was not reported because the rules did not
+    // build them: a time after their joiner is no moment meant either.
+    std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
+    // The dates said with a weekday after them that they do not fall on.
+    std::vector<ByteRange> weekdays_refused;
+    // The units counted from now the parse found, reported or not ("this
+    // week" of "two hours later this week", which "later" touches): a day or
+    // longer; now itself is where an offset from now counts from ("in two
+    // weeks from now").
+    std::vector<ByteRange> units_from_now;
+    // Where the times that bound nothing ("a las 9", not "hasta las 9")
+    // start: a word that starts one is no joiner of a span.
+    std::vector<std::uint32_t> bare_time_starts;
+    // Where the dates said with their day and month start, and end: a time
+    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
+    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
+    // number as an hour.
+    std::vector<ByteRange> month_days;
+    // Where the units said by their word start ("año" of "del año", "mois"
+    // of "du mois"), with their grain: the last or the next unit counted from
+    // now said of one ("el último mes del año", "la semaine dernière du
+    // mois") was meant as the last unit of that one, which no rule read: the
+    // previous month is not what was said.
+    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    // The offsets from now said with a word before their duration ("dans 2
+    // heures", "tra due ore", "in 2 hours"): a time that starts with that
+    // duration and goes on past the offset ("2 heures la semaine
+    // prochaine", "due ore domani") reads the count of hours as a clock
+    // time, which the word before it says it is not.
+    std::vector<ByteRange> offsets_from_now;
+
+    void clear() {
+        kept.clear();
+        places.clear();
+        ranges.clear();
+        steps_left.clear();
+        chars.clear();
+        group.clear();
+        dates_said.clear();
+        out_facts.clear();
+        duration_starts.clear();
+        duration_ends.clear();
+        number_starts.clear();
+        dates_unread.clear();
+        spans_unbuilt.clear();
+        weekdays_refused.clear();
+        units_from_now.clear();
+        bare_time_starts.clear();
+        month_days.clear();
+        unit_words.clear();
+        offsets_from_now.clear();
+    }
+};
+
+class ThreadSelectionLists {
+public:
+    ThreadSelectionLists() {
+        ThreadLists& t = thread_lists();
+        if (t.busy) return;
+        t.busy = true;
+        lists_ = &t.lists;
+    }
+    ~ThreadSelectionLists() {
+        if (lists_ == &own_) return;
+        lists_->clear();
+        thread_lists().busy = false;
+    }
+    ThreadSelectionLists(const ThreadSelectionLists&) = delete;
+    ThreadSelectionLists& operator=(const ThreadSelectionLists&) = delete;
+    SelectionLists& operator*() noexcept { return *lists_; }
+
+private:
+    struct ThreadLists {
+        SelectionLists lists;
+        bool busy = false;
+    };
+    static ThreadLists& thread_lists() {
+        thread_local ThreadLists lists;
+        return lists;
+    }
+    SelectionLists own_;
+    SelectionLists* lists_ = &own_;
+};
+
+}  // namespace
+
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
                                         const TimeContext& context, std::span<const OutputKind> kinds) {
     std::vector<ParserMatch> out;
@@ -1530,23 +1638,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // ranks, scores and trees order them: a group whose range overlaps one
     // already reported is passed over without measuring, scoring or
     // checking the boundaries of its range.
-    ThreadList<Candidate, struct KeptTag> kept_list;
-    std::vector<Candidate>& kept = *kept_list;
+    ThreadSelectionLists thread_lists;
+    auto& [kept, places, ranges, steps_left, chars, group, dates_said, out_facts, duration_starts, duration_ends,
+           number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
+           unit_words, offsets_from_now] = *thread_lists;
     kept.reserve(parse.stash.size());
-    // Each candidate's place (length, start, kind rank) and its index, which
-    // keeps the order of equal places the stable one.
-    struct Place {
-        std::uint32_t length;
-        std::uint32_t start;
-        std::uint32_t rank;
-        std::uint32_t index;
-        bool same_span(const Place& o) const { return length == o.length && start == o.start; }
-        bool operator<(const Place& o) const {
-            return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
-        }
-    };
-    ThreadList<Place, struct PlacesTag> places_list;
-    std::vector<Place>& places = *places_list;
     places.reserve(parse.stash.size());
     const std::string& text = parse.text.text();
     const RuleSet& rules = parser.rule_set;
@@ -1563,17 +1659,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         kept.push_back(c);
     }
     std::sort(places.begin(), places.end());
-    ThreadList<ByteRange, struct RangesTag> ranges_list;
-    std::vector<ByteRange>& ranges = *ranges_list;
     ranges.resize(kept.size());
     std::ranges::transform(kept, ranges.begin(), &Candidate::byte_range);
     const SentencePieces pieces = sentence_pieces(ranges);
-    ThreadList<std::uint64_t, struct StepsTag> steps_list;
-    std::vector<std::uint64_t>& steps_left = *steps_list;
     steps_left.assign(pieces.count, kPieceWalkSteps);
 
-    ThreadList<std::uint32_t, struct CharsTag> chars_list;
-    std::vector<std::uint32_t>& chars = *chars_list;
     chars_before_offsets(parse.text.original(), chars);
     const auto chars_before = [&](std::uint32_t offset) {
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
@@ -1590,57 +1680,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         return *quantities;
     };
     std::optional<PartsBesideClocks> parts_and_clocks;
-    ThreadList<Candidate*, struct GroupTag> group_list;
-    std::vector<Candidate*>& group = *group_list;
-    // The dates reported with their day and month, and the times said wrong
-    // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
-    // weekday said with one is no day of its own. A day's number without its
-    // month is left to the weekday beside it (drop_times_read_apart): where
-    // they disagree neither is what was meant.
-    ThreadList<ByteRange, struct DatesSaidTag> dates_said_list;
-    std::vector<ByteRange>& dates_said = *dates_said_list;
-    // Beside each value reported, in the same order.
-    ThreadList<ReportedFacts, struct FactsTag> out_facts_list;
-    std::vector<ReportedFacts>& out_facts = *out_facts_list;
-    ThreadList<std::uint32_t, struct DurationStartsTag> duration_starts_list;
-    std::vector<std::uint32_t>& duration_starts = *duration_starts_list;
-    ThreadList<std::uint32_t, struct DurationEndsTag> duration_ends_list;
-    std::vector<std::uint32_t>& duration_ends = *duration_ends_list;
-    ThreadList<std::uint32_t, struct NumberStartsTag> number_starts_list;
-    std::vector<std::uint32_t>& number_starts = *number_starts_list;
-    // The dates not reported because a day's number beside them was not read.
-    ThreadList<ByteRange, struct DatesUnreadTag> dates_unread_list;
-    std::vector<ByteRange>& dates_unread = *dates_unread_list;
-    // The spans whose first end was not reported because the rules did not
-    // build them: a time after their joiner is no moment meant either.
-    ThreadList<RuleSet::UnbuiltSpan, struct UnbuiltTag> spans_unbuilt_list;
-    std::vector<RuleSet::UnbuiltSpan>& spans_unbuilt = *spans_unbuilt_list;
-    // The dates said with a weekday after them that they do not fall on.
-    ThreadList<ByteRange, struct WeekdaysRefusedTag> weekdays_refused_list;
-    std::vector<ByteRange>& weekdays_refused = *weekdays_refused_list;
-    // The units counted from now the parse found, reported or not ("this
-    // week" of "two hours later this week", which "later" touches): a day or
-    // longer; now itself is where an offset from now counts from ("in two
-    // weeks from now").
-    ThreadList<ByteRange, struct UnitsFromNowTag> units_from_now_list;
-    std::vector<ByteRange>& units_from_now = *units_from_now_list;
-    // Where the times that bound nothing ("a las 9", not "hasta las 9")
-    // start: a word that starts one is no joiner of a span.
-    ThreadList<std::uint32_t, struct BareTimesTag> bare_time_starts_list;
-    std::vector<std::uint32_t>& bare_time_starts = *bare_time_starts_list;
-    // Where the dates said with their day and month start, and end: a time
-    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
-    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
-    // number as an hour.
-    ThreadList<ByteRange, struct MonthDaysTag> month_days_list;
-    std::vector<ByteRange>& month_days = *month_days_list;
-    // Where the units said by their word start ("año" of "del año", "mois"
-    // of "du mois"), with their grain: the last or the next unit counted from
-    // now said of one ("el último mes del año", "la semaine dernière du
-    // mois") was meant as the last unit of that one, which no rule read: the
-    // previous month is not what was said.
-    ThreadList<std::pair<std::uint32_t, Grain>, struct UnitWordsTag> unit_words_list;
-    std::vector<std::pair<std::uint32_t, Grain>>& unit_words = *unit_words_list;
     // Sized once from the stash's count of each kind: grown a value at a
     // time, each list would be allocated again and again for every sentence.
     const auto count_of = [&](DimensionKind kind) {
@@ -1676,13 +1715,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::ranges::sort(duration_starts);
     std::ranges::sort(duration_ends);
     std::ranges::sort(number_starts);
-    // The offsets from now said with a word before their duration ("dans 2
-    // heures", "tra due ore", "in 2 hours"): a time that starts with that
-    // duration and goes on past the offset ("2 heures la semaine
-    // prochaine", "due ore domani") reads the count of hours as a clock
-    // time, which the word before it says it is not.
-    ThreadList<ByteRange, struct OffsetsTag> offsets_list;
-    std::vector<ByteRange>& offsets_from_now = *offsets_list;
     for (const ParsedNode& v : parse.stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->latent) continue;
