@@ -440,9 +440,7 @@ TEST(AudioServerProgram, AStopSignalAnswersThePlaysAndEndsTheHijack) {
         auto client_handler = vokra::testing::connect_handler(broker.address());
         auto client = client_handler->audio_server();
         Collector<tavrin::PlayFinishedMessage> finished;
-        Collector<tavrin::ReplayResponseMessage> replies;
         ASSERT_TRUE(client->subscribe_play_finished("kitchen", finished.handler()));
-        ASSERT_TRUE(client->subscribe_replay_response("kitchen", replies.handler()));
         settle(*client_handler);
         const auto hijack_port = free_port();
         Server server(dir, broker,
@@ -462,11 +460,13 @@ TEST(AudioServerProgram, AStopSignalAnswersThePlaysAndEndsTheHijack) {
         ASSERT_TRUE(server.wait_log("Using ALSA output")) << server.log();
         ASSERT_TRUE(client->publish_play_bytes({"short", read_bytes(dir.path() / "short.wav"), "kitchen"}));
         // The server takes the bus's messages in order: once the replay asked
-        // after the second play is answered, that play waits in its queue.
+        // after the second play is taken, that play waits in its queue. (The
+        // replay itself may have nothing to send yet: no frame of the hijack
+        // need have come in.)
         ASSERT_EQ(broker.publish("tavrin/audioServer/kitchen/replayRequest",
                                  R"({"requestId":"after","startAtMs":0,"siteId":"kitchen"})"),
                   0);
-        ASSERT_TRUE(replies.wait_for(1));
+        ASSERT_TRUE(server.wait_log("Replay request after")) << server.log();
         EXPECT_EQ(finished.size(), 0u);
 
         ASSERT_EQ(::kill(server.process.pid(), c.signal), 0);
