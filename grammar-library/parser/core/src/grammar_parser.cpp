@@ -1607,6 +1607,9 @@ public:
     ~ThreadSelectionLists() {
         if (lists_ == &own_) return;
         lists_->clear();
+        // The room an unusually long text needed is not kept for the rest of
+        // the thread's life.
+        if (lists_->kept.capacity() > kKeptCandidates) *lists_ = SelectionLists{};
         thread_lists().busy = false;
     }
     ThreadSelectionLists(const ThreadSelectionLists&) = delete;
@@ -1614,6 +1617,7 @@ public:
     SelectionLists& operator*() noexcept { return *lists_; }
 
 private:
+    static constexpr std::size_t kKeptCandidates = 4096;
     struct ThreadLists {
         SelectionLists lists;
         bool busy = false;

@@ -197,11 +197,23 @@ TEST(RankingModel, EachScorerKeepsItsOwnScores) {
         TreeScorer first(a);
         expect_model(first, a);
     }
-    TreeScorer next(b);
-    expect_model(next, b);
-    TreeScorer beside(a);
-    expect_model(beside, a);
-    expect_model(next, b);
+    {
+        TreeScorer next(b);
+        expect_model(next, b);
+        TreeScorer beside(a);
+        expect_model(beside, a);
+        expect_model(next, b);
+    }
+    // A parse far larger than any sentence: the thread does not keep the
+    // room it took, and the next scorer starts afresh.
+    std::vector<NodeRef> many;
+    for (std::uint32_t i = 0; i < 9000; ++i) many.push_back(node(215, {leaf(7), leaf(1, 5)}, 5));
+    {
+        TreeScorer large(b);
+        for (const NodeRef& tree : many) ASSERT_EQ(large.score(*tree), score_example(b, build_ranking_example(*tree)));
+    }
+    TreeScorer after(a);
+    expect_model(after, a);
 }
 
 TEST(RankingModel, NodeFeatures) {

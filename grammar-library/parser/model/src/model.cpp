@@ -321,7 +321,13 @@ TreeScorer::TreeScorer(const Model& model) : model_(model) {
 }
 
 TreeScorer::~TreeScorer() {
-    if (thread_memo_) thread_memo().busy = false;
+    if (!thread_memo_) return;
+    ThreadMemo& t = thread_memo();
+    // The slots an unusually large parse needed are not kept for the rest of
+    // the thread's life.
+    constexpr std::size_t kKeptSlots = std::size_t{1} << 14;
+    if (t.slots.size() > kKeptSlots) std::vector<MemoSlot>().swap(t.slots);
+    t.busy = false;
 }
 
 float TreeScorer::score(const Node& root) {
