@@ -58,6 +58,9 @@ struct Regex::Impl {
     // The bytes every match starts with, when known, by byte: the search
     // tests each byte it skips.
     std::optional<std::array<bool, 256>> starts{};
+    // The bytes every match ends with, by byte, when the expression is a
+    // list of texts none of which is empty.
+    std::optional<std::array<bool, 256>> ends{};
 
     // Where the first required text at or after `from` starts (`from`
     // itself when that is not known); null when text[from..] holds none.
@@ -845,6 +848,10 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
             impl->required = minimal(impl->literal->texts());
             impl->required_set = RequiredTextTable::instance().number(impl->required);
         }
+        if (impl->literal && !impl->literal->holds_empty()) {
+            impl->ends.emplace();
+            for (const std::string& t : impl->literal->texts()) (*impl->ends)[static_cast<unsigned char>(t.back())] = true;
+        }
         if (tree && !impl->literal) impl->run = detail::CharRun::of(*tree, impl->compiled.group_count() - 1);
         if (impl->run) {
             auto members = impl->run->members();
@@ -894,6 +901,10 @@ namespace {
 
 const std::array<bool, 256>* Regex::start_bytes() const noexcept {
     return impl_->starts ? &*impl_->starts : nullptr;
+}
+
+const std::array<bool, 256>* Regex::end_bytes() const noexcept {
+    return impl_->ends ? &*impl_->ends : nullptr;
 }
 
 bool Regex::may_match(std::string_view text, std::size_t from) const {

@@ -1013,6 +1013,10 @@ bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t fro
 template <class F>
 bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t end, F&& on_start) {
     if (end == 0) return false;
+    // Every word found ends with the byte before `end`.
+    if (const auto* last = re.end_bytes(); last != nullptr && !(*last)[static_cast<unsigned char>(text[end - 1])]) {
+        return false;
+    }
     const std::uint32_t lowest = end > kCueBytes ? end - kCueBytes : 0;
     // No match in text[lowest, end) is none at any place after it either.
     if (!re.may_match(text.substr(0, end), lowest)) return false;

@@ -166,6 +166,41 @@ TEST(Regex, EveryEndFromOneStartWhicheverWayTheExpressionIsSearched) {
     EXPECT_TRUE(ahead->matches_between("abc", 0, 2));
 }
 
+TEST(Regex, TheBytesAListOfTextsEndsWithAreKnown) {
+    // A list of texts, none empty: its last bytes. Anything else, or a list
+    // holding the empty text: not known.
+    struct Case {
+        const char* source;
+        Regex::Case letter_case;
+        std::string ends;  // empty: not known
+    };
+    const Case cases[] = {
+        {"(?:ou|e|a)(?: as| os)?|-", Regex::Case::Sensitive, "-aesu"},
+        {"é|ya", Regex::Case::Sensitive, "\xA9" "a"},
+        {"ou|e?", Regex::Case::Sensitive, ""},
+        {R"(\p{L}+s)", Regex::Case::Sensitive, ""},
+        {"ou|e", Regex::Case::Insensitive, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto re = Regex::compile(c.source, c.letter_case);
+        ASSERT_TRUE(re);
+        const auto* ends = re->end_bytes();
+        if (c.ends.empty()) {
+            EXPECT_EQ(ends, nullptr);
+            continue;
+        }
+        ASSERT_NE(ends, nullptr);
+        std::string got;
+        for (std::size_t b = 0; b < 256; ++b) {
+            if ((*ends)[b]) got.push_back(static_cast<char>(b));
+        }
+        std::string wanted = c.ends;
+        std::ranges::sort(wanted, [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+        EXPECT_EQ(got, wanted);
+    }
+}
+
 TEST(Regex, EmptyMatchesMoveOnByOneCharacter) {
     // "é" is two bytes: the search must step over it whole.
     EXPECT_EQ(all_matches(compile("x*"), "éx"), (std::vector<std::string>{"", "x", ""}));
