@@ -132,20 +132,26 @@ TEST(RankingModel, ScoresOfMissingAndOneSidedClassifiers) {
     EXPECT_NEAR(score_example(m, build_ranking_example(*node(1, {node(9, {leaf(2)}), leaf(1)}))), 0.0f, 1e-6f);
 }
 
-TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
-    Model m = after_time_of_day_model();
-    ClassInfo only;
-    only.example_count = 3;
-    m.classifiers[1] = Classifier{only, std::nullopt};
-    m.classifiers[2] = Classifier{std::nullopt, only};
+// A classifier of both classes whose features are all unknown to it; the
+// false class's own log-probability is given.
+Classifier two_classes(float false_class) {
     ClassInfo t;
     t.example_count = 4;
     t.unk_probalog = -2.0f;
     t.class_probalog = -0.2f;
     ClassInfo f = t;
     f.unk_probalog = -1.0f;
-    f.class_probalog = -1.7f;
-    m.classifiers[215] = Classifier{t, f};
+    f.class_probalog = false_class;
+    return Classifier{t, f};
+}
+
+TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
+    Model m = after_time_of_day_model();
+    ClassInfo only;
+    only.example_count = 3;
+    m.classifiers[1] = Classifier{only, std::nullopt};
+    m.classifiers[2] = Classifier{std::nullopt, only};
+    m.classifiers[215] = two_classes(-1.7f);
     const NodeRef shared = node(215, {leaf(7), leaf(1, 5)}, 5);
     const NodeRef trees[] = {
         node(350, {leaf(349), shared}, 5),
@@ -171,14 +177,7 @@ TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
 TEST(RankingModel, EachScorerKeepsItsOwnScores) {
     const auto model_with = [](float false_class) {
         Model m;
-        ClassInfo t;
-        t.example_count = 4;
-        t.unk_probalog = -2.0f;
-        t.class_probalog = -0.2f;
-        ClassInfo f = t;
-        f.unk_probalog = -1.0f;
-        f.class_probalog = false_class;
-        m.classifiers[215] = Classifier{t, f};
+        m.classifiers[215] = two_classes(false_class);
         return m;
     };
     const Model a = model_with(-1.7f);
