@@ -995,7 +995,7 @@ bool ends_a_word(std::string_view text, std::uint32_t from, std::uint32_t e) {
 // CompiledValueChangingWords::after_to_word_end): most places are settled by
 // one search of it, without the list of every end of `re`.
 bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t from,
-                       const Regex* to_word_end = nullptr) {
+                       const Regex* to_word_end) {
     if (from >= text.size()) return false;
     if (to_word_end != nullptr) {
         const auto first = to_word_end->find_at(text, from, Regex::Utf8::Trusted);
@@ -1006,6 +1006,11 @@ bool matches_word_from(const Regex& re, std::string_view text, std::uint32_t fro
         if (ends_a_word(text, from, e)) return true;
     }
     return false;
+}
+
+// Whether a word of `words.after` starts at `from`.
+bool after_word_from(const CompiledValueChangingWords& words, std::string_view text, std::uint32_t from) {
+    return matches_word_from(*words.after, text, from, words.after_to_word_end ? &*words.after_to_word_end : nullptr);
 }
 
 // The starts of the words of `re` that end at `end` (white space right
@@ -1273,10 +1278,7 @@ bool RuleSet::joins_a_counted_measure(std::string_view text, std::uint32_t start
 bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) const {
     if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return false;
     const std::uint32_t next = skip_white_space(text, end);
-    return next > end && next < text.size() &&
-           matches_word_from(*value_changing_words_->after, text, next,
-                             value_changing_words_->after_to_word_end ? &*value_changing_words_->after_to_word_end
-                                                                      : nullptr);
+    return next > end && next < text.size() && after_word_from(*value_changing_words_, text, next);
 }
 
 bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
@@ -1384,7 +1386,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     }
     // An ordinal before a fraction word is its own ("the second half").
     if (words.after && kind != DimensionKind::Ordinal && next < text.size() &&
-        matches_word_from(*words.after, text, next, words.after_to_word_end ? &*words.after_to_word_end : nullptr)) {
+        after_word_from(words, text, next)) {
         return true;
     }
     // A sign said twice is read as one ("minus minus five"). An ordinal's

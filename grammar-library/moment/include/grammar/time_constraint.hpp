@@ -41,8 +41,8 @@ struct CalendarFields {
 };
 
 // Which constraint it is. The readings of a parse ask it of most values
-// they look at, often several times each: a virtual call answers, where a
-// cast by the type's name would walk the type information.
+// they look at, often several times each: the shape kept in the object
+// answers, where a cast by the type's name would walk the type information.
 enum class ConstraintShape : std::uint8_t {
     Other,
     Second,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/thread_kept.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/utf8.hpp"
 #include "grammar/time_constraints.hpp"
@@ -129,9 +130,7 @@ namespace {
 
 // The rank of a value's kind among the requested kinds (the last requested
 // ranks 0), none for a value that is never reported alone or whose kind was
-// not requested.
-// The rank of each kind of value among the kinds asked for (the last asked
-// ranks first), read once from them: asked of every value of a parse.
+// not requested. Read once from the kinds: asked of every value of a parse.
 class KindRanks {
 public:
     explicit KindRanks(std::span<const OutputKind> kinds) {
@@ -1510,10 +1509,8 @@ struct Place {
     }
 };
 
-// The lists the selection of a sentence fills, kept on the thread with the
-// room they had from one sentence to the next: each sentence would
-// otherwise allocate them anew. A selection inside another one, while the
-// outer holds them, starts from lists of its own.
+// The lists the selection of a sentence fills, kept by the thread (see
+// ThreadKept) with the room they had from one sentence to the next.
 struct SelectionLists {
     // The readings of the requested kinds, in stash order.
     std::vector<Candidate> kept;
@@ -1573,61 +1570,22 @@ struct SelectionLists {
     // time, which the word before it says it is not.
     std::vector<ByteRange> offsets_from_now;
 
-    void clear() {
-        kept.clear();
-        places.clear();
-        ranges.clear();
-        steps_left.clear();
-        chars.clear();
-        group.clear();
-        dates_said.clear();
-        out_facts.clear();
-        duration_starts.clear();
-        duration_ends.clear();
-        number_starts.clear();
-        dates_unread.clear();
-        spans_unbuilt.clear();
-        weekdays_refused.clear();
-        units_from_now.clear();
-        bare_time_starts.clear();
-        month_days.clear();
-        unit_words.clear();
-        offsets_from_now.clear();
+    // Every list, once: what is cleared is what the selection binds.
+    auto lists() {
+        return std::tie(kept, places, ranges, steps_left, chars, group, dates_said, out_facts, duration_starts,
+                        duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now,
+                        bare_time_starts, month_days, unit_words, offsets_from_now);
     }
-};
-
-class ThreadSelectionLists {
-public:
-    ThreadSelectionLists() {
-        ThreadLists& t = thread_lists();
-        if (t.busy) return;
-        t.busy = true;
-        lists_ = &t.lists;
+    // Cleared for the next sentence; the room an unusually long text needed
+    // is not kept for the rest of the thread's life.
+    void release() {
+        if (kept.capacity() > kKeptCandidates) {
+            *this = SelectionLists{};
+            return;
+        }
+        std::apply([](auto&... list) { (list.clear(), ...); }, lists());
     }
-    ~ThreadSelectionLists() {
-        if (lists_ == &own_) return;
-        lists_->clear();
-        // The room an unusually long text needed is not kept for the rest of
-        // the thread's life.
-        if (lists_->kept.capacity() > kKeptCandidates) *lists_ = SelectionLists{};
-        thread_lists().busy = false;
-    }
-    ThreadSelectionLists(const ThreadSelectionLists&) = delete;
-    ThreadSelectionLists& operator=(const ThreadSelectionLists&) = delete;
-    SelectionLists& operator*() noexcept { return *lists_; }
-
-private:
     static constexpr std::size_t kKeptCandidates = 4096;
-    struct ThreadLists {
-        SelectionLists lists;
-        bool busy = false;
-    };
-    static ThreadLists& thread_lists() {
-        thread_local ThreadLists lists;
-        return lists;
-    }
-    SelectionLists own_;
-    SelectionLists* lists_ = &own_;
 };
 
 }  // namespace
@@ -1642,10 +1600,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // ranks, scores and trees order them: a group whose range overlaps one
     // already reported is passed over without measuring, scoring or
     // checking the boundaries of its range.
-    ThreadSelectionLists thread_lists;
-    auto& [kept, places, ranges, steps_left, chars, group, dates_said, out_facts, duration_starts, duration_ends,
-           number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
-           unit_words, offsets_from_now] = *thread_lists;
+    ThreadKept<SelectionLists> thread_lists;
+    auto [kept, places, ranges, steps_left, chars, group, dates_said, out_facts, duration_starts, duration_ends,
+          number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
+          unit_words, offsets_from_now] = thread_lists->lists();
     kept.reserve(parse.stash.size());
     places.reserve(parse.stash.size());
     const std::string& text = parse.text.text();

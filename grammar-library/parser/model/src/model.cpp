@@ -286,18 +286,6 @@ float score_example(const Model& model, const RankingExample& example) {
 
 namespace {
 
-// The memo slots of a thread's scorers (see TreeScorer).
-struct ThreadMemo {
-    std::vector<TreeScorer::MemoSlot> slots;
-    std::uint32_t stamp = 0;
-    bool busy = false;
-};
-
-ThreadMemo& thread_memo() {
-    thread_local ThreadMemo memo;
-    return memo;
-}
-
 std::size_t memo_slot(const Node* node, std::size_t mask) {
     // Nodes are at least 8-byte aligned: the low bits say nothing.
     const auto bits = reinterpret_cast<std::uintptr_t>(node) >> 3;
@@ -307,27 +295,19 @@ std::size_t memo_slot(const Node* node, std::size_t mask) {
 }  // namespace
 
 TreeScorer::TreeScorer(const Model& model) : model_(model) {
-    ThreadMemo& t = thread_memo();
-    if (t.busy) return;
-    t.busy = true;
-    thread_memo_ = true;
-    memo_ = &t.slots;
-    if (++t.stamp == 0) {
+    Memo& memo = *memo_;
+    if (++memo.stamp == 0) {
         // The stamps wrapped: no slot may look filled by this scorer.
-        std::fill(t.slots.begin(), t.slots.end(), MemoSlot{});
-        t.stamp = 1;
+        std::fill(memo.slots.begin(), memo.slots.end(), MemoSlot{});
+        memo.stamp = 1;
     }
-    stamp_ = t.stamp;
+    stamp_ = memo.stamp;
 }
 
-TreeScorer::~TreeScorer() {
-    if (!thread_memo_) return;
-    ThreadMemo& t = thread_memo();
-    // The slots an unusually large parse needed are not kept for the rest of
-    // the thread's life.
+void TreeScorer::Memo::release() {
+    // Not kept for the rest of the thread's life.
     constexpr std::size_t kKeptSlots = std::size_t{1} << 14;
-    if (t.slots.size() > kKeptSlots) std::vector<MemoSlot>().swap(t.slots);
-    t.busy = false;
+    if (slots.size() > kKeptSlots) std::vector<MemoSlot>().swap(slots);
 }
 
 float TreeScorer::score(const Node& root) {
@@ -336,7 +316,7 @@ float TreeScorer::score(const Node& root) {
 }
 
 float* TreeScorer::memo_find(const Node* node) {
-    std::vector<MemoSlot>& memo = *memo_;
+    std::vector<MemoSlot>& memo = memo_->slots;
     if (memo.empty()) return nullptr;
     const std::size_t mask = memo.size() - 1;
     for (std::size_t i = memo_slot(node, mask);; i = (i + 1) & mask) {
@@ -347,7 +327,7 @@ float* TreeScorer::memo_find(const Node* node) {
 }
 
 void TreeScorer::memo_add(const Node* node, float value) {
-    std::vector<MemoSlot>& memo = *memo_;
+    std::vector<MemoSlot>& memo = memo_->slots;
     if (2 * (memo_count_ + 1) > memo.size()) {
         // Room for the trees of an ordinary sentence from the start.
         std::vector<MemoSlot> old(std::max<std::size_t>(512, 2 * memo.size()));

@@ -14,6 +14,7 @@
 
 #include "grammar/engine/node.hpp"
 #include "grammar/engine/symbols.hpp"
+#include "grammar/engine/thread_kept.hpp"
 #include "vokra/common/error.hpp"
 
 namespace grammar {
@@ -104,7 +105,6 @@ class TreeScorer {
 public:
     explicit TreeScorer(const Model& model);
     explicit TreeScorer(Model&&) = delete;
-    ~TreeScorer();
     TreeScorer(const TreeScorer&) = delete;
     TreeScorer& operator=(const TreeScorer&) = delete;
     float score(const Node& root);
@@ -114,6 +114,13 @@ public:
         float value = 0.0f;
         // The scorer that filled it; a slot of another is free.
         std::uint32_t stamp = 0;
+    };
+    struct Memo {
+        std::vector<MemoSlot> slots;
+        // The last scorer's stamp.
+        std::uint32_t stamp = 0;
+        // Drops the slots an unusually large parse needed.
+        void release();
     };
 
 private:
@@ -128,10 +135,8 @@ private:
     void memo_add(const Node* node, float value);
 
     const Model& model_;
-    std::vector<MemoSlot> own_memo_;
-    std::vector<MemoSlot>* memo_ = &own_memo_;
+    ThreadKept<Memo> memo_;
     std::uint32_t stamp_ = 1;
-    bool thread_memo_ = false;
     std::size_t memo_count_ = 0;
     Feature rules_{FeatureKind::ChildRules, {}};
     Feature grains_{FeatureKind::ChildGrains, {}};
