@@ -58,8 +58,9 @@ struct Regex::Impl {
     // The bytes every match starts with, when known, by byte: the search
     // tests each byte it skips.
     std::optional<std::array<bool, 256>> starts{};
-    // The bytes every match ends with, by byte, when the expression is a
-    // list of texts none of which is empty.
+    // The bytes every match ends with, by byte, when that is known: the
+    // expression is a list of texts none of which is empty, or each of its
+    // matches ends with one of a few known texts.
     std::optional<std::array<bool, 256>> ends{};
 
     // Where the first required text at or after `from` starts (`from`
@@ -121,11 +122,18 @@ public:
         std::optional<std::vector<std::string>> texts;
         // Null when a match may be empty or start with any byte.
         std::optional<StartBytes> starts;
+        // The bytes a match ends with; null when a match may be empty or
+        // end with any byte.
+        std::optional<StartBytes> ends;
     };
     static Reading of(const detail::syntax::Tree& tree) {
         const Info info = read(tree.root);
         Reading reading;
         if (info.starts.known && !info.starts.empty) reading.starts = info.starts.bytes;
+        if (const auto ends = without_empty(info.ends)) {
+            reading.ends.emplace();
+            for (const auto& t : *ends) reading.ends->set(static_cast<unsigned char>(t.back()));
+        }
         if (auto texts = factors(info)) reading.texts = minimal(std::move(*texts));
         return reading;
     }
@@ -851,6 +859,9 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
         if (impl->literal && !impl->literal->holds_empty()) {
             impl->ends.emplace();
             for (const std::string& t : impl->literal->texts()) (*impl->ends)[static_cast<unsigned char>(t.back())] = true;
+        } else if (reading.ends) {
+            impl->ends.emplace();
+            for (std::size_t b = 0; b < 256; ++b) (*impl->ends)[b] = reading.ends->test(b);
         }
         if (tree && !impl->literal) impl->run = detail::CharRun::of(*tree, impl->compiled.group_count() - 1);
         if (impl->run) {

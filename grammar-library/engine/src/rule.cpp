@@ -1430,6 +1430,10 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
             }
         }
         if (ahead == 0 || (fraction_only && !self.fraction)) return false;
+        // Every joining word found ends with the byte before `ahead`.
+        if (const auto* last = re.end_bytes(); last != nullptr && !(*last)[static_cast<unsigned char>(text[ahead - 1])]) {
+            return false;
+        }
         const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
         // Matched in the whole sentence: a joining word may look at what
         // follows it ("、" before a group of three digits).

@@ -166,9 +166,10 @@ TEST(Regex, EveryEndFromOneStartWhicheverWayTheExpressionIsSearched) {
     EXPECT_TRUE(ahead->matches_between("abc", 0, 2));
 }
 
-TEST(Regex, TheBytesAListOfTextsEndsWithAreKnown) {
-    // A list of texts, none empty: its last bytes. Anything else, or a list
-    // holding the empty text: not known.
+TEST(Regex, TheBytesEveryMatchEndsWithAreKnownWhereTheExpressionSaysThem) {
+    // A list of texts, none empty, or an expression whose matches all end
+    // with known texts: their last bytes. A match that may be empty or end
+    // with any character: not known.
     struct Case {
         const char* source;
         Regex::Case letter_case;
@@ -178,7 +179,13 @@ TEST(Regex, TheBytesAListOfTextsEndsWithAreKnown) {
         {"(?:ou|e|a)(?: as| os)?|-", Regex::Case::Sensitive, "-aesu"},
         {"é|ya", Regex::Case::Sensitive, "\xA9" "a"},
         {"ou|e?", Regex::Case::Sensitive, ""},
-        {R"(\p{L}+s)", Regex::Case::Sensitive, ""},
+        {R"(\p{L}+s)", Regex::Case::Sensitive, "s"},
+        {R"((?:\p{L}+ )?(?:half|third) of(?: an?)?)", Regex::Case::Sensitive, "afn"},
+        {"ab(?=c)|x\\b", Regex::Case::Sensitive, "bx"},
+        {"(?:ab)+", Regex::Case::Sensitive, "b"},
+        {"(?:ab)*", Regex::Case::Sensitive, ""},
+        {"a.", Regex::Case::Sensitive, ""},
+        {R"(a\p{L}+)", Regex::Case::Sensitive, ""},
         {"ou|e", Regex::Case::Insensitive, ""},
     };
     for (const Case& c : cases) {

@@ -16,9 +16,13 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
+// Asked of every moment made: the first and the last local second of the
+// supported years, rather than the year of each moment read from the calendar.
+constexpr std::int64_t kFirstLocalSecond = civil::days_from_civil(kMinMomentYear, 1, 1) * kDay;
+constexpr std::int64_t kEndLocalSecond = civil::days_from_civil(kMaxMomentYear + 1, 1, 1) * kDay;
+
 bool year_in_range(std::int64_t local_seconds) {
-    const auto date = civil::civil_from_days(floor_div(local_seconds, kDay));
-    return date.year >= kMinMomentYear && date.year <= kMaxMomentYear;
+    return local_seconds >= kFirstLocalSecond && local_seconds < kEndLocalSecond;
 }
 
 std::int64_t local_seconds_of(const LocalDateTime& l) {
@@ -296,13 +300,29 @@ int days_in_month(std::int64_t year, int month) noexcept {
 
 std::optional<TimeContext> TimeContext::around(const Moment& reference) {
     const std::int64_t year = reference.local().year;
-    auto min = Moment::from_local({std::max<std::int64_t>(1970, year - 70), 1, 1, 0, 0, 0, 0},
-                                  reference.zone());
-    auto max = Moment::from_local({year + 70, 1, 1, 0, 0, 0, 0}, reference.zone());
-    if (!min || !max) return std::nullopt;
+    // Every sentence of a text is read around the same reference: its
+    // bounds are kept, on each thread, for the zone and year last asked.
+    // Looking them up again also took the zone's offsets seventy years away,
+    // which the walks that follow then had to look up again near the
+    // reference.
+    struct Bounds {
+        std::optional<TimeZone> zone;
+        std::int64_t year = 0;
+        std::optional<Moment> min;
+        std::optional<Moment> max;
+    };
+    thread_local Bounds last;
+    if (last.zone != reference.zone() || last.year != year) {
+        last.min = Moment::from_local({std::max<std::int64_t>(1970, year - 70), 1, 1, 0, 0, 0, 0},
+                                      reference.zone());
+        last.max = Moment::from_local({year + 70, 1, 1, 0, 0, 0, 0}, reference.zone());
+        last.zone = reference.zone();
+        last.year = year;
+    }
+    if (!last.min || !last.max) return std::nullopt;
     return TimeContext{Interval{reference, Grain::Second, std::nullopt},
-                       Interval{*min, Grain::Second, std::nullopt},
-                       Interval{*max, Grain::Second, std::nullopt}};
+                       Interval{*last.min, Grain::Second, std::nullopt},
+                       Interval{*last.max, Grain::Second, std::nullopt}};
 }
 
 std::string debug_text(const Interval& interval) {

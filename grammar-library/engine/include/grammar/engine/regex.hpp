@@ -71,8 +71,9 @@ public:
     // expression matches no empty text); null when a match may start with
     // any byte.
     const std::array<bool, 256>* start_bytes() const noexcept;
-    // By byte, whether a match can end with it, when that is known (a list
-    // of texts, none of them empty); null otherwise.
+    // By byte, whether a match can end with it, when that is known (every
+    // match ends with one of a few known texts, none of them empty, as in a
+    // list of texts); null otherwise.
     const std::array<bool, 256>* end_bytes() const noexcept;
 
     // The leftmost-first match in text[from..], its ranges relative to the
