@@ -215,6 +215,32 @@ TEST(RankingModel, EachScorerKeepsItsOwnScores) {
     expect_model(after, a);
 }
 
+// A scored model keeps the tables its scorer made; a copy of it is a model
+// of its own, which may still change before it is scored.
+TEST(RankingModel, ACopyOfAScoredModelScoresItsOwnClassifiers) {
+    Model original;
+    original.classifiers[215] = two_classes(-1.7f);
+    const NodeRef tree = node(215, {leaf(7), leaf(1, 5)}, 5);
+    {
+        TreeScorer scorer(original);
+        ASSERT_EQ(scorer.score(*tree), score_example(original, build_ranking_example(*tree)));
+    }
+    Model copy = original;
+    copy.classifiers[215] = two_classes(-0.1f);
+    // Scored as the original, then given the copy's classifiers.
+    Model assigned = original;
+    {
+        TreeScorer scorer(assigned);
+        scorer.score(*tree);
+    }
+    assigned = copy;
+    ASSERT_NE(score_example(copy, build_ranking_example(*tree)), score_example(original, build_ranking_example(*tree)));
+    for (const Model* m : {&copy, &assigned, &original}) {
+        TreeScorer scorer(*m);
+        EXPECT_EQ(scorer.score(*tree), score_example(*m, build_ranking_example(*tree)));
+    }
+}
+
 TEST(RankingModel, NodeFeatures) {
     EXPECT_EQ(node_features(*leaf(4)), (std::vector<Feature>{{FeatureKind::ChildRules, {}}}));
     EXPECT_EQ(node_features(*node(4, {leaf(1), leaf(2, 4), leaf(3)})),

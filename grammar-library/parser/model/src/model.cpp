@@ -294,7 +294,79 @@ std::size_t memo_slot(const Node* node, std::size_t mask) {
 
 }  // namespace
 
-TreeScorer::TreeScorer(const Model& model) : model_(model) {
+std::uint64_t ScoringTables::hash(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> items) noexcept {
+    std::uint64_t h = (std::uint64_t{rule} << 8 | static_cast<std::uint8_t>(kind)) * 0x9E3779B97F4A7C15ull;
+    for (std::uint32_t x : items) h = (h ^ x) * 0x100000001B3ull + 0x9E3779B9u;
+    return h ^ (h >> 29);
+}
+
+const ScoringTables::Entry* ScoringTables::Built::find(std::uint64_t hash, std::uint32_t rule, FeatureKind kind,
+                                                       std::span<const std::uint32_t> wanted) const {
+    const std::size_t mask = entries.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Entry& e = entries[i];
+        if (!e.present[0] && !e.present[1]) return nullptr;
+        if (e.hash == hash && e.rule == rule && e.kind == kind && e.items_count == wanted.size() &&
+            std::equal(wanted.begin(), wanted.end(), items.begin() + e.items_from)) {
+            return &e;
+        }
+    }
+}
+
+const ScoringTables::Built& ScoringTables::of(const Model& model) const {
+    if (const Built* built = built_.load(std::memory_order_acquire)) return *built;
+    const std::lock_guard lock(making_);
+    if (const Built* built = built_.load(std::memory_order_relaxed)) return *built;
+    auto made = std::make_unique<Built>();
+    std::size_t features = 0;
+    for (const auto& [rule, c] : model.classifiers) {
+        Rule r;
+        for (int cls = 0; cls < 2; ++cls) {
+            const auto& info = cls == 0 ? c.true_class : c.false_class;
+            if (!info) continue;
+            r.present[cls] = true;
+            r.unk_probalog[cls] = info->unk_probalog;
+            r.class_probalog[cls] = info->class_probalog;
+            features += info->feat_probalog.size();
+        }
+        made->rules.emplace(rule, r);
+    }
+    std::size_t size = 16;
+    while (size < 2 * features) size *= 2;
+    made->entries.resize(size);
+    const std::size_t mask = size - 1;
+    for (const auto& [rule, c] : model.classifiers) {
+        for (int cls = 0; cls < 2; ++cls) {
+            const auto& info = cls == 0 ? c.true_class : c.false_class;
+            if (!info) continue;
+            for (const auto& [feature, probalog] : info->feat_probalog) {
+                const std::uint64_t h = hash(rule, feature.kind, feature.items);
+                std::size_t i = h & mask;
+                while (true) {
+                    Entry& e = made->entries[i];
+                    if (!e.present[0] && !e.present[1]) {
+                        e = Entry{h, rule, static_cast<std::uint32_t>(made->items.size()),
+                                  static_cast<std::uint32_t>(feature.items.size()), feature.kind};
+                        made->items.insert(made->items.end(), feature.items.begin(), feature.items.end());
+                    } else if (e.hash != h || e.rule != rule || e.kind != feature.kind ||
+                               !std::ranges::equal(feature.items,
+                                                   std::span(made->items).subspan(e.items_from, e.items_count))) {
+                        i = (i + 1) & mask;
+                        continue;
+                    }
+                    e.present[cls] = true;
+                    e.probalog[cls] = probalog;
+                    break;
+                }
+            }
+        }
+    }
+    owned_ = std::move(made);
+    built_.store(owned_.get(), std::memory_order_release);
+    return *owned_;
+}
+
+TreeScorer::TreeScorer(const Model& model) : model_(model), tables_(&model.tables.of(model)) {
     Memo& memo = *memo_;
     if (++memo.stamp == 0) {
         // The stamps wrapped: no slot may look filled by this scorer.
@@ -346,26 +418,40 @@ void TreeScorer::memo_add(const Node* node, float value) {
 
 float TreeScorer::subtree(const Node& n) {
     if (const float* known = memo_find(&n)) return *known;
-    const auto found = model_.classifiers.find(n.rule_sym.id);
+    const auto found = tables_->rules.find(n.rule_sym.id);
     float value = 0.0f;
-    if (found != model_.classifiers.end()) {
-        const Classifier& c = found->second;
+    if (found != tables_->rules.end()) {
+        const ScoringTables::Rule& rule = found->second;
         value = -std::numeric_limits<float>::infinity();
-        if (c.true_class) {
-            // The node's features, in the scratch keys (ChildRules and
-            // ChildGrains differ, so each counts once).
-            rules_.items.clear();
-            grains_.items.clear();
+        if (rule.present[0]) {
+            // The node's two features (ChildRules and ChildGrains differ,
+            // so each counts once), each hashed once for both classes.
+            rules_.clear();
+            grains_.clear();
             for (const auto& child : n.children) {
-                rules_.items.push_back(child->rule_sym.id);
-                if (child->payload != kNoGrain) grains_.items.push_back(child->payload);
+                rules_.push_back(child->rule_sym.id);
+                if (child->payload != kNoGrain) grains_.push_back(child->payload);
             }
-            const std::pair<const Feature*, std::uint32_t> counted[2] = {{&rules_, 1u}, {&grains_, 1u}};
-            const std::span<const std::pair<const Feature*, std::uint32_t>> features(counted,
-                                                                                      grains_.items.empty() ? 1 : 2);
-            const float s_true = score_class(*c.true_class, features);
+            const std::uint32_t id = n.rule_sym.id;
+            const auto* by_rules =
+                tables_->find(ScoringTables::hash(id, FeatureKind::ChildRules, rules_), id, FeatureKind::ChildRules, rules_);
+            const auto* by_grains =
+                grains_.empty() ? nullptr
+                                : tables_->find(ScoringTables::hash(id, FeatureKind::ChildGrains, grains_), id,
+                                                FeatureKind::ChildGrains, grains_);
+            // As score_class adds them: each feature once, then the class.
+            const auto class_score = [&](int cls) {
+                const auto probalog = [&](const ScoringTables::Entry* e) {
+                    return e != nullptr && e->present[cls] ? e->probalog[cls] : rule.unk_probalog[cls];
+                };
+                float s = 0.0f;
+                s += probalog(by_rules);
+                if (!grains_.empty()) s += probalog(by_grains);
+                return s + rule.class_probalog[cls];
+            };
+            const float s_true = class_score(0);
             float total = std::exp(s_true);
-            if (c.false_class) total += std::exp(score_class(*c.false_class, features));
+            if (rule.present[1]) total += std::exp(class_score(1));
             value = s_true - std::log(total);
         }
         for (const auto& child : n.children) value += subtree(*child);

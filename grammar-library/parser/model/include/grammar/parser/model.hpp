@@ -3,8 +3,11 @@
 // their MessagePack form, and the score of a parse tree (the sum over its
 // nodes of ln P(true | the node's features)).
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,9 +52,63 @@ struct Classifier {
     friend bool operator==(const Classifier&, const Classifier&) = default;
 };
 
+struct Model;
+
+// A model's classifiers laid out for TreeScorer: one flat table of every
+// class's feature log probabilities, keyed by rule, feature kind and items,
+// where a node's feature is hashed once for both classes. Made from the
+// model when it is first scored, and kept with it: the classifiers of a
+// model that has been scored must not change. A copied or moved model makes
+// its own; the tables take no part in comparing models.
+class ScoringTables {
+public:
+    // Per rule: its classes (index 0 true, 1 false).
+    struct Rule {
+        bool present[2] = {false, false};
+        float unk_probalog[2] = {0.0f, 0.0f};
+        float class_probalog[2] = {0.0f, 0.0f};
+    };
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::uint32_t rule = 0;
+        std::uint32_t items_from = 0;
+        std::uint32_t items_count = 0;
+        FeatureKind kind = FeatureKind::ChildRules;
+        bool present[2] = {false, false};  // empty slot: neither
+        float probalog[2] = {0.0f, 0.0f};
+    };
+    struct Built {
+        std::unordered_map<std::uint32_t, Rule> rules;
+        std::vector<Entry> entries;  // open addressing, a power of two, at most half full
+        std::vector<std::uint32_t> items;
+        const Entry* find(std::uint64_t hash, std::uint32_t rule, FeatureKind kind,
+                          std::span<const std::uint32_t> items) const;
+    };
+    static std::uint64_t hash(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> items) noexcept;
+
+    ScoringTables() = default;
+    ScoringTables(const ScoringTables&) noexcept {}
+    ScoringTables& operator=(const ScoringTables&) noexcept {
+        built_.store(nullptr);
+        owned_.reset();
+        return *this;
+    }
+    friend bool operator==(const ScoringTables&, const ScoringTables&) noexcept { return true; }
+
+    // The tables of `model`, the model that holds these; made at the first
+    // call, on any thread.
+    const Built& of(const Model& model) const;
+
+private:
+    mutable std::mutex making_;
+    mutable std::atomic<const Built*> built_{nullptr};
+    mutable std::unique_ptr<const Built> owned_;
+};
+
 struct Model {
     // Keyed by rule (or pattern) symbol; a rule without entry has no classifier.
     std::unordered_map<std::uint32_t, Classifier> classifiers;
+    ScoringTables tables{};
     friend bool operator==(const Model&, const Model&) = default;
 };
 
@@ -138,8 +195,9 @@ private:
     ThreadKept<Memo> memo_;
     std::uint32_t stamp_ = 1;
     std::size_t memo_count_ = 0;
-    Feature rules_{FeatureKind::ChildRules, {}};
-    Feature grains_{FeatureKind::ChildGrains, {}};
+    const ScoringTables::Built* tables_ = nullptr;
+    std::vector<std::uint32_t> rules_;
+    std::vector<std::uint32_t> grains_;
 };
 
 }  // namespace grammar
