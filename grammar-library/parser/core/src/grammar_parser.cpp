@@ -62,16 +62,19 @@ void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out
 // logarithmic time.
 class TakenRanges {
 public:
+    // Kept in `by_end`, which it clears: a sentence reports few ranges, and
+    // the list keeps its room from one sentence to the next.
+    explicit TakenRanges(std::vector<ByteRange>& by_end) : by_end_(by_end) { by_end_.clear(); }
     bool overlaps(ByteRange r) const {
         // The first range that ends after r starts is the only one that can
         // overlap it without a later one overlapping it too.
-        auto it = by_end_.upper_bound(r.start);
-        return it != by_end_.end() && it->second < r.end;
+        auto it = std::ranges::upper_bound(by_end_, r.start, {}, &ByteRange::end);
+        return it != by_end_.end() && it->start < r.end;
     }
-    void add(ByteRange r) { by_end_.emplace(r.end, r.start); }
+    void add(ByteRange r) { by_end_.insert(std::ranges::upper_bound(by_end_, r.end, {}, &ByteRange::end), r); }
 
 private:
-    std::multimap<std::uint32_t, std::uint32_t> by_end_;  // end -> start
+    std::vector<ByteRange>& by_end_;  // by end, then in the order added
 };
 
 // The spans of the number words that are read only inside a larger value
@@ -526,8 +529,10 @@ bool ends_in_a_letter(std::string_view text, const ByteRange& range) {
     return is_alphabetic(decode_at(text, at).cp);
 }
 
-QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
-    QuantitySpans spans;
+void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpans& spans) {
+    spans.by_start.clear();
+    spans.by_end.clear();
+    spans.times.clear();
     spans.by_start.reserve(stash.size());
     if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
         spans.times.reserve(times->size());
@@ -562,7 +567,6 @@ QuantitySpans quantity_spans(const Stash& stash, std::string_view text) {
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.by_end = spans.by_start;
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
-    return spans;
 }
 
 // Whether a time over `range` ends inside a measure that starts with a
@@ -1524,6 +1528,10 @@ struct SelectionLists {
     std::vector<std::uint32_t> chars;
     // The readings of the range being tried.
     std::vector<Candidate*> group;
+    // The ranges reported, by end.
+    std::vector<ByteRange> taken;
+    // The quantities of the parse, read (and cleared) when first asked for.
+    QuantitySpans quantities;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -1572,7 +1580,7 @@ struct SelectionLists {
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
-        return std::tie(kept, places, ranges, steps_left, chars, group, dates_said, out_facts, duration_starts,
+        return std::tie(kept, places, ranges, steps_left, chars, group, taken, dates_said, out_facts, duration_starts,
                         duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now,
                         bare_time_starts, month_days, unit_words, offsets_from_now);
     }
@@ -1601,9 +1609,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // already reported is passed over without measuring, scoring or
     // checking the boundaries of its range.
     ThreadKept<SelectionLists> thread_lists;
-    auto [kept, places, ranges, steps_left, chars, group, dates_said, out_facts, duration_starts, duration_ends,
-          number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
-          unit_words, offsets_from_now] = thread_lists->lists();
+    auto [kept, places, ranges, steps_left, chars, group, taken_ranges, dates_said, out_facts, duration_starts,
+          duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts,
+          month_days, unit_words, offsets_from_now] = thread_lists->lists();
     kept.reserve(parse.stash.size());
     places.reserve(parse.stash.size());
     const std::string& text = parse.text.text();
@@ -1631,15 +1639,17 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
     };
     TreeScorer scorer(parser.model);
-    TakenRanges taken;
+    TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, rules, text);
     const OrdinalEnds ordinals(parse.stash);
     const SpansSaidFromTo from_to_spans(parse.stash, text);
     std::optional<Amounts> amounts;
-    std::optional<QuantitySpans> quantities;
+    QuantitySpans& quantities = thread_lists->quantities;
+    bool quantities_read = false;
     const auto spans_of_quantities = [&]() -> const QuantitySpans& {
-        if (!quantities) quantities.emplace(quantity_spans(parse.stash, text));
-        return *quantities;
+        if (!quantities_read) read_quantity_spans(parse.stash, text, quantities);
+        quantities_read = true;
+        return quantities;
     };
     std::optional<PartsBesideClocks> parts_and_clocks;
     // Sized once from the stash's count of each kind: grown a value at a
@@ -1885,8 +1895,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
         }
         if (quantity_kind) {
-            if (!quantities) quantities.emplace(quantity_spans(parse.stash, text));
-            if (rules.value_is_changed_beside(text, range.start, range.end, *quantity_kind, *quantities)) {
+            if (rules.value_is_changed_beside(text, range.start, range.end, *quantity_kind, spans_of_quantities())) {
                 // Nor another reading of the same words: "uno" of "uno
                 // sobre 3" is no first of the month.
                 taken.add(range);
@@ -1895,8 +1904,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         } else if (has_time && ends_in_a_letter(text, range) && rules.fraction_word_after(text, range.end)) {
             // A time that ends in a number word before a fraction word it
             // was not read with ("at three two fifths") is no 3:02.
-            if (!quantities) quantities.emplace(quantity_spans(parse.stash, text));
-            if (std::ranges::any_of(quantities->by_end, [&](const QuantitySpans::Span& sp) {
+            if (std::ranges::any_of(spans_of_quantities().by_end, [&](const QuantitySpans::Span& sp) {
                     return sp.end == range.end && sp.start >= range.start && sp.word &&
                            sp.kind == DimensionKind::Number;
                 })) {

@@ -426,19 +426,21 @@ float TreeScorer::subtree(const Node& n) {
         if (rule.present[0]) {
             // The node's two features (ChildRules and ChildGrains differ,
             // so each counts once), each hashed once for both classes.
-            rules_.clear();
-            grains_.clear();
+            std::vector<std::uint32_t>& rules = memo_->rules;
+            std::vector<std::uint32_t>& grains = memo_->grains;
+            rules.clear();
+            grains.clear();
             for (const auto& child : n.children) {
-                rules_.push_back(child->rule_sym.id);
-                if (child->payload != kNoGrain) grains_.push_back(child->payload);
+                rules.push_back(child->rule_sym.id);
+                if (child->payload != kNoGrain) grains.push_back(child->payload);
             }
             const std::uint32_t id = n.rule_sym.id;
             const auto* by_rules =
-                tables_->find(ScoringTables::hash(id, FeatureKind::ChildRules, rules_), id, FeatureKind::ChildRules, rules_);
+                tables_->find(ScoringTables::hash(id, FeatureKind::ChildRules, rules), id, FeatureKind::ChildRules, rules);
             const auto* by_grains =
-                grains_.empty() ? nullptr
-                                : tables_->find(ScoringTables::hash(id, FeatureKind::ChildGrains, grains_), id,
-                                                FeatureKind::ChildGrains, grains_);
+                grains.empty() ? nullptr
+                                : tables_->find(ScoringTables::hash(id, FeatureKind::ChildGrains, grains), id,
+                                                FeatureKind::ChildGrains, grains);
             // As score_class adds them: each feature once, then the class.
             const auto class_score = [&](int cls) {
                 const auto probalog = [&](const ScoringTables::Entry* e) {
@@ -446,7 +448,7 @@ float TreeScorer::subtree(const Node& n) {
                 };
                 float s = 0.0f;
                 s += probalog(by_rules);
-                if (!grains_.empty()) s += probalog(by_grains);
+                if (!grains.empty()) s += probalog(by_grains);
                 return s + rule.class_probalog[cls];
             };
             const float s_true = class_score(0);

@@ -176,6 +176,9 @@ public:
         std::vector<MemoSlot> slots;
         // The last scorer's stamp.
         std::uint32_t stamp = 0;
+        // The features of the node being scored.
+        std::vector<std::uint32_t> rules;
+        std::vector<std::uint32_t> grains;
         // Drops the slots an unusually large parse needed.
         void release();
     };
@@ -196,8 +199,6 @@ private:
     std::uint32_t stamp_ = 1;
     std::size_t memo_count_ = 0;
     const ScoringTables::Built* tables_ = nullptr;
-    std::vector<std::uint32_t> rules_;
-    std::vector<std::uint32_t> grains_;
 };
 
 }  // namespace grammar
