@@ -83,7 +83,8 @@ bool may_match_all(const std::vector<const Regex*>& expressions, std::string_vie
 // MAX_STASH_VALUES values, by start; false when no other piece is left.
 bool find_full_pieces(const Stash& stash, std::vector<ByteRange>& full) {
     const std::span<const ByteRange> ranges(stash.ranges(), stash.size());
-    const SentencePieces pieces = sentence_pieces(ranges);
+    SentencePieces pieces;
+    sentence_pieces(ranges, pieces);
     std::vector<std::uint32_t> values(pieces.count, 0);
     std::vector<ByteRange> extent(pieces.count, ByteRange{~std::uint32_t{0}, 0});
     for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -108,8 +109,8 @@ bool overlaps_any(const std::vector<ByteRange>& stretches, ByteRange r) {
 
 }  // namespace
 
-SentencePieces sentence_pieces(std::span<const ByteRange> ranges) {
-    SentencePieces out;
+void sentence_pieces(std::span<const ByteRange> ranges, SentencePieces& out) {
+    out.count = 0;
     out.piece_of.resize(ranges.size());
     std::uint32_t last = 0;
     bool any_empty = false;
@@ -137,7 +138,7 @@ SentencePieces sentence_pieces(std::span<const ByteRange> ranges) {
             }
             out.piece_of[i] = out.count - 1;
         }
-        return out;
+        return;
     }
     // Asked after every parse: the furthest end reached from each start,
     // read in the order of the offsets, finds the pieces without sorting
@@ -158,7 +159,6 @@ SentencePieces sentence_pieces(std::span<const ByteRange> ranges) {
         at_start[offset] = out.count - 1;
     }
     for (std::size_t i = 0; i < ranges.size(); ++i) out.piece_of[i] = at_start[ranges[i].start];
-    return out;
 }
 
 GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {

@@ -69,8 +69,11 @@ TEST(SentencePieces, OverlappingRangesShareAPieceNumberedByStart) {
         {"empty at a start, before", {{3, 3}, {3, 5}}, {0, 1}, 2},
         {"empty at a start, after", {{3, 5}, {3, 3}}, {0, 0}, 1},
     };
+    // One list for every case, as a parse keeps it: nothing of the last
+    // case is left in the next.
+    SentencePieces p;
     for (const Case& c : cases) {
-        const SentencePieces p = sentence_pieces(c.ranges);
+        sentence_pieces(c.ranges, p);
         EXPECT_EQ(p.piece_of, c.pieces) << c.what;
         EXPECT_EQ(p.count, c.count) << c.what;
     }

@@ -888,7 +888,9 @@ bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, Byt
 // narrows the part, so neither alone is what was said.
 class PartsBesideClocks {
 public:
-    explicit PartsBesideClocks(const Stash& stash) {
+    // Read anew for each parse, the lists keeping their room.
+    void read(const Stash& stash) {
+        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_}) list->clear();
         // Most parses hold no part of the day, or no clock time: the forms
         // tell, before the constraints are asked whether they can hold.
         bool part = false, clock = false;
@@ -1066,7 +1068,10 @@ bool states_year_outside(const Dimension& value, const TimeContext& context) {
 // digits of "$5.00", "35 °C" or "2 $" are no date and no clock time.
 class Amounts {
 public:
-    Amounts(const Stash& stash, std::string_view text) {
+    // Read anew for each parse, the lists keeping their room.
+    void read(const Stash& stash, std::string_view text) {
+        spans_.clear();
+        symbol_ends_.clear();
         for (const ParsedNode& v : stash.values()) {
             const ByteRange r = v.root_node->byte_range;
             switch (v.value.kind()) {
@@ -1530,8 +1535,13 @@ struct SelectionLists {
     std::vector<Candidate*> group;
     // The ranges reported, by end.
     std::vector<ByteRange> taken;
-    // The quantities of the parse, read (and cleared) when first asked for.
+    // Read (and cleared) when first asked for: the quantities of the parse,
+    // its parts of the day and clock times, its amounts.
     QuantitySpans quantities;
+    PartsBesideClocks parts_and_clocks;
+    Amounts amounts;
+    // The pieces of the sentence the candidates' ranges make.
+    SentencePieces pieces;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -1631,7 +1641,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     std::sort(places.begin(), places.end());
     ranges.resize(kept.size());
     std::ranges::transform(kept, ranges.begin(), &Candidate::byte_range);
-    const SentencePieces pieces = sentence_pieces(ranges);
+    SentencePieces& pieces = thread_lists->pieces;
+    sentence_pieces(ranges, pieces);
     steps_left.assign(pieces.count, kPieceWalkSteps);
 
     chars_before_offsets(parse.text.original(), chars);
@@ -1643,7 +1654,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const LoneWords lone(parse.stash, rules, text);
     const OrdinalEnds ordinals(parse.stash);
     const SpansSaidFromTo from_to_spans(parse.stash, text);
-    std::optional<Amounts> amounts;
+    Amounts& amounts = thread_lists->amounts;
+    bool amounts_read = false;
     QuantitySpans& quantities = thread_lists->quantities;
     bool quantities_read = false;
     const auto spans_of_quantities = [&]() -> const QuantitySpans& {
@@ -1651,7 +1663,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         quantities_read = true;
         return quantities;
     };
-    std::optional<PartsBesideClocks> parts_and_clocks;
+    PartsBesideClocks& parts_and_clocks = thread_lists->parts_and_clocks;
+    bool parts_and_clocks_read = false;
     // Sized once from the stash's count of each kind: grown a value at a
     // time, each list would be allocated again and again for every sentence.
     const auto count_of = [&](DimensionKind kind) {
@@ -1799,9 +1812,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             });
             if (group.empty()) continue;
         }
-        if (has_time && !parts_and_clocks) parts_and_clocks.emplace(parse.stash);
-        if (has_time && parts_and_clocks->any() &&
-            parts_and_clocks->said_apart(rules, text, range, std::ranges::any_of(group, [](const Candidate* c) {
+        if (has_time && !parts_and_clocks_read) {
+            parts_and_clocks.read(parse.stash);
+            parts_and_clocks_read = true;
+        }
+        if (has_time && parts_and_clocks.any() &&
+            parts_and_clocks.said_apart(rules, text, range, std::ranges::any_of(group, [](const Candidate* c) {
                 const TimeValue* t = c->node->value.get_if<TimeValue>();
                 return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
             }))) {
@@ -2036,8 +2052,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     day_unread = true;
                     continue;
                 }
-                if (!amounts) amounts.emplace(parse.stash, text);
-                if (amounts->claims_amount_digits(range)) continue;
+                if (!amounts_read) {
+                    amounts.read(parse.stash, text);
+                    amounts_read = true;
+                }
+                if (amounts.claims_amount_digits(range)) continue;
             }
             ResolvedValue resolved = [&] {
                 WalkBudget budget(left);

@@ -31,7 +31,8 @@ struct SentencePieces {
     std::vector<std::uint32_t> piece_of;
     std::uint32_t count = 0;
 };
-SentencePieces sentence_pieces(std::span<const ByteRange> ranges);
+// Fills `out`, whose list keeps its room from one call to the next.
+void sentence_pieces(std::span<const ByteRange> ranges, SentencePieces& out);
 
 // Applies the rules to the sentence (UTF-8; byte offsets throughout). The
 // first error of a rule's apply is returned and the partial stash dropped;
