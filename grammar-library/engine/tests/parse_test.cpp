@@ -12,6 +12,7 @@
 
 #include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
+#include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/rule.hpp"
 #include "vokra/common/try.hpp"
@@ -76,6 +77,20 @@ TEST(SentencePieces, OverlappingRangesShareAPieceNumberedByStart) {
         sentence_pieces(c.ranges, p);
         EXPECT_EQ(p.piece_of, c.pieces) << c.what;
         EXPECT_EQ(p.count, c.count) << c.what;
+    }
+}
+
+// Short lists are sorted in place, longer ones by std::stable_sort: either
+// way equal keys keep their order.
+TEST(ParseLoop, ShortListsSortStablyOnEitherSideOfTheInPlaceLength) {
+    const auto by_key = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; };
+    for (const int n : {0, 1, 2, 3, 8, static_cast<int>(kSortedInPlace), static_cast<int>(kSortedInPlace) + 1, 40}) {
+        std::vector<std::pair<int, int>> list;
+        for (int i = 0; i < n; ++i) list.emplace_back((i * 7) % 5, i);  // keys repeat, out of order
+        auto wanted = list;
+        std::stable_sort(wanted.begin(), wanted.end(), by_key);
+        stable_sort_short(list.begin(), list.end(), by_key);
+        EXPECT_EQ(list, wanted) << n;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/stable_sort.hpp"
 #include "grammar/parser/slot.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -50,6 +51,7 @@ Error invalid_utf8() { return Error("the sentence is not valid UTF-8"); }
 std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std::string_view text,
                                          const KindFilter& filter, const Moment& reference, bool join_words) {
     std::vector<OutputKind> kinds;
+    kinds.reserve(parser.supported_entity_kinds.size());
     for (BuiltinEntityKind k : parser.supported_entity_kinds) {
         if (!in_filter(filter, k)) continue;
         if (auto o = to_output_kind(k)) kinds.push_back(*o);
@@ -59,7 +61,7 @@ std::vector<ParserMatch> grammar_matches(const BuiltinEntityParser& parser, std:
     if (!context) return {};
     auto matches = parser.parser.parse(text, *context, kinds, join_words);
     if (!matches) return {};
-    std::stable_sort(matches->begin(), matches->end(), [](const ParserMatch& a, const ParserMatch& b) {
+    stable_sort_short(matches->begin(), matches->end(), [](const ParserMatch& a, const ParserMatch& b) {
         return a.char_range.start < b.char_range.start;
     });
     return std::move(*matches);

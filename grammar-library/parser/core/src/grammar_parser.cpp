@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/utf8.hpp"
@@ -1930,8 +1931,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         if (ranks_shared) {
             for (Candidate* c : group) measure_candidate(*c, scorer);
-            std::stable_sort(group.begin(), group.end(),
-                             [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
+            stable_sort_short(group.begin(), group.end(),
+                              [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
         }
         // Where the words around call it a time, a time is tried first (the
         // group is tried from its end); a latent one, a bare number that
