@@ -294,24 +294,60 @@ std::size_t memo_slot(const Node* node, std::size_t mask) {
 
 }  // namespace
 
-std::uint64_t ScoringTables::hash(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> items) noexcept {
-    std::uint64_t h = (std::uint64_t{rule} << 8 | static_cast<std::uint8_t>(kind)) * 0x9E3779B97F4A7C15ull;
-    for (std::uint32_t x : items) h = (h ^ x) * 0x100000001B3ull + 0x9E3779B9u;
-    return h ^ (h >> 29);
-}
+// Per rule, its classes (index 0 true, 1 false); per feature of a rule's
+// classes, its log probabilities, in one open-addressing table of a power of
+// two entries, at most half full.
+struct ScoringTables::Built {
+    struct Rule {
+        bool present[2] = {false, false};
+        float unk_probalog[2] = {0.0f, 0.0f};
+        float class_probalog[2] = {0.0f, 0.0f};
+    };
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::uint32_t rule = 0;
+        std::uint32_t items_from = 0;
+        std::uint32_t items_count = 0;
+        FeatureKind kind = FeatureKind::ChildRules;
+        bool present[2] = {false, false};  // an empty entry: neither
+        float probalog[2] = {0.0f, 0.0f};
+    };
+    std::unordered_map<std::uint32_t, Rule> rules;
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> items;
 
-const ScoringTables::Entry* ScoringTables::Built::find(std::uint64_t hash, std::uint32_t rule, FeatureKind kind,
-                                                       std::span<const std::uint32_t> wanted) const {
-    const std::size_t mask = entries.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Entry& e = entries[i];
-        if (!e.present[0] && !e.present[1]) return nullptr;
-        if (e.hash == hash && e.rule == rule && e.kind == kind && e.items_count == wanted.size() &&
-            std::equal(wanted.begin(), wanted.end(), items.begin() + e.items_from)) {
-            return &e;
+    static std::uint64_t hash(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> items) noexcept {
+        std::uint64_t h = (std::uint64_t{rule} << 8 | static_cast<std::uint8_t>(kind)) * 0x9E3779B97F4A7C15ull;
+        for (std::uint32_t x : items) h = (h ^ x) * 0x100000001B3ull + 0x9E3779B9u;
+        return h ^ (h >> 29);
+    }
+    bool holds(const Entry& e, std::uint64_t h, std::uint32_t rule, FeatureKind kind,
+               std::span<const std::uint32_t> wanted) const {
+        return e.hash == h && e.rule == rule && e.kind == kind && e.items_count == wanted.size() &&
+               std::equal(wanted.begin(), wanted.end(), items.begin() + e.items_from);
+    }
+    const Entry* find(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> wanted) const {
+        const std::uint64_t h = hash(rule, kind, wanted);
+        const std::size_t mask = entries.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Entry& e = entries[i];
+            if (!e.present[0] && !e.present[1]) return nullptr;
+            if (holds(e, h, rule, kind, wanted)) return &e;
         }
     }
+};
+
+ScoringTables::ScoringTables() noexcept = default;
+
+ScoringTables::ScoringTables(const ScoringTables&) noexcept {}
+
+ScoringTables& ScoringTables::operator=(const ScoringTables&) noexcept {
+    built_.store(nullptr);
+    owned_.reset();
+    return *this;
 }
+
+ScoringTables::~ScoringTables() = default;
 
 const ScoringTables::Built& ScoringTables::of(const Model& model) const {
     if (const Built* built = built_.load(std::memory_order_acquire)) return *built;
@@ -320,7 +356,7 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
     auto made = std::make_unique<Built>();
     std::size_t features = 0;
     for (const auto& [rule, c] : model.classifiers) {
-        Rule r;
+        Built::Rule r;
         for (int cls = 0; cls < 2; ++cls) {
             const auto& info = cls == 0 ? c.true_class : c.false_class;
             if (!info) continue;
@@ -340,20 +376,19 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
             const auto& info = cls == 0 ? c.true_class : c.false_class;
             if (!info) continue;
             for (const auto& [feature, probalog] : info->feat_probalog) {
-                const std::uint64_t h = hash(rule, feature.kind, feature.items);
+                const std::uint64_t h = Built::hash(rule, feature.kind, feature.items);
                 std::size_t i = h & mask;
                 while (true) {
-                    Entry& e = made->entries[i];
+                    Built::Entry& e = made->entries[i];
                     if (!e.present[0] && !e.present[1]) {
-                        e = Entry{h, rule, static_cast<std::uint32_t>(made->items.size()),
-                                  static_cast<std::uint32_t>(feature.items.size()), feature.kind};
+                        e = Built::Entry{h, rule, static_cast<std::uint32_t>(made->items.size()),
+                                         static_cast<std::uint32_t>(feature.items.size()), feature.kind};
                         made->items.insert(made->items.end(), feature.items.begin(), feature.items.end());
-                    } else if (e.hash != h || e.rule != rule || e.kind != feature.kind ||
-                               !std::ranges::equal(feature.items,
-                                                   std::span(made->items).subspan(e.items_from, e.items_count))) {
+                    } else if (!made->holds(e, h, rule, feature.kind, feature.items)) {
                         i = (i + 1) & mask;
                         continue;
                     }
+                    // The other class may have the same feature.
                     e.present[cls] = true;
                     e.probalog[cls] = probalog;
                     break;
@@ -366,7 +401,7 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
     return *owned_;
 }
 
-TreeScorer::TreeScorer(const Model& model) : model_(model), tables_(&model.tables.of(model)) {
+TreeScorer::TreeScorer(const Model& model) : tables_(&model.tables.of(model)) {
     Memo& memo = *memo_;
     if (++memo.stamp == 0) {
         // The stamps wrapped: no slot may look filled by this scorer.
@@ -383,7 +418,7 @@ void TreeScorer::Memo::release() {
 }
 
 float TreeScorer::score(const Node& root) {
-    if (model_.classifiers.empty()) return 0.0f;
+    if (tables_->rules.empty()) return 0.0f;
     return subtree(root);
 }
 
@@ -421,7 +456,7 @@ float TreeScorer::subtree(const Node& n) {
     const auto found = tables_->rules.find(n.rule_sym.id);
     float value = 0.0f;
     if (found != tables_->rules.end()) {
-        const ScoringTables::Rule& rule = found->second;
+        const ScoringTables::Built::Rule& rule = found->second;
         value = -std::numeric_limits<float>::infinity();
         if (rule.present[0]) {
             // The node's two features (ChildRules and ChildGrains differ,
@@ -435,15 +470,11 @@ float TreeScorer::subtree(const Node& n) {
                 if (child->payload != kNoGrain) grains.push_back(child->payload);
             }
             const std::uint32_t id = n.rule_sym.id;
-            const auto* by_rules =
-                tables_->find(ScoringTables::hash(id, FeatureKind::ChildRules, rules), id, FeatureKind::ChildRules, rules);
-            const auto* by_grains =
-                grains.empty() ? nullptr
-                                : tables_->find(ScoringTables::hash(id, FeatureKind::ChildGrains, grains), id,
-                                                FeatureKind::ChildGrains, grains);
+            const auto* by_rules = tables_->find(id, FeatureKind::ChildRules, rules);
+            const auto* by_grains = grains.empty() ? nullptr : tables_->find(id, FeatureKind::ChildGrains, grains);
             // As score_class adds them: each feature once, then the class.
             const auto class_score = [&](int cls) {
-                const auto probalog = [&](const ScoringTables::Entry* e) {
+                const auto probalog = [&](const ScoringTables::Built::Entry* e) {
                     return e != nullptr && e->present[cls] ? e->probalog[cls] : rule.unk_probalog[cls];
                 };
                 float s = 0.0f;

@@ -62,37 +62,13 @@ struct Model;
 // its own; the tables take no part in comparing models.
 class ScoringTables {
 public:
-    // Per rule: its classes (index 0 true, 1 false).
-    struct Rule {
-        bool present[2] = {false, false};
-        float unk_probalog[2] = {0.0f, 0.0f};
-        float class_probalog[2] = {0.0f, 0.0f};
-    };
-    struct Entry {
-        std::uint64_t hash = 0;
-        std::uint32_t rule = 0;
-        std::uint32_t items_from = 0;
-        std::uint32_t items_count = 0;
-        FeatureKind kind = FeatureKind::ChildRules;
-        bool present[2] = {false, false};  // empty slot: neither
-        float probalog[2] = {0.0f, 0.0f};
-    };
-    struct Built {
-        std::unordered_map<std::uint32_t, Rule> rules;
-        std::vector<Entry> entries;  // open addressing, a power of two, at most half full
-        std::vector<std::uint32_t> items;
-        const Entry* find(std::uint64_t hash, std::uint32_t rule, FeatureKind kind,
-                          std::span<const std::uint32_t> items) const;
-    };
-    static std::uint64_t hash(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> items) noexcept;
+    // The tables themselves, read by TreeScorer alone.
+    struct Built;
 
-    ScoringTables() = default;
-    ScoringTables(const ScoringTables&) noexcept {}
-    ScoringTables& operator=(const ScoringTables&) noexcept {
-        built_.store(nullptr);
-        owned_.reset();
-        return *this;
-    }
+    ScoringTables() noexcept;
+    ScoringTables(const ScoringTables&) noexcept;
+    ScoringTables& operator=(const ScoringTables&) noexcept;
+    ~ScoringTables();
     friend bool operator==(const ScoringTables&, const ScoringTables&) noexcept { return true; }
 
     // The tables of `model`, the model that holds these; made at the first
@@ -194,7 +170,6 @@ private:
     float* memo_find(const Node* node);
     void memo_add(const Node* node, float value);
 
-    const Model& model_;
     ThreadKept<Memo> memo_;
     std::uint32_t stamp_ = 1;
     std::size_t memo_count_ = 0;
