@@ -927,7 +927,8 @@ std::uint32_t RuleSet::day_number_word_end(std::string_view text, std::uint32_t 
     std::uint32_t end = at;
     if (!day_number_words_ || at >= text.size() || (at > 0 && is_letter_or_digit(text[at - 1]))) return end;
     for (const std::string& w : *day_number_words_) {
-        if (w.size() <= end - at || !text.substr(at).starts_with(w)) continue;
+        // The first byte first: most places start none of the words.
+        if (w.size() <= end - at || text[at] != w[0] || !text.substr(at).starts_with(w)) continue;
         if (at + w.size() < text.size() && is_letter_or_digit(text[at + w.size()])) continue;
         end = at + static_cast<std::uint32_t>(w.size());
     }
@@ -937,6 +938,8 @@ std::uint32_t RuleSet::day_number_word_end(std::string_view text, std::uint32_t 
 bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (end > text.size() || start > end) return false;
     const auto whole_word_at = [&](std::size_t at, const std::string& w) {
+        // The first byte first: most places start none of the words.
+        if (!w.empty() && (at >= text.size() || text[at] != w[0])) return false;
         return text.substr(at).starts_with(w) && (at == 0 || !is_letter_or_digit(text[at - 1])) &&
                (at + w.size() >= text.size() || !is_letter_or_digit(text[at + w.size()]));
     };

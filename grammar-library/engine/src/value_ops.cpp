@@ -467,6 +467,8 @@ bool next_word_starts_with(std::string_view sentence, std::uint32_t offset, std:
     while (at < sentence.size() && (sentence[at] == ' ' || sentence[at] == '\t')) ++at;
     const std::string_view rest = sentence.substr(std::min(at, sentence.size()));
     for (std::string_view w : words) {
+        // The first byte first: most next words start none of them.
+        if (!w.empty() && (rest.empty() || rest[0] != w[0])) continue;
         if (rest.starts_with(w)) return true;
     }
     return false;

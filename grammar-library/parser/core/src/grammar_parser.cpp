@@ -768,7 +768,9 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
         } else {
             static constexpr std::string_view kOrdinalEnds[] = {"ro", "do", "er", "st", "nd", "rd", "th", "o"};
             for (const std::string_view o : kOrdinalEnds) {
-                if (e > o.size() && text.substr(e - o.size(), o.size()) == o && digit(e - o.size() - 1)) {
+                // The last byte first: most places end in none of them.
+                if (e > o.size() && text[e - 1] == o.back() && text.substr(e - o.size(), o.size()) == o &&
+                    digit(e - o.size() - 1)) {
                     e -= static_cast<std::uint32_t>(o.size());
                     break;
                 }
@@ -1345,8 +1347,10 @@ private:
     std::uint32_t ordinal_mark_end(std::uint32_t e) const {
         static constexpr std::string_view kMarks[] = {
             ".\u00BA", ".\u00AA", ".", "\u00B0", "\u00BA", "\u00AA", "st", "nd", "rd", "th", "er", "re", "ro", "do", "to", "mo", "vo", "no", "e", "o", "a"};
+        if (e >= text_.size()) return e;
         for (const std::string_view m : kMarks) {
-            if (!text_.substr(e).starts_with(m)) continue;
+            // The first byte first: most days are followed by none of them.
+            if (text_[e] != m[0] || !text_.substr(e).starts_with(m)) continue;
             const auto end = static_cast<std::uint32_t>(e + m.size());
             if (!letter(end) && !digit(end)) return end;
         }
@@ -1606,6 +1610,8 @@ struct SelectionLists {
     }
     static constexpr std::size_t kKeptCandidates = 4096;
 };
+
+constexpr std::size_t kUsualMatches = 4;
 
 }  // namespace
 
@@ -2081,6 +2087,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
+            // Room for a sentence's few matches at once, not grown one by one.
+            if (out.capacity() == 0) out.reserve(kUsualMatches);
             out.push_back(ParserMatch{std::move(resolved), original,
                                       ByteRange{chars_before(original.start), chars_before(original.end)},
                                       c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});

@@ -323,8 +323,13 @@ struct ScoringTables::Built {
     }
     bool holds(const Entry& e, std::uint64_t h, std::uint32_t rule, FeatureKind kind,
                std::span<const std::uint32_t> wanted) const {
-        return e.hash == h && e.rule == rule && e.kind == kind && e.items_count == wanted.size() &&
-               std::equal(wanted.begin(), wanted.end(), items.begin() + e.items_from);
+        if (e.hash != h || e.rule != rule || e.kind != kind || e.items_count != wanted.size()) return false;
+        // A node has a few children: compared here rather than by a call.
+        const std::uint32_t* stored = items.data() + e.items_from;
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            if (stored[k] != wanted[k]) return false;
+        }
+        return true;
     }
     const Entry* find(std::uint32_t rule, FeatureKind kind, std::span<const std::uint32_t> wanted) const {
         const std::uint64_t h = hash(rule, kind, wanted);
