@@ -4,6 +4,8 @@
 // otherwise allocate them anew. A use made while another one on the thread
 // holds the object gets a fresh one of its own.
 
+#include <optional>
+
 namespace grammar {
 
 // T::release() is called when a use gives the thread's object back: it
@@ -14,12 +16,15 @@ class ThreadKept {
 public:
     ThreadKept() {
         Kept& k = kept();
-        if (k.busy) return;
+        if (k.busy) {
+            value_ = &own_.emplace();
+            return;
+        }
         k.busy = true;
         value_ = &k.value;
     }
     ~ThreadKept() {
-        if (value_ == &own_) return;
+        if (own_) return;
         value_->release();
         kept().busy = false;
     }
@@ -38,8 +43,10 @@ private:
         thread_local Kept k;
         return k;
     }
-    T own_{};
-    T* value_ = &own_;
+    // Made only for a use beside the thread's own: most uses would
+    // otherwise make and drop a whole object they never touch.
+    std::optional<T> own_;
+    T* value_ = nullptr;
 };
 
 }  // namespace grammar
