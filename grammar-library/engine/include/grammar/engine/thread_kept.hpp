@@ -4,7 +4,7 @@
 // otherwise allocate them anew. A use made while another one on the thread
 // holds the object gets a fresh one of its own.
 
-#include <optional>
+#include <memory>
 
 namespace grammar {
 
@@ -17,7 +17,8 @@ public:
     ThreadKept() {
         Kept& k = kept();
         if (k.busy) {
-            value_ = &own_.emplace();
+            own_ = std::make_unique<T>();
+            value_ = own_.get();
             return;
         }
         k.busy = true;
@@ -45,7 +46,7 @@ private:
     }
     // Made only for a use beside the thread's own: most uses would
     // otherwise make and drop a whole object they never touch.
-    std::optional<T> own_;
+    std::unique_ptr<T> own_;
     T* value_ = nullptr;
 };
 
