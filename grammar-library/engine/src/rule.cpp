@@ -1016,15 +1016,18 @@ bool after_word_from(const CompiledValueChangingWords& words, std::string_view t
     return matches_word_from(*words.after, text, from, words.after_to_word_end ? &*words.after_to_word_end : nullptr);
 }
 
+// Whether a match of `re` may end at `end` (> 0): it ends with the byte
+// before, when the bytes its matches end with are known.
+bool may_end_right_before(const Regex& re, std::string_view text, std::uint32_t end) {
+    const auto* last = re.end_bytes();
+    return last == nullptr || (*last)[static_cast<unsigned char>(text[end - 1])];
+}
+
 // The starts of the words of `re` that end at `end` (white space right
 // before `end` excluded): at most kCueBytes back.
 template <class F>
 bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t end, F&& on_start) {
-    if (end == 0) return false;
-    // Every word found ends with the byte before `end`.
-    if (const auto* last = re.end_bytes(); last != nullptr && !(*last)[static_cast<unsigned char>(text[end - 1])]) {
-        return false;
-    }
+    if (end == 0 || !may_end_right_before(re, text, end)) return false;
     const std::uint32_t lowest = end > kCueBytes ? end - kCueBytes : 0;
     // No match in text[lowest, end) is none at any place after it either.
     if (!re.may_match(text.substr(0, end), lowest)) return false;
@@ -1432,11 +1435,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                 if (!fraction_only && joined_end > other_end) return true;
             }
         }
-        if (ahead == 0 || (fraction_only && !self.fraction)) return false;
-        // Every joining word found ends with the byte before `ahead`.
-        if (const auto* last = re.end_bytes(); last != nullptr && !(*last)[static_cast<unsigned char>(text[ahead - 1])]) {
-            return false;
-        }
+        if (ahead == 0 || (fraction_only && !self.fraction) || !may_end_right_before(re, text, ahead)) return false;
         const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
         // Matched in the whole sentence: a joining word may look at what
         // follows it ("、" before a group of three digits).

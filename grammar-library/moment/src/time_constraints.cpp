@@ -419,7 +419,7 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
       grain_(finer_grain(start->grain(), end->grain())) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
-    holds_ = fields_.can_hold();
+    keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
 }
 

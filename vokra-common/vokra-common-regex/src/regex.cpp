@@ -187,21 +187,26 @@ bool searchable(std::string_view text, std::size_t at, Regex::Utf8 utf8) {
     return is_utf8_boundary(text, at);
 }
 
+// The expression compiled again with more options, for the searches that
+// need them; JIT-compiled too when `jitted` is given (and then set), null
+// when the engine refuses it.
+pcre2_code* compile_variant(const Regex::Impl& impl, std::uint32_t options, bool* jitted) {
+    int err = 0;
+    PCRE2_SIZE err_offset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl.pattern.data()), impl.pattern.size(),
+                                     impl.flags | options, &err, &err_offset, nullptr);
+    if (code != nullptr && jitted != nullptr) *jitted = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    return code;
+}
+
 }  // namespace
 
 std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t start, Utf8 utf8) const {
     std::vector<std::size_t> ends;
     if (!searchable(text, start, utf8)) return ends;
     std::call_once(impl_->every_end_once, [&] {
-        int err = 0;
-        PCRE2_SIZE err_offset = 0;
-        impl_->every_end = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
-                                         impl_->flags | PCRE2_NO_AUTO_POSSESS, &err, &err_offset, nullptr);
-        impl_->anchored = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
-                                        impl_->flags | PCRE2_ANCHORED, &err, &err_offset, nullptr);
-        if (impl_->anchored != nullptr) {
-            impl_->anchored_jitted = pcre2_jit_compile(impl_->anchored, PCRE2_JIT_COMPLETE) == 0;
-        }
+        impl_->every_end = compile_variant(*impl_, PCRE2_NO_AUTO_POSSESS, nullptr);
+        impl_->anchored = compile_variant(*impl_, PCRE2_ANCHORED, &impl_->anchored_jitted);
     });
     if (impl_->every_end == nullptr) return ends;
     if (impl_->anchored != nullptr) {
@@ -237,14 +242,8 @@ bool Regex::matches_between(std::string_view text, std::size_t start, std::size_
         return false;
     }
     std::call_once(impl_->between_once, [&] {
-        int err = 0;
-        PCRE2_SIZE err_offset = 0;
-        impl_->between = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(impl_->pattern.data()), impl_->pattern.size(),
-                                       impl_->flags | PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_NO_AUTO_POSSESS,
-                                       &err, &err_offset, nullptr);
-        if (impl_->between != nullptr) {
-            impl_->between_jitted = pcre2_jit_compile(impl_->between, PCRE2_JIT_COMPLETE) == 0;
-        }
+        impl_->between = compile_variant(*impl_, PCRE2_ANCHORED | PCRE2_ENDANCHORED | PCRE2_NO_AUTO_POSSESS,
+                                         &impl_->between_jitted);
     });
     if (impl_->between == nullptr) return false;
     ThreadScratch& s = scratch();

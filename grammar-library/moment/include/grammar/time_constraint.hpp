@@ -92,7 +92,9 @@ public:
     // Whether any moment has those fields. The combinators answer from what
     // they settled when built: a parse asks it of most times it makes, and
     // would otherwise walk each time's whole chain of operands again.
-    virtual bool can_hold() const { return fields().can_hold(); }
+    bool can_hold() const {
+        return holding_ == Holding::Unsettled ? fields().can_hold() : holding_ == Holding::Holds;
+    }
     // The weekdays of fields(), kept in the object: asked of both times of
     // every pair a parse joins.
     std::uint8_t weekdays() const noexcept { return weekdays_; }
@@ -103,10 +105,14 @@ protected:
     // For a constraint whose fields name weekdays (a weekday, or one of the
     // combinators that keep their operands' fields), from its constructor.
     void keep_weekdays(std::uint8_t weekdays) noexcept { weekdays_ = weekdays; }
+    // For a combinator, from its constructor: whether fields() can hold.
+    void keep_holding(bool holds) noexcept { holding_ = holds ? Holding::Holds : Holding::Never; }
 
 private:
+    enum class Holding : std::uint8_t { Unsettled, Holds, Never };
     ConstraintShape shape_ = ConstraintShape::Other;
     std::uint8_t weekdays_ = 0x7F;
+    Holding holding_ = Holding::Unsettled;
 };
 
 using ConstraintPtr = std::shared_ptr<const TimeConstraint>;

@@ -160,10 +160,10 @@ struct IntersectionConstraint final : TimeConstraint {
           a(std::move(a)),
           b(std::move(b)),
           fields_(this->a->fields() & this->b->fields()),
-          holds_(fields_.can_hold()),
           grain_(finer_grain(this->a->grain(), this->b->grain())),
           period_grain_(coarser_grain(this->a->grain(), this->b->grain())) {
         keep_weekdays(fields_.weekdays);
+        keep_holding(fields_.can_hold());
     }
     ConstraintPtr a;
     ConstraintPtr b;
@@ -173,11 +173,9 @@ struct IntersectionConstraint final : TimeConstraint {
     Grain period_grain() const override { return period_grain_; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return fields_; }
-    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
-    bool holds_;
     Grain grain_;
     Grain period_grain_;
 };
@@ -199,11 +197,9 @@ struct SpanConstraint final : TimeConstraint {
     // The hours between two clock times of the 24-hour clock; for other
     // ends, only whether both ends can hold.
     CalendarFields fields() const override { return fields_; }
-    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
-    bool holds_;
     bool ends_name_days_;
     Grain grain_;
 };
@@ -217,35 +213,30 @@ struct TranslateConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::Translate;
     TranslateConstraint(ConstraintPtr generator, OffsetFunction offset)
         : TimeConstraint(kShape), generator(std::move(generator)),
-          offset(std::make_shared<const OffsetFunction>(std::move(offset))), holds_(this->generator->can_hold()) {}
+          offset(std::make_shared<const OffsetFunction>(std::move(offset))) {
+        keep_holding(this->generator->can_hold());
+    }
     ConstraintPtr generator;
     std::shared_ptr<const OffsetFunction> offset;
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(holds_); }
-    bool can_hold() const override { return holds_; }
-
-private:
-    bool holds_;
+    CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
 // The last occurrence of inner before the end of each occurrence of base.
 struct LastOfConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::LastOf;
     LastOfConstraint(ConstraintPtr base, ConstraintPtr inner)
-        : TimeConstraint(kShape), base(std::move(base)), inner(std::move(inner)),
-          holds_(this->base->can_hold() && this->inner->can_hold()) {}
+        : TimeConstraint(kShape), base(std::move(base)), inner(std::move(inner)) {
+        keep_holding(this->base->can_hold() && this->inner->can_hold());
+    }
     ConstraintPtr base;
     ConstraintPtr inner;
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(holds_); }
-    bool can_hold() const override { return holds_; }
-
-private:
-    bool holds_;
+    CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
 // The n-th occurrence of inner after each occurrence of base (n from 0;
@@ -262,8 +253,9 @@ public:
                                                                          bool not_immediate);
     NthAfterConstraint(Key, std::int64_t n, ConstraintPtr base, ConstraintPtr inner,
                        bool not_immediate)
-        : TimeConstraint(kShape), n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate),
-          holds_(this->base->can_hold() && this->inner->can_hold()) {}
+        : TimeConstraint(kShape), n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate) {
+        keep_holding(this->base->can_hold() && this->inner->can_hold());
+    }
     const std::int64_t n;
     const ConstraintPtr base;
     const ConstraintPtr inner;
@@ -271,11 +263,7 @@ public:
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(holds_); }
-    bool can_hold() const override { return holds_; }
-
-private:
-    const bool holds_;
+    CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
 // The n-th occurrence of inner counted from the origin: n >= 0 forward from
@@ -290,8 +278,9 @@ public:
     static GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> make(
         std::int64_t n, ConstraintPtr inner, bool not_immediate);
     NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate),
-          holds_(this->inner->can_hold()) {}
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {
+        keep_holding(this->inner->can_hold());
+    }
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
@@ -299,11 +288,7 @@ public:
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
-    CalendarFields fields() const override { return holding_if(holds_); }
-    bool can_hold() const override { return holds_; }
-
-private:
-    const bool holds_;
+    CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
 // One interval covering |n| consecutive occurrences of inner from the origin:
@@ -319,8 +304,9 @@ public:
                                                                         ConstraintPtr inner,
                                                                         bool not_immediate);
     SpanOfNConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate),
-          holds_(this->inner->can_hold()) {}
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {
+        keep_holding(this->inner->can_hold());
+    }
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
@@ -328,11 +314,7 @@ public:
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
-    CalendarFields fields() const override { return holding_if(holds_); }
-    bool can_hold() const override { return holds_; }
-
-private:
-    const bool holds_;
+    CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
 // A weekday and a day of the month said without a month ("friday the
@@ -343,8 +325,9 @@ private:
 struct WeekdayOfMonthDayConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::WeekdayOfMonthDay;
     explicit WeekdayOfMonthDayConstraint(ConstraintPtr inner)
-        : TimeConstraint(kShape), inner(std::move(inner)), fields_(this->inner->fields()), holds_(fields_.can_hold()) {
+        : TimeConstraint(kShape), inner(std::move(inner)), fields_(this->inner->fields()) {
         keep_weekdays(fields_.weekdays);
+        keep_holding(fields_.can_hold());
     }
     // The weekday and the day of the month, intersected.
     ConstraintPtr inner;
@@ -353,11 +336,9 @@ struct WeekdayOfMonthDayConstraint final : TimeConstraint {
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
     CalendarFields fields() const override { return fields_; }
-    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
-    bool holds_;
 };
 
 // A date said with a weekday it is not placed by: a day the rules computed
@@ -371,9 +352,9 @@ private:
 struct DateOnWeekdayConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::DateOnWeekday;
     DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)
-        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()),
-          holds_(fields_.can_hold()) {
+        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {
         keep_weekdays(fields_.weekdays);
+        keep_holding(fields_.can_hold());
     }
     ConstraintPtr date;
     // The weekday, alone or with the other times said of it.
@@ -383,11 +364,9 @@ struct DateOnWeekdayConstraint final : TimeConstraint {
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return true; }
     CalendarFields fields() const override { return fields_; }
-    bool can_hold() const override { return holds_; }
 
 private:
     CalendarFields fields_;
-    bool holds_;
 };
 
 // Each occurrence of generator moved by a period (from its end when the
@@ -396,18 +375,16 @@ private:
 struct ShiftConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::Shift;
     ShiftConstraint(ConstraintPtr generator, Period period)
-        : TimeConstraint(kShape), generator(std::move(generator)), period(period), holds_(this->generator->can_hold()) {}
+        : TimeConstraint(kShape), generator(std::move(generator)), period(period) {
+        keep_holding(this->generator->can_hold());
+    }
     ConstraintPtr generator;
     Period period;
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return generator->counted_from_origin(); }
-    CalendarFields fields() const override { return holding_if(holds_); }
-    bool can_hold() const override { return holds_; }
-
-private:
-    bool holds_;
+    CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
 // --- What a constraint states ---------------------------------------------

@@ -1506,10 +1506,6 @@ private:
     std::vector<ByteRange> counted_;
 };
 
-}  // namespace
-
-namespace {
-
 // Each candidate's place (length, start, kind rank) and its index, which
 // keeps the order of equal places the stable one.
 struct Place {
