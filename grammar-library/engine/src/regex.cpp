@@ -39,7 +39,8 @@ struct Regex::Impl {
     // Every match holds one of these texts; empty when nothing is known.
     std::vector<std::string> required{};
     // Their set's number in the process's table of required texts, or
-    // kNoSet when there are none.
+    // kNoSet when there are none or the expression is searched apart from
+    // the parse (Scan::Apart): its searches then test the texts themselves.
     static constexpr std::uint32_t kNoSet = ~std::uint32_t{0};
     std::uint32_t required_set = kNoSet;
     // The texts the expression can match, when it is a short list of them:
@@ -814,7 +815,17 @@ bool Regex::has_literal_capital(std::string_view source) noexcept {
     return false;
 }
 
-GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
+namespace {
+
+// The number of the set of required texts in the sentence scan's table, or
+// none for an expression searched apart from the parse.
+std::uint32_t numbered(const std::vector<std::string>& texts, Regex::Scan scan) {
+    return scan == Regex::Scan::WithTheParse ? RequiredTextTable::instance().number(texts) : Regex::Impl::kNoSet;
+}
+
+}  // namespace
+
+GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case, Scan scan) {
     const vokra::common::regex::Regex::Options options{.caseless = letter_case == Case::Insensitive,
                                                 .dollar_end_only = true,
                                                 .nesting_limit = kNestingLimit,
@@ -847,14 +858,14 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
         };
         if (auto& texts = reading.texts; texts && std::all_of(texts->begin(), texts->end(), starts_a_character)) {
             impl->required = std::move(*texts);
-            impl->required_set = RequiredTextTable::instance().number(impl->required);
+            impl->required_set = numbered(impl->required, scan);
         }
         if (tree) impl->literal = detail::LiteralList::of(*tree, impl->compiled.group_count() - 1);
         if (impl->literal && impl->required.empty() && !impl->literal->holds_empty()) {
             // A list too long for the reading above: each match is one of
             // its texts.
             impl->required = minimal(impl->literal->texts());
-            impl->required_set = RequiredTextTable::instance().number(impl->required);
+            impl->required_set = numbered(impl->required, scan);
         }
         if (impl->literal && !impl->literal->holds_empty()) {
             impl->ends.emplace();
@@ -870,7 +881,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case) {
                 // Too many characters for the reading above: each match
                 // starts with one of them.
                 impl->required = minimal(members);
-                impl->required_set = RequiredTextTable::instance().number(impl->required);
+                impl->required_set = numbered(impl->required, scan);
             }
             auto required = impl->required;
             std::sort(members.begin(), members.end());
@@ -922,7 +933,7 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
     // Asked of every expression of every rule in each parse: the lookup in
     // the scan is kept to a few loads, the rest out of line.
     const Impl& impl = *impl_;
-    if (impl.required_set == Impl::kNoSet) return true;
+    if (impl.required_set == Impl::kNoSet) return impl.required.empty() || holds_any_after(text, from, impl.required);
     // What a match consumes lies in text[from..]; looking around it
     // consumes nothing. A start past the end finds nothing either way.
     const SentenceScan* scan = SentenceScan::running();

@@ -188,7 +188,8 @@ namespace {
 // An expression of a table of words, compiled; none for an empty one.
 GrammarResult<void> compile_words(const std::string& source, std::optional<Regex>& out) {
     if (source.empty()) return {};
-    auto re = Regex::compile(source);
+    // Read beside the values once the rules have run, never in their passes.
+    auto re = Regex::compile(source, Regex::Case::Sensitive, Regex::Scan::Apart);
     if (!re) return std::unexpected(std::move(re).error());
     out.emplace(std::move(*re));
     return {};

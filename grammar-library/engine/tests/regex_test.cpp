@@ -497,5 +497,36 @@ TEST(Regex, SearchesSkipToWhereAMatchCanStartAndFindTheSame) {
     for (const char* re : cases) expect_same_as_engine(compile(re), re, texts);
 }
 
+// An expression searched apart from the parse has its texts left out of the
+// sentence scan: it finds what the engine finds, inside a parse or not, and
+// still refuses at once a text that holds none of the texts it requires.
+TEST(Regex, AnExpressionSearchedApartFromTheParseStillTestsItsTexts) {
+    struct Case {
+        const char* re;
+        const char* without;  // holds none of the required texts
+    };
+    const Case cases[] = {
+        {R"(sur|over|out of)", "3 su 4 ove"},                       // a list of texts
+        {R"((?:\p{L}+ )?(?:half|third) of(?: an?)?)", "a hal"},  // the engine's search
+        {R"([-−]+)", "3 4 5"},                                       // a run of characters
+        {R"(moins\s+\d)", "moin 3"},
+    };
+    const std::string_view texts[] = {"", "3 sur 4 out of 5 over", "two third of an hour", "−3 -- 4",
+                                      "moins  3 moins"};
+    for (const auto& c : cases) {
+        const auto apart = Regex::compile(c.re, Regex::Case::Sensitive, Regex::Scan::Apart);
+        ASSERT_TRUE(apart.has_value()) << c.re;
+        EXPECT_EQ(apart->required_texts(), compile(c.re).required_texts()) << c.re;
+        ASSERT_FALSE(apart->required_texts().empty()) << c.re;
+        expect_same_as_engine(*apart, c.re, texts);
+        for (const bool scanned : {false, true}) {
+            std::optional<detail::SentenceTexts> scan;
+            if (scanned) scan.emplace(c.without);
+            EXPECT_FALSE(apart->may_match(c.without)) << c.re << (scanned ? " scanned" : "");
+            EXPECT_FALSE(apart->find(c.without).has_value()) << c.re << (scanned ? " scanned" : "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grammar

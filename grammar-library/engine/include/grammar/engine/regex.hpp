@@ -38,8 +38,16 @@ public:
     static constexpr std::size_t kMatchHeapLimitKiB = 2 * 1024;
 
     enum class Case { Sensitive, Insensitive };
+    // Whether a parse's one scan of its sentence looks for the texts the
+    // expression requires, so that its searches during the parse test them
+    // by a lookup: worth it for the expressions of rules, searched in every
+    // pass. An expression searched only after the rules have run (a word
+    // list read beside the values found) tests its texts itself, and costs
+    // the scan of every sentence nothing.
+    enum class Scan { WithTheParse, Apart };
     // Compiles `source`; the error carries the engine's message.
-    static GrammarResult<Regex> compile(std::string_view source, Case letter_case = Case::Sensitive);
+    static GrammarResult<Regex> compile(std::string_view source, Case letter_case = Case::Sensitive,
+                                        Scan scan = Scan::WithTheParse);
     // Whether `source` holds a capital letter as a literal (not as part of an
     // escape such as \W or \p{Lu}).
     static bool has_literal_capital(std::string_view source) noexcept;
