@@ -59,6 +59,17 @@ void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out
     out[text.size()] = n;
 }
 
+// Characters of a text before one of its byte offsets (all of them past its
+// end), for the few matches a sentence reports: the count of the bytes that
+// start one.
+std::uint32_t chars_before_offset(std::string_view text, std::size_t offset) {
+    const std::size_t end = std::min(offset, text.size());
+    if (end == 0) return 0;
+    std::uint32_t n = 1;  // the first byte starts one, whatever it holds
+    for (std::size_t i = 1; i < end; ++i) n += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return n;
+}
+
 // The byte ranges already reported, disjoint, by start; overlap tests in
 // logarithmic time.
 class TakenRanges {
@@ -1530,8 +1541,6 @@ struct SelectionLists {
     std::vector<ByteRange> ranges;
     // The time-walk steps left to each piece.
     std::vector<std::uint64_t> steps_left;
-    // The characters of the original text before each of its offsets.
-    std::vector<std::uint32_t> chars;
     // The readings of the range being tried.
     std::vector<Candidate*> group;
     // The ranges reported, by end.
@@ -1591,7 +1600,7 @@ struct SelectionLists {
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
-        return std::tie(kept, places, ranges, steps_left, chars, group, taken, dates_said, out_facts, duration_starts,
+        return std::tie(kept, places, ranges, steps_left, group, taken, dates_said, out_facts, duration_starts,
                         duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now,
                         bare_time_starts, month_days, unit_words, offsets_from_now);
     }
@@ -1622,7 +1631,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // already reported is passed over without measuring, scoring or
     // checking the boundaries of its range.
     ThreadKept<SelectionLists> thread_lists;
-    auto [kept, places, ranges, steps_left, chars, group, taken_ranges, dates_said, out_facts, duration_starts,
+    auto [kept, places, ranges, steps_left, group, taken_ranges, dates_said, out_facts, duration_starts,
           duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts,
           month_days, unit_words, offsets_from_now] = thread_lists->lists();
     kept.reserve(parse.stash.size());
@@ -1648,10 +1657,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     sentence_pieces(ranges, pieces);
     steps_left.assign(pieces.count, kPieceWalkSteps);
 
-    chars_before_offsets(parse.text.original(), chars);
-    const auto chars_before = [&](std::uint32_t offset) {
-        return chars[std::min<std::size_t>(offset, chars.size() - 1)];
-    };
+    const auto chars_before = [&](std::uint32_t offset) { return chars_before_offset(parse.text.original(), offset); };
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, rules, text);
