@@ -1032,14 +1032,20 @@ bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t en
     const std::uint32_t lowest = end > kCueBytes ? end - kCueBytes : 0;
     // No match in text[lowest, end) is none at any place after it either.
     if (!re.may_match(text.substr(0, end), lowest)) return false;
-    for (std::uint32_t at = lowest; at < end; ++at) {
-        if (!vokra::common::is_utf8_boundary(text, at)) continue;
-        if (at > 0) {
-            std::uint32_t prev = at - 1;
-            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-            if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
+    const std::array<bool, 256>* starts = re.start_bytes();
+    std::uint32_t at = lowest;
+    while (at < end && !vokra::common::is_utf8_boundary(text, at)) ++at;
+    // Each character is read once, for whether the next one starts a word.
+    bool after_a_letter = at > 0 && is_alphabetic(decode_before(text, at).cp);
+    while (at < end) {
+        const Decoded c = decode_at(text, at);
+        if (!after_a_letter && (starts == nullptr || (*starts)[static_cast<unsigned char>(text[at])]) &&
+            matches_whole(re, text, at, end) && on_start(at)) {
+            return true;
         }
-        if (matches_whole(re, text, at, end) && on_start(at)) return true;
+        after_a_letter = is_alphabetic(c.cp);
+        at += std::max<std::uint32_t>(c.len, 1);
+        while (at < end && !vokra::common::is_utf8_boundary(text, at)) ++at;
     }
     return false;
 }
@@ -1446,8 +1452,12 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         };
         // No match in text[lowest..] is none at any place after it either.
         if (!re.may_match(text, lowest)) return false;
+        const std::array<bool, 256>* starts = re.start_bytes();
         for (std::uint32_t at = lowest; at < ahead; ++at) {
-            if (!vokra::common::is_utf8_boundary(text, at) || !joins_here(at)) continue;
+            if (!vokra::common::is_utf8_boundary(text, at) ||
+                (starts != nullptr && !(*starts)[static_cast<unsigned char>(text[at])]) || !joins_here(at)) {
+                continue;
+            }
             std::uint32_t joined_start = UINT32_MAX, other_start = UINT32_MAX;
             bool any = false;
             for (const auto& sp : ending_at(white_space_start(text, at))) {
