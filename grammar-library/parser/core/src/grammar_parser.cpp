@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -57,6 +58,22 @@ void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out
         if (vokra::common::is_utf8_boundary(text, i)) ++n;
     }
     out[text.size()] = n;
+}
+
+// Sorts offsets into a text and drops their repeats, for lists that are
+// only asked whether an offset is in them: read back in order from a set of
+// bits, where a sort of the few values a sentence has mostly mispredicts its
+// comparisons.
+void sort_offsets(std::vector<std::uint32_t>& offsets, std::vector<std::uint64_t>& bits) {
+    if (offsets.size() < 2) return;
+    bits.assign(std::ranges::max(offsets) / 64 + 1, 0);
+    for (const std::uint32_t at : offsets) bits[at >> 6] |= std::uint64_t{1} << (at & 63);
+    offsets.clear();
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1) {
+            offsets.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(b))));
+        }
+    }
 }
 
 // Characters of a text before one of its byte offsets (all of them past its
@@ -1561,10 +1578,12 @@ struct SelectionLists {
     // Beside each value reported, in the same order.
     std::vector<ReportedFacts> out_facts;
     // Where the durations start and end, and where the numbers start,
-    // each sorted.
+    // each sorted, each offset once.
     std::vector<std::uint32_t> duration_starts;
     std::vector<std::uint32_t> duration_ends;
     std::vector<std::uint32_t> number_starts;
+    // The set of offsets those lists are sorted through (sort_offsets).
+    std::vector<std::uint64_t> offset_bits;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
     // The spans whose first end was not reported because the rules did not
@@ -1601,8 +1620,8 @@ struct SelectionLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(kept, places, ranges, steps_left, group, taken, dates_said, out_facts, duration_starts,
-                        duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now,
-                        bare_time_starts, month_days, unit_words, offsets_from_now);
+                        duration_ends, number_starts, offset_bits, dates_unread, spans_unbuilt, weekdays_refused,
+                        units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now);
     }
     // Cleared for the next sentence; the room an unusually long text needed
     // is not kept for the rest of the thread's life.
@@ -1632,8 +1651,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // checking the boundaries of its range.
     ThreadKept<SelectionLists> thread_lists;
     auto [kept, places, ranges, steps_left, group, taken_ranges, dates_said, out_facts, duration_starts,
-          duration_ends, number_starts, dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts,
-          month_days, unit_words, offsets_from_now] = thread_lists->lists();
+          duration_ends, number_starts, offset_bits, dates_unread, spans_unbuilt, weekdays_refused, units_from_now,
+          bare_time_starts, month_days, unit_words, offsets_from_now] = thread_lists->lists();
     kept.reserve(parse.stash.size());
     places.reserve(parse.stash.size());
     const std::string& text = parse.text.text();
@@ -1705,10 +1724,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         duration_starts.push_back(v.root_node->byte_range.start);
         duration_ends.push_back(v.root_node->byte_range.end);
     }
-    std::ranges::sort(bare_time_starts);
-    std::ranges::sort(duration_starts);
-    std::ranges::sort(duration_ends);
-    std::ranges::sort(number_starts);
+    for (auto* offsets : {&bare_time_starts, &duration_starts, &duration_ends, &number_starts}) {
+        sort_offsets(*offsets, offset_bits);
+    }
     for (const ParsedNode& v : parse.stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->latent) continue;
