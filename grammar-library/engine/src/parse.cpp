@@ -71,14 +71,6 @@ private:
 
 constexpr std::size_t kUsualStashValues = 64;
 
-// False when one of the expressions cannot match in the sentence.
-bool may_match_all(const std::vector<const Regex*>& expressions, std::string_view sentence) {
-    for (const Regex* re : expressions) {
-        if (!re->may_match(sentence)) return false;
-    }
-    return true;
-}
-
 // The stretches of the pieces of the stash that hold more than
 // MAX_STASH_VALUES values, by start; false when no other piece is left.
 bool find_full_pieces(const Stash& stash, std::vector<ByteRange>& full) {
@@ -167,6 +159,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     }
     const detail::TrustedSentence trusted(sentence);
     const detail::SentenceTexts required_texts(sentence);
+    // Which rules' text patterns may match, read from the scan just made.
+    const TextScreen::Sentence terminal_texts = rules.terminal_texts().in(sentence);
+    const TextScreen::Sentence composition_texts = rules.composition_texts().in(sentence);
     const detail::SentenceGaps gaps(sentence);
     Stash stash;
     // Room for what most sentences of this length make, so that the stash
@@ -194,7 +189,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     RuleMemory terminal_memory;
     const auto& terminal = rules.terminal_rules();
     for (std::size_t i = 0; i < terminal.size(); ++i) {
-        if (!may_match_all(rules.terminal_texts()[i], sentence)) continue;
+        if (!terminal_texts.may_match_all(i)) continue;
         terminal_memory.reset();
         auto status = terminal[i]->apply_into(stash, sentence, terminal_memory, fresh, context);
         if (!status) return std::unexpected(std::move(status).error());
@@ -213,7 +208,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // in this sentence never joins them.
     std::vector<std::uint32_t>& live = lists.live();
     for (std::uint32_t i = 0; i < composition.size(); ++i) {
-        if (!may_match_all(rules.composition_texts()[i], sentence)) continue;
+        if (!composition_texts.may_match_all(i)) continue;
         lists.memory(i).reset();
         live.push_back(i);
     }

@@ -8,12 +8,14 @@
 #include <atomic>
 #include <bit>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 
 #include "literal_list.hpp"
@@ -943,6 +945,36 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
         return e.scan == scan->scan && e.last >= from;
     }
     return holds_any_after(text, from, impl.required);
+}
+
+TextScreen::TextScreen(const std::vector<std::vector<const Regex*>>& groups) {
+    heads_.reserve(groups.size() + 1);
+    heads_.push_back(0);
+    for (const auto& group : groups) {
+        for (const Regex* re : group) {
+            if (re->impl_->required.empty()) continue;
+            entries_.push_back(Entry{re->impl_->required_set, re});
+        }
+        heads_.push_back(static_cast<std::uint32_t>(entries_.size()));
+    }
+}
+
+TextScreen::Sentence TextScreen::in(std::string_view sentence) const {
+    Sentence out;
+    out.screen_ = this;
+    out.sentence_ = sentence;
+    const SentenceScan* scan = SentenceScan::running();
+    if (scan != nullptr && sentence.data() == scan->sentence.data() && sentence.size() == scan->sentence.size() &&
+        !scan->seen.empty()) {
+        using Seen = SentenceScan::Seen;
+        static_assert(std::is_standard_layout_v<Seen> && offsetof(Seen, scan) == 0 &&
+                      sizeof(Seen) % sizeof(std::uint32_t) == 0);
+        out.seen_ = &scan->seen.front().scan;
+        out.stride_ = sizeof(Seen) / sizeof(std::uint32_t);
+        out.known_ = static_cast<std::uint32_t>(std::min(scan->known_sets, scan->seen.size()));
+        out.scan_ = scan->scan;
+    }
+    return out;
 }
 
 inline std::optional<std::size_t> Regex::Impl::first_required(std::string_view text, std::size_t from) const {

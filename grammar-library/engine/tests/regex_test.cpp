@@ -528,5 +528,49 @@ TEST(Regex, AnExpressionSearchedApartFromTheParseStillTestsItsTexts) {
     }
 }
 
+// A rule whose text patterns cannot all match in a sentence is not applied
+// to it: the screen answers as each expression's own test does, whether the
+// sentence is the one the parse's scan read or not.
+TEST(Regex, TheScreenOfEachRulesTextsAnswersAsTheExpressionsDo) {
+    const Regex de = compile("del?|de la");
+    const Regex tarde = compile(R"(tarde\b)");
+    const Regex digits = compile(R"(\d+)");
+    const Regex anything = compile(R"((?i)x?)");  // requires no text
+    const std::vector<std::vector<const Regex*>> groups = {
+        {}, {&de}, {&tarde}, {&de, &tarde}, {&anything}, {&digits, &de}, {&anything, &tarde},
+    };
+    const TextScreen screen(groups);
+    const std::string_view sentences[] = {"", "a las 5 de la tarde", "de noche", "tarde 7", "x"};
+    for (const std::string_view sentence : sentences) {
+        std::vector<bool> want;
+        for (const auto& group : groups) {
+            want.push_back(std::ranges::all_of(group, [&](const Regex* re) { return re->may_match(sentence); }));
+        }
+        for (const bool scanned : {false, true}) {
+            std::optional<detail::SentenceTexts> scan;
+            if (scanned) scan.emplace(sentence);
+            const TextScreen::Sentence in = screen.in(sentence);
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                EXPECT_EQ(in.may_match_all(g), want[g])
+                    << "group " << g << " in \"" << sentence << '"' << (scanned ? " scanned" : "");
+            }
+        }
+        // Another sentence's scan, which holds every text, tells nothing of
+        // this one.
+        const std::string other = "5 de la tarde";
+        detail::SentenceTexts scan(other);
+        const TextScreen::Sentence in = screen.in(sentence);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            EXPECT_EQ(in.may_match_all(g), want[g]) << "group " << g << " in \"" << sentence << "\" beside another";
+        }
+    }
+    // The answers themselves, not only their agreement with the expressions.
+    const TextScreen::Sentence in = screen.in("a las 5 de la tarde");
+    EXPECT_TRUE(in.may_match_all(0));
+    EXPECT_TRUE(in.may_match_all(3));
+    EXPECT_FALSE(screen.in("de noche").may_match_all(3));
+    EXPECT_TRUE(screen.in("x").may_match_all(4));
+}
+
 }  // namespace
 }  // namespace grammar

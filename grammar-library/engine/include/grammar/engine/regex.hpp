@@ -136,8 +136,67 @@ public:
     struct Impl;
 
 private:
+    friend class TextScreen;
     explicit Regex(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
     std::shared_ptr<const Impl> impl_;
+};
+
+// Groups of expressions (the text patterns of each rule), asked of every
+// sentence whether all of one group may match in it (Regex::may_match of
+// each, from its start). Inside a parse the answers are read from the
+// sentence scan through one flat list of the groups' sets of required
+// texts, so that the hundreds of questions a sentence asks read neither the
+// expressions nor their compiled forms.
+class TextScreen {
+    struct Entry {
+        // The set of the expression's required texts in the sentence scan.
+        std::uint32_t set;
+        const Regex* expression;
+    };
+
+public:
+    TextScreen() = default;
+    // The expressions must outlive the screen.
+    explicit TextScreen(const std::vector<std::vector<const Regex*>>& groups);
+
+    // The screen over one sentence, valid while the sentence and the scan
+    // of the parse over it (if any) are.
+    class Sentence {
+    public:
+        bool may_match_all(std::size_t group) const {
+            const TextScreen& s = *screen_;
+            for (std::uint32_t k = s.heads_[group], to = s.heads_[group + 1]; k < to; ++k) {
+                const Entry& e = s.entries_[k];
+                // From the sentence's start: a set the scan found anywhere
+                // may match.
+                if (e.set < known_) {
+                    if (seen_[std::size_t{e.set} * stride_] != scan_) return false;
+                } else if (!e.expression->may_match(sentence_)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+
+    private:
+        friend class TextScreen;
+        const TextScreen* screen_ = nullptr;
+        std::string_view sentence_;
+        // The scan's marks by set, `stride_` words apart, for the sets below
+        // `known_` (none when the sentence is not the scan's): a set holds
+        // a text of the sentence when its mark is `scan_`.
+        const std::uint32_t* seen_ = nullptr;
+        std::size_t stride_ = 0;
+        std::uint32_t known_ = 0;
+        std::uint32_t scan_ = 0;
+    };
+    Sentence in(std::string_view sentence) const;
+
+private:
+    // Group g's entries: entries_[heads_[g] .. heads_[g + 1]). An
+    // expression that requires no text is left out: it may match anywhere.
+    std::vector<std::uint32_t> heads_;
+    std::vector<Entry> entries_;
 };
 
 // The source text handed to the engine: \w and \W rewritten to the Unicode

@@ -334,11 +334,14 @@ public:
           terminal_(std::move(terminal)),
           match_boundaries_(std::move(match_boundaries)) {
         composition_kinds_.reserve(composition_.size());
+        std::vector<std::vector<const Regex*>> composition_texts, terminal_texts;
         for (const auto& r : composition_) {
             composition_kinds_.push_back(r->stash_kinds_read());
-            composition_texts_.push_back(r->text_regexes());
+            composition_texts.push_back(r->text_regexes());
         }
-        for (const auto& r : terminal_) terminal_texts_.push_back(r->text_regexes());
+        for (const auto& r : terminal_) terminal_texts.push_back(r->text_regexes());
+        composition_texts_ = TextScreen(composition_texts);
+        terminal_texts_ = TextScreen(terminal_texts);
     }
     RuleSet(RuleSet&&) noexcept = default;
     RuleSet& operator=(RuleSet&&) noexcept = default;
@@ -348,9 +351,10 @@ public:
     const std::vector<RulePtr>& terminal_rules() const noexcept { return terminal_; }
     // The stash kinds each composition rule reads (Rule::stash_kinds_read).
     const std::vector<std::uint32_t>& composition_kinds() const noexcept { return composition_kinds_; }
-    // The text expressions of each rule (Rule::text_regexes), by list.
-    const std::vector<std::vector<const Regex*>>& composition_texts() const noexcept { return composition_texts_; }
-    const std::vector<std::vector<const Regex*>>& terminal_texts() const noexcept { return terminal_texts_; }
+    // The text expressions of each rule (Rule::text_regexes), by list: a
+    // rule one of whose expressions cannot match in a sentence makes nothing.
+    const TextScreen& composition_texts() const noexcept { return composition_texts_; }
+    const TextScreen& terminal_texts() const noexcept { return terminal_texts_; }
     // The boundaries the candidate selection applies to stash values.
     const BoundaryList& match_boundaries() const noexcept { return match_boundaries_; }
     // Whether a value over text[start, end) may be reported: its ends lie on
@@ -497,8 +501,8 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::vector<std::uint32_t> composition_kinds_;
-    std::vector<std::vector<const Regex*>> composition_texts_;
-    std::vector<std::vector<const Regex*>> terminal_texts_;
+    TextScreen composition_texts_;
+    TextScreen terminal_texts_;
 };
 
 template <class... Ps>
