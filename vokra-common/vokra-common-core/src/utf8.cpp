@@ -1,5 +1,6 @@
 #include "vokra/common/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -48,9 +49,10 @@ std::string lossy_utf8(std::string_view s) {
 std::size_t utf8_length(std::string_view s) noexcept { return utf8_chars_before(s, s.size()); }
 
 std::size_t utf8_chars_before(std::string_view s, std::size_t offset) noexcept {
+    // One bound and no branch in the loop, so that it counts many bytes a step.
+    const std::size_t end = std::min(offset, s.size());
     std::size_t n = 0;
-    for (std::size_t i = 0; i < offset && i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+    for (std::size_t i = 0; i < end; ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
     return n;
 }
 

@@ -76,17 +76,6 @@ void sort_offsets(std::vector<std::uint32_t>& offsets, std::vector<std::uint64_t
     }
 }
 
-// Characters of a text before one of its byte offsets (all of them past its
-// end), for the few matches a sentence reports: the count of the bytes that
-// start one.
-std::uint32_t chars_before_offset(std::string_view text, std::size_t offset) {
-    const std::size_t end = std::min(offset, text.size());
-    if (end == 0) return 0;
-    std::uint32_t n = 1;  // the first byte starts one, whatever it holds
-    for (std::size_t i = 1; i < end; ++i) n += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    return n;
-}
-
 // The byte ranges already reported, disjoint, by start; overlap tests in
 // logarithmic time.
 class TakenRanges {
@@ -1676,7 +1665,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     sentence_pieces(ranges, pieces);
     steps_left.assign(pieces.count, kPieceWalkSteps);
 
-    const auto chars_before = [&](std::uint32_t offset) { return chars_before_offset(parse.text.original(), offset); };
+    // Counted for each of the few matches reported, not tabled for the sentence.
+    const auto chars_before = [&](std::uint32_t offset) {
+        return static_cast<std::uint32_t>(vokra::common::utf8_chars_before(parse.text.original(), offset));
+    };
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, rules, text);
