@@ -968,9 +968,9 @@ TextScreen::Sentence TextScreen::in(std::string_view sentence) const {
         !scan->seen.empty()) {
         using Seen = SentenceScan::Seen;
         static_assert(std::is_standard_layout_v<Seen> && offsetof(Seen, scan) == 0 &&
-                      sizeof(Seen) % sizeof(std::uint32_t) == 0);
-        out.seen_ = &scan->seen.front().scan;
-        out.stride_ = sizeof(Seen) / sizeof(std::uint32_t);
+                      std::is_same_v<decltype(Seen::scan), std::uint32_t>);
+        out.seen_ = reinterpret_cast<const unsigned char*>(scan->seen.data());
+        out.stride_ = sizeof(Seen);
         out.known_ = static_cast<std::uint32_t>(std::min(scan->known_sets, scan->seen.size()));
         out.scan_ = scan->scan;
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,7 +171,9 @@ public:
                 // From the sentence's start: a set the scan found anywhere
                 // may match.
                 if (e.set < known_) {
-                    if (seen_[std::size_t{e.set} * stride_] != scan_) return false;
+                    std::uint32_t mark;
+                    std::memcpy(&mark, seen_ + std::size_t{e.set} * stride_, sizeof mark);
+                    if (mark != scan_) return false;
                 } else if (!e.expression->may_match(sentence_)) {
                     return false;
                 }
@@ -182,10 +185,11 @@ public:
         friend class TextScreen;
         const TextScreen* screen_ = nullptr;
         std::string_view sentence_;
-        // The scan's marks by set, `stride_` words apart, for the sets below
+        // The scan's marks by set, `stride_` bytes apart, for the sets below
         // `known_` (none when the sentence is not the scan's): a set holds
-        // a text of the sentence when its mark is `scan_`.
-        const std::uint32_t* seen_ = nullptr;
+        // a text of the sentence when its mark is `scan_`. Read as bytes:
+        // the marks are one member of each of the scan's entries.
+        const unsigned char* seen_ = nullptr;
         std::size_t stride_ = 0;
         std::uint32_t known_ = 0;
         std::uint32_t scan_ = 0;
