@@ -255,17 +255,55 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     return stash;
 }
 
+namespace {
+
+// Text written without white space between its words: none inside it once
+// the blanks at its ends are left out.
+bool is_running_text(std::string_view s) {
+    std::size_t from = 0;
+    std::size_t to = s.size();
+    while (from < to && (s[from] == ' ' || s[from] == '\t')) ++from;
+    while (to > from && (s[to - 1] == ' ' || s[to - 1] == '\t')) --to;
+    for (std::size_t i = from; i < to;) {
+        const Decoded d = decode_at(s, static_cast<std::uint32_t>(i));
+        if (is_white_space(d.cp)) return false;
+        i += d.len;
+    }
+    return true;
+}
+
+}  // namespace
+
 GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_view sentence,
                                             bool remove_white_space) {
     MappedText text = remove_white_space ? MappedText::lowercase_without_white_space(sentence)
                                          : MappedText::lowercase(sentence);
     auto stash = apply_rules(rules, text.text());
     if (!stash) return std::unexpected(std::move(stash).error());
-    return SentenceParse{std::move(text), std::move(*stash), remove_white_space};
+    SentenceParse parse{std::move(text), std::move(*stash), remove_white_space, false, {}};
+    parse.running_text = remove_white_space && is_running_text(parse.text.original());
+    if (parse.running_text) {
+        // A word the rules read is a value of text matches and at most one
+        // level of values over them: a word with its counter or prefix
+        // ("来週", "3個"), not a phrase of several such words.
+        const auto at_most = [](const Node& n, int levels, auto& self) -> bool {
+            if (levels == 0) return false;
+            return std::ranges::all_of(n.children, [&](const NodeRef& c) { return self(*c, levels - 1, self); });
+        };
+        for (const ParsedNode& v : parse.stash.values()) {
+            if (at_most(*v.root_node, 3, at_most)) parse.rule_words.push_back(v.root_node->byte_range);
+        }
+    }
+    return parse;
 }
 
 bool SentenceParse::on_word_edges(ByteRange r) const {
     if (!words_joined) return true;
+    if (running_text) {
+        return std::ranges::none_of(rule_words, [&](const ByteRange& w) {
+            return (w.start < r.start && r.start < w.end) || (w.start < r.end && r.end < w.end);
+        });
+    }
     const std::string& original = text.original();
     const ByteRange o = text.original_range(r);
     if (o.start > 0) {

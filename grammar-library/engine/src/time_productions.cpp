@@ -389,10 +389,14 @@ GrammarResult<Dimension> hour_and_minutes(const TimeValue& hour, std::int32_t mi
     return Dimension(with_form(grammar::with_precision(time_intersect(t, limits), hour.precision), t.form));
 }
 
-// A time of day limited to one half of the day, keeping its form.
+// A time of day limited to one half of the day, keeping its form. Its hour
+// is read on the 12-hour clock first: a word that names the half says the
+// hour was on it, also where a leading zero wrote it on the 24-hour one
+// ("07:00 pm" is 19:00, not a time that never occurs).
 GrammarResult<Dimension> in_half(const TimeValue& t, bool morning) {
     VOKRA_TRY_ASSIGN(const TimeValue half, half_of_day(morning));
-    return Dimension(with_form(time_intersect(t, half), t.form));
+    VOKRA_TRY_ASSIGN(const TimeValue twelve, on_twelve_hour_clock(t));
+    return Dimension(with_form(time_intersect(twelve, half), t.form));
 }
 
 }  // namespace

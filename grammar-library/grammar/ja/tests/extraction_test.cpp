@@ -108,10 +108,13 @@ TEST(JapaneseExtraction, KanjiNumeralsTenthsAndCommasOfWordSplitSentences) {
 
 // An entity starts and ends at a word edge: a sentence written without
 // spaces is one word, and what lies inside it is not reported.
-TEST(JapaneseExtraction, EntitiesStartAndEndAtWordEdges) {
+// Split into words, an entity starts and ends at their edges; in running
+// text, as Japanese is written, it is read among the particles and verbs.
+TEST(JapaneseExtraction, EntitiesInRunningTextAndAtWordEdges) {
     const BuiltinEntityParser parser = japanese_parser();
-    EXPECT_TRUE(reported(parser, "明日の7時に起こして").empty());
-    EXPECT_TRUE(reported(parser, "ケーキの4分の3を食べた").empty());
+    EXPECT_EQ(reported(parser, "明日の7時に起こして"),
+              std::vector<std::string>{"明日の7時に = Time(2013-02-13 07:00:00 +00:00, Hour, Exact, latent: false)"});
+    EXPECT_EQ(reported(parser, "ケーキの4分の3を食べた"), std::vector<std::string>{"4分の3 = Float(0.75)"});
     EXPECT_EQ(reported(parser, "明日 の 7 時 に 起こして"),
               std::vector<std::string>{"明日 の 7 時 に = Time(2013-02-13 07:00:00 +00:00, Hour, Exact, latent: false)"});
 }

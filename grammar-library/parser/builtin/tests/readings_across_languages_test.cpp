@@ -150,5 +150,51 @@ TEST(ReadingsAcrossLanguages, AnOrdinalThatIsAPrepositionIsNoOrdinal) {
     expect_reported(cases);
 }
 
+// A word that names the half of the day says the hour before it was on the
+// 12-hour clock, also where a leading zero wrote it on the 24-hour one: the
+// evening hour, never the morning one twelve hours off.
+TEST(ReadingsAcrossLanguages, AHalfOfTheDayWordReadsALeadingZeroHourOnTheTwelveHourClock) {
+    const Reading cases[] = {
+        {Language::EN, "set an alarm for 07:00 pm",
+         {"for 07:00 pm = Time(2026-12-16 19:00:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "at 08:30 pm", {"at 08:30 pm = Time(2026-12-16 20:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "wake me at 06:45 am",
+         {"at 06:45 am = Time(2026-12-17 06:45:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "at 08:30 in the evening",
+         {"at 08:30 in the evening = Time(2026-12-16 20:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::KO, "오후 07:30", {"오후 07:30 = Time(2026-12-16 19:30:00 +09:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// Japanese is written without spaces: a value among particles, verbs and a
+// full stop is read as it is where a recogniser splits the words.
+TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
+    const char* split[] = {
+        "明日 の 午後 7 時 に 起こして", "明日 の 午後 7 時 。", "りんご を 3 個 ください", "気温 は 20 度 です",
+        "会議 は 3 月 5 日 です",        "5 ドル を 払った",     "来週 の 月曜日 に 行きます", "2 時間 後 に 教えて",
+    };
+    for (const char* words : split) {
+        std::string running(words);
+        std::erase(running, ' ');
+        const auto values = [](std::vector<std::string> reported) {
+            // The spans differ by their spaces; the values must not.
+            for (auto& r : reported) r = r.substr(r.find(" = "));
+            return reported;
+        };
+        const auto in_words = testing::extracted(Language::JA, words, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo");
+        EXPECT_FALSE(in_words.empty()) << words;
+        EXPECT_EQ(values(testing::extracted(Language::JA, running, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo")),
+                  values(in_words))
+            << running;
+    }
+    // A value that would take a piece of a word the rules read is not
+    // reported: "週の終わり" of "来週の終わり" is no end of this week.
+    for (const auto& r : testing::extracted(Language::JA, "来週の終わりに戻ります", kAllOutputKinds, "2026-12-16 09:30:00",
+                                   "Asia/Tokyo")) {
+        EXPECT_FALSE(r.starts_with("週")) << r;
+    }
+}
+
 }  // namespace
 }  // namespace grammar

@@ -49,12 +49,20 @@ struct SentenceParse {
     // joined, and only a value from the start of one word to the end of one
     // may be reported.
     bool words_joined = false;
+    // Where the sentence as given is running text (no white space between
+    // its words, as Japanese is written), the edges of its words are those
+    // of the words the rules read: the ranges of the values of a word or
+    // two. A value whose edge falls inside one of them ("週の終わり" of
+    // "来週の終わり") takes a piece of a word.
+    bool running_text = false;
+    std::vector<ByteRange> rule_words{};
 
     ByteRange original_range(const Node& node) const { return text.original_range(node.byte_range); }
     std::string_view original_text(const Node& node) const { return text.original_slice(node.byte_range); }
     // Whether text[r] starts and ends at word edges of the sentence as given
     // (its start or end, or white space beside it); always where the words
     // were not joined, as the rules' boundaries see the white space then.
+    // In running text, whether it cuts no word the rules read.
     bool on_word_edges(ByteRange r) const;
 };
 

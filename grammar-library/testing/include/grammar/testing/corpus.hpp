@@ -171,9 +171,9 @@ inline void expect_extraction_reports_corpus(const Corpus& corpus) {
 }
 
 // What the parser with the language's embedded model reports for the kinds
-// asked for, as "span = value" texts, at the given reference moment; words
-// split by white space in a language written without it are joined, as
-// extraction joins them.
+// asked for, as "span = value" texts, at the given reference moment; a
+// language written without white space is read without it, as extraction
+// reads it.
 inline std::vector<std::string> extracted(Language language, std::string_view sentence,
                                           std::span<const OutputKind> kinds,
                                           std::string_view reference = "2013-02-12 04:30:00",
@@ -192,7 +192,7 @@ inline std::vector<std::string> extracted(Language language, std::string_view se
     const auto context = context_of(e);
     EXPECT_TRUE(context);
     if (!context) return {};
-    const auto matches = parser->parse(sentence, *context, kinds, joins_words(language, sentence));
+    const auto matches = parser->parse(sentence, *context, kinds, parses_without_white_space(language));
     EXPECT_TRUE(matches) << matches.error().display();
     std::vector<std::string> out;
     if (!matches) return out;
