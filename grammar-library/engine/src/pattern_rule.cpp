@@ -19,6 +19,7 @@
 #include "sentence_gaps.hpp"
 #include "stash_adjacency.hpp"
 #include "vokra/common/check.hpp"
+#include "vokra/common/try.hpp"
 
 namespace grammar::detail {
 
@@ -220,6 +221,33 @@ public:
     std::size_t pattern_count() const noexcept override { return patterns_.size(); }
     std::uint32_t stash_kinds_read() const noexcept override { return kinds_; }
     std::vector<const Regex*> text_regexes() const override { return regexes_; }
+    const std::vector<AnyPattern>& patterns() const noexcept { return patterns_; }
+
+    std::optional<Dimension> produce_unfiltered(std::span<const ParsedNode* const> values,
+                                                std::span<const RegexMatch* const> texts, std::size_t unfiltered,
+                                                std::string_view sentence) const override {
+        if (values.size() != count_ || texts.size() != count_) return std::nullopt;
+        std::array<RunMatch, kMaxPatterns> run{};
+        for (std::size_t i = 0; i < count_; ++i) {
+            const bool fits = std::visit(
+                [&](const auto& p) {
+                    using P = std::decay_t<decltype(p)>;
+                    if constexpr (is_text_pattern_v<P>) {
+                        return texts[i] != nullptr;
+                    } else {
+                        if (values[i] == nullptr) return false;
+                        const auto* v = P::Traits::find(values[i]->value);
+                        return v != nullptr && (i == unfiltered || p.accepts(*v));
+                    }
+                },
+                patterns_[i].pattern);
+            if (!fits) return std::nullopt;
+            run[i] = {texts[i], values[i]};
+        }
+        GrammarResult<Dimension> value = production_(run.data(), sentence);
+        if (!value) return std::nullopt;
+        return std::move(*value);
+    }
 
     GrammarResult<RuleOutput> apply(const Stash& stash, std::string_view sentence) const override {
         RuleMemory fresh;
@@ -762,7 +790,58 @@ void RuleDraft::place_in_passes(std::uint32_t serial) {
     in_passes_ = true;
 }
 
-GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production production) {
+namespace {
+
+std::uint8_t stash_kind_of(const AnyPattern& p) {
+    return std::visit(
+        [](const auto& f) -> std::uint8_t {
+            using P = std::decay_t<decltype(f)>;
+            if constexpr (is_text_pattern_v<P>) {
+                return 0;
+            } else {
+                return P::kStashKind;
+            }
+        },
+        p.pattern);
+}
+
+const Regex& text_regex_of(const AnyPattern& p) {
+    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return r->regex();
+    return std::get<RegexNegLookaheadPattern>(p.pattern).main();
+}
+
+Sym text_sym_of(const AnyPattern& p) {
+    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return r->sym();
+    return std::get<RegexNegLookaheadPattern>(p.pattern).sym();
+}
+
+const BoundaryList& text_boundaries(const AnyPattern& p) {
+    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return r->boundaries();
+    return std::get<RegexNegLookaheadPattern>(p.pattern).boundaries();
+}
+
+// The word a rule of one value and one word reads right beside the value
+// ("<time> pm", "minus <number>"). A text pattern that matches digits is a
+// value written out, not a word.
+GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, const std::vector<AnyPattern>& patterns) {
+    if (patterns.size() != 2 || patterns[0].is_text() == patterns[1].is_text()) return {};
+    const std::size_t word = patterns[0].is_text() ? 0 : 1;
+    const auto* first = text_regex_of(patterns[word]).start_bytes();
+    if (first != nullptr && std::any_of(first->begin() + '0', first->begin() + '9' + 1, [](bool on) { return on; })) {
+        return {};
+    }
+    WordBesideValue w;
+    w.rule = &rule;
+    w.kind = stash_kind_of(patterns[1 - word]);
+    w.after = word == 1;
+    w.word_sym = text_sym_of(patterns[word]);
+    w.boundaries = text_boundaries(patterns[word]);
+    return b.add_word_beside_value(std::move(w), text_regex_of(patterns[word]).source());
+}
+
+}  // namespace
+
+GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production production, bool keeps_value) {
     check(serial);
     open_ = false;
     if (error_) return std::unexpected(std::move(*error_));
@@ -770,14 +849,18 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
     bool all_text = true;
     for (const AnyPattern& p : patterns_) all_text = all_text && p.is_text();
     const auto list = all_text && !in_passes_ ? RuleSetBuilder::List::Terminal : RuleSetBuilder::List::Composition;
+
     std::array<std::uint32_t, kMaxPatterns> shared;
     shared.fill(FilterClasses::kNone);
     for (std::size_t i = 0; i < patterns_.size(); ++i) {
         if (!patterns_[i].is_text()) shared[i] = classes_->number(patterns_[i].pattern.index(), identities_[i]);
     }
-    b_->add_rule(std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production), shared,
-                                               classes_->space),
-                 list);
+    auto rule = std::make_unique<PatternRule>(sym, std::move(patterns_), std::move(production), shared,
+                                              classes_->space);
+    if (list == RuleSetBuilder::List::Composition && !keeps_value) {
+        VOKRA_TRY(note_word_beside_value(*b_, *rule, rule->patterns()));
+    }
+    b_->add_rule(std::move(rule), list);
     patterns_.clear();
     identities_.clear();
     return {};

@@ -1,6 +1,7 @@
 #include "grammar/engine/rule.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -380,7 +381,19 @@ RuleSet RuleSetBuilder::build() && {
     set.set_time_changing_words(std::move(time_changing_words_));
     set.set_day_number_words(std::move(day_number_words_));
     set.set_value_changing_words(std::move(value_changing_words_));
+    set.set_words_beside_values(
+        std::make_shared<const std::vector<WordBesideValue>>(std::move(words_beside_values_)));
     return set;
+}
+
+GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, std::string_view source) {
+    // Searched after the rules have run, beside a few values: apart from the
+    // parse's scan.
+    auto regex = Regex::compile(source, Regex::Case::Sensitive, Regex::Scan::Apart);
+    if (!regex) return std::unexpected(std::move(regex).error());
+    word.regex = std::move(*regex);
+    words_beside_values_.push_back(std::move(word));
+    return {};
 }
 
 namespace {
@@ -764,6 +777,61 @@ bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint3
         if (is_alphabetic(cp) || (cp >= U'0' && cp <= U'9')) return false;
     }
     return matches_whole(*reading_cues_->particles, text, start, end);
+}
+
+void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode& value,
+                                         std::vector<Dimension>& out) const {
+    const ByteRange range = value.root_node->byte_range;
+    if (!words_beside_values_ || range.start >= range.end || range.end > text.size()) return;
+    const std::uint8_t kind = value_kind(value.value);
+    const std::uint32_t after = skip_white_space(text, range.end);
+    std::uint32_t before = range.start;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    // A word before the value starts a few characters back at most, as far
+    // as the words of rules reach.
+    constexpr std::uint32_t kReachBack = 24;
+    const auto produce = [&](const WordBesideValue& w, Captures groups, ByteRange word) {
+        const RegexMatch match{std::move(groups), word, w.word_sym, text};
+        std::array<const ParsedNode*, 2> values{};
+        std::array<const RegexMatch*, 2> texts{};
+        values[w.after ? 0 : 1] = &value;
+        texts[w.after ? 1 : 0] = &match;
+        if (auto made = w.rule->produce_unfiltered(values, texts, w.after ? 0 : 1, text)) out.push_back(std::move(*made));
+    };
+    for (const WordBesideValue& w : *words_beside_values_) {
+        if (w.kind != kind) continue;
+        if (w.after) {
+            if (after >= text.size()) continue;
+            if (const auto* first = w.regex->start_bytes();
+                first != nullptr && !(*first)[static_cast<unsigned char>(text[after])]) {
+                continue;
+            }
+            // The match the rule's own search finds there, its look-arounds
+            // reading the whole sentence.
+            auto groups = w.regex->find_at(text, after, Regex::Utf8::Trusted);
+            if (!groups || !(*groups)[0] || (*groups)[0]->start != after) continue;
+            const std::uint32_t e = (*groups)[0]->end;
+            if (e <= after || !match_has_valid_boundaries(w.boundaries, text, after, e)) continue;
+            produce(w, std::move(*groups), ByteRange{after, e});
+            continue;
+        }
+        if (before == 0) continue;
+        if (const auto* last = w.regex->end_bytes();
+            last != nullptr && !(*last)[static_cast<unsigned char>(text[before - 1])]) {
+            continue;
+        }
+        const std::uint32_t reach = before > kReachBack ? before - kReachBack : 0;
+        for (std::uint32_t from = before; from-- > reach;) {
+            if (!vokra::common::is_utf8_boundary(text, from)) continue;
+            if (!w.regex->matches_between(text, from, before)) continue;
+            auto groups = w.regex->find_at(text, from, Regex::Utf8::Trusted);
+            if (!groups || !(*groups)[0] || (*groups)[0]->start != from || (*groups)[0]->end != before ||
+                !match_has_valid_boundaries(w.boundaries, text, from, before)) {
+                continue;
+            }
+            produce(w, std::move(*groups), ByteRange{from, before});
+        }
+    }
 }
 
 bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
@@ -244,6 +247,78 @@ TEST(RuleSet, AValueMayEndBeforeAWordEndingOfItsList) {
     for (const Case& c : cases) {
         EXPECT_EQ(with.value_range_is_reportable(c.text, c.start, c.end), c.reportable) << c.text;
         EXPECT_EQ(without.value_range_is_reportable(c.text, c.start, c.end), c.text == "3 개") << c.text;
+    }
+}
+
+// A production that gives its value as it is.
+struct SameNumber {
+    static constexpr bool kKeepsTheValue = true;
+    GrammarResult<Dimension> operator()(const RegexMatch&, const FilterMatch<IntegerValue>& n) const {
+        return integer(n->value);
+    }
+};
+
+// The words a rule reads beside a value come from the rules themselves:
+// what a rule of one value and one word would make of a value and that word
+// right beside it, its filter's condition left out ("pm" after 13, which
+// the filter refuses). The words of a production that keeps the value, and
+// of rules of more patterns, are none.
+TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
+    RuleSetBuilder b(kDetailed, {});
+    ASSERT_TRUE(b.rule("digits").text(R"(\d+)").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+        return integer(std::stoll(std::string(m.whole())));
+    }));
+    // "<n> pm": twelve more, for hours up to twelve only.
+    ASSERT_TRUE(b.rule("<n> pm")
+                    .integer(pred::integer_between(1, 12))
+                    .text("pm")
+                    .produce([](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+                        return integer(n->value + 12);
+                    }));
+    ASSERT_TRUE(b.rule("minus <n>").text("minus").integer().produce(
+        [](const RegexMatch&, const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
+            return integer(-n->value);
+        }));
+    ASSERT_TRUE(b.rule("around <n>").text("around").integer().produce(SameNumber{}));
+    ASSERT_TRUE(b.rule("<n> plus <n>")
+                    .integer()
+                    .text("plus")
+                    .integer()
+                    .produce([](const FilterMatch<IntegerValue>& a, const RegexMatch&,
+                                const FilterMatch<IntegerValue>& c) -> GrammarResult<Dimension> {
+                        return integer(a->value + c->value);
+                    }));
+    const RuleSet rules = std::move(b).build();
+
+    struct Case {
+        std::string_view sentence;
+        std::string_view value;  // the digits asked about, the first of them in the sentence
+        std::vector<std::string> readings;
+    };
+    const Case cases[] = {
+        {"13 pm", "13", {"Number(Integer { value: 25, grain: None, group: false, prefixed: false, suffixed: false, "
+                         "combination: None, precision: Exact, never_alone: false })"}},
+        {"minus  7", "7", {"Number(Integer { value: -7, grain: None, group: false, prefixed: false, suffixed: false, "
+                           "combination: None, precision: Exact, never_alone: false })"}},
+        {"13 pmx", "13", {}},
+        {"around 7", "7", {}},
+        {"7 plus 8", "7", {}},
+        {"7", "7", {}},
+    };
+    for (const Case& c : cases) {
+        auto parse = parse_sentence(rules, c.sentence);
+        ASSERT_TRUE(parse) << c.sentence;
+        const auto at = static_cast<std::uint32_t>(c.sentence.find(c.value));
+        const ParsedNode* value = nullptr;
+        for (const ParsedNode& v : parse->stash.values()) {
+            if (v.root_node->byte_range == ByteRange{at, at + static_cast<std::uint32_t>(c.value.size())}) value = &v;
+        }
+        ASSERT_NE(value, nullptr) << c.sentence;
+        std::vector<Dimension> readings;
+        rules.readings_with_words_beside(c.sentence, *value, readings);
+        std::vector<std::string> got;
+        for (const Dimension& d : readings) got.push_back(debug_text(d));
+        EXPECT_EQ(got, c.readings) << c.sentence;
     }
 }
 

@@ -196,5 +196,22 @@ TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
     }
 }
 
+// A word a rule reads beside a time, which no reading took with it, is not
+// ignored: where the rule would make a time that cannot occur of the two (a
+// half of the day after an hour it cannot be in), the time alone is not
+// what was said. Where the word fits, the reading with it stands.
+TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
+    const Reading cases[] = {
+        {Language::EN, "wake me at 13:00 am", {}},
+        {Language::DE, "um 13 Uhr morgens", {}},
+        {Language::FR, "à 15h du matin", {}},
+        {Language::IT, "alle 15 di mattina", {}},
+        {Language::KO, "오전 15시", {}},
+        {Language::EN, "wake me at 11:00 am", {"at 11:00 am = Time(2026-12-16 11:00:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::DE, "um 7 Uhr morgens", {"um 7 Uhr morgens = Time(2026-12-17 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 }  // namespace
 }  // namespace grammar

@@ -660,6 +660,20 @@ bool said_in_bare_numbers(std::string_view text, const ByteRange& range, RuleSet
 
 // A year the rules still hold for latent, a bare number or one after a
 // preposition ("in 15", "bis zu 35", "in einer"): nothing said it is a year.
+// Whether a word right beside a time, which a rule reads with times on that
+// side, would make of it a time that cannot occur ("13:00 am", "15h du
+// matin"): the time alone is then not what was said.
+bool made_impossible_by_a_word_beside(const RuleSet& rules, std::string_view text, const ParsedNode& value,
+                                      std::vector<Dimension>& readings) {
+    if (value.value.kind() != DimensionKind::Time || !value.value.get_if<TimeValue>()->can_hold()) return false;
+    readings.clear();
+    rules.readings_with_words_beside(text, value, readings);
+    return std::ranges::any_of(readings, [](const Dimension& reading) {
+        const TimeValue* t = reading.get_if<TimeValue>();
+        return t != nullptr && !t->can_hold();
+    });
+}
+
 bool is_unconfirmed_year(const Dimension& value) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->latent) return false;
@@ -1556,6 +1570,8 @@ struct SelectionLists {
     QuantitySpans quantities;
     PartsBesideClocks parts_and_clocks;
     Amounts amounts;
+    // What the rules would make of a value and a word beside it.
+    std::vector<Dimension> readings;
     // The pieces of the sentence the candidates' ranges make.
     SentencePieces pieces;
     // The dates reported with their day and month, and the times said wrong
@@ -1683,6 +1699,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         quantities_read = true;
         return quantities;
     };
+    std::vector<Dimension>& readings = thread_lists->readings;
     PartsBesideClocks& parts_and_clocks = thread_lists->parts_and_clocks;
     bool parts_and_clocks_read = false;
     // Sized once from the stash's count of each kind: grown a value at a
@@ -1913,6 +1930,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             std::erase_if(group, weekday_only);
             taken.add(range);
             if (group.empty()) continue;
+        }
+        // A time with a word right beside it that a rule reads with times and
+        // that makes one that cannot occur, which no reading took with it
+        // ("13:00 am" read as 13:00): it is not what was said, and nothing
+        // inside it is reported.
+        if (has_time && std::ranges::any_of(group, [&](const Candidate* c) {
+                return made_impossible_by_a_word_beside(rules, text, *c->node, readings);
+            })) {
+            taken.add(range);
+            continue;
         }
         // A quantity beside a sign, a word or another quantity that changes
         // its value, which the rules did not read with it, is not what was

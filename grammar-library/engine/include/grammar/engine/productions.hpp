@@ -468,6 +468,7 @@ inline constexpr HoursAndMinutes hours_and_minutes{};
 // the precision, before or after the duration; the duration is marked
 // prefixed all the same, so that it starts no sum.
 struct Introduced {
+    static constexpr bool kKeepsTheValue = true;
     std::optional<Precision> precision{};
     GrammarResult<Dimension> operator()(const Text&, const Dur& d) const;
     GrammarResult<Dimension> operator()(const Dur& d, const Text& w) const { return (*this)(w, d); }

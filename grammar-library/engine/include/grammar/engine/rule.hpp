@@ -134,6 +134,20 @@ public:
     // the main one). In a sentence where one of them cannot match, the rule
     // makes nothing, and the parse loop does not apply it.
     virtual std::vector<const Regex*> text_regexes() const { return {}; }
+    // What the production makes of a run of the rule's patterns given here,
+    // the conditions of the filter at `unfiltered` left out: `values[i]` for
+    // the filter at i, `texts[i]` for the text pattern at i. Nothing where a
+    // value is not of its filter's type, another filter refuses its value or
+    // the production refuses the run.
+    virtual std::optional<Dimension> produce_unfiltered(std::span<const ParsedNode* const> values,
+                                                        std::span<const RegexMatch* const> texts,
+                                                        std::size_t unfiltered, std::string_view sentence) const {
+        (void)values;
+        (void)texts;
+        (void)unfiltered;
+        (void)sentence;
+        return std::nullopt;
+    }
 
 private:
     Sym sym_;
@@ -325,6 +339,21 @@ struct QuantitySpans {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
 };
 
+// The word a rule of one value and one word reads right beside values of
+// one kind, on one side ("<time> pm", "minus <number>"). Where that word
+// stands beside a value that no reading took with it, the selection asks
+// what the rule would have made of them ("13:00 am" is a time that cannot
+// occur, so 13:00 alone is not what was said). Made from the rules when they
+// are built.
+struct WordBesideValue {
+    const Rule* rule = nullptr;
+    std::uint8_t kind = 0;
+    bool after = false;
+    Sym word_sym{};
+    std::optional<Regex> regex;
+    BoundaryList boundaries;
+};
+
 class RuleSet {
 public:
     RuleSet(SymbolTable symbols, std::vector<RulePtr> composition, std::vector<RulePtr> terminal,
@@ -489,6 +518,14 @@ public:
     void set_value_changing_words(std::shared_ptr<const CompiledValueChangingWords> words) noexcept {
         value_changing_words_ = std::move(words);
     }
+    // The readings the rules of one value and one word would make of a value
+    // of the parse and their word right beside it (white space between at
+    // most), their filter's conditions left out. Appended to `out`.
+    void readings_with_words_beside(std::string_view text, const ParsedNode& value,
+                                    std::vector<Dimension>& out) const;
+    void set_words_beside_values(std::shared_ptr<const std::vector<WordBesideValue>> words) noexcept {
+        words_beside_values_ = std::move(words);
+    }
 
 private:
     SymbolTable symbols_;
@@ -500,6 +537,7 @@ private:
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
+    std::shared_ptr<const std::vector<WordBesideValue>> words_beside_values_;
     std::vector<std::uint32_t> composition_kinds_;
     TextScreen composition_texts_;
     TextScreen terminal_texts_;
@@ -583,6 +621,8 @@ public:
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
+    // A word a composition rule reads beside a value (see WordBesideValue).
+    GrammarResult<void> add_word_beside_value(WordBesideValue word, std::string_view source);
 
     // The finished rule set; the builder is spent.
     RuleSet build() &&;
@@ -598,6 +638,7 @@ private:
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
+    std::vector<WordBesideValue> words_beside_values_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;
@@ -763,7 +804,10 @@ public:
     void place_in_passes(std::uint32_t serial);
     // Interns the rule name and appends the rule to its list, or returns the
     // first error of the patterns.
-    GrammarResult<void> finish(std::uint32_t serial, Production production);
+    // `keeps_value`: the production gives the value of its one filter as it
+    // is (a preposition before a time): its words change no value beside
+    // them.
+    GrammarResult<void> finish(std::uint32_t serial, Production production, bool keeps_value);
 
 private:
     void check(std::uint32_t serial) const;
@@ -789,11 +833,17 @@ template <FilterKind K, class... Preds>
     draft.add_filter<K>(serial, FilterPattern<K>::of(std::forward<Preds>(preds)...), identities);
 }
 
+// A production that says `kKeepsTheValue` gives the value it reads as it
+// is, its flags aside.
+template <class P>
+inline constexpr bool keeps_the_value = requires { requires P::kKeepsTheValue; };
+
 template <class... Ps, class Prod>
 [[gnu::noinline]] GrammarResult<void> finish_rule(RuleDraft& draft, std::uint32_t serial, Prod&& prod) {
     using P = std::decay_t<Prod>;
-    return draft.finish(serial, Production(new P(std::forward<Prod>(prod)), &call_production<P, Ps...>,
-                                           &delete_production<P>));
+    return draft.finish(serial,
+                        Production(new P(std::forward<Prod>(prod)), &call_production<P, Ps...>, &delete_production<P>),
+                        keeps_the_value<P>);
 }
 
 }  // namespace detail

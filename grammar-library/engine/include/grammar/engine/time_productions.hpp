@@ -144,6 +144,7 @@ GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::str
 // The time value beside the words, not latent ("at <time-of-day>",
 // "<time-of-day> o'clock", "at <time-of-day> hours").
 struct TimeNotLatent {
+    static constexpr bool kKeepsTheValue = true;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(not_latent(*t)); }
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(not_latent(*t)); }
     GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
@@ -154,6 +155,7 @@ inline constexpr TimeNotLatent time_not_latent{};
 
 // The time value beside the words, latent ("the <part-of-day>").
 struct TimeLatent {
+    static constexpr bool kKeepsTheValue = true;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(latent(*t)); }
 };
 inline constexpr TimeLatent time_latent{};
@@ -161,6 +163,7 @@ inline constexpr TimeLatent time_latent{};
 // The time value unchanged (a comma after a weekday, a preposition before a
 // month, an article or a preposition before a time).
 struct SameTime {
+    static constexpr bool kKeepsTheValue = true;
     GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return Dimension(*t); }
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return Dimension(*t); }
 };
