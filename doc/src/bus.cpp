@@ -222,7 +222,14 @@ std::string payload_cell(std::string_view payload) {
     if (payload == "WAV") return "WAV file (bytes)";
     std::string anchor(payload);
     std::transform(anchor.begin(), anchor.end(), anchor.begin(), [](unsigned char c) { return std::tolower(c); });
-    return "[" + std::string(payload) + "](#" + anchor + ")";
+    // Appended piece by piece: gcc 12 warns (-Wrestrict) on a literal joined
+    // to a temporary string.
+    std::string cell = "[";
+    cell += payload;
+    cell += "](#";
+    cell += anchor;
+    cell += ')';
+    return cell;
 }
 
 }  // namespace
