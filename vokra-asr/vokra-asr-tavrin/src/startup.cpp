@@ -67,9 +67,17 @@ common::Result<AudioIntakeSettings> resolve_audio_intake(const cli::CliContext& 
             continue;
         }
         auto resolved = vokra::audio::client::resolve_socket_address(address);
-        if (!resolved)
+        if (!resolved) {
+            // A bare site name reads as an address: say what was meant.
+            Error why = address.find(':') == std::string::npos
+                            ? Error(fmt::format("\"{}\" is no <host>:<port>: the form is "
+                                                "[{{<site_id>|+}}]@{{<host>:<port>|mqtt}}, e.g. {}@mqtt for the "
+                                                "site {} over the broker",
+                                                address, address, address))
+                            : resolved.error();
             return std::unexpected(cli::invalid_option_value(
-                "audio", Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address))));
+                "audio", Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address), std::move(why))));
+        }
         s.sites.insert_or_assign(site, *resolved);
     }
     return s;

@@ -104,6 +104,10 @@ TEST(VokraAsrProgram, SettingsThatCanOnlyFailAreRefusedFirst) {
         {{"file", "x.wav"}, "[vokra-asr]\nbeam_size = \"0\"\n", "Invalid value for the option `beam_size`"},
         {{}, "[vokra-asr]\nacoustic_scale = \"-0.1\"\n", "Invalid value for the option `acoustic_scale`"},
         {{}, "[vokra-asr]\naudio = [\"a@b@c\"]\n", "Invalid value for the option `audio`"},
+        {{}, "[vokra-asr]\naudio = \"kitchen\"\n",
+         "Invalid value for the option `audio`\n -> caused by: Couldn't find a hostname's site: default@kitchen\n -> "
+         "caused by: \"kitchen\" is no <host>:<port>: the form is [{<site_id>|+}]@{<host>:<port>|mqtt}, e.g. "
+         "kitchen@mqtt for the site kitchen over the broker"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -28,6 +28,10 @@ void declare_options(CLI::App& app, CommandLine& cl) {
 
     // The shared options, with bind between the MQTT options and assistant.
     vokra::common::cli::add_shared_options(cl);
+    // Accepted as every program's, but the audio server reads neither: not
+    // shown in its help.
+    for (const auto& d : cl.declared())
+        if (d.key == "assistant" || d.key == "user_dir") d.option->group("");
     cl.option("bind", "-b,--bind", "Bind to site id and address ([<site_id>]@{<host>:<port>|mqtt})",
               std::string("mqtt"), false, "BIND")
         ->check(vokra::common::cli::audio_server_option_validator());

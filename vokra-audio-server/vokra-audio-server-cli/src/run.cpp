@@ -66,7 +66,9 @@ common::Result<std::shared_ptr<audio::Player>> choose_player(const cli::CliConte
     std::optional<std::uint32_t> index;
     if (*output) {
         auto parsed = cli::parse_u32_setting(**output);
-        if (!parsed) return std::unexpected(cli::invalid_option_value("output", parsed.error()));
+        if (!parsed)
+            return std::unexpected(cli::invalid_option_value(
+                "output", common::Error(parsed.error().message() + ": the number of an output device (0, 1, ...) is expected")));
         index = *parsed;
     }
     return std::make_shared<audio::portaudio::PortAudioPlayer>(index);
@@ -76,7 +78,9 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     auto text = cli::resolve_required(ctx, "frame");
     if (!text) return fail(text);
     auto parsed = cli::parse_u32_setting(*text);
-    if (!parsed) return std::unexpected(cli::invalid_option_value("frame", parsed.error()));
+    if (!parsed)
+        return std::unexpected(cli::invalid_option_value(
+            "frame", common::Error(parsed.error().message() + ": a number of samples per frame (256) is expected")));
     // An empty frame carries no audio: sources would hand out empty frames
     // without pause.
     if (*parsed == 0)

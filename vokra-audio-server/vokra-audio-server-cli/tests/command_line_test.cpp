@@ -41,6 +41,19 @@ TEST(AudioServerCommandLine, RelationsAndSpellings) {
     EXPECT_EQ(*parse_u32_setting(m->get("frame")->values[0]), 512u);
 }
 
+// -a and -u are every program's, taken but not shown: the audio server
+// reads neither.
+TEST(AudioServerCommandLine, TheHelpShowsOnlyWhatTheServerReads) {
+    CLI::App app(kProgramName);
+    CommandLine cl(app);
+    declare_options(app, cl);
+    const std::string help = app.help();
+    for (const char* absent : {"--assistant", "--user-dir"}) EXPECT_EQ(help.find(absent), std::string::npos) << absent;
+    for (const char* shown : {"--hijack", "--no-mike", "--alsa-capture", "--bind", "--mqtt"})
+        EXPECT_NE(help.find(shown), std::string::npos) << shown;
+    EXPECT_TRUE(parse({"-a", "/a", "-u", "/u"}));
+}
+
 TEST(AudioServerCommandLine, DefaultsResolveThroughTheSections) {
     auto m = parse({"-c", "/nonexistent/vokra.toml"});
     ASSERT_TRUE(m);

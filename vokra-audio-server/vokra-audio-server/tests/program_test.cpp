@@ -368,7 +368,9 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         {{"--disable-capture", "--frame", "0x10"}, "", "Invalid value for the option `frame`"},
         {{"--disable-capture", "--frame", "4294967296"}, "", "Failed to parse 4294967296"},
         {{"--disable-capture", "--output", "speakers"}, "", "Invalid value for the option `output`", true},
-        {{"--disable-capture", "--frame", "abc"}, "", "Invalid value for the option `frame`\n -> caused by: Failed to parse abc",
+        {{"--disable-capture"}, "[vokra-audio-server]\nframe = \"abc\"\n",
+         "Invalid value for the option `frame`\n -> caused by: Failed to parse abc: a number of samples per frame (256) "
+         "is expected",
          true},
         {{"--disable-capture"}, "[vokra-audio-server]\nbind = \"s1@\"\n",
          "Invalid value for the option `bind`\n -> caused by: Invalid audio server: s1@: no address after \"@\"", true},
