@@ -70,6 +70,20 @@ for p in "${programs[@]}" vokra-demo-assets vokra-extract-entities; do
   check "[[ '$usage' == 'Usage: $p '* ]]" "$p --help: $usage"
 done
 
+# The defaults follow the prefix: each program's help shows the prefix's
+# settings file and folders, and the installed settings name the installed
+# assistant.
+for p in vokra-asr vokra-injection; do
+  help=$(env -u LD_LIBRARY_PATH "$prefix/bin/$p" --help 2>&1)
+  for default in "$prefix/etc/vokra.toml" "$prefix/share/vokra/assistant" "$prefix/var/lib/vokra/"; do
+    check "grep -qF -- '=$default' <<<\"\$help\"" "$p --help does not show the default $default"
+  done
+done
+help=$(env -u LD_LIBRARY_PATH "$prefix/bin/vokra-injection" --help 2>&1)
+check "grep -qF -- '=$prefix/share/vokra/g2p-models' <<<\"\$help\"" "vokra-injection --help shows other models"
+check "grep -qxF 'assistant = \"$prefix/share/vokra/assistant\"' '$prefix/etc/vokra.toml'" \
+      "the example settings name another assistant: $(grep assistant "$prefix/etc/vokra.toml" || true)"
+
 # Without an assistant, the recogniser and the injection service end at once
 # with the status the unit does not restart on.
 no_restart=$(sed -n 's/^RestartPreventExitStatus=//p' "$prefix/lib/systemd/system/vokra@.service")

@@ -36,6 +36,45 @@ if(TARGET grammar-debug)
                 endif()")
 endif()
 
+# A manual page for each installed program, made from its --help and
+# --version at build time, so that it says what the program does.
+find_program(VOKRA_HELP2MAN help2man)
+if(VOKRA_HELP2MAN)
+  set(VOKRA_MANUAL_PAGES)
+  # <installed name> <target> <one line of what it is>
+  foreach(entry IN ITEMS
+          "vokra-audio-server|vokra-audio-server|capture, play and publish audio on the MQTT broker"
+          "vokra-asr|vokra-asr|turn a site's audio into text, on the MQTT broker or from WAV files"
+          "vokra-injection|vokra-injection|teach the assistant new words and entity values"
+          "vokra-demo-assets|vokra-demo-assets|make the demonstration assistant"
+          "vokra-extract-entities|grammar-debug|find numbers, amounts, dates and times in a sentence")
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 name)
+    list(GET fields 1 target)
+    list(GET fields 2 summary)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    set(page ${PROJECT_BINARY_DIR}/man/${name}.1)
+    # Run under its installed name, as a user calls it.
+    add_custom_command(OUTPUT ${page}.gz
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/bin
+                       COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${target}>
+                               ${PROJECT_BINARY_DIR}/man/bin/${name}
+                       COMMAND ${VOKRA_HELP2MAN} --no-info --no-discard-stderr --name "${summary}"
+                               --output ${page} ${PROJECT_BINARY_DIR}/man/bin/${name}
+                       COMMAND gzip -9 -n -f ${page}
+                       DEPENDS ${target}
+                       COMMENT "Manual page of ${name}"
+                       VERBATIM)
+    list(APPEND VOKRA_MANUAL_PAGES ${page}.gz)
+  endforeach()
+  add_custom_target(manual-pages ALL DEPENDS ${VOKRA_MANUAL_PAGES})
+  install(FILES ${VOKRA_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(WARNING "help2man not found (scripts/install-deps installs it): no manual pages are made")
+endif()
+
 if(TARGET g2p-model-en)
   install(DIRECTORY ${VOKRA_G2P_MODELS_DIR}/en DESTINATION ${VOKRA_INSTALL_DATADIR}/g2p-models)
 endif()
@@ -66,15 +105,19 @@ install(CODE "set(VOKRA_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
               set(VOKRA_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
               set(VOKRA_INSTALL_DATADIR \"${VOKRA_INSTALL_DATADIR}\")")
 install(CODE [[
-  set(etc "${CMAKE_INSTALL_PREFIX}/etc")
-  set(var "${CMAKE_INSTALL_PREFIX}/var")
-  if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$")
-    set(etc "/etc")
-    set(var "/var")
+  # As the programs work out their defaults: beside a "usr" prefix (/etc and
+  # /var for /usr), else inside the prefix.
+  string(REGEX REPLACE "/+$" "" prefix "${CMAKE_INSTALL_PREFIX}")
+  set(root "${prefix}")
+  if(prefix MATCHES "(^|/)usr$")
+    string(REGEX REPLACE "/?usr$" "" root "${prefix}")
   endif()
+  set(etc "${root}/etc")
+  set(var "${root}/var")
   set(VOKRA_INSTALLED_BINDIR "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_BINDIR}")
   set(VOKRA_INSTALLED_SETTINGS "${etc}/vokra.toml")
   set(VOKRA_INSTALLED_G2P_MODELS "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_DATADIR}/g2p-models")
+  set(VOKRA_INSTALLED_ASSISTANT "${CMAKE_INSTALL_PREFIX}/${VOKRA_INSTALL_DATADIR}/assistant")
   # The user directory: the programs write injected models there.
   set(VOKRA_INSTALLED_USER_DIR "${var}/lib/vokra/")
   set(staged "${VOKRA_STAGED_DIR}")
@@ -100,7 +143,7 @@ set_tests_properties(install PROPERTIES LABELS process RESOURCE_LOCK vokra-insta
 # benchmark): `cmake --build <build> --target programs`.
 add_custom_target(programs)
 foreach(target IN ITEMS vokra-audio-server vokra-asr vokra-injection vokra-kaldi vokra-demo-assets grammar-debug
-                        g2p-model-en)
+                        g2p-model-en manual-pages)
   if(TARGET ${target})
     add_dependencies(programs ${target})
   endif()

@@ -64,11 +64,21 @@ if ! command -v lintian >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q lintian > "$work/lintian-install.log" 2>&1 ||
     { echo "FAIL: lintian cannot be installed: $(tail -3 "$work/lintian-install.log")" >&2; exit 1; }
 fi
-if ! lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1; then
-  echo "FAIL: lintian finds errors in the package:" >&2
-  grep '^E:' "$work/lintian.log" >&2
+if ! lintian --fail-on warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 ||
+   grep -q '^[EW]:' "$work/lintian.log"; then
+  echo "FAIL: lintian finds errors or warnings in the package:" >&2
+  grep '^[EW]:' "$work/lintian.log" >&2
   fail=1
 fi
+# A manual page for each installed program, made from its --help.
+for p in vokra-audio-server vokra-asr vokra-injection vokra-demo-assets vokra-extract-entities; do
+  page=./usr/share/man/man1/$p.1.gz
+  if ! grep -qxF "$page" "$work/files"; then
+    echo "FAIL: the package lacks the manual page $page" >&2; fail=1
+  elif ! zcat "$work/root/$page" | grep -q '^\.SH OPTIONS\|^\.SS'; then
+    echo "FAIL: the manual page of $p shows no options" >&2; fail=1
+  fi
+done
 
 runpath=$(readelf -d "$work/root/usr/bin/vokra-asr" | grep -E 'RUNPATH|RPATH')
 grep -qF '[$ORIGIN/../lib/vokra]' <<<"$runpath" || { echo "FAIL: vokra-asr run path: $runpath" >&2; fail=1; }

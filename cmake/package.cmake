@@ -38,7 +38,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/vokra-kaldi)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "pocketsphinx-en-us, tzdata")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mosquitto")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/conffiles ${CMAKE_BINARY_DIR}/package/conffiles COPYONLY)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package/conffiles)
+# Scripts of its own, or CPack writes ones that call ldconfig for the
+# decoding library under /usr/lib/vokra, which the programs find through
+# their run path.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package/conffiles ${CMAKE_CURRENT_LIST_DIR}/debian/postinst
+                                       ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)
 

@@ -119,7 +119,7 @@ std::vector<Record> records() {
     out.push_back(record_of("InjectionRequest", injection_request(),
                             {{"operations", "what to add (see the injection request page)"},
                              {"lexicon", "pronunciations of every new word; without it they are made by the grapheme-to-phoneme models"},
-                             {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models"},
+                             {"crossLanguage", "without a lexicon, a second language the new words may be said in: pronunciations are also made with its grapheme-to-phoneme models, which must be in the `g2p_models` folder (only English ones are installed: for `\"fr\"` the injection fails with \"can't instantiate g2p language en crossed with fr\"); with a lexicon it is not used"},
                              {"id", "the request's id, named in an error"}}));
     out.push_back(record_of("InjectionStatus", injection_status(),
                             {{"lastInjectionDate", "when the newest injection was made (UTC; the fraction of the second in 3, 6 or 9 digits, as many as it needs: an injection is dated to the nanosecond), null before the first"}}));
@@ -222,7 +222,14 @@ std::string payload_cell(std::string_view payload) {
     if (payload == "WAV") return "WAV file (bytes)";
     std::string anchor(payload);
     std::transform(anchor.begin(), anchor.end(), anchor.begin(), [](unsigned char c) { return std::tolower(c); });
-    return "[" + std::string(payload) + "](#" + anchor + ")";
+    // Appended piece by piece: gcc 12 warns (-Wrestrict) on a literal joined
+    // to a temporary string.
+    std::string cell = "[";
+    cell += payload;
+    cell += "](#";
+    cell += anchor;
+    cell += ')';
+    return cell;
 }
 
 }  // namespace

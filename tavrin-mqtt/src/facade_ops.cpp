@@ -385,7 +385,11 @@ bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std
     } else if (v.is_array()) {
         std::size_t i = 0;
         for (const json::Value& element : v.as_array()) {
-            path += "[" + std::to_string(i++) + "]";
+            // Appended piece by piece: gcc 12 warns (-Wrestrict) on a
+            // literal joined to a temporary string here.
+            path += '[';
+            path += std::to_string(i++);
+            path += ']';
             if (path_to(element, line, column, path)) return true;
             path.resize(kept);
         }

@@ -79,7 +79,8 @@ Result<AsrInjectionResources> load_asr_injection_resources(const fs::path& model
     if (!config) return std::unexpected(std::move(config.error()));
     if (!status_readable(g2p_models_dir))
         return std::unexpected(
-            Error("g2p models directory not found at path : " + debug_quoted(g2p_models_dir.native())));
+            Error("g2p models directory not found at path : " + debug_quoted(g2p_models_dir.native()),
+                  Error("the setting `g2p_models` (option -g) names the folder of the grapheme-to-phoneme models")));
     const std::int32_t version = config->injections_engine.version;
     bool supported = false;
     for (std::int32_t v : kSupportedInjectionVersions) supported = supported || v == version;

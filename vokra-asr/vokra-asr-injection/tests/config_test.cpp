@@ -137,7 +137,9 @@ TEST_F(Resources, RefusalsInTheirOrder) {
 
     write(model_ / "config.json", config_text(R"(,"injectionsEngine":{"version":3},"language":"en")"));
     EXPECT_EQ(load_asr_injection_resources(model_, scratch_ / "no-g2p").error().display(),
-              "g2p models directory not found at path : \"" + (scratch_ / "no-g2p").native() + "\"");
+              "g2p models directory not found at path : \"" + (scratch_ / "no-g2p").native() +
+                  "\" -> caused by: the setting `g2p_models` (option -g) names the folder of the grapheme-to-phoneme "
+                  "models");
     EXPECT_EQ(load_asr_injection_resources(model_, g2p_).error().display(),
               "Injections model version 3 is not supported by the version of the platform. The supported versions "
               "are: [1, 2]");

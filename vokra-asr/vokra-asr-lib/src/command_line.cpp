@@ -11,9 +11,9 @@ CLI::App* declare_options(CLI::App& app, CommandLine& cl, FileCommand& file) {
     app.set_version_flag("-V,--version", std::string(kProgramName) + " " + kVersion);
 
     cl.option("model", "-m,--model", "Path to ASR model", std::nullopt, false, "MODEL_DIR");
-    cl.flag("no_vokra_audio_server_replay", "--no_vokra_audio_server_replay",
+    cl.flag("no_vokra_audio_server_replay", "--no-vokra-audio-server-replay",
             "Disable replay protocol (compatibility with third party audio-server)");
-    cl.option("thread_number", "--thread_number", "Set the number of handler threads to handle asr requests",
+    cl.option("thread_number", "--thread-number", "Set the number of handler threads to handle asr requests",
               std::nullopt, false, "NUMBER");
     cl.option("beam_size", "--beam-size", "Beam size", std::nullopt, false, "VALUE");
     cl.option("min_active", "--min-active", "Min active", std::nullopt, false, "VALUE");

@@ -20,6 +20,7 @@ Error failed_to_parse(std::string_view text, std::string_view accepted) {
     return Error(fmt::format("Failed to parse {}: {} is expected", text, accepted));
 }
 constexpr std::string_view kDecimal = "a decimal number (13.0)";
+constexpr std::string_view kPositiveDecimal = "a decimal number above 0 (13.0)";
 constexpr std::string_view kWholeNumber = "a whole number from 0 to 4294967295";
 constexpr std::string_view kTrueOrFalse = "true or false";
 constexpr std::string_view kRules =
@@ -102,9 +103,14 @@ common::Result<std::optional<std::uint32_t>> resolve_u32_option(const cli::CliCo
 
 common::Result<std::optional<DecoderOverrides>> read_decoder_overrides(const cli::CliContext& ctx) {
     DecoderOverrides o;
+    // A beam or a scale of 0 or below (or not finite) leaves the decoder
+    // nothing to search: refused at start, not found out in every session.
     auto f32 = [&](std::string_view key, std::optional<float>& out) -> common::Result<void> {
         auto v = resolve_f32_option(ctx, key);
         if (!v) return std::unexpected(v.error());
+        if (*v && !(std::isfinite(**v) && **v > 0.0f))
+            return std::unexpected(cli::invalid_option_value(
+                key, Error(fmt::format("{} is out of range: {} is expected", plain_f32(**v), kPositiveDecimal))));
         out = *v;
         return {};
     };

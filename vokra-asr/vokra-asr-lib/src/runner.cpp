@@ -85,13 +85,14 @@ void run_source_thread(vokra::audio::Source& source, vokra::common::Sender<Share
         const auto count = frame->sample_count();
         if (pacing == Pacing::AsRead) {
             if (!frames.send(std::move(frame))) {
-                vlog::info(kRunnerModule, "Source thread stop on push: SendError(..)");
+                // The decoding ended first: an ordinary end.
+                vlog::debug(kRunnerModule, "Source thread stop on push: SendError(..)");
                 return;
             }
         } else {
             auto sent = frames.try_send(std::move(frame));
             if (!sent) {
-                vlog::info(kRunnerModule, "Source thread stop on push: {}",
+                vlog::debug(kRunnerModule, "Source thread stop on push: {}",
                            sent.error().kind == SendErrorKind::Full ? "Full(..)" : "Disconnected(..)");
                 return;
             }

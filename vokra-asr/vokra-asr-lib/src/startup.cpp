@@ -8,9 +8,16 @@ namespace cli = vokra::common::cli;
 namespace fs = std::filesystem;
 using vokra::common::Error;
 
-common::Result<StartupInputs> prepare_startup(const cli::Matches& matches) {
+common::Result<StartupInputs> prepare_startup(const cli::Matches& matches, const SettingsCheck& check_first) {
     StartupInputs in{cli::load_configuration(matches, kSection), {}, std::nullopt};
     if (auto checked = cli::check_settings(in.context); !checked) return std::unexpected(Error(checked.error()));
+    // The values that can only fail are refused before the assistant is
+    // looked for.
+    if (check_first)
+        if (auto checked = check_first(in.context); !checked) return std::unexpected(checked.error());
+    auto overrides = read_decoder_overrides(in.context);
+    if (!overrides) return std::unexpected(overrides.error());
+    in.overrides = std::move(*overrides);
 
     auto assistant_path = cli::resolve_required(in.context, "assistant");
     if (!assistant_path) return std::unexpected(Error(assistant_path.error()));
@@ -36,10 +43,6 @@ common::Result<StartupInputs> prepare_startup(const cli::Matches& matches) {
         if (!assistant) return std::unexpected(cli::no_assistant(assistant.error()));
         in.assistant = *assistant;
     }
-
-    auto overrides = read_decoder_overrides(in.context);
-    if (!overrides) return std::unexpected(overrides.error());
-    in.overrides = std::move(*overrides);
 
     if (!in.assistant.asr) return std::unexpected(cli::no_assistant(Error("couldn't find any ASR model")));
     return in;

@@ -362,8 +362,9 @@ void run_event_receiver(Receiver<AsrEvent> events, EventRouter router) {
             event = std::move(*next);
         }
         if (!event) {
-            failure = "The event receiver broke";
-            break;
+            // Only the service's stop closes the channel: no failure.
+            vlog::debug(kServiceModule, "The asr event receiver stopped: the service stops");
+            return;
         }
         if (!router.on(std::move(*event))) {
             failure = "sending on a closed channel";
@@ -477,9 +478,14 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
                                   in.on_fatal, [ready, i] { ready(i); }, service.stopping_};
         try {
             service.threads_.push_back(vokra::common::spawn(
-                "asr.handler." + std::to_string(i), [values = std::move(values)]() mutable {
+                "asr.handler." + std::to_string(i),
+                [values = std::move(values), stopping = service.stopping_]() mutable {
                     Error e = run_site_handler(std::move(values));
-                    vlog::error(kServiceModule, "An Asr thread crashed: {}", e.message());
+                    // Told to stop, a handler ends as it should.
+                    if (stopping->load())
+                        vlog::debug(kServiceModule, "An Asr thread stopped: {}", e.message());
+                    else
+                        vlog::error(kServiceModule, "An Asr thread crashed: {}", e.message());
                 }));
         } catch (const std::system_error& e) {
             service.shutdown();

@@ -67,9 +67,17 @@ common::Result<AudioIntakeSettings> resolve_audio_intake(const cli::CliContext& 
             continue;
         }
         auto resolved = vokra::audio::client::resolve_socket_address(address);
-        if (!resolved)
+        if (!resolved) {
+            // A bare site name reads as an address: say what was meant.
+            Error why = address.find(':') == std::string::npos
+                            ? Error(fmt::format("\"{}\" is no <host>:<port>: the form is "
+                                                "[{{<site_id>|+}}]@{{<host>:<port>|mqtt}}, e.g. {}@mqtt for the "
+                                                "site {} over the broker",
+                                                address, address, address))
+                            : resolved.error();
             return std::unexpected(cli::invalid_option_value(
-                "audio", Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address))));
+                "audio", Error(fmt::format("Couldn't find a hostname's site: {}@{}", site, address), std::move(why))));
+        }
         s.sites.insert_or_assign(site, *resolved);
     }
     return s;
@@ -90,16 +98,24 @@ common::Result<std::optional<std::uint32_t>> resolve_thread_count(const cli::Cli
 
 common::Result<void> run_asr(const cli::Matches& matches, const vokra::asr::FileCommand* file,
                                    std::ostream& out) {
-    auto in = vokra::asr::prepare_startup(matches);
+    // The service's own settings are read before the assistant is looked for.
+    std::optional<AudioIntakeSettings> audio;
+    std::optional<std::uint32_t> thread_count;
+    vokra::asr::SettingsCheck service_settings = [&](const cli::CliContext& ctx) -> common::Result<void> {
+        auto threads = resolve_thread_count(ctx);
+        if (!threads) return std::unexpected(threads.error());
+        thread_count = *threads;
+        auto intake = resolve_audio_intake(ctx);
+        if (!intake) return std::unexpected(intake.error());
+        audio = std::move(*intake);
+        return {};
+    };
+    auto in = vokra::asr::prepare_startup(matches, file != nullptr ? vokra::asr::SettingsCheck{} : service_settings);
     if (!in) return std::unexpected(in.error());
     if (file != nullptr) return vokra::asr::run_file_mode(*in->assistant.asr, in->overrides, *file, out);
 
     // From here on SIGTERM and SIGINT end the service cleanly, below.
     vokra::common::block_stop_signals();
-    auto audio = resolve_audio_intake(in->context);
-    if (!audio) return std::unexpected(audio.error());
-    auto thread_count = resolve_thread_count(in->context);
-    if (!thread_count) return std::unexpected(thread_count.error());
     auto options = tavrin::build_mqtt_connection_options(in->context);
     if (!options) return std::unexpected(Error(options.error()));
     // The service is made after the connection; it lives for the rest of
@@ -120,7 +136,7 @@ common::Result<void> run_asr(const cli::Matches& matches, const vokra::asr::File
                          *user_dir,
                          in->overrides,
                          std::move(*audio),
-                         *thread_count};
+                         thread_count};
     auto service = start_asr_service(std::move(inputs));
     if (!service) return std::unexpected(service.error());
     started->store(&*service);

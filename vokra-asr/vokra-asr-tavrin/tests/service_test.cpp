@@ -246,7 +246,7 @@ TEST_F(AsrService, StartsWaitingForTheirAudioAreBounded) {
     audio.no_audio_timeout = 60s;  // none gives up during the test
     start_service(std::move(audio), 1);
     TextListener listener(broker.address());
-    for (int i = 0; i < 260; ++i) listener.start("site-" + std::to_string(i), "s" + std::to_string(i), std::nullopt);
+    for (int i = 0; i < 260; ++i) listener.start(fmt::format("site-{}", i), fmt::format("s{}", i), std::nullopt);
     ASSERT_TRUE(log.wait_for(
         "256 starts already wait for their audio or a handler: the start at site site-259 is refused"));
     EXPECT_TRUE(log.contains("the start at site site-256 is refused"));

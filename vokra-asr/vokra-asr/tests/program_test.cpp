@@ -83,4 +83,46 @@ TEST(VokraAsrProgram, StartUpFailuresEndWithTheirStatus) {
     }
 }
 
+// A setting that can only fail ends the program at start with the setting's
+// name, before the assistant is looked for (there is none) and before the
+// broker is tried (none listens).
+TEST(VokraAsrProgram, SettingsThatCanOnlyFailAreRefusedFirst) {
+    Scratch s;
+    struct Case {
+        std::vector<std::string> args;
+        std::string config;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{"--thread_number", "abc"}, "",
+         "Invalid value for the option `thread_number`\n -> caused by: Failed to parse abc: a whole number from 1 to "
+         "64 is expected"},
+        {{}, "[vokra-asr]\nthread-number = \"0\"\n", "Invalid value for the option `thread_number`"},
+        {{"--beam-size", "-3"}, "",
+         "Invalid value for the option `beam_size`\n -> caused by: -3 is out of range: a decimal number above 0 "
+         "(13.0) is expected"},
+        {{"file", "x.wav"}, "[vokra-asr]\nbeam_size = \"0\"\n", "Invalid value for the option `beam_size`"},
+        {{}, "[vokra-asr]\nacoustic_scale = \"-0.1\"\n", "Invalid value for the option `acoustic_scale`"},
+        {{}, "[vokra-asr]\naudio = [\"a@b@c\"]\n", "Invalid value for the option `audio`"},
+        {{}, "[vokra-asr]\naudio = \"kitchen\"\n",
+         "Invalid value for the option `audio`\n -> caused by: Couldn't find a hostname's site: default@kitchen\n -> "
+         "caused by: \"kitchen\" is no <host>:<port>: the form is [{<site_id>|+}]@{<host>:<port>|mqtt}, e.g. "
+         "kitchen@mqtt for the site kitchen over the broker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::ofstream(s.path / "settings.toml") << c.config;
+        std::vector<std::string> argv{VOKRA_ASR_BINARY,  "-c", (s.path / "settings.toml").string(), "-a",
+                                      (s.path / "nothing").string(), "--mqtt", "127.0.0.1:1", "-v"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        auto child = vokra::testing::ChildProcess::spawn(argv, {}, s.path / "err.txt");
+        EXPECT_EQ(child.wait_for(std::chrono::seconds(30)), std::optional<int>(1));
+        std::ifstream in(s.path / "err.txt");
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(err.find("assistant"), std::string::npos) << err;
+        EXPECT_EQ(err.find("Connecting to the MQTT broker"), std::string::npos) << err;
+    }
+}
+
 }  // namespace

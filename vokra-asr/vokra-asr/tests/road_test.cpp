@@ -205,9 +205,9 @@ TEST(VokraAsrProgram, ARefusedHijackEndsTheListeningSessionWithTheAudioServersEr
         const char* found;  // in the format the refusal says it got
     };
     const Refused refused[] = {
-        {"44.1 kHz", audio_test::custom_frame(1, 1, 44100, 16, tenth), "sample_rate: 44100"},
-        {"stereo", audio_test::custom_frame(1, 2, 16000, 16, tenth), "channels: 2"},
-        {"8-bit", audio_test::custom_frame(1, 1, 16000, 8, tenth), "bits_per_sample: 8"},
+        {"44.1 kHz", audio_test::custom_frame(1, 1, 44100, 16, tenth), "got: 44100 Hz, 1 channel"},
+        {"stereo", audio_test::custom_frame(1, 2, 16000, 16, tenth), "got: 16000 Hz, 2 channels"},
+        {"8-bit", audio_test::custom_frame(1, 1, 16000, 8, tenth), "got: 16000 Hz, 1 channel, 8-bit integer samples"},
     };
     for (const bool tcp : {false, true}) {
         SCOPED_TRACE(tcp ? "audio over TCP" : "audio on the bus");

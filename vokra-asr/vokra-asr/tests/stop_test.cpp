@@ -91,6 +91,8 @@ TEST(VokraAsrProgram, AStopSignalAnswersEveryOpenSessionAndEndsWithStatusZero) {
         feeder.join();
         ASSERT_TRUE(decoding && waiting) << text_of(log);
         EXPECT_EQ(status, std::optional<int>(0)) << text_of(log);
+        // An end the program was asked for is no error.
+        EXPECT_EQ(text_of(log).find("ERROR"), std::string::npos) << text_of(log);
 
         // What the recogniser sent came to the broker before its connection
         // ended, and was passed on to this test before the marker settling

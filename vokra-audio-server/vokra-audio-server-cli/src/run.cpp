@@ -66,7 +66,9 @@ common::Result<std::shared_ptr<audio::Player>> choose_player(const cli::CliConte
     std::optional<std::uint32_t> index;
     if (*output) {
         auto parsed = cli::parse_u32_setting(**output);
-        if (!parsed) return std::unexpected(cli::invalid_option_value("output", parsed.error()));
+        if (!parsed)
+            return std::unexpected(cli::invalid_option_value(
+                "output", common::Error(parsed.error().message() + ": the number of an output device (0, 1, ...) is expected")));
         index = *parsed;
     }
     return std::make_shared<audio::portaudio::PortAudioPlayer>(index);
@@ -76,7 +78,9 @@ common::Result<std::uint32_t> frame_size(const cli::CliContext& ctx) {
     auto text = cli::resolve_required(ctx, "frame");
     if (!text) return fail(text);
     auto parsed = cli::parse_u32_setting(*text);
-    if (!parsed) return std::unexpected(cli::invalid_option_value("frame", parsed.error()));
+    if (!parsed)
+        return std::unexpected(cli::invalid_option_value(
+            "frame", common::Error(parsed.error().message() + ": a number of samples per frame (256) is expected")));
     // An empty frame carries no audio: sources would hand out empty frames
     // without pause.
     if (*parsed == 0)
@@ -116,27 +120,43 @@ common::Result<std::unique_ptr<audio::Source>> choose_capture(const cli::CliCont
     return std::unique_ptr<audio::Source>(audio::portaudio::make_mike_source(frame, *mike));
 }
 
-// Wraps the capture source for hijack input when a hijack address is set;
-// `slot` is then where the hijack under way is. A refused stream is also
+// The capture settings that go together, checked alike wherever each comes
+// from (command line or settings file): the silent source stands in for the
+// microphone between hijack streams only, and without capture there is
+// nothing for a hijack stream to replace. Returns the hijack address to
+// listen on.
+common::Result<std::optional<std::string>> check_capture_settings(const cli::CliContext& ctx) {
+    auto nomike = cli::resolve_flag(ctx, "nomike");
+    if (!nomike) return fail(nomike);
+    auto disabled = cli::resolve_flag(ctx, "disable_capture");
+    if (!disabled) return fail(disabled);
+    auto hijack = cli::resolve_option(ctx, "hijack");
+    if (!hijack) return fail(hijack);
+    if (disabled->value_or(false)) {
+        if (*hijack) log::warn(kCliLog, "Ignoring hijack as capture is disabled");
+        return std::nullopt;
+    }
+    if (nomike->value_or(false) && !*hijack)
+        return std::unexpected(cli::invalid_option_value(
+            "nomike", common::Error("--no-mike (nomike) needs a hijack address (--hijack, hijack): the silent "
+                                    "source only fills the time between hijack streams")));
+    return *hijack;
+}
+
+// Wraps the capture source for hijack input when a hijack address is set
+// (`listener`: bound on it already); `slot` is then where the hijack under
+// way is. A refused stream is also
 // published on the site's error topic: a recogniser listening to the site
 // then ends the session that waited for that audio, instead of hearing the
 // microphone (or the silence) on.
-common::Result<void> set_up_hijack(const cli::CliContext& ctx, std::unique_ptr<audio::Source>& capture,
-                                   std::uint32_t frame, std::shared_ptr<audio::HijackSlot>& slot,
+common::Result<void> set_up_hijack(const std::optional<std::string>& hijack, std::optional<int> listener,
+                                   std::unique_ptr<audio::Source>& capture, std::uint32_t frame,
+                                   std::shared_ptr<audio::HijackSlot>& slot,
                                    std::shared_ptr<tavrin::AudioServerBackendFacade> facade,
                                    const std::string& site_id) {
-    auto hijack = cli::resolve_option(ctx, "hijack");
-    if (!hijack) return fail(hijack);
-    if (!*hijack) return {};
-    if (!capture) {
-        log::warn(kCliLog, "Ignoring hijack as capture is disabled");
-        return {};
-    }
-    const std::string address = **hijack;
+    if (!hijack || !listener || !capture) return {};
+    const std::string address = *hijack;
     auto [streams, stream_receiver] = common::unbounded<audio::WavSource>();
-    log::debug(kCliLog, "About to setup hijack server on {}", address);
-    auto listener = bind_tcp_listener(address);
-    if (!listener) return fail(listener);
     HijackRefused refused = [facade = std::move(facade), site_id](const std::string& why) {
         auto published = facade->publish_error(
             site_id, tavrin::ErrorMessage{std::nullopt, "the hijack input refused a stream: " + why, site_id});
@@ -213,8 +233,17 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     if (!player) return fail(player);
     auto frame = frame_size(ctx);
     if (!frame) return fail(frame);
-    for (std::string_view flag : {"nomike", "disable_capture"})
-        if (auto value = cli::resolve_flag(ctx, flag); !value) return fail(value);
+    auto hijack = check_capture_settings(ctx);
+    if (!hijack) return fail(hijack);
+    // The hijack address is taken before the broker is tried: one that
+    // cannot be listened on ends the server at once, naming it.
+    std::optional<int> hijack_listener;
+    if (*hijack) {
+        log::debug(kCliLog, "About to setup hijack server on {}", **hijack);
+        auto listener = bind_tcp_listener(**hijack);
+        if (!listener) return std::unexpected(cli::invalid_option_value("hijack", listener.error()));
+        hijack_listener = *listener;
+    }
 
     auto options = tavrin::build_mqtt_connection_options(ctx);
     if (!options) return fail(options);
@@ -228,7 +257,8 @@ common::Result<void> run_audio_server(const cli::Matches& matches) {
     if (!capture) return fail(capture);
     std::shared_ptr<tavrin::AudioServerBackendFacade> facade = (*handler)->audio_server_backend();
     std::shared_ptr<audio::HijackSlot> hijack_slot;
-    if (auto hijack = set_up_hijack(ctx, *capture, *frame, hijack_slot, facade, site_id); !hijack) return hijack;
+    if (auto set_up = set_up_hijack(*hijack, hijack_listener, *capture, *frame, hijack_slot, facade, site_id); !set_up)
+        return set_up;
 
     log::info(kCliLog, "Starting audio server on {} for site {}", address, site_id);
 

@@ -22,9 +22,10 @@ std::optional<Matches> parse(std::vector<std::string> args) {
 }  // namespace
 
 TEST(AudioServerCommandLine, RelationsAndSpellings) {
-    EXPECT_FALSE(parse({"--no-mike"}));                                 // requires hijack
-    EXPECT_FALSE(parse({"--disable-capture", "--hijack", "127.0.0.1:9"}));
-    EXPECT_FALSE(parse({"--disable-capture", "--no-mike", "--hijack", "h:1"}));
+    // The capture settings that go together are checked once they are read,
+    // the file's too (the program's start-up test).
+    EXPECT_TRUE(parse({"--no-mike"}));
+    EXPECT_TRUE(parse({"--disable-capture", "--hijack", "127.0.0.1:9"}));
     EXPECT_FALSE(parse({"--color", "--no-color"}));
     EXPECT_FALSE(parse({"--bind", "a@b@c"}));
     for (const char* spelling : {"--nomike", "--no_mike", "--no-mike"}) {
@@ -32,12 +33,25 @@ TEST(AudioServerCommandLine, RelationsAndSpellings) {
         ASSERT_TRUE(m) << spelling;
         EXPECT_EQ(m->count("nomike"), 1u);
     }
-    auto m = parse({"--alsa-capture", "hw:1", "--alsa_playback", "hw:2", "-b", "kitchen@mqtt", "-f", "+512"});
+    auto m = parse({"--alsa_capture", "hw:1", "--alsa-playback", "hw:2", "-b", "kitchen@mqtt", "-f", "+512"});
     ASSERT_TRUE(m);
     EXPECT_EQ(m->get("alsa_capture")->values[0], "hw:1");
     EXPECT_EQ(m->get("alsa_playback")->values[0], "hw:2");
     EXPECT_EQ(m->get("bind")->values[0], "kitchen@mqtt");
     EXPECT_EQ(*parse_u32_setting(m->get("frame")->values[0]), 512u);
+}
+
+// -a and -u are every program's, taken but not shown: the audio server
+// reads neither.
+TEST(AudioServerCommandLine, TheHelpShowsOnlyWhatTheServerReads) {
+    CLI::App app(kProgramName);
+    CommandLine cl(app);
+    declare_options(app, cl);
+    const std::string help = app.help();
+    for (const char* absent : {"--assistant", "--user-dir"}) EXPECT_EQ(help.find(absent), std::string::npos) << absent;
+    for (const char* shown : {"--hijack", "--no-mike", "--alsa-capture", "--bind", "--mqtt"})
+        EXPECT_NE(help.find(shown), std::string::npos) << shown;
+    EXPECT_TRUE(parse({"-a", "/a", "-u", "/u"}));
 }
 
 TEST(AudioServerCommandLine, DefaultsResolveThroughTheSections) {

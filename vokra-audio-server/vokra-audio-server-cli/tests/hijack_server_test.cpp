@@ -146,7 +146,7 @@ TEST(HijackServer, AcceptsGoodStreamsAndTurnsAwayBadOrSilentOnes) {
     };
     // The line is written once the connection is closed.
     EXPECT_TRUE(eventually([&] { return count(refusal) == 2; }));
-    EXPECT_TRUE(logs.contains("sample_rate: 44100"));
+    EXPECT_TRUE(logs.contains("got: 44100 Hz"));
     EXPECT_GE(count([&](const std::string& l) {
                   return l == "DEBUG:vokra_audio_server_cli: Hijack server ready on " + address;
               }),

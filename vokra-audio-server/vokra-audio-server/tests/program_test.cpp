@@ -226,8 +226,9 @@ TEST(AudioServerProgram, PublishesSilenceTakesHijackAudioAnswersReplaysAndToggle
 TEST(AudioServerProgram, TcpModeStreamsBackToBackWavFrames) {
     TempDir dir;
     vokra::testing::Broker broker;
-    // The silent source from the configuration, where it needs no hijack address.
-    std::ofstream(dir.path() / "vokra.toml") << "[vokra-audio-server]\nnomike = true\n";
+    // The silent source from the configuration, with the hijack address it needs.
+    std::ofstream(dir.path() / "vokra.toml")
+        << "[vokra-audio-server]\nnomike = true\nhijack = \"127.0.0.1:" << free_port() << "\"\n";
     const auto port = free_port();
     Server server(dir, broker,
                   {"-c", (dir.path() / "vokra.toml").string(), "-b", "127.0.0.1:" + std::to_string(port)});
@@ -280,8 +281,10 @@ TEST(AudioServerProgram, PlaysBytesThroughAnAlsaDeviceAndTellsWhenDone) {
     ASSERT_TRUE(client->subscribe_audio_frame("kitchen", frames.handler()));
     settle(*client_handler);
 
+    // Capture disabled makes the hijack address of the file moot, as one
+    // given on the command line would be (the same check for both).
     Server server(dir, broker,
-                  {"-c", (dir.path() / "vokra.toml").string(), "--disable-capture", "--alsa_playback",
+                  {"-c", (dir.path() / "vokra.toml").string(), "--disable-capture", "--no-mike", "--alsa_playback",
                    "vokra_playback", "-b", "kitchen@mqtt"});
     ASSERT_TRUE(server.wait_log("Starting audio server on mqtt for site kitchen")) << server.log();
     EXPECT_NE(server.log().find("Ignoring hijack as capture is disabled"), std::string::npos);
@@ -365,7 +368,9 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
         {{"--disable-capture", "--frame", "0x10"}, "", "Invalid value for the option `frame`"},
         {{"--disable-capture", "--frame", "4294967296"}, "", "Failed to parse 4294967296"},
         {{"--disable-capture", "--output", "speakers"}, "", "Invalid value for the option `output`", true},
-        {{"--disable-capture", "--frame", "abc"}, "", "Invalid value for the option `frame`\n -> caused by: Failed to parse abc",
+        {{"--disable-capture"}, "[vokra-audio-server]\nframe = \"abc\"\n",
+         "Invalid value for the option `frame`\n -> caused by: Failed to parse abc: a number of samples per frame (256) "
+         "is expected",
          true},
         {{"--disable-capture"}, "[vokra-audio-server]\nbind = \"s1@\"\n",
          "Invalid value for the option `bind`\n -> caused by: Invalid audio server: s1@: no address after \"@\"", true},
@@ -377,7 +382,18 @@ TEST(AudioServerProgram, StartUpFailuresEndWithStatusOneAndTheReason) {
          "Invalid value for the option `disable_playback`", true},
         {{"--disable-capture"}, "[vokra-audio-server]\nbind = \"a@b@c\"\n", "Invalid audio server: a@b@c"},
         {{"--disable-capture"}, "[vokra-common]\nbus = \"MQTT\"\n", "Unsupported bus type: MQTT"},
-        {{"--no-mike", "--hijack", "127.0.0.1:" + std::to_string(taken)}, "", "Address already in use"},
+        {{"--no-mike", "--hijack", "127.0.0.1:" + std::to_string(taken)}, "",
+         "Invalid value for the option `hijack`\n -> caused by: cannot listen on 127.0.0.1:" + std::to_string(taken) +
+             ": Address already in use",
+         true},
+        {{"--no-mike", "--hijack", "nohost"}, "",
+         "Invalid value for the option `hijack`\n -> caused by: invalid socket address nohost", true},
+        // The capture settings that go together, alike from either source.
+        {{"--no-mike"}, "", "Invalid value for the option `nomike`\n -> caused by: --no-mike (nomike) needs a hijack "
+                            "address (--hijack, hijack)", true},
+        {{}, "[vokra-audio-server]\nnomike = \"true\"\n", "--no-mike (nomike) needs a hijack address", true},
+        {{}, "[vokra-audio-server]\nno_mike = \"true\"\n", "--no-mike (nomike) needs a hijack address", true},
+
         // Sites that name no single site, refused before the server starts.
         {{"--disable-capture", "-b", "@mqtt"}, "", "invalid site id '': it is empty"},
         {{"--disable-capture", "-b", "+@mqtt"}, "", "invalid site id '+'"},

@@ -112,6 +112,11 @@ std::string WavSpec::debug_string() const {
                        sample_format == SampleFormat::Int ? "Int" : "Float");
 }
 
+std::string WavSpec::text() const {
+    return fmt::format("{} Hz, {} channel{}, {}-bit {} samples", sample_rate, channels, channels == 1 ? "" : "s",
+                       bits_per_sample, sample_format == SampleFormat::Int ? "integer" : "float");
+}
+
 WavError WavError::format(std::string reason) {
     return WavError(Kind::Format, "Ill-formed WAVE file: " + reason, reason);
 }

@@ -110,8 +110,8 @@ common::Result<WavFrame, FrameError> read_live_frame(std::span<const std::uint8_
     if (!reader) return std::unexpected(malformed(reader.error()));
     if (reader->spec() != kFrameSpec)
         return std::unexpected(FrameError(FrameError::Kind::WrongFormat, "Expected wav in form: " +
-                                                                             kFrameSpec.debug_string() + " got: " +
-                                                                             reader->spec().debug_string()));
+                                                                             kFrameSpec.text() + " got: " +
+                                                                             reader->spec().text()));
     const std::size_t announced = reader->sample_count();
     // The bytes are all here: a data chunk that claims more than they hold is
     // refused, never allocated for.

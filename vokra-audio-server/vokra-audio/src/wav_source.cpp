@@ -17,8 +17,8 @@ common::Result<WavSource> WavSource::open(std::unique_ptr<ByteReader> stream, st
     auto reader = WavReader::open(std::move(stream));
     if (!reader) return std::unexpected(common::Error(reader.error()));
     if (reader->spec() != kFrameSpec)
-        return std::unexpected(common::Error("Expected wav in form: " + kFrameSpec.debug_string() +
-                                             " got: " + reader->spec().debug_string()));
+        return std::unexpected(common::Error("Expected wav in form: " + kFrameSpec.text() +
+                                             " got: " + reader->spec().text()));
     return WavSource(std::move(*reader), frame_size);
 }
 

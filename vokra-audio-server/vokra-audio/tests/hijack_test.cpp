@@ -228,8 +228,8 @@ TEST(OpenWavStream, RefusesBadHeadersAndClosesTheConnection) {
     };
     const Case cases[] = {
         {"other format", stereo, false,
-         "Expected wav in form: WavSpec { channels: 1, sample_rate: 16000, bits_per_sample: 16, sample_format: Int } "
-         "got: WavSpec { channels: 2, sample_rate: 44100, bits_per_sample: 16, sample_format: Int }"},
+         "Expected wav in form: 16000 Hz, 1 channel, 16-bit integer samples "
+         "got: 44100 Hz, 2 channels, 16-bit integer samples"},
         {"not a WAV", junk, false, "Ill-formed WAVE file: no RIFF tag found"},
         {"header cut short", std::vector<std::uint8_t>(stereo.begin(), stereo.begin() + 20), true,
          "Failed to read enough bytes."},

@@ -31,8 +31,8 @@ TEST(LiveFrameReader, OtherFormatsAreRefusedAndBrokenFramesAreMalformed) {
     };
     const std::vector<Case> cases = {
         {"44.1 kHz stereo", custom_frame(1, 2, 44100, 16, std::vector<std::uint8_t>(8, 0)), FrameError::Kind::WrongFormat,
-         "Expected wav in form: WavSpec { channels: 1, sample_rate: 16000, bits_per_sample: 16, sample_format: Int } "
-         "got: WavSpec { channels: 2, sample_rate: 44100, bits_per_sample: 16, sample_format: Int }"},
+         "Expected wav in form: 16000 Hz, 1 channel, 16-bit integer samples "
+         "got: 44100 Hz, 2 channels, 16-bit integer samples"},
         {"8-bit", custom_frame(1, 1, 16000, 8, std::vector<std::uint8_t>(4, 128)), FrameError::Kind::WrongFormat, ""},
         {"not a WAV file", std::vector<std::uint8_t>(64, 'x'), FrameError::Kind::Malformed, "no RIFF tag found"},
         // A data chunk that claims 4 GB: refused, never allocated for.

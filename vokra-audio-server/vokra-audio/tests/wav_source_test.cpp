@@ -105,10 +105,10 @@ TEST(WavSource, RefusesEveryOtherFormat) {
         const char* found;
     };
     const Case cases[] = {
-        {"-r 44100 -c 1 -b 16 -e signed-integer", "channels: 1, sample_rate: 44100, bits_per_sample: 16, sample_format: Int"},
-        {"-r 16000 -c 2 -b 16 -e signed-integer", "channels: 2, sample_rate: 16000, bits_per_sample: 16, sample_format: Int"},
-        {"-r 16000 -c 1 -b 8 -e unsigned-integer", "channels: 1, sample_rate: 16000, bits_per_sample: 8, sample_format: Int"},
-        {"-r 16000 -c 1 -b 32 -e floating-point", "channels: 1, sample_rate: 16000, bits_per_sample: 32, sample_format: Float"},
+        {"-r 44100 -c 1 -b 16 -e signed-integer", "44100 Hz, 1 channel, 16-bit integer samples"},
+        {"-r 16000 -c 2 -b 16 -e signed-integer", "16000 Hz, 2 channels, 16-bit integer samples"},
+        {"-r 16000 -c 1 -b 8 -e unsigned-integer", "16000 Hz, 1 channel, 8-bit integer samples"},
+        {"-r 16000 -c 1 -b 32 -e floating-point", "16000 Hz, 1 channel, 32-bit float samples"},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -120,8 +120,7 @@ TEST(WavSource, RefusesEveryOtherFormat) {
         auto source = WavSource::open(std::move(*FileReader::open(path)), 256);
         ASSERT_FALSE(source) << c.sox_format;
         EXPECT_EQ(source.error().display(),
-                  std::string("Expected wav in form: WavSpec { channels: 1, sample_rate: 16000, bits_per_sample: 16, "
-                              "sample_format: Int } got: WavSpec { ") + c.found + " }");
+                  std::string("Expected wav in form: 16000 Hz, 1 channel, 16-bit integer samples got: ") + c.found);
     }
 }
 

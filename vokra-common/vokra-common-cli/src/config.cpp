@@ -1,5 +1,6 @@
 #include "vokra/common/cli/config.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,26 @@ json::Value lowercase_keys(json::Value v) {
     if (v.is_array())
         for (auto& e : v.as_array()) e = lowercase_keys(std::move(e));
     return v;
+}
+
+// The keys of each section under the one name a program looks up: the
+// option's long name with underscores between its words, whichever of
+// dashes or underscores the file uses, and "nomike" also as "no_mike" (the
+// rule's spelling of --no-mike).
+json::Value canonical_keys(json::Value root) {
+    if (!root.is_object()) return root;
+    for (auto& [section, keys] : root.as_object()) {
+        if (!keys.is_object()) continue;
+        json::Value renamed = json::Value::object();
+        for (auto& [k, v] : keys.as_object()) {
+            std::string key = k;
+            std::replace(key.begin(), key.end(), '-', '_');
+            if (key == "no_mike") key = "nomike";
+            renamed.set(std::move(key), std::move(v));
+        }
+        keys = std::move(renamed);
+    }
+    return root;
 }
 
 json::Value from_toml(const toml::node& node) {
@@ -266,7 +287,7 @@ Result<json::Value> read_configuration_file(const std::string& path, bool& too_l
     if (!file) return std::unexpected(Error("configuration file not found: " + path));
     auto v = read_by_extension(file->string(), too_large);
     if (!v) return v;
-    return lowercase_keys(std::move(*v));
+    return canonical_keys(lowercase_keys(std::move(*v)));
 }
 }  // namespace
 
@@ -282,7 +303,7 @@ CliContext load_configuration(const Matches& matches, std::string program_name) 
     auto config = matches.get("config");
     bool given = config && config->occurrences > 0;
     std::vector<std::string> files = config && !config->values.empty() ? config->values
-                                                                       : std::vector<std::string>{std::string(kConfigFile)};
+                                                                       : std::vector<std::string>{install_paths().config_file};
     for (const std::string& file : files) {
         // Without a settings file the built-in defaults apply; one that is
         // there but broken would otherwise be ignored without a word.

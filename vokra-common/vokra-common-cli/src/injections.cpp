@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <sstream>
@@ -94,6 +95,21 @@ std::string Injection::debug_string() const {
 InjectionContext new_injection_context(Assistant assistant, fs::path user_dir) {
     fs::path root = user_dir / "injections";
     return InjectionContext{std::move(assistant), std::move(user_dir), std::move(root)};
+}
+
+Result<void> make_user_dir(const fs::path& user_dir) {
+    auto refused = [&](std::string why) {
+        return std::unexpected(Error(fmt::format("The user directory {} (setting `user_dir`, option -u) cannot be used",
+                                                 quoted(user_dir)),
+                                     Error(std::move(why))));
+    };
+    std::error_code ec;
+    if (fs::exists(user_dir, ec) && !fs::is_directory(user_dir, ec)) return refused("it is no directory");
+    fs::create_directories(user_dir, ec);
+    if (ec) return refused("it cannot be made: " + ec.message());
+    if (::access(user_dir.c_str(), W_OK | X_OK) != 0)
+        return refused("it is not writable: " + std::error_code(errno, std::generic_category()).message());
+    return {};
 }
 
 std::optional<fs::path> injections_reference_folder(const Assistant& assistant) {

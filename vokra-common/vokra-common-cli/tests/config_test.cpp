@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "vokra/common/cli/config.hpp"
 #include "vokra/common/log.hpp"
@@ -324,11 +325,12 @@ TEST(CommandLine, HiddenAliasesAndAudioValidator) {
     EXPECT_EQ(m.get("alsa_capture")->values, std::vector<std::string>{"hw:1"});
     EXPECT_EQ(m.get("audio")->values, (std::vector<std::string>{"kitchen@mqtt", "garage@localhost:26300"}));
 
+    // A name declared with underscores takes dashes too.
     CLI::App app2("t");
     CommandLine cl2(app2);
     cl2.option("thread_number", "--thread_number", "threads");
-    cl2.option("audio", "--audio", "audio", std::string("+@mqtt"), true)->check(audio_server_option_validator());
-    EXPECT_THROW(cl2.parse({"--thread-number", "2"}), CLI::ParseError);
+    cl2.parse({"--thread-number", "2"});
+    EXPECT_EQ(cl2.matches().get("thread_number")->values, std::vector<std::string>{"2"});
     try {
         CLI::App app3("t");
         CommandLine cl3(app3);
@@ -338,6 +340,99 @@ TEST(CommandLine, HiddenAliasesAndAudioValidator) {
     } catch (const CLI::ParseError& e) {
         EXPECT_NE(std::string(e.what()).find("Invalid audio server: a@b@c"), std::string::npos) << e.what();
     }
+}
+
+// A program's options before or after its subcommand, and the subcommand's
+// own before its name; what is not an option of either is still refused.
+TEST(CommandLine, OptionsOnEitherSideOfASubcommand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string assistant;  // empty: refused
+        std::string suffix;
+        std::string file;
+    } cases[] = {
+        {{"run", "f.json", "-a", "/d"}, "/d", "bk", "f.json"},
+        {{"-a", "/d", "run", "f.json"}, "/d", "bk", "f.json"},
+        {{"-a", "/d", "--in-place", "x", "run", "f.json"}, "/d", "x", "f.json"},
+        {{"--in_place=x", "run", "--assistant=/d", "f.json"}, "/d", "x", "f.json"},
+        {{"-i", "x", "-v", "run", "-u", "/u", "f.json", "-a", "/d"}, "/d", "x", "f.json"},
+        // An option's value that spells the subcommand is the value.
+        {{"-a", "run", "run", "f.json"}, "run", "bk", "f.json"},
+        {{"run", "f.json", "--no-such-option"}, "", "", ""},
+        {{"--no-such-option", "run", "f.json"}, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        CLI::App app("t");
+        CommandLine cl(app);
+        add_shared_options(cl);
+        std::string suffix = "bk";
+        std::string file;
+        CLI::App* run = app.add_subcommand("run", "a subcommand");
+        run->add_option("-i,--in-place", suffix, "suffix");
+        run->add_option("FILE", file, "file")->required();
+        if (c.assistant.empty()) {
+            EXPECT_THROW(cl.parse(c.args), CLI::ParseError);
+            continue;
+        }
+        cl.parse(c.args);
+        EXPECT_TRUE(run->parsed());
+        EXPECT_EQ(cl.matches().get("assistant")->values, std::vector<std::string>{c.assistant});
+        EXPECT_EQ(suffix, c.suffix);
+        EXPECT_EQ(file, c.file);
+    }
+}
+
+// The defaults follow the prefix the program is installed under.
+TEST(Settings, DefaultPathsFollowTheInstallPrefix) {
+    struct Case {
+        std::optional<fs::path> prefix;
+        InstallPaths paths;
+    } cases[] = {
+        {std::nullopt,
+         {"/etc/vokra.toml", "/usr/share/vokra/assistant", "/usr/share/vokra/g2p-models", "/var/lib/vokra/"}},
+        {fs::path("/usr"),
+         {"/etc/vokra.toml", "/usr/share/vokra/assistant", "/usr/share/vokra/g2p-models", "/var/lib/vokra/"}},
+        {fs::path("/usr/local"),
+         {"/usr/local/etc/vokra.toml", "/usr/local/share/vokra/assistant", "/usr/local/share/vokra/g2p-models",
+          "/usr/local/var/lib/vokra/"}},
+        {fs::path("/opt/vokra"),
+         {"/opt/vokra/etc/vokra.toml", "/opt/vokra/share/vokra/assistant", "/opt/vokra/share/vokra/g2p-models",
+          "/opt/vokra/var/lib/vokra/"}},
+        // An unpacked package: its settings beside its usr folder.
+        {fs::path("/tmp/root/usr"),
+         {"/tmp/root/etc/vokra.toml", "/tmp/root/usr/share/vokra/assistant", "/tmp/root/usr/share/vokra/g2p-models",
+          "/tmp/root/var/lib/vokra/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix ? c.prefix->string() : "build tree");
+        const InstallPaths p = install_paths_under(c.prefix);
+        EXPECT_EQ(p.config_file, c.paths.config_file);
+        EXPECT_EQ(p.assistant_dir, c.paths.assistant_dir);
+        EXPECT_EQ(p.g2p_models_dir, c.paths.g2p_models_dir);
+        EXPECT_EQ(p.user_dir, c.paths.user_dir);
+    }
+}
+
+// A key of the file is found under the name the program looks up, with
+// dashes or underscores, and "no_mike" as "nomike"; neither is warned of.
+TEST(Settings, OneNamePerSettingInTheFile) {
+    TempDir dir;
+    std::string file = dir.write("f.toml", "[vokra-audio-server]\nno_mike = \"true\"\nalsa-capture = \"hw:1\"\n"
+                                           "[vokra-common]\nmqtt-username = \"me\"\n");
+    CLI::App app("t");
+    CommandLine cl(app);
+    add_shared_options(cl);
+    cl.parse({"-c", file});
+    vlog::Capture capture("warn");
+    auto ctx = load_configuration(cl.matches(), "vokra-audio-server");
+    ASSERT_TRUE(check_settings(ctx));
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    EXPECT_EQ(**lookup_config_key(ctx, "nomike"), "true");
+    EXPECT_EQ(**lookup_config_key(ctx, "alsa_capture"), "hw:1");
+    EXPECT_EQ(**resolve_option(ctx, "mqtt_username"), "me");
 }
 
 TEST(Settings, RefusedValuesNameTheirKeyAndWhatTheyAccept) {

@@ -188,3 +188,26 @@ TEST(Injections, AReinstalledAssistantHasNoInjectionsYet) {
     EXPECT_NE(*moved, *dir);
     EXPECT_FALSE(last_injection(*moved));
 }
+
+// The user directory is made with its parents, or refused naming it.
+TEST(Injections, TheUserDirIsMadeOrRefusedNamingIt) {
+    vokra::testing::ScratchDir dir;
+    std::ofstream(dir / "file") << "";
+    ASSERT_TRUE(make_user_dir(dir / "a" / "b"));
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+    EXPECT_TRUE(make_user_dir(dir / "a" / "b"));  // there already
+    struct Case {
+        fs::path path;
+        std::string why;
+    } cases[] = {
+        {dir / "file", "it is no directory"},
+        {dir / "file" / "user", "it cannot be made: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        auto made = make_user_dir(c.path);
+        ASSERT_FALSE(made) << c.path;
+        EXPECT_EQ(made.error().display(), "The user directory \"" + c.path.string() +
+                                              "\" (setting `user_dir`, option -u) cannot be used -> caused by: " +
+                                              c.why);
+    }
+}

@@ -1,6 +1,8 @@
 #include "vokra/injection/command_line.hpp"
 
 #include <limits>
+
+#include <fmt/format.h>
 #include <system_error>
 
 #include "vokra/common/cli/injections.hpp"
@@ -23,7 +25,7 @@ void declare_options(CLI::App& app, cli::CommandLine& cl, Subcommands& sub) {
 
     cl.option("model", "-m,--model", "Path to ASR model", std::nullopt, false, "DIR");
     cl.option("g2p_models", "-g,--g2p-models", "Path to the directory that contains G2P models",
-              (fs::path(cli::kUserDir) / "g2p-models").string(), false, "DIR");
+              cli::install_paths().g2p_models_dir, false, "DIR");
     cl.option("keep_nfirst", "-n,--keep-nfirst", "Will keep <NFIRST> injected models when a clean is performed",
               std::string("3"), false, "NFIRST");
 
@@ -41,9 +43,32 @@ void declare_options(CLI::App& app, cli::CommandLine& cl, Subcommands& sub) {
     cli::add_shared_options(cl);
 }
 
+namespace {
+// A model folder the settings name must be there: a request would otherwise
+// find out at each injection.
+common::Result<void> check_model_dir(std::string_view key, const fs::path& dir) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return {};
+    const bool there = fs::exists(dir, ec);
+    return std::unexpected(cli::invalid_option_value(
+        key, Error(fmt::format("{} is no directory: {}", debug_quoted(dir.string()),
+                               there ? "a file is in its place" : "not found"))));
+}
+}  // namespace
+
 common::Result<Settings> resolve_settings(const cli::Matches& matches) {
     Settings s{cli::load_configuration(matches, kProgramName), cli::Assistant{}, {}, 3, std::nullopt};
     if (auto checked = cli::check_settings(s.context); !checked) return std::unexpected(Error(checked.error()));
+
+    // The values first, in the order of the help, then what they name on disk.
+    auto g2p = cli::resolve_required(s.context, "g2p_models");
+    if (!g2p) return std::unexpected(Error(g2p.error()));
+    s.g2p_models = *g2p;
+    auto keep = cli::resolve_required(s.context, "keep_nfirst");
+    if (!keep) return std::unexpected(Error(keep.error()));
+    auto parsed = cli::parse_count_setting("keep_nfirst", *keep, 0, std::numeric_limits<std::uint32_t>::max());
+    if (!parsed) return std::unexpected(Error(parsed.error()));
+    s.keep_nfirst = *parsed;
 
     if (auto path = cli::resolve_option(s.context, "assistant"); path && *path) {
         if (auto loaded = cli::Assistant::load(**path))
@@ -57,22 +82,20 @@ common::Result<Settings> resolve_settings(const cli::Matches& matches) {
 
     auto asr_model = cli::resolve_option(s.context, "asr_model");
     if (!asr_model) return std::unexpected(Error(asr_model.error()));
-    if (*asr_model) s.assistant.asr = fs::path(**asr_model);
     // The model option, when the user gives it, names the speech model.
-    if (auto model = matches.get("model"); model && model->occurrences > 0 && !model->values.empty())
+    if (auto model = matches.get("model"); model && model->occurrences > 0 && !model->values.empty()) {
+        if (auto there = check_model_dir("model", model->values.back()); !there) return std::unexpected(there.error());
         s.assistant.asr = fs::path(model->values.back());
+    } else if (*asr_model) {
+        if (auto there = check_model_dir("asr_model", **asr_model); !there) return std::unexpected(there.error());
+        s.assistant.asr = fs::path(**asr_model);
+    }
     auto nlu_engine = cli::resolve_option(s.context, "nlu_engine");
     if (!nlu_engine) return std::unexpected(Error(nlu_engine.error()));
-    if (*nlu_engine) s.assistant.nlu_engine = fs::path(**nlu_engine);
-
-    auto g2p = cli::resolve_required(s.context, "g2p_models");
-    if (!g2p) return std::unexpected(Error(g2p.error()));
-    s.g2p_models = *g2p;
-    auto keep = cli::resolve_required(s.context, "keep_nfirst");
-    if (!keep) return std::unexpected(Error(keep.error()));
-    auto parsed = cli::parse_count_setting("keep_nfirst", *keep, 0, std::numeric_limits<std::uint32_t>::max());
-    if (!parsed) return std::unexpected(Error(parsed.error()));
-    s.keep_nfirst = *parsed;
+    if (*nlu_engine) {
+        if (auto there = check_model_dir("nlu_engine", **nlu_engine); !there) return std::unexpected(there.error());
+        s.assistant.nlu_engine = fs::path(**nlu_engine);
+    }
     return s;
 }
 

@@ -38,6 +38,9 @@ common::Result<void> start_injection_service(const cli::CliContext& context, con
                                              std::shared_ptr<const vokra::injection::RequestStep> step) {
     auto user_dir = cli::resolve_required(context, "user_dir");
     if (!user_dir) return std::unexpected(Error(user_dir.error()));
+    // Every injection is written there: a folder that cannot be is refused
+    // now, not at each request.
+    if (auto made = cli::make_user_dir(*user_dir); !made) return std::unexpected(made.error());
     // From here on SIGTERM and SIGINT end the service cleanly, below.
     vokra::common::block_stop_signals();
     auto options = tavrin::build_mqtt_connection_options(context);

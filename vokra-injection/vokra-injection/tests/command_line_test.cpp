@@ -79,7 +79,7 @@ TEST_F(Program, HelpVersionAndCommandLineErrors) {
         {{"inject", "--help"}, 0, "Run an injection on a given model"},
         {{"-V"}, 0, "vokra-injection 1.2.1 (0.63.2)"},
         {{"inject"}, 1, ""},                                   // the request file is required
-        {{"clean", "--keep-nfirst", "2"}, 1, ""},              // top-level options go before the subcommand
+        {{"clean", "--keep-nfirst", "2"}, 0, ""},              // the program's options after the subcommand too
         {{"--no-such-option"}, 1, ""},
     };
     for (const Case& c : cases) {
@@ -87,6 +87,48 @@ TEST_F(Program, HelpVersionAndCommandLineErrors) {
         Outcome r = run(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << "[" << c.out << "] in [" << r.out << "]";
+    }
+}
+
+// The program's options before or after its subcommand, and the
+// subcommand's own before its name.
+TEST_F(Program, OptionsWhereAUserPutsThem) {
+    write_file(dir / "request.json", R"({"operations":[]})");
+    const std::string assistant = (dir / "assistant").string();
+    const std::string user = (dir / "user").string();
+    const std::string config = (dir / "config.toml").string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::size_t kept;   // injections left, after a clean
+        std::string error;  // a text of the standard error
+    };
+    const Case cases[] = {
+        {{"clean", "-a", assistant, "-u", user, "-n", "1"}, 0, 1, ""},
+        {{"--all", "clean", "-a", assistant, "-u", user}, 0, 0, ""},
+        {{"-n", "2", "clean", "--user-dir", user, "--assistant=" + assistant}, 0, 2, ""},
+        // The assistant's model is incomplete: the refusal names the assistant given after the request.
+        {{"inject", (dir / "request.json").string(), "-a", assistant, "-i", ""}, 1, 4,
+         "Missing following file(s) [\"" + assistant},
+        {{"-i", "", "inject", (dir / "request.json").string(), "--assistant", assistant}, 1, 4,
+         "Missing following file(s) [\"" + assistant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        fs::remove_all(dir / "user");
+        for (int day = 1; day <= 4; ++day)
+            fs::create_directories(injections / ("inj_2019010" + std::to_string(day) + "T000000000000000"));
+        std::vector<std::string> argv{VOKRA_INJECTION_BINARY, "-c", config};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        auto child = vokra::testing::ChildProcess::spawn(argv, dir / "out.txt", dir / "err.txt");
+        const auto status = child.wait_for(std::chrono::seconds(60));
+        const std::string err = read_file(dir / "err.txt");
+        EXPECT_EQ(status, std::optional<int>(c.status)) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        std::size_t kept = 0;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(injections, ec); !ec && it != fs::directory_iterator(); ++it) ++kept;
+        EXPECT_EQ(kept, c.kept);
     }
 }
 
@@ -214,20 +256,42 @@ TEST_F(Program, SpeechModelPathFromTheModelOptionOrTheConfiguration) {
     }
 }
 
+// Settings that could only fail end the service at start, before the
+// broker is tried (none listens at the address given), naming the setting
+// and the path.
 TEST_F(Program, ServiceStartUpFailures) {
+    write_file(dir / "in-the-way", "");
     struct Case {
         const char* name;
         std::vector<std::string> args;
+        std::string config;
+        std::string user;
         std::string error;
     };
     const Case cases[] = {
-        {"unsupported bus", {"--bus", "redis"}, "Unsupported bus type: redis"},
+        {"unsupported bus", {"--bus", "redis"}, "", "user", "Unsupported bus type: redis"},
+        {"missing asr_model", {}, "[vokra-injection]\nasr_model = \"" + (dir / "none").string() + "\"\n", "user",
+         "Invalid value for the option `asr_model`\n -> caused by: \"" + (dir / "none").string() +
+             "\" is no directory: not found"},
+        {"missing nlu_engine", {}, "[vokra-common]\nnlu_engine = \"" + (dir / "none").string() + "\"\n", "user",
+         "Invalid value for the option `nlu_engine`"},
+        {"missing model", {"-m", (dir / "none").string()}, "", "user", "Invalid value for the option `model`"},
+        {"negative keep_nfirst", {}, "[vokra-injection]\nkeep_nfirst = \"-1\"\n", "no-such-assistant-read-first",
+         "Invalid value for the option `keep_nfirst`"},
+        {"user dir that cannot be made", {}, "", "in-the-way/user",
+         "The user directory \"" + (dir / "in-the-way/user").string() +
+             "\" (setting `user_dir`, option -u) cannot be used\n -> caused by: it cannot be made: Not a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome r = run(c.args);
+        fs::remove(dir / "config.toml");
+        if (!c.config.empty()) write_file(dir / "config.toml", c.config);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--mqtt", "127.0.0.1:1", "-v"});
+        Outcome r = run(args, c.user);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("connect"), std::string::npos) << r.err;
     }
 }
 

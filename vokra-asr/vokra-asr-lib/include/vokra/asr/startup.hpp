@@ -3,6 +3,7 @@
 // service: configuration, assistant, model option and decoder overrides.
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 #include "vokra/asr/overrides.hpp"
@@ -22,9 +23,14 @@ struct StartupInputs {
     std::optional<DecoderOverrides> overrides;
 };
 
-// Loads the configuration, the assistant (held when it fails, fatal only
-// without a model option), the model option and the decoder overrides;
-// fails with "couldn't find any ASR model" when no asr component remains.
-common::Result<StartupInputs> prepare_startup(const vokra::common::cli::Matches& matches);
+// What a mode checks of its own settings, before any file is looked for.
+using SettingsCheck = std::function<common::Result<void>(const vokra::common::cli::CliContext&)>;
+
+// Loads the configuration, runs `check_first`, reads the decoder overrides,
+// then the assistant (held when it fails, fatal only without a model
+// option) and the model option; fails with "couldn't find any ASR model"
+// when no asr component remains.
+common::Result<StartupInputs> prepare_startup(const vokra::common::cli::Matches& matches,
+                                              const SettingsCheck& check_first = {});
 
 }  // namespace vokra::asr

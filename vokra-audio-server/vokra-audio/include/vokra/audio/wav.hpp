@@ -29,6 +29,8 @@ struct WavSpec {
     bool operator==(const WavSpec&) const = default;
     // "WavSpec { channels: 1, sample_rate: 16000, bits_per_sample: 16, sample_format: Int }"
     std::string debug_string() const;
+    // In a user's words, for refusals: "16000 Hz, 1 channel, 16-bit integer samples".
+    std::string text() const;
 };
 
 // The one format of WAV frames and hijack streams: 16 kHz, mono, 16-bit integers.

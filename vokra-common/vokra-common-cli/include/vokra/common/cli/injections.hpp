@@ -53,6 +53,11 @@ struct InjectionContext {
 
 InjectionContext new_injection_context(Assistant assistant, std::filesystem::path user_dir);
 
+// The user directory of a program that writes injections, made (with its
+// parents) when it is missing, at start: one that cannot be made, or is no
+// writable directory, is refused naming the path and the setting.
+Result<void> make_user_dir(const std::filesystem::path& user_dir);
+
 // The folder whose modification time stamps the assistant: the first that
 // exists of the assistant directory, its asr component, its nlu_engine
 // component.

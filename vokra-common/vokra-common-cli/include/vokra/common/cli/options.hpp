@@ -4,6 +4,7 @@
 // the setting lookup (config.hpp).
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,13 +84,22 @@ public:
         : CLI::ParseError("InvalidArgument", what, CLI::ExitCodes::ConversionError) {}
 };
 
-// Built-in defaults.
-inline constexpr std::string_view kConfigDir = "/etc/";
-inline constexpr std::string_view kConfigFile = "/etc/vokra.toml";
-inline constexpr std::string_view kShareDir = "/usr/share/vokra/";
-inline constexpr std::string_view kAssistantDir = "/usr/share/vokra/assistant";
-inline constexpr std::string_view kG2pModelsDir = "/usr/share/vokra/g2p-models";
-inline constexpr std::string_view kUserDir = "/var/lib/vokra/";
+// Where the programs look by default: under the prefix they are installed
+// in, known from where the running program is (<prefix>/bin/<program>).
+// The settings and the user directory are in <prefix>/etc and
+// <prefix>/var/lib, or beside the prefix when it is a "usr" folder (/etc and
+// /var for /usr). A program that is not in a "bin" folder (one run from the
+// build tree) takes the /usr install's places.
+struct InstallPaths {
+    std::string config_file;     // /etc/vokra.toml
+    std::string assistant_dir;   // /usr/share/vokra/assistant
+    std::string g2p_models_dir;  // /usr/share/vokra/g2p-models
+    std::string user_dir;        // /var/lib/vokra/
+};
+// The places of an install under `prefix` (nullopt: the /usr install's).
+InstallPaths install_paths_under(const std::optional<std::filesystem::path>& prefix);
+// The places of the running program's install, worked out once.
+const InstallPaths& install_paths();
 
 // Declares the options every program shares.
 void add_shared_options(CommandLine& cl);
