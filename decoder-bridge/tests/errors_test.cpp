@@ -40,11 +40,12 @@ std::string decode_error(const ScratchDir& dir, const char* fault, bool unprepar
     if (unprepared_postprocessor) model->config().postprocessors.push_back(RegexPostprocessor{"a", "b", {}, nullptr});
     auto decoder = Decoder::create(*model);
     if (!decoder) return decoder.error().display();
-    decoder->start_decoding();
+    if (auto started = decoder->start_decoding(); !started) return started.error().display();
     auto rate = decoder->sample_rate();
     if (!rate) return rate.error().display();
-    decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *rate);
-    decoder->finalize_decoding();
+    if (auto fed = decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *rate); !fed)
+        return fed.error().display();
+    if (auto finished = decoder->finalize_decoding(); !finished) return finished.error().display();
     auto r = decoder->get_recognition();
     if (r) return "decoded";
     return r.error().display();
@@ -148,6 +149,25 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
         {"Unrecoverable / Internal (library gave no decoder)",
          [](const ScratchDir& d) { return decode_error(d, "null_decoder"); },
          "An unrecoverable error occurred -> caused by: libvokra_kaldi could not create a decoder (see its log "
+         "messages)"},
+        {"Unrecoverable / Internal (the library failed to decode)",
+         [](const ScratchDir& d) { return decode_error(d, "decode_throws"); },
+         "An unrecoverable error occurred -> caused by: libvokra_kaldi could not decode the audio (see its log "
+         "messages)"},
+        {"Unrecoverable / Internal (the library failed to finish)",
+         [](const ScratchDir& d) { return decode_error(d, "finalize_throws"); },
+         "An unrecoverable error occurred -> caused by: libvokra_kaldi could not finish decoding (see its log "
+         "messages)"},
+        {"Unrecoverable / Internal (audio at a rate the library cannot hear)",
+         [](const ScratchDir& d) {
+             bridge_test::write_model(d.path(), tone_model_recipe(ToneModelKind::Static));
+             auto model = AsrModel::load(d.path());
+             auto decoder = Decoder::create(*model);
+             const std::vector<float> audio(160, 0.0f);
+             auto fed = decoder->decode(audio, true, 10.0f);
+             return fed ? std::string("decoded") : fed.error().display();
+         },
+         "An unrecoverable error occurred -> caused by: libvokra_kaldi could not decode the audio (see its log "
          "messages)"},
         {"BadParameter (sample rate)",
          [](const ScratchDir& d) {

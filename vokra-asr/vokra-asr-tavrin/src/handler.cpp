@@ -202,7 +202,7 @@ Error run_site_handler(HandlerStartValues v) {
         vlog::info(kHandlerModule, "Preparing decoder");
         auto created = vokra::decoder_bridge::Decoder::create(*in_use);
         if (!created) return Error(created.error());
-        created->start_decoding();
+        if (auto started = created->start_decoding(); !started) return Error(started.error());
         decoder = std::move(*created);
         vlog::debug(kHandlerModule, "Decoder ready");
         return std::nullopt;
