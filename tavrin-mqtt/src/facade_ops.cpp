@@ -2,7 +2,10 @@
 
 #include "tavrin/facade_ops.hpp"
 
+#include <optional>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -128,6 +131,40 @@ MqttResult HotwordBackendOps::publish_detected(std::string hotword_id, HotwordDe
                         std::move(message));
 }
 
+namespace {
+namespace json = vokra::common::json;
+
+// The path from `v` to the innermost value that ends at the position, in
+// `path`; false when none does.
+bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std::string& path) {
+    const std::size_t kept = path.size();
+    if (v.is_object()) {
+        for (const auto& [key, member] : v.as_object()) {
+            path += (kept == 0 ? "" : ".") + key;
+            if (path_to(member, line, column, path)) return true;
+            path.resize(kept);
+        }
+    } else if (v.is_array()) {
+        std::size_t i = 0;
+        for (const json::Value& element : v.as_array()) {
+            path += "[" + std::to_string(i++) + "]";
+            if (path_to(element, line, column, path)) return true;
+            path.resize(kept);
+        }
+    }
+    return v.line() == line && v.column() == column;
+}
+
+// Why `what` was refused, with the path of the field that does not read.
+std::string refusal_of(std::string_view what, const json::Value& request, const json::Error& error) {
+    std::string path;
+    if (path_to(request, error.line(), error.column(), path) && !path.empty())
+        return fmt::format("{} was refused: the field `{}` cannot be read: {}", what,
+                           shown_text(vokra::common::escape_control(path)), shown_text(error.message()));
+    return fmt::format("{} was refused: {}", what, shown_text(error.message()));
+}
+}  // namespace
+
 // ---- speech recognition ------------------------------------------------------------
 
 MqttResult AsrClientOps::publish_start_listening(AsrStartListeningMessage message) {
@@ -145,9 +182,22 @@ MqttResult AsrClientOps::subscribe_partial_text_captured(MessageHandler<TextCapt
                                                std::move(handler));
 }
 
-MqttResult AsrBackendOps::subscribe_start_listening(MessageHandler<AsrStartListeningMessage> handler) {
+MqttResult AsrBackendOps::subscribe_start_listening(MessageHandler<AsrStartListeningMessage> handler,
+                                                    RefusedStartHandler refused) {
+    UndecodedHandler undecoded;
+    if (refused)
+        undecoded = [refused = std::move(refused)](std::string_view text, const json::Error& error) {
+            auto request = json::parse(text);
+            if (!request || !request->is_object()) return;
+            const json::Value* site = request->find("siteId");
+            if (site == nullptr || !site->is_string()) return;
+            std::optional<std::string> session;
+            if (const json::Value* id = request->find("sessionId"); id != nullptr && id->is_string())
+                session = id->as_string();
+            refused(site->as_string(), session, refusal_of("the start", *request, error));
+        };
     return subscribe_json<AsrStartListeningMessage>(record().client, AsrTopic{AsrCommand::StartListening},
-                                                    std::move(handler));
+                                                    std::move(handler), std::move(undecoded));
 }
 MqttResult AsrBackendOps::subscribe_stop_listening(MessageHandler<SiteMessage> handler) {
     return subscribe_json<SiteMessage>(record().client, AsrTopic{AsrCommand::StopListening}, std::move(handler));
@@ -369,38 +419,6 @@ MqttResult InjectionClientOps::subscribe_injection_status(MessageHandler<Injecti
                                                   std::move(handler));
 }
 
-namespace {
-namespace json = vokra::common::json;
-
-// The path from `v` to the innermost value that ends at the position, in
-// `path`; false when none does.
-bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std::string& path) {
-    const std::size_t kept = path.size();
-    if (v.is_object()) {
-        for (const auto& [key, member] : v.as_object()) {
-            path += (kept == 0 ? "" : ".") + key;
-            if (path_to(member, line, column, path)) return true;
-            path.resize(kept);
-        }
-    } else if (v.is_array()) {
-        std::size_t i = 0;
-        for (const json::Value& element : v.as_array()) {
-            path += "[" + std::to_string(i++) + "]";
-            if (path_to(element, line, column, path)) return true;
-            path.resize(kept);
-        }
-    }
-    return v.line() == line && v.column() == column;
-}
-
-std::string refusal_of(const json::Value& request, const json::Error& error) {
-    std::string path;
-    if (path_to(request, error.line(), error.column(), path) && !path.empty())
-        return "the injection request was refused: the field `" + vokra::common::escape_control(path) +
-               "` cannot be read: " + error.message();
-    return "the injection request was refused: " + error.message();
-}
-}  // namespace
 
 MqttResult InjectionBackendOps::subscribe_injection_request(MessageHandler<InjectionRequestMessage> handler,
                                                             RefusedRequestHandler refused) {
@@ -411,7 +429,7 @@ MqttResult InjectionBackendOps::subscribe_injection_request(MessageHandler<Injec
             if (!request || !request->is_object()) return;
             const json::Value* id = request->find("id");
             if (id == nullptr || !id->is_string()) return;
-            refused(id->as_string(), refusal_of(*request, error));
+            refused(id->as_string(), refusal_of("the injection request", *request, error));
         };
     return subscribe_json<InjectionRequestMessage>(record().client, InjectionTopic{InjectionCommand::Perform},
                                                    std::move(handler), std::move(undecoded));

@@ -70,15 +70,15 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
         if (v.stopping->load()) tell_requester(*v.asr, start, kServiceStopping);
         return;
     }
-    if ((*result)->empty()) return;
-    // An empty text is no command: nobody is to act on it.
-    if ((*result)->front().decoded_string.empty()) {
-        vlog::info(kHandlerModule, "Could not recognize anything.");
-        return;
-    }
+    // The session reached its endpoint: it is answered with what it heard,
+    // an empty text when that was no speech (a silent microphone, a tone,
+    // noise), so that its requester does not wait for ever.
+    vokra::decoder_bridge::Recognition heard;
+    if (!(*result)->empty()) heard = std::move((*result)->front());
+    if (heard.decoded_string.empty()) vlog::info(kHandlerModule, "Could not recognize anything.");
     vlog::info(kHandlerModule, "Publishing the recognition");
     auto published = v.asr->publish_text_captured(
-        text_captured(std::move((*result)->front()), partial.listening_since, start.site_id, start.session_id));
+        text_captured(std::move(heard), partial.listening_since, start.site_id, start.session_id));
     if (!published)
         vlog::error(kHandlerModule, "The text captured at site {} could not be published: {}",
                     vokra::common::escape_control(start.site_id), published.error().display());

@@ -100,6 +100,64 @@ TEST_F(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSessio
     EXPECT_FALSE(listener.next_error(0ms));
 }
 
+// A start whose audio holds no speech (a silent microphone, a tone that is
+// no phone of the model) reaches its endpoint and is answered with the
+// empty text it heard; its requester would otherwise wait for ever.
+TEST_F(AsrService, ASessionThatHearsNoSpeechPublishesItsEmptyRecognition) {
+    start_service(bus_audio());
+    TextListener listener(broker.address());
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    const std::vector<std::pair<const char*, std::vector<std::int16_t>>> inputs = {
+        {"silence", ToneAudio(recipe).silence(5.0).pcm16()},
+        {"a tone", ToneAudio(recipe).tone(3170.0, 2.0, 8000.0).silence(4.5).pcm16()},
+    };
+    for (const auto& [name, pcm] : inputs) {
+        SCOPED_TRACE(name);
+        FakeAudioServer kitchen(broker.address(), "kitchen");
+        const std::int64_t start = now_ms();
+        listener.start("kitchen", name, start);
+        kitchen.play(frames_of(pcm, start), 2ms);
+        auto text = listener.next_final();
+        ASSERT_TRUE(text) << "the start was never answered";
+        EXPECT_EQ(text->session_id, name);
+        EXPECT_EQ(text->site_id, "kitchen");
+        EXPECT_EQ(text->text, "");
+        EXPECT_FALSE(listener.next_error(0ms));
+    }
+    EXPECT_TRUE(log.contains("Could not recognize anything."));
+}
+
+// A start whose start time does not read as milliseconds is answered with
+// an error naming the field, not dropped as a message that did not decode.
+TEST_F(AsrService, AStartWhoseStartTimeDoesNotReadIsAnsweredWithTheField) {
+    start_service(bus_audio());
+    TextListener listener(broker.address());
+    auto raw = connect(broker.address());
+    const auto& client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*raw).client();
+    const std::vector<std::pair<std::string, std::string>> starts = {
+        {"float", "1.5"},
+        {"string", R"("1735000000000")"},
+        {"beyond 64 bits", "18446744073709551616"},
+        {"huge", "\"" + std::string(1 << 20, '7') + "\""},
+    };
+    for (const auto& [session, value] : starts) {
+        SCOPED_TRACE(session);
+        const std::string payload =
+            R"({"siteId":"kitchen","sessionId":")" + session + R"(","startSignalMs":)" + value + "}";
+        ASSERT_TRUE(client->publish(tavrin::PublishCommand{tavrin::topic_as_path(tavrin::AsrTopic{tavrin::AsrCommand::StartListening}),
+                                                          std::vector<std::uint8_t>(payload.begin(), payload.end()), 0,
+                                                          false}));
+        auto error = listener.next_error(10s);
+        ASSERT_TRUE(error) << "the start was dropped";
+        EXPECT_EQ(error->session_id, session);
+        EXPECT_EQ(error->context, "kitchen");
+        EXPECT_NE(error->error.find("the field `startSignalMs` cannot be read"), std::string::npos) << error->error;
+        EXPECT_LT(error->error.size(), 1024u);
+    }
+    // What the log quotes of the refused values is cut as well.
+    for (const auto& line : log.lines()) EXPECT_LT(line.size(), 4096u);
+}
+
 TEST_F(AsrService, TwoSitesAtOnceGetTheirOwnText) {
     start_service(bus_audio(), 2);
     TextListener listener(broker.address());

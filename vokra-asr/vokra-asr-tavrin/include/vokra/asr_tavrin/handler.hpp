@@ -70,7 +70,9 @@ struct HandlerStartValues {
 // session. Each start it is sent brings its source, started already. A
 // session's own failure (its source, a bad frame, a publish) ends that
 // session only, and the requester is told on the error topic whenever the
-// session ends without text but was not stopped.
+// session ends without text but was not stopped. A session that reaches its
+// endpoint publishes its text, empty when it heard no speech: only a stop
+// leaves a start unanswered.
 vokra::common::Error run_site_handler(HandlerStartValues values);
 
 // One session over `source` (a live source or a replay wrapper, started
