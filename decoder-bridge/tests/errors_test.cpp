@@ -7,6 +7,7 @@
 #include "bridge_support.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/model.hpp"
+#include "vokra/testing/permissions.hpp"
 
 namespace {
 
@@ -87,6 +88,26 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          },
          "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: No such file or "
          "directory (os error 2)"},
+        {"BadResources / ResourceIo (a model file that cannot be read)",
+         [](const ScratchDir& d) {
+             bridge_test::write_model(d.path(), tone_model_recipe(ToneModelKind::Static));
+             std::filesystem::permissions(d / "b.vokra", std::filesystem::perms::none);
+             vokra::testing::WithoutPermissionOverride unprivileged;
+             auto m = AsrModel::load(d.path());
+             return m ? std::string("loaded") : m.error().display();
+         },
+         "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: cannot read "
+         "\"<dir>/b.vokra\": Permission denied (os error 13)"},
+        {"BadResources / ResourceIo (a model folder that cannot be searched)",
+         [](const ScratchDir& d) {
+             bridge_test::write_model(d / "model", tone_model_recipe(ToneModelKind::DynamicV1));
+             std::filesystem::permissions(d / "model", std::filesystem::perms::none);
+             vokra::testing::WithoutPermissionOverride unprivileged;
+             auto m = AsrModel::load(d / "model");
+             return m ? std::string("loaded") : m.error().display();
+         },
+         "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: cannot search "
+         "\"<dir>/model\": Permission denied (os error 13)"},
         {"VersionNotSupported",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::DynamicV1, [](ToneModelRecipe& s) {

@@ -118,7 +118,18 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
     vlog::info(kHandlerModule, "Loading model");
     std::optional<vokra::asr::FolderIdentity> tried;
     auto loaded = [&]() -> common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> {
-        auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
+        auto selected = vokra::asr::select_model_dir(assistant_, injections_dir_);
+        // Learned words that cannot be read are never dropped in silence:
+        // the recogniser starts with the assistant's own model, and says so.
+        if (!selected && assistant_.asr) {
+            const Error failure("the injections cannot be read, the assistant's own model is used instead",
+                                selected.error());
+            vlog::error(kHandlerModule, "{}", failure.display());
+            report_(failure);
+            selected = assistant_.asr;
+        }
+        if (!selected) return std::unexpected(selected.error());
+        const auto& dir = *selected;
         if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
         tried = vokra::asr::folder_identity(*dir);
         auto model = load(*dir);
@@ -137,7 +148,14 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
 void SharedModel::reload() {
     std::lock_guard loading(loading_);
     vlog::info(kHandlerModule, "Reloading model");
-    auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
+    auto selected = vokra::asr::select_model_dir(assistant_, injections_dir_);
+    if (!selected) {
+        const Error failure("the injections cannot be read, the current model stays in use", selected.error());
+        vlog::error(kHandlerModule, "{}", failure.display());
+        report_(failure);
+        return;
+    }
+    const auto& dir = *selected;
     if (!dir) {
         vlog::error(kHandlerModule, "No model to reload, the current model stays in use");
         return;

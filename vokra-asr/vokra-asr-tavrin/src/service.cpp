@@ -486,7 +486,12 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
     if (!subscribed) return std::unexpected(Error(subscribed.error()));
 
     const std::uint32_t n = handler_count(in.thread_count);
-    auto model = std::make_shared<SharedModel>(in.assistant, in.user_dir / "injections", in.overrides);
+    auto model = std::make_shared<SharedModel>(
+        in.assistant, in.user_dir / "injections", in.overrides, [asr = in.asr](const Error& failure) {
+            if (auto published = asr->publish_error(tavrin::ErrorMessage{std::nullopt, failure.display(), std::nullopt});
+                !published)
+                vlog::error(kServiceModule, "The failure could not be published: {}", published.error().display());
+        });
     std::vector<Sender<AsrEvent>> handler_senders;
     for (std::uint32_t i = 0; i < n; ++i) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "service_support.hpp"
+#include "vokra/testing/permissions.hpp"
 
 namespace {
 
@@ -612,6 +613,32 @@ TEST_F(AsrService, AReloadDuringAnInPlaceInjectionTakesUpTheNewestInjection) {
     ASSERT_TRUE(listener.asr().publish_reload());
     ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
     EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
+}
+
+// Two programs under different users with umask 077, or a mode change:
+// the injections are there but cannot be read. Taking the assistant's own
+// model then would drop the learned words in silence; the recogniser keeps
+// the model it has and the error topic names the folder.
+TEST_F(AsrService, AnInjectionsFolderThatCannotBeReadKeepsTheModelAndIsReported) {
+    vokra::testing::WithoutPermissionOverride unprivileged;  // the handlers cannot read past modes either
+    write_capital_on_injection(injections_dir(), "20190302T080000000000000");
+    start_service(bus_audio());
+    TextListener listener(broker.address());
+    EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
+    for (const fs::path& folder : {injections_dir().parent_path(), injections_dir()}) {
+        SCOPED_TRACE(folder);
+        fs::permissions(folder, fs::perms::none);
+        ASSERT_TRUE(listener.asr().publish_reload());
+        auto error = listener.next_error();
+        ASSERT_TRUE(error) << "the reload said nothing";
+        EXPECT_NE(error->error.find("the injections cannot be read, the current model stays in use"), std::string::npos)
+            << error->error;
+        EXPECT_NE(error->error.find(folder.string() + "\" cannot be read: Permission denied"), std::string::npos)
+            << error->error;
+        EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(fatal_errors().empty());
 }
 
 TEST_F(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {
