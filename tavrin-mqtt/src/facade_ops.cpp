@@ -155,6 +155,21 @@ bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std
     return v.line() == line && v.column() == column;
 }
 
+// What a subscriber with a refusal handler does with a payload that is a
+// JSON object but not its record: `answer` gets the object and the error.
+UndecodedHandler on_undecoded_object(std::function<void(const json::Value&, const json::Error&)> answer) {
+    return [answer = std::move(answer)](std::string_view text, const json::Error& error) {
+        auto request = json::parse(text);
+        if (request && request->is_object()) answer(*request, error);
+    };
+}
+
+// The member of the object when it is a string.
+const std::string* string_member(const json::Value& object, std::string_view key) {
+    const json::Value* member = object.find(key);
+    return member != nullptr && member->is_string() ? &member->as_string() : nullptr;
+}
+
 // Why `what` was refused, with the path of the field that does not read.
 std::string refusal_of(std::string_view what, const json::Value& request, const json::Error& error) {
     std::string path;
@@ -186,16 +201,12 @@ MqttResult AsrBackendOps::subscribe_start_listening(MessageHandler<AsrStartListe
                                                     RefusedStartHandler refused) {
     UndecodedHandler undecoded;
     if (refused)
-        undecoded = [refused = std::move(refused)](std::string_view text, const json::Error& error) {
-            auto request = json::parse(text);
-            if (!request || !request->is_object()) return;
-            const json::Value* site = request->find("siteId");
-            if (site == nullptr || !site->is_string()) return;
-            std::optional<std::string> session;
-            if (const json::Value* id = request->find("sessionId"); id != nullptr && id->is_string())
-                session = id->as_string();
-            refused(site->as_string(), session, refusal_of("the start", *request, error));
-        };
+        undecoded = on_undecoded_object([refused = std::move(refused)](const json::Value& request, const json::Error& error) {
+            const std::string* site = string_member(request, "siteId");
+            if (site == nullptr) return;
+            const std::string* session = string_member(request, "sessionId");
+            refused(*site, session ? std::optional(*session) : std::nullopt, refusal_of("the start", request, error));
+        });
     return subscribe_json<AsrStartListeningMessage>(record().client, AsrTopic{AsrCommand::StartListening},
                                                     std::move(handler), std::move(undecoded));
 }
@@ -424,13 +435,10 @@ MqttResult InjectionBackendOps::subscribe_injection_request(MessageHandler<Injec
                                                             RefusedRequestHandler refused) {
     UndecodedHandler undecoded;
     if (refused)
-        undecoded = [refused = std::move(refused)](std::string_view text, const json::Error& error) {
-            auto request = json::parse(text);
-            if (!request || !request->is_object()) return;
-            const json::Value* id = request->find("id");
-            if (id == nullptr || !id->is_string()) return;
-            refused(id->as_string(), refusal_of("the injection request", *request, error));
-        };
+        undecoded = on_undecoded_object([refused = std::move(refused)](const json::Value& request, const json::Error& error) {
+            if (const std::string* id = string_member(request, "id"))
+                refused(*id, refusal_of("the injection request", request, error));
+        });
     return subscribe_json<InjectionRequestMessage>(record().client, InjectionTopic{InjectionCommand::Perform},
                                                    std::move(handler), std::move(undecoded));
 }

@@ -158,6 +158,18 @@ fs::path fresh_dir(const vokra::testing::ScratchDir& scratch, const char* name) 
     return dir;
 }
 
+// A fresh road folder whose assistant has the static tone model, with
+// "phrase.wav" saying "please lights on" in it.
+fs::path tone_road_dir(const vokra::testing::ScratchDir& scratch) {
+    const fs::path dir = fresh_dir(scratch, "road");
+    const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
+    vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
+    vokra::testing::write_wav(dir / "phrase.wav",
+                              vokra::testing::ToneAudio(recipe).silence(0.3).say("please lights on").silence(1.5).pcm16(),
+                              16000);
+    return dir;
+}
+
 TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
     struct Case {
         const char* name;
@@ -166,12 +178,7 @@ TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
     const vokra::testing::ScratchDir scratch;
     for (const Case c : {Case{"audio on the bus, with replay", false}, Case{"audio over TCP", true}}) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = fresh_dir(scratch, "road");
-        const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
-        vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
-        vokra::testing::write_wav(dir / "phrase.wav",
-                                  vokra::testing::ToneAudio(recipe).silence(0.3).say("please lights on").silence(1.5).pcm16(),
-                                  16000);
+        const fs::path dir = tone_road_dir(scratch);
         const RoadResult r = run_road(dir, c.tcp, read_file(dir / "phrase.wav"));
         ASSERT_TRUE(r.text) << "no textCaptured";
         EXPECT_EQ(r.text->text, "please lights on");
@@ -209,12 +216,7 @@ TEST(VokraAsrProgram, ACommandIsHeardWhateverTheAudioServersClockSays) {
     const vokra::testing::ScratchDir scratch;
     for (const char* offset : {"-0.6", "+2"}) {
         SCOPED_TRACE(offset);
-        const fs::path dir = fresh_dir(scratch, "road");
-        const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
-        vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
-        vokra::testing::write_wav(dir / "phrase.wav",
-                                  vokra::testing::ToneAudio(recipe).silence(0.3).say("please lights on").silence(1.5).pcm16(),
-                                  16000);
+        const fs::path dir = tone_road_dir(scratch);
         const RoadResult r = run_road(dir, false, read_file(dir / "phrase.wav"), false,
                                       {"env", "LD_PRELOAD=" + faketime.string(), std::string("FAKETIME=") + offset,
                                        "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"});
