@@ -14,6 +14,10 @@
 
 namespace vokra::asr {
 
+// An injections folder that exists but cannot be listed is an error naming
+// it and its cause; one that is not there holds no injection.
+common::Result<void> check_injections_readable(const std::filesystem::path& dir);
+
 // Nothing when there is no model at all. An injections folder (the root or
 // the assistant's) that exists but cannot be read is an error naming it and
 // its cause: taking the assistant's own model then would drop the learned
