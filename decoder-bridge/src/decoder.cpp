@@ -157,7 +157,17 @@ Decoder::~Decoder() {
     if (handle_ != nullptr) nnet3online_destroy(handle_);
 }
 
-void Decoder::start_decoding() { nnet3online_start_decoding(handle_); }
+namespace {
+BridgeError library_failed(std::string_view what) {
+    return BridgeError::unrecoverable(
+        BridgeError::internal(fmt::format("libvokra_kaldi could not {} (see its log messages)", what)));
+}
+}  // namespace
+
+BridgeResult<void> Decoder::start_decoding() {
+    if (nnet3online_start_decoding(handle_) != 0) return std::unexpected(library_failed("start decoding"));
+    return {};
+}
 
 BridgeResult<float> Decoder::sample_rate() const {
     const float rate = nnet3online_sample_rate(handle_);
@@ -169,14 +179,23 @@ BridgeResult<float> Decoder::sample_rate() const {
     return rate;
 }
 
-int Decoder::decode(std::span<const float> samples, bool endpointing, float sample_rate) {
-    return nnet3online_decode(handle_, static_cast<std::uint32_t>(samples.size()), samples.data(),
-                              endpointing ? 1 : 0, sample_rate);
+BridgeResult<std::optional<Endpoint>> Decoder::decode(std::span<const float> samples, bool endpointing,
+                                                      float sample_rate) {
+    const std::int32_t status = nnet3online_decode(handle_, static_cast<std::uint32_t>(samples.size()), samples.data(),
+                                                   endpointing ? 1 : 0, sample_rate);
+    if (status == 0) return std::nullopt;
+    if (status >= 1 && status <= 5) return Endpoint{status};
+    if (status == -1) return std::unexpected(library_failed("decode the audio"));
+    return std::unexpected(BridgeError::unrecoverable(
+        BridgeError::ffi(BridgeError::library_fault(fmt::format("libvokra_kaldi's decoding gave status {}", status)))));
 }
 
 int Decoder::num_frames_decoded() const { return nnet3online_num_frames_decoded(handle_); }
 
-void Decoder::finalize_decoding() { nnet3online_finalize_decoding(handle_); }
+BridgeResult<void> Decoder::finalize_decoding() {
+    if (nnet3online_finalize_decoding(handle_) != 0) return std::unexpected(library_failed("finish decoding"));
+    return {};
+}
 
 BridgeResult<std::vector<Recognition>> Decoder::get_recognition() const {
     vokra_kaldi_result_array* raw =

@@ -1,9 +1,12 @@
 #include "vokra/decoder_bridge/model.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -23,6 +26,20 @@ bool path_exists(const fs::path& p) {
     if (p.native().find('\0') != std::string::npos) return false;
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
+}
+
+// A model the library cannot open would be refused for what it holds ("not
+// a transducer file"), and a folder that cannot be searched would seem to
+// lack its files: their own cause is told, with the path.
+BridgeResult<void> check_readable(std::initializer_list<const fs::path*> paths) {
+    for (const fs::path* p : paths) {
+        const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::unexpected(
+                BridgeError::bad_resources(BridgeError::resource_io(IoError("cannot read " + debug_quoted(p->native()), errno))));
+        ::close(fd);
+    }
+    return {};
 }
 
 std::vector<std::string> texts(const std::vector<fs::path>& paths) {
@@ -94,6 +111,9 @@ BridgeResult<void> check_mandatory_files(const std::vector<fs::path>& paths) {
 }
 
 BridgeResult<AsrModel> AsrModel::load(const fs::path& dir) {
+    if (struct stat st {}; ::stat((dir / "a.vokra").c_str(), &st) != 0 && errno == EACCES)
+        return std::unexpected(BridgeError::bad_resources(
+            BridgeError::resource_io(IoError("cannot search " + debug_quoted(dir.native()), EACCES))));
     const StaticResources s = StaticResources::in(dir);
     const DynamicResources d = DynamicResources::in(dir);
     if (path_exists(s.graph) && (path_exists(d.lexicon) || path_exists(d.root)))
@@ -117,6 +137,8 @@ BridgeResult<AsrModel> AsrModel::load_static(const StaticResources& r) {
         if (!p) return std::unexpected(std::move(p.error()));
         *out = std::move(*p);
     }
+    if (auto readable = check_readable({&r.words, &r.acoustic, &r.graph}); !readable)
+        return std::unexpected(std::move(readable.error()));
     ModelConfig config;
     if (std::ifstream in(r.config); in) {
         auto c = read_and_resolve(in, r.dir);
@@ -141,6 +163,8 @@ BridgeResult<AsrModel> AsrModel::load_dynamic(const DynamicResources& r) {
         if (!p) return std::unexpected(std::move(p.error()));
         *out = std::move(*p);
     }
+    if (auto readable = check_readable({&r.words, &r.acoustic, &r.lexicon, &r.root, &r.user_lexicon}); !readable)
+        return std::unexpected(std::move(readable.error()));
     std::ifstream in(r.config);
     if (!in) {
         const std::error_code code(errno != 0 ? errno : ENOENT, std::generic_category());

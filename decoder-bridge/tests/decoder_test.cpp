@@ -27,16 +27,18 @@ struct Session {
 Session run(const AsrModel& model, const std::vector<float>& audio, bool endpointing = true, std::size_t chunk = 480) {
     auto decoder = Decoder::create(model);
     EXPECT_TRUE(decoder);
-    decoder->start_decoding();
+    EXPECT_TRUE(decoder->start_decoding());
     const float rate = *decoder->sample_rate();
     Session s;
     for (std::size_t i = 0; i < audio.size() && s.rule == 0; i += chunk) {
         const std::size_t n = std::min(chunk, audio.size() - i);
-        s.rule = decoder->decode(std::span(audio).subspan(i, n), endpointing, rate);
+        auto endpoint = decoder->decode(std::span(audio).subspan(i, n), endpointing, rate);
+        EXPECT_TRUE(endpoint) << endpoint.error().display();
+        if (endpoint && *endpoint) s.rule = (*endpoint)->rule;
         if (i < audio.size() / 2 && i + n >= audio.size() / 2) s.partial = *decoder->get_recognition();
     }
     s.frames = decoder->num_frames_decoded();
-    decoder->finalize_decoding();
+    EXPECT_TRUE(decoder->finalize_decoding());
     s.final = decoder->get_recognition();
     return s;
 }
@@ -127,9 +129,9 @@ TEST(Decoding, ADecoderSurvivesTheMoveOfItsModelObject) {
     ASSERT_TRUE(decoder);
     AsrModel moved = std::move(*model);
     model.reset();
-    decoder->start_decoding();
-    decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *decoder->sample_rate());
-    decoder->finalize_decoding();
+    ASSERT_TRUE(decoder->start_decoding());
+    ASSERT_TRUE(decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *decoder->sample_rate()));
+    ASSERT_TRUE(decoder->finalize_decoding());
     auto r = decoder->get_recognition();
     ASSERT_TRUE(r) << r.error().display();
     EXPECT_EQ(r->front().decoded_string, "lights ON");

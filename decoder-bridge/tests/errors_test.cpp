@@ -7,6 +7,7 @@
 #include "bridge_support.hpp"
 #include "vokra/decoder_bridge/decoder.hpp"
 #include "vokra/decoder_bridge/model.hpp"
+#include "vokra/testing/permissions.hpp"
 
 namespace {
 
@@ -40,11 +41,12 @@ std::string decode_error(const ScratchDir& dir, const char* fault, bool unprepar
     if (unprepared_postprocessor) model->config().postprocessors.push_back(RegexPostprocessor{"a", "b", {}, nullptr});
     auto decoder = Decoder::create(*model);
     if (!decoder) return decoder.error().display();
-    decoder->start_decoding();
+    if (auto started = decoder->start_decoding(); !started) return started.error().display();
     auto rate = decoder->sample_rate();
     if (!rate) return rate.error().display();
-    decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *rate);
-    decoder->finalize_decoding();
+    if (auto fed = decoder->decode(ToneAudio(recipe).say("lights on").samples(), false, *rate); !fed)
+        return fed.error().display();
+    if (auto finished = decoder->finalize_decoding(); !finished) return finished.error().display();
     auto r = decoder->get_recognition();
     if (r) return "decoded";
     return r.error().display();
@@ -86,6 +88,26 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
          },
          "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: No such file or "
          "directory (os error 2)"},
+        {"BadResources / ResourceIo (a model file that cannot be read)",
+         [](const ScratchDir& d) {
+             bridge_test::write_model(d.path(), tone_model_recipe(ToneModelKind::Static));
+             std::filesystem::permissions(d / "b.vokra", std::filesystem::perms::none);
+             vokra::testing::WithoutPermissionOverride unprivileged;
+             auto m = AsrModel::load(d.path());
+             return m ? std::string("loaded") : m.error().display();
+         },
+         "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: cannot read "
+         "\"<dir>/b.vokra\": Permission denied (os error 13)"},
+        {"BadResources / ResourceIo (a model folder that cannot be searched)",
+         [](const ScratchDir& d) {
+             bridge_test::write_model(d / "model", tone_model_recipe(ToneModelKind::DynamicV1));
+             std::filesystem::permissions(d / "model", std::filesystem::perms::none);
+             vokra::testing::WithoutPermissionOverride unprivileged;
+             auto m = AsrModel::load(d / "model");
+             return m ? std::string("loaded") : m.error().display();
+         },
+         "A problem occurred with resources -> caused by: An I/O error occurred -> caused by: cannot search "
+         "\"<dir>/model\": Permission denied (os error 13)"},
         {"VersionNotSupported",
          [](const ScratchDir& d) {
              return load_error(d, ToneModelKind::DynamicV1, [](ToneModelRecipe& s) {
@@ -148,6 +170,25 @@ TEST(BridgeErrors, EveryKindWithItsChain) {
         {"Unrecoverable / Internal (library gave no decoder)",
          [](const ScratchDir& d) { return decode_error(d, "null_decoder"); },
          "An unrecoverable error occurred -> caused by: libvokra_kaldi could not create a decoder (see its log "
+         "messages)"},
+        {"Unrecoverable / Internal (the library failed to decode)",
+         [](const ScratchDir& d) { return decode_error(d, "decode_throws"); },
+         "An unrecoverable error occurred -> caused by: libvokra_kaldi could not decode the audio (see its log "
+         "messages)"},
+        {"Unrecoverable / Internal (the library failed to finish)",
+         [](const ScratchDir& d) { return decode_error(d, "finalize_throws"); },
+         "An unrecoverable error occurred -> caused by: libvokra_kaldi could not finish decoding (see its log "
+         "messages)"},
+        {"Unrecoverable / Internal (audio at a rate the library cannot hear)",
+         [](const ScratchDir& d) {
+             bridge_test::write_model(d.path(), tone_model_recipe(ToneModelKind::Static));
+             auto model = AsrModel::load(d.path());
+             auto decoder = Decoder::create(*model);
+             const std::vector<float> audio(160, 0.0f);
+             auto fed = decoder->decode(audio, true, 10.0f);
+             return fed ? std::string("decoded") : fed.error().display();
+         },
+         "An unrecoverable error occurred -> caused by: libvokra_kaldi could not decode the audio (see its log "
          "messages)"},
         {"BadParameter (sample rate)",
          [](const ScratchDir& d) {

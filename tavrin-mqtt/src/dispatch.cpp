@@ -45,6 +45,17 @@ void log_received_message(log::Level level, const ReceivedMessage& message) {
         log::write(log::Level::Trace, kDispatchModule, "Payload: " + payload_full_text(message.payload));
 }
 
+std::string shown_text(std::string_view text) {
+    if (text.size() <= kShownTextLimit) return std::string(text);
+    constexpr std::size_t kTail = 96;
+    std::size_t head = kShownTextLimit - kTail;
+    while (head > 0 && !vokra::common::is_utf8_boundary(text, head)) --head;
+    std::size_t tail = text.size() - kTail;
+    while (tail < text.size() && !vokra::common::is_utf8_boundary(text, tail)) ++tail;
+    return fmt::format("{}... ({} of {} bytes cut) ...{}", text.substr(0, head), tail - head, text.size(),
+                       text.substr(tail));
+}
+
 std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload) {
     const std::string_view text = as_text(payload);
     std::size_t line = 1, column = 0;

@@ -2,7 +2,10 @@
 
 #include "tavrin/facade_ops.hpp"
 
+#include <optional>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/text.hpp"
@@ -128,6 +131,59 @@ MqttResult HotwordBackendOps::publish_detected(std::string hotword_id, HotwordDe
                         std::move(message));
 }
 
+namespace {
+namespace json = vokra::common::json;
+
+// The path from `v` to the innermost value that ends at the position, in
+// `path`; false when none does.
+bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std::string& path) {
+    const std::size_t kept = path.size();
+    if (v.is_object()) {
+        for (const auto& [key, member] : v.as_object()) {
+            path += (kept == 0 ? "" : ".") + key;
+            if (path_to(member, line, column, path)) return true;
+            path.resize(kept);
+        }
+    } else if (v.is_array()) {
+        std::size_t i = 0;
+        for (const json::Value& element : v.as_array()) {
+            // Appended piece by piece: gcc 12 warns (-Wrestrict) on a
+            // literal joined to a temporary string here.
+            path += '[';
+            path += std::to_string(i++);
+            path += ']';
+            if (path_to(element, line, column, path)) return true;
+            path.resize(kept);
+        }
+    }
+    return v.line() == line && v.column() == column;
+}
+
+// What a subscriber with a refusal handler does with a payload that is a
+// JSON object but not its record: `answer` gets the object and the error.
+UndecodedHandler on_undecoded_object(std::function<void(const json::Value&, const json::Error&)> answer) {
+    return [answer = std::move(answer)](std::string_view text, const json::Error& error) {
+        auto request = json::parse(text);
+        if (request && request->is_object()) answer(*request, error);
+    };
+}
+
+// The member of the object when it is a string.
+const std::string* string_member(const json::Value& object, std::string_view key) {
+    const json::Value* member = object.find(key);
+    return member != nullptr && member->is_string() ? &member->as_string() : nullptr;
+}
+
+// Why `what` was refused, with the path of the field that does not read.
+std::string refusal_of(std::string_view what, const json::Value& request, const json::Error& error) {
+    std::string path;
+    if (path_to(request, error.line(), error.column(), path) && !path.empty())
+        return fmt::format("{} was refused: the field `{}` cannot be read: {}", what,
+                           shown_text(vokra::common::escape_control(path)), shown_text(error.message()));
+    return fmt::format("{} was refused: {}", what, shown_text(error.message()));
+}
+}  // namespace
+
 // ---- speech recognition ------------------------------------------------------------
 
 MqttResult AsrClientOps::publish_start_listening(AsrStartListeningMessage message) {
@@ -145,9 +201,18 @@ MqttResult AsrClientOps::subscribe_partial_text_captured(MessageHandler<TextCapt
                                                std::move(handler));
 }
 
-MqttResult AsrBackendOps::subscribe_start_listening(MessageHandler<AsrStartListeningMessage> handler) {
+MqttResult AsrBackendOps::subscribe_start_listening(MessageHandler<AsrStartListeningMessage> handler,
+                                                    RefusedStartHandler refused) {
+    UndecodedHandler undecoded;
+    if (refused)
+        undecoded = on_undecoded_object([refused = std::move(refused)](const json::Value& request, const json::Error& error) {
+            const std::string* site = string_member(request, "siteId");
+            if (site == nullptr) return;
+            const std::string* session = string_member(request, "sessionId");
+            refused(*site, session ? std::optional(*session) : std::nullopt, refusal_of("the start", request, error));
+        });
     return subscribe_json<AsrStartListeningMessage>(record().client, AsrTopic{AsrCommand::StartListening},
-                                                    std::move(handler));
+                                                    std::move(handler), std::move(undecoded));
 }
 MqttResult AsrBackendOps::subscribe_stop_listening(MessageHandler<SiteMessage> handler) {
     return subscribe_json<SiteMessage>(record().client, AsrTopic{AsrCommand::StopListening}, std::move(handler));
@@ -369,54 +434,15 @@ MqttResult InjectionClientOps::subscribe_injection_status(MessageHandler<Injecti
                                                   std::move(handler));
 }
 
-namespace {
-namespace json = vokra::common::json;
-
-// The path from `v` to the innermost value that ends at the position, in
-// `path`; false when none does.
-bool path_to(const json::Value& v, std::uint32_t line, std::uint32_t column, std::string& path) {
-    const std::size_t kept = path.size();
-    if (v.is_object()) {
-        for (const auto& [key, member] : v.as_object()) {
-            path += (kept == 0 ? "" : ".") + key;
-            if (path_to(member, line, column, path)) return true;
-            path.resize(kept);
-        }
-    } else if (v.is_array()) {
-        std::size_t i = 0;
-        for (const json::Value& element : v.as_array()) {
-            // Appended piece by piece: gcc 12 warns (-Wrestrict) on a
-            // literal joined to a temporary string here.
-            path += '[';
-            path += std::to_string(i++);
-            path += ']';
-            if (path_to(element, line, column, path)) return true;
-            path.resize(kept);
-        }
-    }
-    return v.line() == line && v.column() == column;
-}
-
-std::string refusal_of(const json::Value& request, const json::Error& error) {
-    std::string path;
-    if (path_to(request, error.line(), error.column(), path) && !path.empty())
-        return "the injection request was refused: the field `" + vokra::common::escape_control(path) +
-               "` cannot be read: " + error.message();
-    return "the injection request was refused: " + error.message();
-}
-}  // namespace
 
 MqttResult InjectionBackendOps::subscribe_injection_request(MessageHandler<InjectionRequestMessage> handler,
                                                             RefusedRequestHandler refused) {
     UndecodedHandler undecoded;
     if (refused)
-        undecoded = [refused = std::move(refused)](std::string_view text, const json::Error& error) {
-            auto request = json::parse(text);
-            if (!request || !request->is_object()) return;
-            const json::Value* id = request->find("id");
-            if (id == nullptr || !id->is_string()) return;
-            refused(id->as_string(), refusal_of(*request, error));
-        };
+        undecoded = on_undecoded_object([refused = std::move(refused)](const json::Value& request, const json::Error& error) {
+            if (const std::string* id = string_member(request, "id"))
+                refused(*id, refusal_of("the injection request", request, error));
+        });
     return subscribe_json<InjectionRequestMessage>(record().client, InjectionTopic{InjectionCommand::Perform},
                                                    std::move(handler), std::move(undecoded));
 }

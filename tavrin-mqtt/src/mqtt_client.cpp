@@ -49,6 +49,12 @@ constexpr std::chrono::milliseconds kMaxRetryDelay{2000};
 // retry comes after the first delay, so that commands said just after it
 // returns are not lost to a back-off.
 constexpr std::chrono::milliseconds kPromptRetries{5000};
+// Once the retries have backed off, whether the broker's port accepts
+// connections again is checked this often between them (a TCP connection
+// that is closed at once, neither logged nor counted as a retry): a broker
+// back after a long outage is rejoined within this time, not within the
+// back-off, while one that stays down still gets one logged retry a back-off.
+constexpr std::chrono::milliseconds kPortCheckPeriod{250};
 // Messages kept for the connection to come back; beyond, the oldest go.
 constexpr std::size_t kKeptCapacity = 256;
 constexpr std::chrono::milliseconds kIdlePoll{500};
@@ -249,6 +255,9 @@ struct MqttClient::Impl {
     Clock::time_point lost_since;
     Clock::time_point next_attempt;
     std::chrono::milliseconds retry_delay = kFirstRetryDelay;
+    Clock::time_point next_port_check;
+    bool checking_port = false;  // the current attempt is a check of the port
+    bool port_checks = true;     // checks may run before the next retry
     std::string last_error;  // why the current attempt failed, when known
     bool tls_failed = false;  // the current attempt failed in TLS
     addrinfo* probe_addresses = nullptr;
@@ -290,6 +299,9 @@ struct MqttClient::Impl {
     // Socket events left that read one message only (see kBurstRetry).
     int single_reads = 0;
     void shutdown();
+    // Whether the port is checked before the next retry: once the retries
+    // are further apart than the checks.
+    bool port_checks_due() const { return port_checks && !starting && retry_delay > kPortCheckPeriod; }
     void wake() {
         if (wake_pending.exchange(true)) return;
         std::uint64_t one = 1;
@@ -516,6 +528,11 @@ void MqttClient::Impl::probe_ready(int events) {
 void MqttClient::Impl::probe_failed(int error) {
     end_probe();
     state = State::Disconnected;
+    if (checking_port && !starting) {
+        checking_port = false;
+        next_port_check = Clock::now() + kPortCheckPeriod;
+        return;
+    }
     const std::string reason = std::strerror(error);
     if (starting) {
         log::warn(kClientModule, "Could not connect to the MQTT broker {}: {}; trying again", options.broker_address,
@@ -571,6 +588,11 @@ void MqttClient::Impl::connection_failed(std::string reason, MqttErrorKind kind)
         return;
     }
     const auto now = Clock::now();
+    // The port accepted but the connection failed after all (a broker
+    // that accepts and drops): a retry, and no more checks before the next.
+    if (checking_port) port_checks = false;
+    checking_port = false;
+    next_port_check = now + kPortCheckPeriod;
     if (state == State::Connected) {
         log::warn(kClientModule, "Lost the connection to the MQTT broker {}: {}", options.broker_address, reason);
         lost_since = now;
@@ -600,6 +622,8 @@ void MqttClient::Impl::handle_connack(int rc) {
     const bool again = ever_connected;
     ever_connected = true;
     retry_delay = kFirstRetryDelay;
+    checking_port = false;
+    port_checks = true;
     log::info(kClientModule, "Connected to the MQTT broker {}", options.broker_address);
     // The broker may not have kept our subscriptions: make them all again.
     // Acknowledgements awaited on the lost connection never come.
@@ -738,7 +762,9 @@ int MqttClient::Impl::wait_for_events(Clock::time_point now) {
             timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(
                                             attempt_started + options.connect_timeout - now));
     } else {
-        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next_attempt - now));
+        auto next = next_attempt;
+        if (port_checks_due()) next = std::min(next, next_port_check);
+        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(next - now));
     }
     if (timeout.count() < 0) timeout = std::chrono::milliseconds(0);
     const int ready = ::poll(fds, count, static_cast<int>(timeout.count()));
@@ -797,6 +823,12 @@ void MqttClient::Impl::run() {
                 break;  // only a test's callback returns
             }
             if (now >= next_attempt) {
+                checking_port = false;
+                port_checks = true;
+                attempt_connect();
+                if (stop.load()) break;
+            } else if (port_checks_due() && now >= next_port_check) {
+                checking_port = true;
                 attempt_connect();
                 if (stop.load()) break;
             }

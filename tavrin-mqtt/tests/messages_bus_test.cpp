@@ -396,5 +396,35 @@ TEST_F(MessagesBus, InjectionRequestsThatDoNotReadAreRefusedNamingTheirField) {
     EXPECT_EQ(requests.values().at(0).id, "fine");
 }
 
+// A refused value of megabytes is quoted by its start and end with the
+// length cut, in the refusal and in the log: a hostile peer cannot make
+// each request write its whole value twice.
+TEST_F(MessagesBus, ARefusedHugeValueIsQuotedCutWithItsLength) {
+    vokra::common::log::Capture capture("debug");
+    auto service = handler->injection_backend();
+    Collector<InjectionRequestMessage> requests;
+    Collector<std::string> refused;
+    ASSERT_TRUE(service->subscribe_injection_request(
+        requests.handler(), [&](const std::string&, const std::string& why) { refused.add(why); }));
+    settle();
+    const std::string huge = "x" + std::string(5 << 20, 'y') + "z";
+    const std::string payload = R"({"operations":[["add",{"room":")" + huge + R"("}]],"id":"huge"})";
+    const auto& client = dynamic_cast<const MqttProtocolHandler&>(*handler).client();
+    ASSERT_TRUE(client->publish(PublishCommand{"tavrin/injection/perform",
+                                               std::vector<std::uint8_t>(payload.begin(), payload.end()), 0, false}));
+    ASSERT_TRUE(refused.wait_for(1));
+    const std::string why = refused.values().at(0);
+    EXPECT_LT(why.size(), 1024u) << why.substr(0, 200);
+    EXPECT_NE(why.find("the field `operations[0][1].room` cannot be read: invalid type: string \"xyyy"),
+              std::string::npos)
+        << why;
+    EXPECT_NE(why.find(" bytes cut) "), std::string::npos) << why;
+    EXPECT_NE(why.find("yyyz\""), std::string::npos) << why;
+    std::size_t logged = 0;
+    for (const auto& line : capture.lines()) logged += line.size();
+    EXPECT_LT(logged, 64u * 1024) << "the log quoted the value";
+    EXPECT_EQ(requests.size(), 0u);
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -264,6 +264,38 @@ TEST(Reconnect, RetriesStayPromptWhileARestartingBrokerIsAway) {
     EXPECT_TRUE(log.contains("next try in 100 ms"));
 }
 
+// A broker away for longer than the prompt retries: they have backed off to
+// their longest, yet the client is back within a check of the port once the
+// broker accepts connections again, not at its next retry, two seconds on;
+// a command said right after the return would have been lost meanwhile.
+TEST(Reconnect, ABrokerBackAfterALongOutageIsRejoinedAtOnce) {
+    vokra::testing::Broker broker;
+    auto options = options_for(broker.address());
+    options.reconnect_give_up = 60s;
+    Collector<std::chrono::steady_clock::time_point> reconnections;
+    options.reconnected = [&] { reconnections.add(std::chrono::steady_clock::now()); };
+    vokra::common::log::Capture log("tavrin_mqtt=info");
+    auto handler = connect(options);
+    broker.stop();
+    ASSERT_TRUE(log.wait_for("next try in 2000 ms", 30s));
+    broker.restart();
+    const auto listening = std::chrono::steady_clock::now();
+    ASSERT_TRUE(reconnections.wait_for(1, 10s));
+    EXPECT_LT(reconnections.values()[0] - listening, 1000ms) << "the client waited for its next retry";
+    // While the broker stayed down the back-off held: one logged retry per
+    // doubling, the checks of the port between them unseen.
+    const auto lines = log.lines();
+    const auto from = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.find("next try in 400 ms") != std::string::npos; });
+    const auto to = std::find_if(from, lines.end(),
+                                 [](const std::string& l) { return l.find("next try in 2000 ms") != std::string::npos; });
+    ASSERT_NE(to, lines.end());
+    EXPECT_EQ(std::count_if(from, to + 1,
+                            [](const std::string& l) { return l.find("Could not reconnect to the MQTT broker") != std::string::npos; }),
+              4)
+        << "400, 800, 1600 and 2000 ms";
+}
+
 TEST(Reconnect, ABrokerDownAtStartUpIsWaitedFor) {
     vokra::testing::Broker broker;
     broker.stop();

@@ -12,7 +12,8 @@
  * fed (partial results).
  *
  * Trouble is reported through the log handler; calls that return handles
- * return NULL when they fail.
+ * return NULL when they fail, and calls that return a status return -1
+ * (never a value that could pass for a result).
  */
 #ifndef VOKRA_KALDI_H
 #define VOKRA_KALDI_H
@@ -134,14 +135,20 @@ VOKRA_KALDI_API int32_t nnet3online_set_endpointing_rule(vokra_kaldi_decoder *de
                                                          uint8_t must_contain_nonsilence,
                                                          float min_trailing_silence, float max_relative_cost,
                                                          float min_utterance_length);
+/* 0, or -1 when the decoder is missing or cannot start. */
 VOKRA_KALDI_API int32_t nnet3online_start_decoding(vokra_kaldi_decoder *decoder);
 VOKRA_KALDI_API float nnet3online_sample_rate(const vokra_kaldi_decoder *decoder);
-/* Feeds samples (16-bit range, not rescaled). Returns 0, or the number of
- * the endpointing rule that fired when endpointing is on; decoding stops at
- * the frame where a rule fires. */
+/* Feeds samples (16-bit range, not rescaled). Returns 0 (go on feeding), or
+ * the number of the endpointing rule that fired when endpointing is on
+ * (decoding stops at the frame where a rule fires), or -1 when decoding
+ * failed: the decoder is missing, the audio cannot be taken (no samples, a
+ * sample rate it cannot hear) or the decoder broke. After -1 the decoder's
+ * results are not to be used. */
 VOKRA_KALDI_API int32_t nnet3online_decode(vokra_kaldi_decoder *decoder, uint32_t count, const float *samples,
                                            uint8_t endpointing, float sample_rate);
 VOKRA_KALDI_API int32_t nnet3online_num_frames_decoded(const vokra_kaldi_decoder *decoder);
+/* 0, or -1 when the decoder is missing or could not finish its search (its
+ * results are then not to be used). */
 VOKRA_KALDI_API int32_t nnet3online_finalize_decoding(vokra_kaldi_decoder *decoder);
 /* The best results so far: at most max_results items, each with its words
  * when with_words is non-zero. */

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -393,14 +394,19 @@ float nnet3online_sample_rate(const vokra_kaldi_decoder* decoder) {
 
 int32_t nnet3online_decode(vokra_kaldi_decoder* decoder, uint32_t count, const float* samples, uint8_t endpointing,
                            float sample_rate) {
-    if (decoder == nullptr) return 0;
+    if (decoder == nullptr) {
+        VK_LOG(kError, "no decoder given");
+        return -1;
+    }
     return guarded(
         "nnet3online_decode",
         [&] {
             if (decoder->sphinx) return decoder->sphinx->decode(samples, count, endpointing != 0, sample_rate);
+            if (decoder->decoder->model().acoustic.has_fault("decode_throws"))
+                throw std::runtime_error("decoding fails on purpose (fault decode_throws)");
             return decoder->decoder->decode(samples, count, endpointing != 0, sample_rate);
         },
-        0);
+        -1);
 }
 
 int32_t nnet3online_num_frames_decoded(const vokra_kaldi_decoder* decoder) {
@@ -413,8 +419,13 @@ int32_t nnet3online_finalize_decoding(vokra_kaldi_decoder* decoder) {
     return guarded(
         "nnet3online_finalize_decoding",
         [&] {
-            if (decoder->sphinx) decoder->sphinx->finalize();
-            else decoder->decoder->finalize();
+            if (decoder->sphinx) {
+                decoder->sphinx->finalize();
+                return 0;
+            }
+            if (decoder->decoder->model().acoustic.has_fault("finalize_throws"))
+                throw std::runtime_error("finalizing fails on purpose (fault finalize_throws)");
+            decoder->decoder->finalize();
             return 0;
         },
         -1);

@@ -199,11 +199,11 @@ int OnlineDecoder::decode(const float* samples, std::size_t count, bool endpoint
     }
     if (!(sample_rate >= 1000.0) || !std::isfinite(sample_rate)) {
         VK_LOG(kError, "unusable sample rate " + std::to_string(sample_rate));
-        return 0;
+        return -1;
     }
     if (count > 0 && samples == nullptr) {
         VK_LOG(kError, "no samples given");
-        return 0;
+        return -1;
     }
     if (!detector_ || detector_rate_ != sample_rate) {
         if (sample_rate != model_->acoustic.sample_rate)

@@ -41,7 +41,8 @@ public:
     void set_use_final_probs(bool use) { use_final_probs_ = use; }
     void set_rule(int number, const EndpointRule& rule) { rules_[static_cast<std::size_t>(number - 1)] = rule; }
     void start();
-    // Returns the rule that fired (1..5) or 0.
+    // Returns the rule that fired (1..5), 0, or -1 for audio it cannot take
+    // (logged).
     int decode(const float* samples, std::size_t count, bool endpointing, double sample_rate);
     void finalize() { finalized_ = true; }
     int frames_decoded() const { return static_cast<int>(windows_); }

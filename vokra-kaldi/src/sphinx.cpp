@@ -1253,13 +1253,13 @@ int Decoder::decode(const float* samples, std::size_t count, bool endpointing, d
     if (sample_rate != kSampleRate) {
         // The recogniser hears 16 kHz only: other audio would be misheard.
         VK_LOG(kError, "audio at " + std::to_string(sample_rate) + " Hz refused: the recogniser takes 16000 Hz");
-        return 0;
+        return -1;
     }
     if (count > 0 && samples == nullptr) {
         VK_LOG(kError, "no samples given");
-        return 0;
+        return -1;
     }
-    if (!listen()) return 0;
+    if (!listen()) return -1;
     bool any_rule = false;
     for (const auto& r : rules_) any_rule = any_rule || r.set;
     endpointing = endpointing && any_rule;

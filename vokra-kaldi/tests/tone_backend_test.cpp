@@ -245,6 +245,29 @@ TEST_F(ToneBackend, BrokenModelFilesGiveNoModel) {
     carray_destroy(nullptr);
 }
 
+// A failure is -1, never 0: a host reads 0 from decode as "go on
+// listening", and would wait on a decoder that heard nothing.
+TEST_F(ToneBackend, FailuresAreReportedAsMinusOneNeverAsGoOn) {
+    const auto recipe = vokra::testing::tone_model_recipe(ToneModelKind::Static);
+    const auto dir = fresh_dir("static");
+    vokra::testing::write_tone_model(dir, recipe);
+    Loaded loaded{load(dir, ToneModelKind::Static)};
+    ASSERT_NE(loaded.model, nullptr);
+    const std::vector<float> audio(1600, 0.0f);
+    EXPECT_EQ(nnet3online_start_decoding(nullptr), -1);
+    EXPECT_EQ(nnet3online_decode(nullptr, 1600, audio.data(), 1, 16000.0f), -1);
+    EXPECT_EQ(nnet3online_finalize_decoding(nullptr), -1);
+
+    vokra_kaldi_decoder* d = nnet3online_create(7000, 200, loaded.model, 13.0f, 6.0f, 1.0f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(nnet3online_start_decoding(d), 0);
+    EXPECT_EQ(nnet3online_decode(d, 1600, nullptr, 1, 16000.0f), -1) << "no samples";
+    EXPECT_EQ(nnet3online_decode(d, 1600, audio.data(), 1, 10.0f), -1) << "a rate it cannot hear";
+    EXPECT_EQ(nnet3online_decode(d, 1600, audio.data(), 1, nnet3online_sample_rate(d)), 0);
+    EXPECT_EQ(nnet3online_finalize_decoding(d), 0);
+    nnet3online_destroy(d);
+}
+
 // The deliberate faults belong to the test build of the library only: the
 // shipped one refuses a model that asks for one.
 TEST_F(ToneBackend, ShippedLibraryRefusesFaultDirectives) {

@@ -51,6 +51,14 @@ std::string payload_full_text(std::span<const std::uint8_t> payload);
 // as every callback with a payload writes them first.
 void log_received_message(vokra::common::log::Level level, const ReceivedMessage& message);
 
+// Outside text quoted in a log line or an answer (a reading error that
+// quotes the refused value): whole up to kShownTextLimit bytes, else its
+// first bytes and its end (whole UTF-8 sequences) around the length of
+// what was cut, so that a request carrying megabytes writes lines of a few
+// hundred bytes.
+inline constexpr std::size_t kShownTextLimit = 384;
+std::string shown_text(std::string_view text);
+
 // Why the payload is not UTF-8 (with line and column), or nothing.
 std::optional<std::string> utf8_error(std::span<const std::uint8_t> payload);
 
@@ -80,7 +88,7 @@ void dispatch_json_message(const SubscriptionCallback<MessageHandler<Record>>& c
     if (!record) {
         vokra::common::log::warn("tavrin_mqtt", "Error while decoding object on topic {}: {}",
                                  vokra::common::escape_control(message.topic),
-                                 vokra::common::escape_control(record.error().message()));
+                                 vokra::common::escape_control(shown_text(record.error().message())));
         if (undecoded) undecoded(text, record.error());
         return;
     }

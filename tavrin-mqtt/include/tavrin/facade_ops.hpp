@@ -5,6 +5,8 @@
 // their handler for the life of the MQTT client and call it on its network
 // thread (see tavrin/facade.hpp for what a handler may do there).
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "tavrin/dispatch.hpp"
@@ -82,9 +84,17 @@ protected:
     virtual const MqttToggleableFacade& record() const = 0;
 };
 
+// A start that is refused before it reaches the handler (a field that does
+// not read, as a `startSignalMs` that is no 64-bit integer), when it names a
+// site to answer: its site, its session when it gives one, and why it was
+// refused with the field named.
+using RefusedStartHandler = std::function<void(const std::string& site_id, const std::optional<std::string>& session_id,
+                                               const std::string& why)>;
+
 class AsrBackendOps {
 public:
-    MqttResult subscribe_start_listening(MessageHandler<AsrStartListeningMessage> handler);
+    MqttResult subscribe_start_listening(MessageHandler<AsrStartListeningMessage> handler,
+                                         RefusedStartHandler refused = {});
     MqttResult subscribe_stop_listening(MessageHandler<SiteMessage> handler);
     MqttResult subscribe_reload(EmptyHandler handler);
     MqttResult publish_text_captured(TextCapturedMessage message);

@@ -49,7 +49,7 @@ common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
             if (!source) return std::unexpected(source.error());
             auto decoder = vokra::decoder_bridge::Decoder::create(*model);
             if (!decoder) return std::unexpected(Error(decoder.error()));
-            decoder->start_decoding();
+            if (auto ready = decoder->start_decoding(); !ready) return std::unexpected(Error(ready.error()));
             if (auto started = source->start(); !started)
                 return std::unexpected(Error(fmt::format("cannot start reading {}", name), started.error()));
             const auto started = std::chrono::steady_clock::now();

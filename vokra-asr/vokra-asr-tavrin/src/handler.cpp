@@ -70,15 +70,15 @@ void run_session(HandlerStartValues& v, vokra::decoder_bridge::Decoder decoder, 
         if (v.stopping->load()) tell_requester(*v.asr, start, kServiceStopping);
         return;
     }
-    if ((*result)->empty()) return;
-    // An empty text is no command: nobody is to act on it.
-    if ((*result)->front().decoded_string.empty()) {
-        vlog::info(kHandlerModule, "Could not recognize anything.");
-        return;
-    }
+    // The session reached its endpoint: it is answered with what it heard,
+    // an empty text when that was no speech (a silent microphone, a tone,
+    // noise), so that its requester does not wait for ever.
+    vokra::decoder_bridge::Recognition heard;
+    if (!(*result)->empty()) heard = std::move((*result)->front());
+    if (heard.decoded_string.empty()) vlog::info(kHandlerModule, "Could not recognize anything.");
     vlog::info(kHandlerModule, "Publishing the recognition");
     auto published = v.asr->publish_text_captured(
-        text_captured(std::move((*result)->front()), partial.listening_since, start.site_id, start.session_id));
+        text_captured(std::move(heard), partial.listening_since, start.site_id, start.session_id));
     if (!published)
         vlog::error(kHandlerModule, "The text captured at site {} could not be published: {}",
                     vokra::common::escape_control(start.site_id), published.error().display());
@@ -118,7 +118,18 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
     vlog::info(kHandlerModule, "Loading model");
     std::optional<vokra::asr::FolderIdentity> tried;
     auto loaded = [&]() -> common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> {
-        auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
+        auto selected = vokra::asr::select_model_dir(assistant_, injections_dir_);
+        // Learned words that cannot be read are never dropped in silence:
+        // the recogniser starts with the assistant's own model, and says so.
+        if (!selected && assistant_.asr) {
+            const Error failure("the injections cannot be read, the assistant's own model is used instead",
+                                selected.error());
+            vlog::error(kHandlerModule, "{}", failure.display());
+            report_(failure);
+            selected = assistant_.asr;
+        }
+        if (!selected) return std::unexpected(selected.error());
+        const auto& dir = *selected;
         if (!dir) return std::unexpected(Error("couldn't find any ASR model"));
         tried = vokra::asr::folder_identity(*dir);
         auto model = load(*dir);
@@ -137,7 +148,14 @@ common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> SharedMod
 void SharedModel::reload() {
     std::lock_guard loading(loading_);
     vlog::info(kHandlerModule, "Reloading model");
-    auto dir = vokra::asr::select_model_dir(assistant_, injections_dir_);
+    auto selected = vokra::asr::select_model_dir(assistant_, injections_dir_);
+    if (!selected) {
+        const Error failure("the injections cannot be read, the current model stays in use", selected.error());
+        vlog::error(kHandlerModule, "{}", failure.display());
+        report_(failure);
+        return;
+    }
+    const auto& dir = *selected;
     if (!dir) {
         vlog::error(kHandlerModule, "No model to reload, the current model stays in use");
         return;
@@ -202,7 +220,7 @@ Error run_site_handler(HandlerStartValues v) {
         vlog::info(kHandlerModule, "Preparing decoder");
         auto created = vokra::decoder_bridge::Decoder::create(*in_use);
         if (!created) return Error(created.error());
-        created->start_decoding();
+        if (auto started = created->start_decoding(); !started) return Error(started.error());
         decoder = std::move(*created);
         vlog::debug(kHandlerModule, "Decoder ready");
         return std::nullopt;

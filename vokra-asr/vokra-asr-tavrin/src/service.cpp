@@ -135,55 +135,9 @@ public:
         : handlers_(std::move(handlers)), stops_(std::move(stops)), asr_(std::move(asr)), intake_(std::move(intake)),
           no_audio_timeout_(no_audio_timeout), outstanding_(handlers_.size(), 1), current_(handlers_.size()) {}
 
-    // False when a handler has gone.
-    bool on(AsrEvent event) {
-        if (auto* start = std::get_if<StartListening>(&event)) return on_start(std::move(*start));
-        if (auto* came = std::get_if<AudioCame>(&event)) {
-            for (auto& w : pending_)
-                if (w.start.number == came->number) w.audio = true;
-            return dispatch_pending();
-        }
-        if (std::holds_alternative<Shutdown>(event)) {
-            stopping_ = true;
-            for (const auto& w : pending_) tell_requester(*asr_, w.start, kServiceStopping);
-            pending_.clear();
-            return true;
-        }
-        if (auto* failed = std::get_if<AudioServerFailed>(&event)) {
-            on_audio_server_failed(*failed);
-            return true;
-        }
-        if (auto* stop = std::get_if<StopListening>(&event)) {
-            const auto withdrawn =
-                std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == stop->site_id; });
-            if (withdrawn > 0)
-                vlog::info(kServiceModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
-                           vokra::common::escape_control(stop->site_id));
-            for (std::size_t n = 0; n < current_.size(); ++n)
-                if (current_[n] && current_[n]->site_id == stop->site_id)
-                    (void)stops_[n].send(StopSignal{current_[n]->number});
-            return true;
-        }
-        if (auto* ready = std::get_if<HandlerReady>(&event)) {
-            const std::size_t n = ready->handler;
-            if (n >= handlers_.size()) return true;
-            if (outstanding_[n] > 0) --outstanding_[n];
-            current_[n].reset();
-            if (reloading_ == n) reloading_.reset();
-            if (!dispatch_pending()) return false;
-            return dispatch_reload();
-        }
-        // A reload that arrives while one waits adds nothing: both load the
-        // newest model. While one is loading, one more follows it, for what
-        // was written since that load chose its folder.
-        if (reload_waiting_) {
-            vlog::debug(kServiceModule, "A reload is already waiting: this one joins it");
-            return true;
-        }
-        reload_waiting_ = true;
-        return dispatch_reload();
-    }
-
+    // False when a handler has gone. Every kind of event has its own
+    // overload: a kind added to AsrEvent without one does not compile.
+    bool on(AsrEvent event) { return std::visit([this](auto&& e) { return handle(std::move(e)); }, std::move(event)); }
     // When the oldest start still without audio gives up.
     std::optional<Clock::time_point> next_deadline() const {
         if (no_audio_timeout_.count() <= 0) return std::nullopt;
@@ -204,6 +158,66 @@ public:
     }
 
 private:
+    bool handle(StartListening start) { return on_start(std::move(start)); }
+    bool handle(AudioCame came) {
+        for (auto& w : pending_)
+            if (w.start.number == came.number) w.audio = true;
+        return dispatch_pending();
+    }
+    bool handle(Shutdown) {
+        stopping_ = true;
+        for (const auto& w : pending_) tell_requester(*asr_, w.start, kServiceStopping);
+        pending_.clear();
+        return true;
+    }
+    bool handle(AudioServerFailed failed) {
+        on_audio_server_failed(failed);
+        return true;
+    }
+    bool handle(StopListening stop) {
+        const auto withdrawn =
+            std::erase_if(pending_, [&](const WaitingStart& w) { return w.start.site_id == stop.site_id; });
+        if (withdrawn > 0)
+            vlog::info(kServiceModule, "A stop withdrew {} waiting start(s) at site {}", withdrawn,
+                       vokra::common::escape_control(stop.site_id));
+        for (std::size_t n = 0; n < current_.size(); ++n)
+            if (current_[n] && current_[n]->site_id == stop.site_id) (void)stops_[n].send(StopSignal{current_[n]->number});
+        return true;
+    }
+    bool handle(HandlerReady ready) {
+        const std::size_t n = ready.handler;
+        if (n >= handlers_.size()) return true;
+        if (outstanding_[n] > 0) --outstanding_[n];
+        current_[n].reset();
+        if (reloading_ == n) reloading_.reset();
+        if (!dispatch_pending()) return false;
+        return dispatch_reload();
+    }
+    // A reload that arrives while one waits adds nothing: both load the
+    // newest model. While one is loading, one more follows it, for what
+    // was written since that load chose its folder.
+    bool handle(Reload) {
+        if (reload_waiting_) {
+            vlog::debug(kServiceModule, "A reload is already waiting: this one joins it");
+            return true;
+        }
+        reload_waiting_ = true;
+        return dispatch_reload();
+    }
+    bool handle(StartRefused refused) {
+        vlog::warn(kServiceModule, "Refusing to listen at site {}: {}", vokra::common::shown_value(refused.site_id),
+                   vokra::common::escape_control(refused.why));
+        tell_requester(*asr_, StartListening{refused.site_id, std::move(refused.session_id), std::nullopt}, refused.why);
+        return true;
+    }
+    // The template catches what no overload above takes: a new kind of
+    // event fails here, at compile time, instead of passing for another.
+    template <class Unknown>
+    bool handle(Unknown) {
+        static_assert(sizeof(Unknown) == 0, "every kind of AsrEvent needs its own handle() overload");
+        return false;
+    }
+
     // The audio the site's sessions wait for will not come as asked: the
     // waiting ones are answered with the error and the running ones end
     // with it, so that nobody waits for text from audio that was refused.
@@ -455,9 +469,13 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
         if (sender) (void)sender->send(HandlerReady{handler});
     };
 
-    auto subscribed = in.asr->subscribe_start_listening([send](const tavrin::AsrStartListeningMessage& m) {
-        send(StartListening{m.site_id, m.session_id, m.start_signal_ms});
-    });
+    auto subscribed = in.asr->subscribe_start_listening(
+        [send](const tavrin::AsrStartListeningMessage& m) {
+            send(StartListening{m.site_id, m.session_id, m.start_signal_ms});
+        },
+        [send](const std::string& site_id, const std::optional<std::string>& session_id, const std::string& why) {
+            send(StartRefused{site_id, session_id, why});
+        });
     if (subscribed)
         subscribed = in.asr->subscribe_stop_listening(
             [send](const tavrin::SiteMessage& m) { send(StopListening{m.site_id}); });
@@ -469,7 +487,12 @@ common::Result<AsrService> start_asr_service(ServiceInputs in) {
     if (!subscribed) return std::unexpected(Error(subscribed.error()));
 
     const std::uint32_t n = handler_count(in.thread_count);
-    auto model = std::make_shared<SharedModel>(in.assistant, in.user_dir / "injections", in.overrides);
+    auto model = std::make_shared<SharedModel>(
+        in.assistant, in.user_dir / "injections", in.overrides, [asr = in.asr](const Error& failure) {
+            if (auto published = asr->publish_error(tavrin::ErrorMessage{std::nullopt, failure.display(), std::nullopt});
+                !published)
+                vlog::error(kServiceModule, "The failure could not be published: {}", published.error().display());
+        });
     std::vector<Sender<AsrEvent>> handler_senders;
     for (std::uint32_t i = 0; i < n; ++i) {
         auto [events, events_rx] = vokra::common::unbounded<AsrEvent>();

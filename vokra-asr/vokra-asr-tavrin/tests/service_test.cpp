@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "service_support.hpp"
+#include "vokra/testing/permissions.hpp"
 
 namespace {
 
@@ -98,6 +99,64 @@ TEST_F(AsrService, StopListeningPublishesNothingAndTheHandlerServesTheNextSessio
     EXPECT_EQ(text->session_id, "next");
     EXPECT_EQ(text->text, "lights off");
     EXPECT_FALSE(listener.next_error(0ms));
+}
+
+// A start whose audio holds no speech (a silent microphone, a tone that is
+// no phone of the model) reaches its endpoint and is answered with the
+// empty text it heard; its requester would otherwise wait for ever.
+TEST_F(AsrService, ASessionThatHearsNoSpeechPublishesItsEmptyRecognition) {
+    start_service(bus_audio());
+    TextListener listener(broker.address());
+    const auto recipe = tone_model_recipe(ToneModelKind::Static);
+    const std::vector<std::pair<const char*, std::vector<std::int16_t>>> inputs = {
+        {"silence", ToneAudio(recipe).silence(5.0).pcm16()},
+        {"a tone", ToneAudio(recipe).tone(3170.0, 2.0, 8000.0).silence(4.5).pcm16()},
+    };
+    for (const auto& [name, pcm] : inputs) {
+        SCOPED_TRACE(name);
+        FakeAudioServer kitchen(broker.address(), "kitchen");
+        const std::int64_t start = now_ms();
+        listener.start("kitchen", name, start);
+        kitchen.play(frames_of(pcm, start), 2ms);
+        auto text = listener.next_final();
+        ASSERT_TRUE(text) << "the start was never answered";
+        EXPECT_EQ(text->session_id, name);
+        EXPECT_EQ(text->site_id, "kitchen");
+        EXPECT_EQ(text->text, "");
+        EXPECT_FALSE(listener.next_error(0ms));
+    }
+    EXPECT_TRUE(log.contains("Could not recognize anything."));
+}
+
+// A start whose start time does not read as milliseconds is answered with
+// an error naming the field, not dropped as a message that did not decode.
+TEST_F(AsrService, AStartWhoseStartTimeDoesNotReadIsAnsweredWithTheField) {
+    start_service(bus_audio());
+    TextListener listener(broker.address());
+    auto raw = connect(broker.address());
+    const auto& client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*raw).client();
+    const std::vector<std::pair<std::string, std::string>> starts = {
+        {"float", "1.5"},
+        {"string", R"("1735000000000")"},
+        {"beyond 64 bits", "18446744073709551616"},
+        {"huge", "\"" + std::string(1 << 20, '7') + "\""},
+    };
+    for (const auto& [session, value] : starts) {
+        SCOPED_TRACE(session);
+        const std::string payload =
+            R"({"siteId":"kitchen","sessionId":")" + session + R"(","startSignalMs":)" + value + "}";
+        ASSERT_TRUE(client->publish(tavrin::PublishCommand{tavrin::topic_as_path(tavrin::AsrTopic{tavrin::AsrCommand::StartListening}),
+                                                          std::vector<std::uint8_t>(payload.begin(), payload.end()), 0,
+                                                          false}));
+        auto error = listener.next_error(10s);
+        ASSERT_TRUE(error) << "the start was dropped";
+        EXPECT_EQ(error->session_id, session);
+        EXPECT_EQ(error->context, "kitchen");
+        EXPECT_NE(error->error.find("the field `startSignalMs` cannot be read"), std::string::npos) << error->error;
+        EXPECT_LT(error->error.size(), 1024u);
+    }
+    // What the log quotes of the refused values is cut as well.
+    for (const auto& line : log.lines()) EXPECT_LT(line.size(), 4096u);
 }
 
 TEST_F(AsrService, TwoSitesAtOnceGetTheirOwnText) {
@@ -554,6 +613,32 @@ TEST_F(AsrService, AReloadDuringAnInPlaceInjectionTakesUpTheNewestInjection) {
     ASSERT_TRUE(listener.asr().publish_reload());
     ASSERT_TRUE(log.wait_for("Using model from " + newest.string()));
     EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
+}
+
+// Two programs under different users with umask 077, or a mode change:
+// the injections are there but cannot be read. Taking the assistant's own
+// model then would drop the learned words in silence; the recogniser keeps
+// the model it has and the error topic names the folder.
+TEST_F(AsrService, AnInjectionsFolderThatCannotBeReadKeepsTheModelAndIsReported) {
+    vokra::testing::WithoutPermissionOverride unprivileged;  // the handlers cannot read past modes either
+    write_capital_on_injection(injections_dir(), "20190302T080000000000000");
+    start_service(bus_audio());
+    TextListener listener(broker.address());
+    EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
+    for (const fs::path& folder : {injections_dir().parent_path(), injections_dir()}) {
+        SCOPED_TRACE(folder);
+        fs::permissions(folder, fs::perms::none);
+        ASSERT_TRUE(listener.asr().publish_reload());
+        auto error = listener.next_error();
+        ASSERT_TRUE(error) << "the reload said nothing";
+        EXPECT_NE(error->error.find("the injections cannot be read, the current model stays in use"), std::string::npos)
+            << error->error;
+        EXPECT_NE(error->error.find(folder.string() + "\" cannot be read: Permission denied"), std::string::npos)
+            << error->error;
+        EXPECT_EQ(hear_lights_on(broker.address(), listener), "lights ON");
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(fatal_errors().empty());
 }
 
 TEST_F(AsrService, AReloadOfAModelThatCannotLoadKeepsTheCurrentModel) {

@@ -58,14 +58,19 @@ struct RoadPrograms {
 // written by the caller), vokra-asr taking the site's audio from the bus
 // (with replay) or over TCP; runs `body` once they are ready, then stops
 // them.
-void on_the_road(const fs::path& dir, bool tcp, const std::function<void(RoadPrograms&)>& body) {
+// `server_prefix` comes before the audio server's command (an `env` that
+// sets its clock apart).
+void on_the_road(const fs::path& dir, bool tcp, const std::function<void(RoadPrograms&)>& body,
+                 const std::vector<std::string>& server_prefix = {}) {
     vokra::testing::Broker broker;
     const std::uint16_t hijack = free_port();
     const std::string bind = tcp ? "kitchen@127.0.0.1:" + std::to_string(free_port()) : "kitchen@mqtt";
-    auto server = ChildProcess::spawn({VOKRA_AUDIO_SERVER_BINARY, "-c", (dir / "none.toml").string(), "--mqtt",
-                                       broker.address(), "--no-mike", "--hijack",
-                                       "127.0.0.1:" + std::to_string(hijack), "-b", bind},
-                                      {}, dir / "audio-server.log");
+    std::vector<std::string> audio_server = server_prefix;
+    for (const std::string& arg : {std::string(VOKRA_AUDIO_SERVER_BINARY), std::string("-c"), (dir / "none.toml").string(),
+                                   std::string("--mqtt"), broker.address(), std::string("--no-mike"),
+                                   std::string("--hijack"), "127.0.0.1:" + std::to_string(hijack), std::string("-b"), bind})
+        audio_server.push_back(arg);
+    auto server = ChildProcess::spawn(audio_server, {}, dir / "audio-server.log");
     const int probe = connect_to(hijack, 30s);  // the audio server is up
     ASSERT_GE(probe, 0);
     ::close(probe);
@@ -100,7 +105,8 @@ void on_the_road(const fs::path& dir, bool tcp, const std::function<void(RoadPro
 // `after_session` the audio goes in once the session has asked for its
 // replay: what is tested is then the hearing, not whether a slow start
 // still falls within the audio server's one second of replay.
-RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav, bool after_session = false) {
+RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav, bool after_session = false,
+                    const std::vector<std::string>& server_prefix = {}) {
     RoadResult result;
     on_the_road(dir, tcp, [&](RoadPrograms& road) {
         auto client = road.bus.asr();
@@ -139,7 +145,7 @@ RoadResult run_road(const fs::path& dir, bool tcp, const std::string& wav, bool 
         if (text) result.text = std::move(*text);
         // Partials are published before the text, on the same connection.
         while (auto partial = part_rx.try_recv()) result.partials.push_back(std::move(*partial));
-    });
+    }, server_prefix);
     return result;
 }
 
@@ -152,6 +158,18 @@ fs::path fresh_dir(const vokra::testing::ScratchDir& scratch, const char* name) 
     return dir;
 }
 
+// A fresh road folder whose assistant has the static tone model, with
+// "phrase.wav" saying "please lights on" in it.
+fs::path tone_road_dir(const vokra::testing::ScratchDir& scratch) {
+    const fs::path dir = fresh_dir(scratch, "road");
+    const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
+    vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
+    vokra::testing::write_wav(dir / "phrase.wav",
+                              vokra::testing::ToneAudio(recipe).silence(0.3).say("please lights on").silence(1.5).pcm16(),
+                              16000);
+    return dir;
+}
+
 TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
     struct Case {
         const char* name;
@@ -160,12 +178,7 @@ TEST(VokraAsrProgram, TextCapturedFromTheAudioServersHijackInput) {
     const vokra::testing::ScratchDir scratch;
     for (const Case c : {Case{"audio on the bus, with replay", false}, Case{"audio over TCP", true}}) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = fresh_dir(scratch, "road");
-        const auto recipe = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
-        vokra::testing::write_tone_model(dir / "assistant" / "asr", recipe);
-        vokra::testing::write_wav(dir / "phrase.wav",
-                                  vokra::testing::ToneAudio(recipe).silence(0.3).say("please lights on").silence(1.5).pcm16(),
-                                  16000);
+        const fs::path dir = tone_road_dir(scratch);
         const RoadResult r = run_road(dir, c.tcp, read_file(dir / "phrase.wav"));
         ASSERT_TRUE(r.text) << "no textCaptured";
         EXPECT_EQ(r.text->text, "please lights on");
@@ -191,6 +204,28 @@ std::size_t occurrences(const std::string& text, std::string_view needle) {
     for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
     return n;
 }
+
+// The audio server's clock set apart from the requester's and vokra-asr's
+// (a satellite before its time sync, a clock step): every command was lost,
+// to "no audio" with the audio behind, to "had left the audio server's
+// replay buffer" with it ahead. The offset is found from the frames' times
+// against their arrival, told once, and the command heard.
+TEST(VokraAsrProgram, ACommandIsHeardWhateverTheAudioServersClockSays) {
+    const fs::path faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+    if (!fs::exists(faketime)) GTEST_SKIP() << "libfaketime is not installed";
+    const vokra::testing::ScratchDir scratch;
+    for (const char* offset : {"-0.6", "+2"}) {
+        SCOPED_TRACE(offset);
+        const fs::path dir = tone_road_dir(scratch);
+        const RoadResult r = run_road(dir, false, read_file(dir / "phrase.wav"), false,
+                                      {"env", "LD_PRELOAD=" + faketime.string(), std::string("FAKETIME=") + offset,
+                                       "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"});
+        ASSERT_TRUE(r.text) << "no textCaptured\n" << read_file(dir / "asr.log");
+        EXPECT_EQ(r.text->text, "please lights on");
+        EXPECT_EQ(occurrences(read_file(dir / "asr.log"), "is stamped"), 1u) << read_file(dir / "asr.log");
+    }
+}
+
 
 // A hijack stream in another format is refused by the audio server, which
 // says why on the connection and on its site's error topic; the listening

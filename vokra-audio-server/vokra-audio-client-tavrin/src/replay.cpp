@@ -1,10 +1,14 @@
 #include "vokra/audio/client/replay.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <fmt/format.h>
 
 #include "vokra/audio/client/mqtt_source.hpp"
 #include "vokra/audio/wav_frame.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/common/text.hpp"
 
 namespace vokra::audio::client {
 
@@ -63,6 +67,18 @@ common::Result<RemoteReplayProvider::Response> RemoteReplayProvider::request(std
     return response;
 }
 
+void RemoteReplayProvider::tell_clock_offset(std::int64_t offset_ms) {
+    {
+        std::lock_guard lock(pending_->mutex);
+        const auto& logged = pending_->logged_clock_offset_ms;
+        if (logged && std::abs(*logged - offset_ms) <= kClockAgreement.count()) return;
+        pending_->logged_clock_offset_ms = offset_ms;
+    }
+    vlog::warn(kReplayModule,
+               "The audio of site {} is stamped {} ms {} the clock of its starts: starts are taken in the audio's time",
+               common::escape_control(site_id_), std::abs(offset_ms), offset_ms > 0 ? "ahead of" : "behind");
+}
+
 void RemoteReplayProvider::withdraw(const Response& response) {
     std::lock_guard lock(pending_->mutex);
     auto it = pending_->requests.find(request_id(site_id_, response.start_ms));
@@ -102,6 +118,9 @@ Status RemoteReplaySource::start_at(std::optional<std::int64_t> session_start) {
     response_.reset();
     request_failed_.reset();
     if (auto r = inner_->start(); !r) return r;
+    start_arrival_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
     session_start_ = session_start;
     replay_due_ = session_start.has_value();
     if (replay_due_) {
@@ -126,6 +145,35 @@ bool RemoteReplaySource::starts_late(const AudioFrame& first) const {
     return static_cast<std::int64_t>(first.timestamp()) > *session_start_ + kReplayStartSlack.count();
 }
 
+bool RemoteReplaySource::align_start(const AudioFrame& first_live) {
+    const auto stamp = static_cast<std::int64_t>(first_live.timestamp());
+    const std::int64_t agreement = kClockAgreement.count();
+    // The frame was captured after the start came: in one clock it is not
+    // stamped before the start, and it is stamped by the time it came.
+    const std::int64_t behind_start = *session_start_ - stamp;
+    const std::int64_t ahead_of_arrival = stamp - start_arrival_ms_;
+    const std::int64_t start_lead = start_arrival_ms_ - *session_start_;  // how long before it came the start was
+    const bool frames_behind = behind_start > agreement;
+    const bool frames_ahead = ahead_of_arrival > agreement && -behind_start > agreement && start_lead >= -agreement;
+    if (!frames_behind && !frames_ahead) return false;
+    // The start in the frames' time: as long before the first frame as it
+    // was before its own arrival, when that is a lead a command has; else
+    // the start's arrival.
+    const std::int64_t start = stamp - std::clamp<std::int64_t>(start_lead, 0, kStartLeadLimit.count());
+    provider_.tell_clock_offset(start - *session_start_);
+    session_start_ = start;
+    // The replay asked for at the start was in the other clock.
+    if (response_) provider_.withdraw(*response_);
+    response_.reset();
+    request_failed_.reset();
+    auto response = provider_.request(start);
+    if (response)
+        response_ = std::move(*response);
+    else
+        request_failed_ = std::move(response.error());
+    return true;
+}
+
 template <class Read>
 auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
     for (;;) {
@@ -139,6 +187,7 @@ auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
         auto read = read_inner();
         if (!read || !*read) return read;
         SharedFrame frame = std::move(**read);
+        const bool realigned = replay_due_ && align_start(*frame);
         if (too_early(frame)) continue;
         if (replay_due_) {
             replay_due_ = false;
@@ -151,6 +200,15 @@ auto RemoteReplaySource::next(Read read_inner) -> decltype(read_inner()) {
                     response_ ? common::Result<std::vector<SharedFrame>>(provider_.collect(*response_))
                               : std::unexpected(request_failed_.value_or(common::Error("no replay was asked for")));
                 response_.reset();
+                if (realigned && replayed && (replayed->empty() || starts_late(*replayed->front()))) {
+                    // The start is an estimate in the frames' time: what
+                    // the replay no longer holds is heard live from the
+                    // start's arrival instead.
+                    vlog::warn(kReplayModule, "The replay from {} ms is gone, the session hears the live audio from {} ms",
+                               *session_start_, frame->timestamp());
+                    session_start_ = static_cast<std::int64_t>(frame->timestamp());
+                    return frame;
+                }
                 if (replayed && !replayed->empty() && starts_late(*replayed->front())) {
                     lost_start_ = fmt::format(
                         "the audio from {} ms on had left the audio server's replay buffer (its oldest frame is of "

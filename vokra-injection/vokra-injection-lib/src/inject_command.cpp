@@ -57,15 +57,18 @@ common::Result<Staged> stage(const fs::path& model) {
     return Staged{real, *staged};
 }
 
-// The swaps of the injected copies into place, recorded in an extended
-// attribute of the assistant folder once every copy is complete and on the
-// disk: from then on the injection is committed, and a run killed among the
-// swaps is finished by the next one, so that the speech model and the engine
-// are never left one injected and the other not. Each record holds the
-// device and inode of the injected copy (which tell whether its swap was
-// done: the model's path then leads to it), its path and the model's path,
-// fields ended by NUL bytes.
-constexpr const char* kSwapsAttribute = "user.vokra.inject-swaps";
+// The swaps of the injected copies into place, recorded in a journal file
+// of the assistant folder once every copy is complete and on the disk: from
+// then on the injection is committed, and a run killed among the swaps is
+// finished by the next one, so that the speech model and the engine are
+// never left one injected and the other not. A file works on every file
+// system; the journal is written aside, flushed, renamed into place and the
+// folder flushed before the first swap. Each record holds the device and
+// inode of the injected copy (which tell whether its swap was done: the
+// model's path then leads to it), its path and the model's path, fields
+// ended by NUL bytes. Runs of earlier versions kept the record in this
+// extended attribute of the assistant folder: it is still read.
+constexpr const char* kLegacySwapsAttribute = "user.vokra.inject-swaps";
 
 bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
@@ -76,17 +79,33 @@ struct Swap {
     fs::path real;
 };
 
-// The value of an extended attribute of the folder; empty when it has none.
 Error system_error(std::string message, int err) {
     return Error(std::move(message), Error(std::error_code(err, std::system_category()).message()));
 }
 
-std::vector<Swap> read_swaps(const fs::path& assistant_dir) {
+fs::path journal_of(const fs::path& assistant_dir) { return assistant_dir / kSwapsJournal; }
+
+// The journal's text; empty when there is none. One that exists but cannot
+// be read is an error: the swaps it records would be left half done.
+common::Result<std::string> read_journal(const fs::path& assistant_dir) {
+    const fs::path path = journal_of(assistant_dir);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT) return cli::read_folder_attribute(assistant_dir, kLegacySwapsAttribute);
+        return std::unexpected(system_error("can't read the swaps journal " + debug_quoted(path.string()), errno));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+common::Result<std::vector<Swap>> read_swaps(const fs::path& assistant_dir) {
     std::vector<Swap> out;
-    const std::string text = cli::read_folder_attribute(assistant_dir, kSwapsAttribute);
+    auto text = read_journal(assistant_dir);
+    if (!text) return std::unexpected(text.error());
     std::vector<std::string> fields;
-    for (std::size_t at = 0, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1)
-        fields.push_back(text.substr(at, end - at));
+    for (std::size_t at = 0, end; (end = text->find('\0', at)) != std::string::npos; at = end + 1)
+        fields.push_back(text->substr(at, end - at));
     for (std::size_t i = 0; i + 4 <= fields.size(); i += 4) {
         Swap swap;
         try {
@@ -102,30 +121,64 @@ std::vector<Swap> read_swaps(const fs::path& assistant_dir) {
     return out;
 }
 
-// Records the swaps, or removes the record when there are none. Without
-// extended attributes nothing is recorded: a run killed among its swaps
-// then leaves them as they are.
+// Writes the whole file aside and flushes it before it takes the path.
+common::Result<void> write_file_durably(const fs::path& path, std::string_view text) {
+    const fs::path aside = path.string() + ".new";
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return std::unexpected(system_error("can't write " + debug_quoted(aside.string()), errno));
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(aside.c_str());
+            return std::unexpected(system_error("can't write " + debug_quoted(aside.string()), err));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(aside.c_str());
+        return std::unexpected(system_error("can't flush " + debug_quoted(aside.string()), err));
+    }
+    ::close(fd);
+    if (::rename(aside.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(aside.c_str());
+        return std::unexpected(system_error("can't put " + debug_quoted(path.string()) + " in place", err));
+    }
+    return {};
+}
+
+// Records the swaps, or removes the record when there are none; either is
+// on the disk when this returns.
 common::Result<void> write_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
     if (assistant_dir.empty()) return {};
+    const fs::path journal = journal_of(assistant_dir);
+    auto failed = [&](const Error& cause) {
+        return std::unexpected(Error("can't record the swaps of an injection in " + debug_quoted(journal.string()), cause));
+    };
     if (swaps.empty()) {
-        if (::removexattr(assistant_dir.c_str(), kSwapsAttribute) != 0 && errno != ENODATA && !unsupported(errno))
-            return std::unexpected(system_error("can't record the swaps of an injection on " +
-                                                    debug_quoted(assistant_dir.string()),
-                                                errno));
-        return {};
-    }
-    std::string text;
-    for (const Swap& swap : swaps) {
-        for (const std::string& field : {std::to_string(swap.device), std::to_string(swap.inode), swap.staged.string(),
-                                         swap.real.string()}) {
-            text += field;
-            text += '\0';
+        (void)::unlink((journal.string() + ".new").c_str());  // of a run killed as it wrote the journal
+        if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
+            return failed(Error(std::error_code(errno, std::system_category()).message()));
+        if (::removexattr(assistant_dir.c_str(), kLegacySwapsAttribute) != 0 && errno != ENODATA && !unsupported(errno))
+            return failed(Error(std::error_code(errno, std::system_category()).message()));
+    } else {
+        std::string text;
+        for (const Swap& swap : swaps) {
+            for (const std::string& field : {std::to_string(swap.device), std::to_string(swap.inode),
+                                             swap.staged.string(), swap.real.string()}) {
+                text += field;
+                text += '\0';
+            }
         }
+        if (auto written = write_file_durably(journal, text); !written) return failed(written.error());
     }
-    if (::setxattr(assistant_dir.c_str(), kSwapsAttribute, text.data(), text.size(), 0) == 0) return {};
-    if (unsupported(errno)) return {};
-    return std::unexpected(
-        system_error("can't record the swaps of an injection on " + debug_quoted(assistant_dir.string()), errno));
+    if (auto flushed = flush_to_disk(assistant_dir, false); !flushed) return failed(flushed.error());
+    return {};
 }
 
 bool leads_to(const fs::path& path, const Swap& swap) {
@@ -142,13 +195,15 @@ common::Result<void> exchange(const fs::path& a, const fs::path& b) {
 
 // Does the recorded swaps not done yet, then removes the former models (now
 // at the copies' paths) and the record.
-common::Result<void> finish_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps) {
+common::Result<void> finish_swaps(const fs::path& assistant_dir, const std::vector<Swap>& swaps,
+                                  const ModelInjector* injector = nullptr) {
     for (const Swap& swap : swaps) {
         if (leads_to(swap.real, swap)) continue;
         if (!leads_to(swap.staged, swap))
             return std::unexpected(Error("the injected copy " + debug_quoted(swap.staged.string()) + " of " +
                                          debug_quoted(swap.real.string()) + " is gone"));
         if (auto swapped = exchange(swap.staged, swap.real); !swapped) return swapped;
+        if (injector != nullptr) injector->reached(SwapStep::Swapped);
     }
     for (const Swap& swap : swaps) {
         std::error_code ec;
@@ -159,13 +214,15 @@ common::Result<void> finish_swaps(const fs::path& assistant_dir, const std::vect
         if (auto flushed = flush_to_disk(swap.real.parent_path(), false); !flushed)
             log::warn(kInjectModule, "{}", flushed.error().display());
     }
+    if (injector != nullptr) injector->reached(SwapStep::FormerRemoved);
     return write_swaps(assistant_dir, {});
 }
 
 // Puts every injected copy in place of its model, all or none: the copies
 // are flushed, the swaps recorded, then done. A swap that fails undoes the
 // ones before it.
-common::Result<void> swap_into_place(const fs::path& assistant_dir, const std::vector<Staged>& staged) {
+common::Result<void> swap_into_place(const fs::path& assistant_dir, const std::vector<Staged>& staged,
+                                     const ModelInjector& injector) {
     std::vector<Swap> swaps;
     for (const Staged& s : staged) {
         if (auto flushed = flush_to_disk(s.staged); !flushed) return flushed;
@@ -175,6 +232,7 @@ common::Result<void> swap_into_place(const fs::path& assistant_dir, const std::v
         swaps.push_back(Swap{st.st_dev, st.st_ino, s.staged, s.real});
     }
     if (auto recorded = write_swaps(assistant_dir, swaps); !recorded) return recorded;
+    injector.reached(SwapStep::Journaled);
     for (std::size_t i = 0; i < swaps.size(); ++i) {
         if (auto swapped = exchange(swaps[i].staged, swaps[i].real); !swapped) {
             for (std::size_t j = i; j-- > 0;)
@@ -183,8 +241,9 @@ common::Result<void> swap_into_place(const fs::path& assistant_dir, const std::v
             (void)write_swaps(assistant_dir, {});
             return swapped;
         }
+        injector.reached(SwapStep::Swapped);
     }
-    return finish_swaps(assistant_dir, swaps);
+    return finish_swaps(assistant_dir, swaps, &injector);
 }
 
 // The folders whose times an in-place injection must keep: the assistant's
@@ -421,7 +480,9 @@ common::Result<bool> recover_interrupted_inject(const cli::Assistant& assistant)
     const fs::path& assistant_dir = assistant.root_path;
     // A run killed after it committed its injection: the injection lands.
     bool finished = false;
-    if (const std::vector<Swap> swaps = read_swaps(assistant_dir); !swaps.empty()) {
+    auto recorded = read_swaps(assistant_dir);
+    if (!recorded) return std::unexpected(recorded.error());
+    if (const std::vector<Swap>& swaps = *recorded; !swaps.empty()) {
         log::info(kInjectModule, "finishing the injection of an interrupted run into {}", debug_quoted(assistant_dir.string()));
         if (auto done = finish_swaps(assistant_dir, swaps); !done) return std::unexpected(done.error());
         finished = true;
@@ -518,8 +579,9 @@ common::Result<void> inject_command(const cli::Assistant& assistant, const fs::p
         discard(staged);
         return injected;
     }
-    if (auto swapped = swap_into_place(assistant.root_path, staged); !swapped) {
-        if (read_swaps(assistant.root_path).empty()) discard(staged);  // else the next run finishes the swaps
+    if (auto swapped = swap_into_place(assistant.root_path, staged, injector); !swapped) {
+        // A recorded swap is the next run's to finish.
+        if (auto recorded = read_swaps(assistant.root_path); recorded && recorded->empty()) discard(staged);
         return swapped;
     }
     return {};

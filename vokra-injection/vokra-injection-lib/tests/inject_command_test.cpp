@@ -17,6 +17,7 @@
 #include "vokra/injection/inject_command.hpp"
 #include "vokra/injection/lock.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/file_systems.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace vokra::injection {
@@ -375,6 +376,68 @@ TEST(InjectCommand, AKilledRunIsUndoneByTheNextRunOrByClean) {
     EXPECT_EQ(hidden_in(assistant.root_path), nothing);
     EXPECT_TRUE(stamp_kept());
     EXPECT_EQ(read_file(dir / "assistant" / "asr" / "model.txt"), "asr injected");
+}
+
+// An injector that injects, then kills its process the n-th time it is
+// told of the step.
+struct DiesAt final : ModelInjector {
+    DiesAt(SwapStep step, int nth) : step(step), nth(nth) {}
+    SwapStep step;
+    int nth;
+    mutable int seen = 0;
+    common::Result<void> inject_in_place(const std::optional<fs::path>& a, const std::optional<fs::path>& n,
+                                         const fs::path&, const tavrin::InjectionRequestMessage&) const override {
+        write_file(*a / "model.txt", "asr injected");
+        write_file(*n / "engine.txt", "nlu injected");
+        return {};
+    }
+    void reached(SwapStep s) const override {
+        if (s == step && ++seen == nth) ::raise(SIGKILL);
+    }
+};
+
+// Once its copies are whole a run is committed: killed anywhere among its
+// swaps, it is finished by what runs next, the speech model and the engine
+// both injected. On a file system without extended attributes too, where
+// a record kept in one was no record at all.
+TEST(InjectCommand, ARunKilledAnywhereAmongItsSwapsIsFinishedWithoutExtendedAttributes) {
+    vokra::testing::ScratchDir dir;
+    vokra::testing::FolderWithoutAttributes plain(dir / "plain");
+    if (!plain.mounted()) GTEST_SKIP() << "no file system without extended attributes can be mounted here";
+    auto assistant = make_assistant(plain.path() / "assistant");
+    write_file(dir / "request.json", kRequest);
+    const std::vector<std::string> nothing;
+    struct Point {
+        const char* name;
+        SwapStep step;
+        int nth;
+    };
+    const Point points[] = {{"journal written", SwapStep::Journaled, 1},
+                            {"speech model swapped", SwapStep::Swapped, 1},
+                            {"engine swapped", SwapStep::Swapped, 2},
+                            {"former models removed", SwapStep::FormerRemoved, 1}};
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.name);
+        write_file(assistant.root_path / "asr" / "model.txt", "asr v0");
+        write_file(assistant.root_path / "nlu_engine" / "engine.txt", "nlu v0");
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            (void)inject_command(assistant, dir / "g2p", {"", (dir / "request.json").string()},
+                                 DiesAt(point.step, point.nth));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run was not killed at its step";
+        EXPECT_TRUE(fs::is_regular_file(assistant.root_path / kSwapsJournal)) << "the committed swaps are not recorded";
+        auto recovered = recover_interrupted_inject(assistant);
+        ASSERT_TRUE(recovered) << recovered.error().display();
+        EXPECT_TRUE(*recovered);
+        EXPECT_EQ(read_file(assistant.root_path / "asr" / "model.txt"), "asr injected");
+        EXPECT_EQ(read_file(assistant.root_path / "nlu_engine" / "engine.txt"), "nlu injected");
+        EXPECT_EQ(hidden_in(assistant.root_path), nothing);
+    }
 }
 
 TEST(InjectCommand, AnAssistantWithoutSpeechModelInjectsTheEngineOnly) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "vokra/asr/model_selection.hpp"
 #include "vokra/asr_injection/g2p.hpp"
 #include "vokra/common/log.hpp"
 #include "vokra/common/semver.hpp"
@@ -174,8 +175,21 @@ common::Result<void> status(WorkerStart& w) {
     auto taken = take_assistant(w);
     if (!taken) log::error(kModule, "{}", taken.error().display_links("\n"));
     std::optional<cli::UtcTime> date;
-    if (auto dir = cli::current_injections_dir(w.context))
-        if (auto newest = cli::last_injection(*dir)) date = newest->date;
+    if (auto dir = cli::current_injections_dir(w.context)) {
+        // Injections that cannot be read are no "no injection": the error
+        // names the folder, and the status still answers.
+        auto readable = vokra::asr::check_injections_readable(w.context.injections_root);
+        if (readable) readable = vokra::asr::check_injections_readable(*dir);
+        if (!readable) {
+            log::error(kModule, "{}", readable.error().display());
+            if (auto published = w.injection->publish_error(tavrin::ErrorMessage{std::nullopt, readable.error().display(),
+                                                                                 std::nullopt});
+                !published)
+                log::error(kModule, "{}", published.error().display());
+        } else if (auto newest = cli::last_injection(*dir)) {
+            date = newest->date;
+        }
+    }
     log::debug(kModule, "last_injection_date: {}", date ? "Some(" + cli::format_iso8601(*date) + ")" : "None");
     tavrin::InjectionStatusMessage message;
     if (date) message.last_injection_date = to_utc_date_time(*date);

@@ -23,6 +23,7 @@
 #include "vokra/testing/broker.hpp"
 #include "vokra/testing/bus.hpp"
 #include "vokra/common/log.hpp"
+#include "vokra/testing/permissions.hpp"
 #include "vokra/testing/scratch_dir.hpp"
 
 namespace vokra::injection_tavrin {
@@ -321,6 +322,36 @@ TEST_F(WorkerTest, AMissingUserDirectoryFailsInjectionsButStatusStillAnswers) {
     }
     EXPECT_TRUE(log.contains(std::error_code(ENOENT, std::system_category()).message()));
     EXPECT_FALSE(fs::exists(dir / "no-such-dir"));
+}
+
+// Two programs under different users with umask 077, or a mode change:
+// the injections are there but cannot be read. The status said "null", as
+// if there were none; it still answers, and the error topic names the
+// folder.
+TEST_F(WorkerTest, InjectionsThatCannotBeReadAreAnErrorAndStatusStillAnswers) {
+    vokra::testing::WithoutPermissionOverride unprivileged;  // the worker cannot read past modes either
+    BusView bus(broker);
+    Worker worker(broker, context, 3, marking());
+    worker.send(Inject{request_for("room", "hall")});
+    worker.send(StatusRequest{});
+    ASSERT_TRUE(bus.seen.wait_for(3));
+    const fs::path injections = *cli::current_injections_dir(context);
+    for (const fs::path& folder : {context.injections_root, injections}) {
+        SCOPED_TRACE(folder);
+        const std::size_t seen = bus.seen.size();
+        fs::permissions(folder, fs::perms::none);
+        worker.send(StatusRequest{});
+        ASSERT_TRUE(bus.seen.wait_for(seen + 2));
+        const auto values = bus.seen.values();
+        EXPECT_EQ(std::vector<std::string>(values.begin() + static_cast<std::ptrdiff_t>(seen), values.end()),
+                  (std::vector<std::string>{"error null", "status null"}));
+        {
+            std::lock_guard lock(bus.mutex);
+            EXPECT_EQ(bus.errors.back(), "the injections folder " + vokra::common::debug_quoted(folder.string()) +
+                                             " cannot be read: Permission denied");
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+    }
 }
 
 // What a service killed in the middle of an injection or of its cleaning

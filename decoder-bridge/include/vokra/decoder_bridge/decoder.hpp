@@ -36,6 +36,12 @@ struct Recognition {
     std::string debug() const;
 };
 
+// An endpointing rule fired: the speech is over.
+struct Endpoint {
+    int rule = 0;  // 1..5
+    bool operator==(const Endpoint&) const = default;
+};
+
 // The lowest sample rate a decoder accepts from the library.
 inline constexpr float kMinSampleRate = 1000.0f;
 
@@ -55,13 +61,17 @@ public:
 
     vokra_kaldi_decoder* handle() const { return handle_; }
 
-    void start_decoding();
+    // The library's failures (its status -1) are errors: a decoder that
+    // broke is never taken for one still listening, nor its results for the
+    // speech's.
+    BridgeResult<void> start_decoding();
     // The library's sample rate; refused below kMinSampleRate (or not a number).
     BridgeResult<float> sample_rate() const;
-    // Feeds samples (16-bit range); returns 0 or the number of the endpointing rule that fired.
-    int decode(std::span<const float> samples, bool endpointing, float sample_rate);
+    // Feeds samples (16-bit range); returns the endpoint when a rule fired
+    // (with `endpointing`), nothing while the speech goes on.
+    BridgeResult<std::optional<Endpoint>> decode(std::span<const float> samples, bool endpointing, float sample_rate);
     int num_frames_decoded() const;
-    void finalize_decoding();
+    BridgeResult<void> finalize_decoding();
 
     // The current best results, post-processed (partial while audio is still fed).
     BridgeResult<std::vector<Recognition>> get_recognition() const;

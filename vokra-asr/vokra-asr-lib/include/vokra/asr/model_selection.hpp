@@ -10,11 +10,20 @@
 #include <optional>
 
 #include "vokra/common/cli/assistant.hpp"
+#include "vokra/common/error.hpp"
 
 namespace vokra::asr {
 
-std::optional<std::filesystem::path> select_model_dir(const vokra::common::cli::Assistant& assistant,
-                                                      const std::filesystem::path& injections_root);
+// An injections folder that exists but cannot be listed is an error naming
+// it and its cause; one that is not there holds no injection.
+common::Result<void> check_injections_readable(const std::filesystem::path& dir);
+
+// Nothing when there is no model at all. An injections folder (the root or
+// the assistant's) that exists but cannot be read is an error naming it and
+// its cause: taking the assistant's own model then would drop the learned
+// words in silence.
+common::Result<std::optional<std::filesystem::path>> select_model_dir(const vokra::common::cli::Assistant& assistant,
+                                                                      const std::filesystem::path& injections_root);
 
 // What tells a model folder from another put in its place under the same
 // path (an in-place injection swaps a new folder in): the folder's device,

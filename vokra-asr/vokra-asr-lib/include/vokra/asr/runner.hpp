@@ -11,7 +11,9 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "vokra/audio/frame.hpp"
@@ -46,6 +48,40 @@ enum class Pacing {
 
 // Whether the decoder's endpoint rules end the session.
 enum class Endpoints { Detect, Ignore };
+
+// The decoder's endpoint rules in one session: asked with every frame when
+// they are to end it, in which case the frame where one fires is the last
+// one decoded.
+class Endpointing {
+public:
+    explicit Endpointing(Endpoints mode) : detect_(mode == Endpoints::Detect) {}
+    // Decodes one frame: the endpoint when a rule fired, nothing while the
+    // speech goes on, or the decoder's failure.
+    vokra::decoder_bridge::BridgeResult<std::optional<vokra::decoder_bridge::Endpoint>> feed(
+        vokra::decoder_bridge::Decoder& decoder, std::span<const float> samples, float sample_rate) const;
+
+private:
+    bool detect_;
+};
+
+// How the listening loop ended; each way maps to one session result.
+namespace loop_end {
+struct Endpoint {  // a rule fired: the speech is over
+    vokra::decoder_bridge::Endpoint endpoint;
+};
+struct SourceEnded {};  // the source thread ended (a recording's end, or a live source cut off)
+struct NoAudio {        // no frame came for the no-audio time
+    bool cut_short = false;
+};
+struct Stopped {  // a stop signal, with the failure elsewhere that sent it
+    std::optional<std::string> error;
+};
+struct DecoderFailed {
+    vokra::decoder_bridge::BridgeError error;
+};
+}  // namespace loop_end
+using LoopOutcome =
+    std::variant<loop_end::Endpoint, loop_end::SourceEnded, loop_end::NoAudio, loop_end::Stopped, loop_end::DecoderFailed>;
 
 using PartialCallback = std::function<void(std::vector<vokra::decoder_bridge::Recognition>)>;
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,17 +25,22 @@ namespace vokra::asr_tavrin {
 // memory, and the library lets several decoders use one model at once.
 class SharedModel {
 public:
+    // `report` is told what a user must hear of besides the log (learned
+    // words that cannot be read).
     SharedModel(vokra::common::cli::Assistant assistant, std::filesystem::path injections_dir,
-                std::optional<vokra::asr::DecoderOverrides> overrides)
+                std::optional<vokra::asr::DecoderOverrides> overrides,
+                std::function<void(const vokra::common::Error&)> report = [](const vokra::common::Error&) {})
         : assistant_(std::move(assistant)), injections_dir_(std::move(injections_dir)),
-          overrides_(std::move(overrides)) {}
+          overrides_(std::move(overrides)), report_(std::move(report)) {}
 
     // The model in use. The first call loads the newest injection, or the
-    // assistant's own model when that injection cannot be loaded; calls made
+    // assistant's own model when that injection (or the injections folder)
+    // cannot be read or loaded; calls made
     // meanwhile wait for that load and share its model or its failure.
     common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>> current();
     // Loads the newest model unless it is the one in use. A model that
-    // cannot be loaded is logged and the current one stays.
+    // cannot be loaded is logged and the current one stays; so does an
+    // injections folder that cannot be read, also reported.
     void reload();
 
 private:
@@ -44,6 +50,7 @@ private:
     const vokra::common::cli::Assistant assistant_;
     const std::filesystem::path injections_dir_;
     const std::optional<vokra::asr::DecoderOverrides> overrides_;
+    const std::function<void(const vokra::common::Error&)> report_;
     std::mutex loading_;  // one load at a time; taken before `mutex_`
     mutable std::mutex mutex_;
     std::optional<common::Result<std::shared_ptr<const vokra::decoder_bridge::AsrModel>>> current_;
@@ -70,7 +77,9 @@ struct HandlerStartValues {
 // session. Each start it is sent brings its source, started already. A
 // session's own failure (its source, a bad frame, a publish) ends that
 // session only, and the requester is told on the error topic whenever the
-// session ends without text but was not stopped.
+// session ends without text but was not stopped. A session that reaches its
+// endpoint publishes its text, empty when it heard no speech: only a stop
+// leaves a start unanswered.
 vokra::common::Error run_site_handler(HandlerStartValues values);
 
 // One session over `source` (a live source or a replay wrapper, started

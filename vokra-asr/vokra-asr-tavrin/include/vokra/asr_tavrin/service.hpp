@@ -65,8 +65,15 @@ struct AudioServerFailed {
     std::optional<std::string> session_id;
     std::string error;
 };
-using AsrEvent =
-    std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame, Shutdown, AudioServerFailed>;
+// A start whose message did not read (a field of the wrong type): its
+// requester is told why.
+struct StartRefused {
+    std::string site_id;
+    std::optional<std::string> session_id;
+    std::string why;
+};
+using AsrEvent = std::variant<StartListening, StopListening, Reload, HandlerReady, AudioCame, Shutdown,
+                              AudioServerFailed, StartRefused>;
 
 // What the requester of a session that the service's stop cut short is told.
 inline constexpr const char* kServiceStopping = "the recognition service stopped before the session could end";

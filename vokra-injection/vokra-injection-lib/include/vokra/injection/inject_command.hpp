@@ -10,6 +10,7 @@
 // or after one was killed.
 
 #include <expected>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,13 +31,27 @@ struct InjectOptions {
 // loaded from it with the grapheme-to-phoneme models) and an engine folder
 // (when given), in place. The real one is SpeechModelAndEngine (step.hpp);
 // tests give fakes.
+// The steps of putting the injected copies in place, once they are whole.
+enum class SwapStep : std::uint8_t {
+    Journaled,       // the swaps are recorded and on the disk: the injection is committed
+    Swapped,         // one more copy is in place of its model (told once a copy)
+    FormerRemoved,   // the former models are gone; the record goes next
+};
+
 class ModelInjector {
 public:
     virtual ~ModelInjector() = default;
     virtual common::Result<void> inject_in_place(
         const std::optional<std::filesystem::path>& asr_dir, const std::optional<std::filesystem::path>& nlu_engine_dir,
         const std::filesystem::path& g2p_models_dir, const tavrin::InjectionRequestMessage& request) const = 0;
+    // Told as the copies are put in place (tests stop a run there).
+    virtual void reached(SwapStep) const {}
 };
+
+// The file in the assistant folder that records the swaps of a committed
+// injection until they are done, so that the next run (or clean) finishes
+// them after a kill.
+inline constexpr const char* kSwapsJournal = ".vokra-inject-swaps";
 
 // <cwd>/<last name of the assistant directory, its extension set to suffix>.
 std::filesystem::path assistant_backup_path(const std::filesystem::path& cwd, const std::filesystem::path& root_path,

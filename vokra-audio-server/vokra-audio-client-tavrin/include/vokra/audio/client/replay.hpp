@@ -25,11 +25,14 @@ struct PendingReplay {
     std::uint64_t token = 0;
     common::Sender<SharedFrame> frames;
 };
-// Requests waiting for their frames, by request id.
+// Requests waiting for their frames, by request id; one per site.
 struct PendingReplays {
     std::mutex mutex;
     std::map<std::string, PendingReplay> requests;
     std::uint64_t tokens = 0;
+    // The offset of the site's audio clock last logged, so that it is told
+    // once, and again when it changes (a clock step).
+    std::optional<std::int64_t> logged_clock_offset_ms;
 };
 
 // The replay-response callback: routes a frame to the request it answers;
@@ -60,6 +63,19 @@ inline constexpr std::chrono::milliseconds kReplayFrameWait{500};
 // had that audio; a little more allows for frame sizes and stamp jitter.
 inline constexpr std::chrono::milliseconds kReplayStartSlack{100};
 
+// A start is given in its requester's clock, the frames are stamped by the
+// audio server's; the first live frame, captured just after the start
+// came, tells how far apart they are (its stamp against the start's
+// arrival). Within this they count as one clock (stamps lag their arrival
+// by a frame and the transport); beyond it the start is taken in the
+// frames' time: a satellite before its time sync, a requester on another
+// device, a clock step.
+inline constexpr std::chrono::milliseconds kClockAgreement{250};
+// The longest a start may precede its own arrival and still be taken as a
+// command's lead when the clocks disagree; beyond it the start's clock is
+// the odd one and the session hears from the start's arrival.
+inline constexpr std::chrono::milliseconds kStartLeadLimit{1000};
+
 class RemoteReplayProvider {
 public:
     RemoteReplayProvider(std::string site_id, std::shared_ptr<tavrin::AudioServerFacade> audio_server,
@@ -76,6 +92,8 @@ public:
     };
     // Publishes the request "<site>-<start>".
     common::Result<Response> request(std::int64_t start_ms);
+    // Logs the offset of the site's audio clock, once for each value.
+    void tell_clock_offset(std::int64_t offset_ms);
     // The frames of the response, oldest first. When the response stops
     // short, the frames so far are returned with a warning.
     std::vector<SharedFrame> collect(Response& response);
@@ -101,7 +119,10 @@ private:
 // its frames older than that live frame are delivered first.
 // When the replay begins well after the start, the audio server no longer
 // had the start of the command: the source ends instead of delivering the
-// tail, which would be heard as another command.
+// tail, which would be heard as another command. When the frames' clock
+// disagrees with the start's (kClockAgreement), the start is taken in the
+// frames' time: replayed from there when the audio server still has it,
+// else heard live from the start's arrival, never refused for the clocks.
 class RemoteReplaySource final : public Source {
 public:
     RemoteReplaySource(std::unique_ptr<Source> inner, RemoteReplayProvider provider)
@@ -132,8 +153,12 @@ private:
     auto next(Read read_inner) -> decltype(read_inner());
     bool too_early(const SharedFrame& frame) const;
     bool starts_late(const AudioFrame& first) const;
+    // Moves the start into the frames' time when their clock disagrees
+    // with the start's; true when it did.
+    bool align_start(const AudioFrame& first_live);
 
     std::optional<std::int64_t> session_start_;
+    std::int64_t start_arrival_ms_ = 0;  // this device's clock
     std::unique_ptr<Source> inner_;
     RemoteReplayProvider provider_;
     std::deque<SharedFrame> queue_;
