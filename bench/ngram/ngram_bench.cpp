@@ -2,13 +2,14 @@
 // corpora of 10,000 and 100,000 sentences (order 3, with and without count
 // pruning). Peak memory is the highest number of heap bytes in use during one
 // training, the corpus it is given included, counted by this program's
-// allocation functions.
+// allocation functions at the sizes the allocator gave.
 //
 // Side by side on the same corpus, each in a process of its own so that the
 // peak resident memory and the CPU time are the process's, and each writing
 // the model it built to a file: our builder streaming the corpus file and
-// writing the model as the recogniser uses it, its grammar transducer and
-// words table (this program run as `bench-ngram --train FILE`), and
+// writing the model as the recogniser uses it, its grammar transducer
+// (compiled from the model given up) and words table (this program run as
+// `bench-ngram --train FILE`), and
 // Debian's IRSTLM `tlm` (Witten-Bell, order 3, writing its model to an ARPA
 // file) reading the same sentences, each
 // repeated as often as its count says: once as tlm runs by default (it
@@ -18,6 +19,7 @@
 // writes both files for N sentences, for measuring by hand with
 // `/usr/bin/time -v`.
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -56,19 +58,23 @@ void note_allocation(std::size_t size) {
 
 }  // namespace
 
-// Each block carries its size in a header so that frees can be counted.
+// The compiler would take the frees below for frees of blocks that new did
+// not get from malloc: these are the program's own new and delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Blocks are counted at the size the allocator gave them, asked again when
+// they are freed: no header of our own, which would make every block of a
+// --train run larger than the builder's and its resident memory with it.
 void* operator new(std::size_t size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(size + 16));
+    void* block = std::malloc(size);
     if (block == nullptr) throw std::bad_alloc();
-    *block = size;
-    note_allocation(size);
-    return reinterpret_cast<char*>(block) + 16;
+    note_allocation(::malloc_usable_size(block));
+    return block;
 }
 void operator delete(void* p) noexcept {
     if (p == nullptr) return;
-    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(p) - 16);
-    g_in_use.fetch_sub(*block, std::memory_order_relaxed);
-    std::free(block);
+    g_in_use.fetch_sub(::malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void* operator new[](std::size_t size) { return operator new(size); }
@@ -169,16 +175,19 @@ int train_file(const char* path, const char* count_path) {
     }
     auto symbols = vokra::fst::read_symbol_table(dir / "words.txt");
     if (!symbols) return 1;
-    auto grammar = ngram_builder::compile_ngram_grammar(*model, *symbols);
+    // The model is given up to the compilation, as a program that only
+    // writes the transducer would.
+    const std::size_t ngrams = model->log_probs.size();
+    auto grammar = ngram_builder::compile_ngram_grammar(std::move(*model), *symbols);
     if (!grammar || !vokra::fst::write_fst_file(*grammar, dir / "G.fst") ||
         !vokra::fst::write_symbol_table(*symbols, dir / "words.txt")) {
         return 1;
     }
     if (count_path == nullptr) {
-        std::printf("%zu n-grams\n", model->log_probs.size());
+        std::printf("%zu n-grams\n", ngrams);
         return 0;
     }
-    std::ofstream(count_path) << model->log_probs.size() << '\n';
+    std::ofstream(count_path) << ngrams << '\n';
     return 0;
 }
 
