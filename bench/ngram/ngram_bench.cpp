@@ -30,6 +30,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -135,12 +136,10 @@ void write_corpus(const std::filesystem::path& dir, int sentences) {
     });
 }
 
-// Streams a counted corpus file through the builder (order 3, no pruning):
-// the whole training as a process of its own. The number of n-grams goes to
-// standard output, or to `count_path` when given.
-int train_file(const char* path, const char* count_path) {
-    std::ifstream in(path);
-    if (!in) return 2;
+// A counted corpus streamed through the builder (order 3, no pruning); the
+// builder goes as soon as it has given its model. The error is the exit
+// status: 2 for a line that is not a counted sentence, 1 for the builder's.
+std::expected<ngram_builder::NgramModel, int> stream_model(std::istream& in) {
     auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
     std::string line;
     std::vector<std::string_view> words;
@@ -149,7 +148,7 @@ int train_file(const char* path, const char* count_path) {
         std::string_view rest = line;
         std::int32_t count = 0;
         const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-        if (ec != std::errc()) return 2;
+        if (ec != std::errc()) return std::unexpected(2);
         rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
         while (!rest.empty()) {
             const std::size_t start = rest.find_first_not_of(' ');
@@ -159,10 +158,21 @@ int train_file(const char* path, const char* count_path) {
             words.push_back(rest.substr(0, stop));
             rest.remove_prefix(stop);
         }
-        if (!builder->add_sentence(count, words)) return 1;
+        if (!builder->add_sentence(count, words)) return std::unexpected(1);
     }
     auto model = builder->finish();
-    if (!model) return 1;
+    if (!model) return std::unexpected(1);
+    return std::move(*model);
+}
+
+// Streams a counted corpus file through the builder: the whole training as a
+// process of its own. The number of n-grams goes to standard output, or to
+// `count_path` when given.
+int train_file(const char* path, const char* count_path) {
+    std::ifstream in(path);
+    if (!in) return 2;
+    auto model = stream_model(in);
+    if (!model) return model.error();
     // The model as the recogniser takes it: its grammar transducer over a
     // words table, both written beside the corpus.
     const std::filesystem::path dir = std::filesystem::path(path).parent_path();
