@@ -2,13 +2,14 @@
 // corpora of 10,000 and 100,000 sentences (order 3, with and without count
 // pruning). Peak memory is the highest number of heap bytes in use during one
 // training, the corpus it is given included, counted by this program's
-// allocation functions.
+// allocation functions at the sizes the allocator gave.
 //
 // Side by side on the same corpus, each in a process of its own so that the
 // peak resident memory and the CPU time are the process's, and each writing
 // the model it built to a file: our builder streaming the corpus file and
-// writing the model as the recogniser uses it, its grammar transducer and
-// words table (this program run as `bench-ngram --train FILE`), and
+// writing the model as the recogniser uses it, its grammar transducer
+// (compiled from the model given up) and words table (this program run as
+// `bench-ngram --train FILE`), and
 // Debian's IRSTLM `tlm` (Witten-Bell, order 3, writing its model to an ARPA
 // file) reading the same sentences, each
 // repeated as often as its count says: once as tlm runs by default (it
@@ -18,6 +19,7 @@
 // writes both files for N sentences, for measuring by hand with
 // `/usr/bin/time -v`.
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -28,6 +30,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -56,19 +59,23 @@ void note_allocation(std::size_t size) {
 
 }  // namespace
 
-// Each block carries its size in a header so that frees can be counted.
+// The compiler would take the frees below for frees of blocks that new did
+// not get from malloc: these are the program's own new and delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Blocks are counted at the size the allocator gave them, asked again when
+// they are freed: no header of our own, which would make every block of a
+// --train run larger than the builder's and its resident memory with it.
 void* operator new(std::size_t size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(size + 16));
+    void* block = std::malloc(size);
     if (block == nullptr) throw std::bad_alloc();
-    *block = size;
-    note_allocation(size);
-    return reinterpret_cast<char*>(block) + 16;
+    note_allocation(::malloc_usable_size(block));
+    return block;
 }
 void operator delete(void* p) noexcept {
     if (p == nullptr) return;
-    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(p) - 16);
-    g_in_use.fetch_sub(*block, std::memory_order_relaxed);
-    std::free(block);
+    g_in_use.fetch_sub(::malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void* operator new[](std::size_t size) { return operator new(size); }
@@ -129,12 +136,10 @@ void write_corpus(const std::filesystem::path& dir, int sentences) {
     });
 }
 
-// Streams a counted corpus file through the builder (order 3, no pruning):
-// the whole training as a process of its own. The number of n-grams goes to
-// standard output, or to `count_path` when given.
-int train_file(const char* path, const char* count_path) {
-    std::ifstream in(path);
-    if (!in) return 2;
+// A counted corpus streamed through the builder (order 3, no pruning); the
+// builder goes as soon as it has given its model. The error is the exit
+// status: 2 for a line that is not a counted sentence, 1 for the builder's.
+std::expected<ngram_builder::NgramModel, int> stream_model(std::istream& in) {
     auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
     std::string line;
     std::vector<std::string_view> words;
@@ -143,7 +148,7 @@ int train_file(const char* path, const char* count_path) {
         std::string_view rest = line;
         std::int32_t count = 0;
         const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-        if (ec != std::errc()) return 2;
+        if (ec != std::errc()) return std::unexpected(2);
         rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
         while (!rest.empty()) {
             const std::size_t start = rest.find_first_not_of(' ');
@@ -153,10 +158,21 @@ int train_file(const char* path, const char* count_path) {
             words.push_back(rest.substr(0, stop));
             rest.remove_prefix(stop);
         }
-        if (!builder->add_sentence(count, words)) return 1;
+        if (!builder->add_sentence(count, words)) return std::unexpected(1);
     }
     auto model = builder->finish();
-    if (!model) return 1;
+    if (!model) return std::unexpected(1);
+    return std::move(*model);
+}
+
+// Streams a counted corpus file through the builder: the whole training as a
+// process of its own. The number of n-grams goes to standard output, or to
+// `count_path` when given.
+int train_file(const char* path, const char* count_path) {
+    std::ifstream in(path);
+    if (!in) return 2;
+    auto model = stream_model(in);
+    if (!model) return model.error();
     // The model as the recogniser takes it: its grammar transducer over a
     // words table, both written beside the corpus.
     const std::filesystem::path dir = std::filesystem::path(path).parent_path();
@@ -169,16 +185,19 @@ int train_file(const char* path, const char* count_path) {
     }
     auto symbols = vokra::fst::read_symbol_table(dir / "words.txt");
     if (!symbols) return 1;
-    auto grammar = ngram_builder::compile_ngram_grammar(*model, *symbols);
+    // The model is given up to the compilation, as a program that only
+    // writes the transducer would.
+    const std::size_t ngrams = model->log_probs.size();
+    auto grammar = ngram_builder::compile_ngram_grammar(std::move(*model), *symbols);
     if (!grammar || !vokra::fst::write_fst_file(*grammar, dir / "G.fst") ||
         !vokra::fst::write_symbol_table(*symbols, dir / "words.txt")) {
         return 1;
     }
     if (count_path == nullptr) {
-        std::printf("%zu n-grams\n", model->log_probs.size());
+        std::printf("%zu n-grams\n", ngrams);
         return 0;
     }
-    std::ofstream(count_path) << model->log_probs.size() << '\n';
+    std::ofstream(count_path) << ngrams << '\n';
     return 0;
 }
 

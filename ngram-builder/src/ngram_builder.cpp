@@ -185,7 +185,7 @@ std::span<const float> NgramValues::values(std::size_t n) const {
     return n < values_.size() ? std::span<const float>(values_[n]) : std::span<const float>();
 }
 
-std::optional<float> NgramValues::find_ids(std::span<const std::uint32_t> ids) const {
+std::optional<std::size_t> NgramValues::position_of(std::span<const std::uint32_t> ids) const {
     const std::size_t n = ids.size();
     if (n >= ids_.size()) return std::nullopt;
     const std::vector<std::uint32_t>& flat = ids_[n];
@@ -199,8 +199,19 @@ std::optional<float> NgramValues::find_ids(std::span<const std::uint32_t> ids) c
             high = mid;
         }
     }
-    if (low < values_[n].size() && std::equal(ids.begin(), ids.end(), flat.data() + low * n)) return values_[n][low];
+    if (low < values_[n].size() && std::equal(ids.begin(), ids.end(), flat.data() + low * n)) return low;
     return std::nullopt;
+}
+
+std::optional<float> NgramValues::find_ids(std::span<const std::uint32_t> ids) const {
+    if (const auto at = position_of(ids)) return values_[ids.size()][*at];
+    return std::nullopt;
+}
+
+std::pair<std::vector<std::uint32_t>, std::vector<float>> NgramValues::take_order(std::size_t n) {
+    if (n >= ids_.size()) return {};
+    size_ -= values_[n].size();
+    return {std::exchange(ids_[n], {}), std::exchange(values_[n], {})};
 }
 
 std::optional<float> NgramValues::find(const std::vector<std::string>& words) const {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,4 +250,77 @@ TEST(NgramGrammar, TrainedBigramAcceptsTheCorpusSentencesWithTheirWeights) {
     // Through the back-off every word can follow every history, but the
     // empty sequence is never accepted.
     EXPECT_FALSE(g->is_final(g->start()));
+}
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Given up, the model is let go while the transducer is made (the highest
+// order in pieces): the transducer must be the same, byte for byte, over
+// enough trigrams to span several pieces.
+TEST(NgramGrammar, AGivenUpModelGivesTheSameTransducer) {
+    std::mt19937 rng(7);
+    std::vector<std::pair<std::int32_t, std::string>> sentences;
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        const int length = 2 + static_cast<int>(rng() % 7);
+        for (int j = 0; j < length; ++j) text += (j > 0 ? " w" : "w") + std::to_string(rng() % 400);
+        sentences.emplace_back(1 + static_cast<std::int32_t>(rng() % 3), text);
+    }
+    auto builder = NgramBuilder::create(3, {0, 0, 0});
+    auto model = builder->train(ngram_test::corpus_of(sentences));
+    ASSERT_TRUE(model) << model.error().display();
+    ASSERT_GT(model->log_probs.values(3).size(), 2u * 8192u);
+
+    std::string text = "<eps> 0\n#0 1\n";
+    for (std::size_t i = 0; i < model->log_probs.words().list.size(); ++i)
+        text += model->log_probs.words().list[i] + " " + std::to_string(i + 2) + "\n";
+    vokra::testing::ScratchDir dir;
+    std::string written[2];
+    for (int given_up = 0; given_up < 2; ++given_up) {
+        Symbols symbols(text);
+        NgramModel copy = *model;
+        auto g = given_up != 0 ? compile_ngram_grammar(std::move(copy), symbols.table())
+                               : compile_ngram_grammar(copy, symbols.table());
+        ASSERT_TRUE(g) << g.error().display();
+        if (given_up != 0) {
+            EXPECT_TRUE(copy.log_probs.empty() && copy.log_backoffs.empty());
+        }
+        const auto path = dir / (std::to_string(given_up) + ".fst");
+        ASSERT_TRUE(vokra::fst::write_fst_file(*g, path));
+        written[given_up] = file_bytes(path);
+    }
+    EXPECT_GT(written[0].size(), 1000u);
+    EXPECT_TRUE(written[0] == written[1]);
+}
+
+// Histories are told apart by their symbol keys, not by their words: when two
+// words share a key, a continuation of either leaves from the state made last
+// for that key. Here (a c) leaves from the state of b; the state of a, left
+// without a way on, is trimmed, and b's unigram arc is the one that stays.
+TEST(NgramGrammar, WordsSharingASymbolKeyShareTheirHistory) {
+    Symbols symbols("<eps> 0\n<s> 1\n</s> 2\n#0 3\na 4\nb 4\nc 5\n");
+    ASSERT_EQ(symbols.key("b"), 4);
+    NgramModel m;
+    m.order = 2;
+    m.log_probs = {{{"<s>"}, 0.0f},        {{"</s>"}, -0.5f},       {{"a"}, -0.3f},        {{"b"}, -0.6f},
+                   {{"c"}, -0.4f},         {{"<s>", "c"}, -0.1f},   {{"a", "c"}, -0.7f},   {{"c", "</s>"}, -0.2f}};
+    m.log_backoffs = {{{"<s>"}, -0.3f}};
+    auto g = compile_ngram_grammar(m, symbols.table());
+    ASSERT_TRUE(g) << g.error().display();
+    const int start_backoff = follow(*g, g->start(), symbols.key("#0"));
+    ASSERT_GE(start_backoff, 0);
+    const int B = follow(*g, start_backoff, 4);
+    ASSERT_GE(B, 0);
+    EXPECT_FLOAT_EQ(arc_weight(*g, start_backoff, 4), cost(-0.6f));
+    const int C = follow(*g, B, 5);
+    ASSERT_GE(C, 0);
+    EXPECT_FLOAT_EQ(arc_weight(*g, B, 5), cost(-0.7f));
+    EXPECT_FLOAT_EQ(g->final_weight(C), cost(-0.2f));
 }

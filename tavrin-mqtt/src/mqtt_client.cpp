@@ -140,8 +140,10 @@ MqttResult check_topic(std::string_view topic, bool filter) {
     if (topic.find('\0') != std::string_view::npos) return invalid("holds NUL");
     if (!vokra::common::is_valid_utf8(topic)) return invalid("not UTF-8");
     // Every message published comes through here: the levels are looked at
-    // only when the text holds a wildcard character at all.
-    if (std::ranges::none_of(topic, [](char c) { return c == '+' || c == '#'; })) return {};
+    // only when the text holds a wildcard character at all, which a search
+    // for each of the two characters tells at a fraction of the cost of a
+    // loop asking both questions of every character.
+    if (topic.find('+') == std::string_view::npos && topic.find('#') == std::string_view::npos) return {};
     std::size_t start = 0;
     bool wildcard = false;
     for (std::size_t i = 0;; ++i) {

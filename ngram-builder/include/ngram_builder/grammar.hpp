@@ -20,5 +20,10 @@ inline float log10_to_weight(float log10_value) { return log10_value * -2.302585
 
 // Symbols "<s>", "</s>" and "#0" missing from the table are added to it.
 vokra::common::Result<vokra::fst::Fst> compile_ngram_grammar(const NgramModel& model, vokra::fst::SymbolTable& symbols);
+// The same transducer from a model its caller gives up: what the compilation
+// no longer needs of the model is let go as it goes, the highest order's
+// n-grams while their arcs are added, so that the model and the transducer
+// are never both held in full. The model is left empty.
+vokra::common::Result<vokra::fst::Fst> compile_ngram_grammar(NgramModel&& model, vokra::fst::SymbolTable& symbols);
 
 }  // namespace ngram_builder

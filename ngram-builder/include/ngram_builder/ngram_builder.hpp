@@ -147,6 +147,11 @@ public:
     // The value of `words`; throws std::out_of_range when it is absent.
     float at(const std::vector<std::string>& words) const;
     std::optional<float> find_ids(std::span<const std::uint32_t> ids) const;
+    // Where `ids` stands among the n-grams of its order (`ids(n)`, `values(n)`).
+    std::optional<std::size_t> position_of(std::span<const std::uint32_t> ids) const;
+    // Order n's n-grams and values, given up by the map: for a reader that
+    // is done with the map once it has walked them.
+    std::pair<std::vector<std::uint32_t>, std::vector<float>> take_order(std::size_t n);
 
     const ModelWords& words() const;
     std::size_t highest_order() const noexcept { return ids_.empty() ? 0 : ids_.size() - 1; }
