@@ -26,7 +26,7 @@
 namespace grammar {
 namespace generated_readings {
 
-enum class Kind { Time, Number, Temperature, Duration };
+enum class Kind { Time, Number, Temperature, Duration, Money };
 
 // One generated request: the phrase inside it and the value it says, as the
 // head of the value's text (see `head`), empty where it says none.
@@ -67,6 +67,7 @@ Kind kind_of(std::string_view value, bool& known) {
     if (value.starts_with("Integer(") || value.starts_with("Float(")) return Kind::Number;
     if (value.starts_with("Temperature(")) return Kind::Temperature;
     if (value.starts_with("Duration(")) return Kind::Duration;
+    if (value.starts_with("AmountOfMoney(")) return Kind::Money;
     if (value.starts_with("Time(") || value.starts_with("Before(") || value.starts_with("After(") ||
         value.starts_with("Between(")) {
         return Kind::Time;
@@ -76,13 +77,14 @@ Kind kind_of(std::string_view value, bool& known) {
 }
 
 // What of a value's text is compared: the moment of a time, the number of a
-// temperature or a number, the length of a duration in seconds (so that 80
+// temperature, an amount or a number, the length of a duration in seconds (so that 80
 // minutes and 1 hour 20 minutes agree).
 std::string head(std::string_view value, Kind kind) {
     switch (kind) {
     case Kind::Time:
         return std::string(value.substr(0, value.find(',')));
     case Kind::Number:
+    case Kind::Money:
     case Kind::Temperature: {
         const std::size_t open = value.find('(');
         const std::size_t end = value.find_first_of(",)", open);
@@ -301,7 +303,7 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
 // decimal word ({de} the two as one number), {hu} {mu} {tu} the units of
 // hours, minutes and degrees as {n} (or {k}) counts them; `op` says how the
 // value follows from the numbers.
-enum class Op { Negate, Scale, HalfHour, HalfMinute, Decimal, Sum };
+enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum };
 struct ValueForm {
     std::string family;
     std::string text;
@@ -316,7 +318,7 @@ struct ValueForm {
 };
 
 struct ValueLanguage {
-    std::vector<std::string> temperature_carriers, number_carriers, duration_carriers;
+    std::vector<std::string> temperature_carriers, number_carriers, duration_carriers, money_carriers;
     std::vector<std::string> endings;  // what follows the phrase: nothing, a full stop, a comma and more
     std::string hours_unit_one, hours_unit, minutes_unit_one, minutes_unit, degrees_one, degrees;
     std::vector<ValueForm> forms;
@@ -336,6 +338,7 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
         };
         const auto& carriers = f.kind == Kind::Temperature ? l.temperature_carriers
                                : f.kind == Kind::Duration  ? l.duration_carriers
+                               : f.kind == Kind::Money     ? l.money_carriers
                                                            : l.number_carriers;
         const auto add = [&](const std::string& phrase, const std::string& want) {
             const std::string& carrier = carriers[static_cast<std::size_t>(turn) % carriers.size()];
@@ -354,9 +357,10 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
                 const std::string phrase = fill(f.text, {{"{a}", say(a, {})},
                                                          {"{de}", say(d * 10 + e, {})},
                                                          {"{d}", say(d, {})},
-                                                         {"{e}", two ? say(e, {}) : ""}});
+                                                         {"{e}", two ? say(e, {}) : ""},
+                                                         {"{tu}", l.degrees}});
                 const long hundredths = (whole ? a * 100 : 0) + d * 10 + e;
-                add(phrase, number_of(static_cast<double>(hundredths) / 100.0));
+                add(phrase, number_of(static_cast<double>(hundredths * f.factor) / 100.0));
             }
             continue;
         }
@@ -373,6 +377,9 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
                               {"{mu}", (f.op == Op::Sum ? k : n) == 1 ? l.minutes_unit_one : l.minutes_unit}});
             std::string want;
             switch (f.op) {
+            case Op::Same:
+                want = number_of(static_cast<double>(n));
+                break;
             case Op::Negate:
                 want = number_of(-static_cast<double>(n));
                 break;
@@ -466,8 +473,8 @@ struct ValueWords {
         std::string text;
         long factor, most = 1000;
     };
-    std::vector<Scale> scales;  // words and digits alike
-    std::vector<ValueForm> halves_and_sums;
+    std::vector<Scale> scales;    // words and digits alike
+    std::vector<ValueForm> more;  // halves, sums, decimals with a sign or a scale, "above zero"
 };
 
 std::vector<ValueForm> forms_of(const ValueWords& w) {
@@ -485,7 +492,7 @@ std::vector<ValueForm> forms_of(const ValueWords& w) {
             forms.push_back({"scales", scale.text, Kind::Number, Op::Scale, words, scale.factor, scale.most});
         }
     }
-    for (const auto& f : w.halves_and_sums) forms.push_back(f);
+    for (const auto& f : w.more) forms.push_back(f);
     std::stable_sort(forms.begin(), forms.end(),
                      [](const ValueForm& a, const ValueForm& b) { return a.family < b.family; });
     return forms;
@@ -500,6 +507,18 @@ ValueForm half_minutes(std::string text, bool words, Words n_words = {}) {
     ValueForm f{"halves after a number or unit", std::move(text), Kind::Duration, Op::HalfMinute, words};
     f.n_words = std::move(n_words);
     return f;
+}
+ValueForm decimal(std::string family, std::string text, Kind kind, long factor, bool words) {
+    return {std::move(family), std::move(text), kind, Op::Decimal, words, factor};
+}
+// An amount with a scale word, in whole numbers ({n}) or with a decimal.
+ValueForm money(std::string text, long factor, bool words, long most = 1000) {
+    const bool decimal = text.find("{d}") != std::string::npos;
+    return {
+        "amounts with a scale", std::move(text), Kind::Money, decimal ? Op::Decimal : Op::Scale, words, factor, most};
+}
+ValueForm same(std::string text, bool words) {
+    return {"temperature signs", std::move(text), Kind::Temperature, Op::Same, words};
 }
 ValueForm sum(std::string text, bool words, Words n_words = {}, Words k_words = {}) {
     ValueForm f{"duration sums", std::move(text), Kind::Duration, Op::Sum, words};
@@ -533,6 +552,7 @@ Spec english(const Words& w) {
                {"at night", false, 9, 11, true},
                {"tonight", false, 7, 11, true}};
     auto& v = s.values;
+    v.money_carriers = {"it costs {}", "send {} to Anna", "the budget is {}"};
     v.temperature_carriers = {"set the heating to {}", "it is {} outside", "the forecast says {}"};
     v.number_carriers = {"the answer is {}", "write down {}", "set it to {}"};
     v.duration_carriers = {"set a timer for {}", "cook it for {}", "it took {}"};
@@ -548,12 +568,33 @@ Spec english(const Words& w) {
         .decimal_words = {"{a} point {d}", "point {d}", "{a} point {d} {e}", "zero point {d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}", "{a} point {d}"},
         .scales = {{"{n} thousand", 1000}, {"{n} million", 1000000}},
-        .halves_and_sums = {half_hours("{n} and a half hours", true), half_hours("{n} and a half hours", false),
-                            half_hours("{n} {hu} and a half", true), half_hours("{n} {hu} and a half", false),
-                            half_minutes("{n} and a half minutes", true), half_minutes("{n} {mu} and a half", false),
-                            sum("{n} {hu} and {k} {mu}", true), sum("{n} {hu} and {k} {mu}", false),
-                            sum("{n} {hu} {k} {mu}", false), sum("{n} {hu} and {k}", false),
-                            sum("{n} {hu} and {k}", true)},
+        .more = {money("{n} thousand dollars", 1000, true),
+                 money("{n} thousand dollars", 1000, false),
+                 money("${n} million", 1000000, false),
+                 money("{n} million dollars", 1000000, true),
+                 money("{n} million dollars", 1000000, false),
+                 money("{a}.{d} million dollars", 1000000, false),
+                 money("{a} point {d} million dollars", 1000000, true),
+                 decimal("temperature signs", "minus {a} point {d} {tu}", Kind::Temperature, -1, true),
+                 decimal("temperature signs", "-{a}.{d}°C", Kind::Temperature, -1, false),
+                 same("{n} {tu} above zero", true),
+                 same("{n} {tu} above zero", false),
+                 same("plus {n} {tu}", false),
+                 decimal("number signs", "minus {a} point {d}", Kind::Number, -1, true),
+                 decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a}.{d} million", Kind::Number, 1000000, false),
+                 decimal("scales", "{a} point {d} million", Kind::Number, 1000000, true),
+                 half_hours("{n} and a half hours", true),
+                 half_hours("{n} and a half hours", false),
+                 half_hours("{n} {hu} and a half", true),
+                 half_hours("{n} {hu} and a half", false),
+                 half_minutes("{n} and a half minutes", true),
+                 half_minutes("{n} {mu} and a half", false),
+                 sum("{n} {hu} and {k} {mu}", true),
+                 sum("{n} {hu} and {k} {mu}", false),
+                 sum("{n} {hu} {k} {mu}", false),
+                 sum("{n} {hu} and {k}", false),
+                 sum("{n} {hu} and {k}", true)},
     });
     return s;
 }
@@ -575,6 +616,7 @@ Spec french(const Words& w) {
     c.parts = {
         {"du matin", false, 5, 11, false}, {"de l'après-midi", false, 1, 5, true}, {"du soir", false, 6, 11, true}};
     auto& v = s.values;
+    v.money_carriers = {"ça coûte {}", "envoie {} à Anna", "le budget est de {}"};
     v.temperature_carriers = {"mets le chauffage à {}", "il fait {} dehors", "la météo annonce {}"};
     v.number_carriers = {"la réponse est {}", "note {}", "règle-le sur {}"};
     v.duration_carriers = {"mets une minuterie de {}", "fais-le cuire {}", "ça a duré {}"};
@@ -591,10 +633,20 @@ Spec french(const Words& w) {
         .decimal_words = {"{a} virgule {d}", "{a} virgule {de}", "zéro virgule {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mille", 1000}, {"{n} millions", 1000000}},
-        .halves_and_sums = {half_hours("{n} {hu} et demie", true, fem), half_hours("{n} {hu} et demie", false),
-                            half_minutes("{n} {mu} et demie", true, fem), half_minutes("{n} {mu} et demie", false),
-                            sum("{n} {hu} et {k} {mu}", true, fem, fem), sum("{n} {hu} et {k} {mu}", false),
-                            sum("{n} {hu} {k} {mu}", false)},
+        .more = {money("{n} mille euros", 1000, true), money("{n} mille euros", 1000, false),
+                 money("{n} millions d'euros", 1000000, true), money("{n} millions d'euros", 1000000, false),
+                 money("{a},{d} millions d'euros", 1000000, false),
+                 money("{a} virgule {d} millions d'euros", 1000000, true),
+                 decimal("temperature signs", "moins {a} virgule {d} {tu}", Kind::Temperature, -1, true),
+                 decimal("temperature signs", "moins {a},{d} {tu}", Kind::Temperature, -1, false),
+                 decimal("number signs", "moins {a},{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a},{d} millions", Kind::Number, 1000000, false),
+                 decimal("scales", "{a} virgule {d} millions", Kind::Number, 1000000, true),
+                 half_hours("{n} {hu} et demie", true, fem), half_hours("{n} {hu} et demie", false),
+                 half_minutes("{n} {mu} et demie", true, fem), half_minutes("{n} {mu} et demie", false),
+                 sum("{n} {hu} et {k} {mu}", true, fem, fem), sum("{n} {hu} et {k} {mu}", false),
+                 sum("{n} {hu} {k} {mu}", false)},
     });
     return s;
 }
@@ -621,6 +673,7 @@ Spec german(const Words& w) {
                {"abends", false, 6, 11, true},      {"am Abend", false, 6, 11, true},
                {"nachts", false, 10, 11, true}};
     auto& v = s.values;
+    v.money_carriers = {"das kostet {}", "schick {} an Anna", "das Budget sind {}"};
     v.temperature_carriers = {"stell die Heizung auf {}", "draußen sind es {}", "der Wetterbericht sagt {}"};
     v.number_carriers = {"die Antwort ist {}", "schreib {} auf", "setz es auf {}"};
     v.duration_carriers = {"stell einen Timer auf {}", "koch es {}", "es hat {} gedauert"};
@@ -636,10 +689,26 @@ Spec german(const Words& w) {
         .decimal_words = {"{a} Komma {d}", "{a} Komma {d} {e}", "null Komma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} tausend", 1000}, {"{n} Millionen", 1000000}},
-        .halves_and_sums = {half_hours("{n}einhalb Stunden", true, {{1, "ein"}}),
-                            half_minutes("{n}einhalb Minuten", true, {{1, "ein"}}),
-                            sum("{n} {hu} und {k} {mu}", true, eine, eine), sum("{n} {hu} und {k} {mu}", false),
-                            sum("{n} {hu} {k} {mu}", false)},
+        .more = {money("{n} tausend Euro", 1000, true),
+                 money("{n} tausend Euro", 1000, false),
+                 money("{n} Millionen Euro", 1000000, true),
+                 money("{n} Millionen Euro", 1000000, false),
+                 money("{a},{d} Millionen Euro", 1000000, false),
+                 money("{a} Komma {d} Millionen Euro", 1000000, true),
+                 decimal("temperature signs", "minus {a} Komma {d} Grad", Kind::Temperature, -1, true),
+                 decimal("temperature signs", "-{a},{d} °C", Kind::Temperature, -1, false),
+                 same("{n} Grad über Null", true),
+                 same("{n} Grad über Null", false),
+                 same("plus {n} Grad", false),
+                 decimal("number signs", "minus {a},{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a},{d} Millionen", Kind::Number, 1000000, false),
+                 decimal("scales", "{a} Komma {d} Millionen", Kind::Number, 1000000, true),
+                 half_hours("{n}einhalb Stunden", true, {{1, "ein"}}),
+                 half_minutes("{n}einhalb Minuten", true, {{1, "ein"}}),
+                 sum("{n} {hu} und {k} {mu}", true, eine, eine),
+                 sum("{n} {hu} und {k} {mu}", false),
+                 sum("{n} {hu} {k} {mu}", false)},
     });
     return s;
 }
@@ -667,6 +736,7 @@ Spec spanish(const Words& w) {
                {"de la noche", false, 9, 11, true},
                {"de la madrugada", false, 1, 5, false}};
     auto& v = s.values;
+    v.money_carriers = {"cuesta {}", "envía {} a Ana", "el presupuesto es de {}"};
     v.temperature_carriers = {"pon la calefacción a {}", "fuera hace {}", "el pronóstico dice {}"};
     v.number_carriers = {"la respuesta es {}", "apunta {}", "ponlo en {}"};
     v.duration_carriers = {"pon un temporizador de {}", "cocínalo {}", "tardó {}"};
@@ -682,10 +752,19 @@ Spec spanish(const Words& w) {
         .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "cero coma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} millones", 1000000}},
-        .halves_and_sums = {half_hours("{n} {hu} y media", true, una), half_hours("{n} {hu} y media", false),
-                            half_minutes("{n} {mu} y medio", true, un), half_minutes("{n} {mu} y medio", false),
-                            sum("{n} {hu} y {k} {mu}", true, una, un), sum("{n} {hu} y {k} {mu}", false),
-                            sum("{n} {hu} {k} {mu}", false)},
+        .more = {money("{n} mil euros", 1000, true), money("{n} mil euros", 1000, false),
+                 money("{n} millones de euros", 1000000, true), money("{n} millones de euros", 1000000, false),
+                 money("{a},{d} millones de euros", 1000000, false),
+                 decimal("temperature signs", "menos {a} coma {d} {tu}", Kind::Temperature, -1, true),
+                 decimal("temperature signs", "menos {a},{d} {tu}", Kind::Temperature, -1, false),
+                 decimal("number signs", "menos {a},{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a},{d} millones", Kind::Number, 1000000, false),
+                 decimal("scales", "{a} coma {d} millones", Kind::Number, 1000000, true),
+                 half_hours("{n} {hu} y media", true, una), half_hours("{n} {hu} y media", false),
+                 half_minutes("{n} {mu} y medio", true, un), half_minutes("{n} {mu} y medio", false),
+                 sum("{n} {hu} y {k} {mu}", true, una, un), sum("{n} {hu} y {k} {mu}", false),
+                 sum("{n} {hu} {k} {mu}", false)},
     });
     return s;
 }
@@ -711,6 +790,7 @@ Spec italian(const Words& w) {
                {"di sera", false, 6, 11, true},
                {"di notte", false, 10, 11, true}};
     auto& v = s.values;
+    v.money_carriers = {"costa {}", "manda {} ad Anna", "il budget è di {}"};
     v.temperature_carriers = {"metti il riscaldamento a {}", "fuori ci sono {}", "le previsioni dicono {}"};
     v.number_carriers = {"la risposta è {}", "scrivi {}", "impostalo su {}"};
     v.duration_carriers = {"metti un timer di {}", "cuocilo per {}", "ci sono volute {}"};
@@ -726,10 +806,19 @@ Spec italian(const Words& w) {
         .decimal_words = {"{a} virgola {d}", "{a} virgola {de}", "zero virgola {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mila", 1000}, {"{n} milioni", 1000000}},
-        .halves_and_sums = {half_hours("{n} {hu} e mezza", true, none), half_hours("{n} {hu} e mezzo", false),
-                            half_minutes("{n} {mu} e mezzo", true, none), half_minutes("{n} {mu} e mezzo", false),
-                            sum("{n} {hu} e {k} {mu}", true, none, none), sum("{n} {hu} e {k} {mu}", false),
-                            sum("{n} {hu} {k} {mu}", false)},
+        .more = {money("{n} mila euro", 1000, true), money("{n} mila euro", 1000, false),
+                 money("{n} milioni di euro", 1000000, true), money("{n} milioni di euro", 1000000, false),
+                 money("{a},{d} milioni di euro", 1000000, false),
+                 decimal("temperature signs", "meno {a} virgola {d} {tu}", Kind::Temperature, -1, true),
+                 decimal("temperature signs", "meno {a},{d} {tu}", Kind::Temperature, -1, false),
+                 decimal("number signs", "meno {a},{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a},{d} milioni", Kind::Number, 1000000, false),
+                 decimal("scales", "{a} virgola {d} milioni", Kind::Number, 1000000, true),
+                 half_hours("{n} {hu} e mezza", true, none), half_hours("{n} {hu} e mezzo", false),
+                 half_minutes("{n} {mu} e mezzo", true, none), half_minutes("{n} {mu} e mezzo", false),
+                 sum("{n} {hu} e {k} {mu}", true, none, none), sum("{n} {hu} e {k} {mu}", false),
+                 sum("{n} {hu} {k} {mu}", false)},
     });
     // "un'ora", "un minuto": the table's "uno" does not count a unit.
     for (auto& f : v.forms) {
@@ -758,6 +847,7 @@ Spec portuguese(Language language, const Words& w) {
                {"de manhã", false, 5, 11, false}, {"de tarde", false, 1, 6, true},
                {"de noite", false, 8, 11, true}};
     auto& v = s.values;
+    v.money_carriers = {"custa {}", "envia {} para a Ana", "o orçamento é de {}"};
     v.temperature_carriers = {br ? "coloca o aquecimento em {}" : "põe o aquecimento a {}", "lá fora estão {}",
                               "a previsão diz {}"};
     v.number_carriers = {"a resposta é {}", "anota {}", "define para {}"};
@@ -775,10 +865,19 @@ Spec portuguese(Language language, const Words& w) {
         .decimal_words = {"{a} vírgula {d}", "{a} vírgula {de}", "zero vírgula {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} milhões", 1000000}},
-        .halves_and_sums = {half_hours("{n} {hu} e meia", true, fem), half_hours("{n} {hu} e meia", false),
-                            half_minutes("{n} {mu} e meio", true), half_minutes("{n} {mu} e meio", false),
-                            sum("{n} {hu} e {k} {mu}", true, fem), sum("{n} {hu} e {k} {mu}", false),
-                            sum("{n} {hu} {k} {mu}", false)},
+        .more = {money("{n} mil euros", 1000, true), money("{n} mil euros", 1000, false),
+                 money("{n} milhões de euros", 1000000, true), money("{n} milhões de euros", 1000000, false),
+                 money("{a},{d} milhões de euros", 1000000, false),
+                 decimal("temperature signs", "menos {a} vírgula {d} {tu}", Kind::Temperature, -1, true),
+                 decimal("temperature signs", "menos {a},{d} {tu}", Kind::Temperature, -1, false),
+                 decimal("number signs", "menos {a},{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a},{d} milhões", Kind::Number, 1000000, false),
+                 decimal("scales", "{a} vírgula {d} milhões", Kind::Number, 1000000, true),
+                 half_hours("{n} {hu} e meia", true, fem), half_hours("{n} {hu} e meia", false),
+                 half_minutes("{n} {mu} e meio", true), half_minutes("{n} {mu} e meio", false),
+                 sum("{n} {hu} e {k} {mu}", true, fem), sum("{n} {hu} e {k} {mu}", false),
+                 sum("{n} {hu} {k} {mu}", false)},
     });
     // "um grau", "um milhão": the plural forms above count from two.
     for (auto& f : v.forms) {
@@ -804,6 +903,7 @@ Spec japanese(const Words& w) {
                {"夜", true, 8, 11, true},
                {"夕方", true, 4, 6, true}};
     auto& v = s.values;
+    v.money_carriers = {"{}かかる", "アンナに{}送って", "予算は{}です"};
     v.temperature_carriers = {"気温は{}です", "暖房を{}にして", "明日は{}になる"};
     v.number_carriers = {"答えは{}です", "{}と書いて", "{}に設定して"};
     v.duration_carriers = {"タイマーを{}にセットして", "{}煮て", "{}かかった"};
@@ -816,9 +916,14 @@ Spec japanese(const Words& w) {
         .decimal_words = {"{a}点{d}", "{a}点{d}{e}", "零点{d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}"},
         .scales = {{"{n}千", 1000, 9}, {"{n}万", 10000}, {"{n}百万", 1000000, 9}},
-        .halves_and_sums = {half_hours("{n}時間半", true), half_hours("{n}時間半", false),
-                            half_minutes("{n}分半", true), half_minutes("{n}分半", false), sum("{n}時間{k}分", true),
-                            sum("{n}時間{k}分", false)},
+        .more = {money("{n}万円", 10000, false), money("{n}千円", 1000, false, 9), money("{a}.{d}万円", 10000, false),
+                 decimal("temperature signs", "マイナス{a}.{d}度", Kind::Temperature, -1, false),
+                 decimal("temperature signs", "零下{a}点{d}度", Kind::Temperature, -1, true),
+                 decimal("number signs", "マイナス{a}.{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a}.{d}万", Kind::Number, 10000, false), half_hours("{n}時間半", true),
+                 half_hours("{n}時間半", false), half_minutes("{n}分半", true), half_minutes("{n}分半", false),
+                 sum("{n}時間{k}分", true), sum("{n}時間{k}分", false)},
     });
     return s;
 }
@@ -846,6 +951,7 @@ Spec korean(const Words& w) {
     c.parts = {{"오전", true, 1, 11, false}, {"오후", true, 1, 11, true}, {"아침", true, 6, 10, false},
                {"저녁", true, 6, 9, true},   {"밤", true, 9, 11, true},   {"새벽", true, 2, 5, false}};
     auto& v = s.values;
+    v.money_carriers = {"{}이에요", "안나에게 {} 보내 줘", "예산은 {}입니다"};
     v.temperature_carriers = {"오늘 기온은 {}입니다", "지금 밖은 {}예요", "내일은 {}래요"};
     v.number_carriers = {"답은 {}입니다", "{} 적어 줘", "{}로 설정해 줘"};
     v.duration_carriers = {"타이머 {} 맞춰 줘", "{} 동안 끓여 줘", "{} 걸렸어요"};
@@ -858,7 +964,13 @@ Spec korean(const Words& w) {
         .decimal_words = {"{a}점{d}", "{a} 점{d}", "{a}점{d}{e}", "영점{d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}"},
         .scales = {{"{n}천", 1000, 9}, {"{n}만", 10000}, {"{n}백만", 1000000, 9}},
-        .halves_and_sums = {half_hours("{n}시간 반", false), sum("{n}시간 {k}분", false), sum("{n}시간{k}분", false)},
+        .more = {money("{n}만 원", 10000, false), money("{n}천 원", 1000, false, 9),
+                 money("{a}.{d}만 원", 10000, false),
+                 decimal("temperature signs", "영하 {a}.{d}도", Kind::Temperature, -1, false), same("영상 {n}도", true),
+                 same("영상 {n}도", false), decimal("number signs", "마이너스 {a}.{d}", Kind::Number, -1, false),
+                 decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
+                 decimal("scales", "{a}.{d}만", Kind::Number, 10000, false), half_hours("{n}시간 반", false),
+                 sum("{n}시간 {k}분", false), sum("{n}시간{k}분", false)},
     });
     return s;
 }
@@ -914,7 +1026,16 @@ constexpr StillWrong kFamiliesStillWrong[] = {
     {Language::DE, "clock digits", "the minute of \"9 Uhr 1 morgens\" is read as the hour 1 of the morning"},
     {Language::DE, "clock 24h with a morning word", "an hour past noon with \"am Morgen\" is read as that hour"},
     {Language::DE, "decimals", "digits said one by one after \"Komma\": the second is a number of its own"},
+    {Language::DE, "scales",
+     "a decimal in words before \"Millionen\" is read without it (\"sechs Komma eins Millionen\" is 6.1)"},
+    {Language::DE, "amounts with a scale",
+     "a decimal in words before \"Millionen Euro\" is read without it (\"sechs Komma eins Millionen Euro\" is 6.10 "
+     "EUR)"},
     {Language::ES, "clock 24h with a morning word", "an hour past noon with \"de la mañana\" is read as that hour"},
+    {Language::ES, "scales",
+     "a decimal in words before \"millones\" is read without it (\"seis coma uno millones\" is 6.1)"},
+    {Language::IT, "scales",
+     "a decimal in words before \"milioni\" is read without it (\"sei virgola uno milioni\" is 6.1)"},
     {Language::PT_PT, "clock quarters",
      "\"às seis menos um quarto da manhã\" is read as 6:00, the quarter before left out"},
     {Language::PT_PT, "clock 24h with a morning word", "an hour past noon with \"da manhã\" is read as that hour"},
