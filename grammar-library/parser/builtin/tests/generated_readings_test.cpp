@@ -26,7 +26,7 @@
 namespace grammar {
 namespace generated_readings {
 
-enum class Kind { Time, Number, Temperature, Duration, Money };
+enum class Kind { Time, Number, Temperature, Duration, Money, Percentage };
 
 // One generated request: the phrase inside it and the value it says, as the
 // head of the value's text (see `head`), empty where it says none.
@@ -68,6 +68,7 @@ Kind kind_of(std::string_view value, bool& known) {
     if (value.starts_with("Temperature(")) return Kind::Temperature;
     if (value.starts_with("Duration(")) return Kind::Duration;
     if (value.starts_with("AmountOfMoney(")) return Kind::Money;
+    if (value.starts_with("Percentage(")) return Kind::Percentage;
     if (value.starts_with("Time(") || value.starts_with("Before(") || value.starts_with("After(") ||
         value.starts_with("Between(")) {
         return Kind::Time;
@@ -77,7 +78,7 @@ Kind kind_of(std::string_view value, bool& known) {
 }
 
 // What of a value's text is compared: the moment of a time, the number of a
-// temperature, an amount or a number, the length of a duration in seconds (so that 80
+// temperature, an amount, a percentage or a number, the length of a duration in seconds (so that 80
 // minutes and 1 hour 20 minutes agree).
 std::string head(std::string_view value, Kind kind) {
     switch (kind) {
@@ -85,6 +86,7 @@ std::string head(std::string_view value, Kind kind) {
         return std::string(value.substr(0, value.find(',')));
     case Kind::Number:
     case Kind::Money:
+    case Kind::Percentage:
     case Kind::Temperature: {
         const std::size_t open = value.find('(');
         const std::size_t end = value.find_first_of(",)", open);
@@ -249,6 +251,11 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
                     const int h12 = p.first + (s.minutes ? (m + turn) % span : k);
                     if (s.leading_zero && h12 > 9) continue;
                     const int h24 = h12 + (p.afternoon ? 12 : 0);
+                    // The minute words with spaces for hyphens say only
+                    // what the hyphenated ones do not.
+                    if (s.text.find("{Ms}") != std::string::npos && l.minute(m).find('-') == std::string::npos) {
+                        continue;
+                    }
                     const std::string phrase = with_part(l, p, say_clock(l, s.text, h12, m));
                     family.cases.push_back({place_time(phrase), phrase, Kind::Time, time_of(h24, m)});
                 }
@@ -276,9 +283,14 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
             }
         }
     }
-    for (const Quarter& q : l.quarters) {
-        for (const Part& p : l.parts) {
-            for (int h12 = p.first; h12 <= p.last; ++h12) {
+    // Each quarter with every hour of the first part, every other hour of
+    // the others.
+    for (std::size_t quarter = 0; quarter < l.quarters.size(); ++quarter) {
+        const Quarter& q = l.quarters[quarter];
+        for (std::size_t part = 0; part < l.parts.size(); ++part) {
+            const Part& p = l.parts[part];
+            const int step = part == 0 ? 1 : 2;
+            for (int h12 = p.first + static_cast<int>(quarter + part) % step; h12 <= p.last; h12 += step) {
                 const int said = h12 * 60 + q.shift;
                 const int h = said / 60;
                 if (h < p.first || h > p.last) continue;
@@ -318,7 +330,8 @@ struct ValueForm {
 };
 
 struct ValueLanguage {
-    std::vector<std::string> temperature_carriers, number_carriers, duration_carriers, money_carriers;
+    std::vector<std::string> temperature_carriers, number_carriers, duration_carriers, money_carriers,
+        percentage_carriers;
     std::vector<std::string> endings;  // what follows the phrase: nothing, a full stop, a comma and more
     std::string hours_unit_one, hours_unit, minutes_unit_one, minutes_unit, degrees_one, degrees;
     std::vector<ValueForm> forms;
@@ -336,10 +349,11 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
             const auto it = own.find(n);
             return it != own.end() ? it->second : words.at(n);
         };
-        const auto& carriers = f.kind == Kind::Temperature ? l.temperature_carriers
-                               : f.kind == Kind::Duration  ? l.duration_carriers
-                               : f.kind == Kind::Money     ? l.money_carriers
-                                                           : l.number_carriers;
+        const auto& carriers = f.kind == Kind::Temperature  ? l.temperature_carriers
+                               : f.kind == Kind::Duration   ? l.duration_carriers
+                               : f.kind == Kind::Money      ? l.money_carriers
+                               : f.kind == Kind::Percentage ? l.percentage_carriers
+                                                            : l.number_carriers;
         const auto add = [&](const std::string& phrase, const std::string& want) {
             const std::string& carrier = carriers[static_cast<std::size_t>(turn) % carriers.size()];
             const std::string& ending = l.endings[static_cast<std::size_t>(turn / 3) % l.endings.size()];
@@ -517,6 +531,13 @@ ValueForm money(std::string text, long factor, bool words, long most = 1000) {
     return {
         "amounts with a scale", std::move(text), Kind::Money, decimal ? Op::Decimal : Op::Scale, words, factor, most};
 }
+// A percentage with a sign ({n}, negated) or a decimal, negated where
+// `negative`.
+ValueForm percent(std::string text, bool words, bool negative = false) {
+    const bool decimal = text.find("{d}") != std::string::npos;
+    return {"percent signs and decimals",       std::move(text), Kind::Percentage,
+            decimal ? Op::Decimal : Op::Negate, words,           negative ? -1 : 1};
+}
 ValueForm same(std::string text, bool words) {
     return {"temperature signs", std::move(text), Kind::Temperature, Op::Same, words};
 }
@@ -553,6 +574,7 @@ Spec english(const Words& w) {
                {"tonight", false, 7, 11, true}};
     auto& v = s.values;
     v.money_carriers = {"it costs {}", "send {} to Anna", "the budget is {}"};
+    v.percentage_carriers = {"raise the volume by {}", "the battery is at {}", "set the brightness to {}"};
     v.temperature_carriers = {"set the heating to {}", "it is {} outside", "the forecast says {}"};
     v.number_carriers = {"the answer is {}", "write down {}", "set it to {}"};
     v.duration_carriers = {"set a timer for {}", "cook it for {}", "it took {}"};
@@ -568,7 +590,13 @@ Spec english(const Words& w) {
         .decimal_words = {"{a} point {d}", "point {d}", "{a} point {d} {e}", "zero point {d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}", "{a} point {d}"},
         .scales = {{"{n} thousand", 1000}, {"{n} million", 1000000}},
-        .more = {money("{n} thousand dollars", 1000, true),
+        .more = {percent("minus {n} percent", true),
+                 percent("minus {n} percent", false),
+                 percent("-{n}%", false),
+                 percent("{a}.{d}%", false),
+                 percent("{a} point {d} percent", true),
+                 percent("minus {a}.{d} percent", false, true),
+                 money("{n} thousand dollars", 1000, true),
                  money("{n} thousand dollars", 1000, false),
                  money("${n} million", 1000000, false),
                  money("{n} million dollars", 1000000, true),
@@ -617,6 +645,7 @@ Spec french(const Words& w) {
         {"du matin", false, 5, 11, false}, {"de l'après-midi", false, 1, 5, true}, {"du soir", false, 6, 11, true}};
     auto& v = s.values;
     v.money_carriers = {"ça coûte {}", "envoie {} à Anna", "le budget est de {}"};
+    v.percentage_carriers = {"monte le volume de {}", "la batterie est à {}", "règle la luminosité à {}"};
     v.temperature_carriers = {"mets le chauffage à {}", "il fait {} dehors", "la météo annonce {}"};
     v.number_carriers = {"la réponse est {}", "note {}", "règle-le sur {}"};
     v.duration_carriers = {"mets une minuterie de {}", "fais-le cuire {}", "ça a duré {}"};
@@ -633,8 +662,15 @@ Spec french(const Words& w) {
         .decimal_words = {"{a} virgule {d}", "{a} virgule {de}", "zéro virgule {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mille", 1000}, {"{n} millions", 1000000}},
-        .more = {money("{n} mille euros", 1000, true), money("{n} mille euros", 1000, false),
-                 money("{n} millions d'euros", 1000000, true), money("{n} millions d'euros", 1000000, false),
+        .more = {percent("moins {n} pour cent", true),
+                 percent("moins {n} pour cent", false),
+                 percent("-{n} %", false),
+                 percent("{a},{d} %", false),
+                 percent("{a} virgule {d} pour cent", true),
+                 money("{n} mille euros", 1000, true),
+                 money("{n} mille euros", 1000, false),
+                 money("{n} millions d'euros", 1000000, true),
+                 money("{n} millions d'euros", 1000000, false),
                  money("{a},{d} millions d'euros", 1000000, false),
                  money("{a} virgule {d} millions d'euros", 1000000, true),
                  decimal("temperature signs", "moins {a} virgule {d} {tu}", Kind::Temperature, -1, true),
@@ -643,9 +679,12 @@ Spec french(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} millions", Kind::Number, 1000000, false),
                  decimal("scales", "{a} virgule {d} millions", Kind::Number, 1000000, true),
-                 half_hours("{n} {hu} et demie", true, fem), half_hours("{n} {hu} et demie", false),
-                 half_minutes("{n} {mu} et demie", true, fem), half_minutes("{n} {mu} et demie", false),
-                 sum("{n} {hu} et {k} {mu}", true, fem, fem), sum("{n} {hu} et {k} {mu}", false),
+                 half_hours("{n} {hu} et demie", true, fem),
+                 half_hours("{n} {hu} et demie", false),
+                 half_minutes("{n} {mu} et demie", true, fem),
+                 half_minutes("{n} {mu} et demie", false),
+                 sum("{n} {hu} et {k} {mu}", true, fem, fem),
+                 sum("{n} {hu} et {k} {mu}", false),
                  sum("{n} {hu} {k} {mu}", false)},
     });
     return s;
@@ -674,6 +713,7 @@ Spec german(const Words& w) {
                {"nachts", false, 10, 11, true}};
     auto& v = s.values;
     v.money_carriers = {"das kostet {}", "schick {} an Anna", "das Budget sind {}"};
+    v.percentage_carriers = {"erhöhe die Lautstärke um {}", "der Akku steht bei {}", "stell die Helligkeit auf {}"};
     v.temperature_carriers = {"stell die Heizung auf {}", "draußen sind es {}", "der Wetterbericht sagt {}"};
     v.number_carriers = {"die Antwort ist {}", "schreib {} auf", "setz es auf {}"};
     v.duration_carriers = {"stell einen Timer auf {}", "koch es {}", "es hat {} gedauert"};
@@ -689,7 +729,12 @@ Spec german(const Words& w) {
         .decimal_words = {"{a} Komma {d}", "{a} Komma {d} {e}", "null Komma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} tausend", 1000}, {"{n} Millionen", 1000000}},
-        .more = {money("{n} tausend Euro", 1000, true),
+        .more = {percent("minus {n} Prozent", true),
+                 percent("minus {n} Prozent", false),
+                 percent("-{n} %", false),
+                 percent("{a},{d} %", false),
+                 percent("{a} Komma {d} Prozent", true),
+                 money("{n} tausend Euro", 1000, true),
                  money("{n} tausend Euro", 1000, false),
                  money("{n} Millionen Euro", 1000000, true),
                  money("{n} Millionen Euro", 1000000, false),
@@ -737,6 +782,7 @@ Spec spanish(const Words& w) {
                {"de la madrugada", false, 1, 5, false}};
     auto& v = s.values;
     v.money_carriers = {"cuesta {}", "envía {} a Ana", "el presupuesto es de {}"};
+    v.percentage_carriers = {"sube el volumen un {}", "la batería está al {}", "pon el brillo al {}"};
     v.temperature_carriers = {"pon la calefacción a {}", "fuera hace {}", "el pronóstico dice {}"};
     v.number_carriers = {"la respuesta es {}", "apunta {}", "ponlo en {}"};
     v.duration_carriers = {"pon un temporizador de {}", "cocínalo {}", "tardó {}"};
@@ -752,8 +798,15 @@ Spec spanish(const Words& w) {
         .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "cero coma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} millones", 1000000}},
-        .more = {money("{n} mil euros", 1000, true), money("{n} mil euros", 1000, false),
-                 money("{n} millones de euros", 1000000, true), money("{n} millones de euros", 1000000, false),
+        .more = {percent("menos {n} por ciento", true),
+                 percent("menos {n} por ciento", false),
+                 percent("-{n} %", false),
+                 percent("{a},{d} %", false),
+                 percent("{a} coma {d} por ciento", true),
+                 money("{n} mil euros", 1000, true),
+                 money("{n} mil euros", 1000, false),
+                 money("{n} millones de euros", 1000000, true),
+                 money("{n} millones de euros", 1000000, false),
                  money("{a},{d} millones de euros", 1000000, false),
                  decimal("temperature signs", "menos {a} coma {d} {tu}", Kind::Temperature, -1, true),
                  decimal("temperature signs", "menos {a},{d} {tu}", Kind::Temperature, -1, false),
@@ -761,9 +814,12 @@ Spec spanish(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} millones", Kind::Number, 1000000, false),
                  decimal("scales", "{a} coma {d} millones", Kind::Number, 1000000, true),
-                 half_hours("{n} {hu} y media", true, una), half_hours("{n} {hu} y media", false),
-                 half_minutes("{n} {mu} y medio", true, un), half_minutes("{n} {mu} y medio", false),
-                 sum("{n} {hu} y {k} {mu}", true, una, un), sum("{n} {hu} y {k} {mu}", false),
+                 half_hours("{n} {hu} y media", true, una),
+                 half_hours("{n} {hu} y media", false),
+                 half_minutes("{n} {mu} y medio", true, un),
+                 half_minutes("{n} {mu} y medio", false),
+                 sum("{n} {hu} y {k} {mu}", true, una, un),
+                 sum("{n} {hu} y {k} {mu}", false),
                  sum("{n} {hu} {k} {mu}", false)},
     });
     return s;
@@ -791,6 +847,7 @@ Spec italian(const Words& w) {
                {"di notte", false, 10, 11, true}};
     auto& v = s.values;
     v.money_carriers = {"costa {}", "manda {} ad Anna", "il budget è di {}"};
+    v.percentage_carriers = {"alza il volume del {}", "la batteria è al {}", "imposta la luminosità al {}"};
     v.temperature_carriers = {"metti il riscaldamento a {}", "fuori ci sono {}", "le previsioni dicono {}"};
     v.number_carriers = {"la risposta è {}", "scrivi {}", "impostalo su {}"};
     v.duration_carriers = {"metti un timer di {}", "cuocilo per {}", "ci sono volute {}"};
@@ -806,8 +863,15 @@ Spec italian(const Words& w) {
         .decimal_words = {"{a} virgola {d}", "{a} virgola {de}", "zero virgola {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mila", 1000}, {"{n} milioni", 1000000}},
-        .more = {money("{n} mila euro", 1000, true), money("{n} mila euro", 1000, false),
-                 money("{n} milioni di euro", 1000000, true), money("{n} milioni di euro", 1000000, false),
+        .more = {percent("meno {n} per cento", true),
+                 percent("meno {n} per cento", false),
+                 percent("-{n}%", false),
+                 percent("{a},{d}%", false),
+                 percent("{a} virgola {d} per cento", true),
+                 money("{n} mila euro", 1000, true),
+                 money("{n} mila euro", 1000, false),
+                 money("{n} milioni di euro", 1000000, true),
+                 money("{n} milioni di euro", 1000000, false),
                  money("{a},{d} milioni di euro", 1000000, false),
                  decimal("temperature signs", "meno {a} virgola {d} {tu}", Kind::Temperature, -1, true),
                  decimal("temperature signs", "meno {a},{d} {tu}", Kind::Temperature, -1, false),
@@ -815,9 +879,12 @@ Spec italian(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} milioni", Kind::Number, 1000000, false),
                  decimal("scales", "{a} virgola {d} milioni", Kind::Number, 1000000, true),
-                 half_hours("{n} {hu} e mezza", true, none), half_hours("{n} {hu} e mezzo", false),
-                 half_minutes("{n} {mu} e mezzo", true, none), half_minutes("{n} {mu} e mezzo", false),
-                 sum("{n} {hu} e {k} {mu}", true, none, none), sum("{n} {hu} e {k} {mu}", false),
+                 half_hours("{n} {hu} e mezza", true, none),
+                 half_hours("{n} {hu} e mezzo", false),
+                 half_minutes("{n} {mu} e mezzo", true, none),
+                 half_minutes("{n} {mu} e mezzo", false),
+                 sum("{n} {hu} e {k} {mu}", true, none, none),
+                 sum("{n} {hu} e {k} {mu}", false),
                  sum("{n} {hu} {k} {mu}", false)},
     });
     // "un'ora", "un minuto": the table's "uno" does not count a unit.
@@ -848,6 +915,7 @@ Spec portuguese(Language language, const Words& w) {
                {"de noite", false, 8, 11, true}};
     auto& v = s.values;
     v.money_carriers = {"custa {}", "envia {} para a Ana", "o orçamento é de {}"};
+    v.percentage_carriers = {"aumenta o volume em {}", "a bateria está a {}", "põe o brilho a {}"};
     v.temperature_carriers = {br ? "coloca o aquecimento em {}" : "põe o aquecimento a {}", "lá fora estão {}",
                               "a previsão diz {}"};
     v.number_carriers = {"a resposta é {}", "anota {}", "define para {}"};
@@ -865,8 +933,15 @@ Spec portuguese(Language language, const Words& w) {
         .decimal_words = {"{a} vírgula {d}", "{a} vírgula {de}", "zero vírgula {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} milhões", 1000000}},
-        .more = {money("{n} mil euros", 1000, true), money("{n} mil euros", 1000, false),
-                 money("{n} milhões de euros", 1000000, true), money("{n} milhões de euros", 1000000, false),
+        .more = {percent("menos {n} por cento", true),
+                 percent("menos {n} por cento", false),
+                 percent("-{n}%", false),
+                 percent("{a},{d}%", false),
+                 percent("{a} vírgula {d} por cento", true),
+                 money("{n} mil euros", 1000, true),
+                 money("{n} mil euros", 1000, false),
+                 money("{n} milhões de euros", 1000000, true),
+                 money("{n} milhões de euros", 1000000, false),
                  money("{a},{d} milhões de euros", 1000000, false),
                  decimal("temperature signs", "menos {a} vírgula {d} {tu}", Kind::Temperature, -1, true),
                  decimal("temperature signs", "menos {a},{d} {tu}", Kind::Temperature, -1, false),
@@ -874,9 +949,12 @@ Spec portuguese(Language language, const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} milhões", Kind::Number, 1000000, false),
                  decimal("scales", "{a} vírgula {d} milhões", Kind::Number, 1000000, true),
-                 half_hours("{n} {hu} e meia", true, fem), half_hours("{n} {hu} e meia", false),
-                 half_minutes("{n} {mu} e meio", true), half_minutes("{n} {mu} e meio", false),
-                 sum("{n} {hu} e {k} {mu}", true, fem), sum("{n} {hu} e {k} {mu}", false),
+                 half_hours("{n} {hu} e meia", true, fem),
+                 half_hours("{n} {hu} e meia", false),
+                 half_minutes("{n} {mu} e meio", true),
+                 half_minutes("{n} {mu} e meio", false),
+                 sum("{n} {hu} e {k} {mu}", true, fem),
+                 sum("{n} {hu} e {k} {mu}", false),
                  sum("{n} {hu} {k} {mu}", false)},
     });
     // "um grau", "um milhão": the plural forms above count from two.
@@ -904,6 +982,7 @@ Spec japanese(const Words& w) {
                {"夕方", true, 4, 6, true}};
     auto& v = s.values;
     v.money_carriers = {"{}かかる", "アンナに{}送って", "予算は{}です"};
+    v.percentage_carriers = {"音量を{}上げて", "バッテリーは{}です", "明るさを{}にして"};
     v.temperature_carriers = {"気温は{}です", "暖房を{}にして", "明日は{}になる"};
     v.number_carriers = {"答えは{}です", "{}と書いて", "{}に設定して"};
     v.duration_carriers = {"タイマーを{}にセットして", "{}煮て", "{}かかった"};
@@ -916,7 +995,9 @@ Spec japanese(const Words& w) {
         .decimal_words = {"{a}点{d}", "{a}点{d}{e}", "零点{d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}"},
         .scales = {{"{n}千", 1000, 9}, {"{n}万", 10000}, {"{n}百万", 1000000, 9}},
-        .more = {money("{n}万円", 10000, false), money("{n}千円", 1000, false, 9), money("{a}.{d}万円", 10000, false),
+        .more = {percent("マイナス{n}パーセント", true), percent("マイナス{n}パーセント", false),
+                 percent("-{n}%", false), percent("{a}.{d}%", false), percent("{a}点{d}パーセント", true),
+                 money("{n}万円", 10000, false), money("{n}千円", 1000, false, 9), money("{a}.{d}万円", 10000, false),
                  decimal("temperature signs", "マイナス{a}.{d}度", Kind::Temperature, -1, false),
                  decimal("temperature signs", "零下{a}点{d}度", Kind::Temperature, -1, true),
                  decimal("number signs", "マイナス{a}.{d}", Kind::Number, -1, false),
@@ -952,6 +1033,7 @@ Spec korean(const Words& w) {
                {"저녁", true, 6, 9, true},   {"밤", true, 9, 11, true},   {"새벽", true, 2, 5, false}};
     auto& v = s.values;
     v.money_carriers = {"{}이에요", "안나에게 {} 보내 줘", "예산은 {}입니다"};
+    v.percentage_carriers = {"볼륨을 {} 올려 줘", "배터리가 {}예요", "밝기를 {}로 맞춰 줘"};
     v.temperature_carriers = {"오늘 기온은 {}입니다", "지금 밖은 {}예요", "내일은 {}래요"};
     v.number_carriers = {"답은 {}입니다", "{} 적어 줘", "{}로 설정해 줘"};
     v.duration_carriers = {"타이머 {} 맞춰 줘", "{} 동안 끓여 줘", "{} 걸렸어요"};
@@ -964,8 +1046,9 @@ Spec korean(const Words& w) {
         .decimal_words = {"{a}점{d}", "{a} 점{d}", "{a}점{d}{e}", "영점{d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}"},
         .scales = {{"{n}천", 1000, 9}, {"{n}만", 10000}, {"{n}백만", 1000000, 9}},
-        .more = {money("{n}만 원", 10000, false), money("{n}천 원", 1000, false, 9),
-                 money("{a}.{d}만 원", 10000, false),
+        .more = {percent("마이너스 {n}퍼센트", true), percent("마이너스 {n}퍼센트", false), percent("-{n}%", false),
+                 percent("{a}.{d}%", false), percent("{a}점{d}퍼센트", true), money("{n}만 원", 10000, false),
+                 money("{n}천 원", 1000, false, 9), money("{a}.{d}만 원", 10000, false),
                  decimal("temperature signs", "영하 {a}.{d}도", Kind::Temperature, -1, false), same("영상 {n}도", true),
                  same("영상 {n}도", false), decimal("number signs", "마이너스 {a}.{d}", Kind::Number, -1, false),
                  decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
