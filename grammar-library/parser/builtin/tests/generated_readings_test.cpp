@@ -162,8 +162,9 @@ struct Part {
 
 // A way of saying a clock time. Slots: {h} the hour in digits, {hh} with a
 // leading zero, {mm} the minute in two digits, {m} in one or two, {H} the
-// hour in words as the clock says it, {M} the minute in words, {at} the
-// words that put the hour ("las", "alle", "às").
+// hour in words as the clock says it, {B} as it is said after a quarter's
+// words ("Viertel nach eins"), {M} the minute in words, {Ms} with spaces for
+// its hyphens, {at} the words that put the hour ("las", "alle", "às").
 struct Style {
     std::string name;
     std::string text;
@@ -222,9 +223,9 @@ std::string with_part(const ClockLanguage& l, const Part& p, const std::string& 
 std::string place(const std::string& carrier, const std::string& phrase) { return fill(carrier, {{"{}", phrase}}); }
 
 // Families of clock times: each style crossed with every part of the day
-// and every minute (the hour turning with the minute, so that every hour a
+// and the minutes (the hour turning with the minute, so that every hour a
 // part allows is said), the 24-hour forms alone, the quarters and halves with
-// every part, and a 24-hour time with a morning word, which says no time.
+// every part, and an hour past noon with a morning word, which says no time.
 std::vector<Family> clock_families(const ClockLanguage& l) {
     Family digits{"clock digits", {}}, words{"clock words", {}}, quarters{"clock quarters", {}},
         contradicted{"clock 24h with a morning word", {}};
