@@ -2,23 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
-#include "grammar/engine/time_productions.hpp"
-#include "vokra/common/utf8.hpp"
-#include "grammar/time_constraints.hpp"
 #include "grammar/walk_budget.hpp"
 #include "selection_checks.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
@@ -240,8 +235,6 @@ std::vector<Candidate> ranked_candidates(const SentenceParse& parse, const RuleS
 
 namespace {
 
-using namespace selection;
-
 // Each candidate's place (length, start, kind rank) and its index, which
 // keeps the order of equal places the stable one.
 struct Place {
@@ -273,7 +266,7 @@ struct SelectionLists {
     // The pieces of the sentence the candidates' ranges make.
     SentencePieces pieces;
     // What the checks fill and read.
-    CheckLists checks;
+    selection::CheckLists checks;
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() { return std::tie(kept, places, ranges, steps_left, group, taken); }
@@ -292,15 +285,39 @@ struct SelectionLists {
 
 constexpr std::size_t kUsualMatches = 4;
 
+// The candidates of the requested kinds, their places sorted, and the
+// pieces of the sentence their ranges make, each with its walk steps.
+void place_candidates(const SentenceParse& parse, std::span<const OutputKind> kinds, SelectionLists& lists) {
+    lists.kept.reserve(parse.stash.size());
+    lists.places.reserve(parse.stash.size());
+    const KindRanks ranks(kinds);
+    for (const ParsedNode& value : parse.stash.values()) {
+        const auto rank = ranks.of(value.value);
+        if (!rank) continue;
+        Candidate c;
+        c.node = &value;
+        c.byte_range = value.root_node->byte_range;
+        c.kind_rank = *rank;
+        lists.places.push_back(Place{c.byte_range.size(), c.byte_range.start, c.kind_rank,
+                                     static_cast<std::uint32_t>(lists.kept.size())});
+        lists.kept.push_back(c);
+    }
+    std::sort(lists.places.begin(), lists.places.end());
+    lists.ranges.resize(lists.kept.size());
+    std::ranges::transform(lists.kept, lists.ranges.begin(), &Candidate::byte_range);
+    sentence_pieces(lists.ranges, lists.pieces);
+    lists.steps_left.assign(lists.pieces.count, kPieceWalkSteps);
+}
+
 // Refuses readings of the range being tried, naming the check that refused
 // each to the trace. Each returns whether no reading of the range is left.
 class Refusals {
 public:
-    Refusals(RangeGroup& g, TakenRanges& taken, SelectionTrace* trace) : g_(g), taken_(taken), trace_(trace) {}
+    Refusals(selection::RangeGroup& g, TakenRanges& taken, SelectionTrace* trace) : g_(g), taken_(taken), trace_(trace) {}
     // Every reading; the words of the range are left to shorter ones.
     bool all(SelectionCheck check) {
         if (trace_ != nullptr) [[unlikely]] {
-            for (const Candidate* c : g_.readings) note_refusal(trace_, c->node, g_.range, check);
+            for (const Candidate* c : g_.readings) selection::note_refusal(trace_, c->node, g_.range, check);
         }
         return true;
     }
@@ -314,7 +331,7 @@ public:
     bool drop(SelectionCheck check, Which which) {
         std::erase_if(g_.readings, [&](const Candidate* c) {
             if (!which(c)) return false;
-            note_refusal(trace_, c->node, g_.range, check);
+            selection::note_refusal(trace_, c->node, g_.range, check);
             return true;
         });
         return g_.readings.empty();
@@ -327,18 +344,20 @@ public:
     }
 
 private:
-    RangeGroup& g_;
+    selection::RangeGroup& g_;
     TakenRanges& taken_;
     SelectionTrace* trace_;
 };
 
-bool is_a_time(const Candidate* c) { return is_time(*c); }
+bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
 // The first check that refuses a reading of the range, in the order they are
 // made. A check that finds the range said wrong marks it so: no piece of it
 // is reported, nor, where its date's day was left unread, a clock time
 // beside it.
-std::optional<SelectionCheck> refused_reading(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
+std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, selection::RangeGroup& g,
+                                              const Candidate& c) {
+    using namespace selection;
     using enum SelectionCheck;
     const auto wrong = [&](SelectionCheck check, bool day_unread = false) {
         g.said_wrong = true;
@@ -368,6 +387,7 @@ std::optional<SelectionCheck> refused_reading(SentenceChecks& s, RangeGroup& g, 
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
                                         const TimeContext& context, std::span<const OutputKind> kinds,
                                         SelectionTrace* trace) {
+    using namespace selection;
     using enum SelectionCheck;
     std::vector<ParserMatch> out;
     if (kinds.empty()) return out;
@@ -378,28 +398,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // already reported is passed over without measuring, scoring or
     // checking the boundaries of its range.
     ThreadKept<SelectionLists> thread_lists;
+    place_candidates(parse, kinds, *thread_lists);
     auto [kept, places, ranges, steps_left, group, taken_ranges] = thread_lists->lists();
-    kept.reserve(parse.stash.size());
-    places.reserve(parse.stash.size());
+    const SentencePieces& pieces = thread_lists->pieces;
     const std::string& text = parse.text.text();
-    const KindRanks ranks(kinds);
-    for (const ParsedNode& value : parse.stash.values()) {
-        const auto rank = ranks.of(value.value);
-        if (!rank) continue;
-        Candidate c;
-        c.node = &value;
-        c.byte_range = value.root_node->byte_range;
-        c.kind_rank = *rank;
-        places.push_back(Place{c.byte_range.size(), c.byte_range.start, c.kind_rank,
-                               static_cast<std::uint32_t>(kept.size())});
-        kept.push_back(c);
-    }
-    std::sort(places.begin(), places.end());
-    ranges.resize(kept.size());
-    std::ranges::transform(kept, ranges.begin(), &Candidate::byte_range);
-    SentencePieces& pieces = thread_lists->pieces;
-    sentence_pieces(ranges, pieces);
-    steps_left.assign(pieces.count, kPieceWalkSteps);
 
     // Counted for each of the few matches reported, not tabled for the sentence.
     const auto chars_before = [&](std::uint32_t offset) {
