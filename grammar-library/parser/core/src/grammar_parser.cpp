@@ -313,7 +313,8 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 // each to the trace. Each returns whether no reading of the range is left.
 class Refusals {
 public:
-    Refusals(selection::RangeGroup& g, TakenRanges& taken, SelectionTrace* trace) : g_(g), taken_(taken), trace_(trace) {}
+    Refusals(selection::RangeGroup& g, TakenRanges& taken, SelectionTrace* trace)
+        : g_(g), taken_(taken), trace_(trace) {}
     // Every reading; the words of the range are left to shorter ones.
     bool all(SelectionCheck check) {
         if (trace_ != nullptr) [[unlikely]] {
@@ -511,7 +512,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             taken.add(range);
             s.lists.dates_said.push_back(range);
         }
-        if (g.day_unread && !reported) s.lists.dates_unread.push_back(ByteRange{std::min(g.day_from, range.start), range.end});
+        if (g.day_unread && !reported) {
+            s.lists.dates_unread.push_back(ByteRange{std::min(g.day_from, range.start), range.end});
+        }
     }
     // Check the values reported beside one another.
     refuse_beside_unread_dates(s, out, trace);

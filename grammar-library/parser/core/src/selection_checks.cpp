@@ -1091,15 +1091,17 @@ bool takes_an_offsets_duration(const SentenceChecks& s, const RangeGroup& g) {
     const ByteRange r = g.range;
     return g.has_time && !s.lists.offsets_from_now.empty() &&
            std::ranges::binary_search(s.lists.duration_starts, r.start) &&
-           std::ranges::any_of(s.lists.offsets_from_now,
-                               [&](const ByteRange& o) { return o.start < r.start && r.start < o.end && o.end < r.end; });
+           std::ranges::any_of(s.lists.offsets_from_now, [&](const ByteRange& o) {
+               return o.start < r.start && r.start < o.end && o.end < r.end;
+           });
 }
 
 // An offset from another anchor that starts with the same duration ("dos
 // días a partir del lunes" of "dentro de dos días a partir del lunes")
 // counts it, as said.
 bool not_an_offset(const Candidate* c) {
-    return is_time(*c) && constraint_as<ShiftConstraint>(c->node->value.get_if<TimeValue>()->constraint.get()) == nullptr;
+    if (!is_time(*c)) return false;
+    return constraint_as<ShiftConstraint>(c->node->value.get_if<TimeValue>()->constraint.get()) == nullptr;
 }
 
 bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g) {

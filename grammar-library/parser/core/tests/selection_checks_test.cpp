@@ -57,7 +57,9 @@ struct Selected {
         std::string out = "reported:";
         for (const auto& r : reported) out += " \"" + r + "\"";
         out += "\nrefused:";
-        for (const auto& [words, check] : refused) out += " \"" + words + "\" by " + std::string(check_name(check)) + ";";
+        for (const auto& [words, check] : refused) {
+            out += " \"" + words + "\" by " + std::string(check_name(check)) + ";";
+        }
         return out;
     }
 };
@@ -118,7 +120,8 @@ TEST(SelectionChecks, TheBaseSelection) {
 }
 
 TEST(SelectionChecks, OffWordEdges) {
-    expect_rows(SelectionCheck::OffWordEdges, {{EN, "an mp3 player", "3", Refused}, {EN, "an 3 player", "3", Reported}});
+    expect_rows(SelectionCheck::OffWordEdges,
+                {{EN, "an mp3 player", "3", Refused}, {EN, "an 3 player", "3", Reported}});
 }
 
 TEST(SelectionChecks, LoneNumberWord) {
@@ -128,10 +131,11 @@ TEST(SelectionChecks, LoneNumberWord) {
 
 TEST(SelectionChecks, TakesAnothersDay) {
     // A day between two clock times is the one before it's.
-    expect_rows(SelectionCheck::TakesAnothersDay, {{EN, "at 9 monday at 2", "monday at 2", Refused},
-                                                   {EN, "at 9 monday at 2", "at 9 monday", Reported},
-                                                   {DE, "von 9 bis 11 montag von 14 bis 16", "montag von 14 bis 16", Refused},
-                                                   {EN, "monday at 2", "monday at 2", Reported}});
+    expect_rows(SelectionCheck::TakesAnothersDay,
+                {{EN, "at 9 monday at 2", "monday at 2", Refused},
+                 {EN, "at 9 monday at 2", "at 9 monday", Reported},
+                 {DE, "von 9 bis 11 montag von 14 bis 16", "montag von 14 bis 16", Refused},
+                 {EN, "monday at 2", "monday at 2", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayOffItsDate) {
@@ -263,15 +267,17 @@ TEST(SelectionChecks, LeavesCountUnread) {
 
 TEST(SelectionChecks, JoinsUnitToLongerTime) {
     expect_rows(SelectionCheck::JoinsUnitToLongerTime,
-                {{EN, "next week of december", "next week of december", Refused}, {EN, "next week", "next week", Reported}});
+                {{EN, "next week of december", "next week of december", Refused},
+                 {EN, "next week", "next week", Reported}});
 }
 
 TEST(SelectionChecks, SaidOfALongerUnit) {
-    expect_rows(SelectionCheck::SaidOfALongerUnit, {{ES, "el último mes del año", "el último mes", Refused},
-                                                    {FR, "la semaine dernière du mois", "la semaine dernière", Refused},
-                                                    {EN, "tomorrow next week", "tomorrow", Refused},
-                                                    {ES, "el último mes", "el último mes", Reported},
-                                                    {EN, "tomorrow", "tomorrow", Reported}});
+    expect_rows(SelectionCheck::SaidOfALongerUnit,
+                {{ES, "el último mes del año", "el último mes", Refused},
+                 {FR, "la semaine dernière du mois", "la semaine dernière", Refused},
+                 {EN, "tomorrow next week", "tomorrow", Refused},
+                 {ES, "el último mes", "el último mes", Reported},
+                 {EN, "tomorrow", "tomorrow", Reported}});
 }
 
 TEST(SelectionChecks, DashJoinsUnreadDigits) {
