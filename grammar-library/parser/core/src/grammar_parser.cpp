@@ -365,19 +365,19 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         g.day_unread = g.day_unread || day_unread;
         return std::optional(check);
     };
-    if (!is_time(c)) return piece_of_unread_range(s, g, c) ? wrong(PieceOfUnreadRange) : std::nullopt;
+    if (!is_time(c)) return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     if (counts_a_thing(g)) return CountsAThing;
     if (unconfirmed_year(c)) return UnconfirmedYear;
     if (ends_inside_a_measure(s, g)) return EndsInsideAMeasure;
     if (joins_a_counted_measure(s, g)) return wrong(JoinsACountedMeasure);
     if (month_leaves_day_unread(s, g, c)) return wrong(MonthLeavesDayUnread, true);
     if (leaves_year_unread(s, g, c)) return wrong(LeavesYearUnread);
-    if (piece_of_unread_range(s, g, c)) return wrong(PieceOfUnreadRange);
+    if (piece_of_unread_range(s, g, c)) return wrong(EndOfUnreadRange);
     if (leaves_count_unread(s, g, c)) return wrong(LeavesCountUnread);
     if (joins_unit_to_longer_time(c)) return wrong(JoinsUnitToLongerTime);
     if (said_of_a_longer_unit(s, g, c)) return wrong(SaidOfALongerUnit);
-    if (dash_joins_unread_digits(s, g)) return wrong(DashJoinsUnreadDigits);
-    if (opens_unbuilt_span(s, g, c)) return wrong(OpensUnbuiltSpan, true);
+    if (dash_joins_unread_digits(s, g)) return wrong(DigitsGoOn);
+    if (opens_unbuilt_span(s, g, c)) return wrong(EndOfUnreadRange, true);
     if (days_of_unread_month(g)) return wrong(DaysOfUnreadMonth, true);
     if (claims_amount_digits(s, g)) return ClaimsAmountDigits;
     return std::nullopt;
@@ -450,7 +450,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // into their values.
             (digits_go_on(s, g) && refuse.drop_taking(DigitsGoOn, is_a_time)) ||
             (clock_digits_after(s, g) && refuse.drop_taking(ClockDigitsAfter, is_a_time)) ||
-            (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockBesideUnreadDay, clock_only)) ||
+            (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
             (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
             continue;

@@ -181,9 +181,9 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             const std::optional<DaySpan> days = day_span(out[j].value);
             if (!days || days->first != days->last || days->first == weekday->first) continue;
             if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
-            drop(i, SelectionCheck::WeekdayApartFromDate);
+            drop(i, SelectionCheck::WeekdayBesideDate);
             if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
-                drop(j, SelectionCheck::WeekdayApartFromDate);
+                drop(j, SelectionCheck::WeekdayBesideDate);
             }
         }
     }
@@ -202,7 +202,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             const std::optional<DaySpan> days = day_span(out[j].value);
             if (!days || days->first != days->last) continue;
             if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
-            if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromDay);
+            if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromItsDay);
         }
     }
     // A time counted by a duration ("21 days ago") right after another
@@ -1359,7 +1359,7 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
         const bool beside =
             (out_facts[i].clock_only && !out_facts[i].guessed && std::ranges::any_of(dates_unread, near)) ||
             (hour_of_no_date(i) && std::ranges::any_of(dates_in_pieces, near));
-        if (beside) return SelectionCheck::ClockBesideUnreadDay;
+        if (beside) return SelectionCheck::ClockApartFromItsDay;
         // Nor is a day's number read alone inside that date ("el 22" of
         // "el 22 do febrero"): it is that month's day.
         const bool day_of_it = out_facts[i].dated && !out_facts[i].has_month &&
@@ -1404,7 +1404,7 @@ void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, Select
         });
     };
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
-        return second_end(s.lists.out_facts[i]) ? std::optional(SelectionCheck::OpensUnbuiltSpan) : std::nullopt;
+        return second_end(s.lists.out_facts[i]) ? std::optional(SelectionCheck::EndOfUnreadRange) : std::nullopt;
     });
 }
 
@@ -1432,7 +1432,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PartAndClockApart: return "part-and-clock-apart";
     case SelectionCheck::DigitsGoOn: return "digits-go-on";
     case SelectionCheck::ClockDigitsAfter: return "clock-digits-after";
-    case SelectionCheck::ClockBesideUnreadDay: return "clock-beside-unread-day";
+    case SelectionCheck::ClockApartFromItsDay: return "clock-apart-from-its-day";
     case SelectionCheck::WeekdayBesideDate: return "weekday-beside-date";
     case SelectionCheck::ValueChangedBeside: return "value-changed-beside";
     case SelectionCheck::CallsForTime: return "calls-for-time";
@@ -1444,18 +1444,14 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::JoinsACountedMeasure: return "joins-a-counted-measure";
     case SelectionCheck::MonthLeavesDayUnread: return "month-leaves-day-unread";
     case SelectionCheck::LeavesYearUnread: return "leaves-year-unread";
-    case SelectionCheck::PieceOfUnreadRange: return "piece-of-unread-range";
+    case SelectionCheck::EndOfUnreadRange: return "end-of-unread-range";
     case SelectionCheck::LeavesCountUnread: return "leaves-count-unread";
     case SelectionCheck::JoinsUnitToLongerTime: return "joins-unit-to-longer-time";
     case SelectionCheck::SaidOfALongerUnit: return "said-of-a-longer-unit";
-    case SelectionCheck::DashJoinsUnreadDigits: return "dash-joins-unread-digits";
-    case SelectionCheck::OpensUnbuiltSpan: return "opens-unbuilt-span";
     case SelectionCheck::DaysOfUnreadMonth: return "days-of-unread-month";
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
-    case SelectionCheck::WeekdayApartFromDate: return "weekday-apart-from-date";
-    case SelectionCheck::ClockApartFromDay: return "clock-apart-from-day";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";
     }
     return "unknown";

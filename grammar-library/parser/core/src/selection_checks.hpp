@@ -526,23 +526,32 @@ bool not_an_offset(const Candidate* c);
 // ("tonight at 3am" as tonight and 3:00): neither alone is what was said.
 // Drops the times and takes the range.
 bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g);
-// A time whose digits go on past its range ("10" of "10.5", "3" of "3:7x"):
-// drops the times and takes the range.
+// DigitsGoOn: a time read from a piece of digits joined by a dash or a
+// slash, a range or a date the rules did not read. Where the digits that
+// end the range go on after a dash or a slash with a word ("il 4-22",
+// "2/oct"), drops the times and takes the range (their number readings
+// stand: "pages 10-12"); dash_joins_unread_digits is its check of each
+// reading.
 bool digits_go_on(const SentenceChecks& s, const RangeGroup& g);
 // A time finer than a day right before a clock time in digits that no time
 // of the parse starts with ("夜 19:30" where the rules read no such clock):
 // drops the times and takes the range.
 bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g);
-// A clock time said with a day the rules did not read ("8pm on 15"): no time
-// of the reference day. Drops the clock times and takes the range; after
-// the ranges are chosen, also one beside a date whose day was not read
-// (refuse_beside_unread_dates).
+// ClockApartFromItsDay: a clock time said with a day the rules did not
+// read with it is that day's, not the reference day's. Beside a day the
+// rules did not read ("8pm on 15"), drops the clock times and takes the
+// range; after the ranges are chosen, refuses one beside a date whose day
+// was not read (refuse_beside_unread_dates), and one beside a day reported
+// that it does not fall on (refuse_times_read_apart).
 bool clock_beside_unread_day(const SentenceChecks& s, const RangeGroup& g);
-// A weekday alone said with a date: beside one reported or said wrong, or
-// beside a day the rules did not read ("friday 7-6", "monday, 12/05"); the
-// weekday is that date's, not the next such weekday. Drops the weekdays and
-// takes the range; after the ranges are chosen, also one beside a date
-// whose day was not read (refuse_beside_unread_dates).
+// WeekdayBesideDate: a weekday alone said with a date the rules did not
+// read with it is that date's, not the next such weekday. Beside a date
+// reported or said wrong, or a day the rules did not read ("friday 7-6",
+// "monday, 12/05"), drops the weekdays and takes the range; after the
+// ranges are chosen, refuses one beside a date whose day was not read
+// (refuse_beside_unread_dates), and one beside an offset or a date of
+// another day, with the offset or the day's number where it falls on
+// another weekday ("friday the 20", refuse_times_read_apart).
 bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // A quantity beside a sign, a word or another quantity that changes its
 // value, or a time ending in a number word before a fraction word ("at
@@ -584,8 +593,12 @@ bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candi
 // A date that states no year with a year beside it the rules did not read
 // ("12 de janeiro, 2016"), or a piece of a date written with dashes.
 bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
-// One end of a range the rules did not read: a time or a duration at its
-// end ("4:00 au 7 heures"), a time that is not a guess at its start.
+// EndOfUnreadRange: one end of a range or a span the rules did not read
+// is not the moment meant. A time or a duration at the end of such a range
+// ("7 heures" of "4:00 au 7 heures"), a time that is not a guess at its
+// start (piece_of_unread_range); the first end of a span whose second end
+// the rules did not read, or read apart (opens_unbuilt_span), and a time
+// reported after its joiner (refuse_second_ends).
 bool piece_of_unread_range(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // A weekday or a week with an ordinal or a count before it the rules did
 // not read ("the third Tuesday"): which one was meant is not known.
@@ -595,13 +608,11 @@ bool joins_unit_to_longer_time(const Candidate& c);
 // The last or next unit said of a longer unit ("el último mes del año"):
 // the last unit of that one was meant, which no rule read.
 bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
-// A time joined by a dash to digits it did not take ("desde 4-23"): a range
-// or a date the rules did not read.
+// DigitsGoOn of a reading: a time joined by a dash to digits it did not
+// take ("8 de la mañana" of "6-8 de la mañana").
 bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g);
-// The first end of a span whose second end the rules did not read, or read
-// apart ("de martes a ..."): neither end is the moment meant. Records the
-// span, so that a time reported after its joiner is refused too
-// (refuse_second_ends).
+// EndOfUnreadRange of a span's first end ("de martes a ..."); records the
+// span for refuse_second_ends.
 bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Days said without their month, or hours of a date, before a word that
 // joins them to a month or a date the rules did not read ("entre el 4 y el
@@ -646,7 +657,7 @@ void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& 
 
 // A date said with a day's number the rules left apart from its month's or
 // weekday's name: no time read from a piece of it (PieceOfUnreadDate), and
-// no weekday (WeekdayBesideDate) or clock time (ClockBesideUnreadDay) said
+// no weekday (WeekdayBesideDate) or clock time (ClockApartFromItsDay) said
 // with it as a day of its own.
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A moment counted from now by a duration said beside a unit counted from
@@ -654,11 +665,11 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
 // was meant from that unit.
 void refuse_offsets_beside_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A time said after the joiner of a span whose first end was refused
-// (OpensUnbuiltSpan): that span's second end.
+// (EndOfUnreadRange): that span's second end.
 void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // Values read apart that were said together: a weekday beside an offset or
-// a date of another day (WeekdayApartFromDate), a clock time beside a day
-// it does not fall on (ClockApartFromDay), one part of a sum of durations
+// a date of another day (WeekdayBesideDate), a clock time beside a day it
+// does not fall on (ClockApartFromItsDay), one part of a sum of durations
 // (PartOfASum).
 void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 

@@ -176,22 +176,34 @@ TEST(SelectionChecks, PartAndClockApart) {
 TEST(SelectionChecks, DigitsGoOn) {
     expect_rows(SelectionCheck::DigitsGoOn, {{ES, "desde 5-17", "desde 5", Refused},
                                              {EN, "friday 7-6", "7", Refused},
-                                             {ES, "desde 5", "desde 5", Reported}});
+                                             {ES, "6-8 de la mañana", "8 de la mañana", Refused},
+                                             {ES, "desde 5", "desde 5", Reported},
+                                             {ES, "8 de la mañana", "8 de la mañana", Reported}});
 }
 
 TEST(SelectionChecks, ClockDigitsAfter) {
     expect_rows(SelectionCheck::ClockDigitsAfter, {{JA, "夜 19:30", "夜", Refused}, {JA, "夜", "夜", Reported}});
 }
 
-TEST(SelectionChecks, ClockBesideUnreadDay) {
-    expect_rows(SelectionCheck::ClockBesideUnreadDay, {{EN, "8pm on 15", "8pm", Refused},
+TEST(SelectionChecks, ClockApartFromItsDay) {
+    expect_rows(SelectionCheck::ClockApartFromItsDay, {{EN, "8pm on 15", "8pm", Refused},
                                                        {EN, "8pm on friday", "8pm on friday", Reported},
-                                                       {EN, "8pm", "8pm", Reported}});
+                                                       {EN, "8pm", "8pm", Reported},
+                                                       // Read apart from the day it is said with.
+                                                       {EN, "friday at home at 3", "at 3", Refused},
+                                                       {EN, "friday at home at 3", "friday", Reported},
+                                                       {EN, "today at home at 3", "at 3", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayBesideDate) {
     expect_rows(SelectionCheck::WeekdayBesideDate, {{EN, "remind me friday 7-6", "friday", Refused},
                                                     {EN, "remind me friday", "friday", Reported}});
+    // Read apart from a date or an offset of another day: the 20th is a
+    // Sunday, three weeks from now a Wednesday.
+    expect_rows(SelectionCheck::WeekdayBesideDate, {{EN, "friday the 20", "friday", Refused},
+                                                    {EN, "friday the 20", "the 20", Refused},
+                                                    {EN, "tuesday three weeks from now", "tuesday", Refused},
+                                                    {EN, "sunday the 20", "the 20", Reported}});
 }
 
 TEST(SelectionChecks, ValueChangedBeside) {
@@ -253,11 +265,16 @@ TEST(SelectionChecks, LeavesYearUnread) {
                                                    {EN, "august", "august", Reported}});
 }
 
-TEST(SelectionChecks, PieceOfUnreadRange) {
-    expect_rows(SelectionCheck::PieceOfUnreadRange, {{FR, "4:00 au 7 heures", "4:00", Refused},
-                                                     {FR, "4:00 au 7 heures", "7 heures", Refused},
-                                                     {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
-                                                     {FR, "4:00", "4:00", Reported}});
+TEST(SelectionChecks, EndOfUnreadRange) {
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{FR, "4:00 au 7 heures", "4:00", Refused},
+                                                   {FR, "4:00 au 7 heures", "7 heures", Refused},
+                                                   {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
+                                                   {FR, "4:00", "4:00", Reported}});
+    // A span's first end, and the second end after its joiner.
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{ES, "de lunes a 3 de noviembre", "lunes", Refused},
+                                                   {ES, "de lunes a 3 de noviembre", "3 de noviembre", Refused},
+                                                   {PT, "do domingo a tarde", "domingo", Refused},
+                                                   {ES, "el lunes", "el lunes", Reported}});
 }
 
 TEST(SelectionChecks, LeavesCountUnread) {
@@ -278,18 +295,6 @@ TEST(SelectionChecks, SaidOfALongerUnit) {
                  {EN, "tomorrow next week", "tomorrow", Refused},
                  {ES, "el último mes", "el último mes", Reported},
                  {EN, "tomorrow", "tomorrow", Reported}});
-}
-
-TEST(SelectionChecks, DashJoinsUnreadDigits) {
-    expect_rows(SelectionCheck::DashJoinsUnreadDigits, {{ES, "6-8 de la mañana", "8 de la mañana", Refused},
-                                                        {ES, "8 de la mañana", "8 de la mañana", Reported}});
-}
-
-TEST(SelectionChecks, OpensUnbuiltSpan) {
-    expect_rows(SelectionCheck::OpensUnbuiltSpan, {{ES, "de lunes a 3 de noviembre", "lunes", Refused},
-                                                   {ES, "de lunes a 3 de noviembre", "3 de noviembre", Refused},
-                                                   {PT, "do domingo a tarde", "domingo", Refused},
-                                                   {ES, "el lunes", "el lunes", Reported}});
 }
 
 TEST(SelectionChecks, DaysOfUnreadMonth) {
@@ -314,20 +319,6 @@ TEST(SelectionChecks, OffsetBesideUnit) {
     expect_rows(SelectionCheck::OffsetBesideUnit, {{FR, "dans 3 heures la semaine prochaine", "dans 3 heures", Refused},
                                                    {EN, "three hours later next week", "three hours later", Refused},
                                                    {FR, "dans 3 heures", "dans 3 heures", Reported}});
-}
-
-TEST(SelectionChecks, WeekdayApartFromDate) {
-    // The 20th is a Sunday; three weeks from now is a Wednesday.
-    expect_rows(SelectionCheck::WeekdayApartFromDate, {{EN, "friday the 20", "friday", Refused},
-                                                       {EN, "friday the 20", "the 20", Refused},
-                                                       {EN, "tuesday three weeks from now", "tuesday", Refused},
-                                                       {EN, "sunday the 20", "the 20", Reported}});
-}
-
-TEST(SelectionChecks, ClockApartFromDay) {
-    expect_rows(SelectionCheck::ClockApartFromDay, {{EN, "friday at home at 3", "at 3", Refused},
-                                                    {EN, "friday at home at 3", "friday", Reported},
-                                                    {EN, "today at home at 3", "at 3", Reported}});
 }
 
 TEST(SelectionChecks, PartOfASum) {

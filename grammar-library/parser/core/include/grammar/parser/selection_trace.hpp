@@ -12,7 +12,9 @@
 
 namespace grammar {
 
-// Each check's purpose is written beside it in selection_checks.hpp.
+// Each check's purpose is written beside it in selection_checks.hpp; a
+// check that one rule makes in two places (of a range, of the values
+// reported) has one name.
 enum class SelectionCheck : std::uint8_t {
     // The base selection: the longer, earlier, better-ranked reading wins.
     OverlapsReported,
@@ -29,7 +31,7 @@ enum class SelectionCheck : std::uint8_t {
     PartAndClockApart,
     DigitsGoOn,
     ClockDigitsAfter,
-    ClockBesideUnreadDay,
+    ClockApartFromItsDay,
     WeekdayBesideDate,
     ValueChangedBeside,
     CallsForTime,
@@ -42,19 +44,15 @@ enum class SelectionCheck : std::uint8_t {
     JoinsACountedMeasure,
     MonthLeavesDayUnread,
     LeavesYearUnread,
-    PieceOfUnreadRange,
+    EndOfUnreadRange,
     LeavesCountUnread,
     JoinsUnitToLongerTime,
     SaidOfALongerUnit,
-    DashJoinsUnreadDigits,
-    OpensUnbuiltSpan,
     DaysOfUnreadMonth,
     ClaimsAmountDigits,
     // Checks of the values reported, beside one another.
     PieceOfUnreadDate,
     OffsetBesideUnit,
-    WeekdayApartFromDate,
-    ClockApartFromDay,
     PartOfASum,
 };
 
