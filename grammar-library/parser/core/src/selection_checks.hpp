@@ -495,9 +495,10 @@ bool finer_than_a_day(const Candidate* c);
 // Not on the edges the language's rules and words allow a value's range:
 // a range inside a word, or one the rules mark as no value alone.
 bool off_word_edges(const SentenceChecks& s, ByteRange range);
-// A number word read only inside a larger value, with no counter after it
-// (IntegerValue::never_alone): no reading of it is reported.
-bool lone_number_word(const SentenceChecks& s, ByteRange range);
+// LoneNumberWord: a number word read only inside a larger value, with no
+// counter after it (IntegerValue::never_alone), of which no reading is
+// reported, is asked of the LoneWords the candidates' boundaries share
+// (grammar_parser.cpp).
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
 bool takes_anothers_day(const SentenceChecks& s, ByteRange range);

@@ -17,8 +17,11 @@ namespace grammar {
 // reported) has one name.
 enum class SelectionCheck : std::uint8_t {
     // The base selection: the longer, earlier, better-ranked reading wins.
+    // A range that overlaps one reported before it.
     OverlapsReported,
+    // A reading of a range whose better-ranked reading was reported.
     Outranked,
+    // A reading that resolves to no value.
     Unresolved,
     // Checks of a range, before its readings are ranked.
     OffWordEdges,
