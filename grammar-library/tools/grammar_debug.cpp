@@ -1,6 +1,7 @@
 // grammar-debug: prints, for a sentence, a reference moment, a time zone and
 // a language, the stash the language's rules build and every parse tree with
-// its score under the language's embedded ranking model; or, with --symbols,
+// its score under the language's embedded ranking model, then the selection:
+// each stash value reported, or the check that refused it; or, with --symbols,
 // the golden dump of the language's symbol table; or, with --extract, one
 // JSON line of extracted entities for the sentence given, or for each line of
 // standard input when none is (the reference moment is the wall clock when
@@ -13,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -24,8 +26,11 @@
 #include "grammar/engine/registry.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
+#include "grammar/parser/grammar_parser.hpp"
 #include "grammar/parser/model.hpp"
+#include "grammar/parser/selection_trace.hpp"
 #include "grammar/parser/training.hpp"
+#include "vokra/common/text.hpp"
 
 namespace {
 
@@ -55,6 +60,40 @@ vokra::common::Result<grammar::Moment> reference_moment(const std::string& refer
     auto m = grammar::Moment::from_local(*local, *zone);
     if (!m) return std::unexpected(Error("the reference " + reference + " does not exist in " + zone_name));
     return *m;
+}
+
+// The selection of the sentence's stash, as the extraction makes it for the
+// language's kinds: one line per stash value, reported or refused with the
+// name of the check that refused it, or no candidate (a kind not asked for,
+// or never reported alone).
+vokra::common::Result<std::string> selection_view(const grammar::GrammarParser& parser, grammar::Language language,
+                                                  const std::string& sentence, const grammar::Moment& reference) {
+    using vokra::common::Error;
+    auto parse = grammar::parse_sentence(parser.rule_set, sentence, grammar::parses_without_white_space(language));
+    if (!parse) return std::unexpected(Error("cannot parse the sentence: " + parse.error().display()));
+    const auto context = grammar::TimeContext::around(reference);
+    if (!context) return std::unexpected(Error("the reference is out of range"));
+    std::vector<grammar::OutputKind> kinds;
+    for (const grammar::BuiltinEntityKind k : grammar::supported_entity_kinds(language)) {
+        if (const auto o = grammar::to_output_kind(k)) kinds.push_back(*o);
+    }
+    grammar::SelectionTrace trace;
+    const std::vector<grammar::ParserMatch> matches = grammar::select_matches(*parse, parser, *context, kinds, &trace);
+    const auto& values = parse->stash.values();
+    const auto position = [&](const grammar::ParsedNode* v) { return static_cast<std::size_t>(v - values.data()); };
+    std::vector<std::string> fate(values.size(), "no candidate");
+    for (const grammar::ParsedNode* v : trace.reported) fate[position(v)] = "reported";
+    for (const grammar::SelectionRefusal& r : trace.refusals) {
+        fate[position(r.value)] = fmt::format("refused by {}", grammar::check_name(r.check));
+    }
+    std::string out = fmt::format("selection {} matches\n", matches.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const grammar::ByteRange r = parse->original_range(*values[i].root_node);
+        out += fmt::format("#{} {} [{}..{}] \"{}\": {}\n", i, grammar::dimension_kind_name(values[i].value.kind()),
+                           r.start, r.end, vokra::common::escape_control(parse->original_text(*values[i].root_node)),
+                           fate[i]);
+    }
+    return out;
 }
 
 }  // namespace
@@ -117,25 +156,34 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{}\n", model.error().display());
         return 1;
     }
+    if (symbols) {
+        const auto dump = grammar::debug_symbols(registry, *language);
+        if (!dump) {
+            fmt::print(stderr, "{}\n", dump.error().display());
+            return 1;
+        }
+        fmt::print("{}", *dump);
+        return 0;
+    }
+    const auto reference = reference_moment(reference_text, zone_text);
+    if (!reference) {
+        fmt::print(stderr, "{}\n", reference.error().display());
+        return kUsageStatus;
+    }
+    const grammar::LanguageEntry* entry = registry.find(*language);
+    if (entry == nullptr || !entry->build_rules) {
+        fmt::print(stderr, "no rule set for language {}\n", language_text);
+        return 1;
+    }
+    auto rules = entry->build_rules();
+    if (!rules) {
+        fmt::print(stderr, "{}\n", rules.error().display());
+        return 1;
+    }
+    grammar::GrammarParser grammar_parser{std::move(*rules), std::move(*model)};
     if (extract) {
-        const auto reference = reference_moment(reference_text, zone_text);
-        if (!reference) {
-            fmt::print(stderr, "{}\n", reference.error().display());
-            return kUsageStatus;
-        }
-        const grammar::LanguageEntry* entry = registry.find(*language);
-        if (entry == nullptr || !entry->build_rules) {
-            fmt::print(stderr, "no rule set for language {}\n", language_text);
-            return 1;
-        }
-        auto rules = entry->build_rules();
-        if (!rules) {
-            fmt::print(stderr, "{}\n", rules.error().display());
-            return 1;
-        }
-        const grammar::BuiltinEntityParser parser{grammar::GrammarParser{std::move(*rules), std::move(*model)},
-                                                  std::nullopt, grammar::supported_entity_kinds(*language),
-                                                  *language};
+        const grammar::BuiltinEntityParser parser{std::move(grammar_parser), std::nullopt,
+                                                  grammar::supported_entity_kinds(*language), *language};
         if (sentence_option->count() > 0) {
             fmt::print("{}\n", grammar::extraction_json_line(parser, sentence, *reference));
             return 0;
@@ -151,17 +199,20 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    grammar::TreeScorer scorer(*model);
+    grammar::TreeScorer scorer(grammar_parser.model);
     auto score = [&](const grammar::ParsedNode& node) -> std::optional<double> {
         return scorer.score(*node.root_node);
     };
-
-    auto out = symbols ? grammar::debug_symbols(registry, *language)
-                       : grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text, score);
+    auto out = grammar::debug_sentence(registry, *language, sentence, reference_text, zone_text, score);
     if (!out) {
         fmt::print(stderr, "{}\n", out.error().display());
         return 1;
     }
-    fmt::print("{}", *out);
+    const auto selection = selection_view(grammar_parser, *language, sentence, *reference);
+    if (!selection) {
+        fmt::print(stderr, "{}\n", selection.error().display());
+        return 1;
+    }
+    fmt::print("{}{}", *out, *selection);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "grammar/moment.hpp"
 #include "grammar/parser/kinds.hpp"
 #include "grammar/parser/model.hpp"
+#include "grammar/parser/selection_trace.hpp"
 #include "grammar/resolve.hpp"
 
 namespace grammar {
@@ -60,10 +61,12 @@ struct GrammarParser {
 // value that passes the match boundaries, measured and scored.
 std::vector<Candidate> build_candidates(const SentenceParse& parse, const RuleSet& rules, const Model& model);
 
-// Kind filter, ordering, overlap removal and resolution; matches in the
-// order of selection.
+// Kind filter, ordering, overlap removal, the checks and resolution;
+// matches in the order of selection. With a trace, each reading dropped is
+// recorded with the check that refused it.
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
-                                        const TimeContext& context, std::span<const OutputKind> kinds);
+                                        const TimeContext& context, std::span<const OutputKind> kinds,
+                                        SelectionTrace* trace = nullptr);
 
 // The candidates after the kind filter, sorted by candidate_order (stable).
 std::vector<Candidate> filter_and_sort(std::vector<Candidate> candidates, std::span<const OutputKind> kinds);

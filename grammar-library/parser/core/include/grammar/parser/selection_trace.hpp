@@ -1,0 +1,82 @@
+#pragma once
+// The checks that refuse a reading after the readings are ranked, by name,
+// and the sink that records which check refused each reading it drops, so
+// that whoever adds a reading sees at once what refuses it (the debug tool's
+// parse view). Normal parsing passes no sink and pays nothing for it.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "grammar/engine/parse.hpp"
+
+namespace grammar {
+
+// Each check's purpose is written beside it in selection_checks.hpp; a
+// check that one rule makes in two places (of a range, of the values
+// reported) has one name.
+enum class SelectionCheck : std::uint8_t {
+    // The base selection: the longer, earlier, better-ranked reading wins.
+    // A range that overlaps one reported before it.
+    OverlapsReported,
+    // A reading of a range whose better-ranked reading was reported.
+    Outranked,
+    // A reading that resolves to no value.
+    Unresolved,
+    // Checks of a range, before its readings are ranked.
+    OffWordEdges,
+    LoneNumberWord,
+    TakesAnothersDay,
+    WeekdayOffItsDate,
+    TimeWordUnread,
+    TakesADatesDay,
+    TakesAnOffsetsDuration,
+    PartAndClockApart,
+    DigitsGoOn,
+    ClockDigitsAfter,
+    ClockApartFromItsDay,
+    WeekdayBesideDate,
+    ImpossibleWithWordBeside,
+    ValueChangedBeside,
+    CallsForTime,
+    ArticleOrParticle,
+    EndsInParticle,
+    // Checks of each reading, in rank order.
+    CountsAThing,
+    UnconfirmedYear,
+    EndsInsideAMeasure,
+    JoinsACountedMeasure,
+    MonthLeavesDayUnread,
+    LeavesYearUnread,
+    EndOfUnreadRange,
+    LeavesCountUnread,
+    JoinsUnitToLongerTime,
+    SaidOfALongerUnit,
+    DaysOfUnreadMonth,
+    ClaimsAmountDigits,
+    // Checks of the values reported, beside one another.
+    PieceOfUnreadDate,
+    OffsetBesideUnit,
+    PartOfASum,
+};
+
+// The check's name as the debug tool prints it ("weekday-beside-date").
+std::string_view check_name(SelectionCheck check);
+
+// One reading dropped: its stash value, its range in the text the rules
+// matched, and the check that refused it.
+struct SelectionRefusal {
+    const ParsedNode* value = nullptr;
+    ByteRange range;
+    SelectionCheck check = SelectionCheck::OverlapsReported;
+};
+
+// The readings reported for their range, and those refused, in the order
+// of selection: a reading reported may be refused afterwards by a check of
+// the values reported beside one another.
+struct SelectionTrace {
+    std::vector<const ParsedNode*> reported;
+    std::vector<SelectionRefusal> refusals;
+};
+
+}  // namespace grammar

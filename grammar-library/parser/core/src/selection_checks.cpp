@@ -1,0 +1,1476 @@
+#include "selection_checks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <iterator>
+
+#include "vokra/common/utf8.hpp"
+
+namespace grammar::selection {
+
+namespace {
+
+// Sorts offsets into a text and drops their repeats, for lists that are
+// only asked whether an offset is in them: read back in order from a set of
+// bits, where a sort of the few values a sentence has mostly mispredicts its
+// comparisons.
+void sort_offsets(std::vector<std::uint32_t>& offsets, std::vector<std::uint64_t>& bits) {
+    if (offsets.size() < 2) return;
+    bits.assign(std::ranges::max(offsets) / 64 + 1, 0);
+    for (const std::uint32_t at : offsets) bits[at >> 6] |= std::uint64_t{1} << (at & 63);
+    offsets.clear();
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1) {
+            offsets.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(b))));
+        }
+    }
+}
+
+// The days a reported day, or span of days or hours, covers on its wall clock
+// (days since 1970-01-01): the first and the last. None for a time that is no
+// span ("after 5", "before Friday") or a clock time of a day.
+struct DaySpan {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+std::int64_t local_day(const Moment& m) {
+    const std::int64_t s = m.local_seconds();
+    return s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+}
+
+std::optional<DaySpan> day_span(const ResolvedValue& value) {
+    const auto span_of = [](const Moment& start, const std::optional<Moment>& end) -> std::optional<DaySpan> {
+        if (!end || *end <= start) return DaySpan{local_day(start), local_day(start)};
+        const std::optional<Moment> before_end = Moment::from_instant(
+            end->nanosecond() > 0 ? end->unix_seconds() : end->unix_seconds() - 1, 0, end->zone());
+        if (!before_end) return std::nullopt;
+        return DaySpan{local_day(start), local_day(*before_end)};
+    };
+    if (const auto* t = value.get_if<resolved::Time>()) {
+        // A day said with its own clock time ("Monday 9 am") is a time of its
+        // own, beside which another clock time may be another day's.
+        if (t->grain > Grain::Day) return std::nullopt;
+        return span_of(t->moment, moment_add_grains(t->moment, 1, t->grain));
+    }
+    if (const auto* i = value.get_if<resolved::TimeInterval>()) {
+        if (i->shape != resolved::IntervalShape::Between) return std::nullopt;
+        return span_of(i->first, i->second);
+    }
+    return std::nullopt;
+}
+
+// The first moment of a reported time, if it is one.
+std::optional<Moment> first_moment(const ResolvedValue& value) {
+    if (const auto* t = value.get_if<resolved::Time>()) return t->moment;
+    if (const auto* i = value.get_if<resolved::TimeInterval>()) return i->first;
+    return std::nullopt;
+}
+
+// Whether the text between two values is close enough to make them one
+// phrase: at most two words, and no end of a sentence or clause.
+bool near_in_phrase(std::string_view gap) {
+    int words = 0;
+    bool in_word = false;
+    for (const char ch : gap) {
+        if (ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == '\n') return false;
+        const auto u = static_cast<unsigned char>(ch);
+        const bool part = (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80;
+        if (part && !in_word) ++words;
+        in_word = part;
+    }
+    return words <= 2;
+}
+
+// Whether a day and a month in digits joined by a dash ("7-6", "12-25")
+// come after `end`, past blanks and a comma, with no letter or digit
+// after them: a date the rules did not read beside a weekday.
+bool dash_date_after(std::string_view text, std::uint32_t end) {
+    std::size_t at = end;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == ',')) ++at;
+    if (at == end) return false;
+    const auto digits = [&](std::size_t& i, int& value) {
+        const std::size_t from = i;
+        value = 0;
+        while (i < text.size() && i - from < 3 && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+        return i > from && i - from <= 2;
+    };
+    int first = 0;
+    int second = 0;
+    if (!digits(at, first) || at >= text.size() || text[at] != '-') return false;
+    ++at;
+    if (!digits(at, second)) return false;
+    if (at < text.size()) {
+        const auto u = static_cast<unsigned char>(text[at]);
+        if ((u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80) return false;
+    }
+    return first >= 1 && second >= 1 && std::min(first, second) <= 12 && std::max(first, second) <= 31;
+}
+
+// Whether two reported values do not overlap and stand close in one phrase.
+bool apart_in_phrase(const ByteRange& a, const ByteRange& b, std::string_view text) {
+    const bool before = a.end <= b.start;
+    if (!before && b.end > a.start) return false;
+    return near_in_phrase(before ? text.substr(a.end, b.start - a.end) : text.substr(b.end, a.start - b.end));
+}
+
+// The weekday of a local day number (day 0 is Thursday 1 January 1970).
+int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7); }
+
+// A moment counted from now by a duration ("in 2 hours", "30 minutes later")
+// said beside a unit counted from now that the rules did not join to it
+// ("... this week", "... la semana que viene", "... tomorrow"): the offset
+// was meant from that unit, or inside it, and now plus the duration is not
+// what was said. It is not reported; the unit stands where it was reported.
+// Beside a single day that holds the moment ("today in 2 hours") the day
+// only confirms it.
+void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
+                               std::span<const ByteRange> units, std::string_view text, SelectionTrace* trace) {
+    const auto holds = [&](const ByteRange& unit, std::int64_t day) {
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (facts[j].range.start != unit.start || facts[j].range.end != unit.end) continue;
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            return days && days->first == days->last && days->first == day;
+        }
+        return false;
+    };
+    // Decided before any removal: `holds` looks at the values as reported.
+    std::vector<bool> dropped(out.size(), false);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!facts[i].shifted_from_now) continue;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        dropped[i] = std::ranges::any_of(units, [&](const ByteRange& unit) {
+            return apart_in_phrase(facts[i].range, unit, text) && !(at && holds(unit, local_day(*at)));
+        });
+    }
+    remove_reported(out, facts, trace, [&](std::size_t i) {
+        return dropped[i] ? std::optional(SelectionCheck::OffsetBesideUnit) : std::nullopt;
+    });
+}
+
+// A clock time read apart from the day said beside it ("7:00 on next
+// Sunday", "Friday at the office at 3") is a time of that day, not of the
+// reference day: where the rules did not join them and the clock time falls
+// on another day than its neighbour, the clock time is not reported. The
+// neighbour is one day, or a part of one. And an offset whose duration was
+// read as one part of a list of durations is not reported either.
+// Likewise a weekday read apart from an offset or a date of one day beside
+// it ("Monday two weeks from now", "Friday the 15") is not reported: the
+// date says which day was meant, as a date with its month does whatever
+// weekday it falls on. An offset or a day's number that falls on another
+// weekday is not what was meant either, and is not reported.
+
+void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
+                           std::span<const std::uint32_t> duration_starts,
+                           std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
+                           std::string_view text, SelectionTrace* trace) {
+    // The check that dropped each value, the first one that did.
+    std::vector<std::optional<SelectionCheck>> dropped(out.size());
+    const auto drop = [&](std::size_t k, SelectionCheck check) {
+        if (!dropped[k]) dropped[k] = check;
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!facts[i].weekday_only) continue;
+        const std::optional<DaySpan> weekday = day_span(out[i].value);
+        if (!weekday || weekday->first != weekday->last) continue;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            const ReportedFacts& other = facts[j];
+            if (j == i || other.weekday_only || !(other.counted || other.ends_counted || other.dated)) continue;
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            if (!days || days->first != days->last || days->first == weekday->first) continue;
+            if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
+            drop(i, SelectionCheck::WeekdayBesideDate);
+            if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
+                drop(j, SelectionCheck::WeekdayBesideDate);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // A bare number guessed as an hour is reported as such a guess; a
+        // part of the day is not, latent or not ("fin de la soirée mardi" is
+        // Tuesday's, not tonight).
+        if (!facts[i].clock_only || facts[i].guessed) continue;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        if (!at) continue;
+        const std::int64_t day = local_day(*at);
+        for (std::size_t j = 0; j < out.size() && !dropped[i]; ++j) {
+            if (j == i || facts[j].clock_only) continue;
+            // Only a single day says which day the clock time is on: beside a
+            // week or a month it may be any of their days.
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            if (!days || days->first != days->last) continue;
+            if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
+            if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromItsDay);
+        }
+    }
+    // A time counted by a duration ("21 days ago") right after another
+    // duration and a comma ("1 month, 21 days ago") counts by their sum, of
+    // which the rules read one part: neither is what was said.
+    const auto blank_back = [&](std::size_t at) {
+        while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+        return at;
+    };
+    constexpr std::string_view kIdeographicComma = "\u3001";
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!facts[i].counted || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_back(facts[i].range.start);
+        if (at > 0 && text[at - 1] == ',') {
+            --at;
+        } else if (at >= kIdeographicComma.size() &&
+                   text.substr(at - kIdeographicComma.size()).starts_with(kIdeographicComma)) {
+            at -= kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_back(at);
+        if (!std::ranges::binary_search(duration_ends, static_cast<std::uint32_t>(at))) continue;
+        drop(i, SelectionCheck::PartOfASum);
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (out[j].value.kind() == ResolvedKind::Duration && facts[j].range.end == at) {
+                drop(j, SelectionCheck::PartOfASum);
+            }
+        }
+    }
+    // And one that ends with its duration ("vor 2 Jahren, 3 Monaten").
+    const auto blank_on = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!facts[i].ends_counted || !first_moment(out[i].value)) continue;
+        std::size_t at = blank_on(facts[i].range.end);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+        } else if (text.substr(at).starts_with(kIdeographicComma)) {
+            at += kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_on(at);
+        // The duration after the comma is a count of its own ("3 Monaten"),
+        // not one said with a word ("pour 2h").
+        if (!std::ranges::binary_search(duration_starts, static_cast<std::uint32_t>(at)) ||
+            !std::ranges::binary_search(number_starts, static_cast<std::uint32_t>(at))) {
+            continue;
+        }
+        drop(i, SelectionCheck::PartOfASum);
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (out[j].value.kind() == ResolvedKind::Duration && facts[j].range.start == at) {
+                drop(j, SelectionCheck::PartOfASum);
+            }
+        }
+    }
+    remove_reported(out, facts, trace, [&](std::size_t i) { return dropped[i]; });
+}
+
+bool is_quantity_kind(DimensionKind k) {
+    switch (k) {
+        case DimensionKind::Number:
+        case DimensionKind::Ordinal:
+        case DimensionKind::AmountOfMoney:
+        case DimensionKind::Percentage:
+        case DimensionKind::Temperature:
+        case DimensionKind::Duration:
+            return true;
+        default:
+            return false;
+    }
+}
+
+
+// The quantities of a parse (and the currencies), as neighbours of the
+// values reported.
+bool ends_in_a_letter(std::string_view text, const ByteRange& range) {
+    if (range.end <= range.start) return false;
+    std::uint32_t at = range.end - 1;
+    while (at > range.start && !vokra::common::is_utf8_boundary(text, at)) --at;
+    return is_alphabetic(decode_at(text, at).cp);
+}
+
+void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpans& spans) {
+    spans.by_start.clear();
+    spans.by_end.clear();
+    spans.times.clear();
+    spans.by_start.reserve(stash.size());
+    if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+        spans.times.reserve(times->size());
+    }
+    for (const ParsedNode& v : stash.values()) {
+        const DimensionKind kind = v.value.kind();
+        if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
+        if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
+        const ByteRange r = v.root_node->byte_range;
+        if (r.start >= r.end || r.end > text.size()) continue;
+        const Decoded first_char = decode_at(text, r.start);
+        const bool word = is_alphabetic(first_char.cp);
+        bool fraction = false;
+        if (const FloatValue* f = v.value.float_number()) {
+            fraction = f->value > -1.0 && f->value < 1.0 && f->value != std::trunc(f->value);
+        }
+        const IntegerValue* i = v.value.integer();
+        const bool one = i != nullptr && i->value == 1;
+        const bool never_alone = i != nullptr && i->never_alone;
+        const OrdinalNumber* ordinal = v.value.get_if<OrdinalNumber>();
+        const bool first_or_second = ordinal != nullptr && ordinal->value <= 2;
+        const char32_t first_cp = first_char.cp;
+        const bool spaceless = first_cp >= 0x3000 && first_cp < 0xA000;
+        const bool whole_word = spaceless || r.end == text.size() || !is_alphabetic(decode_at(text, r.end).cp);
+        const std::string_view covered = text.substr(r.start, r.size());
+        const bool one_word = std::ranges::none_of(covered, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+        const bool one_char = r.start + first_char.len == r.end;
+        constexpr std::string_view kZero = "\u96F6";
+        const bool ends_in_zero = !one_char && covered.ends_with(kZero);
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
+    }
+    std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    spans.by_end = spans.by_start;
+    std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
+}
+
+// Whether a time over `range` ends inside a measure that starts with a
+// count inside the time and goes on past its end ("between two and four
+// hours", "from 5 to 10 dollars"): the last number counts the measure and
+// is no hour, and the time read from it is not what was said. A time that
+// takes the unit word as its own clock word ends with it and stays.
+bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, const ByteRange& range) {
+    // The count starts a word of its own ("일" of "월요일" counts nothing).
+    const auto starts_a_word = [&](std::uint32_t at) {
+        std::uint32_t prev = at - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+        return !is_alphabetic(decode_at(text, prev).cp);
+    };
+    bool measure = false, count = false;
+    std::uint32_t at = UINT32_MAX;
+    for (const auto& sp : spans.by_start) {
+        if (sp.start >= range.end) break;
+        if (sp.start <= range.start) continue;
+        if (sp.start != at) {
+            if (measure && count) return true;
+            at = sp.start;
+            measure = count = false;
+        }
+        if (!starts_a_word(sp.start)) continue;
+        // The measure's count is the time's last number.
+        count = count || (sp.kind == DimensionKind::Number && sp.end == range.end);
+        measure = measure || (sp.end > range.end && (sp.kind == DimensionKind::Duration ||
+                                                     sp.kind == DimensionKind::AmountOfMoney ||
+                                                     sp.kind == DimensionKind::Temperature));
+    }
+    return measure && count;
+}
+
+// Whether a time over `range` ends in a number, or starts with a measure,
+// that is joined to the count of another measure or to a number by a word
+// the rules did not read (RuleSet::joins_a_counted_measure).
+bool joins_a_counted_measure_at_an_end(const RuleSet& rules, const QuantitySpans& spans, std::string_view text,
+                                       const ByteRange& range) {
+    for (const auto& sp : spans.by_end) {
+        if (sp.end > range.end) break;
+        if (sp.end == range.end && sp.start > range.start && sp.kind == DimensionKind::Number &&
+            rules.joins_a_counted_measure(text, sp.start, sp.end, sp.kind, spans)) {
+            return true;
+        }
+    }
+    auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), range.start,
+                               [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+    for (; it != spans.by_start.end() && it->start == range.start; ++it) {
+        if (it->end <= range.end &&
+            (it->kind == DimensionKind::Duration || it->kind == DimensionKind::AmountOfMoney) &&
+            rules.joins_a_counted_measure(text, it->start, it->end, it->kind, spans)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a time over `range` is said in numbers alone: no number written
+// with a separator or a letter glued to it ("10:30", "5/3", "9h") and no
+// word that changes a time (a part of the day, a 12-hour marker) read
+// inside it, as `words`, those found over the range, say.
+bool said_in_bare_numbers(std::string_view text, const ByteRange& range, RuleSet::TimeWords words) {
+    // Digits glued to anything but digits or a dash of a range: "10:30",
+    // "5/3", "9h", "5pm".
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::uint32_t i = range.start; i + 1 < range.end; ++i) {
+        const char c = text[i + 1];
+        if (digit(text[i]) && !digit(c) && c != ' ' && c != '\t' && c != '-') return false;
+    }
+    return words != RuleSet::TimeWords::Read;
+}
+
+// A year the rules still hold for latent, a bare number or one after a
+// preposition ("in 15", "bis zu 35", "in einer"): nothing said it is a year.
+bool is_unconfirmed_year(const Dimension& value) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->latent) return false;
+    if (t->form.kind() == FormKind::Year) return true;
+    // Also with a word that made it an open interval ("23 から").
+    if (!t->constraint || t->constraint->grain() != Grain::Year) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    return stated.year > 0 && !stated.month;
+}
+
+// Whether a dash joins text[start, end) to digits or letters it did not take
+// where the date is written with a dash between a month's name and its
+// numbers ("Sep-23-2020", "el 1-Ene", "23-2020-septiembre").
+bool dash_joins_unread_part(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto letter = [&](std::uint32_t at) { return (text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z'; };
+    const auto digit = [&](std::uint32_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (start >= end || end > text.size()) return false;
+    if (end + 1 < text.size() && text[end] == '-' &&
+        ((letter(end - 1) && digit(end + 1)) || (digit(end - 1) && letter(end + 1)))) {
+        return true;
+    }
+    return start >= 2 && text[start - 1] == '-' &&
+           ((letter(start) && digit(start - 2)) || (digit(start) && letter(start - 2)));
+}
+
+// Whether a day of the month said without its month, text[start, end), is
+// joined to more of its date that the rules did not read: a month after a
+// slash ("el 2/oct"), or a number right before the word that links it ("del
+// 11" after "el 17"): the month is there, unread, and the day alone is not
+// what was said.
+bool day_joins_unread_date(const RuleSet& rules, std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto letter = [&](std::uint32_t at) {
+        return at < text.size() && (((text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z') ||
+                                    static_cast<unsigned char>(text[at]) >= 0x80);
+    };
+    if (start >= end || end > text.size()) return false;
+    if (end < text.size() && digit(end - 1) && text[end] == '/' && letter(end + 1)) return true;
+    std::uint32_t before = start;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    return before < start && before > 0 && digit(before - 1) && rules.starts_with_year_link(text, start);
+}
+
+// Whether text[start, end) is joined by a dash to digits it did not take
+// ("desde 4-23", the "8 de la mañana" of "6-8 de la mañana"): a range or a
+// date the rules did not read, of which a time is no piece. The same digits
+// may still be a number ("+1-222").
+bool dash_joins_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    if (start >= end || end > text.size()) return false;
+    if (end < text.size() && text[end] == '-' && digit(end - 1) && digit(end + 1)) return true;
+    return start >= 2 && text[start - 1] == '-' && digit(start - 2) && digit(start);
+}
+
+// A date that states no year, with a year written right after it that the
+// rules did not read with it ("12 de janeiro, 2016", "August 99", "the last
+// week of 2016"), or before it with its counter ("1391 年 12 月 5 日"), or a
+// piece of a date written with dashes: not the date that was said.
+bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::string_view text, std::uint32_t start,
+                        std::uint32_t end) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    // Most dates have no digit or dash right beside them: nothing to look at.
+    const auto digit_near = [&] {
+        for (std::uint32_t at = end; at < text.size() && at < end + 16; ++at) {
+            if (text[at] >= '0' && text[at] <= '9') return true;
+        }
+        return end < text.size() && (text[end] == '-' || text[end] == '/');
+    };
+    const auto digit_ahead = [&] {
+        std::uint32_t at = start;
+        while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+        return at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
+    };
+    const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue() || digit_ahead());
+    if (!before && !digit_near() && !rules.spoken_year_after(text, end)) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    const Grain grain = t->constraint->grain();
+    if (stated.year) return false;
+    if ((stated.month || stated.day) && dash_joins_unread_part(text, start, end)) return true;
+    if (stated.day && !stated.month && grain == Grain::Day && day_joins_unread_date(rules, text, start, end)) return true;
+    // A day counted from now too, but for today: "der letzte Tag von 2019"
+    // is no yesterday, "hoy 2018" is today.
+    const bool other_day_from_now = produce::is_other_unit_from_now(*t);
+    if (!(stated.month || grain < Grain::Day || stated.day || other_day_from_now)) return false;
+    return rules.unread_year_after(text, end, stated.month, stated.day, grain == Grain::Year) ||
+           rules.unread_year_before(text, start);
+}
+
+// A month said without its day, with a day's number right after it ("avril
+// 22", "Gen ventidue") or right before it ("16. Nov.") that the rules did
+// not read with it: the day was said, and the month, or the first of its
+// weekdays, is not what was said. A number with a clock word or more digits
+// after it ("avril 22h", "avril 2027") is no day.
+// Where the unread day before the month starts goes to `said_from`, so that
+// a clock time said before the whole date is found beside it.
+bool month_leaves_day_unread(const Dimension& value, std::string_view text, std::uint32_t start, std::uint32_t end,
+                             std::span<const std::uint32_t> number_starts, std::uint32_t& said_from) {
+    said_from = start;
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    const auto blank = [&](std::uint32_t i) { return i < text.size() && (text[i] == ' ' || text[i] == '\t'); };
+    std::uint32_t at = end;
+    while (blank(at)) ++at;
+    bool day_after = false;
+    if (at > end && digit(at)) {
+        std::uint32_t after = at;
+        int day = 0;
+        while (digit(after) && after - at < 3) day = day * 10 + (text[after++] - '0');
+        day_after = after - at <= 2 && !digit(after) && day >= 1 && day <= 31 &&
+                    (after == text.size() || (!is_alphabetic(decode_at(text, after).cp) && text[after] != ':'));
+    } else if (at > end && at < text.size() && std::ranges::binary_search(number_starts, at)) {
+        day_after = is_alphabetic(decode_at(text, at).cp);
+    }
+    // A day's number ending at `e`: one or two digits, a dot or the letters
+    // of an ordinal after them ("16.", "1ro", "2nd", "1º", "1ª").
+    const auto day_ends_at = [&](std::uint32_t e, bool linked) {
+        if (e > 0 && text[e - 1] == '.') {
+            --e;
+        } else if (e >= 2 && (text.substr(e - 2, 2) == "\u00BA" || text.substr(e - 2, 2) == "\u00AA")) {
+            e -= 2;
+        } else {
+            static constexpr std::string_view kOrdinalEnds[] = {"ro", "do", "er", "st", "nd", "rd", "th", "o"};
+            for (const std::string_view o : kOrdinalEnds) {
+                // The last byte first: most places end in none of them.
+                if (e > o.size() && text[e - 1] == o.back() && text.substr(e - o.size(), o.size()) == o &&
+                    digit(e - o.size() - 1)) {
+                    e -= static_cast<std::uint32_t>(o.size());
+                    break;
+                }
+            }
+        }
+        std::uint32_t b = e;
+        while (b > 0 && digit(b - 1) && e - b < 3) --b;
+        said_from = b;
+        if (!(b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp))))) {
+            return false;
+        }
+        // With a word between, only a day of a month is one ("32 de outubro"
+        // is a count of something of October).
+        int day = 0;
+        for (std::uint32_t i = b; i < e; ++i) day = day * 10 + (text[i] - '0');
+        return linked ? day >= 1 && day <= 31 : true;
+    };
+    bool day_before = false;
+    std::uint32_t before = start;
+    while (before > 0 && blank(before - 1)) --before;
+    if (before < start && before > 0) {
+        day_before = day_ends_at(before, false);
+        // Or with a word of two letters between ("1ro de Ene", "5 of May").
+        std::uint32_t w = before;
+        while (w > 0 && before - w < 3 && text[w - 1] >= 'a' && text[w - 1] <= 'z') --w;
+        if (!day_before && before - w == 2 && w > 0 && blank(w - 1)) {
+            std::uint32_t e = w;
+            while (e > 0 && blank(e - 1)) --e;
+            day_before = e > 0 && e < w && day_ends_at(e, true);
+        }
+    }
+    if (!day_before) said_from = start;
+    if (!day_after && !day_before) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
+}
+
+// Whether a date written in digits starts at text[at]: digits, then "/",
+// "-" or "." and a digit ("3/14/2025"), not a bare number ("de 9 a 11").
+bool written_date_at(std::string_view text, std::uint32_t at) {
+    const auto digit = [&](std::uint32_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::uint32_t i = at;
+    while (digit(i) && i - at < 4) ++i;
+    return i > at && i + 1 < text.size() && (text[i] == '/' || text[i] == '-' || text[i] == '.') && digit(i + 1);
+}
+
+// Whether a time is a span of days of a month that does not state the month
+// ("entre el 4 y el 9"). A word after it is its month far more often than
+// after a single day ("el día 20 de pagar" is no month).
+bool spans_days_only(const TimeValue& t) {
+    const auto* span = t.constraint ? constraint_as<SpanConstraint>(t.constraint.get()) : nullptr;
+    if (span == nullptr) return false;
+    const StatedDateFields start = stated_date_fields(*span->start);
+    const StatedDateFields end = stated_date_fields(*span->end);
+    return start.day && end.day && !start.month && !end.month && start.year == 0 && end.year == 0;
+}
+
+// Where a clock time written in digits ("19:30", "7 : 00") lies right
+// after text[.., end), white space between at most; none when there is none.
+std::optional<ByteRange> clock_in_digits_after(std::string_view text, std::uint32_t end) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto spaces = [&](std::uint32_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    const std::uint32_t start = spaces(end);
+    std::uint32_t at = start;
+    if (!digit(at)) return std::nullopt;
+    ++at;
+    if (digit(at)) ++at;
+    at = spaces(at);
+    if (at < text.size() && text[at] == ':') {
+        ++at;
+    } else if (text.substr(at).starts_with("\uFF1A")) {
+        at += 3;
+    } else {
+        return std::nullopt;
+    }
+    at = spaces(at);
+    if (!digit(at) || !digit(at + 1) || digit(at + 2)) return std::nullopt;
+    return ByteRange{start, at + 2};
+}
+
+// Whether a value is one day, neither a part of one nor more days.
+bool names_one_day(const ResolvedValue& value) {
+    const auto* t = value.get_if<resolved::Time>();
+    if (t == nullptr || t->grain != Grain::Day) return false;
+    const std::optional<DaySpan> days = day_span(value);
+    return days && days->first == days->last;
+}
+
+// A weekday alone ("月曜日", "next monday" is no such), said right before or
+// after one of `dates`, with white space, a comma or "、" between at most.
+bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, ByteRange weekday) {
+    const auto only_separators = [&](std::uint32_t from, std::uint32_t to) {
+        if (from > to || to - from > 8) return false;
+        std::string_view gap = text.substr(from, to - from);
+        while (!gap.empty()) {
+            if (gap.front() == ' ' || gap.front() == ',' || gap.front() == '\t') {
+                gap.remove_prefix(1);
+            } else if (gap.starts_with("\u3001")) {
+                gap.remove_prefix(3);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    return std::ranges::any_of(dates, [&](const ByteRange& d) {
+        return only_separators(d.end, weekday.start) || only_separators(weekday.end, d.start);
+    });
+}
+
+// A weekday or a week with an ordinal or a count right before it that the
+// rules did not read with it ("the third Tuesday", "第 三 火曜日"): which one
+// was meant is not known, and the next one is not what was said.
+bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
+                         const Stash& stash, std::string_view text, std::uint32_t start) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    if (!ordinals.right_before(text, start) && !rules.counted_before(text, start)) return false;
+    if (t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
+        without_weekdays(t->constraint) != t->constraint) {
+        return true;
+    }
+    // Also a time that starts with such a weekday or week and spans more
+    // ("the third Tuesday evening", "第 三 火曜日 の 夜"), whose value no
+    // longer shows the weekday; a date with its day stands ("2nd Monday
+    // July 11th" is July 11th after a 2nd).
+    if (fixes_day_of_month(*t->constraint)) return false;
+    return std::ranges::any_of(stash.values(), [&](const ParsedNode& v) {
+        const TimeValue* w = v.value.get_if<TimeValue>();
+        return w != nullptr && w->constraint && v.root_node->byte_range.start == start &&
+               (w->form.kind() == FormKind::DayOfWeek || w->constraint->grain() == Grain::Week);
+    });
+}
+
+// A time that states a year outside the years a parse resolves ("1391년
+// 12월 5일"): no piece of it is the date that was said.
+bool states_year_outside(const Dimension& value, const TimeContext& context) {
+    const TimeValue* t = value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const std::int64_t year = stated_date_fields(*t->constraint).year;
+    return year > 0 && (year < context.min.start.local().year || year > context.max.start.local().year);
+}
+
+// Where a day said by its number lies beside a month's or a weekday's name
+// that no reported time reads with it, so that the date was said and not
+// read: the number glued to the name by brackets, a slash, a dash or a dot
+// ("Mar/14(Wed)", "(dec-18)", "Wed.14.Mar"), or, where `after_clocks`
+// holds the end of a time of the clock reported without its date, a number
+// after it (a comma and blanks between at most) with a month's name after
+// the number, a linking word between at most, that no reported time reads
+// with the number ("9pm, 3 of Xyz", "las 9, tres de Xyz"). A name is a word
+// the rules read as a month or a weekday, or, after such a time, a short
+// word they read as nothing, written as a shortened month's name is: with a
+// capital or a dot ("Xyz", "jan."). With no such time before it, a number
+// in digits before a short word with both, inside a sentence, is one too
+// ("Mi., 14. Mrz. um 12 Uhr").
+// A glued date spans its words from blank to blank, so that a clock time
+// glued to it is inside it; the other from the number to the name.
+class UnreadDaySpots {
+public:
+    UnreadDaySpots(const Stash& stash, const RuleSet& rules, const MappedText& text,
+                   std::span<const ReportedFacts> facts, std::span<const std::uint32_t> after_clocks,
+                   std::span<const ByteRange> days_without_month)
+        : stash_(stash), rules_(rules), mapped_(text), text_(text.text()), facts_(facts) {
+        for (std::uint32_t at = 0; at < text_.size(); ++at) {
+            if (!digit(at) || (at > 0 && (digit(at - 1) || letter_before(at)))) continue;
+            std::uint32_t e = at;
+            while (digit(e)) ++e;
+            if (e - at > 2 || day_value(at, e) < 1 || day_value(at, e) > 31 ||
+                (e < text_.size() && text_[e] == ':') || (at > 0 && text_[at - 1] == ':')) {
+                at = e;
+                continue;
+            }
+            if (!letter(e)) glued_beside(ByteRange{at, e});
+            const std::uint32_t mark = ordinal_mark_end(e);
+            // A day written as an ordinal with more than a dot ("1.º",
+            // "3rd") is a day of whatever month is said after it.
+            const bool ordinal = mark > e + 1 || (mark > e && text_[e] != '.');
+            counted_from(at, day_number_end(at), ordinal ? Before::AnythingOrdinal : Before::Anything);
+            if (mark > e) after_a_weekday(ByteRange{at, mark});
+            at = e;
+        }
+        for (const std::uint32_t end : after_clocks) counted_after(end);
+        // A day read without its month, the month said after it ("alle 21,
+        // il 3 di Xyz" read as the 3rd at 21:00): the whole time is a piece.
+        for (const ByteRange& d : days_without_month) counted_from(d.start, d.end, Before::TimeOfTheDay);
+    }
+    const std::vector<ByteRange>& glued() const noexcept { return glued_; }
+    const std::vector<ByteRange>& counted() const noexcept { return counted_; }
+
+private:
+    bool digit(std::uint32_t at) const { return at < text_.size() && text_[at] >= '0' && text_[at] <= '9'; }
+    bool letter(std::uint32_t at) const { return at < text_.size() && is_alphabetic(decode_at(text_, at).cp); }
+    bool blank(std::uint32_t at) const { return at < text_.size() && (text_[at] == ' ' || text_[at] == '\t'); }
+    // Whether the character that ends at `at` is a letter.
+    bool letter_before(std::uint32_t at) const {
+        if (at == 0 || at > text_.size()) return false;
+        std::uint32_t from = at - 1;
+        while (from > 0 && !vokra::common::is_utf8_boundary(text_, from)) --from;
+        return letter(from);
+    }
+    static bool glue(char c) { return c == '/' || c == '-' || c == '.' || c == '(' || c == ')' || c == '[' || c == ']'; }
+    int day_value(std::uint32_t from, std::uint32_t to) const {
+        int v = 0;
+        for (std::uint32_t i = from; i < to; ++i) v = v * 10 + (text_[i] - '0');
+        return v;
+    }
+    // The names read in the parse, found once asked for.
+    const std::vector<ByteRange>& names() {
+        if (names_) return *names_;
+        names_.emplace();
+        for (const ParsedNode& v : stash_.values()) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr) continue;
+            const FormKind k = t->form.kind();
+            if (k != FormKind::Month && k != FormKind::DayOfWeek) continue;
+            const ByteRange r = v.root_node->byte_range;
+            if (r.start < r.end && text_.substr(r.start, r.size()).find_first_of(" \t") == std::string_view::npos) {
+                names_->push_back(r);
+            }
+        }
+        return *names_;
+    }
+    bool read_together(const ByteRange& a, const ByteRange& b) const {
+        const std::uint32_t from = std::min(a.start, b.start), to = std::max(a.end, b.end);
+        return std::ranges::any_of(facts_, [&](const ReportedFacts& f) {
+            return f.time && f.range.start <= from && to <= f.range.end;
+        });
+    }
+    bool read_as_date(const ByteRange& a) const {
+        return std::ranges::any_of(facts_, [&](const ReportedFacts& f) {
+            return f.time && f.has_month && f.range.start <= a.start && a.end <= f.range.end;
+        });
+    }
+    void glued_beside(const ByteRange day) {
+        std::uint32_t after = day.end;
+        while (after < text_.size() && after - day.end < 3 && glue(text_[after])) ++after;
+        std::uint32_t before = day.start;
+        while (before > 0 && day.start - before < 3 && glue(text_[before - 1])) --before;
+        if (!(after > day.end && letter(after)) && !(before < day.start && letter_before(before))) return;
+        for (const ByteRange& name : names()) {
+            const bool glued = (after > day.end && name.start == after) || (before < day.start && name.end == before);
+            if (!glued || read_together(day, name)) continue;
+            // A date read with its month is what was said, and a weekday
+            // glued to it is left to the date; a month glued to a day read
+            // with another is not.
+            if (!stash_month_at(name) && read_as_date(day)) continue;
+            std::uint32_t from = std::min(day.start, name.start), to = std::max(day.end, name.end);
+            while (from > 0 && !blank(from - 1) && text_[from - 1] != ',') --from;
+            while (to < text_.size() && !blank(to) && text_[to] != ',') ++to;
+            glued_.push_back(ByteRange{from, to});
+            return;
+        }
+    }
+    // The end of the mark that makes the digits ending at `e` an ordinal
+    // ("23.", "23rd", "1er", "2e", "3ro", "23º", "23°"), `e` if none.
+    std::uint32_t ordinal_mark_end(std::uint32_t e) const {
+        static constexpr std::string_view kMarks[] = {
+            ".\u00BA", ".\u00AA", ".", "\u00B0", "\u00BA", "\u00AA", "st", "nd", "rd", "th", "er", "re", "ro", "do", "to", "mo", "vo", "no", "e", "o", "a"};
+        if (e >= text_.size()) return e;
+        for (const std::string_view m : kMarks) {
+            // The first byte first: most days are followed by none of them.
+            if (text_[e] != m[0] || !text_.substr(e).starts_with(m)) continue;
+            const auto end = static_cast<std::uint32_t>(e + m.size());
+            if (!letter(end) && !digit(end)) return end;
+        }
+        return e;
+    }
+    // A day written as an ordinal right after a weekday's name, white space
+    // or a comma between ("Freitag, 23.", "viernes 23º"), where no time
+    // reads the two: the weekday names that date, which the rules did not
+    // read.
+    void after_a_weekday(const ByteRange day) {
+        std::uint32_t back = day.start;
+        while (back > 0 && day.start - back < 3 && (blank(back - 1) || text_[back - 1] == ',')) --back;
+        if (back == day.start || !letter_before(back) || read_as_date(day)) return;
+        for (const ByteRange& name : names()) {
+            if (name.end != back || stash_month_at(name) || read_together(day, name)) continue;
+            counted_.push_back(ByteRange{name.start, day.end});
+            return;
+        }
+    }
+    bool stash_month_at(const ByteRange& name) const {
+        return std::ranges::any_of(stash_.values(), [&](const ParsedNode& v) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            return t != nullptr && t->form.kind() == FormKind::Month && v.root_node->byte_range.start == name.start &&
+                   v.root_node->byte_range.end == name.end;
+        });
+    }
+    std::uint32_t skip_blanks(std::uint32_t at) const {
+        while (blank(at)) ++at;
+        return at;
+    }
+    // The end of a day's number starting at `at`: digits 1 to 31, or a
+    // number or an ordinal of the parse said in words; `at` if none.
+    std::uint32_t day_number_end(std::uint32_t at) const {
+        if (digit(at)) {
+            std::uint32_t e = at;
+            while (digit(e)) ++e;
+            if (e - at > 2 || day_value(at, e) < 1 || day_value(at, e) > 31) return at;
+            if (e < text_.size() && text_[e] == '.') ++e;
+            while (letter(e) && e - at < 5) e += decode_at(text_, e).len;  // "1st", "1er", "1º"
+            return letter(e) ? at : e;
+        }
+        std::uint32_t best = at;
+        for (const ParsedNode& v : stash_.values()) {
+            const ByteRange r = v.root_node->byte_range;
+            if (r.start != at || r.end <= best || letter(r.end)) continue;
+            std::int64_t n = 0;
+            if (const IntegerValue* i = v.value.integer()) {
+                n = i->value;
+            } else if (const OrdinalNumber* o = v.value.get_if<OrdinalNumber>()) {
+                n = o->value;
+            }
+            if (n >= 1 && n <= 31) best = r.end;
+        }
+        return best;
+    }
+    // Whether the sentence has a capital at `at` and no capital after it:
+    // the text read is lower-cased, the capital is the sentence's.
+    bool capital_at(std::uint32_t at) const {
+        const std::string& said = mapped_.original();
+        const std::uint32_t first = mapped_.original_start(at);
+        if (first >= said.size() || said[first] < 'A' || said[first] > 'Z') return false;
+        const std::uint32_t second = mapped_.original_start(at + 1);
+        return second >= said.size() || !(said[second] >= 'A' && said[second] <= 'Z');
+    }
+    // Whether a short word the parse reads as nothing starts at `at`,
+    // written as a shortened month's name is: three or four letters, with
+    // a capital or a dot after them; its letters end at `end`.
+    bool unread_short_name(std::uint32_t at, std::uint32_t& end) const {
+        end = at;
+        while (end < text_.size() && ((text_[end] | 0x20) >= 'a' && (text_[end] | 0x20) <= 'z')) ++end;
+        if (end - at < 3 || end - at > 4 || letter(end) || digit(end)) return false;
+        const bool dotted = end < text_.size() && text_[end] == '.';
+        if (!capital_at(at) && !dotted) return false;
+        return std::ranges::none_of(stash_.values(),
+                                    [&](const ParsedNode& v) { return v.root_node->byte_range.start == at; });
+    }
+    void counted_after(std::uint32_t clock_end) {
+        std::uint32_t at = skip_blanks(clock_end);
+        if (at < text_.size() && text_[at] == ',') at = skip_blanks(at + 1);
+        if (at == clock_end) return;
+        // A word that names a day by its number may come first ("alle 21,
+        // il 3 Xyz").
+        if (const std::uint32_t word = rules_.day_number_word_end(text_, at); word > at && blank(word)) {
+            at = skip_blanks(word);
+        }
+        counted_from(at, day_number_end(at), Before::Clock);
+    }
+    // What comes before a day's number that a month's name may follow.
+    enum class Before : std::uint8_t {
+        // A clock time of no date and a comma ("9pm, 3 Xyz").
+        Clock,
+        // The rest of a time that read the day without its month ("alle
+        // 21, il 3 de Xyz").
+        TimeOfTheDay,
+        // Anything: the number is in digits, or written as an ordinal.
+        Anything,
+        AnythingOrdinal,
+    };
+    // A day's number over text[at, day_end) with a month's name after it,
+    // a linking word between at most. After a clock time the name is one
+    // the rules read, or a short one they do not with a capital or a dot;
+    // after a time that read the day alone, a short one also needs the
+    // linking word or its dot (a capital alone may start a name: "on the
+    // 3rd Bob comes"). After anything else it is only a short one with its
+    // capital and a dot that ends no sentence ("14. Mrz. um 12 Uhr"): a
+    // name the rules read with a number beside it may be another value's
+    // ("$12 December 27"), unless the number is written as an ordinal ("el
+    // 1.º de julio").
+    void counted_from(std::uint32_t at, std::uint32_t day_end, Before before) {
+        if (day_end == at) return;
+        std::uint32_t name_at = skip_blanks(day_end);
+        if (name_at == day_end || !letter(name_at)) return;
+        bool linked = false;
+        if (rules_.starts_with_year_link(text_, name_at)) {
+            std::uint32_t e = name_at;
+            while (letter(e)) e += decode_at(text_, e).len;
+            const std::uint32_t next = skip_blanks(e);
+            if (next == e) return;
+            name_at = next;
+            linked = true;
+        }
+        const ByteRange day{at, day_end};
+        std::uint32_t name_end = name_at;
+        if (before != Before::Anything) {
+            for (const ByteRange& name : names()) {
+                if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
+            }
+        }
+        if (name_end == name_at) {
+            if (!unread_short_name(name_at, name_end)) return;
+            const bool dotted = name_end < text_.size() && text_[name_end] == '.';
+            if (before == Before::TimeOfTheDay && !linked && !dotted) return;
+            if (before == Before::Anything || before == Before::AnythingOrdinal) {
+                // With its capital and its dot, and more of the sentence
+                // after it.
+                const std::uint32_t next = skip_blanks(name_end + 1);
+                const bool ends = next > name_end + 1 && next < text_.size() && !capital_at(next);
+                if (!dotted || !capital_at(name_at) || !ends) return;
+                ++name_end;
+            }
+        }
+        if (read_together(day, ByteRange{name_at, name_end})) return;
+        counted_.push_back(ByteRange{at, name_end});
+    }
+
+    const Stash& stash_;
+    const RuleSet& rules_;
+    const MappedText& mapped_;
+    std::string_view text_;
+    std::span<const ReportedFacts> facts_;
+    std::optional<std::vector<ByteRange>> names_;
+    std::vector<ByteRange> glued_;
+    std::vector<ByteRange> counted_;
+};
+}  // namespace
+
+SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules, const TimeContext& context,
+                               CheckLists& lists)
+    : parse(parse), rules(rules), text(parse.text.text()), context(context), lists(lists), ordinals(parse.stash),
+      from_to_spans(parse.stash, text) {
+    // Sized once from the stash's count of each kind: grown a value at a
+    // time, each list would be allocated again and again for every sentence.
+    const auto count_of = [&](DimensionKind kind) {
+        const auto* at = parse.stash.positions(static_cast<std::uint8_t>(kind));
+        return at == nullptr ? std::size_t{0} : at->size();
+    };
+    lists.bare_time_starts.reserve(count_of(DimensionKind::Time));
+    lists.number_starts.reserve(count_of(DimensionKind::Number));
+    lists.duration_starts.reserve(count_of(DimensionKind::Duration));
+    lists.duration_ends.reserve(count_of(DimensionKind::Duration));
+    for (const ParsedNode& v : parse.stash.values()) {
+        if (v.value.kind() == DimensionKind::Time) {
+            const TimeValue& t = *v.value.get_if<TimeValue>();
+            if (!t.direction) lists.bare_time_starts.push_back(v.root_node->byte_range.start);
+            if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
+                lists.units_from_now.push_back(v.root_node->byte_range);
+            }
+            const ByteRange r = v.root_node->byte_range;
+            if (!t.latent && (t.form.kind() == FormKind::MonthDay || t.form.kind() == FormKind::YearMonthDay) &&
+                r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9') {
+                lists.month_days.push_back(r);
+            }
+        }
+        if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
+            lists.unit_words.emplace_back(v.root_node->byte_range.start, cycle->grain);
+        }
+        if (v.value.kind() == DimensionKind::Number) lists.number_starts.push_back(v.root_node->byte_range.start);
+        if (v.value.kind() != DimensionKind::Duration) continue;
+        lists.duration_starts.push_back(v.root_node->byte_range.start);
+        lists.duration_ends.push_back(v.root_node->byte_range.end);
+    }
+    for (auto* offsets : {&lists.bare_time_starts, &lists.duration_starts, &lists.duration_ends, &lists.number_starts}) {
+        sort_offsets(*offsets, lists.offset_bits);
+    }
+    for (const ParsedNode& v : parse.stash.values()) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (t == nullptr || t->latent) continue;
+        const ByteRange r = v.root_node->byte_range;
+        if (!std::ranges::binary_search(lists.duration_ends, r.end) ||
+            std::ranges::binary_search(lists.duration_starts, r.start)) {
+            continue;
+        }
+        if (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t)) lists.offsets_from_now.push_back(r);
+    }
+}
+
+const QuantitySpans& SentenceChecks::quantities() {
+    if (!quantities_read_) read_quantity_spans(parse.stash, text, lists.quantities);
+    quantities_read_ = true;
+    return lists.quantities;
+}
+
+PartsBesideClocks& SentenceChecks::parts_and_clocks() {
+    if (!parts_and_clocks_read_) lists.parts_and_clocks.read(parse.stash);
+    parts_and_clocks_read_ = true;
+    return lists.parts_and_clocks;
+}
+
+const Amounts& SentenceChecks::amounts() {
+    if (!amounts_read_) lists.amounts.read(parse.stash, text);
+    amounts_read_ = true;
+    return lists.amounts;
+}
+
+void RangeGroup::read(const SentenceChecks& s) {
+    has_time = std::ranges::any_of(readings, [](const Candidate* c) { return is_time(*c); });
+    words = has_time ? s.rules.time_changing_words_at(s.text, range.start, range.end) : RuleSet::TimeWords::None;
+    day_from = range.start;
+}
+
+void RangeGroup::read_ranked() {
+    has_number = std::ranges::any_of(readings,
+                                     [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Number; });
+}
+
+void RangeGroup::read_for_readings(const SentenceChecks& s) {
+    // A number that counts the word after it ("c'est 8 euros", "sono le 8
+    // persone") ends no time, whichever kinds were asked for.
+    counts_a_thing = has_time && s.rules.counts_a_thing(s.text, range.end);
+    // A span of days before a word the link joins it to, or a span of hours
+    // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date
+    // the rules did not read.
+    const std::optional<std::uint32_t> linked = has_time ? s.rules.month_link_after(s.text, range.end) : std::nullopt;
+    days_of_unread_month = linked && std::ranges::any_of(readings, [&](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        if (t == nullptr) return false;
+        return written_date_at(s.text, *linked) ? t->from_to && t->constraint && t->constraint->grain() > Grain::Day
+                                                : spans_days_only(*t);
+    });
+}
+
+bool clock_only(const Candidate* c) { return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>()); }
+
+bool weekday_only(const Candidate* c) {
+    return is_time(*c) && c->node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfWeek;
+}
+
+bool finer_than_a_day(const Candidate* c) {
+    const TimeValue* t = c->node->value.get_if<TimeValue>();
+    return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
+}
+
+bool off_word_edges(const SentenceChecks& s, ByteRange range) {
+    return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range);
+}
+
+bool takes_anothers_day(const SentenceChecks& s, ByteRange range) { return s.from_to_spans.takes_anothers_day(range); }
+
+bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
+    return std::ranges::any_of(s.lists.weekdays_refused,
+                               [&](const ByteRange& r) { return r.start < range.start && range.end <= r.end; });
+}
+
+bool time_word_unread(const RangeGroup& g) { return g.words == RuleSet::TimeWords::Unread; }
+
+void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
+    if (std::ranges::any_of(g.readings, [](const Candidate* c) {
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
+                   t->constraint->grain() >= Grain::Week;
+        })) {
+        s.lists.dates_unread.push_back(g.range);
+    }
+}
+
+bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g) {
+    return g.has_time && std::ranges::any_of(s.lists.month_days, [&](const ByteRange& d) {
+               return g.range.start < d.start && d.start < g.range.end && g.range.end < d.end;
+           });
+}
+
+bool takes_an_offsets_duration(const SentenceChecks& s, const RangeGroup& g) {
+    const ByteRange r = g.range;
+    return g.has_time && !s.lists.offsets_from_now.empty() &&
+           std::ranges::binary_search(s.lists.duration_starts, r.start) &&
+           std::ranges::any_of(s.lists.offsets_from_now, [&](const ByteRange& o) {
+               return o.start < r.start && r.start < o.end && o.end < r.end;
+           });
+}
+
+// An offset from another anchor that starts with the same duration ("dos
+// días a partir del lunes" of "dentro de dos días a partir del lunes")
+// counts it, as said.
+bool not_an_offset(const Candidate* c) {
+    if (!is_time(*c)) return false;
+    return constraint_as<ShiftConstraint>(c->node->value.get_if<TimeValue>()->constraint.get()) == nullptr;
+}
+
+bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time) return false;
+    const PartsBesideClocks& parts = s.parts_and_clocks();
+    return parts.any() &&
+           parts.said_apart(s.rules, s.text, g.range, std::ranges::any_of(g.readings, finer_than_a_day));
+}
+
+bool digits_go_on(const SentenceChecks& s, const RangeGroup& g) {
+    return g.has_time && RuleSet::digits_go_on(s.text, g.range.start, g.range.end);
+}
+
+bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time || g.range.end >= s.text.size()) return false;
+    const auto clock = clock_in_digits_after(s.text, g.range.end);
+    if (!clock) return false;
+    const bool read_as_time = std::ranges::any_of(s.parse.stash.values(), [&](const ParsedNode& v) {
+        const ByteRange r = v.root_node->byte_range;
+        return v.value.kind() == DimensionKind::Time && r.start == clock->start && r.end >= clock->end;
+    });
+    return !read_as_time && std::ranges::any_of(g.readings, finer_than_a_day);
+}
+
+bool clock_beside_unread_day(const SentenceChecks& s, const RangeGroup& g) {
+    return g.has_time && s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end) &&
+           std::ranges::any_of(g.readings, clock_only);
+}
+
+bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time || !std::ranges::any_of(g.readings, weekday_only)) return false;
+    return (!s.lists.dates_said.empty() && weekday_beside(s.lists.dates_said, s.text, g.range)) ||
+           s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end) || dash_date_after(s.text, g.range.end);
+}
+
+bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time) return false;
+    std::vector<Dimension> readings;
+    return std::ranges::any_of(g.readings, [&](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        if (t == nullptr || !t->can_hold()) return false;
+        readings.clear();
+        s.rules.readings_with_words_beside(s.text, *c->node, readings);
+        return std::ranges::any_of(readings, [](const Dimension& reading) {
+            const TimeValue* made = reading.get_if<TimeValue>();
+            return made != nullptr && !made->can_hold();
+        });
+    });
+}
+
+bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
+    // Its count reading (a number, an ordinal) is the one looked at where
+    // it has one: the same digits read as a latent temperature join no
+    // fraction.
+    std::optional<DimensionKind> quantity_kind;
+    for (const Candidate* c : g.readings) {
+        const DimensionKind k = c->node->value.kind();
+        if (!is_quantity_kind(k)) continue;
+        if (!quantity_kind || k == DimensionKind::Number ||
+            (k == DimensionKind::Ordinal && quantity_kind != DimensionKind::Number)) {
+            quantity_kind = k;
+        }
+    }
+    if (quantity_kind) {
+        return s.rules.value_is_changed_beside(s.text, g.range.start, g.range.end, *quantity_kind, s.quantities());
+    }
+    if (!g.has_time || !ends_in_a_letter(s.text, g.range) || !s.rules.fraction_word_after(s.text, g.range.end)) {
+        return false;
+    }
+    return std::ranges::any_of(s.quantities().by_end, [&](const QuantitySpans::Span& sp) {
+        return sp.end == g.range.end && sp.start >= g.range.start && sp.word && sp.kind == DimensionKind::Number;
+    });
+}
+
+bool not_called_a_time(const RangeGroup& g, const Candidate* c) {
+    return !(is_time(*c) && !(g.has_number && value_is_latent(c->node->value)));
+}
+
+bool calls_for_time(const SentenceChecks& s, const RangeGroup& g) {
+    const auto called = [&](const Candidate* c) { return !not_called_a_time(g, c); };
+    return std::ranges::any_of(g.readings, called) && !std::ranges::all_of(g.readings, called) &&
+           s.rules.calls_for_time(s.text, g.range.start, g.range.end);
+}
+
+bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
+    return ((g.has_time || g.has_number) && s.rules.is_article(s.text, g.range.start, g.range.end)) ||
+           s.rules.is_particle(s.text, g.range.start, g.range.end);
+}
+
+bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time) return false;
+    std::uint32_t last_word = g.range.end;
+    while (last_word > g.range.start && s.text[last_word - 1] != ' ' && s.text[last_word - 1] != '\t') --last_word;
+    return last_word > g.range.start && s.rules.is_particle(s.text, last_word, g.range.end);
+}
+
+bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
+
+bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
+
+bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
+    return g.range.end < s.text.size() && said_in_bare_numbers(s.text, g.range, g.words) &&
+           ends_inside_a_measure(s.quantities(), s.text, g.range);
+}
+
+bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
+    return joins_a_counted_measure_at_an_end(s.rules, s.quantities(), s.text, g.range);
+}
+
+bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candidate& c) {
+    return month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
+                                   g.day_from);
+}
+
+bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    return leaves_year_unread(c.node->value, s.rules, s.text, g.range.start, g.range.end);
+}
+
+bool piece_of_unread_range(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    if (!is_time(c)) {
+        return c.node->value.kind() == DimensionKind::Duration && s.rules.ends_unread_range(s.text, g.range.start);
+    }
+    // A bare number before the word stays a guess of an hour (latent), as
+    // a guess it may start the range.
+    return s.rules.ends_unread_range(s.text, g.range.start) ||
+           (!value_is_latent(c.node->value) && s.rules.starts_unread_range(s.text, g.range.end));
+}
+
+bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    return leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, g.range.start);
+}
+
+bool joins_unit_to_longer_time(const Candidate& c) {
+    return produce::joins_a_unit_from_now_to_a_longer_time(*c.node->value.get_if<TimeValue>());
+}
+
+bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    const auto& unit_words = s.lists.unit_words;
+    if (unit_words.empty() || t == nullptr || !produce::is_other_unit_from_now(*t)) return false;
+    // One or two short linking words between ("del", "du", "de la",
+    // "of"), the last one maybe glued by an apostrophe ("dell'anno").
+    const std::string_view text = s.text;
+    const Grain grain = t->constraint->grain();
+    std::uint32_t at = g.range.end;
+    for (int words = 0; words < 2; ++words) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        const std::uint32_t word = at;
+        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\'' && at - word <= 5) ++at;
+        if (at == word || at == text.size()) return false;
+        if (text[at] == '\'') {
+            ++at;
+        } else if (text[at] == ' ' || text[at] == '\t') {
+            while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        } else {
+            return false;
+        }
+        if (std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g) {
+    return dash_joins_unread_digits(s.text, g.range.start, g.range.end);
+}
+
+bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    // A span built whole is no first end, and a word read as the start of
+    // the time after it ("do domingo a tarde") joins no span.
+    const TimeValue& said = *c.node->value.get_if<TimeValue>();
+    if (said.from_to) return false;
+    const auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, s.lists.bare_time_starts,
+                                                 said.direction.has_value());
+    if (!span) return false;
+    s.lists.spans_unbuilt.push_back(*span);
+    return true;
+}
+
+bool days_of_unread_month(const RangeGroup& g) { return g.days_of_unread_month; }
+
+bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g) { return s.amounts().claims_amount_digits(g.range); }
+
+void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
+    const Dimension& value = c.node->value;
+    if (is_time(c) && puts_weekday_on_a_date(value)) s.lists.weekdays_refused.push_back(g.range);
+    // A time that was said wrong resolves to nothing, and no piece of it
+    // is reported as if it were what was said: a date the calendar lacks
+    // (29 February 2014), or a time with a word that changes it whose
+    // combination has no occurrence.
+    g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read) ||
+                   puts_weekday_on_computed_day(value) || states_missing_date(value) ||
+                   (is_time(c) && states_year_outside(value, s.context));
+}
+
+void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
+        stated_date_fields(*t->constraint).month) {
+        s.lists.dates_said.push_back(range);
+    }
+    const auto has_month = [&] {
+        return t != nullptr && (t->form.kind() == FormKind::MonthDay || t->form.kind() == FormKind::YearMonthDay);
+    };
+    const auto& starts = s.lists.duration_starts;
+    const auto& ends = s.lists.duration_ends;
+    s.lists.out_facts.push_back(ReportedFacts{
+        .range = range,
+        .clock_only = clock_only(&c),
+        .guessed = value_is_latent(c.node->value) && !(t != nullptr && t->form.kind() == FormKind::PartOfDay),
+        .counted = std::ranges::binary_search(starts, range.start),
+        .ends_counted = std::ranges::binary_search(ends, range.end),
+        .weekday_only = weekday_only(&c),
+        .dated = has_month() || (t != nullptr && t->form.kind() == FormKind::DayOfMonth),
+        .has_month = has_month(),
+        .time = t != nullptr,
+        .day_without_month = t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
+                             !stated_date_fields(*t->constraint).month,
+        // Also a unit counted by a duration said with it ("in 3 days", "3
+        // days ago").
+        .shifted_from_now = t != nullptr && (produce::is_shifted_from_now(*t) ||
+                                             (produce::is_unit_from_now(*t) &&
+                                              (std::ranges::binary_search(starts, range.start) ||
+                                               std::ranges::binary_search(ends, range.end)))),
+        .node = c.node,
+    });
+}
+
+void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    std::vector<ReportedFacts>& out_facts = s.lists.out_facts;
+    std::vector<ByteRange>& dates_unread = s.lists.dates_unread;
+    const std::string_view text = s.text;
+    // A date said with a day's number the rules left apart from its month's
+    // or weekday's name: no time is read from a piece of it, and a weekday
+    // or a clock time said with it is that date's.
+    std::vector<ByteRange> dates_in_pieces;
+    // A clock time, or a time of the clock on a day no date of which was
+    // said ("ce soir à 21h"), not guessed. Now is no such time.
+    const auto hour_of_no_date = [&](std::size_t i) {
+        const ReportedFacts& f = out_facts[i];
+        if (!f.time || f.guessed || f.dated) return false;
+        if (f.clock_only) return true;
+        const auto* t = out[i].value.get_if<resolved::Time>();
+        return t != nullptr && (t->grain == Grain::Hour || t->grain == Grain::Minute);
+    };
+    {
+        std::vector<std::uint32_t> clock_ends;
+        std::vector<ByteRange> days_without_month;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (hour_of_no_date(i)) clock_ends.push_back(out_facts[i].range.end);
+            if (out_facts[i].day_without_month) days_without_month.push_back(out_facts[i].range);
+        }
+        const UnreadDaySpots spots(s.parse.stash, s.rules, s.parse.text, out_facts, clock_ends, days_without_month);
+        for (const auto* found : {&spots.glued(), &spots.counted()}) {
+            dates_in_pieces.insert(dates_in_pieces.end(), found->begin(), found->end());
+        }
+        dates_unread.insert(dates_unread.end(), dates_in_pieces.begin(), dates_in_pieces.end());
+    }
+    // A clock time of no day right beside a date whose day the rules did not
+    // read ("16. Nov. 2016 10:38") is that date's, not today's.
+    if (dates_unread.empty()) return;
+    remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ByteRange a = out_facts[i].range;
+        const auto near = [&](const ByteRange& d) {
+            if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
+            if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
+            return false;
+        };
+        const bool beside =
+            (out_facts[i].clock_only && !out_facts[i].guessed && std::ranges::any_of(dates_unread, near)) ||
+            (hour_of_no_date(i) && std::ranges::any_of(dates_in_pieces, near));
+        if (beside) return SelectionCheck::ClockApartFromItsDay;
+        // Nor is a day's number read alone inside that date ("el 22" of
+        // "el 22 do febrero"): it is that month's day.
+        const bool day_of_it = out_facts[i].dated && !out_facts[i].has_month &&
+                               std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
+                                   return a.start < d.end && d.start < a.end;
+                               });
+        // Nor a weekday said right beside it, nor a time read from a
+        // piece of a date the rules left in pieces, nor a day named
+        // right beside such a date ("this friday (dec-18)").
+        const bool weekday_of_it =
+            out_facts[i].time && !out_facts[i].dated &&
+            (out_facts[i].weekday_only ? weekday_beside(dates_unread, text, a)
+                                       : names_one_day(out[i].value) && weekday_beside(dates_in_pieces, text, a));
+        if (weekday_of_it) return SelectionCheck::WeekdayBesideDate;
+        const bool piece_of_it = out_facts[i].time && std::ranges::any_of(dates_in_pieces, [&](const ByteRange& d) {
+                                     return a.start < d.end && d.start < a.end;
+                                 });
+        if (day_of_it || piece_of_it) return SelectionCheck::PieceOfUnreadDate;
+        return std::nullopt;
+    });
+}
+
+void refuse_offsets_beside_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    if (s.lists.units_from_now.empty()) return;
+    drop_offsets_beside_units(out, s.lists.out_facts, s.lists.units_from_now, s.text, trace);
+}
+
+void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    // A time said after the joiner of a span whose first end was not
+    // reported, as its first word or after one short word ("au 6pm", "e as
+    // 5pm"), is that span's second end.
+    if (s.lists.spans_unbuilt.empty()) return;
+    const auto second_end = [&](const ReportedFacts& f) {
+        if (!f.time) return false;
+        return std::ranges::any_of(s.lists.spans_unbuilt, [&](const RuleSet::UnbuiltSpan& span) {
+            if (f.range.start < span.joiner) return false;
+            if (f.range.start <= span.second) return true;
+            const std::string_view gap = s.text.substr(span.second, f.range.start - span.second);
+            const std::size_t blank = gap.find_first_of(" \t");
+            return gap.size() <= 8 && blank != std::string_view::npos &&
+                   gap.find_first_not_of(" \t", blank) == std::string_view::npos;
+        });
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return second_end(s.lists.out_facts[i]) ? std::optional(SelectionCheck::EndOfUnreadRange) : std::nullopt;
+    });
+}
+
+void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    drop_times_read_apart(out, s.lists.out_facts, s.lists.duration_starts, s.lists.duration_ends,
+                          s.lists.number_starts, s.text, trace);
+}
+
+}  // namespace grammar::selection
+
+namespace grammar {
+
+std::string_view check_name(SelectionCheck check) {
+    switch (check) {
+    case SelectionCheck::OverlapsReported: return "overlaps-reported";
+    case SelectionCheck::Outranked: return "outranked";
+    case SelectionCheck::Unresolved: return "unresolved";
+    case SelectionCheck::OffWordEdges: return "off-word-edges";
+    case SelectionCheck::LoneNumberWord: return "lone-number-word";
+    case SelectionCheck::TakesAnothersDay: return "takes-anothers-day";
+    case SelectionCheck::WeekdayOffItsDate: return "weekday-off-its-date";
+    case SelectionCheck::TimeWordUnread: return "time-word-unread";
+    case SelectionCheck::TakesADatesDay: return "takes-a-dates-day";
+    case SelectionCheck::TakesAnOffsetsDuration: return "takes-an-offsets-duration";
+    case SelectionCheck::PartAndClockApart: return "part-and-clock-apart";
+    case SelectionCheck::DigitsGoOn: return "digits-go-on";
+    case SelectionCheck::ClockDigitsAfter: return "clock-digits-after";
+    case SelectionCheck::ClockApartFromItsDay: return "clock-apart-from-its-day";
+    case SelectionCheck::WeekdayBesideDate: return "weekday-beside-date";
+    case SelectionCheck::ImpossibleWithWordBeside: return "impossible-with-word-beside";
+    case SelectionCheck::ValueChangedBeside: return "value-changed-beside";
+    case SelectionCheck::CallsForTime: return "calls-for-time";
+    case SelectionCheck::ArticleOrParticle: return "article-or-particle";
+    case SelectionCheck::EndsInParticle: return "ends-in-particle";
+    case SelectionCheck::CountsAThing: return "counts-a-thing";
+    case SelectionCheck::UnconfirmedYear: return "unconfirmed-year";
+    case SelectionCheck::EndsInsideAMeasure: return "ends-inside-a-measure";
+    case SelectionCheck::JoinsACountedMeasure: return "joins-a-counted-measure";
+    case SelectionCheck::MonthLeavesDayUnread: return "month-leaves-day-unread";
+    case SelectionCheck::LeavesYearUnread: return "leaves-year-unread";
+    case SelectionCheck::EndOfUnreadRange: return "end-of-unread-range";
+    case SelectionCheck::LeavesCountUnread: return "leaves-count-unread";
+    case SelectionCheck::JoinsUnitToLongerTime: return "joins-unit-to-longer-time";
+    case SelectionCheck::SaidOfALongerUnit: return "said-of-a-longer-unit";
+    case SelectionCheck::DaysOfUnreadMonth: return "days-of-unread-month";
+    case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
+    case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
+    case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
+    case SelectionCheck::PartOfASum: return "part-of-a-sum";
+    }
+    return "unknown";
+}
+
+}  // namespace grammar

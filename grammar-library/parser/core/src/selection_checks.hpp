@@ -1,0 +1,682 @@
+#pragma once
+// The checks the selection makes after the readings of a sentence are
+// ranked: each a small predicate, named by its SelectionCheck, with what it
+// refuses and why. A check of a range looks at the range and its readings
+// before they are ranked; a check of a reading, at each reading in rank
+// order before it is resolved; a check of the values reported, at the
+// values beside one another once every range is chosen. select_matches
+// makes them in order.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/parse.hpp"
+#include "grammar/engine/rule.hpp"
+#include "grammar/engine/time_productions.hpp"
+#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/parser/selection_trace.hpp"
+#include "grammar/time_constraints.hpp"
+
+namespace grammar::selection {
+
+inline bool is_time(const Candidate& c) { return c.node->value.kind() == DimensionKind::Time; }
+
+// Records that `check` refused a reading; nothing without a trace.
+inline void note_refusal(SelectionTrace* trace, const ParsedNode* value, ByteRange range, SelectionCheck check) {
+    if (trace != nullptr) [[unlikely]] trace->refusals.push_back(SelectionRefusal{value, range, check});
+}
+
+// What selection knows of each value it reports, beside the value: its
+// text range, and whether it is a clock time of no day, a latent one (a bare
+// number guessed as an hour), whether it starts or ends with a duration
+// ("21 days ago", "vor 21 Tagen"), and whether it is a weekday alone, a date
+// of its day's number, or one with its month.
+struct ReportedFacts {
+    ByteRange range;
+    bool clock_only = false;
+    bool guessed = false;
+    bool counted = false;
+    bool ends_counted = false;
+    bool weekday_only = false;
+    bool dated = false;
+    bool has_month = false;
+    bool time = false;
+    // A time that fixes a day of the month and states no month.
+    bool day_without_month = false;
+    bool shifted_from_now = false;
+    // The stash value reported, which the trace names when a check drops it.
+    const ParsedNode* node = nullptr;
+};
+
+// The parts of the day and the clock times a parse found, to tell a time
+// said beside the other kind that the rules did not read with it ("tonight
+// at 3am" read as tonight and today's 3:00, "morgens von 5 bis 7" as the
+// morning and 17-19): the part changes the clock time and the clock time
+// narrows the part, so neither alone is what was said.
+class PartsBesideClocks {
+public:
+    // Read anew for each parse, the lists keeping their room.
+    void read(const Stash& stash) {
+        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_}) list->clear();
+        // Most parses hold no part of the day, or no clock time: the forms
+        // tell, before the constraints are asked whether they can hold.
+        bool part = false, clock = false;
+        for (const ParsedNode& v : stash.values()) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr) continue;
+            const FormKind k = t->form.kind();
+            part = part || k == FormKind::PartOfDay || k == FormKind::Meal;
+            clock = clock || (!t->latent && (k == FormKind::TimeOfDay || t->from_to));
+        }
+        if (!part || !clock) return;
+        times_.reserve(stash.size());
+        for (const ParsedNode& v : stash.values()) {
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            // A time that cannot hold joins nothing.
+            if (t == nullptr || !t->can_hold()) continue;
+            const ByteRange r = v.root_node->byte_range;
+            times_.push_back(r);
+            // A meal names its hours as a part of the day does ("all'ora
+            // di pranzo alle 11" is lunch or 11:00, not both).
+            if (t->form.kind() == FormKind::PartOfDay || t->form.kind() == FormKind::Meal) {
+                parts_.push_back(r);
+                if (t->form.kind() == FormKind::Meal) meals_.push_back(r);
+            } else if (!t->latent && (t->form.kind() == FormKind::TimeOfDay || (t->from_to && recurs_daily(*t)))) {
+                clocks_.push_back(r);
+                // Noon, or an hour past twelve or with its a.m./p.m.: no
+                // meal beside it moves it to the other half of the day.
+                if (const auto* clock = t->form.get_if<forms::TimeOfDay>(); clock && !clock->value.is_12_clock) {
+                    half_stated_.push_back(r);
+                }
+            }
+        }
+        // A clock time inside the name of a part ("midi" of "après-midi") is
+        // none.
+        std::erase_if(clocks_, [&](const ByteRange& c) {
+            return std::ranges::any_of(parts_, [&](const ByteRange& p) { return c.start >= p.start && c.end <= p.end; });
+        });
+    }
+    // Whether the parse holds both kinds at all: otherwise no range is said
+    // apart.
+    bool any() const { return !parts_.empty() && !clocks_.empty(); }
+    // Whether the time read over `range` is a part of the day with a clock
+    // time beside it, or a clock time with a time holding a part of the day
+    // beside it, the other not read into it. `finer` says whether a reading
+    // of the range is finer than a day: "Morgen" read as tomorrow is no part.
+    bool said_apart(const RuleSet& rules, std::string_view text, ByteRange range, bool finer) const {
+        if (!any()) return false;
+        const auto inside = [&](const ByteRange& r, const ByteRange& in) { return r.start >= in.start && r.end <= in.end; };
+        const auto holds = [&](const std::vector<ByteRange>& spans, const ByteRange& in) {
+            return std::ranges::any_of(spans, [&](const ByteRange& r) { return inside(r, in); });
+        };
+        // A few bytes apart at most: a link is a short word.
+        constexpr std::uint32_t kGap = 16;
+        const auto beside = [&](const ByteRange& r) {
+            return (r.end <= range.start && range.start - r.end <= kGap &&
+                    rules.links_part_and_clock(text, r.end, range.start)) ||
+                   (r.start >= range.end && r.start - range.end <= kGap &&
+                    rules.links_part_and_clock(text, range.end, r.start));
+        };
+        const auto apart = [&](const ByteRange& u) { return u.end <= range.start || u.start >= range.end; };
+        const bool part = holds(parts_, range);
+        const bool clock = holds(clocks_, range);
+        // A meal beside a clock time whose half of the day is stated: the
+        // clock time is the moment, inside or outside the meal's hours.
+        const auto only_meals = [&](const ByteRange& t) {
+            return holds(meals_, t) && !std::ranges::any_of(parts_, [&](const ByteRange& p) {
+                return inside(p, t) && !std::ranges::any_of(meals_, [&](const ByteRange& m) {
+                    return m.start == p.start && m.end == p.end;
+                });
+            });
+        };
+        const bool half_stated = holds(half_stated_, range);
+        if (part && !clock && finer) {
+            const bool meal = only_meals(range);
+            // Not a clock time that ends or starts a time holding a part of
+            // its own.
+            return std::ranges::any_of(clocks_, [&](const ByteRange& c) {
+                if (meal && holds(half_stated_, c)) return false;
+                return beside(c) && !std::ranges::any_of(times_, [&](const ByteRange& t) {
+                    return inside(c, t) && apart(t) && holds(parts_, t);
+                });
+            });
+        }
+        if (clock && !part) {
+            // Not a time beside it with a clock time of its own: another
+            // moment ("el jueves a mediodía las 6 de la tarde del lunes"), nor
+            // one whose part a longer time reads with a clock time ("de la
+            // tarde del lunes" of "las 6 de la tarde del lunes").
+            return std::ranges::any_of(times_, [&](const ByteRange& t) {
+                if (half_stated && only_meals(t)) return false;
+                return beside(t) && holds(parts_, t) && !holds(clocks_, t) &&
+                       !std::ranges::any_of(times_, [&](const ByteRange& u) {
+                           return inside(t, u) && apart(u) && holds(clocks_, u);
+                       });
+            });
+        }
+        return false;
+    }
+
+private:
+    std::vector<ByteRange> times_;
+    std::vector<ByteRange> parts_;
+    std::vector<ByteRange> clocks_;
+    std::vector<ByteRange> meals_;
+    std::vector<ByteRange> half_stated_;
+};
+
+// The places where the ordinals of a parse end, each with where it starts.
+// A word that ends a time begun before it ("quinta" of "das 8 às 10 na
+// quinta") is that time's weekday, no ordinal left unread.
+class OrdinalEnds {
+public:
+    explicit OrdinalEnds(const Stash& stash) {
+        const auto* ordinals = stash.positions(static_cast<std::uint8_t>(DimensionKind::Ordinal));
+        if (ordinals == nullptr || ordinals->empty()) return;
+        ranges_.reserve(ordinals->size());
+        for (const std::uint32_t pos : *ordinals) ranges_.push_back(stash.at(pos).root_node->byte_range);
+        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        if (times == nullptr) return;
+        std::erase_if(ranges_, [&](const ByteRange& r) {
+            return std::ranges::any_of(*times, [&](std::uint32_t pos) {
+                const ByteRange t = stash.at(pos).root_node->byte_range;
+                return t.end == r.end && t.start < r.start;
+            });
+        });
+    }
+    // Whether an ordinal ends right before text[start, ..), white space
+    // between, and starts before it.
+    bool right_before(std::string_view text, std::uint32_t start) const {
+        if (ranges_.empty()) return false;
+        std::uint32_t edge = start;
+        while (edge > 0 && (text[edge - 1] == ' ' || text[edge - 1] == '\t')) --edge;
+        return std::ranges::any_of(ranges_, [&](const ByteRange& r) { return r.end == edge && r.start < edge; });
+    }
+
+private:
+    std::vector<ByteRange> ranges_;
+};
+
+// The spans of the sentence that are amounts and temperatures said with
+// their unit, and where the currency symbols written before digits end: the
+// digits of "$5.00", "35 °C" or "2 $" are no date and no clock time.
+class Amounts {
+public:
+    // Read anew for each parse, the lists keeping their room.
+    void read(const Stash& stash, std::string_view text) {
+        spans_.clear();
+        symbol_ends_.clear();
+        for (const ParsedNode& v : stash.values()) {
+            const ByteRange r = v.root_node->byte_range;
+            switch (v.value.kind()) {
+            case DimensionKind::AmountOfMoney: spans_.push_back(r); break;
+            case DimensionKind::Temperature:
+                if (!v.value.get_if<TemperatureReading>()->latent) spans_.push_back(r);
+                break;
+            case DimensionKind::MoneyUnit:
+                if (r.size() > 0 && !is_alphabetic(decode_at(text, r.start).cp)) {
+                    symbol_ends_.push_back(r.end);
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+
+    // Whether a time over `r` takes digits of an amount: it starts right
+    // after a currency symbol, or holds the start of an amount without
+    // holding the amount.
+    bool claims_amount_digits(ByteRange r) const {
+        if (std::ranges::find(symbol_ends_, r.start) != symbol_ends_.end()) return true;
+        for (const ByteRange a : spans_) {
+            const bool overlaps = a.start < r.end && r.start < a.end;
+            const bool holds = r.start <= a.start && a.end <= r.end;
+            const bool inside = a.start <= r.start && r.end <= a.end;
+            if (overlaps && !holds && !inside) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<ByteRange> spans_;
+    std::vector<std::uint32_t> symbol_ends_;
+};
+
+// The clock times among the candidates, and the spans said from one time to
+// another (their values' from_to), by start. A day said between two of them
+// could belong to either: it is read with the one before it ("dalle 9 alle
+// 11 lunedì dalle 14 alle 16 martedì" is Monday's and Tuesday's spans, not a
+// bare span, Monday's afternoon and a bare Tuesday), unless that one has a
+// day of its own ("lunedì à 9 heures mardi à 10 heures"): then it is the
+// next one's. The reading of the day with the other time is not reported.
+class SpansSaidFromTo {
+public:
+    SpansSaidFromTo(const Stash& stash, std::string_view text) : text_(text) {
+        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        if (times == nullptr) return;
+        timed_.reserve(times->size());
+        for (const std::uint32_t pos : *times) {
+            const ParsedNode& v = stash.at(pos);
+            const TimeValue* t = v.value.get_if<TimeValue>();
+            if (t == nullptr || t->latent) continue;
+            if (!t->from_to && !(t->constraint && t->constraint->grain() > Grain::Day)) continue;
+            timed_.push_back(v.root_node->byte_range);
+            // A part of the day is no clock time: "domenica pomeriggio" is the
+            // day's afternoon, whatever is said before it.
+            if (recurs_daily(*t) && (t->from_to || t->form.kind() == FormKind::TimeOfDay)) {
+                clocks_.push_back(v.root_node->byte_range);
+            }
+        }
+        // With fewer than two clock times no day lies between two: nothing
+        // is asked of the lists.
+        if (clocks_.size() < 2) {
+            timed_.clear();
+            clocks_.clear();
+            return;
+        }
+        for (auto* list : {&timed_, &clocks_}) {
+            std::ranges::sort(*list, less);
+            list->erase(std::unique(list->begin(), list->end()), list->end());
+        }
+    }
+
+    // Whether the time over `x` reads a day said between two clock times
+    // with the one it does not belong to.
+    bool takes_anothers_day(ByteRange x) const {
+        if (clocks_.size() < 2 || !has(timed_, x)) return false;
+        for (const ByteRange& q : timed_) {
+            if (q.start >= x.end) break;
+            // x = day + clock time, q = clock time + the same day.
+            if (q.start < x.start && q.end > x.start && q.end < x.end) {
+                const std::uint32_t after = blanks_on(q.end, x.end);
+                if (after > q.end && has(clocks_, ByteRange{after, x.end}) &&
+                    clock_without_own_day(q.start, x.start, 0)) {
+                    return true;
+                }
+            }
+            // x = clock time + day, q = the same day + clock time.
+            if (q.start > x.start && q.start < x.end && q.end > x.end) {
+                const std::uint32_t after = blanks_on(x.end, q.end);
+                if (after > x.end && has(clocks_, ByteRange{after, q.end}) && clock_before(x.start, q.start) &&
+                    !clock_without_own_day(x.start, q.start, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    // An object, not a function: the sorts and searches call it in line.
+    static constexpr auto less = [](const ByteRange& a, const ByteRange& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    };
+    static bool has(const std::vector<ByteRange>& list, ByteRange r) {
+        return std::ranges::binary_search(list, r, less);
+    }
+    std::uint32_t blanks_on(std::uint32_t at, std::uint32_t limit) const {
+        while (at < limit && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == ',')) ++at;
+        return at;
+    }
+    // Whether a clock time of no day starts at `start` and ends before
+    // `limit`, the day's words (and its preposition) after it.
+    bool clock_before(std::uint32_t start, std::uint32_t limit) const {
+        return std::ranges::any_of(clocks_, [&](const ByteRange& p) { return p.start == start && p.end < limit; });
+    }
+    // Whether such a clock time has no day said right before it that is its
+    // own.
+    bool clock_without_own_day(std::uint32_t start, std::uint32_t limit, int depth) const {
+        for (const ByteRange& p : clocks_) {
+            if (p.start > start) break;
+            if (p.start != start || p.end >= limit) continue;
+            if (!has_own_day(p, depth)) return true;
+        }
+        return false;
+    }
+    // Whether a day said right before the clock time `p` is its own: a time
+    // of the day and `p` was read, and that day is not the clock time's
+    // before it.
+    bool has_own_day(ByteRange p, int depth) const {
+        if (depth > 8) return false;
+        for (const ByteRange& w : timed_) {
+            if (w.start >= p.start) break;
+            if (w.end != p.end) continue;
+            bool day_is_earlier_clocks = false;
+            for (const ByteRange& q : timed_) {
+                if (q.start >= w.start) break;
+                if (q.end <= w.start || q.end >= p.start) continue;
+                if (clock_without_own_day(q.start, w.start + 1, depth + 1)) {
+                    day_is_earlier_clocks = true;
+                    break;
+                }
+            }
+            if (!day_is_earlier_clocks) return true;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    // The times that hold a clock time or are said from one time to another,
+    // and those of them that name no day.
+    std::vector<ByteRange> timed_;
+    std::vector<ByteRange> clocks_;
+};
+
+// The lists the checks of a sentence fill and read, kept by the thread with
+// the room they had from one sentence to the next.
+struct CheckLists {
+    // Read (and cleared) when first asked for: the quantities of the parse,
+    // its parts of the day and clock times, its amounts.
+    QuantitySpans quantities;
+    PartsBesideClocks parts_and_clocks;
+    Amounts amounts;
+    // The dates reported with their day and month, and the times said wrong
+    // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
+    // weekday said with one is no day of its own. A day's number without its
+    // month is left to the weekday beside it (refuse_times_read_apart): where
+    // they disagree neither is what was meant.
+    std::vector<ByteRange> dates_said;
+    // Beside each value reported, in the same order.
+    std::vector<ReportedFacts> out_facts;
+    // Where the durations start and end, and where the numbers start,
+    // each sorted, each offset once.
+    std::vector<std::uint32_t> duration_starts;
+    std::vector<std::uint32_t> duration_ends;
+    std::vector<std::uint32_t> number_starts;
+    // The set of offsets those lists are sorted through (sort_offsets).
+    std::vector<std::uint64_t> offset_bits;
+    // The dates not reported because a day's number beside them was not read.
+    std::vector<ByteRange> dates_unread;
+    // The spans whose first end was not reported because the rules did not
+    // build them: a time after their joiner is no moment meant either.
+    std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
+    // The dates said with a weekday after them that they do not fall on.
+    std::vector<ByteRange> weekdays_refused;
+    // The units counted from now the parse found, reported or not ("this
+    // week" of "two hours later this week", which "later" touches): a day or
+    // longer; now itself is where an offset from now counts from ("in two
+    // weeks from now").
+    std::vector<ByteRange> units_from_now;
+    // Where the times that bound nothing ("a las 9", not "hasta las 9")
+    // start: a word that starts one is no joiner of a span.
+    std::vector<std::uint32_t> bare_time_starts;
+    // Where the dates said with their day and month start, and end: a time
+    // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
+    // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
+    // number as an hour.
+    std::vector<ByteRange> month_days;
+    // Where the units said by their word start ("año" of "del año", "mois"
+    // of "du mois"), with their grain: the last or the next unit counted from
+    // now said of one ("el último mes del año", "la semaine dernière du
+    // mois") was meant as the last unit of that one, which no rule read: the
+    // previous month is not what was said.
+    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    // The offsets from now said with a word before their duration ("dans 2
+    // heures", "tra due ore", "in 2 hours"): a time that starts with that
+    // duration and goes on past the offset ("2 heures la semaine
+    // prochaine", "due ore domani") reads the count of hours as a clock
+    // time, which the word before it says it is not.
+    std::vector<ByteRange> offsets_from_now;
+
+    // Every list, once: what is cleared is what the selection binds.
+    auto lists() {
+        return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
+                        dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
+                        unit_words, offsets_from_now);
+    }
+    void clear() {
+        std::apply([](auto&... list) { (list.clear(), ...); }, lists());
+    }
+};
+
+// What the checks read of one sentence: its parse and rules, the offsets
+// and spans of its stash found once, and the readers they ask when first
+// needed.
+class SentenceChecks {
+public:
+    SentenceChecks(const SentenceParse& parse, const RuleSet& rules, const TimeContext& context, CheckLists& lists);
+
+    const SentenceParse& parse;
+    const RuleSet& rules;
+    std::string_view text;
+    const TimeContext& context;
+    CheckLists& lists;
+    const OrdinalEnds ordinals;
+    const SpansSaidFromTo from_to_spans;
+
+    const QuantitySpans& quantities();
+    PartsBesideClocks& parts_and_clocks();
+    const Amounts& amounts();
+
+private:
+    bool quantities_read_ = false;
+    bool parts_and_clocks_read_ = false;
+    bool amounts_read_ = false;
+};
+
+// The readings of one range while the checks run, and what the checks found
+// of the range once for all its readings.
+struct RangeGroup {
+    ByteRange range;
+    std::vector<Candidate*>& readings;
+    bool has_time = false;
+    bool has_number = false;
+    // The words that change a time found over the range.
+    RuleSet::TimeWords words = RuleSet::TimeWords::None;
+    bool counts_a_thing = false;
+    bool days_of_unread_month = false;
+    // Where a day said before the month, unread, starts.
+    std::uint32_t day_from = 0;
+    // A reading was said wrong and no piece of the range is reported; and
+    // its date is one whose day was not read.
+    bool said_wrong = false;
+    bool day_unread = false;
+
+    // Read once the readings that are no time are dropped (has_time, the
+    // words), once they are ranked (has_number), and before each reading
+    // is checked (what the checks of a reading ask of the range).
+    void read(const SentenceChecks& s);
+    void read_ranked();
+    void read_for_readings(const SentenceChecks& s);
+};
+
+// The readings some checks drop while the others of the range stay.
+bool clock_only(const Candidate* c);
+bool weekday_only(const Candidate* c);
+bool finer_than_a_day(const Candidate* c);
+
+// --- Checks of a range ---
+
+// Not on the edges the language's rules and words allow a value's range:
+// a range inside a word, or one the rules mark as no value alone.
+bool off_word_edges(const SentenceChecks& s, ByteRange range);
+// LoneNumberWord: a number word read only inside a larger value, with no
+// counter after it (IntegerValue::never_alone), of which no reading is
+// reported, is asked of the LoneWords the candidates' boundaries share
+// (grammar_parser.cpp).
+// A time that reads a day said between two clock times with the one it does
+// not belong to (SpansSaidFromTo).
+bool takes_anothers_day(const SentenceChecks& s, ByteRange range);
+// A time made of a weekday said after a date it does not fall on and of the
+// end of that date ("juin lundi" of "2 juin lundi"): the date's words are
+// not the weekday's. Drops the times.
+bool weekday_off_its_date(const SentenceChecks& s, ByteRange range);
+// A time beside a word that changes it, which the rules did not read with
+// it: no reading of it, nor a time inside it, is what was said. A day so
+// changed names no day for a clock time said with it either, which
+// note_day_unread_by_word records.
+bool time_word_unread(const RangeGroup& g);
+void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g);
+// A time finer than a day that ends inside a date written with its day and
+// month ("lunedì a 3" of "lunedì a 3 novembre"): it reads the day's number
+// as an hour. Drops the times finer than a day.
+bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g);
+// A time that starts with the duration of an offset from now said with its
+// word and goes on past it ("2 heures la semaine prochaine" of "dans 2
+// heures la semaine prochaine"): the count is no clock time. Drops the
+// times that are no offset (not_an_offset).
+bool takes_an_offsets_duration(const SentenceChecks& s, const RangeGroup& g);
+bool not_an_offset(const Candidate* c);
+// A part of the day with a clock time beside it, or a clock time with a
+// part of the day beside it, that the rules did not read together
+// ("tonight at 3am" as tonight and 3:00): neither alone is what was said.
+// Drops the times and takes the range.
+bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g);
+// DigitsGoOn: a time read from a piece of digits joined by a dash or a
+// slash, a range or a date the rules did not read. Where the digits that
+// end the range go on after a dash or a slash with a word ("il 4-22",
+// "2/oct"), drops the times and takes the range (their number readings
+// stand: "pages 10-12"); dash_joins_unread_digits is its check of each
+// reading.
+bool digits_go_on(const SentenceChecks& s, const RangeGroup& g);
+// A time finer than a day right before a clock time in digits that no time
+// of the parse starts with ("夜 19:30" where the rules read no such clock):
+// drops the times and takes the range.
+bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g);
+// ClockApartFromItsDay: a clock time said with a day the rules did not
+// read with it is that day's, not the reference day's. Beside a day the
+// rules did not read ("8pm on 15"), drops the clock times and takes the
+// range; after the ranges are chosen, refuses one beside a date whose day
+// was not read (refuse_beside_unread_dates), and one beside a day reported
+// that it does not fall on (refuse_times_read_apart).
+bool clock_beside_unread_day(const SentenceChecks& s, const RangeGroup& g);
+// WeekdayBesideDate: a weekday alone said with a date the rules did not
+// read with it is that date's, not the next such weekday. Beside a date
+// reported or said wrong, or a day the rules did not read ("friday 7-6",
+// "monday, 12/05"), drops the weekdays and takes the range; after the
+// ranges are chosen, refuses one beside a date whose day was not read
+// (refuse_beside_unread_dates), and one beside an offset or a date of
+// another day, with the offset or the day's number where it falls on
+// another weekday ("friday the 20", refuse_times_read_apart).
+bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
+// A quantity beside a sign, a word or another quantity that changes its
+// value, or a time ending in a number word before a fraction word ("at
+// three two fifths"), that the rules did not read with it: not what was
+// said, nor any reading of the same words. Takes the range.
+// A time with a word right beside it that a rule of one value and one word
+// reads with times, which would make of the two a time that cannot occur
+// ("13:00 am", "15h du matin"): the time alone is not what was said either,
+// and nothing inside it is reported.
+bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g);
+bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
+// Where the words around call the range a time, its readings that are no
+// time (nor a latent time beside a number reading) are not tried: a time
+// that cannot be resolved leaves no duration behind it. Drops the others
+// (not_called_a_time).
+bool calls_for_time(const SentenceChecks& s, const RangeGroup& g);
+bool not_called_a_time(const RangeGroup& g, const Candidate* c);
+// An article, or a verb's particle that ends a sentence: no value of any
+// kind ("une" as one o'clock).
+bool article_or_particle(const SentenceChecks& s, const RangeGroup& g);
+// A time whose last word is a verb's particle ("trag es am 22. April
+// nachmittags ein" is no 13:00): drops the times, so that the time without
+// it is tried.
+bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g);
+
+// --- Checks of a reading ---
+
+// A time whose last number counts the word after it ("c'est 8 euros").
+bool counts_a_thing(const RangeGroup& g);
+// A year nothing says is one: a bare number, or one after a preposition
+// ("in 15", "bis zu 35").
+bool unconfirmed_year(const Candidate& c);
+// A time said in bare numbers whose last number counts a measure going on
+// past it ("between two and four hours"): the measure stands.
+bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g);
+// A time whose last number, or the measure it starts with, is joined to
+// the count of another measure by a word the rules did not read ("le cinq
+// ou six minutes").
+bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g);
+// A month with a day's number right before or after it that the rules did
+// not read with it ("avril 22", "16. Nov."): the day was said. Records where
+// the unread day starts in the group.
+bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candidate& c);
+// A date that states no year with a year beside it the rules did not read
+// ("12 de janeiro, 2016"), or a piece of a date written with dashes.
+bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// EndOfUnreadRange: one end of a range or a span the rules did not read
+// is not the moment meant. A time or a duration at the end of such a range
+// ("7 heures" of "4:00 au 7 heures"), a time that is not a guess at its
+// start (piece_of_unread_range); the first end of a span whose second end
+// the rules did not read, or read apart (opens_unbuilt_span), and a time
+// reported after its joiner (refuse_second_ends).
+bool piece_of_unread_range(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// A weekday or a week with an ordinal or a count before it the rules did
+// not read ("the third Tuesday"): which one was meant is not known.
+bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// A unit counted from now joined to a longer time whose piece it is.
+bool joins_unit_to_longer_time(const Candidate& c);
+// The last or next unit said of a longer unit ("el último mes del año"):
+// the last unit of that one was meant, which no rule read.
+bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// DigitsGoOn of a reading: a time joined by a dash to digits it did not
+// take ("8 de la mañana" of "6-8 de la mañana").
+bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g);
+// EndOfUnreadRange of a span's first end ("de martes a ..."); records the
+// span for refuse_second_ends.
+bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// Days said without their month, or hours of a date, before a word that
+// joins them to a month or a date the rules did not read ("entre el 4 y el
+// 9 de ...").
+bool days_of_unread_month(const RangeGroup& g);
+// A time that takes digits of an amount or a temperature said with its
+// unit ("$5.00", "35 °C").
+bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g);
+
+// A reading that resolved to nothing: a weekday it puts on a date the date
+// does not fall on refuses the weekday's times over the date's words
+// (WeekdayOffItsDate), and a time said wrong leaves no piece of its range
+// to be reported.
+void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c);
+// A reading reported over `range`: what the checks of the values reported
+// know of it.
+void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range);
+
+// --- Checks of the values reported ---
+
+// Removes the values reported that `check` refuses (asked in order, by
+// their places before any removal), and their facts with them. `check`
+// gives the check that refused a value, or none.
+template <class Check>
+void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts, SelectionTrace* trace,
+                     Check check) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (const std::optional<SelectionCheck> refused = check(i)) {
+            note_refusal(trace, facts[i].node, facts[i].range, *refused);
+            continue;
+        }
+        if (kept != i) {
+            out[kept] = std::move(out[i]);
+            facts[kept] = facts[i];
+        }
+        ++kept;
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    facts.resize(kept);
+}
+
+// A date said with a day's number the rules left apart from its month's or
+// weekday's name: no time read from a piece of it (PieceOfUnreadDate), and
+// no weekday (WeekdayBesideDate) or clock time (ClockApartFromItsDay) said
+// with it as a day of its own.
+void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A moment counted from now by a duration said beside a unit counted from
+// now the rules did not join to it ("in 2 hours ... this week"): the offset
+// was meant from that unit.
+void refuse_offsets_beside_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A time said after the joiner of a span whose first end was refused
+// (EndOfUnreadRange): that span's second end.
+void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// Values read apart that were said together: a weekday beside an offset or
+// a date of another day (WeekdayBesideDate), a clock time beside a day it
+// does not fall on (ClockApartFromItsDay), one part of a sum of durations
+// (PartOfASum).
+void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+
+}  // namespace grammar::selection

@@ -1,0 +1,349 @@
+// Each check the selection makes after ranking, by a table of short
+// sentences read by a language's rules: the words a check refuses, named
+// by the selection's trace, and beside them words of the same form that it
+// leaves to be reported. A check refuses a reading only where the words
+// around it change what it says, so the table of each holds both.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grammar/parser/grammar_parser.hpp"
+#include "grammar/parser/languages.hpp"
+#include "grammar/parser/selection_trace.hpp"
+
+namespace grammar {
+namespace {
+
+enum class Expect : std::uint8_t {
+    // A reading over the words is refused by the check.
+    Refused,
+    // The words are reported as a value.
+    Reported,
+};
+
+struct Row {
+    Language language;
+    std::string_view sentence;
+    std::string_view words;
+    Expect expect;
+};
+
+// A language's rules with a model that ranks every tree alike: what the
+// checks refuse does not hang on the scores.
+const GrammarParser& parser_of(Language language) {
+    static std::map<Language, GrammarParser> parsers;
+    auto it = parsers.find(language);
+    if (it == parsers.end()) {
+        auto rules = build_language_rules(language);
+        EXPECT_TRUE(rules.has_value()) << language_code(language);
+        it = parsers.emplace(language, GrammarParser{std::move(*rules), Model{}}).first;
+    }
+    return it->second;
+}
+
+// What the selection of a sentence did: each reading refused, with the
+// words it covers and its check, and the words of each value reported.
+struct Selected {
+    std::vector<std::pair<std::string, SelectionCheck>> refused;
+    std::vector<std::string> reported;
+
+    std::string describe() const {
+        std::string out = "reported:";
+        for (const auto& r : reported) out += " \"" + r + "\"";
+        out += "\nrefused:";
+        for (const auto& [words, check] : refused) {
+            out += " \"" + words + "\" by " + std::string(check_name(check)) + ";";
+        }
+        return out;
+    }
+};
+
+Selected select(Language language, std::string_view sentence) {
+    const GrammarParser& parser = parser_of(language);
+    auto parse = parse_sentence(parser.rule_set, sentence, parses_without_white_space(language));
+    EXPECT_TRUE(parse.has_value()) << sentence;
+    // A Wednesday morning.
+    const auto reference = Moment::from_local({2026, 12, 16, 9, 30, 0}, TimeZone::utc());
+    const auto context = TimeContext::around(*reference);
+    // In the order the extraction asks for them.
+    constexpr OutputKind kinds[] = {OutputKind::AmountOfMoney, OutputKind::Duration, OutputKind::Number,
+                                    OutputKind::Ordinal,       OutputKind::Temperature, OutputKind::Time,
+                                    OutputKind::Percentage};
+    SelectionTrace trace;
+    const std::vector<ParserMatch> matches = select_matches(*parse, parser, *context, kinds, &trace);
+    Selected out;
+    for (const SelectionRefusal& r : trace.refusals) {
+        out.refused.emplace_back(parse->original_text(*r.value->root_node), r.check);
+    }
+    for (const ParserMatch& m : matches) {
+        out.reported.emplace_back(sentence.substr(m.byte_range.start, m.byte_range.size()));
+    }
+    return out;
+}
+
+void expect_rows(SelectionCheck check, std::initializer_list<Row> rows) {
+    for (const Row& row : rows) {
+        const Selected s = select(row.language, row.sentence);
+        const bool refused = std::ranges::any_of(s.refused, [&](const auto& r) {
+            return r.first == row.words && r.second == check;
+        });
+        const bool reported = std::ranges::find(s.reported, row.words) != s.reported.end();
+        if (row.expect == Expect::Refused) {
+            EXPECT_TRUE(refused) << check_name(check) << " refuses \"" << row.words << "\" of \"" << row.sentence
+                                 << "\"\n" << s.describe();
+        } else {
+            EXPECT_TRUE(reported) << "\"" << row.words << "\" of \"" << row.sentence << "\" is reported\n"
+                                  << s.describe();
+        }
+    }
+}
+
+using enum Expect;
+constexpr Language EN = Language::EN, FR = Language::FR, DE = Language::DE, ES = Language::ES, IT = Language::IT,
+                   PT = Language::PT_BR, JA = Language::JA, KO = Language::KO;
+
+TEST(SelectionChecks, TheBaseSelection) {
+    expect_rows(SelectionCheck::OverlapsReported, {{EN, "wait 3 days", "3", Refused},
+                                                   {EN, "wait 3 days", "3 days", Reported},
+                                                   {EN, "wait 3 or so", "3", Reported}});
+    // The number is reported; its readings as a guessed hour or temperature
+    // rank below it.
+    expect_rows(SelectionCheck::Outranked, {{EN, "wait 3 or so", "3", Refused}});
+    expect_rows(SelectionCheck::Unresolved, {{EN, "on february 30", "on february 30", Refused},
+                                             {EN, "on february 28", "on february 28", Reported}});
+}
+
+TEST(SelectionChecks, OffWordEdges) {
+    expect_rows(SelectionCheck::OffWordEdges,
+                {{EN, "an mp3 player", "3", Refused}, {EN, "an 3 player", "3", Reported}});
+}
+
+TEST(SelectionChecks, LoneNumberWord) {
+    // "이" is two only inside a larger number or before a counter.
+    expect_rows(SelectionCheck::LoneNumberWord, {{KO, "이 책 주세요", "이", Refused}});
+}
+
+TEST(SelectionChecks, TakesAnothersDay) {
+    // A day between two clock times is the one before it's.
+    expect_rows(SelectionCheck::TakesAnothersDay,
+                {{EN, "at 9 monday at 2", "monday at 2", Refused},
+                 {EN, "at 9 monday at 2", "at 9 monday", Reported},
+                 {DE, "von 9 bis 11 montag von 14 bis 16", "montag von 14 bis 16", Refused},
+                 {EN, "monday at 2", "monday at 2", Reported}});
+}
+
+TEST(SelectionChecks, WeekdayOffItsDate) {
+    // The 3rd of March 2027 is a Wednesday.
+    expect_rows(SelectionCheck::WeekdayOffItsDate, {{FR, "le 3 mars lundi", "mars lundi", Refused},
+                                                    {FR, "le 3 mars lundi", "lundi", Refused},
+                                                    {FR, "le 3 mars lundi", "le 3 mars", Reported},
+                                                    {FR, "le 3 mars mercredi", "le 3 mars mercredi", Reported}});
+}
+
+TEST(SelectionChecks, TimeWordUnread) {
+    expect_rows(SelectionCheck::TimeWordUnread, {{FR, "samedi prochain d'après-midi", "samedi prochain", Refused},
+                                                 {FR, "samedi prochain", "samedi prochain", Reported},
+                                                 {JA, "午後 5", "5", Refused}});
+}
+
+TEST(SelectionChecks, TakesADatesDay) {
+    expect_rows(SelectionCheck::TakesADatesDay, {{IT, "lunedì alle 3 novembre", "lunedì alle 3", Refused},
+                                                 {IT, "lunedì alle 3 novembre", "3 novembre", Reported},
+                                                 {IT, "lunedì alle 3", "lunedì alle 3", Reported}});
+}
+
+TEST(SelectionChecks, TakesAnOffsetsDuration) {
+    expect_rows(SelectionCheck::TakesAnOffsetsDuration,
+                {{FR, "dans 3 heures la semaine prochaine", "3 heures la semaine prochaine", Refused},
+                 {FR, "dans 3 heures la semaine prochaine", "la semaine prochaine", Reported}});
+}
+
+TEST(SelectionChecks, PartAndClockApart) {
+    expect_rows(SelectionCheck::PartAndClockApart, {{EN, "tonight at 3am", "tonight", Refused},
+                                                    {EN, "tonight at 3am", "at 3am", Refused},
+                                                    {EN, "at 3am tonight", "tonight", Refused},
+                                                    {DE, "morgens von 6 bis 8", "von 6 bis 8", Refused},
+                                                    {EN, "tonight", "tonight", Reported},
+                                                    {EN, "at 3am", "at 3am", Reported}});
+}
+
+TEST(SelectionChecks, DigitsGoOn) {
+    expect_rows(SelectionCheck::DigitsGoOn, {{ES, "desde 5-17", "desde 5", Refused},
+                                             {EN, "friday 7-6", "7", Refused},
+                                             {ES, "6-8 de la mañana", "8 de la mañana", Refused},
+                                             {ES, "desde 5", "desde 5", Reported},
+                                             {ES, "8 de la mañana", "8 de la mañana", Reported}});
+}
+
+TEST(SelectionChecks, ClockDigitsAfter) {
+    expect_rows(SelectionCheck::ClockDigitsAfter, {{JA, "夜 19:30", "夜", Refused}, {JA, "夜", "夜", Reported}});
+}
+
+TEST(SelectionChecks, ClockApartFromItsDay) {
+    expect_rows(SelectionCheck::ClockApartFromItsDay, {{EN, "8pm on 15", "8pm", Refused},
+                                                       {EN, "8pm on friday", "8pm on friday", Reported},
+                                                       {EN, "8pm", "8pm", Reported},
+                                                       // Read apart from the day it is said with.
+                                                       {EN, "friday at home at 3", "at 3", Refused},
+                                                       {EN, "friday at home at 3", "friday", Reported},
+                                                       {EN, "today at home at 3", "at 3", Reported}});
+}
+
+TEST(SelectionChecks, WeekdayBesideDate) {
+    expect_rows(SelectionCheck::WeekdayBesideDate, {{EN, "remind me friday 7-6", "friday", Refused},
+                                                    {EN, "remind me friday", "friday", Reported}});
+    // Read apart from a date or an offset of another day: the 20th is a
+    // Sunday, three weeks from now a Wednesday.
+    expect_rows(SelectionCheck::WeekdayBesideDate, {{EN, "friday the 20", "friday", Refused},
+                                                    {EN, "friday the 20", "the 20", Refused},
+                                                    {EN, "tuesday three weeks from now", "tuesday", Refused},
+                                                    {EN, "sunday the 20", "the 20", Reported}});
+}
+
+TEST(SelectionChecks, ImpossibleWithWordBeside) {
+    expect_rows(SelectionCheck::ImpossibleWithWordBeside, {{EN, "wake me at 13:00 am", "at 13:00", Refused},
+                                                           {EN, "at 14:00 a.m.", "at 14:00", Refused},
+                                                           {PT, "às 15 da manhã", "às 15", Refused},
+                                                           {EN, "wake me at 13:00", "at 13:00", Reported},
+                                                           {EN, "wake me at 11:00 am", "at 11:00 am", Reported}});
+}
+
+TEST(SelectionChecks, ValueChangedBeside) {
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "between three and five hours", "five hours", Refused},
+                                                     {EN, "at three two fifths", "at three two", Refused},
+                                                     {KO, "10~15분 뒤에", "10", Refused},
+                                                     {EN, "five hours", "five hours", Reported},
+                                                     {EN, "at three two", "at three two", Reported}});
+}
+
+TEST(SelectionChecks, CallsForTime) {
+    // Read as a time, "5일" is the 5th; as a duration, five days.
+    expect_rows(SelectionCheck::CallsForTime, {{KO, "5일", "5일", Refused}, {KO, "5일", "5일", Reported}});
+}
+
+TEST(SelectionChecks, ArticleOrParticle) {
+    expect_rows(SelectionCheck::ArticleOrParticle,
+                {{FR, "une pomme", "une", Refused}, {DE, "trag es am 22. April nachmittags ein", "ein", Refused}});
+}
+
+TEST(SelectionChecks, EndsInParticle) {
+    expect_rows(SelectionCheck::EndsInParticle,
+                {{DE, "trag es am 22. April nachmittags ein", "am 22. April nachmittags ein", Refused},
+                 {DE, "trag es am 22. April nachmittags ein", "am 22. April nachmittags", Reported}});
+}
+
+TEST(SelectionChecks, CountsAThing) {
+    expect_rows(SelectionCheck::CountsAThing,
+                {{IT, "sono le 8 persone", "sono le 8", Refused}, {IT, "sono le 8", "sono le 8", Reported}});
+}
+
+TEST(SelectionChecks, UnconfirmedYear) {
+    expect_rows(SelectionCheck::UnconfirmedYear, {{DE, "bis zu 40", "bis zu 40", Refused},
+                                                  {DE, "bis zu 40", "40", Reported},
+                                                  {EN, "in five or six minutes", "in five", Refused}});
+}
+
+TEST(SelectionChecks, EndsInsideAMeasure) {
+    expect_rows(SelectionCheck::EndsInsideAMeasure,
+                {{EN, "between three and five hours", "between three and five", Refused},
+                 {EN, "between three and five", "between three and five", Reported}});
+}
+
+TEST(SelectionChecks, JoinsACountedMeasure) {
+    expect_rows(SelectionCheck::JoinsACountedMeasure,
+                {{FR, "le cinq ou six minutes", "le cinq", Refused}, {KO, "10~15분 뒤에", "15분 뒤에", Refused},
+                 {KO, "15분 뒤에", "15분 뒤에", Reported}});
+}
+
+TEST(SelectionChecks, MonthLeavesDayUnread) {
+    expect_rows(SelectionCheck::MonthLeavesDayUnread, {{FR, "le rendez-vous est en mai 17", "en mai", Refused},
+                                                       {ES, "el 14 do marzo", "marzo", Refused},
+                                                       {FR, "le rendez-vous est en mai", "en mai", Reported}});
+}
+
+TEST(SelectionChecks, LeavesYearUnread) {
+    expect_rows(SelectionCheck::LeavesYearUnread, {{EN, "august 87", "august", Refused},
+                                                   {EN, "sep-23 5", "sep", Refused},
+                                                   {EN, "august", "august", Reported}});
+}
+
+TEST(SelectionChecks, EndOfUnreadRange) {
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{FR, "4:00 au 7 heures", "4:00", Refused},
+                                                   {FR, "4:00 au 7 heures", "7 heures", Refused},
+                                                   {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
+                                                   {FR, "4:00", "4:00", Reported}});
+    // A span's first end, and the second end after its joiner.
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{ES, "de lunes a 3 de noviembre", "lunes", Refused},
+                                                   {ES, "de lunes a 3 de noviembre", "3 de noviembre", Refused},
+                                                   {PT, "do domingo a tarde", "domingo", Refused},
+                                                   {ES, "el lunes", "el lunes", Reported}});
+}
+
+TEST(SelectionChecks, LeavesCountUnread) {
+    expect_rows(SelectionCheck::LeavesCountUnread,
+                {{EN, "the second friday", "friday", Refused}, {EN, "friday", "friday", Reported}});
+}
+
+TEST(SelectionChecks, JoinsUnitToLongerTime) {
+    expect_rows(SelectionCheck::JoinsUnitToLongerTime,
+                {{EN, "next week of december", "next week of december", Refused},
+                 {EN, "next week", "next week", Reported}});
+}
+
+TEST(SelectionChecks, SaidOfALongerUnit) {
+    expect_rows(SelectionCheck::SaidOfALongerUnit,
+                {{ES, "el último mes del año", "el último mes", Refused},
+                 {FR, "la semaine dernière du mois", "la semaine dernière", Refused},
+                 {EN, "tomorrow next week", "tomorrow", Refused},
+                 {ES, "el último mes", "el último mes", Reported},
+                 {EN, "tomorrow", "tomorrow", Reported}});
+}
+
+TEST(SelectionChecks, DaysOfUnreadMonth) {
+    expect_rows(SelectionCheck::DaysOfUnreadMonth,
+                {{ES, "entre el 4 y el 9 de xyz", "entre el 4 y el 9", Refused},
+                 {ES, "de las 8 a las 9 de 3/14/2025", "de las 8 a las 9", Refused},
+                 {ES, "entre el 4 y el 9", "entre el 4 y el 9", Reported}});
+}
+
+TEST(SelectionChecks, ClaimsAmountDigits) {
+    expect_rows(SelectionCheck::ClaimsAmountDigits, {{EN, "$12 December 27", "12 December 27", Refused},
+                                                     {EN, "$12 December 27", "December 27", Reported},
+                                                     {EN, "12 December 27", "12 December 27", Reported}});
+}
+
+TEST(SelectionChecks, PieceOfUnreadDate) {
+    expect_rows(SelectionCheck::PieceOfUnreadDate, {{ES, "el 14 do marzo", "el 14", Refused},
+                                                    {ES, "el 14", "el 14", Reported}});
+}
+
+TEST(SelectionChecks, OffsetBesideUnit) {
+    expect_rows(SelectionCheck::OffsetBesideUnit, {{FR, "dans 3 heures la semaine prochaine", "dans 3 heures", Refused},
+                                                   {EN, "three hours later next week", "three hours later", Refused},
+                                                   {FR, "dans 3 heures", "dans 3 heures", Reported}});
+}
+
+TEST(SelectionChecks, PartOfASum) {
+    expect_rows(SelectionCheck::PartOfASum, {{EN, "2 months, 10 days ago", "10 days ago", Refused},
+                                             {EN, "2 months, 10 days ago", "2 months", Refused},
+                                             {DE, "vor 3 Jahren, 2 Monaten", "vor 3 Jahren", Refused},
+                                             {EN, "10 days ago", "10 days ago", Reported}});
+}
+
+TEST(SelectionChecks, EveryCheckHasItsOwnName) {
+    std::set<std::string_view> names;
+    for (auto c = std::uint8_t{0}; c <= static_cast<std::uint8_t>(SelectionCheck::PartOfASum); ++c) {
+        const std::string_view name = check_name(static_cast<SelectionCheck>(c));
+        EXPECT_NE(name, "unknown") << int{c};
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+}
+
+}  // namespace
+}  // namespace grammar
