@@ -1097,8 +1097,6 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "one am\" is 1 am) or keep only their tens (\"seven forty seven p.m.\")"},
     {Language::EN, "clock quarters",
      "\"ten to eleven\" before a part of the day is read as the range from ten to eleven"},
-    {Language::EN, "clock 24h with a morning word",
-     "an hour past noon with \"am\" is read as that hour (\"13:26 am\")"},
     {Language::EN, "decimals",
      "\"point five\" without a whole part is read as 5; a second digit after the point is a number of its own"},
     {Language::EN, "duration sums", "\"2 hours and 15\" is read as 2 hours, the minutes after \"and\" left out"},
@@ -1122,8 +1120,6 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "a decimal in words before \"milioni\" is read without it (\"sei virgola uno milioni\" is 6.1)"},
     {Language::PT_PT, "clock quarters",
      "\"às seis menos um quarto da manhã\" is read as 6:00, the quarter before left out"},
-    {Language::PT_PT, "clock 24h with a morning word", "an hour past noon with \"da manhã\" is read as that hour"},
-    {Language::PT_BR, "clock 24h with a morning word", "an hour past noon with \"da manhã\" is read as that hour"},
     {Language::JA, "temperature signs", "氷点下 before a temperature is not read: 氷点下八度 is +8"},
 };
 
