@@ -64,7 +64,14 @@ if ! command -v lintian >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q lintian > "$work/lintian-install.log" 2>&1 ||
     { echo "FAIL: lintian cannot be installed: $(tail -3 "$work/lintian-install.log")" >&2; exit 1; }
 fi
-if ! lintian --fail-on warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 ||
+# A tree built under the sanitizers links its programs at fixed addresses
+# on purpose (see the top CMakeLists.txt): that one tag is no fault of the
+# package then.
+suppress=()
+if grep -Eq '^VOKRA_SANITIZE:[A-Z]+=(ON|thread)$' "$build/CMakeCache.txt" 2>/dev/null; then
+  suppress=(--suppress-tags hardening-no-pie)
+fi
+if ! lintian --fail-on warning --tag-display-limit 0 "${suppress[@]}" "$deb" > "$work/lintian.log" 2>&1 ||
    grep -q '^[EW]:' "$work/lintian.log"; then
   echo "FAIL: lintian finds errors or warnings in the package:" >&2
   grep '^[EW]:' "$work/lintian.log" >&2

@@ -382,8 +382,20 @@ RuleSet RuleSetBuilder::build() && {
     set.set_day_number_words(std::move(day_number_words_));
     set.set_value_changing_words(std::move(value_changing_words_));
     set.set_words_beside_values(
-        std::make_shared<const std::vector<WordBesideValue>>(std::move(words_beside_values_)));
+        std::make_shared<const WordsBesideValues>(std::move(words_beside_values_)));
     return set;
+}
+
+WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(std::move(all)) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const WordBesideValue& w = words[i];
+        const std::size_t k = std::size_t{w.kind} * 2 + (w.after ? 1 : 0);
+        if (by_edge_byte.size() <= k) by_edge_byte.resize(k + 1);
+        const std::array<bool, 256>* edge = w.after ? w.regex->start_bytes() : w.regex->end_bytes();
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            if (edge == nullptr || (*edge)[byte]) by_edge_byte[k][byte].push_back(static_cast<std::uint16_t>(i));
+        }
+    }
 }
 
 GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, std::string_view source) {
@@ -798,28 +810,23 @@ void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode
         texts[w.after ? 1 : 0] = &match;
         if (auto made = w.rule->produce_unfiltered(values, texts, w.after ? 0 : 1, text)) out.push_back(std::move(*made));
     };
-    for (const WordBesideValue& w : *words_beside_values_) {
-        if (w.kind != kind) continue;
-        if (w.after) {
-            if (after >= text.size()) continue;
-            if (const auto* first = w.regex->start_bytes();
-                first != nullptr && !(*first)[static_cast<unsigned char>(text[after])]) {
-                continue;
-            }
+    const auto& words = words_beside_values_->words;
+    if (after < text.size()) {
+        for (const std::uint16_t i : words_beside_values_->at(kind, true, static_cast<unsigned char>(text[after]))) {
+            const WordBesideValue& w = words[i];
             // The match the rule's own search finds there, its look-arounds
-            // reading the whole sentence.
+            // reading the whole sentence; searched only where one starts.
+            if (w.regex->match_ends_at(text, after).empty()) continue;
             auto groups = w.regex->find_at(text, after, Regex::Utf8::Trusted);
             if (!groups || !(*groups)[0] || (*groups)[0]->start != after) continue;
             const std::uint32_t e = (*groups)[0]->end;
             if (e <= after || !match_has_valid_boundaries(w.boundaries, text, after, e)) continue;
             produce(w, std::move(*groups), ByteRange{after, e});
-            continue;
         }
-        if (before == 0) continue;
-        if (const auto* last = w.regex->end_bytes();
-            last != nullptr && !(*last)[static_cast<unsigned char>(text[before - 1])]) {
-            continue;
-        }
+    }
+    if (before == 0) return;
+    for (const std::uint16_t i : words_beside_values_->at(kind, false, static_cast<unsigned char>(text[before - 1]))) {
+        const WordBesideValue& w = words[i];
         const std::uint32_t reach = before > kReachBack ? before - kReachBack : 0;
         for (std::uint32_t from = before; from-- > reach;) {
             if (!vokra::common::is_utf8_boundary(text, from)) continue;

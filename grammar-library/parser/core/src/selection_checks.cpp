@@ -1141,8 +1141,10 @@ bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
     std::vector<Dimension> readings;
     return std::ranges::any_of(g.readings, [&](const Candidate* c) {
+        // A clock time of no day is what a word of the part of the day can
+        // put where it never is; a day or a longer time has its hours.
         const TimeValue* t = c->node->value.get_if<TimeValue>();
-        if (t == nullptr || !t->can_hold()) return false;
+        if (t == nullptr || !recurs_daily(*t) || !t->can_hold()) return false;
         readings.clear();
         s.rules.readings_with_words_beside(s.text, *c->node, readings);
         return std::ranges::any_of(readings, [](const Dimension& reading) {

@@ -354,6 +354,22 @@ struct WordBesideValue {
     BoundaryList boundaries;
 };
 
+// The words beside values, and for each kind and side the ones whose match
+// may start (after the value) or end (before it) with each byte: a value
+// asks only those that may stand at its edge.
+struct WordsBesideValues {
+    std::vector<WordBesideValue> words;
+    // Per kind and side (kind * 2 + after), per byte: indices into `words`.
+    std::vector<std::array<std::vector<std::uint16_t>, 256>> by_edge_byte;
+
+    explicit WordsBesideValues(std::vector<WordBesideValue> all);
+    std::span<const std::uint16_t> at(std::uint8_t kind, bool after, unsigned char byte) const {
+        const std::size_t k = std::size_t{kind} * 2 + (after ? 1 : 0);
+        if (k >= by_edge_byte.size()) return {};
+        return by_edge_byte[k][byte];
+    }
+};
+
 class RuleSet {
 public:
     RuleSet(SymbolTable symbols, std::vector<RulePtr> composition, std::vector<RulePtr> terminal,
@@ -523,7 +539,7 @@ public:
     // most), their filter's conditions left out. Appended to `out`.
     void readings_with_words_beside(std::string_view text, const ParsedNode& value,
                                     std::vector<Dimension>& out) const;
-    void set_words_beside_values(std::shared_ptr<const std::vector<WordBesideValue>> words) noexcept {
+    void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
         words_beside_values_ = std::move(words);
     }
 
@@ -537,7 +553,7 @@ private:
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
-    std::shared_ptr<const std::vector<WordBesideValue>> words_beside_values_;
+    std::shared_ptr<const WordsBesideValues> words_beside_values_;
     std::vector<std::uint32_t> composition_kinds_;
     TextScreen composition_texts_;
     TextScreen terminal_texts_;
