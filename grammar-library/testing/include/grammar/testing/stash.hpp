@@ -132,32 +132,6 @@ inline std::vector<std::string> dates_said_on_new_year(Language language, std::s
     return out;
 }
 
-// One row of a value table: the stash holds `value` over `span` (the whole
-// sentence when empty), or, with `absent`, holds no such value.
-struct ValueCase {
-    std::string_view sentence;
-    DimensionKind kind;
-    std::string_view value;
-    std::string_view span = {};
-    bool absent = false;
-};
-
-inline void check_cases(Language language, std::initializer_list<ValueCase> cases) {
-    for (const ValueCase& c : cases) {
-        const auto found = resolved_over(language, c.sentence, c.kind, c.span);
-        // Appended, not "'" + std::string&&: g++ 12 at -O3 reports that as an
-        // overlapping copy.
-        std::string where = "'";
-        where.append(c.sentence).append("' over '").append(c.span.empty() ? c.sentence : c.span).append("': ");
-        where += ::testing::PrintToString(found);
-        if (c.absent) {
-            EXPECT_FALSE(contains(found, c.value)) << where;
-        } else {
-            EXPECT_TRUE(contains(found, c.value)) << where << " lacks " << c.value;
-        }
-    }
-}
-
 // One row of a table of values as the rules made them, not resolved, for the
 // marks a resolved value does not show (a group or a prefix of a number, a
 // latent unit, a sum of durations): the stash holds `value` over `span` (the

@@ -24,9 +24,4 @@ common::Result<void> run_file_mode(const std::filesystem::path& model_dir,
 // "Ok([Recognition { .. }])" or "Err(..)".
 std::string session_result_debug(const SessionResult& result);
 
-// A signed 32-bit decimal with an optional sign, with the usual messages
-// ("cannot parse integer from empty string", "invalid digit found in string",
-// "number too large to fit in target type", "number too small to fit in target type").
-common::Result<std::int32_t> parse_i32(std::string_view text);
-
 }  // namespace vokra::asr
