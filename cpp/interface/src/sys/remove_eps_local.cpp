@@ -48,6 +48,10 @@ public:
             }
         }
         CheckNumArcs();
+        // The counts are done with: their room is given back before the
+        // trim, which is the pass's peak of memory.
+        std::vector<int>().swap(num_arcs_in_);
+        std::vector<int>().swap(num_arcs_out_);
         fst::Connect(fst_);
     }
 
