@@ -244,5 +244,16 @@ TEST(AdjacentDates, TwoWeekdaysOfOneDateAreNoTime) {
     }
 }
 
+// A reading joined over times that cannot meet walks the calendar in vain
+// until its own bound: it may not spend the bound of the words around it,
+// which then stay unresolved ("7" read as a bare number).
+TEST(AdjacentDates, AReadingThatCannotResolveLeavesTheTimeBesideItRead) {
+    const auto got = testing::extracted(Language::EN, "at half past nine in 5 minutes tonight on july 1st at 7 pm",
+                                        kAllOutputKinds, kReference, "UTC");
+    EXPECT_TRUE(std::ranges::find(got, "at 7 pm = Time(2026-12-16 19:00:00 +00:00, Hour, Exact, latent: false)") !=
+                got.end())
+        << ::testing::PrintToString(got);
+}
+
 }  // namespace
 }  // namespace grammar

@@ -26,6 +26,13 @@ namespace {
 // reads does not depend on the rest of the sentence. Ordinary sentences use
 // a few hundred steps.
 constexpr std::uint64_t kPieceWalkSteps = 200'000;
+// And each reading's walks alone: a reading whose parts cannot meet (two
+// times side by side joined into one) walks until its bound, and the piece's
+// whole bound spent on one or two of them leaves the readings of the parts
+// beside it unresolved. The readings of ordinary sentences take a few dozen
+// steps; capped at two hundred, no reading of a large set of outside
+// sentences changes.
+constexpr std::uint64_t kReadingWalkSteps = 2'000;
 
 struct TreeMeasure {
     std::uint32_t height;
@@ -481,7 +488,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 continue;
             }
             ResolvedValue resolved = [&] {
-                WalkBudget budget(left);
+                WalkBudget budget(std::min(left, kReadingWalkSteps));
                 ResolvedValue r = resolve_value(c.node->value.clone(), context);
                 left -= budget.steps_used();
                 return r;
