@@ -26,8 +26,11 @@ done
 if [ -n "$(ls -A "$work" | grep -v -e '^out$' -e '^err$')" ]; then
   echo "FAIL: --help or --version created: $(ls -A "$work")" >&2; fail=1
 fi
-# The help names what each mode needs.
+# The help opens with what a user runs the tool for, and names what each
+# mode needs.
 expect "grammar-debug --help" "$debug" --help
+head -n 1 "$work/out" | grep -q "^Extracts the entities of sentences" ||
+  { echo "FAIL: grammar-debug --help opens with: $(head -n 1 "$work/out")" >&2; fail=1; }
 for mode in "--symbols" "--extract \[--reference T\]" "--reference T \[--zone Z\] SENTENCE"; do
   grep -q -- "$mode" "$work/out" || { echo "FAIL: grammar-debug --help lacks the mode $mode" >&2; fail=1; }
 done
