@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tools a user runs answer --help and --version without side effects, and
-# grammar-debug --extract reads a sentence given on its command line.
+# The tools a user runs answer --help and --version without side effects,
+# grammar-debug --extract reads a sentence given on its command line, and
+# both tools end with the statuses they document.
 #   tools-test.sh <vokra-demo-assets> <grammar-debug> <scripts/run>
 set -uo pipefail
 demo=$(realpath "$1") debug=$(realpath "$2") run=$(realpath "$3")
@@ -26,8 +27,11 @@ done
 if [ -n "$(ls -A "$work" | grep -v -e '^out$' -e '^err$')" ]; then
   echo "FAIL: --help or --version created: $(ls -A "$work")" >&2; fail=1
 fi
-# The help names what each mode needs.
+# The help opens with what a user runs the tool for, and names what each
+# mode needs.
 expect "grammar-debug --help" "$debug" --help
+head -n 1 "$work/out" | grep -q "^Extracts the entities of sentences" ||
+  { echo "FAIL: grammar-debug --help opens with: $(head -n 1 "$work/out")" >&2; fail=1; }
 for mode in "--symbols" "--extract \[--reference T\]" "--reference T \[--zone Z\] SENTENCE"; do
   grep -q -- "$mode" "$work/out" || { echo "FAIL: grammar-debug --help lacks the mode $mode" >&2; fail=1; }
 done
@@ -70,18 +74,46 @@ done
 grep -q "is no date and time of the calendar" "$work/err" ||
   { echo "FAIL: a 13th month is refused with: $(cat "$work/err")" >&2; fail=1; }
 
-# The demonstration maker refuses a phrase it cannot say and a folder it
-# cannot make with a message and status 1, and leaves nothing behind.
-for args in "$work/maker/out nosuchword" "$work/maker/file/sub"; do
+# The demonstration maker ends with the statuses its help documents: 0 when
+# written, 2 for a refused command line, 1 for a folder it cannot make; a
+# failure leaves nothing behind. Each line: status|arguments (M is the folder
+# of the case).
+expect "vokra-demo-assets --help" "$demo" --help
+grep -q "^The words of a phrase: please, lights, on, off, and\.$" "$work/out" ||
+  { echo "FAIL: vokra-demo-assets --help does not list the words of a phrase: $(cat "$work/out")" >&2; fail=1; }
+grep -q "Ends with status 0 .* 2 when the command line is refused .* 1 when DIR cannot be written" "$work/out" ||
+  { echo "FAIL: vokra-demo-assets --help does not document its statuses" >&2; fail=1; }
+while IFS='|' read -r want args; do
   mkdir -p "$work/maker" && touch "$work/maker/file"
   # shellcheck disable=SC2086
-  "$demo" $args > /dev/null 2> "$work/err"
+  "$demo" ${args//M/$work/maker} < /dev/null > /dev/null 2> "$work/err"
   status=$?
-  [ $status -eq 1 ] || { echo "FAIL: vokra-demo-assets $args ended with $status, not 1" >&2; fail=1; }
-  grep -q '^vokra-demo-assets: ' "$work/err" || { echo "FAIL: vokra-demo-assets $args said: $(cat "$work/err")" >&2; fail=1; }
-  [ "$(ls -A "$work/maker")" = "file" ] || { echo "FAIL: vokra-demo-assets $args left: $(ls -A "$work/maker")" >&2; fail=1; }
+  [ $status -eq "$want" ] || { echo "FAIL: vokra-demo-assets $args ended with $status, not $want: $(cat "$work/err")" >&2; fail=1; }
+  left=$(ls -A "$work/maker")
+  if [ "$want" -eq 0 ]; then
+    [ "$left" = "$(printf 'file\nout')" ] && [ -s "$work/maker/out/phrase.wav" ] && [ -d "$work/maker/out/assistant" ] ||
+      { echo "FAIL: vokra-demo-assets $args wrote: $left $(ls -A "$work/maker/out" 2>&1)" >&2; fail=1; }
+  else
+    [ -s "$work/err" ] || { echo "FAIL: vokra-demo-assets $args said nothing" >&2; fail=1; }
+    [ "$left" = "file" ] || { echo "FAIL: vokra-demo-assets $args left: $left" >&2; fail=1; }
+  fi
   rm -rf "$work/maker"
-done
+done <<'CASES'
+0|M/out please lights off and lights on
+0|M/out
+2|
+2|--bogus M/out
+2|--english M/out please
+2|M/out nosuchword
+2|M/out lights on in kitchen
+1|M/file/sub
+1|M/file please
+CASES
+# Its own refusals name the program and what it takes.
+"$demo" "$work/maker/out" lights kitchen > /dev/null 2> "$work/err"
+grep -qx 'vokra-demo-assets: "kitchen" is no word of a phrase, which are: please, lights, on, off, and' "$work/err" ||
+  { echo "FAIL: an unknown word is refused with: $(cat "$work/err")" >&2; fail=1; }
+rm -rf "$work/maker"
 
 expect "scripts/run --help" "$run" --help
 grep -q "^Usage: scripts/run" "$work/out" || { echo "FAIL: scripts/run --help printed no usage" >&2; fail=1; }

@@ -1,5 +1,6 @@
 // The demonstration assistant page: the sentences its speech model hears,
-// read from the grammar the assistant is written from, and its rooms.
+// read from the grammar the assistant is written from, its rooms, and the
+// words of the tone assistant's phrases.
 
 #include <algorithm>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "parts.hpp"
 #include "vokra/testing/speech_models.hpp"
+#include "vokra/testing/tone_models.hpp"
 
 namespace vokra::reference {
 
@@ -139,6 +141,11 @@ common::Result<void> add_demo_parts(Parts& parts) {
     std::string rooms;
     for (const std::string& room : vokra::testing::home_rooms()) rooms += (rooms.empty() ? "" : ", ") + room;
     parts["demo-rooms"] = rooms + "\n";
+
+    std::string words;
+    const auto tones = vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static);
+    for (const std::string& w : vokra::testing::tone_grammar_words(tones.grammar)) words += (words.empty() ? "" : ", ") + w;
+    parts["demo-tone-words"] = words + "\n";
 
     std::string commands;
     for (const std::string& c : vokra::testing::home_commands()) commands += "- " + c + "\n";

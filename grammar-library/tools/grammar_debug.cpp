@@ -103,18 +103,21 @@ vokra::common::Result<std::string> selection_view(const grammar::GrammarParser& 
 constexpr int kUsageStatus = 2;
 
 int main(int argc, char** argv) {
-    CLI::App app{"Prints the stash and parse trees of a sentence"};
+    CLI::App app{
+        "Extracts the entities of sentences (numbers, amounts of money, temperatures, durations, dates and times),\n"
+        "one JSON line per sentence; for debugging the rules, prints the stash and parse trees of a sentence"};
     // Installed under another name, the tool answers by the name it was run as.
     const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "grammar-debug";
     app.name(name);
     app.set_version_flag("-V,--version", name + " " + VOKRA_VERSION);
     app.footer(
         "Modes:\n"
-        "  --language L --reference T [--zone Z] SENTENCE   stash and parse trees of the sentence\n"
-        "  --language L --symbols                           symbol table of the language's rules\n"
         "  --language L --extract [--reference T] [--zone Z] [SENTENCE]\n"
         "      one JSON line of entities for the sentence, or for each line of standard input\n"
-        "      when no sentence is given; the reference is the wall clock when not given");
+        "      when no sentence is given; the reference is the wall clock when not given\n"
+        "Debugging the rules:\n"
+        "  --language L --reference T [--zone Z] SENTENCE   stash and parse trees of the sentence\n"
+        "  --language L --symbols                           symbol table of the language's rules");
     std::string language_text;
     std::string reference_text;
     std::string zone_text = "UTC";

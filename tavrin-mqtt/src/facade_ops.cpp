@@ -179,8 +179,8 @@ std::string refusal_of(std::string_view what, const json::Value& request, const 
     std::string path;
     if (path_to(request, error.line(), error.column(), path) && !path.empty())
         return fmt::format("{} was refused: the field `{}` cannot be read: {}", what,
-                           shown_text(vokra::common::escape_control(path)), shown_text(error.message()));
-    return fmt::format("{} was refused: {}", what, shown_text(error.message()));
+                           shown_text(vokra::common::escape_control(path)), shown_text(error.display()));
+    return fmt::format("{} was refused: {}", what, shown_text(error.display()));
 }
 }  // namespace
 

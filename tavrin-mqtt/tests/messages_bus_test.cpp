@@ -369,7 +369,10 @@ TEST_F(MessagesBus, InjectionRequestsThatDoNotReadAreRefusedNamingTheirField) {
          "the field `operations[0][1].room[0]` cannot be read: "},
         {R"({"id":"no operations"})", "the injection request was refused: missing field `operations`"},
         {R"({"operations":[["add",{"room":[["wine cellar","2"]]}]],"id":"count as a string"})",
-         "the field `operations[0][1].room[0]` cannot be read: "},
+         "the field `operations[0][1].room[0]` cannot be read: data did not match any variant of untagged enum "
+         "DeEntityValue at line 1 column 50 -> caused by: each value of the entity \"room\" is a string, or a pair "
+         "of a string and a count from 0 to 4294967295 written as a whole number, such as [\"kitchen\", 2]; this "
+         "one is a pair whose count is string \"2\""},
         {R"({"operations":[["add",{"room":"cellar"}]],"id":"values not a list"})",
          "the field `operations[0][1].room` cannot be read: invalid type: string \"cellar\""},
         {R"({"operations":{},"id":"operations not a list"})", "the field `operations` cannot be read: invalid type: map"},
@@ -394,6 +397,8 @@ TEST_F(MessagesBus, InjectionRequestsThatDoNotReadAreRefusedNamingTheirField) {
         EXPECT_NE(got[i].second.find(cases[i].why), std::string::npos) << id << ": " << got[i].second;
     }
     EXPECT_EQ(requests.values().at(0).id, "fine");
+    // The log line of a refused value says what it should be too.
+    EXPECT_TRUE(capture.contains("DeEntityValue at line 1 column 50 -> caused by: each value of the entity \"room\""));
 }
 
 // A refused value of megabytes is quoted by its start and end with the

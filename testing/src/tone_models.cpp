@@ -138,6 +138,16 @@ ToneModelRecipe tone_model_recipe(ToneModelKind kind) {
     return s;
 }
 
+std::vector<std::string> tone_grammar_words(const ToneGrammar& grammar) {
+    std::vector<std::string> out;
+    for (const ToneArc& a : grammar.arcs) {
+        const bool placeholder = a.word.starts_with("__") && a.word.ends_with("__") && a.word.size() > 4;
+        if (a.word.starts_with("#") || placeholder) continue;
+        if (std::find(out.begin(), out.end(), a.word) == out.end()) out.push_back(a.word);
+    }
+    return out;
+}
+
 std::vector<std::string> tone_model_words(const ToneModelRecipe& recipe) {
     std::vector<std::string> out{"<eps>"};
     std::set<std::string> seen{"<eps>"};

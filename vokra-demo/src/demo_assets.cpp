@@ -11,10 +11,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vokra/testing/nlu_engine_dir.hpp"
@@ -54,17 +56,37 @@ void write_demo(const fs::path& dir, bool english, const std::vector<std::string
     vokra::testing::write_wav(dir / "phrase.wav", audio.pcm16(), 16000);
 }
 
-int fail(const std::string& why) {
+// The statuses the help documents: a refused command line is told apart from
+// a folder that cannot be written.
+constexpr int kWrittenStatus = 0;
+constexpr int kFailedStatus = 1;
+constexpr int kUsageStatus = 2;
+
+int fail(const std::string& why, int status) {
     std::fprintf(stderr, "vokra-demo-assets: %s\n", why.c_str());
-    return 1;
+    return status;
+}
+
+std::string joined(const std::vector<std::string>& words, std::string_view between) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : std::string(between)) + w;
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The words of a phrase are those of the tone model's sentences: any
+    // other has no tone, or one the model would not hear.
+    const std::vector<std::string> phrase_words =
+        vokra::testing::tone_grammar_words(vokra::testing::tone_model_recipe(vokra::testing::ToneModelKind::Static).grammar);
     CLI::App app{"Writes a demonstration assistant (and, without --english, a WAV of a phrase it recognises)"};
     app.name("vokra-demo-assets");
     app.set_version_flag("-V,--version", std::string("vokra-demo-assets ") + VOKRA_VERSION);
+    app.footer("The words of a phrase: " + joined(phrase_words, ", ") +
+               ".\n"
+               "Ends with status 0 when the assistant is written, 2 when the command line is refused (an unknown "
+               "option, no DIR, a word not listed above, words with --english), 1 when DIR cannot be written.");
     bool english = false;
     std::string dir_text;
     std::vector<std::string> words;
@@ -72,17 +94,24 @@ int main(int argc, char** argv) {
                  "an assistant hearing English home-automation commands with a room entity, and a "
                  "language-understanding engine with the same entity; the speech is made by the caller");
     app.add_option("dir", dir_text, "folder to write the assistant (and the WAV) into")->required()->type_name("DIR");
-    app.add_option("words", words, "phrase of the WAV (default \"please lights on\"); not with --english")
+    app.add_option("words", words,
+                   "phrase of the WAV, each word one of those listed below (default \"please lights on\"); not "
+                   "with --english")
         ->type_name("WORD");
-    CLI11_PARSE(app, argc, argv);
-    if (english && !words.empty()) {
-        std::fprintf(stderr, "--english takes no words\n%s", app.help().c_str());
-        return 2;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? kWrittenStatus : kUsageStatus;
     }
+    if (english && !words.empty()) return fail("--english takes no words", kUsageStatus);
+    for (const std::string& word : words)
+        if (std::find(phrase_words.begin(), phrase_words.end(), word) == phrase_words.end())
+            return fail("\"" + word + "\" is no word of a phrase, which are: " + joined(phrase_words, ", "),
+                        kUsageStatus);
     const fs::path dir = dir_text;
     std::error_code ec;
     const bool made = fs::create_directories(dir, ec);
-    if (ec) return fail("cannot make the folder " + dir.string() + ": " + ec.message());
+    if (ec) return fail("cannot make the folder " + dir.string() + ": " + ec.message(), kFailedStatus);
     // Everything is written into a folder of its own first and moved into
     // place once whole: a failure leaves no half-written assistant.
     const fs::path scratch = dir / (".vokra-demo-assets." + std::to_string(::getpid()));
@@ -96,9 +125,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         fs::remove_all(scratch, ec);
         if (made) fs::remove(dir, ec);
-        return fail(e.what());
+        return fail(e.what(), kFailedStatus);
     }
     std::printf("%s\n", (dir / "assistant").c_str());
     if (!english) std::printf("%s\n", (dir / "phrase.wav").c_str());
-    return 0;
+    return kWrittenStatus;
 }

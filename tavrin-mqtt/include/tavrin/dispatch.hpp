@@ -88,7 +88,7 @@ void dispatch_json_message(const SubscriptionCallback<MessageHandler<Record>>& c
     if (!record) {
         vokra::common::log::warn("tavrin_mqtt", "Error while decoding object on topic {}: {}",
                                  vokra::common::escape_control(message.topic),
-                                 vokra::common::escape_control(shown_text(record.error().message())));
+                                 vokra::common::escape_control(shown_text(record.error().display())));
         if (undecoded) undecoded(text, record.error());
         return;
     }

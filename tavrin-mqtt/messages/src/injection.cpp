@@ -4,6 +4,7 @@
 
 #include "support.hpp"
 #include "tavrin/messages/injection.hpp"
+#include "vokra/common/text.hpp"
 
 namespace tavrin {
 
@@ -50,7 +51,35 @@ json::JsonResult<InjectionKind> read_injection_kind(const json::Value& v) {
     return static_cast<InjectionKind>(*i);
 }
 
-json::JsonResult<EntityValue> read_entity_value(const json::Value& v) {
+// A part of a refused entity value as the line under the refusal shows it:
+// a string cut to its first characters, other values by their kind.
+std::string shown_part(const json::Value& v) {
+    if (v.is_string()) return fmt::format("string \"{}\"", vokra::common::shown_value(v.as_string()));
+    if (v.is_object()) return "a map";
+    return v.describe();
+}
+
+// Why a value of `entity` is neither form, in the words of the request's
+// writer: the entity, the forms its values take and what this one is. The
+// refusal itself stays the reader's fixed text; this is its cause.
+std::string entity_value_fault(std::string_view entity, const json::Value& v) {
+    std::string found;
+    if (v.is_array() && v.as_array().size() != 2) {
+        const std::size_t n = v.as_array().size();
+        found = fmt::format("a sequence of {} value{}", n, n == 1 ? "" : "s");
+    } else if (v.is_array()) {
+        const auto& pair = v.as_array();
+        found = pair[0].is_string() ? "a pair whose count is " + shown_part(pair[1])
+                                    : "a pair whose value is " + shown_part(pair[0]);
+    } else {
+        found = shown_part(v);
+    }
+    return fmt::format("each value of the entity \"{}\" is a string, or a pair of a string and a count from 0 to "
+                       "4294967295 written as a whole number, such as [\"kitchen\", 2]; this one is {}",
+                       vokra::common::shown_value(entity), found);
+}
+
+json::JsonResult<EntityValue> read_entity_value(std::string_view entity, const json::Value& v) {
     EntityValue out;
     if (v.is_string()) {
         out.value = v.as_string();
@@ -60,7 +89,9 @@ json::JsonResult<EntityValue> read_entity_value(const json::Value& v) {
         out.value = v.as_array()[0].as_string();
         out.count = static_cast<std::uint32_t>(v.as_array()[1].as_int());
     } else {
-        return std::unexpected(json::custom(v, kUntaggedEntityValue));
+        json::Error refused = json::custom(v, kUntaggedEntityValue);
+        refused.set_cause(vokra::common::Error(entity_value_fault(entity, v)));
+        return std::unexpected(std::move(refused));
     }
     const json::Value& text = v.is_string() ? v : v.as_array()[0];
     VOKRA_TRY_ASSIGN(out.value, read_line_text(text, "an entity value"));
@@ -93,7 +124,7 @@ json::JsonResult<InjectionOperations> read_injection_operations(const json::Valu
             std::vector<EntityValue> values;
             values.reserve(list.as_array().size());
             for (const json::Value& e : list.as_array()) {
-                auto value = read_entity_value(e);
+                auto value = read_entity_value(entity, e);
                 if (!value) return std::unexpected(std::move(value.error()));
                 values.push_back(std::move(*value));
             }

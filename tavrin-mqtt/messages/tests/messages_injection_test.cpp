@@ -110,13 +110,62 @@ TEST(MessagesInjection, RequestRefusals) {
         {R"("x")", "invalid type: string \"x\", expected struct InjectionRequestMessage"},
     };
     expect_refusals<InjectionRequestMessage>(refused);
+}
 
-    // Entity values: a string, or a pair of a string and a count that fits 32 bits.
+// Entity values are a string, or a pair of a string and a count that fits 32
+// bits. Any other value keeps the reader's fixed refusal, and its cause says
+// which entity's value it is, what its values look like and what this one is.
+TEST(MessagesInjection, EntityValueRefusalsNameTheEntityAndTheFormsItTakes) {
     constexpr std::string_view kNoVariant = "data did not match any variant of untagged enum DeEntityValue";
-    std::string_view values[] = {R"([["a"]])",   R"([["a",-1]])", R"([["a",4294967296]])", R"([3])",
-                                 R"([null])",    R"([{}])",       R"([[1,2]])",             R"([["a","2"]])",
-                                 R"([["a",3.0]])", R"([["a",1,2]])"};
-    for (auto v : values) EXPECT_EQ(refusal<InjectionRequestMessage>(request_with_values(v)), kNoVariant) << v;
+    const auto cause = [](std::string_view entity, std::string_view found) {
+        return "each value of the entity \"" + std::string(entity) +
+               "\" is a string, or a pair of a string and a count from 0 to 4294967295 written as a whole number, "
+               "such as [\"kitchen\", 2]; this one is " +
+               std::string(found);
+    };
+    const struct {
+        std::string payload;
+        std::string cause;
+    } cases[] = {
+        {request_with_values(R"([["a","2"]])"), cause("e", "a pair whose count is string \"2\"")},
+        {request_with_values(R"([["a",3.0]])"), cause("e", "a pair whose count is floating point `3.0`")},
+        {request_with_values(R"([["a",-1]])"), cause("e", "a pair whose count is integer `-1`")},
+        {request_with_values(R"([["a",4294967296]])"), cause("e", "a pair whose count is integer `4294967296`")},
+        {request_with_values(R"([["a",null]])"), cause("e", "a pair whose count is null")},
+        {request_with_values(R"([[1,2]])"), cause("e", "a pair whose value is integer `1`")},
+        {request_with_values(R"([[["a"],2]])"), cause("e", "a pair whose value is sequence")},
+        {request_with_values(R"([["a"]])"), cause("e", "a sequence of 1 value")},
+        {request_with_values(R"([["a",1,2]])"), cause("e", "a sequence of 3 values")},
+        {request_with_values(R"([[]])"), cause("e", "a sequence of 0 values")},
+        {request_with_values(R"([3])"), cause("e", "integer `3`")},
+        {request_with_values(R"([null])"), cause("e", "null")},
+        {request_with_values(R"([true])"), cause("e", "boolean `true`")},
+        {request_with_values(R"([{"kitchen":2}])"), cause("e", "a map")},
+        // The entity whose value is refused, among others that read.
+        {R"({"operations":[["add",{"city":["paris"],"room":["hall",["wine cellar","2"]]}]]})",
+         cause("room", "a pair whose count is string \"2\"")},
+        // Outside text is shown escaped and cut to its first characters.
+        {R"({"operations":[["add",{"r\noom":[["x","two\tthree"]]}]]})",
+         cause("r\\noom", "a pair whose count is string \"two\\tthree\"")},
+        {R"({"operations":[["add",{")" + std::string(100, 'n') + R"(":[7]}]]})",
+         cause(std::string(40, 'n') + "...", "integer `7`")},
+        {request_with_values(R"([["a",")" + std::string(100, 'x') + R"("]])"),
+         cause("e", "a pair whose count is string \"" + std::string(40, 'x') + "...\"")},
+    };
+    for (const auto& c : cases) {
+        auto read = deserialize_injection_request(c.payload);
+        ASSERT_FALSE(read) << c.payload;
+        EXPECT_EQ(read.error().text(), kNoVariant) << c.payload;
+        ASSERT_NE(read.error().cause(), nullptr) << c.payload;
+        EXPECT_EQ(read.error().cause()->message(), c.cause) << c.payload;
+    }
+    // The whole chain as the inject command shows it: the position of the
+    // value, then the line that says what it should be.
+    auto read = deserialize_injection_request(R"({"operations":[["add",{"room":[["wine cellar","2"]]}]]})");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().display(),
+              std::string(kNoVariant) + " at line 1 column 50 -> caused by: " +
+                  cause("room", "a pair whose count is string \"2\""));
 }
 
 // The request is outside input whose language code reaches file paths and

@@ -82,6 +82,10 @@ void write_tone_model(const std::filesystem::path& dir, const ToneModelRecipe& r
 // The words symbol table of a recipe: "<eps>" 0, then words in a fixed order.
 std::vector<std::string> tone_model_words(const ToneModelRecipe& recipe);
 
+// The words a grammar's sentences are made of, in the order its arcs first
+// name them: no disambiguation symbols, no entity placeholders.
+std::vector<std::string> tone_grammar_words(const ToneGrammar& grammar);
+
 // Writes a grammar as a binary transducer file of the usual format, labels
 // taken from `words` (symbol -> key).
 void write_grammar_fst(const std::filesystem::path& path, const ToneGrammar& grammar,
