@@ -21,6 +21,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "spät",
     "anfang",
     "ende",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // The words before a day's number that make it the day of a clock time

@@ -64,30 +64,15 @@ constexpr std::string_view kTimeChangingWords[] = {
     // a time word glued to one ("evening-time").
     "early in",
     "-time",
-    // Time zones the rules do not read: "3pm EST" is no 15:00 here.
-    "utc",
-    "gmt",
-    "bst",
-    "cet",
-    "cest",
+    // Time zones the rules do not read: "3pm EST" is no 15:00 here. Their
+    // names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
+    // Not in that data: two-letter abbreviations are left out of it as too
+    // often a word ("at"), but "PT" for Pacific time is none.
     "pt",
-    "pst",
-    "pdt",
-    "mst",
-    "mdt",
-    "cst",
-    "cdt",
-    "est",
-    "edt",
-    "akst",
-    "hst",
-    "aest",
-    "ist",
+    // The English locales name Japan's zone in full only; "JST" is the
+    // abbreviation Japan writes.
     "jst",
-    "pacific time",
-    "mountain time",
-    "central time",
-    "eastern time",
     // A decade the rules do not read: "the nineteen eighties" is no 19th.
     "twenties",
     "thirties",

@@ -33,6 +33,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A fraction after a clock time the rules did not read with it ("le 9 e
     // tre quarti" is not 9:03).
     "quarti",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // Words that open a range of times: a time after one that the rules did not

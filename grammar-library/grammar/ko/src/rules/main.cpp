@@ -33,6 +33,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "하순", "하순에",
     "말", "말에", "말쯤", "말경",
     "늦게", "일찍",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 }  // namespace

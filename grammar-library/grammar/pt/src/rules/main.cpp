@@ -47,6 +47,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "pela noite",
     "de madrugada",
     "pela madrugada",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // The words of a bound the rules do not read ("antes de sexta às 9",
