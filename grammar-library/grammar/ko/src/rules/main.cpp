@@ -36,6 +36,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Holiday names of the language's calendar that the rules do not read
+    // but that hold a time they read (none today: the rules read them all).
+#include "../data/holiday_names.inc"
 };
 
 }  // namespace
