@@ -16,44 +16,44 @@
 namespace grammar {
 namespace {
 
-constexpr std::string_view kEn[] = {
+constexpr std::string_view kEnZones[] = {
 #include "../en/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kFr[] = {
+constexpr std::string_view kFrZones[] = {
 #include "../fr/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kDe[] = {
+constexpr std::string_view kDeZones[] = {
 #include "../de/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kEs[] = {
+constexpr std::string_view kEsZones[] = {
 #include "../es/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kIt[] = {
+constexpr std::string_view kItZones[] = {
 #include "../it/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kPt[] = {
+constexpr std::string_view kPtZones[] = {
 #include "../pt/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kJa[] = {
+constexpr std::string_view kJaZones[] = {
 #include "../ja/src/data/time_zone_words.inc"
 };
-constexpr std::string_view kKo[] = {
+constexpr std::string_view kKoZones[] = {
 #include "../ko/src/data/time_zone_words.inc"
 };
 
-struct Row {
+struct ZoneRow {
     Language language;
     // A clock time the language's rules read alone.
     std::string_view time;
     std::span<const std::string_view> zones;
 };
 
-void PrintTo(const Row& r, std::ostream* out) { *out << language_code(r.language); }
+void PrintTo(const ZoneRow& r, std::ostream* out) { *out << language_code(r.language); }
 
-class TimeZoneWords : public ::testing::TestWithParam<Row> {};
+class TimeZoneWords : public ::testing::TestWithParam<ZoneRow> {};
 
 TEST_P(TimeZoneWords, AClockTimeBesideAZoneIsNotReported) {
-    const Row& r = GetParam();
+    const ZoneRow& r = GetParam();
     ASSERT_FALSE(r.zones.empty());
     ASSERT_FALSE(testing::extracted(r.language, r.time, OutputKind::Time).empty())
         << "'" << r.time << "' is no longer read alone";
@@ -66,12 +66,12 @@ TEST_P(TimeZoneWords, AClockTimeBesideAZoneIsNotReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, TimeZoneWords,
-    ::testing::Values(Row{Language::EN, "at 3 pm", kEn}, Row{Language::FR, "à 15h30", kFr},
-                      Row{Language::DE, "um 15:30 Uhr", kDe}, Row{Language::ES, "a las 15:30", kEs},
-                      Row{Language::IT, "alle 15:30", kIt}, Row{Language::PT_PT, "às 15h30", kPt},
-                      Row{Language::PT_BR, "às 15h30", kPt}, Row{Language::JA, "午後3時", kJa},
-                      Row{Language::KO, "오후 3시", kKo}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(language_code(info.param.language)); });
+    ::testing::Values(ZoneRow{Language::EN, "at 3 pm", kEnZones}, ZoneRow{Language::FR, "à 15h30", kFrZones},
+                      ZoneRow{Language::DE, "um 15:30 Uhr", kDeZones}, ZoneRow{Language::ES, "a las 15:30", kEsZones},
+                      ZoneRow{Language::IT, "alle 15:30", kItZones}, ZoneRow{Language::PT_PT, "às 15h30", kPtZones},
+                      ZoneRow{Language::PT_BR, "às 15h30", kPtZones}, ZoneRow{Language::JA, "午後3時", kJaZones},
+                      ZoneRow{Language::KO, "오후 3시", kKoZones}),
+    [](const ::testing::TestParamInfo<ZoneRow>& info) { return std::string(language_code(info.param.language)); });
 
 }  // namespace
 }  // namespace grammar

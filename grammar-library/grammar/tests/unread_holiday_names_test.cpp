@@ -16,44 +16,44 @@ namespace grammar {
 namespace {
 
 // Vectors, as a language's calendar may give no name at all.
-const std::vector<std::string_view> kEn = {
+const std::vector<std::string_view> kEnNames = {
 #include "../en/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kFr = {
+const std::vector<std::string_view> kFrNames = {
 #include "../fr/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kDe = {
+const std::vector<std::string_view> kDeNames = {
 #include "../de/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kEs = {
+const std::vector<std::string_view> kEsNames = {
 #include "../es/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kIt = {
+const std::vector<std::string_view> kItNames = {
 #include "../it/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kPt = {
+const std::vector<std::string_view> kPtNames = {
 #include "../pt/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kJa = {
+const std::vector<std::string_view> kJaNames = {
 #include "../ja/src/data/holiday_names.inc"
 };
-const std::vector<std::string_view> kKo = {
+const std::vector<std::string_view> kKoNames = {
 #include "../ko/src/data/holiday_names.inc"
 };
 
-struct Row {
+struct NameRow {
     Language language;
     const std::vector<std::string_view>* names;
     // A clock time the language reads alone.
     std::string_view clock;
 };
 
-void PrintTo(const Row& r, std::ostream* out) { *out << language_code(r.language); }
+void PrintTo(const NameRow& r, std::ostream* out) { *out << language_code(r.language); }
 
-class UnreadHolidayNames : public ::testing::TestWithParam<Row> {};
+class UnreadHolidayNames : public ::testing::TestWithParam<NameRow> {};
 
 TEST_P(UnreadHolidayNames, NoTimeIsReportedForAName) {
-    const Row& r = GetParam();
+    const NameRow& r = GetParam();
     for (const std::string_view name : *r.names) {
         EXPECT_EQ(testing::extracted(r.language, name, OutputKind::Time), std::vector<std::string>{})
             << "'" << name << "'";
@@ -68,12 +68,12 @@ TEST_P(UnreadHolidayNames, NoTimeIsReportedForAName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, UnreadHolidayNames,
-    ::testing::Values(Row{Language::EN, &kEn, "at 3 pm"}, Row{Language::FR, &kFr, "à 15h30"},
-                      Row{Language::DE, &kDe, "um 15:30 Uhr"}, Row{Language::ES, &kEs, "a las 15:30"},
-                      Row{Language::IT, &kIt, "alle 15:30"}, Row{Language::PT_PT, &kPt, "às 15h30"},
-                      Row{Language::PT_BR, &kPt, "às 15h30"}, Row{Language::JA, &kJa, "午後3時"},
-                      Row{Language::KO, &kKo, "오후 3시"}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(language_code(info.param.language)); });
+    ::testing::Values(NameRow{Language::EN, &kEnNames, "at 3 pm"}, NameRow{Language::FR, &kFrNames, "à 15h30"},
+                      NameRow{Language::DE, &kDeNames, "um 15:30 Uhr"}, NameRow{Language::ES, &kEsNames, "a las 15:30"},
+                      NameRow{Language::IT, &kItNames, "alle 15:30"}, NameRow{Language::PT_PT, &kPtNames, "às 15h30"},
+                      NameRow{Language::PT_BR, &kPtNames, "às 15h30"}, NameRow{Language::JA, &kJaNames, "午後3時"},
+                      NameRow{Language::KO, &kKoNames, "오후 3시"}),
+    [](const ::testing::TestParamInfo<NameRow>& info) { return std::string(language_code(info.param.language)); });
 
 }  // namespace
 }  // namespace grammar
