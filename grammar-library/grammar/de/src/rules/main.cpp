@@ -21,6 +21,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "spät",
     "anfang",
     "ende",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -32,6 +35,12 @@ constexpr std::string_view kDayNumberWords[] = {"am", "den"};
 // no time: no time read inside one is reported. One line a name, in lower
 // case.
 constexpr std::string_view kUnreadNames[] = {
+    // The holiday calendars of the language's countries, minus the names
+    // the rules read.
+#include "../data/holiday_names.inc"
+    // Not in those calendars: days of shops and sport, church days that are
+    // no day off there, other calendars' new years, the spellings people
+    // type of names the calendars write otherwise; then the greetings.
     "chinesisches neujahr",
     "jüdisches neujahr",
     "weißer sonntag",

@@ -64,30 +64,15 @@ constexpr std::string_view kTimeChangingWords[] = {
     // a time word glued to one ("evening-time").
     "early in",
     "-time",
-    // Time zones the rules do not read: "3pm EST" is no 15:00 here.
-    "utc",
-    "gmt",
-    "bst",
-    "cet",
-    "cest",
+    // Time zones the rules do not read: "3pm EST" is no 15:00 here. Their
+    // names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
+    // Not in that data: two-letter abbreviations are left out of it as too
+    // often a word ("at"), but "PT" for Pacific time is none.
     "pt",
-    "pst",
-    "pdt",
-    "mst",
-    "mdt",
-    "cst",
-    "cdt",
-    "est",
-    "edt",
-    "akst",
-    "hst",
-    "aest",
-    "ist",
+    // The English locales name Japan's zone in full only; "JST" is the
+    // abbreviation Japan writes.
     "jst",
-    "pacific time",
-    "mountain time",
-    "central time",
-    "eastern time",
     // A decade the rules do not read: "the nineteen eighties" is no 19th.
     "twenties",
     "thirties",
@@ -116,6 +101,12 @@ constexpr std::string_view kDayNumberWords[] = {"on", "on the", "at", "at the"};
 // no time: no time read inside one is reported. One line a name, in lower
 // case.
 constexpr std::string_view kUnreadNames[] = {
+    // The holiday calendars of the language's countries, minus the names
+    // the rules read.
+#include "../data/holiday_names.inc"
+    // Not in those calendars: days of shops and sport, church days that are
+    // no day off there, other calendars' new years, the spellings people
+    // type of names the calendars write otherwise; then the greetings.
     "cyber monday",
     "giving tuesday",
     "small business saturday",
@@ -123,7 +114,6 @@ constexpr std::string_view kUnreadNames[] = {
     "ash wednesday",
     "shrove tuesday",
     "fat tuesday",
-    "easter tuesday",
     "mothering sunday",
     "trinity sunday",
     "chinese new year",

@@ -69,6 +69,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mas tarde que",
     "más tardar",
     "mas tardar",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -80,6 +83,12 @@ constexpr std::string_view kDayNumberWords[] = {"el", "del", "el día", "el dia"
 // no time: no time read inside one is reported. One line a name, in lower
 // case.
 constexpr std::string_view kUnreadNames[] = {
+    // The holiday calendars of the language's countries, minus the names
+    // the rules read.
+#include "../data/holiday_names.inc"
+    // Not in those calendars: days of shops and sport, church days that are
+    // no day off there, other calendars' new years, the spellings people
+    // type of names the calendars write otherwise; then the greetings.
     "noche vieja",
     "noche buena",
     "noche de reyes",
@@ -91,11 +100,7 @@ constexpr std::string_view kUnreadNames[] = {
     "vispera de año nuevo",
     "año nuevo chino",
     "ano nuevo chino",
-    "jueves santo",
-    "viernes santo",
-    "domingo de ramos",
     "domingo de pascua",
-    "lunes de pascua",
     "lunes de carnaval",
     "martes de carnaval",
     "miércoles de ceniza",

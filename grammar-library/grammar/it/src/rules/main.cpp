@@ -33,6 +33,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A fraction after a clock time the rules did not read with it ("le 9 e
     // tre quarti" is not 9:03).
     "quarti",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // Words that open a range of times: a time after one that the rules did not
@@ -66,6 +69,12 @@ constexpr std::string_view kDayNumberWords[] = {"del", "il", "al"};
 // no time: no time read inside one is reported. One line a name, in lower
 // case.
 constexpr std::string_view kUnreadNames[] = {
+    // The holiday calendars of the language's countries, minus the names
+    // the rules read.
+#include "../data/holiday_names.inc"
+    // Not in those calendars: days of shops and sport, church days that are
+    // no day off there, other calendars' new years, the spellings people
+    // type of names the calendars write otherwise; then the greetings.
     "vigilia di capodanno",
     "vigilia di natale",
     "notte di san silvestro",
@@ -75,13 +84,7 @@ constexpr std::string_view kUnreadNames[] = {
     "giovedì grasso",
     "mercoledì delle ceneri",
     "domenica delle palme",
-    "venerdì santo",
-    "lunedì dell'angelo",
-    "lunedì dell’angelo",
-    "lunedì di pentecoste",
-    "lunedi di pentecoste",
     "domenica di pentecoste",
-    "domenica di pasqua",
     "lunedì di pasqua",
     "lunedi di pasqua",
     "buona notte",

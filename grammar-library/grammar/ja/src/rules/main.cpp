@@ -44,6 +44,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "の25時", "の26時", "の27時", "の28時", "の29時",
     "２５時", "２６時", "２７時", "２８時", "２９時",
     "の２５時", "の２６時", "の２７時", "の２８時", "の２９時",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
+    // Holiday names of the language's calendar that the rules do not read
+    // but that hold a time they read (none today: the rules read them all).
+#include "../data/holiday_names.inc"
 };
 
 }  // namespace

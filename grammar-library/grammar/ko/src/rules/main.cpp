@@ -33,6 +33,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "하순", "하순에",
     "말", "말에", "말쯤", "말경",
     "늦게", "일찍",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
+    // Holiday names of the language's calendar that the rules do not read
+    // but that hold a time they read (none today: the rules read them all).
+#include "../data/holiday_names.inc"
 };
 
 }  // namespace

@@ -47,6 +47,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "pela noite",
     "de madrugada",
     "pela madrugada",
+    // Time zones, which no rule reads: a time beside one is not the time
+    // here. Their names and abbreviations come from the locales' data.
+#include "../data/time_zone_words.inc"
 };
 
 // The words of a bound the rules do not read ("antes de sexta às 9",
@@ -68,6 +71,12 @@ constexpr std::string_view kDayNumberWords[] = {"dia", "do dia", "no dia", "no"}
 // no time: no time read inside one is reported. One line a name, in lower
 // case.
 constexpr std::string_view kUnreadNames[] = {
+    // The holiday calendars of the language's countries, minus the names
+    // the rules read.
+#include "../data/holiday_names.inc"
+    // Not in those calendars: days of shops and sport, church days that are
+    // no day off there, other calendars' new years, the spellings people
+    // type of names the calendars write otherwise; then the greetings.
     "terça-feira de carnaval",
     "terça feira de carnaval",
     "segunda-feira de carnaval",
@@ -76,8 +85,6 @@ constexpr std::string_view kUnreadNames[] = {
     "quarta feira de cinzas",
     "quinta-feira santa",
     "quinta feira santa",
-    "sexta-feira santa",
-    "sexta feira santa",
     "sábado de aleluia",
     "domingo de ramos",
     "domingo de páscoa",
