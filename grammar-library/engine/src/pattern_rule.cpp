@@ -824,6 +824,18 @@ const BoundaryList& text_boundaries(const AnyPattern& p) {
 // ("<time> pm", "minus <number>"). A text pattern that matches digits is a
 // value written out, not a word.
 GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, const std::vector<AnyPattern>& patterns) {
+    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
+    if (patterns.size() == 3 && !patterns[0].is_text() && patterns[1].is_text() && !patterns[2].is_text() &&
+        stash_kind_of(patterns[0]) == kDuration && stash_kind_of(patterns[2]) == kDuration) {
+        WordBesideValue w;
+        w.rule = &rule;
+        w.kind = kDuration;
+        w.after = true;
+        w.sums = true;
+        w.word_sym = text_sym_of(patterns[1]);
+        w.boundaries = text_boundaries(patterns[1]);
+        return b.add_word_beside_value(std::move(w), text_regex_of(patterns[1]).source());
+    }
     if (patterns.size() != 2 || patterns[0].is_text() == patterns[1].is_text()) return {};
     const std::size_t word = patterns[0].is_text() ? 0 : 1;
     const auto* first = text_regex_of(patterns[word]).start_bytes();

@@ -814,6 +814,7 @@ void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode
     if (after < text.size()) {
         for (const std::uint16_t i : words_beside_values_->at(kind, true, static_cast<unsigned char>(text[after]))) {
             const WordBesideValue& w = words[i];
+            if (w.sums) continue;
             // The match the rule's own search finds there, its look-arounds
             // reading the whole sentence; searched only where one starts.
             if (w.regex->match_ends_at(text, after).empty()) continue;
@@ -839,6 +840,33 @@ void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode
             produce(w, std::move(*groups), ByteRange{from, before});
         }
     }
+}
+
+bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, std::uint32_t start,
+                                  std::uint32_t end) const {
+    if (!words_beside_values_ || start >= end || end > text.size()) return false;
+    const std::uint32_t after = skip_white_space(text, end);
+    if (after >= text.size()) return false;
+    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
+    for (const std::uint16_t i :
+         words_beside_values_->at(kDuration, true, static_cast<unsigned char>(text[after]))) {
+        const WordBesideValue& w = words_beside_values_->words[i];
+        if (!w.sums || w.regex->match_ends_at(text, after).empty()) continue;
+        auto groups = w.regex->find_at(text, after, Regex::Utf8::Trusted);
+        if (!groups || !(*groups)[0] || (*groups)[0]->start != after) continue;
+        const std::uint32_t e = (*groups)[0]->end;
+        if (e <= after || !match_has_valid_boundaries(w.boundaries, text, after, e)) continue;
+        const std::uint32_t next = skip_white_space(text, e);
+        bool number = false;
+        bool duration = false;
+        for (const ParsedNode& v : stash.values()) {
+            if (v.root_node->byte_range.start != next) continue;
+            number = number || v.value.kind() == DimensionKind::Number;
+            duration = duration || v.value.kind() == DimensionKind::Duration;
+        }
+        if (number && !duration) return true;
+    }
+    return false;
 }
 
 bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {

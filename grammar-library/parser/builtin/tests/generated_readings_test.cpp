@@ -1099,7 +1099,6 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "\"ten to eleven\" before a part of the day is read as the range from ten to eleven"},
     {Language::EN, "decimals",
      "\"point five\" without a whole part is read as 5; a second digit after the point is a number of its own"},
-    {Language::EN, "duration sums", "\"2 hours and 15\" is read as 2 hours, the minutes after \"and\" left out"},
     {Language::FR, "clock words",
      "minutes in words between \"heures\" and \"du matin\" are dropped or read as a range (\"neuf heures neuf du "
      "matin\" is 9:00)"},

@@ -1154,6 +1154,13 @@ bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g) {
     });
 }
 
+bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
+    return std::ranges::any_of(g.readings, [](const Candidate* c) {
+               return c->node->value.kind() == DimensionKind::Duration;
+           }) &&
+           s.rules.joins_a_bare_number(s.text, s.parse.stash, g.range.start, g.range.end);
+}
+
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     // Its count reading (a number, an ordinal) is the one looked at where
     // it has one: the same digits read as a latent temperature join no
@@ -1452,6 +1459,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClockApartFromItsDay: return "clock-apart-from-its-day";
     case SelectionCheck::WeekdayBesideDate: return "weekday-beside-date";
     case SelectionCheck::ImpossibleWithWordBeside: return "impossible-with-word-beside";
+    case SelectionCheck::SumWithoutItsUnit: return "sum-without-its-unit";
     case SelectionCheck::ValueChangedBeside: return "value-changed-beside";
     case SelectionCheck::CallsForTime: return "calls-for-time";
     case SelectionCheck::ArticleOrParticle: return "article-or-particle";

@@ -563,6 +563,10 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // ("13:00 am", "15h du matin"): the time alone is not what was said either,
 // and nothing inside it is reported.
 bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g);
+// A duration before the word of a rule that sums two durations and a number
+// that no duration reads ("2 hours and 15"): the number is the sum's second
+// part, its unit unsaid, and the duration alone is not what was said.
+bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time

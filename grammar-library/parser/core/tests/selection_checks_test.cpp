@@ -214,6 +214,13 @@ TEST(SelectionChecks, ImpossibleWithWordBeside) {
                                                            {EN, "wake me at 11:00 am", "at 11:00 am", Reported}});
 }
 
+TEST(SelectionChecks, SumWithoutItsUnit) {
+    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a timer for 2 hours and 15", "for 2 hours", Refused},
+                                                    {EN, "a timer for 2 hours and 15 minutes",
+                                                     "for 2 hours and 15 minutes", Reported},
+                                                    {EN, "a timer for 2 hours", "for 2 hours", Reported}});
+}
+
 TEST(SelectionChecks, ValueChangedBeside) {
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "between three and five hours", "five hours", Refused},
                                                      {EN, "at three two fifths", "at three two", Refused},

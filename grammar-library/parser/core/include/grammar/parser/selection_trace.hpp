@@ -37,6 +37,7 @@ enum class SelectionCheck : std::uint8_t {
     ClockApartFromItsDay,
     WeekdayBesideDate,
     ImpossibleWithWordBeside,
+    SumWithoutItsUnit,
     ValueChangedBeside,
     CallsForTime,
     ArticleOrParticle,
