@@ -805,50 +805,49 @@ std::uint8_t stash_kind_of(const AnyPattern& p) {
         p.pattern);
 }
 
-const Regex& text_regex_of(const AnyPattern& p) {
-    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return r->regex();
-    return std::get<RegexNegLookaheadPattern>(p.pattern).main();
-}
+// What the engine reads of a text pattern of either type.
+struct TextOf {
+    const Regex& regex;
+    Sym sym;
+    const BoundaryList& boundaries;
+};
 
-Sym text_sym_of(const AnyPattern& p) {
-    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return r->sym();
-    return std::get<RegexNegLookaheadPattern>(p.pattern).sym();
-}
-
-const BoundaryList& text_boundaries(const AnyPattern& p) {
-    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return r->boundaries();
-    return std::get<RegexNegLookaheadPattern>(p.pattern).boundaries();
+TextOf text_of(const AnyPattern& p) {
+    if (const auto* r = std::get_if<RegexPattern>(&p.pattern)) return {r->regex(), r->sym(), r->boundaries()};
+    const auto& l = std::get<RegexNegLookaheadPattern>(p.pattern);
+    return {l.main(), l.sym(), l.boundaries()};
 }
 
 // The word a rule of one value and one word reads right beside the value
-// ("<time> pm", "minus <number>"). A text pattern that matches digits is a
-// value written out, not a word.
+// ("<time> pm", "minus <number>"), and the word of a rule that sums two
+// durations ("<duration> and <duration>"). A text pattern that matches
+// digits is a value written out, not a word.
 GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, const std::vector<AnyPattern>& patterns) {
     constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
+    WordBesideValue w;
+    w.rule = &rule;
+    std::size_t word = 0;
     if (patterns.size() == 3 && !patterns[0].is_text() && patterns[1].is_text() && !patterns[2].is_text() &&
         stash_kind_of(patterns[0]) == kDuration && stash_kind_of(patterns[2]) == kDuration) {
-        WordBesideValue w;
-        w.rule = &rule;
+        word = 1;
         w.kind = kDuration;
         w.after = true;
         w.sums = true;
-        w.word_sym = text_sym_of(patterns[1]);
-        w.boundaries = text_boundaries(patterns[1]);
-        return b.add_word_beside_value(std::move(w), text_regex_of(patterns[1]).source());
-    }
-    if (patterns.size() != 2 || patterns[0].is_text() == patterns[1].is_text()) return {};
-    const std::size_t word = patterns[0].is_text() ? 0 : 1;
-    const auto* first = text_regex_of(patterns[word]).start_bytes();
-    if (first != nullptr && std::any_of(first->begin() + '0', first->begin() + '9' + 1, [](bool on) { return on; })) {
+    } else if (patterns.size() == 2 && patterns[0].is_text() != patterns[1].is_text()) {
+        word = patterns[0].is_text() ? 0 : 1;
+        const auto* first = text_of(patterns[word]).regex.start_bytes();
+        if (first != nullptr && std::any_of(first->begin() + '0', first->begin() + '9' + 1, [](bool on) { return on; })) {
+            return {};
+        }
+        w.kind = stash_kind_of(patterns[1 - word]);
+        w.after = word == 1;
+    } else {
         return {};
     }
-    WordBesideValue w;
-    w.rule = &rule;
-    w.kind = stash_kind_of(patterns[1 - word]);
-    w.after = word == 1;
-    w.word_sym = text_sym_of(patterns[word]);
-    w.boundaries = text_boundaries(patterns[word]);
-    return b.add_word_beside_value(std::move(w), text_regex_of(patterns[word]).source());
+    const TextOf text = text_of(patterns[word]);
+    w.word_sym = text.sym;
+    w.boundaries = text.boundaries;
+    return b.add_word_beside_value(std::move(w), text.regex.source());
 }
 
 }  // namespace

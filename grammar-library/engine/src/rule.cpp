@@ -387,15 +387,26 @@ RuleSet RuleSetBuilder::build() && {
 }
 
 WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(std::move(all)) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const WordBesideValue& w = words[i];
-        const std::size_t k = std::size_t{w.kind} * 2 + (w.after ? 1 : 0);
-        if (by_edge_byte.size() <= k) by_edge_byte.resize(k + 1);
-        const std::array<bool, 256>* edge = w.after ? w.regex->start_bytes() : w.regex->end_bytes();
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            if (edge == nullptr || (*edge)[byte]) by_edge_byte[k][byte].push_back(static_cast<std::uint16_t>(i));
+    std::size_t groups = 0;
+    for (const WordBesideValue& w : words) groups = std::max<std::size_t>(groups, std::size_t{w.kind} * 2 + 2);
+    first.assign(groups * 256 + 1, 0);
+    // Each word at every byte its match may start (after the value) or end
+    // with (before it), in the order of the words.
+    const auto each_place = [&](auto&& at_place) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const WordBesideValue& w = words[i];
+            const std::size_t group = std::size_t{w.kind} * 2 + (w.after ? 1 : 0);
+            const std::array<bool, 256>* edge = w.after ? w.regex->start_bytes() : w.regex->end_bytes();
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                if (edge == nullptr || (*edge)[byte]) at_place(group * 256 + byte, i);
+            }
         }
-    }
+    };
+    each_place([&](std::size_t place, std::size_t) { ++first[place + 1]; });
+    for (std::size_t p = 1; p < first.size(); ++p) first[p] += first[p - 1];
+    indices.resize(first.back());
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    each_place([&](std::size_t place, std::size_t i) { indices[next[place]++] = static_cast<std::uint16_t>(i); });
 }
 
 GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, std::string_view source) {
@@ -791,14 +802,30 @@ bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint3
     return matches_whole(*reading_cues_->particles, text, start, end);
 }
 
+namespace {
+
+// The match of a word beside a value that starts at `at`, as the rule's own
+// search finds it there (its look-arounds reading the whole sentence), and
+// where it ends; searched only where a match starts.
+std::optional<std::pair<Captures, std::uint32_t>> word_at(const WordBesideValue& w, std::string_view text,
+                                                          std::uint32_t at) {
+    if (w.regex->match_ends_at(text, at).empty()) return std::nullopt;
+    auto groups = w.regex->find_at(text, at, Regex::Utf8::Trusted);
+    if (!groups || !(*groups)[0] || (*groups)[0]->start != at) return std::nullopt;
+    const std::uint32_t end = (*groups)[0]->end;
+    if (end <= at || !match_has_valid_boundaries(w.boundaries, text, at, end)) return std::nullopt;
+    return std::pair{std::move(*groups), end};
+}
+
+}  // namespace
+
 void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode& value,
                                          std::vector<Dimension>& out) const {
     const ByteRange range = value.root_node->byte_range;
     if (!words_beside_values_ || range.start >= range.end || range.end > text.size()) return;
     const std::uint8_t kind = value_kind(value.value);
     const std::uint32_t after = skip_white_space(text, range.end);
-    std::uint32_t before = range.start;
-    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    const std::uint32_t before = white_space_start(text, range.start);
     // A word before the value starts a few characters back at most, as far
     // as the words of rules reach.
     constexpr std::uint32_t kReachBack = 24;
@@ -815,14 +842,7 @@ void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode
         for (const std::uint16_t i : words_beside_values_->at(kind, true, static_cast<unsigned char>(text[after]))) {
             const WordBesideValue& w = words[i];
             if (w.sums) continue;
-            // The match the rule's own search finds there, its look-arounds
-            // reading the whole sentence; searched only where one starts.
-            if (w.regex->match_ends_at(text, after).empty()) continue;
-            auto groups = w.regex->find_at(text, after, Regex::Utf8::Trusted);
-            if (!groups || !(*groups)[0] || (*groups)[0]->start != after) continue;
-            const std::uint32_t e = (*groups)[0]->end;
-            if (e <= after || !match_has_valid_boundaries(w.boundaries, text, after, e)) continue;
-            produce(w, std::move(*groups), ByteRange{after, e});
+            if (auto found = word_at(w, text, after)) produce(w, std::move(found->first), ByteRange{after, found->second});
         }
     }
     if (before == 0) return;
@@ -851,20 +871,17 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, std
     for (const std::uint16_t i :
          words_beside_values_->at(kDuration, true, static_cast<unsigned char>(text[after]))) {
         const WordBesideValue& w = words_beside_values_->words[i];
-        if (!w.sums || w.regex->match_ends_at(text, after).empty()) continue;
-        auto groups = w.regex->find_at(text, after, Regex::Utf8::Trusted);
-        if (!groups || !(*groups)[0] || (*groups)[0]->start != after) continue;
-        const std::uint32_t e = (*groups)[0]->end;
-        if (e <= after || !match_has_valid_boundaries(w.boundaries, text, after, e)) continue;
-        const std::uint32_t next = skip_white_space(text, e);
-        bool number = false;
-        bool duration = false;
-        for (const ParsedNode& v : stash.values()) {
-            if (v.root_node->byte_range.start != next) continue;
-            number = number || v.value.kind() == DimensionKind::Number;
-            duration = duration || v.value.kind() == DimensionKind::Duration;
-        }
-        if (number && !duration) return true;
+        if (!w.sums) continue;
+        const auto found = word_at(w, text, after);
+        if (!found) continue;
+        const std::uint32_t next = skip_white_space(text, found->second);
+        const auto starts_there = [&](DimensionKind kind) {
+            const auto* positions = stash.positions(static_cast<std::uint8_t>(kind));
+            return positions != nullptr && std::ranges::any_of(*positions, [&](std::uint32_t p) {
+                       return stash.at(p).root_node->byte_range.start == next;
+                   });
+        };
+        if (starts_there(DimensionKind::Number) && !starts_there(DimensionKind::Duration)) return true;
     }
     return false;
 }

@@ -363,14 +363,17 @@ struct WordBesideValue {
 // asks only those that may stand at its edge.
 struct WordsBesideValues {
     std::vector<WordBesideValue> words;
-    // Per kind and side (kind * 2 + after), per byte: indices into `words`.
-    std::vector<std::array<std::vector<std::uint16_t>, 256>> by_edge_byte;
+    // Indices into `words`, grouped by kind and side (kind * 2 + after), then
+    // by byte; `first[group * 256 + byte]` is where a group's byte starts in
+    // `indices` and the next entry where it ends.
+    std::vector<std::uint16_t> indices;
+    std::vector<std::uint32_t> first;
 
     explicit WordsBesideValues(std::vector<WordBesideValue> all);
     std::span<const std::uint16_t> at(std::uint8_t kind, bool after, unsigned char byte) const {
-        const std::size_t k = std::size_t{kind} * 2 + (after ? 1 : 0);
-        if (k >= by_edge_byte.size()) return {};
-        return by_edge_byte[k][byte];
+        const std::size_t place = (std::size_t{kind} * 2 + (after ? 1 : 0)) * 256 + byte;
+        if (place + 1 >= first.size()) return {};
+        return std::span(indices).subspan(first[place], first[place + 1] - first[place]);
     }
 };
 
