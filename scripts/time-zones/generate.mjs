@@ -113,7 +113,7 @@ for (const lang of chosen) {
   const v = process.versions;
   const text = [
     `// Time-zone names and abbreviations of ${locales.join(', ')}, lower case.`,
-    `// Source: CLDR ${v.cldr} through ICU ${v.icu} (time zones ${v.tz}), read with node ${v.version}'s Intl;`,
+    `// Source: CLDR ${v.cldr} through ICU ${v.icu} (time zones ${v.tz}), read with node ${process.version}'s Intl;`,
     '// written by scripts/time-zones (generate.mjs says what is kept). Do not edit.',
     ...list.map(cxx),
   ].join('\n');

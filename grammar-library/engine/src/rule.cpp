@@ -196,6 +196,25 @@ GrammarResult<void> compile_words(const std::string& source, std::optional<Regex
     return {};
 }
 
+// An expression matching any of `words` as written, the longest first
+// where one starts another ("mil millones" before "mil"); none for no words.
+GrammarResult<void> compile_word_list(std::span<const std::string_view> words, std::optional<Regex>& out) {
+    std::vector<std::string_view> sorted(words.begin(), words.end());
+    std::ranges::sort(sorted, [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    std::string source;
+    for (const std::string_view w : sorted) {
+        if (w.empty()) return std::unexpected(message_error("a word of a value-changing list is empty"));
+        if (!source.empty()) source += '|';
+        for (const char c : w) {
+            if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) source += '\\';
+            source += c;
+        }
+    }
+    return compile_words(source, out);
+}
+
 }  // namespace
 
 GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
@@ -370,6 +389,8 @@ GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChanging
     VOKRA_TRY(compile_words(words.fraction_joining, compiled->fraction_joining));
     VOKRA_TRY(compile_words(words.parts_before, compiled->parts_before));
     VOKRA_TRY(compile_words(words.count_joining, compiled->count_joining));
+    VOKRA_TRY(compile_word_list(words.scales, compiled->scales));
+    VOKRA_TRY(compile_word_list(words.eras, compiled->eras));
     value_changing_words_ = std::move(compiled);
     return {};
 }
@@ -1494,7 +1515,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // scale suffix glued to its digits that the rules did not read ("200k
     // K", "3k euros") holds that number's value, not the one said. A longer
     // number inside the measure that takes the suffix is a reading of it.
-    if (words.after && (kind == DimensionKind::Temperature || is_measure_kind(kind))) {
+    if ((words.after || words.scales) && (kind == DimensionKind::Temperature || is_measure_kind(kind))) {
         for (auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), start,
                                         [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
              it != spans.by_start.end() && it->start < end; ++it) {
@@ -1510,16 +1531,42 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                     return sp.kind == DimensionKind::Number && sp.end > inner.end && sp.end <= end;
                 });
             if (suffix_read) continue;
-            for (const std::uint32_t e : words.after->match_ends_at(text.substr(0, end), inner.end)) {
-                // The unit goes on after it: a suffix that ends the measure
-                // ("5m") or runs into more digits ("5m30") is its unit.
-                if (e < end && !is_ascii_digit(text[e]) && ends_a_word(text, inner.end, e)) return true;
+            // A scale word of a script with letter case ("3k"), not one of a
+            // script that writes its number words glued ("3억 달러" reads it).
+            const bool cased_suffix = ascii_letter_or_digit(text[inner.end]);
+            for (const std::optional<Regex>* suffixes : {&words.after, &words.scales}) {
+                if (!*suffixes || (suffixes == &words.scales && !cased_suffix)) continue;
+                for (const std::uint32_t e : (*suffixes)->match_ends_at(text.substr(0, end), inner.end)) {
+                    // The unit goes on after it: a suffix that ends the measure
+                    // ("5m") or runs into more digits ("5m30") is its unit.
+                    if (e < end && !is_ascii_digit(text[e]) && ends_a_word(text, inner.end, e)) return true;
+                }
             }
         }
     }
     // An ordinal before a fraction word is its own ("the second half").
     if (words.after && kind != DimensionKind::Ordinal && next < text.size() &&
         after_word_from(words, text, next)) {
+        return true;
+    }
+    // A scale word after a number, or after an amount written with its
+    // number last ("2.5 bn", "$5 bn"); a measure whose unit follows its
+    // number takes none. Only a whole word: in a script written without
+    // spaces a scale word may start another ("3조각" is three pieces), and
+    // after a number word of such a script it is one the rules read ("삼만")
+    // or another word ("하나만": only one).
+    const auto scalable = [&] {
+        if (kind == DimensionKind::Number) return is_ascii_digit(text[end - 1]) || decode_before(text, end).cp < 0x3000;
+        return kind == DimensionKind::AmountOfMoney && is_ascii_digit(text[end - 1]);
+    };
+    if (words.scales && next < text.size() && scalable()) {
+        for (const std::uint32_t e : words.scales->match_ends_at(text, next)) {
+            if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return true;
+        }
+    }
+    // An era on either side.
+    if (words.eras && ((next < text.size() && matches_word_from(*words.eras, text, next, nullptr)) ||
+                       (ahead > 0 && any_word_ending_at(*words.eras, text, ahead, [](std::uint32_t) { return true; })))) {
         return true;
     }
     // A sign said twice is read as one ("minus minus five"). An ordinal's

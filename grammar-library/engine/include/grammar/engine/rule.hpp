@@ -281,6 +281,17 @@ struct ValueChangingWords {
     // "2-3 hours". The measure counts what both say; where the rules did
     // not read the two as one, neither is reported.
     std::string count_joining{};
+    // Words that multiply the number right before them, white space between
+    // at most: the scale words of the language's number formats ("million",
+    // "Mrd.", 億), from its locales' data. A number, or an amount written
+    // with its number last ("$5"), before one that the rules did not read
+    // with it is not what was said ("2.5 bn"). A measure whose unit comes
+    // after its number takes no scale word ("3시간만" is only three hours).
+    std::span<const std::string_view> scales{};
+    // The names of eras, right before or after a quantity ("300 BC",
+    // "紀元前300年"): a count or a year of an era the rules do not read is
+    // not the one of that number in ours. From the locales' data.
+    std::span<const std::string_view> eras{};
 };
 
 struct CompiledValueChangingWords {
@@ -297,6 +308,8 @@ struct CompiledValueChangingWords {
     std::optional<Regex> fraction_joining;
     std::optional<Regex> parts_before;
     std::optional<Regex> count_joining;
+    std::optional<Regex> scales;
+    std::optional<Regex> eras;
 };
 
 // The quantities a sentence's parse found, which the checks of

@@ -24,6 +24,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -52,6 +54,16 @@ constexpr std::string_view kUnreadNames[] = {
     "guten abend",
     "schönen abend",
     "schönes wochenende",
+};
+
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
 };
 
 }  // namespace
@@ -86,12 +98,16 @@ GrammarResult<RuleSet> build_rules_de_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "minus|halbe?n?|drittel|viertel|fünftel|achtel|zehntel",
+        // Fractions, dozens, an exponent, and "k" for thousands, written in
+        // German too though no German locale's format writes it.
         .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|drittel|viertel|fünftel|sechstel|siebtel|"
                  "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e",
         .joining = "von|durch",
         .fraction_joining = "und",
         // "zwei oder drei Minuten", "5 bis 10 Euro", "2-3 Stunden".
         .count_joining = "oder|und|bis|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

@@ -67,6 +67,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones the rules do not read: "3pm EST" is no 15:00 here. Their
     // names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
     // Not in that data: two-letter abbreviations are left out of it as too
     // often a word ("at"), but "PT" for Pacific time is none.
     "pt",
@@ -147,6 +149,16 @@ constexpr std::string_view kUnreadNames[] = {
     "have a good weekend",
 };
 
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_en_main() {
@@ -199,15 +211,20 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // reads and no data source lists ("three degrees below zero").
         // A dash before a denominator joins it as a hyphen does ("seven -
         // ninths"); a scale word the rules left out scales what was read
-        // ("seven billion and a half thousand").
+        // ("seven billion and a half thousand"). The scale words here are
+        // the forms the locales' number formats do not write (plurals, "of
+        // a million", the news abbreviations "bln", "mln", "tln"); the rest
+        // are `scales`.
         .after = "(?:- ?)?(?:and )?(?:an? )?(?:(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety)(?:[- ](?:one|two|three|four|five|six|seven|eight|nine))?[- ])?(?:half|halves|firsts|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
                  "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+teenths?|\\p{L}+tieths?|hundredths?|thousandths?|"
-                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs?|crores?|bln|tln|mln|bn|k|m|b|e|"
+                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e|"
                  "(?:below|under) zero",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".
         .count_joining = "or|and|to|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

@@ -72,6 +72,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -121,6 +123,16 @@ constexpr std::string_view kMonthNames[] = {
     "noviembre", "nov", "diciembre", "dic",
 };
 
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_es_main() {
@@ -161,14 +173,18 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        // Fractions, dozens, and the scale words as typed without their
+        // accent, which the locales' formats do not write.
         .after = "(?:y |con )?(?:un |una )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
-                 "billon(?:es)?|billón|mill[oó]n(?:es)?|k",
+                 "billon(?:es)?|millon(?:es)?",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",
         // "dos o tres minutos", "5 a 10 euros", "2-3 horas".
         .count_joining = "o|u|y|a|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

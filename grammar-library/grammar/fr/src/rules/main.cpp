@@ -77,6 +77,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -125,6 +127,16 @@ constexpr std::string_view kUnreadNames[] = {
     "bon weekend",
 };
 
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_fr_main() {
@@ -162,11 +174,15 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "moins",
-        .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billions?|billiards?|k|e",
+        // Fractions, dozens, an exponent, and "billiard" (10^15), a scale
+        // past the largest the locales' number formats write.
+        .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billiards?|e",
         .joining = "sur",
         .fraction_joining = "et",
         // "deux ou trois minutes", "5 à 10 euros", "2-3 heures".
         .count_joining = "ou|et|à|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

@@ -36,6 +36,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
 };
 
 // Words that open a range of times: a time after one that the rules did not
@@ -105,6 +107,16 @@ constexpr std::string_view kMonthNames[] = {
     "novembre", "nov", "dicembre", "dic",
 };
 
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_it_main() {
@@ -144,12 +156,16 @@ GrammarResult<RuleSet> build_rules_it_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "meno|\\p{L}+esim[oiae]",
+        // Fractions, dozens, and "bilione", the long scale's 10^12 the
+        // locales' formats write as "mille miliardi".
         .after = "(?:e )?(?:un |una )?(?:mezz[oi]|terz[oi]|quart[oi]|quint[oi]|sest[oi]|settim[oi]|ottav[oi]|non[oi]|"
-                 "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]|k",
+                 "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]",
         .joining = "su",
         .fraction_joining = "e",
         // "due o tre minuti", "5 a 10 euro", "2-3 ore".
         .count_joining = "o|e|a|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

@@ -34,9 +34,6 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Named stretches of the year the rules do not read: a day said of one
     // ("正月の30日", "お盆の15日") is its day, not one of this month.
     "正月の", "お盆の", "ゴールデンウィークの", "年末年始の",
-    // The names of eras: a year counted in one the rules do not read is not
-    // the year of the same number.
-    "令和", "平成", "昭和", "大正", "明治",
     // Hours past midnight counted on from the day before ("15日の25時" is
     // 1:00 on the 16th): the rules read none, so the day beside them is not
     // what was said.
@@ -47,9 +44,21 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
     // Holiday names of the language's calendar that the rules do not read
     // but that hold a time they read (none today: the rules read them all).
 #include "../data/holiday_names.inc"
+};
+
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
 };
 
 }  // namespace
@@ -82,9 +91,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        // A sign, or the name of an era: "令和 9 年" is no count of nine
-        // years.
-        .before = "マイナス|－|−|令和|平成|昭和|大正|明治",
+        // A sign.
+        .before = "マイナス|－|−",
         // The smaller units of a currency the rules do not read (角, 銭,
         // セント, and 厘 of a rate), after the number or after an amount
         // with と or nothing between: "5元3角" is not five yuan.
@@ -94,6 +102,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // is 5450 as often as five and 450): neither number is reported.
         .joining = "/|／|、(?= ?[0-9０-９]{3}(?![0-9０-９]))",
         .fraction_joining = "と",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

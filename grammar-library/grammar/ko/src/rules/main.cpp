@@ -36,9 +36,21 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
     // Holiday names of the language's calendar that the rules do not read
     // but that hold a time they read (none today: the rules read them all).
 #include "../data/holiday_names.inc"
+};
+
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
 };
 
 }  // namespace
@@ -85,6 +97,8 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .fraction_joining = "과|와|하고",
         // "2~3시간", "5-10분": a range of counts the rules do not read.
         .count_joining = "~|〜|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }

@@ -50,6 +50,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Eras, which no rule reads: a year said in one is not that year of ours.
+#include "../data/era_words.inc"
 };
 
 // The words of a bound the rules do not read ("antes de sexta às 9",
@@ -104,6 +106,16 @@ constexpr std::string_view kMonthNames[] = {
     "julho", "agosto", "setembro", "outubro", "novembro", "dezembro",
 };
 
+// The scale words of the language's number formats and the names of eras,
+// from its locales' data (scripts/scale-and-era-words): what they change
+// beside a value no rule reads with it.
+constexpr std::string_view kScaleWords[] = {
+#include "../data/scale_words.inc"
+};
+constexpr std::string_view kEraWords[] = {
+#include "../data/era_words.inc"
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_pt_main() {
@@ -152,6 +164,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        // Fractions, dozens, and "k" for thousands, written in Portuguese
+        // too though no Portuguese locale's format writes it.
         .after = "(?:e |com )?(?:um |uma )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ )?avos|\\p{L}+[eé]sim[oa]s?)|d[uú]zias?|k",
         .joining = "sobre|com",
@@ -159,6 +173,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "dois ou três minutos", "5 a 10 euros", "2-3 horas", "entre as duas
         // e as quatro horas" (no hour after "as" without its accent).
         .count_joining = "(?:ou|e|a)(?: as| os)?|-|–",
+        .scales = kScaleWords,
+        .eras = kEraWords,
     }));
     return std::move(b).build();
 }
