@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
 #include "grammar/walk_budget.hpp"
@@ -106,6 +107,61 @@ private:
     std::vector<ByteRange> spans_;
 };
 
+// The number words the rules read whole, for readings that join pieces cut
+// out of one: in a language whose number words are written glued
+// ("ventitré"), a number pattern matches inside such a word ("venti" of
+// "ventitré"), and a reading that meets another value at that point ("sabato
+// venti" and the hour "tré") reads neither what was said nor a piece of it.
+class NumberWords {
+public:
+    explicit NumberWords(const Stash& stash) {
+        for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
+            const auto* values = stash.positions(static_cast<std::uint8_t>(kind));
+            if (values == nullptr) continue;
+            for (const std::uint32_t pos : *values) {
+                const ParsedNode& v = stash.at(pos);
+                roots_.push_back(&*v.root_node);
+                if (kind == DimensionKind::Number && v.root_node->byte_range.size() >= 2) {
+                    words_.push_back(v.root_node->byte_range);
+                }
+            }
+        }
+        std::ranges::sort(roots_);
+    }
+
+    // Whether two pieces of the tree of a time meet inside a word, at a
+    // point inside a number word of the stash; the pieces of a number or an
+    // ordinal ("venti" and "tré" of 23, "einund" and "zwanzigste") are its
+    // composition, not looked into.
+    bool splits_one(std::string_view text, const ParsedNode& value) const {
+        if (words_.empty() || value.value.kind() != DimensionKind::Time) return false;
+        return splits(text, *value.root_node);
+    }
+
+private:
+    bool splits(std::string_view text, const Node& n) const {
+        if (n.children.size() < 2 || std::ranges::binary_search(roots_, &n)) return false;
+        for (std::size_t i = 1; i < n.children.size(); ++i) {
+            const std::uint32_t at = n.children[i]->byte_range.start;
+            if (at == n.children[i - 1]->byte_range.end && inside_a_word(text, at) &&
+                std::ranges::any_of(words_, [&](const ByteRange& w) { return w.start < at && at < w.end; })) {
+                return true;
+            }
+        }
+        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return splits(text, *c); });
+    }
+
+    static bool inside_a_word(std::string_view text, std::uint32_t at) {
+        if (at == 0 || at >= text.size()) return false;
+        std::uint32_t prev = at - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+        return is_alphabetic(decode_at(text, prev).cp) && is_alphabetic(decode_at(text, at).cp);
+    }
+
+    std::vector<ByteRange> words_;
+    std::vector<const Node*> roots_;
+};
+
 }  // namespace
 
 bool value_is_latent(const Dimension& value) {
@@ -186,6 +242,7 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
     };
     const LoneWords lone(parse.stash, rules, text);
+    const NumberWords number_words(parse.stash);
     std::vector<Candidate> out;
     const std::optional<KindRanks> ranks = kinds ? std::optional<KindRanks>(*kinds) : std::nullopt;
     for (const ParsedNode& value : parse.stash.values()) {
@@ -197,7 +254,8 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
         }
         const Node& root = *value.root_node;
         if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end) ||
-            !parse.on_word_edges(root.byte_range) || lone.refuses(root.byte_range)) {
+            !parse.on_word_edges(root.byte_range) || lone.refuses(root.byte_range) ||
+            number_words.splits_one(text, value)) {
             continue;
         }
         Candidate c;
@@ -418,6 +476,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, parser.rule_set, text);
+    const NumberWords number_words(parse.stash);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
@@ -435,6 +494,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if ((taken.overlaps(range) && refuse.all(OverlapsReported)) ||
             (off_word_edges(s, range) && refuse.all(OffWordEdges)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
+            refuse.drop(SplitsANumberWord,
+                        [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time))) {
             continue;

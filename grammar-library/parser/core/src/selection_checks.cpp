@@ -1448,6 +1448,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::Unresolved: return "unresolved";
     case SelectionCheck::OffWordEdges: return "off-word-edges";
     case SelectionCheck::LoneNumberWord: return "lone-number-word";
+    case SelectionCheck::SplitsANumberWord: return "splits-a-number-word";
     case SelectionCheck::TakesAnothersDay: return "takes-anothers-day";
     case SelectionCheck::WeekdayOffItsDate: return "weekday-off-its-date";
     case SelectionCheck::TimeWordUnread: return "time-word-unread";

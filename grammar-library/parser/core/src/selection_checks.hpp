@@ -499,6 +499,10 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // counter after it (IntegerValue::never_alone), of which no reading is
 // reported, is asked of the LoneWords the candidates' boundaries share
 // (grammar_parser.cpp).
+// SplitsANumberWord: a reading whose pieces meet inside a word, at a point
+// inside a number word the rules read whole ("sabato venti" and the hour
+// "tré" of "sabato ventitré"): it reads neither the number said nor a piece
+// of what was said; asked of the NumberWords in grammar_parser.cpp.
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
 bool takes_anothers_day(const SentenceChecks& s, ByteRange range);

@@ -129,6 +129,16 @@ TEST(SelectionChecks, LoneNumberWord) {
     expect_rows(SelectionCheck::LoneNumberWord, {{KO, "이 책 주세요", "이", Refused}});
 }
 
+TEST(SelectionChecks, SplitsANumberWord) {
+    // Italian number words are glued: a weekday with "venti" and the hour
+    // "tré" cut out of "ventitré" is no reading of it; the weekday with the
+    // day 23 is. A compound whose pieces hold no number word stands.
+    expect_rows(SelectionCheck::SplitsANumberWord, {{IT, "sabato ventitré", "sabato ventitré", Refused},
+                                                    {IT, "sabato ventitré", "sabato ventitré", Reported},
+                                                    {IT, "venerdì venticinque", "venerdì venticinque", Refused},
+                                                    {DE, "Dienstagnacht", "Dienstagnacht", Reported}});
+}
+
 TEST(SelectionChecks, TakesAnothersDay) {
     // A day between two clock times is the one before it's.
     expect_rows(SelectionCheck::TakesAnothersDay,

@@ -26,6 +26,7 @@ enum class SelectionCheck : std::uint8_t {
     // Checks of a range, before its readings are ranked.
     OffWordEdges,
     LoneNumberWord,
+    SplitsANumberWord,
     TakesAnothersDay,
     WeekdayOffItsDate,
     TimeWordUnread,
