@@ -257,19 +257,23 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
 
 namespace {
 
-// Text written without white space between its words: none inside it once
-// the blanks at its ends are left out.
-bool is_running_text(std::string_view s) {
-    std::size_t from = 0;
-    std::size_t to = s.size();
-    while (from < to && (s[from] == ' ' || s[from] == '\t')) ++from;
-    while (to > from && (s[to - 1] == ' ' || s[to - 1] == '\t')) --to;
-    for (std::size_t i = from; i < to;) {
+// Whether a sentence of a language written without spaces was split into
+// its words: its pieces between white space are words of a character or
+// three, not phrases with a space here and there ("これは 7万円です").
+bool split_into_words(std::string_view s) {
+    std::size_t pieces = 0, chars = 0;
+    bool in_piece = false;
+    for (std::size_t i = 0; i < s.size();) {
         const Decoded d = decode_at(s, static_cast<std::uint32_t>(i));
-        if (is_white_space(d.cp)) return false;
+        const bool blank = is_white_space(d.cp);
+        if (!blank) {
+            ++chars;
+            if (!in_piece) ++pieces;
+        }
+        in_piece = !blank;
         i += d.len;
     }
-    return true;
+    return pieces > 1 && chars <= 3 * pieces;
 }
 
 }  // namespace
@@ -280,9 +284,9 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
                                          : MappedText::lowercase(sentence);
     auto stash = apply_rules(rules, text.text());
     if (!stash) return std::unexpected(std::move(stash).error());
-    SentenceParse parse{std::move(text), std::move(*stash), remove_white_space, false, {}};
-    parse.running_text = remove_white_space && is_running_text(parse.text.original());
-    if (parse.running_text) {
+    SentenceParse parse{std::move(text), std::move(*stash), remove_white_space};
+    if (remove_white_space) {
+        parse.split_into_words = split_into_words(parse.text.original());
         // A word the rules read is a value of text matches and at most one
         // level of values over them: a word with its counter or prefix
         // ("来週", "3個"), not a phrase of several such words.
@@ -299,19 +303,25 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
 
 bool SentenceParse::on_word_edges(ByteRange r) const {
     if (!words_joined) return true;
-    if (running_text) {
-        return std::ranges::none_of(rule_words, [&](const ByteRange& w) {
-            return (w.start < r.start && r.start < w.end) || (w.start < r.end && r.end < w.end);
-        });
-    }
     const std::string& original = text.original();
     const ByteRange o = text.original_range(r);
-    if (o.start > 0) {
-        std::uint32_t prev = o.start - 1;
-        while (prev > 0 && !vokra::common::is_utf8_boundary(original, prev)) --prev;
-        if (!is_white_space(decode_at(original, prev).cp)) return false;
-    }
-    return o.end >= original.size() || is_white_space(decode_at(original, o.end).cp);
+    // Between two letters or digits of a script written with spaces ("x12"),
+    // inside a word whatever the sentence's script.
+    const auto inside_a_spaced_word = [&](std::uint32_t at) {
+        if (at == 0 || at >= original.size()) return false;
+        const char32_t before = decode_before(original, at).cp, after = decode_at(original, at).cp;
+        const auto spaced = [](char32_t c) { return c < 0x3000 && (is_alphabetic(c) || (c >= '0' && c <= '9')); };
+        return spaced(before) && spaced(after);
+    };
+    const auto at_white_space = [&](std::uint32_t at, bool start) {
+        if (start ? at == 0 : at >= original.size()) return true;
+        return is_white_space(start ? decode_before(original, at).cp : decode_at(original, at).cp);
+    };
+    if (at_white_space(o.start, true) && at_white_space(o.end, false)) return true;
+    if (split_into_words || inside_a_spaced_word(o.start) || inside_a_spaced_word(o.end)) return false;
+    return std::ranges::none_of(rule_words, [&](const ByteRange& w) {
+        return (w.start < r.start && r.start < w.end) || (w.start < r.end && r.end < w.end);
+    });
 }
 
 }  // namespace grammar

@@ -177,6 +177,9 @@ TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
     for (const char* words : split) {
         std::string running(words);
         std::erase(running, ' ');
+        // Running text with a space after its first word, as people type it.
+        const std::string_view first(words, std::string_view(words).find(' '));
+        const std::string spaced = std::string(first) + " " + running.substr(first.size());
         const auto values = [](std::vector<std::string> reported) {
             // The spans differ by their spaces; the values must not.
             for (auto& r : reported) r = r.substr(r.find(" = "));
@@ -187,6 +190,9 @@ TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
         EXPECT_EQ(values(testing::extracted(Language::JA, running, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo")),
                   values(in_words))
             << running;
+        EXPECT_EQ(values(testing::extracted(Language::JA, spaced, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo")),
+                  values(in_words))
+            << spaced;
     }
     // A value that would take a piece of a word the rules read is not
     // reported: "週の終わり" of "来週の終わり" is no end of this week.

@@ -49,20 +49,24 @@ struct SentenceParse {
     // joined, and only a value from the start of one word to the end of one
     // may be reported.
     bool words_joined = false;
-    // Where the sentence as given is running text (no white space between
-    // its words, as Japanese is written), the edges of its words are those
-    // of the words the rules read: the ranges of the values of a word or
-    // two. A value whose edge falls inside one of them ("週の終わり" of
-    // "来週の終わり") takes a piece of a word.
-    bool running_text = false;
+    // The sentence as given was split into its words (pieces of a character
+    // or three between white space): its words' edges are at white space.
+    bool split_into_words = false;
+    // The edges of the words the rules read where the words were joined:
+    // the ranges of the values of a word or two. A value whose edge falls
+    // inside one of them ("週の終わり" of "来週の終わり") takes a piece of a
+    // word.
     std::vector<ByteRange> rule_words{};
 
     ByteRange original_range(const Node& node) const { return text.original_range(node.byte_range); }
     std::string_view original_text(const Node& node) const { return text.original_slice(node.byte_range); }
-    // Whether text[r] starts and ends at word edges of the sentence as given
-    // (its start or end, or white space beside it); always where the words
+    // Whether text[r] starts and ends at word edges: always where the words
     // were not joined, as the rules' boundaries see the white space then.
-    // In running text, whether it cuts no word the rules read.
+    // Where they were, at white space of the sentence as given (its start or
+    // end, or white space beside it); in a sentence not split into words,
+    // written without spaces between them or with a few ("これは 7万円です"),
+    // else inside no word the rules read: its words are where the rules
+    // find them.
     bool on_word_edges(ByteRange r) const;
 };
 
