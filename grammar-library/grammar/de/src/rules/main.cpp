@@ -59,10 +59,10 @@ constexpr std::string_view kUnreadNames[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -106,8 +106,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .fraction_joining = "und",
         // "zwei oder drei Minuten", "5 bis 10 Euro", "2-3 Stunden".
         .count_joining = "oder|und|bis|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

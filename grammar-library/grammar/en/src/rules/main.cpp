@@ -152,10 +152,10 @@ constexpr std::string_view kUnreadNames[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -223,8 +223,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".
         .count_joining = "or|and|to|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

@@ -126,10 +126,10 @@ constexpr std::string_view kMonthNames[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -183,8 +183,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",
         // "dos o tres minutos", "5 a 10 euros", "2-3 horas".
         .count_joining = "o|u|y|a|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

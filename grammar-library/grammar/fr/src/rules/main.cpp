@@ -130,10 +130,10 @@ constexpr std::string_view kUnreadNames[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -181,8 +181,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .fraction_joining = "et",
         // "deux ou trois minutes", "5 à 10 euros", "2-3 heures".
         .count_joining = "ou|et|à|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

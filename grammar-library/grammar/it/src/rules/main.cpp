@@ -110,10 +110,10 @@ constexpr std::string_view kMonthNames[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -164,8 +164,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .fraction_joining = "e",
         // "due o tre minuti", "5 a 10 euro", "2-3 ore".
         .count_joining = "o|e|a|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

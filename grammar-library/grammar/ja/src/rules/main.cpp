@@ -54,10 +54,10 @@ constexpr std::string_view kTimeChangingWords[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -102,8 +102,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // is 5450 as often as five and 450): neither number is reported.
         .joining = "/|／|、(?= ?[0-9０-９]{3}(?![0-9０-９]))",
         .fraction_joining = "と",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

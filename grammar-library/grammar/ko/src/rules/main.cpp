@@ -46,10 +46,10 @@ constexpr std::string_view kTimeChangingWords[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -97,8 +97,8 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .fraction_joining = "과|와|하고",
         // "2~3시간", "5-10분": a range of counts the rules do not read.
         .count_joining = "~|〜|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }

@@ -109,10 +109,10 @@ constexpr std::string_view kMonthNames[] = {
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
 // beside a value no rule reads with it.
-constexpr std::string_view kScaleWords[] = {
+constexpr std::string_view kLocaleScaleWords[] = {
 #include "../data/scale_words.inc"
 };
-constexpr std::string_view kEraWords[] = {
+constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
@@ -173,8 +173,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "dois ou três minutos", "5 a 10 euros", "2-3 horas", "entre as duas
         // e as quatro horas" (no hour after "as" without its accent).
         .count_joining = "(?:ou|e|a)(?: as| os)?|-|–",
-        .scales = kScaleWords,
-        .eras = kEraWords,
+        .scales = kLocaleScaleWords,
+        .eras = kLocaleEraNames,
     }));
     return std::move(b).build();
 }
