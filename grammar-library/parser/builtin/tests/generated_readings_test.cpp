@@ -1092,13 +1092,6 @@ struct StillWrong {
     const char* cause;
 };
 constexpr StillWrong kFamiliesStillWrong[] = {
-    {Language::EN, "clock words",
-     "minutes in words after the hour read as a range to the next word (\"two twenty-one am\"), lose \"oh\" (\"six oh "
-     "one am\" is 1 am) or keep only their tens (\"seven forty seven p.m.\")"},
-    {Language::EN, "clock quarters",
-     "\"ten to eleven\" before a part of the day is read as the range from ten to eleven"},
-    {Language::EN, "decimals",
-     "\"point five\" without a whole part is read as 5; a second digit after the point is a number of its own"},
     {Language::FR, "clock words",
      "minutes in words between \"heures\" and \"du matin\" are dropped or read as a range (\"neuf heures neuf du "
      "matin\" is 9:00)"},
