@@ -1110,7 +1110,6 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "a decimal in words before \"milioni\" is read without it (\"sei virgola uno milioni\" is 6.1)"},
     {Language::PT_PT, "clock quarters",
      "\"às seis menos um quarto da manhã\" is read as 6:00, the quarter before left out"},
-    {Language::JA, "temperature signs", "氷点下 before a temperature is not read: 氷点下八度 is +8"},
 };
 
 const StillWrong* still_wrong(Language language, const std::string& family) {
