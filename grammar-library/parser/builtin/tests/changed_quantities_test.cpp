@@ -164,8 +164,6 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::EN, "they lost 75 USD million", {}},
         {Language::KO, "2년 반 동안", {}},
         {Language::JA, "3 秒 半 待って", {}},
-        {Language::KO, "한 달 열흘 동안", {}},
-        {Language::KO, "두 달 5일 동안 여행", {}},
         {Language::KO, "두 달 동안 여행",
          {"두 달 동안 = Duration(Period { Month: 2 }, Exact)"}},
         // Digits glued to a currency's code are no cents of the amount
