@@ -215,10 +215,12 @@ TEST(SelectionChecks, ImpossibleWithWordBeside) {
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {
-    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a timer for 2 hours and 15", "for 2 hours", Refused},
-                                                    {EN, "a timer for 2 hours and 15 minutes",
-                                                     "for 2 hours and 15 minutes", Reported},
-                                                    {EN, "a timer for 2 hours", "for 2 hours", Reported}});
+    // The minutes after hours are read with them ("2 hours and 15"); the
+    // seconds after minutes are not.
+    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a timer for 5 minutes and 30", "for 5 minutes", Refused},
+                                                    {EN, "a timer for 5 minutes and 30 seconds",
+                                                     "for 5 minutes and 30 seconds", Reported},
+                                                    {EN, "a timer for 5 minutes", "for 5 minutes", Reported}});
 }
 
 TEST(SelectionChecks, ValueChangedBeside) {
