@@ -172,7 +172,7 @@ struct Part {
 // leading zero, {mm} the minute in two digits, {m} in one or two, {H} the
 // hour in words as the clock says it, {B} as it is said after a quarter's
 // words ("Viertel nach eins"), {M} the minute in words, {Ms} with spaces for
-// its hyphens, {at} the words that put the hour ("las", "alle", "às").
+// its hyphens, {Md} with hyphens for its spaces, {at} the words that put the hour ("las", "alle", "às").
 struct Style {
     std::string name;
     std::string text;
@@ -204,11 +204,13 @@ struct ClockLanguage {
 std::string say_clock(const ClockLanguage& l, const std::string& text, int h12, int minute) {
     const auto has = [&](std::string_view slot) { return text.find(slot) != std::string::npos; };
     std::string minute_words = has("{M") && minute > 0 ? l.minute(minute) : "";
-    std::string spaced = minute_words;
+    std::string spaced = minute_words, dashed = minute_words;
     std::replace(spaced.begin(), spaced.end(), '-', ' ');
+    std::replace(dashed.begin(), dashed.end(), ' ', '-');
     return fill(text, {{"{hh}", two_digits(h12)},
                        {"{h}", std::to_string(h12)},
                        {"{Ms}", spaced},
+                       {"{Md}", dashed},
                        {"{B}", has("{B}") ? l.bare(h12) : ""},
                        {"{mm}", two_digits(minute)},
                        {"{m}", std::to_string(minute)},
@@ -578,7 +580,8 @@ Spec english(const Words& w) {
     c.bare = c.hour;
     c.minute = [&w](int m) { return m < 10 ? "oh " + w.at(m) : w.at(m); };
     c.styles = {{"h:mm", "{h}:{mm}"}, {"hh:mm", "{hh}:{mm}", true}, {"h", "{h}", false, false, false},
-                {"words", "{H} {M}"}, {"words spaced", "{H} {Ms}"}, {"o'clock", "{H} o'clock", false, false}};
+                {"words", "{H} {M}"}, {"words spaced", "{H} {Ms}"}, {"words dashed", "{H}-{Md}"},
+                {"o'clock", "{H} o'clock", false, false}};
     c.quarters = {{"quarter past {H}", 15}, {"a quarter past {H}", 15}, {"half past {H}", 30},
                   {"quarter to {H}", -15},  {"a quarter to {H}", -15},  {"twenty past {H}", 20},
                   {"ten to {H}", -10},      {"quarter past {h}", 15}};

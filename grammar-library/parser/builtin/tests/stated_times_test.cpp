@@ -580,6 +580,11 @@ TEST(PartsOfTheDay, APartAndAClockTimeReadApartGiveNothing) {
         {Language::EN, "America/New_York", "wake me tomorrow morning at 6:45",
          {at("tomorrow morning at 6:45", "2026-12-17 06:45:00 -05:00", "Minute")}},
         {Language::EN, "America/New_York", "tonight at 11", {at("tonight at 11", "2026-12-16 23:00:00 -05:00", "Hour")}},
+        // So with a day said between the clock time and the part: the part
+        // is of that day's clock time, not a time of its own.
+        {Language::EN, "America/New_York", "call me at five thirty tomorrow evening", {}},
+        {Language::EN, "America/New_York", "call me at five thirty tomorrow",
+         {at("at five thirty tomorrow", "2026-12-17 05:30:00 -05:00", "Minute")}},
         {Language::DE, "Europe/Berlin", "ich arbeite morgens von 6 bis neun", {}},
         {Language::DE, "Europe/Berlin", "von 6 bis neun",
          {between("von 6 bis neun", "2026-12-16 18:00:00 +01:00", "2026-12-16 21:00:00 +01:00")}},

@@ -53,17 +53,27 @@ GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
     return d;
 }
 
-// A dash between a tens word and a digit word, with no space, writes one
-// number ("twenty-one"), no range: "nine twenty-one am" is 9:21.
+// A dash with no space joins words of one number or one clock time, no
+// range: between a tens word and a digit ("nine twenty-one am" is 9:21), or
+// before minutes no hour has ("five-thirty", "seven-fifteen",
+// "eleven-oh-five").
 bool joins_a_number_word(const Text& to, std::string_view sentence) {
     const ByteRange r = to.byte_range;
     if (to.whole() != "-" || r.start == 0 || r.end >= sentence.size() || is_space_or_tab(sentence[r.start - 1]) ||
         is_space_or_tab(sentence[r.end])) {
         return false;
     }
-    const auto tens = lookup_number_word(kTens, word_before(sentence, r.start));
-    const auto digit = lookup_number_word(kZeroToNineteen, word_after(sentence, r.end));
-    return tens && digit && *digit >= 1 && *digit <= 9;
+    std::string_view after = word_after(sentence, r.end);
+    after = after.substr(0, after.find('-'));
+    if (after == "oh" || lookup_number_word(kTens, after)) return true;
+    // After "at" or "for" a range is said "from": "at five-ten am" is 5:10.
+    static constexpr std::string_view kAtOrFor[] = {"at", "for", "@"};
+    std::string_view before = word_before(sentence, r.start);
+    const bool said_at = follows_one_of(sentence, r.start - before.size(), kAtOrFor);
+    before = before.substr(before.rfind('-') + 1);
+    const auto tens = lookup_number_word(kTens, before);
+    const auto number = lookup_number_word(kZeroToNineteen, after);
+    return number && ((tens && *number >= 1 && *number <= 9) || *number >= 13 || (said_at && *number >= 10));
 }
 
 // From one time of day to another. One end must be more than a bare number
