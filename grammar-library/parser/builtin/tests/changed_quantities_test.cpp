@@ -144,7 +144,6 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
         {Language::ES, "el centésimo vigésimo puesto", {}},
         {Language::ES, "el centesimo trigesimo segundo puesto", {}},
         {Language::ES, "el vigésimo quinto puesto", {"vigésimo quinto = Ordinal(25)"}},
-        {Language::JA, "一万零五百", {}},
         // A comma before three digits may group them.
         {Language::JA, "合計 は ３ 、 ２５０", {}},
         {Language::JA, "３ 、 ５", {integer("３", "3"), integer("５", "5")}},

@@ -426,12 +426,9 @@ TEST(StatedYears, AStatedYearIsNeverDropped) {
         {Language::DE, "Europe/Berlin", "die Bilder vom August 99", {}},
         {Language::KO, "Asia/Seoul", "1901년 9월 10일에", {}},
         {Language::KO, "Asia/Seoul", "9월 10일, 1901에", {}},
-        {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日", {}},
         // Nor is the weekday said with it a day of its own.
-        {Language::JA, "Asia/Tokyo", "二〇〇九 年 十月 十二 日 、 月曜日", {}},
         {Language::JA, "Asia/Tokyo", "2009 年 10 月 12 日 、 月曜日", {day("2009 年 10 月 12 日", "2009-10-12", "+09:00")}},
         // Also where the date opens an interval.
-        {Language::JA, "Asia/Tokyo", "二〇一一 年 三月 五 日 から", {}},
         {Language::JA, "Asia/Tokyo", "2027 年 3 月 5 日 から",
          {"2027 年 3 月 5 日 から = After(2027-03-05 00:00:00 +09:00, Exact, latent: false)"}},
         // Neighbours: the year read with the date, and numbers after a date

@@ -167,6 +167,25 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
     VOKRA_TRY(b.rule("100_000_000").text("億").produce(produce::constant(100000000, 8)));
     VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(myriads(8)));
+    VOKRA_TRY(b.rule("1_000000000000").text("兆").produce(produce::constant(1000000000000, 12)));
+    VOKRA_TRY(b.rule("1_000000000000..9999_000000000000").number(myriad_count).text("兆").produce(myriads(12)));
+    // Kanji digits said one by one, with no unit kanji between, write a
+    // number digit by digit ("一二三四" is 1234, "〇五" 5). Two digits alone
+    // say a rough count instead ("二三日" is two or three days).
+    VOKRA_TRY(b.rule("kanji digits").text("([〇零一二三四五六七八九]{3,}|[〇零][〇零一二三四五六七八九]+)").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(const std::string_view text, m.text(1));
+            std::string digits;
+            for (std::uint32_t at = 0; at < text.size();) {
+                const Decoded d = decode_at(text, at);
+                const std::string_view kanji = text.substr(at, d.len);
+                VOKRA_TRY_ASSIGN(const auto v, kanji == "〇" ? 0 : lookup_number_word(kKanjiDigits, kanji));
+                digits += static_cast<char>('0' + v);
+                at += d.len;
+            }
+            VOKRA_TRY_ASSIGN(const auto v, read_integer(digits));
+            return Dimension(plain_integer(v));
+        }));
 
     // --- counters and ordinals ----------------------------------------------------------------------
     const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
