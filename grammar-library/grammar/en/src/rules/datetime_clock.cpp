@@ -43,6 +43,13 @@ bool minutes_go_on(const Rel& m, std::string_view sentence) {
     return digit && *digit >= 1 && *digit <= 9;
 }
 
+// The hour of the 12-hour clock and its minutes, unless they go on.
+GrammarResult<Dimension> minutes_of_a_said_hour(const Time& h, const Rel& m, std::string_view sentence) {
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*h));
+    if (hour.full_hour < 1 || hour.full_hour > 12 || minutes_go_on(m, sentence)) return std::unexpected(rule_error());
+    return produce::hour_plus_minutes(h, m);
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
@@ -149,16 +156,9 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                     .relative_minute()
                     .produce([](const Time& h, const Text&, const Rel& m, std::string_view sentence)
                                  -> GrammarResult<Dimension> {
-                        VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*h));
-                        const ByteRange r = m.byte_range();
-                        const std::string_view said = sentence.substr(r.start, r.size());
-                        if (hour.full_hour < 1 || hour.full_hour > 12 || m->minutes < 1 || m->minutes > 9 ||
-                            said.find(' ') != std::string_view::npos) {
-                            return std::unexpected(rule_error());
-                        }
-                        return produce::hour_plus_minutes(h, m);
+                        if (m->minutes > 9) return std::unexpected(rule_error());
+                        return minutes_of_a_said_hour(h, m, sentence);
                     }));
-
     // The minutes joined to the hour by a dash, both in words:
     // "five-thirty", "seven-forty-five", "eleven-oh-five". One digit
     // after the dash alone is the end of a range ("nine-five").
@@ -175,11 +175,7 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                             !said_in_words(sentence, hr.start, r.end) || (oh ? m->minutes > 9 : m->minutes < 10)) {
                             return std::unexpected(rule_error());
                         }
-                        VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*h));
-                        if (hour.full_hour < 1 || hour.full_hour > 12 || minutes_go_on(m, sentence)) {
-                            return std::unexpected(rule_error());
-                        }
-                        return produce::hour_plus_minutes(h, m);
+                        return minutes_of_a_said_hour(h, m, sentence);
                     }));
 
     // --- hours with relative minutes --------------------------------------------------------------------------------------
