@@ -161,7 +161,6 @@ TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
         {Language::PT_BR, "custa 12 reais com 40", {}},
         {Language::EN, "it was 10 $ 30 $", {}},
         {Language::EN, "they lost 75 USD million", {}},
-        {Language::KO, "2년 반 동안", {}},
         {Language::JA, "3 秒 半 待って", {}},
         {Language::KO, "두 달 동안 여행",
          {"두 달 동안 = Duration(Period { Month: 2 }, Exact)"}},

@@ -1092,6 +1092,7 @@ Spec korean(const Words& w) {
                  decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
                  decimal("scales", "{a}.{d}만", Kind::Number, 10000, false), half_hours("{n}시간 반", false),
                  half_hours("{n} 시간 반", true, native), half_hours("{n}시간반", true, native),
+                 half_minutes("{n}분 반", false), half_minutes("{n} 분 반", true),
                  sum("{n}시간 {k}분", false), sum("{n}시간{k}분", false), sum("{n} 시간 {k} 분", true, native),
                  sum_from_now("{n}시간 {k}분 후", false), sum_from_now("{n}시간 {k}분 뒤", false),
                  sum_from_now("{n} 시간 {k} 분 후", true, native)},

@@ -69,6 +69,17 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
     // and a half hours, not two hours.
     VOKRA_TRY(b.rule("<integer> and an half hours").integer(pred::non_negative_integer).text(R"(시간\s?반)").produce(
         produce::hours_and_a_half));
+    // Half of any other unit after its count counts in the next finer one:
+    // "3년 반" is three years and six months, "2일 반" two days and twelve
+    // hours; half a second is no whole second, and "5초 반" nothing.
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
+                  .integer(pred::non_negative_integer)
+                  .unit_of_duration()
+                  .text("반")
+                  .produce([](const Int& n, const DurUnit& u, const Text& half) -> GrammarResult<Dimension> {
+                      if (u->grain == Grain::Hour) return std::unexpected(rule_error());
+                      return produce::unit_and_fraction(UnitFraction::Half)(n, u, half);
+                  }));
 
     // A length said in parts, the larger unit first: "2시간 20분" is two
     // hours and twenty minutes, "1년 3개월" fifteen months.
