@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -143,6 +144,17 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
         return Dimension(plain_integer(v));
     }));
     VOKRA_TRY(b.rule("0..9").text("(零|一|二|三|四|五|六|七|八|九)").produce([](const Text& m) -> GrammarResult<Dimension> {
+        // A digit glued to another digit is no number of its own: the run
+        // is a number said digit by digit ("四五六七"), or two digits say a
+        // rough count ("二三日" is two or three days, "一二回" once or twice).
+        const auto digit_at = [&](std::uint32_t at) {
+            static constexpr std::string_view kDigitKanji[] = {"〇", "零", "一", "二", "三", "四",
+                                                               "五", "六", "七", "八", "九"};
+            return at + 3 <= m.sentence.size() && is_one_of(m.sentence.substr(at, 3), kDigitKanji);
+        };
+        if ((m.byte_range.start >= 3 && digit_at(m.byte_range.start - 3)) || digit_at(m.byte_range.end)) {
+            return std::unexpected(rule_error());
+        }
         VOKRA_TRY_ASSIGN(auto text, m.text(1));
         VOKRA_TRY_ASSIGN(auto v, lookup_number_word(kKanjiDigits, text));
         return Dimension(plain_integer(v));
