@@ -43,8 +43,8 @@ TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
     EXPECT_EQ(set.symbols().text(composed.front()->rule_sym()), "<integer> <unit-of-duration>");
     EXPECT_EQ(set.symbols().text(composed.back()->rule_sym()), "<duration> exactly");
     // The two "in <duration>" rules share their name's symbol.
-    EXPECT_EQ(composed[12]->rule_sym(), composed[13]->rule_sym());
-    EXPECT_EQ(set.symbols().text(composed[12]->rule_sym()), "in <duration>");
+    EXPECT_EQ(composed[13]->rule_sym(), composed[14]->rule_sym());
+    EXPECT_EQ(set.symbols().text(composed[13]->rule_sym()), "in <duration>");
 }
 
 TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {

@@ -215,12 +215,12 @@ TEST(SelectionChecks, ImpossibleWithWordBeside) {
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {
-    // The minutes after hours are read with them ("2 hours and 15"); the
-    // seconds after minutes are not.
-    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a timer for 5 minutes and 30", "for 5 minutes", Refused},
-                                                    {EN, "a timer for 5 minutes and 30 seconds",
-                                                     "for 5 minutes and 30 seconds", Reported},
-                                                    {EN, "a timer for 5 minutes", "for 5 minutes", Reported}});
+    // The minutes after hours are read with them ("2 hours and 15"), and
+    // the seconds after minutes; the days after weeks are not.
+    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a holiday of 3 weeks and 2", "3 weeks", Refused},
+                                                    {EN, "a holiday of 3 weeks and 2 days", "3 weeks and 2 days",
+                                                     Reported},
+                                                    {EN, "a holiday of 3 weeks", "3 weeks", Reported}});
 }
 
 TEST(SelectionChecks, ValueChangedBeside) {
