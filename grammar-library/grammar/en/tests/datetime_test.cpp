@@ -35,15 +35,15 @@ TEST(EnglishDateTimeSymbols, TheDateTimeBuilderTakesTheSymbolsAfterTheNumbers) {
     const RuleSet set = std::move(b).build();
     const auto terminal = rule_names(set.terminal_rules(), set.symbols());
     const auto composed = rule_names(set.composition_rules(), set.symbols());
-    // The numbers put 17 rules in the terminal list and 22 in the other.
-    ASSERT_GT(terminal.size(), 17u);
-    ASSERT_GT(composed.size(), 22u);
-    EXPECT_EQ(terminal[17], "named-day");
+    // The numbers put 18 rules in the terminal list and 23 in the other.
+    ASSERT_GT(terminal.size(), 18u);
+    ASSERT_GT(composed.size(), 23u);
+    EXPECT_EQ(terminal[18], "named-day");
     EXPECT_EQ(terminal.back(), "<hour>ish");
-    EXPECT_EQ(composed[22], "intersect <time>");
+    EXPECT_EQ(composed[23], "intersect <time>");
     EXPECT_EQ(composed.back(), "exactly <duration>");
     // Rules sharing a name share its symbol.
-    EXPECT_EQ(set.terminal_rules()[17]->rule_sym(), set.terminal_rules()[23]->rule_sym());
+    EXPECT_EQ(set.terminal_rules()[18]->rule_sym(), set.terminal_rules()[24]->rule_sym());
     std::size_t named_days = 0;
     for (const auto& name : terminal) named_days += name == "named-day" ? 1 : 0;
     EXPECT_EQ(named_days, 7u);

@@ -23,7 +23,7 @@ TEST(EnglishSymbols, TheNumbersBuilderPutsTextOnlyRulesInTheTerminalList) {
     EXPECT_EQ(rule_names(set.terminal_rules(), set.symbols()),
               (std::vector<std::string>{"integer (0..19)", "single", "a pair", "couple", "some", "several", "bunch",
                                         "integer (20..90)", "integer (numeric)", "integer with thousands separator ,",
-                                        "100, 1_000, 1_000_000, 1_000_000_000", "dozen",
+                                        "100, 1_000, 1_000_000, 1_000_000_000", "dozen", "dot digits",
                                         "decimal with thousands separator", "ordinals (first..19th)",
                                         "ordinals (20th...90th)", "ordinal (100, 1_000, 1_000_000)",
                                         "ordinal (digits)"}));
@@ -43,8 +43,8 @@ TEST(EnglishSymbols, TheDurationBuilderFillsBothListsInItsOrder) {
     EXPECT_EQ(set.symbols().text(composed.front()->rule_sym()), "<integer> <unit-of-duration>");
     EXPECT_EQ(set.symbols().text(composed.back()->rule_sym()), "<duration> exactly");
     // The two "in <duration>" rules share their name's symbol.
-    EXPECT_EQ(composed[11]->rule_sym(), composed[12]->rule_sym());
-    EXPECT_EQ(set.symbols().text(composed[11]->rule_sym()), "in <duration>");
+    EXPECT_EQ(composed[13]->rule_sym(), composed[14]->rule_sym());
+    EXPECT_EQ(set.symbols().text(composed[13]->rule_sym()), "in <duration>");
 }
 
 TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
@@ -65,6 +65,7 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
                                           "<temp> Celcius",
                                           "<temp> Fahrenheit",
                                           "<temp> Kelvin",
+                                          "<temp> below zero",
                                           "intersect (X cents)",
                                           "intersect (and X cents)",
                                           "intersect",
@@ -76,8 +77,8 @@ TEST(EnglishSymbols, TheEntryRulesComeLastAndShareEarlierTexts) {
                                           "<number> per cent"};
     // They are the last numbered composed rules.
     const auto per_cent = std::find(composed.begin(), composed.end(), "<number> per cent");
-    ASSERT_GE(per_cent - composed.begin(), 13);
-    EXPECT_EQ(std::vector<std::string>(per_cent - 13, per_cent + 1), own);
+    ASSERT_GE(per_cent - composed.begin(), 14);
+    EXPECT_EQ(std::vector<std::string>(per_cent - 14, per_cent + 1), own);
 
     // The money "intersect" is the numbers' symbol 2, its "and" symbol 0.
     EXPECT_EQ(set.composition_rules()[static_cast<std::size_t>(per_cent - composed.begin()) - 6]->rule_sym(), Sym{2});

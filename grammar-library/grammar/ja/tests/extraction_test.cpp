@@ -204,7 +204,6 @@ TEST(JapaneseExtraction, AnAmountBeforeAnUnreadSmallerUnitIsNotReported) {
     expect_reported({
         {"5 元 3 角", {}},
         {"五 元 三角 です", {}},
-        {"100 ドル と 50 セント", {}},
         {"3 割 5 分 7 厘", {}},
         {"5 元", {"5 元 = AmountOfMoney(5, Exact, \"CNY\")"}},
         {"100 ドル と 50 円", {"100 ドル = AmountOfMoney(100, Exact, \"$\")", "50 円 = AmountOfMoney(50, Exact, \"JPY\")"}},

@@ -61,6 +61,14 @@ std::string number_of(double v) {
 
 std::string duration_of(long seconds) { return "Duration(" + std::to_string(seconds) + "s"; }
 
+// The moment `seconds` after the reference (within its month).
+std::string moment_after(long seconds) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Time(2026-12-%02ld %02ld:%02ld:%02ld +00:00", 16 + seconds / 86400,
+                  seconds % 86400 / 3600, seconds % 3600 / 60, seconds % 60);
+    return buf;
+}
+
 // The kind of a reported value, from its text.
 Kind kind_of(std::string_view value, bool& known) {
     known = true;
@@ -164,7 +172,7 @@ struct Part {
 // leading zero, {mm} the minute in two digits, {m} in one or two, {H} the
 // hour in words as the clock says it, {B} as it is said after a quarter's
 // words ("Viertel nach eins"), {M} the minute in words, {Ms} with spaces for
-// its hyphens, {at} the words that put the hour ("las", "alle", "às").
+// its hyphens, {Md} with hyphens for its spaces, {at} the words that put the hour ("las", "alle", "às").
 struct Style {
     std::string name;
     std::string text;
@@ -196,11 +204,13 @@ struct ClockLanguage {
 std::string say_clock(const ClockLanguage& l, const std::string& text, int h12, int minute) {
     const auto has = [&](std::string_view slot) { return text.find(slot) != std::string::npos; };
     std::string minute_words = has("{M") && minute > 0 ? l.minute(minute) : "";
-    std::string spaced = minute_words;
+    std::string spaced = minute_words, dashed = minute_words;
     std::replace(spaced.begin(), spaced.end(), '-', ' ');
+    std::replace(dashed.begin(), dashed.end(), ' ', '-');
     return fill(text, {{"{hh}", two_digits(h12)},
                        {"{h}", std::to_string(h12)},
                        {"{Ms}", spaced},
+                       {"{Md}", dashed},
                        {"{B}", has("{B}") ? l.bare(h12) : ""},
                        {"{mm}", two_digits(minute)},
                        {"{m}", std::to_string(minute)},
@@ -316,7 +326,7 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
 // decimal word ({de} the two as one number), {hu} {mu} {tu} the units of
 // hours, minutes and degrees as {n} (or {k}) counts them; `op` says how the
 // value follows from the numbers.
-enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum };
+enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum, SumFromNow };
 struct ValueForm {
     std::string family;
     std::string text;
@@ -333,6 +343,7 @@ struct ValueForm {
 struct ValueLanguage {
     std::vector<std::string> temperature_carriers, number_carriers, duration_carriers, money_carriers,
         percentage_carriers;
+    std::vector<std::string> offset_carriers;  // of a time counted from now
     std::vector<std::string> endings;  // what follows the phrase: nothing, a full stop, a comma and more
     std::string hours_unit_one, hours_unit, minutes_unit_one, minutes_unit, degrees_one, degrees;
     std::vector<ValueForm> forms;
@@ -354,6 +365,7 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
                                : f.kind == Kind::Duration   ? l.duration_carriers
                                : f.kind == Kind::Money      ? l.money_carriers
                                : f.kind == Kind::Percentage ? l.percentage_carriers
+                               : f.kind == Kind::Time       ? l.offset_carriers
                                                             : l.number_carriers;
         const auto add = [&](const std::string& phrase, const std::string& want) {
             const std::string& carrier = carriers[static_cast<std::size_t>(turn) % carriers.size()];
@@ -381,15 +393,16 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
         }
         for (const long n : kCounts) {
             if ((f.op == Op::Scale && n == 1) || n > f.most) continue;  // "thousand", not "one thousand"
+            const bool sum = f.op == Op::Sum || f.op == Op::SumFromNow;
             const long k = (n * 7) % 59 + 1;
             const std::string said_n = say(n, f.n_words), said_k = say(k, f.k_words);
-            if (said_n.empty() || (f.op == Op::Sum && said_k.empty())) continue;
+            if (said_n.empty() || (sum && said_k.empty())) continue;
             const std::string phrase =
                 fill(f.text, {{"{n}", said_n},
                               {"{k}", said_k},
                               {"{hu}", n == 1 ? l.hours_unit_one : l.hours_unit},
                               {"{tu}", n == 1 ? l.degrees_one : l.degrees},
-                              {"{mu}", (f.op == Op::Sum ? k : n) == 1 ? l.minutes_unit_one : l.minutes_unit}});
+                              {"{mu}", (sum ? k : n) == 1 ? l.minutes_unit_one : l.minutes_unit}});
             std::string want;
             switch (f.op) {
             case Op::Same:
@@ -409,6 +422,9 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
                 break;
             case Op::Sum:
                 want = duration_of(n * 3600 + k * 60);
+                break;
+            case Op::SumFromNow:
+                want = moment_after(n * 3600 + k * 60);
                 break;
             case Op::Decimal:
                 break;
@@ -548,6 +564,12 @@ ValueForm sum(std::string text, bool words, Words n_words = {}, Words k_words = 
     f.k_words = std::move(k_words);
     return f;
 }
+// A time counted from now by hours and minutes ({n} hours, {k} minutes).
+ValueForm sum_from_now(std::string text, bool words, Words n_words = {}) {
+    ValueForm f{"offsets said in parts", std::move(text), Kind::Time, Op::SumFromNow, words};
+    f.n_words = std::move(n_words);
+    return f;
+}
 
 Spec english(const Words& w) {
     Spec s{Language::EN, {}, {}};
@@ -558,7 +580,8 @@ Spec english(const Words& w) {
     c.bare = c.hour;
     c.minute = [&w](int m) { return m < 10 ? "oh " + w.at(m) : w.at(m); };
     c.styles = {{"h:mm", "{h}:{mm}"}, {"hh:mm", "{hh}:{mm}", true}, {"h", "{h}", false, false, false},
-                {"words", "{H} {M}"}, {"words spaced", "{H} {Ms}"}, {"o'clock", "{H} o'clock", false, false}};
+                {"words", "{H} {M}"}, {"words spaced", "{H} {Ms}"}, {"words dashed", "{H}-{Md}"},
+                {"o'clock", "{H} o'clock", false, false}};
     c.quarters = {{"quarter past {H}", 15}, {"a quarter past {H}", 15}, {"half past {H}", 30},
                   {"quarter to {H}", -15},  {"a quarter to {H}", -15},  {"twenty past {H}", 20},
                   {"ten to {H}", -10},      {"quarter past {h}", 15}};
@@ -579,6 +602,7 @@ Spec english(const Words& w) {
     v.temperature_carriers = {"set the heating to {}", "it is {} outside", "the forecast says {}"};
     v.number_carriers = {"the answer is {}", "write down {}", "set it to {}"};
     v.duration_carriers = {"set a timer for {}", "cook it for {}", "it took {}"};
+    v.offset_carriers = {"remind me {}", "call me back {}", "turn the oven off {}"};
     v.endings = {"", ".", ", please"};
     v.hours_unit_one = "hour", v.hours_unit = "hours", v.minutes_unit_one = "minute", v.degrees_one = "degree",
     v.degrees = "degrees", v.minutes_unit = "minutes";
@@ -588,7 +612,7 @@ Spec english(const Words& w) {
                                      "-{n} {tu}"},
         .minus_number_words = {"minus {n}", "negative {n}"},
         .minus_number_digits = {"minus {n}", "-{n}"},
-        .decimal_words = {"{a} point {d}", "point {d}", "{a} point {d} {e}", "zero point {d}"},
+        .decimal_words = {"{a} point {d}", "point {d}", "{a} point {d} {e}", "zero point {d}", "point {d} {e}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}", "{a} point {d}"},
         .scales = {{"{n} thousand", 1000}, {"{n} million", 1000000}},
         .more = {percent("minus {n} percent", true),
@@ -623,7 +647,11 @@ Spec english(const Words& w) {
                  sum("{n} {hu} and {k} {mu}", false),
                  sum("{n} {hu} {k} {mu}", false),
                  sum("{n} {hu} and {k}", false),
-                 sum("{n} {hu} and {k}", true)},
+                 sum("{n} {hu} and {k}", true),
+                 sum_from_now("in {n} {hu} and {k} {mu}", true),
+                 sum_from_now("in {n} {hu} and {k} {mu}", false),
+                 sum_from_now("in {n} {hu} {k} {mu}", false),
+                 sum_from_now("{n} {hu} and {k} {mu} from now", true)},
     });
     return s;
 }
@@ -987,6 +1015,7 @@ Spec japanese(const Words& w) {
     v.temperature_carriers = {"気温は{}です", "暖房を{}にして", "明日は{}になる"};
     v.number_carriers = {"答えは{}です", "{}と書いて", "{}に設定して"};
     v.duration_carriers = {"タイマーを{}にセットして", "{}煮て", "{}かかった"};
+    v.offset_carriers = {"{}に教えて", "{}に電話して", "{}に起こして"};
     v.endings = {"", "。", "、お願い"};
     v.forms = forms_of({
         .minus_temperature_words = {"マイナス{n}度", "零下{n}度", "氷点下{n}度"},
@@ -1005,7 +1034,8 @@ Spec japanese(const Words& w) {
                  decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
                  decimal("scales", "{a}.{d}万", Kind::Number, 10000, false), half_hours("{n}時間半", true),
                  half_hours("{n}時間半", false), half_minutes("{n}分半", true), half_minutes("{n}分半", false),
-                 sum("{n}時間{k}分", true), sum("{n}時間{k}分", false)},
+                 sum("{n}時間{k}分", true), sum("{n}時間{k}分", false), sum_from_now("{n}時間{k}分後", true),
+                 sum_from_now("{n}時間{k}分後", false)},
     });
     return s;
 }
@@ -1038,13 +1068,20 @@ Spec korean(const Words& w) {
     v.temperature_carriers = {"오늘 기온은 {}입니다", "지금 밖은 {}예요", "내일은 {}래요"};
     v.number_carriers = {"답은 {}입니다", "{} 적어 줘", "{}로 설정해 줘"};
     v.duration_carriers = {"타이머 {} 맞춰 줘", "{} 동안 끓여 줘", "{} 걸렸어요"};
+    v.offset_carriers = {"{}에 알려 줘", "{} 전화해 줘", "{}에 깨워 줘"};
+    // Hours are counted in the native words, minutes in the Sino-Korean ones.
+    const Words native = {{1, "한"},      {2, "두"},     {3, "세"},       {4, "네"},      {5, "다섯"},
+                          {6, "여섯"},    {7, "일곱"},   {8, "여덟"},     {9, "아홉"},    {10, "열"},
+                          {11, "열한"},   {12, "열두"},  {15, "열다섯"},  {17, "열일곱"}, {20, "스무"},
+                          {21, "스물한"}, {25, "스물다섯"}, {30, "서른"}, {38, "서른여덟"}, {45, "마흔다섯"}};
     v.endings = {"", ".", " 부탁해"};
     v.forms = forms_of({
         .minus_temperature_words = {"영하 {n}도", "마이너스 {n}도"},
         .minus_temperature_digits = {"영하 {n}도", "영하{n}도", "마이너스 {n}도", "-{n}도", "-{n}°C"},
         .minus_number_words = {"마이너스 {n}"},
         .minus_number_digits = {"마이너스 {n}", "-{n}"},
-        .decimal_words = {"{a}점{d}", "{a} 점{d}", "{a}점{d}{e}", "영점{d}"},
+        .decimal_words = {"{a}점{d}", "{a} 점{d}", "{a}점{d}{e}", "영점{d}", "{a} 점 {d}", "{a} 점 {d} {e}",
+                          "영 점 {d}"},
         .decimal_digits = {"{a}.{d}", "{a}.{d}{e}"},
         .scales = {{"{n}천", 1000, 9}, {"{n}만", 10000}, {"{n}백만", 1000000, 9}},
         .more = {percent("마이너스 {n}퍼센트", true), percent("마이너스 {n}퍼센트", false), percent("-{n}%", false),
@@ -1054,7 +1091,11 @@ Spec korean(const Words& w) {
                  same("영상 {n}도", false), decimal("number signs", "마이너스 {a}.{d}", Kind::Number, -1, false),
                  decimal("number signs", "-{a}.{d}", Kind::Number, -1, false),
                  decimal("scales", "{a}.{d}만", Kind::Number, 10000, false), half_hours("{n}시간 반", false),
-                 sum("{n}시간 {k}분", false), sum("{n}시간{k}분", false)},
+                 half_hours("{n} 시간 반", true, native), half_hours("{n}시간반", true, native),
+                 half_minutes("{n}분 반", false), half_minutes("{n} 분 반", true),
+                 sum("{n}시간 {k}분", false), sum("{n}시간{k}분", false), sum("{n} 시간 {k} 분", true, native),
+                 sum_from_now("{n}시간 {k}분 후", false), sum_from_now("{n}시간 {k}분 뒤", false),
+                 sum_from_now("{n} 시간 {k} 분 후", true, native)},
     });
     return s;
 }
@@ -1092,13 +1133,6 @@ struct StillWrong {
     const char* cause;
 };
 constexpr StillWrong kFamiliesStillWrong[] = {
-    {Language::EN, "clock words",
-     "minutes in words after the hour read as a range to the next word (\"two twenty-one am\"), lose \"oh\" (\"six oh "
-     "one am\" is 1 am) or keep only their tens (\"seven forty seven p.m.\")"},
-    {Language::EN, "clock quarters",
-     "\"ten to eleven\" before a part of the day is read as the range from ten to eleven"},
-    {Language::EN, "decimals",
-     "\"point five\" without a whole part is read as 5; a second digit after the point is a number of its own"},
     {Language::FR, "clock words",
      "minutes in words between \"heures\" and \"du matin\" are dropped or read as a range (\"neuf heures neuf du "
      "matin\" is 9:00)"},
@@ -1117,7 +1151,6 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "a decimal in words before \"milioni\" is read without it (\"sei virgola uno milioni\" is 6.1)"},
     {Language::PT_PT, "clock quarters",
      "\"às seis menos um quarto da manhã\" is read as 6:00, the quarter before left out"},
-    {Language::JA, "temperature signs", "氷点下 before a temperature is not read: 氷点下八度 is +8"},
 };
 
 const StillWrong* still_wrong(Language language, const std::string& family) {

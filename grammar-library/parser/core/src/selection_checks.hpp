@@ -139,12 +139,20 @@ public:
             const bool meal = only_meals(range);
             // Not a clock time that ends or starts a time holding a part of
             // its own.
-            return std::ranges::any_of(clocks_, [&](const ByteRange& c) {
+            const bool clock_beside = std::ranges::any_of(clocks_, [&](const ByteRange& c) {
                 if (meal && holds(half_stated_, c)) return false;
                 return beside(c) && !std::ranges::any_of(times_, [&](const ByteRange& t) {
                     return inside(c, t) && apart(t) && holds(parts_, t);
                 });
             });
+            // Nor a clock time read with a day said between ("at five
+            // thirty tomorrow | evening"): the part is of that day's clock time.
+            return clock_beside || (!meal && std::ranges::any_of(times_, [&](const ByteRange& t) {
+                                        return apart(t) && beside(t) && holds(clocks_, t) && !holds(parts_, t) &&
+                                               !std::ranges::any_of(times_, [&](const ByteRange& u) {
+                                                   return inside(t, u) && apart(u) && holds(parts_, u);
+                                               });
+                                    }));
         }
         if (clock && !part) {
             // Not a time beside it with a clock time of its own: another

@@ -225,10 +225,12 @@ TEST(SelectionChecks, ImpossibleWithWordBeside) {
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {
-    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a timer for 2 hours and 15", "for 2 hours", Refused},
-                                                    {EN, "a timer for 2 hours and 15 minutes",
-                                                     "for 2 hours and 15 minutes", Reported},
-                                                    {EN, "a timer for 2 hours", "for 2 hours", Reported}});
+    // The minutes after hours are read with them ("2 hours and 15"), and
+    // the seconds after minutes; the days after weeks are not.
+    expect_rows(SelectionCheck::SumWithoutItsUnit, {{EN, "a holiday of 3 weeks and 2", "3 weeks", Refused},
+                                                    {EN, "a holiday of 3 weeks and 2 days", "3 weeks and 2 days",
+                                                     Reported},
+                                                    {EN, "a holiday of 3 weeks", "3 weeks", Reported}});
 }
 
 TEST(SelectionChecks, ValueChangedBeside) {

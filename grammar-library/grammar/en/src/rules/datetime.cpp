@@ -53,6 +53,13 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
                 return Dimension(std::move(*days));
             }
             const auto* tod = c->form.get_if<forms::TimeOfDay>();
+            // Two clock times side by side are one time only where twelve
+            // names its noon or midnight; else the second is the first's
+            // minutes said apart ("at nine | twenty one pm").
+            if (const auto* first = a->form.get_if<forms::TimeOfDay>();
+                first != nullptr && tod != nullptr && first->value.full_hour != 12) {
+                return std::unexpected(rule_error());
+            }
             if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c, sentence);
             VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));
             return produce::intersect(Time{twelve, a.node}, c);

@@ -17,13 +17,37 @@ using namespace produce::matches;
 
 namespace {
 
-// The time said with its half of the day, as `production` reads it.
+// The time said with its half of the day, as `production` reads it. An
+// hour past twelve has no half to say: "twenty one pm" is no time, and the
+// hour is rather the minutes of the hour before it ("nine twenty one pm").
 template <class Production>
 auto in_said_half(Production production) {
     return [production](const Time& t, const Text& half) -> GrammarResult<Dimension> {
+        if (const auto* tod = t->form.get_if<forms::TimeOfDay>();
+            tod != nullptr && tod->value.kind == TimeOfDayForm::Kind::Hour && tod->value.full_hour > 12) {
+            return std::unexpected(rule_error());
+        }
         VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*t));
         return production(Time{twelve, t.node}, half);
     };
+}
+
+// The tens of minutes said in words that go on: "seven fifty seven" is
+// 7:57, not 7:50 beside a seven ("ten-forty-five" neither 10:40).
+bool minutes_go_on(const Rel& m, std::string_view sentence) {
+    const ByteRange r = m.byte_range();
+    if (m->minutes % 10 != 0 || m->minutes < 20 || !said_in_words(sentence, r.start, r.end)) return false;
+    std::string_view next = word_after(sentence, r.end);
+    if (next.starts_with('-')) next.remove_prefix(1);
+    const auto digit = lookup_number_word(kZeroToNineteen, next.substr(0, next.find('-')));
+    return digit && *digit >= 1 && *digit <= 9;
+}
+
+// The hour of the 12-hour clock and its minutes, unless they go on.
+GrammarResult<Dimension> minutes_of_a_said_hour(const Time& h, const Rel& m, std::string_view sentence) {
+    VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*h));
+    if (hour.full_hour < 1 || hour.full_hour > 12 || minutes_go_on(m, sentence)) return std::unexpected(rule_error());
+    return produce::hour_plus_minutes(h, m);
 }
 
 }  // namespace
@@ -103,6 +127,7 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
             if (r.size() == 1 && std::isdigit(static_cast<unsigned char>(sentence[r.start])) != 0) {
                 return std::unexpected(rule_error());
             }
+            if (minutes_go_on(m, sentence)) return std::unexpected(rule_error());
             // Nor a rough count ("04 some" is no 4:03).
             static constexpr std::string_view kRoughCounts[] = {"some", "several", "few", "couple"};
             if (previous_word_is(sentence, r.end, kRoughCounts)) return std::unexpected(rule_error());
@@ -121,6 +146,37 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
             }
             return produce::hour_plus_minutes(h, m);
         }));
+
+    // "Oh" before one digit says the minutes of the first ten: "six oh five"
+    // is 6:05. Only after an hour of the 12-hour clock: "nineteen oh five"
+    // and "twenty oh one" are years.
+    VOKRA_TRY(b.rule("<hour-of-day> oh <digit> (as relative minutes)")
+                    .time(pred::is_hour)
+                    .text("oh|zero")
+                    .relative_minute()
+                    .produce([](const Time& h, const Text&, const Rel& m, std::string_view sentence)
+                                 -> GrammarResult<Dimension> {
+                        if (m->minutes > 9) return std::unexpected(rule_error());
+                        return minutes_of_a_said_hour(h, m, sentence);
+                    }));
+    // The minutes joined to the hour by a dash, both in words:
+    // "five-thirty", "seven-forty-five", "eleven-oh-five". One digit
+    // after the dash alone is the end of a range ("nine-five").
+    VOKRA_TRY(b.rule("<hour-of-day> - <integer> (as relative minutes)")
+                    .time(pred::is_hour)
+                    .text("-(?:oh-)?")
+                    .relative_minute()
+                    .produce([](const Time& h, const Text& dash, const Rel& m, std::string_view sentence)
+                                 -> GrammarResult<Dimension> {
+                        const ByteRange hr = h.byte_range();
+                        const ByteRange r = m.byte_range();
+                        const bool oh = dash.whole().size() > 1;
+                        if (dash.byte_range.start != hr.end || r.start != dash.byte_range.end ||
+                            !said_in_words(sentence, hr.start, r.end) || (oh ? m->minutes > 9 : m->minutes < 10)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return minutes_of_a_said_hour(h, m, sentence);
+                    }));
 
     // --- hours with relative minutes --------------------------------------------------------------------------------------
     // Minutes count from an hour said alone: the half of the day said after

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/time_constraints.hpp"
@@ -52,6 +53,29 @@ GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
     return d;
 }
 
+// A dash with no space joins words of one number or one clock time, no
+// range: between a tens word and a digit ("nine twenty-one am" is 9:21), or
+// before minutes no hour has ("five-thirty", "seven-fifteen",
+// "eleven-oh-five").
+bool joins_a_number_word(const Text& to, std::string_view sentence) {
+    const ByteRange r = to.byte_range;
+    if (to.whole() != "-" || r.start == 0 || r.end >= sentence.size() || is_space_or_tab(sentence[r.start - 1]) ||
+        is_space_or_tab(sentence[r.end])) {
+        return false;
+    }
+    std::string_view after = word_after(sentence, r.end);
+    after = after.substr(0, after.find('-'));
+    if (after == "oh" || lookup_number_word(kTens, after)) return true;
+    // After "at" or "for" a range is said "from": "at five-ten am" is 5:10.
+    static constexpr std::string_view kAtOrFor[] = {"at", "for", "@"};
+    std::string_view before = word_before(sentence, r.start);
+    const bool said_at = follows_one_of(sentence, r.start - before.size(), kAtOrFor);
+    before = before.substr(before.rfind('-') + 1);
+    const auto tens = lookup_number_word(kTens, before);
+    const auto number = lookup_number_word(kZeroToNineteen, after);
+    return number && ((tens && *number >= 1 && *number <= 9) || *number >= 13 || (said_at && *number >= 10));
+}
+
 // From one time of day to another. One end must be more than a bare number
 // ("10 to 4" is minutes to the hour, "3 to 4 apples" counts), unless the word
 // before says they are hours: "open 9 to 5". After "at", an hour counted in
@@ -60,12 +84,21 @@ GrammarResult<Dimension> span_of_hours(const TimeValue& a, const TimeValue& c) {
 // it: "5 to 6pm" is 17:00 to 18:00; one that cannot come before the end in
 // the same half makes no range ("at ten to seven in the morning" is 6:50,
 // not 22:00 to 7:00).
-GrammarResult<Dimension> range_of_times_of_day(const Time& a, const Time& c, std::string_view sentence) {
+GrammarResult<Dimension> range_of_times_of_day(const Time& a, const Text& to, const Time& c,
+                                               std::string_view sentence) {
     if (!previous_word_is(sentence, a.byte_range().start, kHoursWords)) {
         if (a->latent && c->latent) return std::unexpected(rule_error());
         const std::string_view start = sentence.substr(a.byte_range().start);
-        if (pred::is_plain_hour(*a) && pred::is_plain_hour(*c) && c->latent &&
-            (start.starts_with("at ") || start.starts_with("@"))) {
+        // So before an hour said with its half, whose half is the time's
+        // ("at ten to eleven am" is 10:50 am), and there after "for" too
+        // ("an alarm for ten to eleven am"): a range would be said "from".
+        static constexpr std::string_view kAt[] = {"at", "@"};
+        static constexpr std::string_view kFor[] = {"for"};
+        const bool after_at =
+            start.starts_with("at ") || start.starts_with("@") || follows_one_of(sentence, a.byte_range().start, kAt);
+        const bool to_a_said_hour = pred::is_hour(*c) && !c->latent && to.whole() == "to" &&
+                                    (after_at || follows_one_of(sentence, a.byte_range().start, kFor));
+        if (pred::is_plain_hour(*a) && ((pred::is_plain_hour(*c) && c->latent && after_at) || to_a_said_hour)) {
             VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*a));
             if (hour.full_hour % 5 == 0) return std::unexpected(rule_error());
         }
@@ -130,8 +163,10 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .time(time_of_day)
                     .produce([](const Time& a, const Text& to, const Time& c,
                                 std::string_view sentence) -> GrammarResult<Dimension> {
-                        if (to.whole() == ":") return std::unexpected(rule_error());
-                        return range_of_times_of_day(a, c, sentence);
+                        if (to.whole() == ":" || joins_a_number_word(to, sentence)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return range_of_times_of_day(a, to, c, sentence);
                     }));
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                     .text("(?:later than|from)")

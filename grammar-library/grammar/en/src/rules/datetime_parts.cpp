@@ -81,6 +81,11 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
                     .time(pred::form_is(FormKind::TimeOfDay))
                     .time(pred::is_night, pred::is_not_latent)
                     .produce(produce::clock_then_part));
+    VOKRA_TRY(b.rule("<time-of-day> at <night>")
+                    .time(pred::form_is(FormKind::TimeOfDay))
+                    .text("at")
+                    .time(pred::is_night)
+                    .produce(produce::clock_then_part));
     VOKRA_TRY(b.rule("<part-of-day> of <time>")
                     .time(part_or_meal, not_night)
                     .text("of")

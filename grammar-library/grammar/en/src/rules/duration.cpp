@@ -121,11 +121,32 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .text("and (?:a? )?quarter")
                     .unit_of_duration()
                     .produce(kAndAQuarter));
+    // The minutes after the hours go unnamed, joined or not: "1 hour 20",
+    // "2 hours and 15".
     VOKRA_TRY(b.rule("<number> h <number>")
                     .integer(pred::non_negative_integer)
-                    .text("h(?:ours?)?")
+                    .text("h(?:ours?)?(?: and)?")
                     .integer(below_sixty)
                     .produce(produce::hours_and_minutes));
+    // So the seconds after the minutes: "1 minute 30", "two minutes and
+    // thirty".
+    VOKRA_TRY(b.rule("<number> min <number>")
+                    .integer(pred::non_negative_integer)
+                    .text("min(?:ute)?s?(?: and)?")
+                    .integer(below_sixty)
+                    .produce([](const Int& m, const Text&, const Int& s) -> GrammarResult<Dimension> {
+                        DurationAmount d;
+                        VOKRA_TRY_ASSIGN(d.period, period_add(Period(Grain::Minute, m->value), Period(Grain::Second, s->value)));
+                        return Dimension(std::move(d));
+                    }));
+    VOKRA_TRY(b.rule("an hour <number>")
+                    .text("an? hour(?: and)?")
+                    .integer(below_sixty)
+                    .produce([](const Text&, const Int& minutes) -> GrammarResult<Dimension> {
+                        DurationAmount d;
+                        VOKRA_TRY_ASSIGN(d.period, period_add(Period(Grain::Hour, 1), Period(Grain::Minute, minutes->value)));
+                        return Dimension(std::move(d));
+                    }));
     VOKRA_TRY(b.rule("a <unit-of-duration> and a half")
                     .text("an?")
                     .unit_of_duration()

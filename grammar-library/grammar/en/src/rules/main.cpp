@@ -206,9 +206,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // A sign or a share of what follows: "minus 5", "half a dozen".
         .before = "minus|negative|(?:lakhs?|crores?) and|half(?: an?)?|(?:\\p{L}+ )?(?:half|halves|quarters?|thirds?|fourths?|fifths?|sixths?|"
                   "sevenths?|eighths?|ninths?|tenths?) of(?: an?)?",
-        // Scale words and suffixes, denominators, exponents the rules do not read,
-        // and a sign said after a temperature, which no rule of the language
-        // reads and no data source lists ("three degrees below zero").
+        // Scale words and suffixes, denominators, exponents the rules do not read.
         // A dash before a denominator joins it as a hyphen does ("seven -
         // ninths"); a scale word the rules left out scales what was read
         // ("seven billion and a half thousand"). The scale words here are
@@ -217,8 +215,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // are `scales`.
         .after = "(?:- ?)?(?:and )?(?:an? )?(?:(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety)(?:[- ](?:one|two|three|four|five|six|seven|eight|nine))?[- ])?(?:half|halves|firsts|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
                  "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+teenths?|\\p{L}+tieths?|hundredths?|thousandths?|"
-                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e|"
-                 "(?:below|under) zero",
+                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".

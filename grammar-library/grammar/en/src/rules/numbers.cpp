@@ -6,9 +6,11 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "vokra/common/try.hpp"
@@ -42,6 +44,32 @@ GrammarResult<Dimension> float_plus(const IntegerValue& i, double fraction) {
 }
 
 bool is_float(const NumberPayload& n) { return std::holds_alternative<FloatValue>(n); }
+
+// Digits said one by one after "point": "two five" of "one point two five".
+constexpr std::string_view kSpokenDigit = "(?:zero|oh|one|two|three|four|five|six|seven|eight|nine)";
+
+// The fraction the digit words of `said` write after the point: "two five"
+// is 0.25, "oh seven" 0.07.
+GrammarResult<double> spoken_fraction(std::string_view said) {
+    std::string digits = "0.";
+    for (std::size_t at = 0; at < said.size();) {
+        const std::size_t end = std::min(said.find(' ', at), said.size());
+        const std::string_view word = said.substr(at, end - at);
+        if (!word.empty()) {
+            VOKRA_TRY_ASSIGN(const std::int64_t d, word == "oh" ? 0 : lookup_number_word(kZeroToNineteen, word));
+            if (d > 9) return std::unexpected(rule_error());
+            digits += static_cast<char>('0' + d);
+        }
+        at = end + 1;
+    }
+    return read_decimal(digits, '.');
+}
+
+// Words before "point" that make it a noun ("at this point two people
+// left"); a number before it is the whole part, which another rule reads.
+constexpr std::string_view kDeterminers[] = {"the", "this", "that", "a", "any", "each", "every", "no",
+                                             "which", "what", "some", "one", "my", "your", "our", "their",
+                                             "his", "her", "its"};
 
 // A count of hundreds said with a scale word is below a hundred ("twelve
 // hundred"): "5 hundred and 4 hundred" is two numbers, not 504 hundreds;
@@ -244,6 +272,37 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
                     .text("(?:(?:oh |zero |nought |naught )*(?:oh|zero|nought|naught))")
                     .number(pred::not_suffixed)
                     .produce(produce::point_number));
+
+    // "one point two five": the digits after the point said one by one.
+    const std::string digit_run = "(" + std::string(kSpokenDigit) + "(?: " + std::string(kSpokenDigit) + ")+)";
+    VOKRA_TRY(b.rule("number dot digits")
+                    .number(pred::not_prefixed)
+                    .text("dot|point")
+                    .text(digit_run)
+                    .produce([](const Num& a, const Text&, const Text& digits) -> GrammarResult<Dimension> {
+                        VOKRA_TRY_ASSIGN(const double fraction, spoken_fraction(digits.whole()));
+                        return Dimension(plain_decimal(decimal_sum(number_as_float(*a), fraction)));
+                    }));
+    // "point five" is 0.5: the whole part of a decimal below one goes
+    // unsaid. After a word that makes "point" a noun it says no number,
+    // nor at the start of a request that goes on (the verb: "point two
+    // lamps at the door").
+    VOKRA_TRY(b.rule("dot digits")
+                    .text("point")
+                    .text("(" + std::string(kSpokenDigit) + "(?: " + std::string(kSpokenDigit) + ")*)")
+                    .produce([](const Text& point, const Text& digits,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view before = word_before(sentence, point.byte_range.start);
+                        if (is_one_of(before, kDeterminers) || is_one_of(before, kNumberWordsBeforeACount) ||
+                            (!before.empty() && std::isdigit(static_cast<unsigned char>(before.back())) != 0)) {
+                            return std::unexpected(rule_error());
+                        }
+                        if (before.empty() && !word_after(sentence, digits.byte_range.end).empty()) {
+                            return std::unexpected(rule_error());
+                        }
+                        VOKRA_TRY_ASSIGN(const double fraction, spoken_fraction(digits.whole()));
+                        return Dimension(plain_decimal(fraction));
+                    }));
 
     // --- separators, signs, suffixes -------------------------------------------------------
     VOKRA_TRY(b.rule("decimal with thousands separator")

@@ -23,6 +23,12 @@ GrammarResult<void> build_rules_en_temperature(RuleSetBuilder& b) {
                     .text(R"(f(?:ah?rh?eh?n(?:h?eit)?)?\.?)")
                     .produce(produce::temperature_unit("fahrenheit")));
     VOKRA_TRY(b.rule("<temp> Kelvin").temperature().text(R"(k(?:elvin)?\.?)").produce(produce::temperature_unit("kelvin")));
+    // A sign said after the temperature: "three degrees below zero" is -3;
+    // one said with its minus as well stays below zero.
+    VOKRA_TRY(b.rule("<temp> below zero")
+                    .temperature()
+                    .text("(?:below|under) zero")
+                    .produce(produce::signed_below_zero(true)));
     return {};
 }
 

@@ -42,7 +42,7 @@ constexpr Currency kCurrencies[] = {
     {"HKD", "香港ドル", "HKD"},
     {"CAD", "カナダドル", "CAD"},
     {"Bitcoin", "ビットコイン|ビット|฿", "฿"},
-    {"cent", "銭", "cent"},
+    {"cent", "銭|セント", "cent"},
 };
 
 // Words after a number that make it a count or a larger number, never the
@@ -75,6 +75,12 @@ bool reads_as_cents(std::string_view sentence, ByteRange number) {
 GrammarResult<void> build_rules_ja_money(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <money> (X cents)")
                   .amount_of_money()
+                  .amount_of_money(pred::in_cents)
+                  .produce(produce::plus_cents));
+    // The cents joined by と: "千円と五十銭" is 1000.50 yen.
+    VOKRA_TRY(b.rule("intersect <money> and (X cents)")
+                  .amount_of_money()
+                  .text("と")
                   .amount_of_money(pred::in_cents)
                   .produce(produce::plus_cents));
     // 5ドル50: only a whole amount and a whole 1..99 read as its cents.

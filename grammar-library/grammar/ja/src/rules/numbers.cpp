@@ -8,6 +8,7 @@
 #include <string>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -143,6 +144,17 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
         return Dimension(plain_integer(v));
     }));
     VOKRA_TRY(b.rule("0..9").text("(零|一|二|三|四|五|六|七|八|九)").produce([](const Text& m) -> GrammarResult<Dimension> {
+        // A digit glued to another digit is no number of its own: the run
+        // is a number said digit by digit ("四五六七"), or two digits say a
+        // rough count ("二三日" is two or three days, "一二回" once or twice).
+        const auto digit_at = [&](std::uint32_t at) {
+            static constexpr std::string_view kDigitKanji[] = {"〇", "零", "一", "二", "三", "四",
+                                                               "五", "六", "七", "八", "九"};
+            return at + 3 <= m.sentence.size() && is_one_of(m.sentence.substr(at, 3), kDigitKanji);
+        };
+        if ((m.byte_range.start >= 3 && digit_at(m.byte_range.start - 3)) || digit_at(m.byte_range.end)) {
+            return std::unexpected(rule_error());
+        }
         VOKRA_TRY_ASSIGN(auto text, m.text(1));
         VOKRA_TRY_ASSIGN(auto v, lookup_number_word(kKanjiDigits, text));
         return Dimension(plain_integer(v));
@@ -167,6 +179,25 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
     VOKRA_TRY(b.rule("100_000_000").text("億").produce(produce::constant(100000000, 8)));
     VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(myriads(8)));
+    VOKRA_TRY(b.rule("1_000000000000").text("兆").produce(produce::constant(1000000000000, 12)));
+    VOKRA_TRY(b.rule("1_000000000000..9999_000000000000").number(myriad_count).text("兆").produce(myriads(12)));
+    // Kanji digits said one by one, with no unit kanji between, write a
+    // number digit by digit ("一二三四" is 1234, "〇五" 5). Two digits alone
+    // say a rough count instead ("二三日" is two or three days).
+    VOKRA_TRY(b.rule("kanji digits").text("([〇零一二三四五六七八九]{3,}|[〇零][〇零一二三四五六七八九]+)").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            VOKRA_TRY_ASSIGN(const std::string_view text, m.text(1));
+            std::string digits;
+            for (std::uint32_t at = 0; at < text.size();) {
+                const Decoded d = decode_at(text, at);
+                const std::string_view kanji = text.substr(at, d.len);
+                VOKRA_TRY_ASSIGN(const auto v, kanji == "〇" ? 0 : lookup_number_word(kKanjiDigits, kanji));
+                digits += static_cast<char>('0' + v);
+                at += d.len;
+            }
+            VOKRA_TRY_ASSIGN(const auto v, read_integer(digits));
+            return Dimension(plain_integer(v));
+        }));
 
     // --- counters and ordinals ----------------------------------------------------------------------
     const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());

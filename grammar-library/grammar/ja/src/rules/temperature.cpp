@@ -46,8 +46,10 @@ GrammarResult<void> build_rules_ja_temperature(RuleSetBuilder& b) {
                   .number()
                   .text(kDegree)
                   .produce(framed("fahrenheit", true)));
+    // 氷点下 says below the freezing point, which is zero on the scale the
+    // degrees are read on: 氷点下5度 is -5.
     VOKRA_TRY(b.rule("<latent temp> below zero")
-                  .text("マイナス|零下|れいか|-")
+                  .text("マイナス|零下|れいか|氷点下|ひょうてんか|-")
                   .temperature()
                   .produce([](const Text& sign, const Temp& t) -> GrammarResult<Dimension> {
                       // "10-25度" is a range, not minus twenty-five degrees.

@@ -2,6 +2,9 @@
 // decimal hours, hours and a half, durations placed before or after now,
 // approximate and exact durations, and the native words for a number of days.
 
+#include <algorithm>
+#include <utility>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -21,6 +24,17 @@ constexpr NumberWord kDayWords[] = {
 };
 
 bool is_hour(const CycleValue& c) { return c.grain == Grain::Hour; }
+
+// The coarsest and the finest grain a duration counts (Year is 0, Second 7).
+std::pair<int, int> grain_range(const DurationAmount& d) {
+    int coarsest = 8, finest = -1;
+    for (int g = 0; g <= static_cast<int>(Grain::Second); ++g) {
+        if (!d.period.find(static_cast<Grain>(g))) continue;
+        coarsest = std::min(coarsest, g);
+        finest = std::max(finest, g);
+    }
+    return {coarsest, finest};
+}
 
 Dimension one_grain(Grain g, std::int64_t n) {
     DurationAmount d;
@@ -55,6 +69,27 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
     // and a half hours, not two hours.
     VOKRA_TRY(b.rule("<integer> and an half hours").integer(pred::non_negative_integer).text(R"(시간\s?반)").produce(
         produce::hours_and_a_half));
+    // Half of any other unit after its count counts in the next finer one:
+    // "3년 반" is three years and six months, "2일 반" two days and twelve
+    // hours; half a second is no whole second, and "5초 반" nothing.
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
+                  .integer(pred::non_negative_integer)
+                  .unit_of_duration()
+                  .text("반")
+                  .produce([](const Int& n, const DurUnit& u, const Text& half) -> GrammarResult<Dimension> {
+                      if (u->grain == Grain::Hour) return std::unexpected(rule_error());
+                      return produce::unit_and_fraction(UnitFraction::Half)(n, u, half);
+                  }));
+
+    // A length said in parts, the larger unit first: "2시간 20분" is two
+    // hours and twenty minutes, "1년 3개월" fifteen months.
+    VOKRA_TRY(b.rule("<duration> <duration>")
+                  .duration(pred::not_suffixed)
+                  .duration(pred::not_prefixed)
+                  .produce([](const Dur& a, const Dur& c) -> GrammarResult<Dimension> {
+                      if (grain_range(*a).second >= grain_range(*c).first) return std::unexpected(rule_error());
+                      return produce::duration_sum(a, c);
+                  }));
 
     VOKRA_TRY(b.rule("in <duration>").duration().text("후|뒤|되면|지나(?:고|서|면)|있다가").produce(produce::from_now));
     VOKRA_TRY(b.rule("after <duration>").duration().text("(?:이 ?)후|부터").produce(

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kCounters = "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽";
 constexpr std::string_view kParticles =
     "을|를|이|가|은|는|에|에서|에게|한테|로|으로|도|만|까지|부터|와|과|의|랑|이랑|하고|보다|처럼|쯤|정도"
-    "|입니다|이다|이에요|예요|이야|야|이고|이며|이라고|라고|인데|요";
+    "|입니다|이다|이에요|예요|이야|야|이고|이며|이라고|라고|이라는|라는|이래요|래요|인데|요";
 
 // Words that change the time beside them (a part of the day no rule reads
 // with it, the start, middle or end of a month or a year): a time they touch

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -24,7 +25,8 @@ namespace {
 constexpr NumberWord kNativeUnits[] = {
     {"하나", 1}, {"둘", 2}, {"셋", 3}, {"넷", 4}, {"다섯", 5}, {"여섯", 6}, {"일곱", 7}, {"여덟", 8}, {"아홉", 9},
 };
-constexpr NumberWord kAttributiveUnits[] = {{"한", 1}, {"두", 2}, {"세", 3}, {"네", 4}};
+// The forms before a counter ("두 개", "스무 시간"); twenty's is 스무.
+constexpr NumberWord kAttributiveUnits[] = {{"한", 1}, {"두", 2}, {"세", 3}, {"네", 4}, {"스무", 20}};
 constexpr NumberWord kNativeTens[] = {
     {"열", 10}, {"스물", 20}, {"서른", 30}, {"마흔", 40}, {"쉰", 50}, {"예순", 60}, {"일흔", 70}, {"여든", 80}, {"아흔", 90},
 };
@@ -39,6 +41,13 @@ constexpr NumberWord kSinoDigits[] = {
 constexpr NumberWord kSpokenDigits[] = {
     {"영", 0}, {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
 };
+
+// 점 and the digits after it, glued ("삼점일사") or said apart ("삼십 점 오");
+// the last digit stops before the copula glued to it ("칠이야" is 7 and
+// 이야).
+constexpr std::string_view kDigitsAfterPoint =
+    "(점|쩜)([영일이삼사오육칠팔구]+?(?=이[야에다고며면라었]|[^영일이삼사오육칠팔구]|$)|"
+    "(?: [영일이삼사오육칠팔구]+(?=[\\s.,?!]|$))*(?: [영일이삼사오육칠팔구]+?(?=이[야에다고며면라었]|[^영일이삼사오육칠팔구]|$)))";
 
 // Every Hangul syllable is three bytes in UTF-8.
 constexpr std::size_t kSyllable = 3;
@@ -346,7 +355,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                   .produce(product));
     // The attributive forms count only before what they count ("두 개",
     // "세 시"): alone, 네 is yes and 한 about.
-    VOKRA_TRY(b.rule("integer (1..4) - for ordinals").text("(한|두|세|네)").produce(
+    VOKRA_TRY(b.rule("integer (1..4) - for ordinals").text("(한|두|세|네|스무)").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(Dimension d, word_of(kAttributiveUnits)(m));
             std::get<IntegerValue>(*d.get_if<NumberPayload>()).never_alone = true;
@@ -384,13 +393,19 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                   }));
     VOKRA_TRY(b.rule("number dot number - 삼점사")
                   .number(pred::not_prefixed)
-                  .text("(점|쩜)([일|이|삼|사|오|육|칠|팔|구|영]+)")
-                  .produce([](const Num& n, const Text& m) -> GrammarResult<Dimension> {
+                  .text(kDigitsAfterPoint)
+                  .produce([](const Num& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(std::string_view syllables, m.text(2));
+                      // Digits said apart after 점 ("삼십 점 오") follow a 점
+                      // said apart from the number: glued to it, 점 counts
+                      // points and the next word is no digit ("3점 이상").
+                      const std::uint32_t start = m.byte_range.start;
+                      if (syllables.starts_with(' ') && (start == 0 || !is_space_or_tab(sentence[start - 1]))) {
+                          return std::unexpected(rule_error());
+                      }
                       std::string digits = "0.";
                       while (!syllables.empty()) {
-                          // The bracket also lets "|" through; it is no digit.
-                          if (syllables.front() == '|') {
+                          if (syllables.front() == ' ') {
                               syllables.remove_prefix(1);
                               continue;
                           }
