@@ -1,6 +1,8 @@
 #include "tavrin/mqtt_client.hpp"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/eventfd.h>
@@ -331,6 +333,12 @@ struct MqttClient::Impl {
 namespace {
 
 MqttClient::Impl* impl_of(void* obj) { return static_cast<MqttClient::Impl*>(obj); }
+
+void set_cork(int sock, bool on) {
+    if (sock < 0) return;
+    const int value = on ? 1 : 0;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+}
 
 void clear_wake(int wake_fd, std::atomic<bool>& wake_pending) {
     std::uint64_t value;
@@ -755,9 +763,17 @@ void MqttClient::Impl::handle_command(Command command) {
 // Everything queued is taken at once: a publisher waiting on the full queue
 // is woken once per batch, not once per message. One batch a turn, so that
 // a publisher that never stops does not keep the socket from being read.
+//
+// Each message is one write of the library's; several taken together are
+// corked so that they leave in as few TCP segments as they fill, which the
+// broker reads and acknowledges at the cost of one. The cork is pulled once
+// the batch is written: nothing is held back beyond it.
 void MqttClient::Impl::drain_commands() {
     receiver.try_recv_all(commands);
+    const int sock = commands.size() > 1 && state == State::Connected ? mosquitto_socket(mosq) : -1;
+    set_cork(sock, true);
     for (Command& command : commands) handle_command(std::move(command));
+    set_cork(sock, false);
     commands.clear();
 }
 
