@@ -73,10 +73,11 @@ constexpr int kBurstRetry = 8;
 // Messages that come less than this apart (a flood, not a stream of audio
 // frames) are read in batches this far apart: between two batches the
 // thread waits for commands only, not for the socket. While nothing waits on
-// the socket, the broker's write of a message wakes nobody, and on loopback
-// that wake-up is paid by the broker: with this thread woken for every
-// message, the broker spent a third more per message than without. A
-// message of such a flood waits this long at most before it is read.
+// the socket, the broker's write of a message wakes nobody: on loopback that
+// wake-up is made in the broker's own write, a tenth of its time per message
+// when this thread was woken for each, and the thread reads several
+// messages a wake-up instead of one. A message of such a flood waits this
+// long at most before it is read.
 constexpr std::chrono::microseconds kFloodBatch{100};
 
 std::atomic<std::uint64_t> g_client_counter{0};
