@@ -4,16 +4,18 @@
 // client is compared with a plain libmosquitto C loop doing the same work in
 // the same process, measured the same way (each client on its own network
 // thread, QoS 0, the same count, the same topic, filter and payload, each
-// on a broker of its own that no earlier run left sessions on), and with
-// the broker's own command-line
-// clients (mosquitto_pub and mosquitto_sub, timed from the first of their
-// messages on the broker, seen by an observer of ours, so that the start of
-// their processes is not counted). A message that never arrives is a loss,
-// reported as `lost` (QoS 0 may drop): a batch ends 2 s after its last
-// arrival, and the time counted is up to that arrival, not the wait. Beside
-// the rate, the CPU time the clients spend per message (in-process runs:
-// this process; the command-line clients: their two processes, start-up
-// included), which a busy machine disturbs much less than the rate.
+// on a broker of its own that no earlier run left sessions on), alone and
+// side by side (the two in turn, batch by batch, so that a change of the
+// machine's load weighs on both alike), and with the broker's own
+// command-line clients (mosquitto_pub and mosquitto_sub, timed from the
+// first of their messages on the broker, seen by an observer of ours, so
+// that the start of their processes is not counted). A message that never
+// arrives is a loss, reported as `lost` (QoS 0 may drop): a batch ends 2 s
+// after its last arrival, and the time counted is up to that arrival, not
+// the wait. Beside the rate, the CPU time the clients spend per message
+// (in-process runs: this process; the command-line clients: their two
+// processes, start-up included), which a busy machine disturbs much less
+// than the rate.
 
 #include <sys/resource.h>
 
@@ -115,45 +117,74 @@ private:
 // messages still missing as lost.
 constexpr auto kQuiet = 2s;
 
-void BM_TavrinThroughput(benchmark::State& state) {
-    const auto batch = static_cast<std::size_t>(state.range(0));
-    const vokra::testing::Broker own;
-    auto publisher = connect(own);
-    auto subscriber = connect(own);
-    const auto& pub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*publisher).client();
-    const auto& sub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*subscriber).client();
-    Counter counter;
-    auto request = tavrin::subscribe_topic(sub_client, kFrameFilter, [&](const tavrin::ReceivedMessage&) { counter.add(); });
-    if (!request || !sub_client->subscribe(std::move(*request)) || !own.wait_for_subscription(kFrameFilter)) {
-        state.SkipWithError("subscription failed");
-        return;
-    }
-    const tavrin::ProtocolTopic topic = tavrin::AudioServerTopic{"default", tavrin::AudioServerCommand::audio_frame()};
-    if (tavrin::topic_to_path(topic) != kFrameTopic) {
-        state.SkipWithError("the frame topic is not the plain loop's");
-        return;
-    }
+// One batch of one side: from the first message published to the last one
+// received, the messages lost, and the CPU time the process spent meanwhile
+// (the other side's clients are idle then).
+struct Batch {
+    double seconds = 0;
     std::size_t lost = 0;
+    double cpu_us = 0;
+};
+
+template <class Publish>
+Batch measure(Counter& counter, std::size_t batch, Publish publish) {
+    counter.expect(batch);
+    Batch out;
     const double cpu_before = cpu_us(RUSAGE_SELF);
-    for (auto _ : state) {
-        counter.expect(batch);
-        const auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < batch; ++i) {
-            // The client takes the payload it sends: one made per message.
-            if (!tavrin::publish_binary(pub_client, topic, std::vector<std::uint8_t>(kMessageSize, 0x5A))) {
-                state.SkipWithError("publish failed");
-                return;
-            }
-        }
-        if (!counter.wait(kQuiet)) lost += counter.missing();
-        state.SetIterationTime(std::chrono::duration<double>(counter.last() - start).count());
-    }
-    const double received = double(state.iterations() * batch - lost);
-    state.SetItemsProcessed(static_cast<std::int64_t>(received));
-    state.counters["cpu_us_per_msg"] = (cpu_us(RUSAGE_SELF) - cpu_before) / received;
-    state.counters["lost"] = static_cast<double>(lost);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < batch; ++i)
+        if (!publish()) throw std::runtime_error("publish failed");
+    if (!counter.wait(kQuiet)) out.lost = counter.missing();
+    out.seconds = std::chrono::duration<double>(counter.last() - start).count();
+    out.cpu_us = cpu_us(RUSAGE_SELF) - cpu_before;
+    return out;
 }
-BENCHMARK(BM_TavrinThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Batches of one side added up, and the counters they give.
+struct Totals {
+    std::size_t sent = 0;
+    Batch sum;
+    void add(std::size_t batch, const Batch& b) {
+        sent += batch;
+        sum.seconds += b.seconds;
+        sum.lost += b.lost;
+        sum.cpu_us += b.cpu_us;
+    }
+    double received() const { return double(sent - sum.lost); }
+    double rate() const { return received() / sum.seconds; }
+    void report(benchmark::State& state, const std::string& suffix = {}) const {
+        state.counters["cpu_us_per_msg" + suffix] = sum.cpu_us / received();
+        state.counters["lost" + suffix] = static_cast<double>(sum.lost);
+    }
+};
+
+// Our client: a publisher and a subscriber on a broker of their own, the
+// frame topic published through the audio server's topic as a program does.
+class TavrinSide {
+public:
+    TavrinSide() : publisher_(connect(broker_)), subscriber_(connect(broker_)) {
+        const auto& sub_client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*subscriber_).client();
+        auto request =
+            tavrin::subscribe_topic(sub_client, kFrameFilter, [this](const tavrin::ReceivedMessage&) { counter_.add(); });
+        if (!request || !sub_client->subscribe(std::move(*request)) || !broker_.wait_for_subscription(kFrameFilter))
+            throw std::runtime_error("subscription failed");
+        if (tavrin::topic_to_path(topic_) != kFrameTopic) throw std::runtime_error("the frame topic is not the plain loop's");
+    }
+    Batch run(std::size_t batch) {
+        const auto& client = dynamic_cast<const tavrin::MqttProtocolHandler&>(*publisher_).client();
+        // The client takes the payload it sends: one made per message.
+        return measure(counter_, batch, [&] {
+            return tavrin::publish_binary(client, topic_, std::vector<std::uint8_t>(kMessageSize, 0x5A)).has_value();
+        });
+    }
+
+private:
+    const vokra::testing::Broker broker_;
+    Counter counter_;
+    std::unique_ptr<tavrin::ProtocolHandler> publisher_;
+    std::unique_ptr<tavrin::ProtocolHandler> subscriber_;
+    const tavrin::ProtocolTopic topic_ = tavrin::AudioServerTopic{"default", tavrin::AudioServerCommand::audio_frame()};
+};
 
 // A plain libmosquitto client of the same broker, as an application written
 // straight on the C library would be: a network thread each
@@ -162,6 +193,8 @@ BENCHMARK(BM_TavrinThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 struct PlainClient {
     mosquitto* mosq = nullptr;
     PlainClient(const vokra::testing::Broker& to, void* user) {
+        static const int init = mosquitto_lib_init();
+        (void)init;
         mosq = mosquitto_new(nullptr, true, user);
         if (mosq == nullptr || mosquitto_connect(mosq, "127.0.0.1", to.port(), 60) != MOSQ_ERR_SUCCESS ||
             mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
@@ -175,47 +208,94 @@ struct PlainClient {
     }
 };
 
-void BM_PlainClientThroughput(benchmark::State& state) {
-    const auto batch = static_cast<std::size_t>(state.range(0));
-    mosquitto_lib_init();
-    const vokra::testing::Broker own;
-    Counter counter;
-    std::size_t lost = 0;
-    double cpu = 0;
-    {
-        PlainClient subscriber(own, &counter);
-        mosquitto_message_callback_set(subscriber.mosq, [](mosquitto*, void* user, const mosquitto_message*) {
+class PlainSide {
+public:
+    PlainSide() {
+        mosquitto_message_callback_set(subscriber_.mosq, [](mosquitto*, void* user, const mosquitto_message*) {
             static_cast<Counter*>(user)->add();
         });
-        if (mosquitto_subscribe(subscriber.mosq, nullptr, kFrameFilter, 0) != MOSQ_ERR_SUCCESS ||
-            !own.wait_for_subscription(kFrameFilter)) {
-            state.SkipWithError("subscription failed");
-            return;
-        }
-        PlainClient publisher(own, nullptr);
-        const std::vector<std::uint8_t> payload(kMessageSize, 0x5A);
-        const double cpu_before = cpu_us(RUSAGE_SELF);
-        for (auto _ : state) {
-            counter.expect(batch);
-            const auto start = std::chrono::steady_clock::now();
-            for (std::size_t i = 0; i < batch; ++i) {
-                if (mosquitto_publish(publisher.mosq, nullptr, kFrameTopic, static_cast<int>(payload.size()),
-                                      payload.data(), 0, false) != MOSQ_ERR_SUCCESS) {
-                    state.SkipWithError("publish failed");
-                    return;
-                }
-            }
-            if (!counter.wait(kQuiet)) lost += counter.missing();
-            state.SetIterationTime(std::chrono::duration<double>(counter.last() - start).count());
-        }
-        cpu = cpu_us(RUSAGE_SELF) - cpu_before;
+        if (mosquitto_subscribe(subscriber_.mosq, nullptr, kFrameFilter, 0) != MOSQ_ERR_SUCCESS ||
+            !broker_.wait_for_subscription(kFrameFilter))
+            throw std::runtime_error("subscription failed");
     }
-    const double received = double(state.iterations() * batch - lost);
-    state.SetItemsProcessed(static_cast<std::int64_t>(received));
-    state.counters["cpu_us_per_msg"] = cpu / received;
-    state.counters["lost"] = static_cast<double>(lost);
+    Batch run(std::size_t batch) {
+        return measure(counter_, batch, [&] {
+            return mosquitto_publish(publisher_.mosq, nullptr, kFrameTopic, static_cast<int>(payload_.size()),
+                                     payload_.data(), 0, false) == MOSQ_ERR_SUCCESS;
+        });
+    }
+
+private:
+    const vokra::testing::Broker broker_;
+    Counter counter_;
+    PlainClient subscriber_{broker_, &counter_};
+    PlainClient publisher_{broker_, nullptr};
+    const std::vector<std::uint8_t> payload_ = std::vector<std::uint8_t>(kMessageSize, 0x5A);
+};
+
+// One side alone, batch after batch.
+template <class Side>
+void throughput(benchmark::State& state) {
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    try {
+        Side side;
+        Totals totals;
+        for (auto _ : state) {
+            const Batch b = side.run(batch);
+            totals.add(batch, b);
+            state.SetIterationTime(b.seconds);
+        }
+        state.SetItemsProcessed(static_cast<std::int64_t>(totals.received()));
+        totals.report(state);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
 }
+
+void BM_TavrinThroughput(benchmark::State& state) { throughput<TavrinSide>(state); }
+BENCHMARK(BM_TavrinThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_PlainClientThroughput(benchmark::State& state) { throughput<PlainSide>(state); }
 BENCHMARK(BM_PlainClientThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The two sides in turn, batch by batch (the one that goes first changes
+// each time), each on its broker: a machine whose load changes from one
+// second to the next weighs on both alike, which two runs one after the
+// other do not give. `ratio` is our rate over the plain loop's.
+void BM_SideBySideThroughput(benchmark::State& state) {
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    try {
+        TavrinSide ours;
+        PlainSide plain;
+        Totals ours_totals;
+        Totals plain_totals;
+        bool ours_first = true;
+        for (auto _ : state) {
+            Batch a;
+            Batch b;
+            if (ours_first) {
+                a = ours.run(batch);
+                b = plain.run(batch);
+            } else {
+                b = plain.run(batch);
+                a = ours.run(batch);
+            }
+            ours_first = !ours_first;
+            ours_totals.add(batch, a);
+            plain_totals.add(batch, b);
+            state.SetIterationTime(a.seconds + b.seconds);
+        }
+        state.SetItemsProcessed(static_cast<std::int64_t>(ours_totals.received() + plain_totals.received()));
+        state.counters["new_per_s"] = ours_totals.rate();
+        state.counters["plain_per_s"] = plain_totals.rate();
+        state.counters["ratio"] = ours_totals.rate() / plain_totals.rate();
+        ours_totals.report(state, "_new");
+        plain_totals.report(state, "_plain");
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_SideBySideThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_MosquittoClientsThroughput(benchmark::State& state) {
     const auto batch = static_cast<std::size_t>(state.range(0));

@@ -1,6 +1,8 @@
 #include "tavrin/mqtt_client.hpp"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/eventfd.h>
@@ -68,6 +70,15 @@ constexpr int kReadBurst = 64;
 // message each, with a whole burst again every kBurstRetry events in case
 // messages have started to queue up.
 constexpr int kBurstRetry = 8;
+// Messages that come less than this apart (a flood, not a stream of audio
+// frames) are read in batches this far apart: between two batches the
+// thread waits for commands only, not for the socket. While nothing waits on
+// the socket, the broker's write of a message wakes nobody: on loopback that
+// wake-up is made in the broker's own write, a tenth of its time per message
+// when this thread was woken for each, and the thread reads several
+// messages a wake-up instead of one. A message of such a flood waits this
+// long at most before it is read.
+constexpr std::chrono::microseconds kFloodBatch{100};
 
 std::atomic<std::uint64_t> g_client_counter{0};
 
@@ -300,6 +311,15 @@ struct MqttClient::Impl {
     Clock::time_point last_loop;
     // Socket events left that read one message only (see kBurstRetry).
     int single_reads = 0;
+    // When the last read of the socket ended; while messages come as a
+    // flood, when the socket is read again (see kFloodBatch).
+    Clock::time_point read_ended;
+    bool flood = false;
+    Clock::time_point next_batch;
+    // Waits until the next batch of a flood is due, serving commands and
+    // writing what the library could not write yet; returns the socket's
+    // events (without POLLIN when the flood has ended).
+    int wait_for_batch(Clock::time_point now);
     void shutdown();
     // Whether the port is checked before the next retry: once the retries
     // are further apart than the checks.
@@ -314,6 +334,18 @@ struct MqttClient::Impl {
 namespace {
 
 MqttClient::Impl* impl_of(void* obj) { return static_cast<MqttClient::Impl*>(obj); }
+
+void set_cork(int sock, bool on) {
+    if (sock < 0) return;
+    const int value = on ? 1 : 0;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+}
+
+void clear_wake(int wake_fd, std::atomic<bool>& wake_pending) {
+    std::uint64_t value;
+    [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
+    wake_pending.store(false);
+}
 
 int verify_callback(int ok, X509_STORE_CTX* store) {
     if (ok == 0) {
@@ -732,9 +764,17 @@ void MqttClient::Impl::handle_command(Command command) {
 // Everything queued is taken at once: a publisher waiting on the full queue
 // is woken once per batch, not once per message. One batch a turn, so that
 // a publisher that never stops does not keep the socket from being read.
+//
+// Each message is one write of the library's; several taken together are
+// corked so that they leave in as few TCP segments as they fill, which the
+// broker reads and acknowledges at the cost of one. The cork is pulled once
+// the batch is written: nothing is held back beyond it.
 void MqttClient::Impl::drain_commands() {
     receiver.try_recv_all(commands);
+    const int sock = commands.size() > 1 && state == State::Connected ? mosquitto_socket(mosq) : -1;
+    set_cork(sock, true);
     for (Command& command : commands) handle_command(std::move(command));
+    set_cork(sock, false);
     commands.clear();
 }
 
@@ -747,12 +787,14 @@ int MqttClient::Impl::wait_for_events(Clock::time_point now) {
         timeout = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  attempt_started + options.connect_timeout - now),
                              std::chrono::milliseconds(0), kIdlePoll);
-        if (::poll(fds, 2, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN)) {
-            std::uint64_t value;
-            [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
-            wake_pending.store(false);
-        }
+        if (::poll(fds, 2, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN))
+            clear_wake(wake_fd, wake_pending);
         return fds[1].revents;
+    }
+    if (flood && state != State::Connected) flood = false;
+    if (flood) {
+        const int events = wait_for_batch(now);
+        return Clock::now() - last_loop >= kIdlePoll ? -1 : events;
     }
     if (state != State::Disconnected) {
         int sock = mosquitto_socket(mosq);
@@ -770,16 +812,31 @@ int MqttClient::Impl::wait_for_events(Clock::time_point now) {
     }
     if (timeout.count() < 0) timeout = std::chrono::milliseconds(0);
     const int ready = ::poll(fds, count, static_cast<int>(timeout.count()));
-    if (ready > 0 && (fds[0].revents & POLLIN)) {
-        std::uint64_t value;
-        [[maybe_unused]] auto n = ::read(wake_fd, &value, sizeof value);
-        wake_pending.store(false);
-    }
+    if (ready > 0 && (fds[0].revents & POLLIN)) clear_wake(wake_fd, wake_pending);
     // The library keeps the connection alive and finishes TLS records it
     // has buffered only when it runs; let it run on socket activity and at
     // least every idle period.
     if (options.tls.has_value() || Clock::now() - last_loop >= kIdlePoll) return -1;
     return count == 2 ? fds[1].revents : 0;
+}
+
+int MqttClient::Impl::wait_for_batch(Clock::time_point now) {
+    pollfd fds[2] = {{wake_fd, POLLIN, 0},
+                     {mosquitto_socket(mosq), static_cast<short>(mosquitto_want_write(mosq) ? POLLOUT : 0), 0}};
+    if (now < next_batch) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next_batch - now).count();
+        const timespec wait{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        if (::ppoll(fds, fds[1].events != 0 ? 2 : 1, &wait, nullptr) > 0) {
+            if (fds[0].revents & POLLIN) clear_wake(wake_fd, wake_pending);
+            return fds[1].revents;  // the batch is still due when it was
+        }
+    }
+    fds[1].events = static_cast<short>(fds[1].events | POLLIN);
+    if (::poll(fds, 2, 0) > 0 && (fds[0].revents & POLLIN)) clear_wake(wake_fd, wake_pending);
+    // Nothing came since the last batch: the flood has ended, and the next
+    // message is waited for on the socket again.
+    if (!(fds[1].revents & POLLIN)) flood = false;
+    return fds[1].revents;
 }
 
 int MqttClient::Impl::run_library(int events) {
@@ -792,7 +849,10 @@ int MqttClient::Impl::run_library(int events) {
     // the socket is empty: a burst is read without a wait per message.
     int rc = MOSQ_ERR_SUCCESS;
     if (events & (POLLIN | POLLHUP | POLLERR)) {
-        if (single_reads > 0) {
+        // A batch of a flood, or a message that came hard on the last read.
+        flood = flood || Clock::now() - read_ended < kFloodBatch;
+        bool emptied = false;
+        if (single_reads > 0 && !flood) {
             --single_reads;
             rc = mosquitto_loop_read(mosq, 1);
         } else {
@@ -800,10 +860,16 @@ int MqttClient::Impl::run_library(int events) {
             for (; read < kReadBurst && rc == MOSQ_ERR_SUCCESS; ++read) {
                 errno = 0;
                 rc = mosquitto_loop_read(mosq, 1);
-                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    emptied = true;
+                    break;
+                }
             }
-            if (read == 1) single_reads = kBurstRetry - 1;
+            if (read == 1 && !flood) single_reads = kBurstRetry - 1;
         }
+        read_ended = Clock::now();
+        // Behind a flood, the next batch is read at once.
+        next_batch = emptied ? read_ended + kFloodBatch : read_ended;
     }
     if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT) && mosquitto_want_write(mosq))
         rc = mosquitto_loop_write(mosq, 1);

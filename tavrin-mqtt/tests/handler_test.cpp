@@ -7,7 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <regex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +188,59 @@ TEST_F(HandlerBus, SubscriptionsAddedBetweenMessagesOnATopicGetTheNextOnes) {
     ASSERT_TRUE(every_site.wait_for(2));
     EXPECT_EQ(every_site.values(), (std::vector<std::string>{kitchen_topic, hall_topic}));
     EXPECT_EQ(kitchen.values(), (std::vector<std::string>{kitchen_topic, kitchen_topic}));
+}
+
+// Messages that come faster than the receiver waits for them are read in
+// batches, and a publisher's messages given together leave together: every
+// message of a flood arrives once and in order, what the receiver publishes
+// from another thread meanwhile goes out, and the message after the flood,
+// alone, still arrives.
+TEST_F(HandlerBus, AFloodArrivesWholeAndInOrderWhileTheReceiverPublishes) {
+    constexpr std::uint32_t kChunks = 10;
+    constexpr std::uint32_t kChunk = 500;
+    constexpr std::uint32_t kEchoEvery = 100;
+    constexpr std::uint32_t kFlood = kChunks * kChunk;
+    auto receiver = connect(options_for(broker.address()));
+    const MqttClientHandle& receiving = client_of(*receiver);
+    Collector<std::uint32_t> received;
+    auto flood = subscribe_topic(receiving, "vokra-test/flood", [&received](const ReceivedMessage& m) {
+        std::uint32_t n = 0;
+        std::memcpy(&n, m.payload.data(), std::min(sizeof n, m.payload.size()));
+        received.add(n);
+    });
+    ASSERT_TRUE(flood.has_value());
+    ASSERT_TRUE(receiving->subscribe(std::move(*flood)).has_value());
+    Collector<int> echoes;
+    auto echo = subscribe_topic(client(), "vokra-test/echo", [&echoes](const ReceivedMessage&) { echoes.add(1); });
+    ASSERT_TRUE(echo.has_value());
+    ASSERT_TRUE(client()->subscribe(std::move(*echo)).has_value());
+    settle(receiving);
+    settle(client());
+
+    auto frame = [](std::uint32_t n) {
+        std::vector<std::uint8_t> payload(572, 0x5A);
+        std::memcpy(payload.data(), &n, sizeof n);
+        return PublishCommand{"vokra-test/flood", std::move(payload)};
+    };
+    // The receiver answers from a thread of its own while the flood comes in.
+    std::thread answering([&] {
+        for (std::uint32_t n = kEchoEvery; n <= kFlood; n += kEchoEvery) {
+            if (!received.wait_for(n)) return;
+            if (!receiving->publish(PublishCommand{"vokra-test/echo", {}})) return;
+        }
+    });
+    // A chunk at a time, so that the broker never holds more than a chunk.
+    for (std::uint32_t chunk = 0; chunk < kChunks; ++chunk) {
+        for (std::uint32_t i = 0; i < kChunk; ++i) ASSERT_TRUE(client()->publish(frame(chunk * kChunk + i)));
+        if (!received.wait_for((chunk + 1) * kChunk, 20s)) break;
+    }
+    answering.join();
+    ASSERT_TRUE(client()->publish(frame(kFlood)));
+    ASSERT_TRUE(received.wait_for(kFlood + 1, 20s)) << received.size() << " of " << kFlood + 1;
+    std::vector<std::uint32_t> expected(kFlood + 1);
+    std::iota(expected.begin(), expected.end(), 0u);
+    EXPECT_EQ(received.values(), expected);
+    EXPECT_TRUE(echoes.wait_for(kFlood / kEchoEvery)) << echoes.size();
 }
 
 TEST(Client, RefusesPayloadsBeyondItsMaximumPacketSize) {
