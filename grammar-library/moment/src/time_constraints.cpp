@@ -598,12 +598,19 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // be counted from there instead. For the same reason an operand counted
     // from the reference is walked whatever its grains: "in two days at 8"
     // searches 8:00 inside the day two days on, never the shift from each 8:00.
+    // Next to that, an operand that is an intersection holding such a value
+    // is walked: "may 4th" with "at 2 pm tomorrow" searches inside tomorrow,
+    // where each 4 May searched would count its own tomorrow, never meet
+    // it, and walk up to the bound for nothing.
+    const bool a_counted = a->counted_from_origin();
+    const bool b_counted = b->counted_from_origin();
+    const bool a_holds = a_counted || holds_count_from_origin(*a);
+    const bool b_holds = b_counted || holds_count_from_origin(*b);
     const Grain pa = a->period_grain();
     const Grain pb = b->period_grain();
-    const bool a_counted = a->counted_from_origin();
-    const bool a_coarse = a_counted != b->counted_from_origin()
-                              ? a_counted
-                              : pa < pb || (pa == pb && a->grain() <= b->grain());
+    const bool a_coarse = a_counted != b_counted ? a_counted
+                          : a_holds != b_holds   ? a_holds
+                                                 : pa < pb || (pa == pb && a->grain() <= b->grain());
     const ConstraintPtr& coarse = a_coarse ? a : b;
     const ConstraintPtr& fine = a_coarse ? b : a;
     BiWalker w = coarse->to_walker(origin, context);

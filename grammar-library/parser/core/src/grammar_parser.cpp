@@ -64,6 +64,30 @@ void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out
 }
 
 
+// The characters before the ends of each match, counted in one pass over
+// the text up to the last end: counted from the text's start for each match,
+// a long text of many matches would be read once per match.
+void count_chars_before(std::string_view text, std::vector<ParserMatch>& matches) {
+    if (matches.empty()) return;
+    std::vector<std::pair<std::uint32_t, std::uint32_t*>> ends;
+    ends.reserve(2 * matches.size());
+    for (ParserMatch& m : matches) {
+        ends.emplace_back(m.byte_range.start, &m.char_range.start);
+        ends.emplace_back(m.byte_range.end, &m.char_range.end);
+    }
+    std::ranges::sort(ends, {}, &std::pair<std::uint32_t, std::uint32_t*>::first);
+    std::size_t offset = 0;
+    std::size_t chars = 0;
+    for (const auto& [end, out] : ends) {
+        const std::size_t to = std::min<std::size_t>(end, text.size());
+        if (to > offset) {
+            chars += vokra::common::utf8_chars_before(text.substr(offset), to - offset);
+            offset = to;
+        }
+        *out = static_cast<std::uint32_t>(chars);
+    }
+}
+
 // The byte ranges already reported, disjoint, by start; overlap tests in
 // logarithmic time.
 class TakenRanges {
@@ -411,10 +435,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const SentencePieces& pieces = thread_lists->pieces;
     const std::string& text = parse.text.text();
 
-    // Counted for each of the few matches reported, not tabled for the sentence.
-    const auto chars_before = [&](std::uint32_t offset) {
-        return static_cast<std::uint32_t>(vokra::common::utf8_chars_before(parse.text.original(), offset));
-    };
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, parser.rule_set, text);
@@ -505,9 +525,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             const ByteRange original = parse.original_range(*c.node->root_node);
             // Room for a sentence's few matches at once, not grown one by one.
             if (out.capacity() == 0) out.reserve(kUsualMatches);
-            out.push_back(ParserMatch{std::move(resolved), original,
-                                      ByteRange{chars_before(original.start), chars_before(original.end)},
-                                      c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
+            out.push_back(ParserMatch{std::move(resolved), original, ByteRange{}, c.tree_height, c.tree_size,
+                                      c.score, value_is_latent(c.node->value)});
             note_reported(s, c, range);
             if (trace != nullptr) [[unlikely]] {
                 trace->reported.push_back(c.node);
@@ -530,6 +549,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_offsets_beside_units(s, out, trace);
     refuse_second_ends(s, out, trace);
     refuse_times_read_apart(s, out, trace);
+    count_chars_before(parse.text.original(), out);
     return out;
 }
 
