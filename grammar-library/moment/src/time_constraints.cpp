@@ -948,6 +948,42 @@ bool holds_count_from_origin(const TimeConstraint& c) {
     return c.counted_from_origin();
 }
 
+namespace {
+
+// What the operands of an intersection, its own intersections opened, state
+// of a day.
+struct DaysJoined {
+    // A day or a finer time counted from the origin ("tomorrow", "now"), not
+    // a run of days counted from there ("the last days"), which said with a
+    // month is counted inside it.
+    int counted = 0;
+    // A day or a moment of one that is not counted from the origin ("4",
+    // "Friday", "at 11"): a month or a year is a frame, not a day of its own.
+    bool own = false;
+    void read(const TimeConstraint& c) {
+        if (const auto* i = as_intersection(c)) {
+            read(*i->a);
+            read(*i->b);
+            return;
+        }
+        if (c.grain() < Grain::Day) return;
+        if (!c.counted_from_origin()) {
+            own = true;
+        } else if (!constraint_is<SpanOfNConstraint>(c)) {
+            ++counted;
+        }
+    }
+};
+
+}  // namespace
+
+bool joins_times_of_their_own(const TimeConstraint& c) {
+    if (as_intersection(c) == nullptr) return false;
+    DaysJoined days;
+    days.read(c);
+    return days.counted > 0 && (days.own || days.counted > 1);
+}
+
 bool fixes_day_of_month(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return fixes_day_of_month(*i->a) || fixes_day_of_month(*i->b);
     if (constraint_is<WeekdayOfMonthDayConstraint>(c)) return true;

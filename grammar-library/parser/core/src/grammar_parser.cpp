@@ -504,7 +504,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
-            if (const auto check = refused_reading(s, g, c)) {
+            // Two times said side by side that the rules joined are
+            // resolved before they are checked: they meet nowhere, and no
+            // check may call the range said wrong and so lose both.
+            const bool apart = joins_times_apart(c);
+            std::optional<SelectionCheck> check;
+            if (!apart && (check = refused_reading(s, g, c))) {
                 note_refusal(trace, c.node, range, *check);
                 continue;
             }
@@ -517,6 +522,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (resolved.is_none()) {
                 note_unresolved(s, g, c);
                 note_refusal(trace, c.node, range, Unresolved);
+                continue;
+            }
+            if (apart && (check = refused_reading(s, g, c))) {
+                note_refusal(trace, c.node, range, *check);
                 continue;
             }
             reported = true;

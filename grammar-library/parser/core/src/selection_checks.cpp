@@ -1336,6 +1336,13 @@ bool days_of_unread_month(const RangeGroup& g) { return g.days_of_unread_month; 
 
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g) { return s.amounts().claims_amount_digits(g.range); }
 
+bool joins_times_apart(const Candidate& c) {
+    const auto* t = c.node->value.get_if<TimeValue>();
+    // A time open on one side ("from 9 on") holds more than its constraint's
+    // moment, which is only where it starts or ends.
+    return t != nullptr && t->constraint && !t->direction && joins_times_of_their_own(*t->constraint);
+}
+
 void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     const Dimension& value = c.node->value;
     if (is_time(c) && puts_weekday_on_a_date(value)) s.lists.weekdays_refused.push_back(g.range);
@@ -1343,7 +1350,7 @@ void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     // is reported as if it were what was said: a date the calendar lacks
     // (29 February 2014), or a time with a word that changes it whose
     // combination has no occurrence.
-    g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read) ||
+    g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read && !joins_times_apart(c)) ||
                    puts_weekday_on_computed_day(value) || states_missing_date(value) ||
                    (is_time(c) && states_year_outside(value, s.context));
 }

@@ -717,6 +717,10 @@ bool days_of_unread_month(const RangeGroup& g);
 // unit ("$5.00", "35 °C").
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g);
 
+// Whether the reading joins two times that each name their own moment ("on
+// 4 May at 2 pm" and "tomorrow", "at 11" and "now"): when it resolves to
+// nothing they were said side by side, and neither is said wrong.
+bool joins_times_apart(const Candidate& c);
 // A reading that resolved to nothing: a weekday it puts on a date the date
 // does not fall on refuses the weekday's times over the date's words
 // (WeekdayOffItsDate), and a time said wrong leaves no piece of its range
