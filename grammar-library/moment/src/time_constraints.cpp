@@ -589,6 +589,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether the constraint has its one occurrence counted from the origin:
+// counted from there itself, or an intersection with such an operand, or
+// placed from one ("the day after tomorrow", "the last day of next month").
+bool placed_from_origin(const TimeConstraint& c) {
+    if (c.counted_from_origin()) return true;
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return placed_from_origin(*i->a) || placed_from_origin(*i->b);
+    }
+    if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return placed_from_origin(*n->base);
+    if (const auto* l = constraint_as<LastOfConstraint>(&c)) return placed_from_origin(*l->base);
+    if (const auto* t = constraint_as<TranslateConstraint>(&c)) return placed_from_origin(*t->generator);
+    return false;
+}
+
+}  // namespace
+
 BiWalker IntersectionConstraint::to_walker(const Interval& origin,
                                            const TimeContext& context) const {
     // The operand with the coarser period is walked and the other searched
@@ -598,14 +616,15 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // be counted from there instead. For the same reason an operand counted
     // from the reference is walked whatever its grains: "in two days at 8"
     // searches 8:00 inside the day two days on, never the shift from each 8:00.
-    // Next to that, an operand that is an intersection holding such a value
-    // is walked: "may 4th" with "at 2 pm tomorrow" searches inside tomorrow,
+    // Next to that, an operand that is an intersection holding such a value,
+    // or placed from one ("the day after tomorrow"), is walked: "may 4th"
+    // with "at 2 pm tomorrow" searches inside tomorrow,
     // where each 4 May searched would count its own tomorrow, never meet
     // it, and walk up to the bound for nothing.
     const bool a_counted = a->counted_from_origin();
     const bool b_counted = b->counted_from_origin();
-    const bool a_holds = a_counted || holds_count_from_origin(*a);
-    const bool b_holds = b_counted || holds_count_from_origin(*b);
+    const bool a_holds = placed_from_origin(*a);
+    const bool b_holds = placed_from_origin(*b);
     const Grain pa = a->period_grain();
     const Grain pb = b->period_grain();
     const bool a_coarse = a_counted != b_counted ? a_counted
@@ -967,7 +986,7 @@ struct DaysJoined {
             return;
         }
         if (c.grain() < Grain::Day) return;
-        if (!c.counted_from_origin()) {
+        if (!placed_from_origin(c)) {
             own = true;
         } else if (!constraint_is<SpanOfNConstraint>(c)) {
             ++counted;
