@@ -152,6 +152,17 @@ TEST(AdjacentDates, ADateBesideATimeCountedFromNowIsReadAsItIsAlone) {
         {Language::PT_BR, "America/Sao_Paulo", {"no dia 4 de maio às 14h", "agora"}},
         {Language::JA, "Asia/Tokyo", {"5月4日の午後2時", "明日の午前9時"}},
         {Language::KO, "Asia/Seoul", {"5월 4일 오후 2시", "내일 오전 9시"}},
+        // And a weekday with its clock time and now after them.
+        {Language::EN, "UTC", {"on May 4th at 2 pm", "tomorrow at 9 am", "on Sunday at 6 pm", "now"}},
+        {Language::FR, "Europe/Paris", {"le 4 mai à 14h", "demain à 9h", "dimanche à 18h", "maintenant"}},
+        {Language::DE, "Europe/Berlin", {"am 4. Mai um 14 Uhr", "morgen um 9 Uhr", "am Sonntag um 18 Uhr", "jetzt"}},
+        {Language::ES, "Europe/Madrid", {"el 4 de mayo a las 2", "mañana a las 9", "el domingo a las 6", "ahora"}},
+        {Language::IT, "Europe/Rome", {"il 4 maggio alle 14", "domani alle 9", "domenica alle 18", "subito"}},
+        {Language::PT_PT, "Europe/Lisbon", {"no dia 4 de maio às 14h", "amanhã às 9h", "no domingo às 18h", "agora"}},
+        {Language::JA, "Asia/Tokyo", {"5月4日の午後2時", "明日の午前9時", "日曜日の午後6時", "今"}},
+        {Language::KO, "Asia/Seoul", {"5월 4일 오후 2시", "내일 오전 9시", "일요일 오후 6시", "지금"}},
+        // A day placed from tomorrow is counted from now as tomorrow is.
+        {Language::EN, "UTC", {"the day after tomorrow at 9 am", "on June 5th at 2 pm"}},
     };
     expect_each_read_as_alone(runs);
 }
