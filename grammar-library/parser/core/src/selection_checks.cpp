@@ -360,6 +360,9 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    spans.longest = 0;
+    for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
+    std::ranges::sort(spans.times);
     spans.by_end = spans.by_start;
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
 }
