@@ -996,6 +996,15 @@ struct DaysJoined {
 
 }  // namespace
 
+void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out) {
+    if (const auto* i = as_intersection(c)) {
+        intersection_operands(*i->a, out);
+        intersection_operands(*i->b, out);
+        return;
+    }
+    out.push_back(&c);
+}
+
 bool joins_times_of_their_own(const TimeConstraint& c) {
     if (as_intersection(c) == nullptr) return false;
     DaysJoined days;

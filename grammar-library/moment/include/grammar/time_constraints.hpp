@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "grammar/grammar_error.hpp"
 #include "grammar/period.hpp"
@@ -403,6 +404,11 @@ bool holds_count_from_origin(const TimeConstraint& c);
 // different moments, and each is a time of its own said beside the other,
 // not one time said wrong.
 bool joins_times_of_their_own(const TimeConstraint& c);
+// The operands of the constraint's intersections, its own intersections
+// opened, in no order, appended to `out`; the constraint itself when it is
+// no intersection. Two intersections of the same operands hold the same
+// moments, however they were joined.
+void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out);
 // Whether the constraint fixes the day of the month (a day of the month, a
 // month and day, a date), alone or as an operand of its intersections.
 bool fixes_day_of_month(const TimeConstraint& c);

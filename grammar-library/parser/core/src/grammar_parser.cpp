@@ -439,6 +439,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, parser.rule_set, text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
+    // The operands of a reading that joins times said apart, and those of
+    // the joins that met nowhere.
+    std::vector<const TimeConstraint*> operands;
+    std::vector<std::vector<const TimeConstraint*>> met_nowhere;
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -513,6 +517,18 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 note_refusal(trace, c.node, range, *check);
                 continue;
             }
+            // The rules join the same times in many orders; once they met
+            // nowhere, the other joins of them are not walked again.
+            if (apart) {
+                operands.clear();
+                intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands);
+                std::ranges::sort(operands);
+                if (std::ranges::find(met_nowhere, operands) != met_nowhere.end()) {
+                    note_unresolved(s, g, c);
+                    note_refusal(trace, c.node, range, Unresolved);
+                    continue;
+                }
+            }
             ResolvedValue resolved = [&] {
                 WalkBudget budget(std::min(left, kReadingWalkSteps));
                 ResolvedValue r = resolve_value(c.node->value.clone(), context);
@@ -520,6 +536,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 return r;
             }();
             if (resolved.is_none()) {
+                if (apart) met_nowhere.push_back(operands);
                 note_unresolved(s, g, c);
                 note_refusal(trace, c.node, range, Unresolved);
                 continue;
