@@ -8,6 +8,8 @@
 //     from one time of day to another on a weekday.
 //   AdjacentDatedDays/<language>/<n>, AdjacentDatedDaysApart: the same with
 //     dates said with their weekday (Japanese a word apart).
+//   AdjacentCountedTimes/<language>/<n>, AdjacentCountedTimesApart: the same
+//     with dates and times counted from now ("tomorrow at 9 am", "now").
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
@@ -112,6 +114,21 @@ constexpr Sets kDatedDays = {{
     {"6월 2일 목요일", "7월 11일 월요일", "8월 7일 토요일", "9월 16일 목요일"},
 }};
 
+// Four times of each language: a date with its clock time, a time counted
+// from now, a weekday with its clock time, and now. The rules join a time
+// counted from now to the one before it into a time that meets nowhere:
+// the two are read apart, each as it is alone.
+constexpr Sets kCountedBeside = {{
+    {"am 4. Mai um 14 Uhr", "morgen um 9 Uhr", "am Sonntag um 18 Uhr", "jetzt"},
+    {"on May 4th at 2 pm", "tomorrow at 9 am", "on Sunday at 6 pm", "now"},
+    {"el 4 de mayo a las 2", "mañana a las 9", "el domingo a las 6", "ahora"},
+    {"le 4 mai à 14h", "demain à 9h", "dimanche à 18h", "maintenant"},
+    {"il 4 maggio alle 14", "domani alle 9", "domenica alle 18", "subito"},
+    {"no dia 4 de maio às 14h", "amanhã às 9h", "no domingo às 18h", "agora"},
+    {"no dia 4 de maio às 14h", "amanhã às 9h", "no domingo às 18h", "agora"},
+    {"5月4日の午後2時", "明日の午前9時", "日曜日の午後6時", "今"},
+    {"5월 4일 오후 2시", "내일 오전 9시", "일요일 오후 6시", "지금"},
+}};
 
 void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
     const auto language = static_cast<std::size_t>(state.range(0));
@@ -153,6 +170,8 @@ void BM_AdjacentSpans(benchmark::State& s) { adjacent(s, kSpans, " "); }
 void BM_AdjacentSpansApart(benchmark::State& s) { adjacent(s, kSpans, full_stop(s)); }
 void BM_AdjacentDatedDays(benchmark::State& s) { adjacent(s, kDatedDays, " "); }
 void BM_AdjacentDatedDaysApart(benchmark::State& s) { adjacent(s, kDatedDays, full_stop(s)); }
+void BM_AdjacentCountedTimes(benchmark::State& s) { adjacent(s, kCountedBeside, " "); }
+void BM_AdjacentCountedTimesApart(benchmark::State& s) { adjacent(s, kCountedBeside, full_stop(s)); }
 
 void every_language(benchmark::internal::Benchmark* b) {
     for (std::size_t l = 0; l < kDates.size(); ++l) {
@@ -296,6 +315,8 @@ BENCHMARK(BM_AdjacentSpans)->Apply(every_language)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_AdjacentSpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDatedDays)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDatedDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentCountedTimes)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentCountedTimesApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

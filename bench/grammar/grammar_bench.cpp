@@ -40,12 +40,15 @@ const Sentence kSentences[] = {
     {Language::EN, "TwentyWordsNumbersMoneyDurations",
      "Set the heating to 21 degrees celsius for two and a half hours and then transfer 1,500 euros about 3k"},
     {Language::EN, "TenWordsDatesTimes", "Remind me next Friday at 7:30 pm to call mom"},
+    {Language::EN, "TenWordsDateThenTomorrow", "Call Anna on May 4th at 2 pm tomorrow at 9 am"},
+    {Language::EN, "TenWordsDayAfterTomorrowThenDate", "The day after tomorrow at 7 on June 5th at 2 pm"},
     {Language::EN, "TwentyWordsDatesTimes",
      "Please schedule the meeting between 9 and 11 am next Tuesday and remind me on the morning of December 3rd"},
 
     {Language::FR, "TenWordsPlain", "Dis-moi quel temps il fait dehors en ce moment précis"},
     {Language::FR, "TenWordsNumbersMoneyDurations", "Paie vingt-deux euros et 50 centimes dans 3 jours stp"},
     {Language::FR, "TenWordsDatesTimes", "Rappelle-moi vendredi prochain à 19h30 d'appeler maman pour son anniversaire"},
+    {Language::FR, "TenWordsDateThenNow", "Appelle le garage le 4 mai à 14h maintenant s'il te plaît"},
     {Language::FR, "TwentyWordsPlain",
      "Je voudrais que tu mettes une musique douce et relaxante dans le salon pendant que je prépare le dîner"},
     {Language::FR, "TwentyWordsNumbersMoneyDurations",
@@ -57,6 +60,7 @@ const Sentence kSentences[] = {
      "Überweise dreihundertfünfundzwanzig Euro 50 Cent und ungefähr 3,5 Millionen Dollar heute"},
     {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
     {Language::DE, "TenWordsDatesTimes", "Erinnere mich nächsten Freitag um halb acht an den Termin"},
+    {Language::DE, "TenWordsDateThenTomorrow", "Ruf Anna am 4. Mai um 14 Uhr morgen um 9 Uhr an"},
 
     {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
     {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},
@@ -65,6 +69,10 @@ const Sentence kSentences[] = {
     {Language::IT, "TenWordsPlain", "Dimmi che tempo fa fuori in questo momento per favore"},
     {Language::IT, "TenWordsNumbersMoneyDurations", "Paga ventuno euro e 50 centesimi tra 3 giorni grazie"},
     {Language::IT, "TenWordsDatesTimes", "Per favore ricordami venerdì prossimo alle 19:30 di chiamare la mamma"},
+    // A date with its clock time and a word that is a time of its own after
+    // it: the rules join the two into a time that meets nowhere.
+    {Language::IT, "TenWordsDateThenNow", "Fissa la visita dal dentista il 14 aprile alle 11 subito"},
+    {Language::IT, "TenWordsDateThenTomorrow", "Segna la riunione il 3 giugno alle 16 domani alle 9"},
 
     {Language::PT_PT, "TenWordsPlain", "Diz-me que tempo está a fazer lá fora neste momento"},
     {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},

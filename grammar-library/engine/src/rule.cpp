@@ -1364,14 +1364,18 @@ bool is_counted_measure(DimensionKind k) {
 // read as a latent temperature is no measure counted). `kind` is that of text[start, end).
 bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
                                  const QuantitySpans& spans, const Regex& joiners) {
-    const auto from = [&](std::uint32_t at) {
+    const auto from_start = [&](std::uint32_t at) {
         auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
                                    [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
-        return std::ranges::subrange(it, spans.by_start.end()) |
-               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
+        return std::ranges::subrange(it, spans.by_start.end());
+    };
+    const auto from = [&](std::uint32_t at) {
+        return from_start(at) | std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
     };
     const auto read_whole = [&](std::uint32_t first, std::uint32_t last) {
-        for (const auto& sp : spans.by_start) {
+        // A span that ends at `last` or later starts no earlier than this.
+        const std::uint32_t reach = last > spans.longest ? last - spans.longest : 0;
+        for (const auto& sp : from_start(reach)) {
             if (sp.start > first) break;
             if (is_counted_measure(sp.kind) && sp.end >= last) return true;
         }
@@ -1388,7 +1392,11 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
     };
     // A time read from the joiner to the end of the measure or past it.
     const auto starts_a_time = [&](std::uint32_t at, std::uint32_t measure_end) {
-        return std::ranges::any_of(spans.times, [&](const auto& t) { return t.first == at && t.second >= measure_end; });
+        auto t = std::ranges::lower_bound(spans.times, at, {}, &std::pair<std::uint32_t, std::uint32_t>::first);
+        for (; t != spans.times.end() && t->first == at; ++t) {
+            if (t->second >= measure_end) return true;
+        }
+        return false;
     };
     if (kind == DimensionKind::Number) {
         const std::uint32_t next = skip_white_space(text, end);

@@ -589,6 +589,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether the constraint has its one occurrence counted from the origin:
+// counted from there itself, or an intersection with such an operand, or
+// placed from one ("the day after tomorrow", "the last day of next month").
+bool placed_from_origin(const TimeConstraint& c) {
+    if (c.counted_from_origin()) return true;
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return placed_from_origin(*i->a) || placed_from_origin(*i->b);
+    }
+    if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return placed_from_origin(*n->base);
+    if (const auto* l = constraint_as<LastOfConstraint>(&c)) return placed_from_origin(*l->base);
+    if (const auto* t = constraint_as<TranslateConstraint>(&c)) return placed_from_origin(*t->generator);
+    return false;
+}
+
+}  // namespace
+
 BiWalker IntersectionConstraint::to_walker(const Interval& origin,
                                            const TimeContext& context) const {
     // The operand with the coarser period is walked and the other searched
@@ -598,12 +616,20 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // be counted from there instead. For the same reason an operand counted
     // from the reference is walked whatever its grains: "in two days at 8"
     // searches 8:00 inside the day two days on, never the shift from each 8:00.
+    // Next to that, an operand that is an intersection holding such a value,
+    // or placed from one ("the day after tomorrow"), is walked: "may 4th"
+    // with "at 2 pm tomorrow" searches inside tomorrow,
+    // where each 4 May searched would count its own tomorrow, never meet
+    // it, and walk up to the bound for nothing.
+    const bool a_counted = a->counted_from_origin();
+    const bool b_counted = b->counted_from_origin();
+    const bool a_holds = placed_from_origin(*a);
+    const bool b_holds = placed_from_origin(*b);
     const Grain pa = a->period_grain();
     const Grain pb = b->period_grain();
-    const bool a_counted = a->counted_from_origin();
-    const bool a_coarse = a_counted != b->counted_from_origin()
-                              ? a_counted
-                              : pa < pb || (pa == pb && a->grain() <= b->grain());
+    const bool a_coarse = a_counted != b_counted ? a_counted
+                          : a_holds != b_holds   ? a_holds
+                                                 : pa < pb || (pa == pb && a->grain() <= b->grain());
     const ConstraintPtr& coarse = a_coarse ? a : b;
     const ConstraintPtr& fine = a_coarse ? b : a;
     BiWalker w = coarse->to_walker(origin, context);
@@ -939,6 +965,51 @@ bool names_day(const TimeConstraint& c) {
 bool holds_count_from_origin(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return holds_count_from_origin(*i->a) || holds_count_from_origin(*i->b);
     return c.counted_from_origin();
+}
+
+namespace {
+
+// What the operands of an intersection, its own intersections opened, state
+// of a day.
+struct DaysJoined {
+    // A day or a finer time counted from the origin ("tomorrow", "now"), not
+    // a run of days counted from there ("the last days"), which said with a
+    // month is counted inside it.
+    int counted = 0;
+    // A day or a moment of one that is not counted from the origin ("4",
+    // "Friday", "at 11"): a month or a year is a frame, not a day of its own.
+    bool own = false;
+    void read(const TimeConstraint& c) {
+        if (const auto* i = as_intersection(c)) {
+            read(*i->a);
+            read(*i->b);
+            return;
+        }
+        if (c.grain() < Grain::Day) return;
+        if (!placed_from_origin(c)) {
+            own = true;
+        } else if (!constraint_is<SpanOfNConstraint>(c)) {
+            ++counted;
+        }
+    }
+};
+
+}  // namespace
+
+void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out) {
+    if (const auto* i = as_intersection(c)) {
+        intersection_operands(*i->a, out);
+        intersection_operands(*i->b, out);
+        return;
+    }
+    out.push_back(&c);
+}
+
+bool joins_times_of_their_own(const TimeConstraint& c) {
+    if (as_intersection(c) == nullptr) return false;
+    DaysJoined days;
+    days.read(c);
+    return days.counted > 0 && (days.own || days.counted > 1);
 }
 
 bool fixes_day_of_month(const TimeConstraint& c) {

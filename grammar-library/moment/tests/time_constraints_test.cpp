@@ -234,6 +234,24 @@ TEST(Intersection, AnOperandCountedFromTheOriginIsWalkedFromIt) {
         {"in three hours at 8", both(in_three_hours, make<HourConstraint>(8u, false)), "Europe/Paris",
          "2026-12-16 09:30", {}, {}},
     });
+    // So is an operand that holds one, or is placed from one: a day of the
+    // month with "at 2 pm tomorrow" is tomorrow's 2 pm when tomorrow is
+    // that day and nothing otherwise, never a later month's day with the
+    // day after it.
+    auto tomorrow = *NthFromOriginConstraint::make(1, make<CycleConstraint>(Grain::Day), false);
+    auto at_two_tomorrow = both(make<HourConstraint>(14u, false), tomorrow);
+    auto day_after_tomorrow =
+        *NthAfterConstraint::make(1, tomorrow, make<CycleConstraint>(Grain::Day), false);
+    check({
+        {"the 17th at 2 pm tomorrow", both(make<DayOfMonthConstraint>(17u), at_two_tomorrow), "UTC",
+         "2026-12-16 09:30", {"2026-12-17 14:00:00 +00:00 Hour"}, {}},
+        {"the 4th at 2 pm tomorrow", both(make<DayOfMonthConstraint>(4u), at_two_tomorrow), "UTC",
+         "2026-12-16 09:30", {}, {}},
+        {"the 18th the day after tomorrow", both(make<DayOfMonthConstraint>(18u), day_after_tomorrow), "UTC",
+         "2026-12-16 09:30", {"2026-12-18 00:00:00 +00:00 Day"}, {}},
+        {"the 5th the day after tomorrow", both(make<DayOfMonthConstraint>(5u), day_after_tomorrow), "UTC",
+         "2026-12-16 09:30", {}, {}},
+    });
 }
 
 // Whether an intersection can hold is known from the fields of its sides,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "grammar/grammar_error.hpp"
 #include "grammar/period.hpp"
@@ -396,6 +397,18 @@ bool names_day(const TimeConstraint& c);
 // Whether an operand of the constraint's intersections is counted from the
 // origin ("tomorrow", "next month", "in 3 days").
 bool holds_count_from_origin(const TimeConstraint& c);
+// Whether the constraint is an intersection of a day or a finer time counted
+// from the origin ("now", "tomorrow", "tonight") with a day or a moment of
+// one not counted from there ("4 May at 2 pm", "Friday", "at 11"), or with
+// another such counted time: when it has no occurrence, the two name
+// different moments, and each is a time of its own said beside the other,
+// not one time said wrong.
+bool joins_times_of_their_own(const TimeConstraint& c);
+// The operands of the constraint's intersections, its own intersections
+// opened, in no order, appended to `out`; the constraint itself when it is
+// no intersection. Two intersections of the same operands hold the same
+// moments, however they were joined.
+void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out);
 // Whether the constraint fixes the day of the month (a day of the month, a
 // month and day, a date), alone or as an operand of its intersections.
 bool fixes_day_of_month(const TimeConstraint& c);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,26 @@ std::vector<std::string> everything(const DateRun& run, std::string_view text) {
     auto out = testing::extracted(run.language, text, kAllOutputKinds, kReference, run.zone);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Each date of each run read alone gives one value; the first two, three,
+// ... of the run said together give those values, and nothing else.
+void expect_each_read_as_alone(std::span<const DateRun> runs) {
+    for (const DateRun& run : runs) {
+        std::vector<std::vector<std::string>> alone;
+        for (const char* date : run.dates) {
+            alone.push_back(everything(run, date));
+            ASSERT_EQ(alone.back().size(), 1u) << date << ": " << ::testing::PrintToString(alone.back());
+        }
+        std::string together = run.dates[0];
+        std::vector<std::string> wanted = alone[0];
+        for (std::size_t n = 1; n < run.dates.size(); ++n) {
+            together += std::string(" ") + run.dates[n];
+            wanted.push_back(alone[n][0]);
+            std::sort(wanted.begin(), wanted.end());
+            EXPECT_EQ(everything(run, together), wanted) << together;
+        }
+    }
 }
 
 TEST(AdjacentDates, EachIsReadAsItIsAlone) {
@@ -107,21 +128,43 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
         {Language::KO, "Asia/Seoul",
          {"목요일 8시부터 10시까지", "월요일 13시부터 15시까지", "일요일 9시부터 11시까지", "금요일 17시부터 19시까지"}},
     };
-    for (const DateRun& run : runs) {
-        std::vector<std::vector<std::string>> alone;
-        for (const char* date : run.dates) {
-            alone.push_back(everything(run, date));
-            ASSERT_EQ(alone.back().size(), 1u) << date << ": " << ::testing::PrintToString(alone.back());
-        }
-        std::string together = run.dates[0];
-        std::vector<std::string> wanted = alone[0];
-        for (std::size_t n = 1; n < run.dates.size(); ++n) {
-            together += std::string(" ") + run.dates[n];
-            wanted.push_back(alone[n][0]);
-            std::sort(wanted.begin(), wanted.end());
-            EXPECT_EQ(everything(run, together), wanted) << together;
-        }
-    }
+    expect_each_read_as_alone(runs);
+}
+
+// A date with its clock time and a time counted from now said after it
+// ("now", "tomorrow at 9") name two moments: the rules join them into one
+// time that has no occurrence, which is no time said wrong, and each is read
+// as it is alone. Said on 16 December 2026, 4 May is neither today nor
+// tomorrow.
+TEST(AdjacentDates, ADateBesideATimeCountedFromNowIsReadAsItIsAlone) {
+    const DateRun runs[] = {
+        {Language::EN, "UTC", {"on May 4th at 2 pm", "tomorrow at 9 am"}},
+        {Language::EN, "UTC", {"on Friday at 6 pm", "now"}},
+        {Language::FR, "Europe/Paris", {"le 4 mai à 14h", "maintenant"}},
+        {Language::FR, "Europe/Paris", {"le 4 mai à 14h", "demain à 9h"}},
+        {Language::DE, "Europe/Berlin", {"am 4. Mai um 14 Uhr", "jetzt"}},
+        {Language::DE, "Europe/Berlin", {"am 4. Mai um 14 Uhr", "morgen um 9 Uhr"}},
+        {Language::ES, "Europe/Madrid", {"el 4 de mayo a las 2", "mañana a las 9"}},
+        {Language::IT, "Europe/Rome", {"il 4 maggio alle 14", "subito"}},
+        {Language::IT, "Europe/Rome", {"il 4 maggio alle 14", "adesso"}},
+        {Language::IT, "Europe/Rome", {"il 4 maggio alle 14", "domani alle 9"}},
+        {Language::PT_PT, "Europe/Lisbon", {"no dia 4 de maio às 14h", "amanhã às 9h"}},
+        {Language::PT_BR, "America/Sao_Paulo", {"no dia 4 de maio às 14h", "agora"}},
+        {Language::JA, "Asia/Tokyo", {"5月4日の午後2時", "明日の午前9時"}},
+        {Language::KO, "Asia/Seoul", {"5월 4일 오후 2시", "내일 오전 9시"}},
+        // And a weekday with its clock time and now after them.
+        {Language::EN, "UTC", {"on May 4th at 2 pm", "tomorrow at 9 am", "on Sunday at 6 pm", "now"}},
+        {Language::FR, "Europe/Paris", {"le 4 mai à 14h", "demain à 9h", "dimanche à 18h", "maintenant"}},
+        {Language::DE, "Europe/Berlin", {"am 4. Mai um 14 Uhr", "morgen um 9 Uhr", "am Sonntag um 18 Uhr", "jetzt"}},
+        {Language::ES, "Europe/Madrid", {"el 4 de mayo a las 2", "mañana a las 9", "el domingo a las 6", "ahora"}},
+        {Language::IT, "Europe/Rome", {"il 4 maggio alle 14", "domani alle 9", "domenica alle 18", "subito"}},
+        {Language::PT_PT, "Europe/Lisbon", {"no dia 4 de maio às 14h", "amanhã às 9h", "no domingo às 18h", "agora"}},
+        {Language::JA, "Asia/Tokyo", {"5月4日の午後2時", "明日の午前9時", "日曜日の午後6時", "今"}},
+        {Language::KO, "Asia/Seoul", {"5월 4일 오후 2시", "내일 오전 9시", "일요일 오후 6시", "지금"}},
+        // A day placed from tomorrow is counted from now as tomorrow is.
+        {Language::EN, "UTC", {"the day after tomorrow at 9 am", "on June 5th at 2 pm"}},
+    };
+    expect_each_read_as_alone(runs);
 }
 
 // The words that join two times into a span join only what they can: a bare

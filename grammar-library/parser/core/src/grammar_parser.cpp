@@ -65,6 +65,30 @@ void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out
 }
 
 
+// The characters before the ends of each match, counted in one pass over
+// the text up to the last end: counted from the text's start for each match,
+// a long text of many matches would be read once per match.
+void count_chars_before(std::string_view text, std::vector<ParserMatch>& matches) {
+    if (matches.empty()) return;
+    std::vector<std::pair<std::uint32_t, std::uint32_t*>> ends;
+    ends.reserve(2 * matches.size());
+    for (ParserMatch& m : matches) {
+        ends.emplace_back(m.byte_range.start, &m.char_range.start);
+        ends.emplace_back(m.byte_range.end, &m.char_range.end);
+    }
+    std::ranges::sort(ends, {}, &std::pair<std::uint32_t, std::uint32_t*>::first);
+    std::size_t offset = 0;
+    std::size_t chars = 0;
+    for (const auto& [end, out] : ends) {
+        const std::size_t to = std::min<std::size_t>(end, text.size());
+        if (to > offset) {
+            chars += vokra::common::utf8_chars_before(text.substr(offset), to - offset);
+            offset = to;
+        }
+        *out = static_cast<std::uint32_t>(chars);
+    }
+}
+
 // The byte ranges already reported, disjoint, by start; overlap tests in
 // logarithmic time.
 class TakenRanges {
@@ -469,15 +493,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const SentencePieces& pieces = thread_lists->pieces;
     const std::string& text = parse.text.text();
 
-    // Counted for each of the few matches reported, not tabled for the sentence.
-    const auto chars_before = [&](std::uint32_t offset) {
-        return static_cast<std::uint32_t>(vokra::common::utf8_chars_before(parse.text.original(), offset));
-    };
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, parser.rule_set, text);
     const NumberWords number_words(parse.stash);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
+    // The operands of a reading that joins times said apart, and those of
+    // the joins that met nowhere.
+    std::vector<const TimeConstraint*> operands;
+    std::vector<std::vector<const TimeConstraint*>> met_nowhere;
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -545,9 +569,26 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         bool reported = false;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
-            if (const auto check = refused_reading(s, g, c)) {
+            // Two times said side by side that the rules joined are
+            // resolved before they are checked: they meet nowhere, and no
+            // check may call the range said wrong and so lose both.
+            const bool apart = joins_times_apart(c);
+            std::optional<SelectionCheck> check;
+            if (!apart && (check = refused_reading(s, g, c))) {
                 note_refusal(trace, c.node, range, *check);
                 continue;
+            }
+            // The rules join the same times in many orders; once they met
+            // nowhere, the other joins of them are not walked again.
+            if (apart) {
+                operands.clear();
+                intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands);
+                std::ranges::sort(operands);
+                if (std::ranges::find(met_nowhere, operands) != met_nowhere.end()) {
+                    note_unresolved(s, g, c);
+                    note_refusal(trace, c.node, range, Unresolved);
+                    continue;
+                }
             }
             ResolvedValue resolved = [&] {
                 WalkBudget budget(std::min(left, kReadingWalkSteps));
@@ -556,8 +597,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 return r;
             }();
             if (resolved.is_none()) {
+                if (apart) met_nowhere.push_back(operands);
                 note_unresolved(s, g, c);
                 note_refusal(trace, c.node, range, Unresolved);
+                continue;
+            }
+            if (apart && (check = refused_reading(s, g, c))) {
+                note_refusal(trace, c.node, range, *check);
                 continue;
             }
             reported = true;
@@ -566,9 +612,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             const ByteRange original = parse.original_range(*c.node->root_node);
             // Room for a sentence's few matches at once, not grown one by one.
             if (out.capacity() == 0) out.reserve(kUsualMatches);
-            out.push_back(ParserMatch{std::move(resolved), original,
-                                      ByteRange{chars_before(original.start), chars_before(original.end)},
-                                      c.tree_height, c.tree_size, c.score, value_is_latent(c.node->value)});
+            out.push_back(ParserMatch{std::move(resolved), original, ByteRange{}, c.tree_height, c.tree_size,
+                                      c.score, value_is_latent(c.node->value)});
             note_reported(s, c, range);
             if (trace != nullptr) [[unlikely]] {
                 trace->reported.push_back(c.node);
@@ -591,6 +636,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_offsets_beside_units(s, out, trace);
     refuse_second_ends(s, out, trace);
     refuse_times_read_apart(s, out, trace);
+    count_chars_before(parse.text.original(), out);
     return out;
 }
 

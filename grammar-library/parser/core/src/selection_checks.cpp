@@ -78,10 +78,10 @@ bool near_in_phrase(std::string_view gap) {
         if (ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == '\n') return false;
         const auto u = static_cast<unsigned char>(ch);
         const bool part = (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80;
-        if (part && !in_word) ++words;
+        if (part && !in_word && ++words > 2) return false;
         in_word = part;
     }
-    return words <= 2;
+    return true;
 }
 
 // Whether a day and a month in digits joined by a dash ("7-6", "12-25")
@@ -162,6 +162,40 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
 // weekday it falls on. An offset or a day's number that falls on another
 // weekday is not what was meant either, and is not reported.
 
+// The values reported beside each one in one phrase (apart_in_phrase):
+// walked outward from it in the order of the text, up to the first that is
+// not, since a value further on has that one's words between too. Compared
+// with every other value, a long text of many values would cost their square.
+class PhraseNeighbours {
+public:
+    PhraseNeighbours(std::span<const ReportedFacts> facts, std::string_view text)
+        : facts_(facts), text_(text), order_(facts.size()), place_(facts.size()) {
+        for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+        std::ranges::sort(order_, {}, [&](std::size_t k) { return facts_[k].range.start; });
+        for (std::size_t p = 0; p < order_.size(); ++p) place_[order_[p]] = p;
+    }
+    // Calls `f(j)` for each value j beside value i in one phrase, nearest
+    // first on each side, until it returns false.
+    template <class F>
+    void each(std::size_t i, F&& f) const {
+        const std::size_t p = place_[i];
+        for (std::size_t q = p; q-- > 0;) {
+            if (!apart_in_phrase(facts_[i].range, facts_[order_[q]].range, text_)) break;
+            if (!f(order_[q])) return;
+        }
+        for (std::size_t q = p + 1; q < order_.size(); ++q) {
+            if (!apart_in_phrase(facts_[i].range, facts_[order_[q]].range, text_)) break;
+            if (!f(order_[q])) return;
+        }
+    }
+
+private:
+    std::span<const ReportedFacts> facts_;
+    std::string_view text_;
+    std::vector<std::size_t> order_;  // by start
+    std::vector<std::size_t> place_;  // of each value in order_
+};
+
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                            std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
@@ -171,21 +205,22 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
     const auto drop = [&](std::size_t k, SelectionCheck check) {
         if (!dropped[k]) dropped[k] = check;
     };
+    const PhraseNeighbours beside(facts, text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!facts[i].weekday_only) continue;
         const std::optional<DaySpan> weekday = day_span(out[i].value);
         if (!weekday || weekday->first != weekday->last) continue;
-        for (std::size_t j = 0; j < out.size(); ++j) {
+        beside.each(i, [&](std::size_t j) {
             const ReportedFacts& other = facts[j];
-            if (j == i || other.weekday_only || !(other.counted || other.ends_counted || other.dated)) continue;
+            if (other.weekday_only || !(other.counted || other.ends_counted || other.dated)) return true;
             const std::optional<DaySpan> days = day_span(out[j].value);
-            if (!days || days->first != days->last || days->first == weekday->first) continue;
-            if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
+            if (!days || days->first != days->last || days->first == weekday->first) return true;
             drop(i, SelectionCheck::WeekdayBesideDate);
             if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
                 drop(j, SelectionCheck::WeekdayBesideDate);
             }
-        }
+            return true;
+        });
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         // A bare number guessed as an hour is reported as such a guess; a
@@ -195,15 +230,15 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
         const std::optional<Moment> at = first_moment(out[i].value);
         if (!at) continue;
         const std::int64_t day = local_day(*at);
-        for (std::size_t j = 0; j < out.size() && !dropped[i]; ++j) {
-            if (j == i || facts[j].clock_only) continue;
+        beside.each(i, [&](std::size_t j) {
+            if (facts[j].clock_only) return true;
             // Only a single day says which day the clock time is on: beside a
             // week or a month it may be any of their days.
             const std::optional<DaySpan> days = day_span(out[j].value);
-            if (!days || days->first != days->last) continue;
-            if (!apart_in_phrase(facts[i].range, facts[j].range, text)) continue;
+            if (!days || days->first != days->last) return true;
             if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromItsDay);
-        }
+            return !dropped[i];
+        });
     }
     // A time counted by a duration ("21 days ago") right after another
     // duration and a comma ("1 month, 21 days ago") counts by their sum, of
@@ -325,6 +360,9 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    spans.longest = 0;
+    for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
+    std::ranges::sort(spans.times);
     spans.by_end = spans.by_start;
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
 }
@@ -343,9 +381,11 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
     };
     bool measure = false, count = false;
     std::uint32_t at = UINT32_MAX;
-    for (const auto& sp : spans.by_start) {
+    // Those that start inside the range, found by start: a long text holds
+    // many, and every range would otherwise read them all from the first.
+    const auto inside = std::ranges::upper_bound(spans.by_start, range.start, {}, &QuantitySpans::Span::start);
+    for (const auto& sp : std::ranges::subrange(inside, spans.by_start.end())) {
         if (sp.start >= range.end) break;
-        if (sp.start <= range.start) continue;
         if (sp.start != at) {
             if (measure && count) return true;
             at = sp.start;
@@ -366,9 +406,10 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
 // the rules did not read (RuleSet::joins_a_counted_measure).
 bool joins_a_counted_measure_at_an_end(const RuleSet& rules, const QuantitySpans& spans, std::string_view text,
                                        const ByteRange& range) {
-    for (const auto& sp : spans.by_end) {
+    const auto at_end = std::ranges::lower_bound(spans.by_end, range.end, {}, &QuantitySpans::Span::end);
+    for (const auto& sp : std::ranges::subrange(at_end, spans.by_end.end())) {
         if (sp.end > range.end) break;
-        if (sp.end == range.end && sp.start > range.start && sp.kind == DimensionKind::Number &&
+        if (sp.start > range.start && sp.kind == DimensionKind::Number &&
             rules.joins_a_counted_measure(text, sp.start, sp.end, sp.kind, spans)) {
             return true;
         }
@@ -1180,9 +1221,12 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time || !ends_in_a_letter(s.text, g.range) || !s.rules.fraction_word_after(s.text, g.range.end)) {
         return false;
     }
-    return std::ranges::any_of(s.quantities().by_end, [&](const QuantitySpans::Span& sp) {
-        return sp.end == g.range.end && sp.start >= g.range.start && sp.word && sp.kind == DimensionKind::Number;
-    });
+    const auto& by_end = s.quantities().by_end;
+    const auto at_end = std::ranges::lower_bound(by_end, g.range.end, {}, &QuantitySpans::Span::end);
+    for (auto sp = at_end; sp != by_end.end() && sp->end == g.range.end; ++sp) {
+        if (sp->start >= g.range.start && sp->word && sp->kind == DimensionKind::Number) return true;
+    }
+    return false;
 }
 
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {
@@ -1295,6 +1339,13 @@ bool days_of_unread_month(const RangeGroup& g) { return g.days_of_unread_month; 
 
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g) { return s.amounts().claims_amount_digits(g.range); }
 
+bool joins_times_apart(const Candidate& c) {
+    const auto* t = c.node->value.get_if<TimeValue>();
+    // A time open on one side ("from 9 on") holds more than its constraint's
+    // moment, which is only where it starts or ends.
+    return t != nullptr && t->constraint && !t->direction && joins_times_of_their_own(*t->constraint);
+}
+
 void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     const Dimension& value = c.node->value;
     if (is_time(c) && puts_weekday_on_a_date(value)) s.lists.weekdays_refused.push_back(g.range);
@@ -1302,7 +1353,7 @@ void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     // is reported as if it were what was said: a date the calendar lacks
     // (29 February 2014), or a time with a word that changes it whose
     // combination has no occurrence.
-    g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read) ||
+    g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read && !joins_times_apart(c)) ||
                    puts_weekday_on_computed_day(value) || states_missing_date(value) ||
                    (is_time(c) && states_year_outside(value, s.context));
 }

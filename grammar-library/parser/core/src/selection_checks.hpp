@@ -7,6 +7,7 @@
 // values beside one another once every range is chosen. select_matches
 // makes them in order.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -80,26 +81,25 @@ public:
             // A time that cannot hold joins nothing.
             if (t == nullptr || !t->can_hold()) continue;
             const ByteRange r = v.root_node->byte_range;
-            times_.push_back(r);
+            times_.add(r);
             // A meal names its hours as a part of the day does ("all'ora
             // di pranzo alle 11" is lunch or 11:00, not both).
             if (t->form.kind() == FormKind::PartOfDay || t->form.kind() == FormKind::Meal) {
-                parts_.push_back(r);
-                if (t->form.kind() == FormKind::Meal) meals_.push_back(r);
+                parts_.add(r);
+                if (t->form.kind() == FormKind::Meal) meals_.add(r);
             } else if (!t->latent && (t->form.kind() == FormKind::TimeOfDay || (t->from_to && recurs_daily(*t)))) {
-                clocks_.push_back(r);
+                clocks_.add(r);
                 // Noon, or an hour past twelve or with its a.m./p.m.: no
                 // meal beside it moves it to the other half of the day.
                 if (const auto* clock = t->form.get_if<forms::TimeOfDay>(); clock && !clock->value.is_12_clock) {
-                    half_stated_.push_back(r);
+                    half_stated_.add(r);
                 }
             }
         }
+        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_}) list->sort();
         // A clock time inside the name of a part ("midi" of "après-midi") is
         // none.
-        std::erase_if(clocks_, [&](const ByteRange& c) {
-            return std::ranges::any_of(parts_, [&](const ByteRange& p) { return c.start >= p.start && c.end <= p.end; });
-        });
+        clocks_.erase_if([&](const ByteRange& c) { return parts_.holding(c); });
     }
     // Whether the parse holds both kinds at all: otherwise no range is said
     // apart.
@@ -111,9 +111,6 @@ public:
     bool said_apart(const RuleSet& rules, std::string_view text, ByteRange range, bool finer) const {
         if (!any()) return false;
         const auto inside = [&](const ByteRange& r, const ByteRange& in) { return r.start >= in.start && r.end <= in.end; };
-        const auto holds = [&](const std::vector<ByteRange>& spans, const ByteRange& in) {
-            return std::ranges::any_of(spans, [&](const ByteRange& r) { return inside(r, in); });
-        };
         // A few bytes apart at most: a link is a short word.
         constexpr std::uint32_t kGap = 16;
         const auto beside = [&](const ByteRange& r) {
@@ -123,59 +120,115 @@ public:
                     rules.links_part_and_clock(text, range.end, r.start));
         };
         const auto apart = [&](const ByteRange& u) { return u.end <= range.start || u.start >= range.end; };
-        const bool part = holds(parts_, range);
-        const bool clock = holds(clocks_, range);
+        // Whether a longer time apart from the range reads `r` with one of
+        // `with` inside it (its own part of the day, or its clock time).
+        const auto read_apart_with = [&](const ByteRange& r, const Spans& with) {
+            return std::ranges::any_of(times_.holding_range(r), [&](const ByteRange& u) {
+                return inside(r, u) && apart(u) && with.inside(u);
+            });
+        };
+        const bool part = parts_.inside(range);
+        const bool clock = clocks_.inside(range);
         // A meal beside a clock time whose half of the day is stated: the
         // clock time is the moment, inside or outside the meal's hours.
         const auto only_meals = [&](const ByteRange& t) {
-            return holds(meals_, t) && !std::ranges::any_of(parts_, [&](const ByteRange& p) {
-                return inside(p, t) && !std::ranges::any_of(meals_, [&](const ByteRange& m) {
-                    return m.start == p.start && m.end == p.end;
-                });
-            });
+            if (!meals_.inside(t)) return false;
+            for (const ByteRange& p : parts_.starting_in(t.start, t.end + 1)) {
+                if (inside(p, t) && !meals_.has(p)) return false;
+            }
+            return true;
         };
-        const bool half_stated = holds(half_stated_, range);
+        const bool half_stated = half_stated_.inside(range);
         if (part && !clock && finer) {
             const bool meal = only_meals(range);
             // Not a clock time that ends or starts a time holding a part of
             // its own.
-            const bool clock_beside = std::ranges::any_of(clocks_, [&](const ByteRange& c) {
-                if (meal && holds(half_stated_, c)) return false;
-                return beside(c) && !std::ranges::any_of(times_, [&](const ByteRange& t) {
-                    return inside(c, t) && apart(t) && holds(parts_, t);
-                });
-            });
+            for (const ByteRange& c : clocks_.near(range, kGap)) {
+                if (meal && half_stated_.inside(c)) continue;
+                if (beside(c) && !read_apart_with(c, parts_)) return true;
+            }
             // Nor a clock time read with a day said between ("at five
             // thirty tomorrow | evening"): the part is of that day's clock time.
-            return clock_beside || (!meal && std::ranges::any_of(times_, [&](const ByteRange& t) {
-                                        return apart(t) && beside(t) && holds(clocks_, t) && !holds(parts_, t) &&
-                                               !std::ranges::any_of(times_, [&](const ByteRange& u) {
-                                                   return inside(t, u) && apart(u) && holds(parts_, u);
-                                               });
-                                    }));
+            if (meal) return false;
+            for (const ByteRange& t : times_.near(range, kGap)) {
+                if (apart(t) && beside(t) && clocks_.inside(t) && !parts_.inside(t) && !read_apart_with(t, parts_)) {
+                    return true;
+                }
+            }
+            return false;
         }
         if (clock && !part) {
             // Not a time beside it with a clock time of its own: another
             // moment ("el jueves a mediodía las 6 de la tarde del lunes"), nor
             // one whose part a longer time reads with a clock time ("de la
             // tarde del lunes" of "las 6 de la tarde del lunes").
-            return std::ranges::any_of(times_, [&](const ByteRange& t) {
-                if (half_stated && only_meals(t)) return false;
-                return beside(t) && holds(parts_, t) && !holds(clocks_, t) &&
-                       !std::ranges::any_of(times_, [&](const ByteRange& u) {
-                           return inside(t, u) && apart(u) && holds(clocks_, u);
-                       });
-            });
+            for (const ByteRange& t : times_.near(range, kGap)) {
+                if (half_stated && only_meals(t)) continue;
+                if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !read_apart_with(t, clocks_)) return true;
+            }
         }
         return false;
     }
 
 private:
-    std::vector<ByteRange> times_;
-    std::vector<ByteRange> parts_;
-    std::vector<ByteRange> clocks_;
-    std::vector<ByteRange> meals_;
-    std::vector<ByteRange> half_stated_;
+    // Ranges by start, with the length of the longest, so that those near a
+    // place are found without reading the others: a long text holds many,
+    // and each range of its parse asks after its neighbours.
+    class Spans {
+    public:
+        void clear() {
+            by_start_.clear();
+            longest_ = 0;
+        }
+        void reserve(std::size_t n) { by_start_.reserve(n); }
+        void add(ByteRange r) {
+            by_start_.push_back(r);
+            longest_ = std::max(longest_, r.size());
+        }
+        void sort() { std::ranges::sort(by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); }); }
+        template <class Which>
+        void erase_if(Which which) {
+            std::erase_if(by_start_, which);
+        }
+        bool empty() const { return by_start_.empty(); }
+        // Those that start in [from, to).
+        std::span<const ByteRange> starting_in(std::uint32_t from, std::uint32_t to) const {
+            const auto first = std::ranges::lower_bound(by_start_, from, {}, &ByteRange::start);
+            const auto last = std::ranges::lower_bound(first, by_start_.end(), to, {}, &ByteRange::start);
+            return {first, last};
+        }
+        // Those that may hold `r`.
+        std::span<const ByteRange> holding_range(ByteRange r) const {
+            return starting_in(r.start >= longest_ ? r.start - longest_ : 0, r.start + 1);
+        }
+        // Those that may end or start within `gap` bytes of `r`, or overlap it.
+        std::span<const ByteRange> near(ByteRange r, std::uint32_t gap) const {
+            const std::uint32_t reach = gap + longest_;
+            return starting_in(r.start >= reach ? r.start - reach : 0, r.end + gap + 1);
+        }
+        // Whether one lies inside `in`.
+        bool inside(ByteRange in) const {
+            return std::ranges::any_of(starting_in(in.start, in.end + 1),
+                                       [&](const ByteRange& r) { return r.end <= in.end; });
+        }
+        // Whether one holds `r`.
+        bool holding(ByteRange r) const {
+            return std::ranges::any_of(holding_range(r),
+                                       [&](const ByteRange& h) { return h.start <= r.start && r.end <= h.end; });
+        }
+        bool has(ByteRange r) const {
+            return std::ranges::binary_search(starting_in(r.start, r.start + 1), r.end, {}, &ByteRange::end);
+        }
+
+    private:
+        std::vector<ByteRange> by_start_;
+        std::uint32_t longest_ = 0;
+    };
+    Spans times_;
+    Spans parts_;
+    Spans clocks_;
+    Spans meals_;
+    Spans half_stated_;
 };
 
 // The places where the ordinals of a parse end, each with where it starts.
@@ -188,14 +241,21 @@ public:
         if (ordinals == nullptr || ordinals->empty()) return;
         ranges_.reserve(ordinals->size());
         for (const std::uint32_t pos : *ordinals) ranges_.push_back(stash.at(pos).root_node->byte_range);
+        // Where each end's earliest time starts, looked up by end: a long
+        // text holds many ordinals and many times, and comparing each with
+        // each would cost their product.
         const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-        if (times == nullptr) return;
-        std::erase_if(ranges_, [&](const ByteRange& r) {
-            return std::ranges::any_of(*times, [&](std::uint32_t pos) {
-                const ByteRange t = stash.at(pos).root_node->byte_range;
-                return t.end == r.end && t.start < r.start;
+        if (times != nullptr) {
+            std::vector<ByteRange> time_ranges;
+            time_ranges.reserve(times->size());
+            for (const std::uint32_t pos : *times) time_ranges.push_back(stash.at(pos).root_node->byte_range);
+            std::ranges::sort(time_ranges, {}, [](const ByteRange& t) { return std::pair(t.end, t.start); });
+            std::erase_if(ranges_, [&](const ByteRange& r) {
+                const auto t = std::ranges::lower_bound(time_ranges, r.end, {}, &ByteRange::end);
+                return t != time_ranges.end() && t->end == r.end && t->start < r.start;
             });
-        });
+        }
+        std::ranges::sort(ranges_, {}, [](const ByteRange& r) { return std::pair(r.end, r.start); });
     }
     // Whether an ordinal ends right before text[start, ..), white space
     // between, and starts before it.
@@ -203,11 +263,13 @@ public:
         if (ranges_.empty()) return false;
         std::uint32_t edge = start;
         while (edge > 0 && (text[edge - 1] == ' ' || text[edge - 1] == '\t')) --edge;
-        return std::ranges::any_of(ranges_, [&](const ByteRange& r) { return r.end == edge && r.start < edge; });
+        // By end, then start: the first that ends there starts earliest.
+        const auto r = std::ranges::lower_bound(ranges_, edge, {}, &ByteRange::end);
+        return r != ranges_.end() && r->end == edge && r->start < edge;
     }
 
 private:
-    std::vector<ByteRange> ranges_;
+    std::vector<ByteRange> ranges_;  // by end, then start
 };
 
 // The spans of the sentence that are amounts and temperatures said with
@@ -291,13 +353,15 @@ public:
             std::ranges::sort(*list, less);
             list->erase(std::unique(list->begin(), list->end()), list->end());
         }
+        for (const ByteRange& t : timed_) longest_ = std::max(longest_, t.size());
     }
 
     // Whether the time over `x` reads a day said between two clock times
     // with the one it does not belong to.
     bool takes_anothers_day(ByteRange x) const {
         if (clocks_.size() < 2 || !has(timed_, x)) return false;
-        for (const ByteRange& q : timed_) {
+        // Only a time that ends after x starts meets it.
+        for (const ByteRange& q : from(timed_, reach_back(x.start))) {
             if (q.start >= x.end) break;
             // x = day + clock time, q = clock time + the same day.
             if (q.start < x.start && q.end > x.start && q.end < x.end) {
@@ -327,6 +391,13 @@ private:
     static bool has(const std::vector<ByteRange>& list, ByteRange r) {
         return std::ranges::binary_search(list, r, less);
     }
+    // The ranges of a list from the first that starts at `at` or later: the
+    // lists are by start, and a long text holds many times.
+    static std::span<const ByteRange> from(const std::vector<ByteRange>& list, std::uint32_t at) {
+        return {std::ranges::lower_bound(list, at, {}, &ByteRange::start), list.end()};
+    }
+    // The earliest start of a time that ends after `at`.
+    std::uint32_t reach_back(std::uint32_t at) const { return at >= longest_ ? at - longest_ : 0; }
     std::uint32_t blanks_on(std::uint32_t at, std::uint32_t limit) const {
         while (at < limit && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == ',')) ++at;
         return at;
@@ -334,14 +405,18 @@ private:
     // Whether a clock time of no day starts at `start` and ends before
     // `limit`, the day's words (and its preposition) after it.
     bool clock_before(std::uint32_t start, std::uint32_t limit) const {
-        return std::ranges::any_of(clocks_, [&](const ByteRange& p) { return p.start == start && p.end < limit; });
+        for (const ByteRange& p : from(clocks_, start)) {
+            if (p.start != start) break;
+            if (p.end < limit) return true;
+        }
+        return false;
     }
     // Whether such a clock time has no day said right before it that is its
     // own.
     bool clock_without_own_day(std::uint32_t start, std::uint32_t limit, int depth) const {
-        for (const ByteRange& p : clocks_) {
+        for (const ByteRange& p : from(clocks_, start)) {
             if (p.start > start) break;
-            if (p.start != start || p.end >= limit) continue;
+            if (p.end >= limit) continue;
             if (!has_own_day(p, depth)) return true;
         }
         return false;
@@ -351,11 +426,11 @@ private:
     // before it.
     bool has_own_day(ByteRange p, int depth) const {
         if (depth > 8) return false;
-        for (const ByteRange& w : timed_) {
+        for (const ByteRange& w : from(timed_, reach_back(p.end))) {
             if (w.start >= p.start) break;
             if (w.end != p.end) continue;
             bool day_is_earlier_clocks = false;
-            for (const ByteRange& q : timed_) {
+            for (const ByteRange& q : from(timed_, reach_back(w.start))) {
                 if (q.start >= w.start) break;
                 if (q.end <= w.start || q.end >= p.start) continue;
                 if (clock_without_own_day(q.start, w.start + 1, depth + 1)) {
@@ -373,6 +448,7 @@ private:
     // and those of them that name no day.
     std::vector<ByteRange> timed_;
     std::vector<ByteRange> clocks_;
+    std::uint32_t longest_ = 0;  // of the times
 };
 
 // The lists the checks of a sentence fill and read, kept by the thread with
@@ -644,6 +720,10 @@ bool days_of_unread_month(const RangeGroup& g);
 // unit ("$5.00", "35 °C").
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g);
 
+// Whether the reading joins two times that each name their own moment ("on
+// 4 May at 2 pm" and "tomorrow", "at 11" and "now"): when it resolves to
+// nothing they were said side by side, and neither is said wrong.
+bool joins_times_apart(const Candidate& c);
 // A reading that resolved to nothing: a weekday it puts on a date the date
 // does not fall on refuses the weekday's times over the date's words
 // (WeekdayOffItsDate), and a time said wrong leaves no piece of its range

@@ -345,10 +345,12 @@ struct QuantitySpans {
     // By start, and the same spans by end.
     std::vector<Span> by_start;
     std::vector<Span> by_end;
-    // Where the times of the parse start and end, in no order (looked at
-    // only where a joining word is found): a word that starts
-    // one reading a whole measure after it ("à" of "à 9h") is that time's,
-    // no word joining two counts.
+    // The length of the longest span: those that can hold a place are found
+    // from its start less this.
+    std::uint32_t longest = 0;
+    // Where the times of the parse start and end, by start: a word that
+    // starts one reading a whole measure after it ("à" of "à 9h") is that
+    // time's, no word joining two counts.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
 };
 
