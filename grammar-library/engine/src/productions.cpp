@@ -184,11 +184,24 @@ GrammarResult<Dimension> DecimalDigits::operator()(const Text& m, std::string_vi
     return as_dimension(plain_decimal(value));
 }
 
+namespace {
+
+// The digits after a decimal word carry no scale word: in "six point one
+// million" the million scales the whole decimal, it is no digit of it.
+bool scaled(const NumberPayload& n) {
+    const auto* i = std::get_if<IntegerValue>(&n);
+    return i != nullptr && i->grain && *i->grain >= 3;
+}
+
+}  // namespace
+
 GrammarResult<Dimension> PointNumber::operator()(const Num& a, const Text&, const Num& b) const {
+    if (scaled(*b)) return std::unexpected(rule_error());
     return as_dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*b), 0)));
 }
 
 GrammarResult<Dimension> PointNumber::operator()(const Num& a, const Text&, const Text& zeros, const Num& b) const {
+    if (scaled(*b)) return std::unexpected(rule_error());
     return as_dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*b), word_count(zeros.whole()))));
 }
 

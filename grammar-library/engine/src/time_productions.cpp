@@ -292,6 +292,12 @@ std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b) {
     return t;
 }
 
+bool hyphen_inside_a_word(const Text& joiner, std::string_view sentence) {
+    const ByteRange r = joiner.byte_range;
+    if (joiner.whole() != "-" || r.start == 0 || r.end >= sentence.size()) return false;
+    return is_alphabetic(decode_before(sentence, r.start).cp) && is_alphabetic(decode_at(sentence, r.end).cp);
+}
+
 bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std::string_view sentence) {
     if (month->form.kind() != FormKind::Month || !hours->constraint || hours->constraint->grain() <= Grain::Day) {
         return false;

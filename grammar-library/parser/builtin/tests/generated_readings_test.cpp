@@ -1099,24 +1099,9 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "\"ten to eleven\" before a part of the day is read as the range from ten to eleven"},
     {Language::EN, "decimals",
      "\"point five\" without a whole part is read as 5; a second digit after the point is a number of its own"},
-    {Language::FR, "clock words",
-     "minutes in words between \"heures\" and \"du matin\" are dropped or read as a range (\"neuf heures neuf du "
-     "matin\" is 9:00)"},
-    {Language::DE, "clock digits", "the minute of \"9 Uhr 1 morgens\" is read as the hour 1 of the morning"},
-    {Language::DE, "clock 24h with a morning word", "an hour past noon with \"am Morgen\" is read as that hour"},
+    {Language::DE, "clock 24h with a morning word",
+     "the minute of \"um 17 Uhr 11 am Morgen\" is read as the hour 11 of the morning, the hour before it alone"},
     {Language::DE, "decimals", "digits said one by one after \"Komma\": the second is a number of its own"},
-    {Language::DE, "scales",
-     "a decimal in words before \"Millionen\" is read without it (\"sechs Komma eins Millionen\" is 6.1)"},
-    {Language::DE, "amounts with a scale",
-     "a decimal in words before \"Millionen Euro\" is read without it (\"sechs Komma eins Millionen Euro\" is 6.10 "
-     "EUR)"},
-    {Language::ES, "clock 24h with a morning word", "an hour past noon with \"de la mañana\" is read as that hour"},
-    {Language::ES, "scales",
-     "a decimal in words before \"millones\" is read without it (\"seis coma uno millones\" is 6.1)"},
-    {Language::IT, "scales",
-     "a decimal in words before \"milioni\" is read without it (\"sei virgola uno milioni\" is 6.1)"},
-    {Language::PT_PT, "clock quarters",
-     "\"às seis menos um quarto da manhã\" is read as 6:00, the quarter before left out"},
     {Language::JA, "temperature signs", "氷点下 before a temperature is not read: 氷点下八度 is +8"},
 };
 

@@ -59,7 +59,7 @@ GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b) {
     // half of the day, "zehn nach 15" only in the afternoon.
     VOKRA_TRY(b.rule("quarter (relative minutes)").text("vie?rtel").produce(produce::relative_minutes(15)));
     VOKRA_TRY(b.rule("half (relative minutes)").text("halbe?").produce(produce::relative_minutes(30)));
-    VOKRA_TRY(b.rule("number (as relative minutes for minute=1)").text("eins").produce(produce::relative_minutes(1)));
+    VOKRA_TRY(b.rule("number (as relative minutes for minute=1)").text("eins|1").produce(produce::relative_minutes(1)));
     VOKRA_TRY(b.rule("number (as relative minutes for minute>1)").integer(pred::integer_between(2, 59)).produce(
         produce::minutes_count));
     VOKRA_TRY(b.rule("number <minutes> (as relative minutes)")

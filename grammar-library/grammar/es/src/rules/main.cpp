@@ -145,6 +145,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",
+        // "las 13:26 de la mañana": a part of the day after its clock time.
+        .part_clock_links = "de la|del|de",
         // "de martes a ...", "entre las 3 de la madrugada y ...": a span the
         // rules did not build gives neither end.
         .spans = {{"(?:de|desde)(?: las?| los?| el)?|del", "a|al|hasta"}, {"entre(?: las?| los?| el)?", "y|e"}},

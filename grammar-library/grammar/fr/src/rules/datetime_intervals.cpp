@@ -214,9 +214,10 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(time_of_day)
                   .text(R"(au|\-|[aà]|jusqu'(?:au|[aà]))")
                   .time(time_of_day)
-                  .produce([](const Text& de, const Time& a, const Text& to, const Time& b) -> GrammarResult<Dimension> {
+                  .produce([](const Text& de, const Time& a, const Text& to, const Time& b,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
                       if (to.whole() == "au" && (a->latent || b->latent)) return std::unexpected(rule_error());
-                      return produce::time_of_day_span(false)(de, a, to, b);
+                      return produce::time_of_day_span(false)(de, a, to, b, sentence);
                   }));
     VOKRA_TRY(b.rule("entre <time-of-day> et <time-of-day> (interval)")
                   .text("entre")
