@@ -50,6 +50,9 @@ bool multiplier_ordinal(const OrdinalNumber& o) { return o.grain && (*o.grain ==
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {{"null", 0}, {"eins", 1}, {"zwei", 2}, {"drei", 3}, {"vier", 4}, {"fünf", 5}, {"funf", 5}, {"sechs", 6}, {"sieben", 7}, {"acht", 8}, {"neun", 9}};
+
 GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
@@ -107,7 +110,8 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(produce::scaled(9)));
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "komma",
                                                  .zero_words = "(?:(?:null )*(?:null))",
-                                                 .minus_words = "-|minus|negativ"}));
+                                                 .minus_words = "-|minus|negativ",
+                                                 .digit_words = kDigitWords}));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (first..19th)")

@@ -59,6 +59,9 @@ bool is_before_word(const Text& m) {
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {{"zero", 0}, {"uno", 1}, {"due", 2}, {"tre", 3}, {"quattro", 4}, {"cinque", 5}, {"sei", 6}, {"sette", 7}, {"otto", 8}, {"nove", 9}};
+
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     // Words glued into one number add whole numbers: a fraction read from
     // inside the word ("duecento quinti" of "duemiladuecento quinti") is no
@@ -125,7 +128,8 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(produce::add_digit_integers(b));
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "punto|virgola",
                                                  .zero_words = "(?:(?:zero )*(?:zero))",
-                                                 .minus_words = "-|meno"}));
+                                                 .minus_words = "-|meno",
+                                                 .digit_words = kDigitWords}));
 
     // --- ordinals ---------------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(produce::digit_ordinal));
