@@ -1099,8 +1099,6 @@ constexpr StillWrong kFamiliesStillWrong[] = {
      "\"ten to eleven\" before a part of the day is read as the range from ten to eleven"},
     {Language::EN, "decimals",
      "\"point five\" without a whole part is read as 5; a second digit after the point is a number of its own"},
-    {Language::DE, "clock 24h with a morning word",
-     "the minute of \"um 17 Uhr 11 am Morgen\" is read as the hour 11 of the morning, the hour before it alone"},
     {Language::JA, "temperature signs", "氷点下 before a temperature is not read: 氷点下八度 is +8"},
 };
 
