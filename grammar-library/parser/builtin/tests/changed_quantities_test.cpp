@@ -158,7 +158,8 @@ TEST(ChangedQuantities, NumbersInPartsGiveNothing) {
 // read with it, and a duration said in parts the rules did not sum.
 TEST(ChangedQuantities, AmountsAndDurationsInPartsGiveNothing) {
     const QuantityReading cases[] = {
-        {Language::ES, "cuesta 12 euros con 40", {}},
+        // Spanish reads the cents after "con": the whole amount, not a piece.
+        {Language::ES, "cuesta 12 euros con 40", {"12 euros con 40 = AmountOfMoney(12.4, Exact, \"EUR\")"}},
         {Language::PT_BR, "custa 12 reais com 40", {}},
         {Language::EN, "it was 10 $ 30 $", {}},
         {Language::EN, "they lost 75 USD million", {}},

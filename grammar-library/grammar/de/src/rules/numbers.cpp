@@ -181,6 +181,11 @@ GrammarResult<void> build_rules_de_number_forms(RuleSetBuilder& b) {
     // --- halves, fractions and abbreviated scales ----------------------------------------
     VOKRA_TRY(b.rule("one and a half").text("anderthalb|eineinhalb").produce(
         [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_decimal(1.5)); }));
+    // "drei einhalb", "drei und ein halb": the half said apart from its number.
+    VOKRA_TRY(b.rule("<number> and a half")
+                    .number(pred::not_prefixed, produce::below_a_scale)
+                    .text("(?:und )?einhalb|und ein halb")
+                    .produce(produce::number_and_a_half));
     // Half of anything after its article ("ein halbes Schwein", "eine halbe
     // Million"), and half a dozen: never the article's one.
     VOKRA_TRY(b.rule("half, half a dozen")

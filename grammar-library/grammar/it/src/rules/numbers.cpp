@@ -162,6 +162,12 @@ GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
                   .integer(pred::integer_between(1, 999))
                   .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
                   .produce(produce::fraction(kParts)));
+    // "tre e mezzo" is 3.5; a scale takes its half itself ("un milione e
+    // mezzo"), and a clock time with its hour word its half hour.
+    VOKRA_TRY(b.rule("<number> and a half")
+                  .number(pred::not_prefixed, produce::below_a_scale)
+                  .text("e mezzo")
+                  .produce(produce::number_and_a_half));
     // One digit over a larger one is a fraction, "3/4 della torta"; with "il"
     // before it ("il 3/4") or more digits ("25/12") it is a date.
     return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);
