@@ -316,7 +316,8 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
 // decimal word ({de} the two as one number), {hu} {mu} {tu} the units of
 // hours, minutes and degrees as {n} (or {k}) counts them; `op` says how the
 // value follows from the numbers.
-enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum };
+// Half: {n} and a half, a number; Cents: an amount of {n} and {k} cents.
+enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum, Half, Cents };
 struct ValueForm {
     std::string family;
     std::string text;
@@ -381,9 +382,10 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
         }
         for (const long n : kCounts) {
             if ((f.op == Op::Scale && n == 1) || n > f.most) continue;  // "thousand", not "one thousand"
+            if (f.op == Op::Cents && n == 1) continue;                  // "un euro", not "un euros"
             const long k = (n * 7) % 59 + 1;
             const std::string said_n = say(n, f.n_words), said_k = say(k, f.k_words);
-            if (said_n.empty() || (f.op == Op::Sum && said_k.empty())) continue;
+            if (said_n.empty() || ((f.op == Op::Sum || f.op == Op::Cents) && said_k.empty())) continue;
             const std::string phrase =
                 fill(f.text, {{"{n}", said_n},
                               {"{k}", said_k},
@@ -409,6 +411,12 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
                 break;
             case Op::Sum:
                 want = duration_of(n * 3600 + k * 60);
+                break;
+            case Op::Half:
+                want = number_of(static_cast<double>(n) + 0.5);
+                break;
+            case Op::Cents:
+                want = number_of(static_cast<double>(n * 100 + k) / 100.0);
                 break;
             case Op::Decimal:
                 break;
@@ -539,6 +547,16 @@ ValueForm percent(std::string text, bool words, bool negative = false) {
     return {"percent signs and decimals",       std::move(text), Kind::Percentage,
             decimal ? Op::Decimal : Op::Negate, words,           negative ? -1 : 1};
 }
+// A number and a half of one ("tres y medio").
+ValueForm half(std::string text, bool words, Words n_words = {}) {
+    ValueForm f{"halves after a number or unit", std::move(text), Kind::Number, Op::Half, words};
+    f.n_words = std::move(n_words);
+    return f;
+}
+// An amount and its cents said after the unit ("diez euros con veinte").
+ValueForm cents(std::string text, bool words) {
+    return {"amounts with cents", std::move(text), Kind::Money, Op::Cents, words};
+}
 ValueForm same(std::string text, bool words) {
     return {"temperature signs", std::move(text), Kind::Temperature, Op::Same, words};
 }
@@ -655,12 +673,12 @@ Spec french(const Words& w) {
     v.degrees = "degrés", v.minutes_unit = "minutes";
     const Words fem = {{1, "une"}, {21, "vingt et une"}};
     v.forms = forms_of({
-        .minus_temperature_words = {"moins {n} {tu}", "{n} {tu} en dessous de zéro"},
-        .minus_temperature_digits = {"moins {n} {tu}", "{n} {tu} en dessous de zéro", "-{n}°C", "-{n} °C",
-                                     "moins {n}°C"},
+        .minus_temperature_words = {"moins {n} {tu}", "{n} {tu} en dessous de zéro", "{n} {tu} sous zéro"},
+        .minus_temperature_digits = {"moins {n} {tu}", "{n} {tu} en dessous de zéro", "{n} {tu} sous zéro", "-{n}°C",
+                                     "-{n} °C", "moins {n}°C"},
         .minus_number_words = {"moins {n}"},
         .minus_number_digits = {"moins {n}", "-{n}"},
-        .decimal_words = {"{a} virgule {d}", "{a} virgule {de}", "zéro virgule {d}"},
+        .decimal_words = {"{a} virgule {d}", "{a} virgule {de}", "{a} virgule {d} {e}", "zéro virgule {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mille", 1000}, {"{n} millions", 1000000}},
         .more = {percent("moins {n} pour cent", true),
@@ -680,6 +698,11 @@ Spec french(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} millions", Kind::Number, 1000000, false),
                  decimal("scales", "{a} virgule {d} millions", Kind::Number, 1000000, true),
+                 half("{n} et demi", true),
+                 half("{n} et demi", false),
+                 cents("{n} euros {k}", true),
+                 cents("{n} euros {k}", false),
+                 cents("{n} euros et {k} centimes", true),
                  half_hours("{n} {hu} et demie", true, fem),
                  half_hours("{n} {hu} et demie", false),
                  half_minutes("{n} {mu} et demie", true, fem),
@@ -727,7 +750,7 @@ Spec german(const Words& w) {
         .minus_temperature_digits = {"minus {n} {tu}", "{n} {tu} unter Null", "-{n}°C", "-{n} °C", "minus {n}°C"},
         .minus_number_words = {"minus {n}"},
         .minus_number_digits = {"minus {n}", "-{n}"},
-        .decimal_words = {"{a} Komma {d}", "{a} Komma {d} {e}", "null Komma {d}"},
+        .decimal_words = {"{a} Komma {d}", "{a} Komma {d} {e}", "{a} Komma {de}", "null Komma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} tausend", 1000}, {"{n} Millionen", 1000000}},
         .more = {percent("minus {n} Prozent", true),
@@ -750,6 +773,11 @@ Spec german(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} Millionen", Kind::Number, 1000000, false),
                  decimal("scales", "{a} Komma {d} Millionen", Kind::Number, 1000000, true),
+                 half("{n} einhalb", true, {{1, ""}}),
+                 half("{n} und ein halb", true, {{1, ""}}),
+                 cents("{n} Euro {k}", true),
+                 cents("{n} Euro {k}", false),
+                 cents("{n} Euro und {k} Cent", true),
                  half_hours("{n}einhalb Stunden", true, {{1, "ein"}}),
                  half_minutes("{n}einhalb Minuten", true, {{1, "ein"}}),
                  sum("{n} {hu} und {k} {mu}", true, eine, eine),
@@ -796,7 +824,7 @@ Spec spanish(const Words& w) {
         .minus_temperature_digits = {"menos {n} {tu}", "{n} {tu} bajo cero", "-{n}°C", "-{n} °C", "menos {n}°C"},
         .minus_number_words = {"menos {n}"},
         .minus_number_digits = {"menos {n}", "-{n}"},
-        .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "cero coma {d}"},
+        .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "{a} coma {d} {e}", "cero coma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} millones", 1000000}},
         .more = {percent("menos {n} por ciento", true),
@@ -815,6 +843,12 @@ Spec spanish(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} millones", Kind::Number, 1000000, false),
                  decimal("scales", "{a} coma {d} millones", Kind::Number, 1000000, true),
+                 half("{n} y medio", true),
+                 half("{n} y medio", false),
+                 cents("{n} euros con {k}", true),
+                 cents("{n} euros con {k}", false),
+                 cents("{n} euros y {k} céntimos", true),
+                 cents("{n} euros {k}", false),
                  half_hours("{n} {hu} y media", true, una),
                  half_hours("{n} {hu} y media", false),
                  half_minutes("{n} {mu} y medio", true, un),
@@ -861,7 +895,7 @@ Spec italian(const Words& w) {
         .minus_temperature_digits = {"meno {n} {tu}", "{n} {tu} sotto zero", "-{n}°C", "-{n} °C", "meno {n}°C"},
         .minus_number_words = {"meno {n}"},
         .minus_number_digits = {"meno {n}", "-{n}"},
-        .decimal_words = {"{a} virgola {d}", "{a} virgola {de}", "zero virgola {d}"},
+        .decimal_words = {"{a} virgola {d}", "{a} virgola {de}", "{a} virgola {d} {e}", "zero virgola {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mila", 1000}, {"{n} milioni", 1000000}},
         .more = {percent("meno {n} per cento", true),
@@ -880,6 +914,11 @@ Spec italian(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} milioni", Kind::Number, 1000000, false),
                  decimal("scales", "{a} virgola {d} milioni", Kind::Number, 1000000, true),
+                 half("{n} e mezzo", true),
+                 half("{n} e mezzo", false),
+                 cents("{n} euro e {k}", true),
+                 cents("{n} euro e {k}", false),
+                 cents("{n} euro e {k} centesimi", true),
                  half_hours("{n} {hu} e mezza", true, none),
                  half_hours("{n} {hu} e mezzo", false),
                  half_minutes("{n} {mu} e mezzo", true, none),
@@ -931,7 +970,7 @@ Spec portuguese(Language language, const Words& w) {
         .minus_temperature_digits = {"menos {n} {tu}", "{n} {tu} abaixo de zero", "-{n}°C", "-{n} °C", "menos {n}°C"},
         .minus_number_words = {"menos {n}"},
         .minus_number_digits = {"menos {n}", "-{n}"},
-        .decimal_words = {"{a} vírgula {d}", "{a} vírgula {de}", "zero vírgula {d}"},
+        .decimal_words = {"{a} vírgula {d}", "{a} vírgula {de}", "{a} vírgula {d} {e}", "zero vírgula {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} milhões", 1000000}},
         .more = {percent("menos {n} por cento", true),
@@ -950,6 +989,11 @@ Spec portuguese(Language language, const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} milhões", Kind::Number, 1000000, false),
                  decimal("scales", "{a} vírgula {d} milhões", Kind::Number, 1000000, true),
+                 half("{n} e meio", true),
+                 half("{n} e meio", false),
+                 cents("{n} euros e {k}", true),
+                 cents("{n} euros e {k}", false),
+                 cents("{n} euros e {k} cêntimos", true),
                  half_hours("{n} {hu} e meia", true, fem),
                  half_hours("{n} {hu} e meia", false),
                  half_minutes("{n} {mu} e meio", true),
