@@ -54,7 +54,10 @@ constexpr Word kOrdinalStems[] = {
 }  // namespace
 
 // The digits said one by one after a decimal word.
-constexpr NumberWord kDigitWords[] = {{"cero", 0}, {"uno", 1}, {"dos", 2}, {"tres", 3}, {"cuatro", 4}, {"cinco", 5}, {"seis", 6}, {"siete", 7}, {"ocho", 8}, {"nueve", 9}};
+constexpr NumberWord kDigitWords[] = {
+    {"cero", 0}, {"uno", 1}, {"dos", 2}, {"tres", 3}, {"cuatro", 4}, {"cinco", 5}, {"seis", 6}, {"siete", 7},
+    {"ocho", 8}, {"nueve", 9},
+};
 
 GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------

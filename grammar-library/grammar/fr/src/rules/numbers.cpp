@@ -42,7 +42,10 @@ GrammarResult<Dimension> quotient(std::int64_t numerator, std::int64_t denominat
 }  // namespace
 
 // The digits said one by one after a decimal word.
-constexpr NumberWord kDigitWords[] = {{"zéro", 0}, {"zero", 0}, {"un", 1}, {"deux", 2}, {"trois", 3}, {"quatre", 4}, {"cinq", 5}, {"six", 6}, {"sept", 7}, {"huit", 8}, {"neuf", 9}};
+constexpr NumberWord kDigitWords[] = {
+    {"zéro", 0}, {"zero", 0}, {"un", 1}, {"deux", 2}, {"trois", 3}, {"quatre", 4}, {"cinq", 5}, {"six", 6},
+    {"sept", 7}, {"huit", 8}, {"neuf", 9},
+};
 
 GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     // --- words below one hundred -------------------------------------------------------

@@ -60,7 +60,10 @@ bool is_before_word(const Text& m) {
 }  // namespace
 
 // The digits said one by one after a decimal word.
-constexpr NumberWord kDigitWords[] = {{"zero", 0}, {"uno", 1}, {"due", 2}, {"tre", 3}, {"quattro", 4}, {"cinque", 5}, {"sei", 6}, {"sette", 7}, {"otto", 8}, {"nove", 9}};
+constexpr NumberWord kDigitWords[] = {
+    {"zero", 0}, {"uno", 1}, {"due", 2}, {"tre", 3}, {"quattro", 4}, {"cinque", 5}, {"sei", 6}, {"sette", 7},
+    {"otto", 8}, {"nove", 9},
+};
 
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     // Words glued into one number add whole numbers: a fraction read from

@@ -152,8 +152,12 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        // A count of parts said in words before "avos" or "-ésimos" ("cinco
+        // trinta e dois avos", "quatro sete milésimos"): the number is the
+        // fraction's.
         .after = "(?:e |com )?(?:um |uma )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
-                 "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ )?avos|\\p{L}+[eé]sim[oa]s?)|d[uú]zias?|k",
+                 "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ ){0,3}avos|(?:\\p{L}+ )?\\p{L}+[eé]sim[oa]s?)|"
+                 "d[uú]zias?|k",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
         // "dois ou três minutos", "5 a 10 euros", "2-3 horas", "entre as duas

@@ -117,7 +117,10 @@ bool names_a_weekday(const Text& m, std::string_view sentence) {
 }  // namespace
 
 // The digits said one by one after a decimal word.
-constexpr NumberWord kDigitWords[] = {{"zero", 0}, {"um", 1}, {"uma", 1}, {"dois", 2}, {"duas", 2}, {"três", 3}, {"tres", 3}, {"quatro", 4}, {"cinco", 5}, {"seis", 6}, {"sete", 7}, {"oito", 8}, {"nove", 9}};
+constexpr NumberWord kDigitWords[] = {
+    {"zero", 0}, {"um", 1}, {"uma", 1}, {"dois", 2}, {"duas", 2}, {"três", 3}, {"tres", 3}, {"quatro", 4},
+    {"cinco", 5}, {"seis", 6}, {"sete", 7}, {"oito", 8}, {"nove", 9},
+};
 
 GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
