@@ -200,7 +200,9 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(pred::is_not_latent, not_time_of_day, sub_year_date)
                   .time(pred::is_not_latent, year)
                   .produce(produce::span(true)));
-    const std::string_view kTimeTo = R"(\-|[aà]|au|jusqu'(?:au|[aà]))";
+    // "au" before "a": the first alternative that matches is taken, and "a"
+    // alone would leave the "u" of "3 du matin au 5pm" unread.
+    const std::string_view kTimeTo = R"(\-|au|[aà]|jusqu'(?:au|[aà]))";
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
                   .time(pred::is_not_latent, time_of_day)
                   .text(kTimeTo)
