@@ -163,7 +163,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
-        .after = "(?:y |con )?(?:un |una )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
+        // A whole number before "y" and a fraction ("dos y tres quintos"), which
+        // no rule reads, is the fraction's.
+        .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
                  "billon(?:es)?|billón|mill[oó]n(?:es)?|k",
         .joining = "sobre|con",

@@ -154,8 +154,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
         // A count of parts said in words before "avos" or "-ésimos" ("cinco
         // trinta e dois avos", "quatro sete milésimos"): the number is the
-        // fraction's.
-        .after = "(?:e |com )?(?:um |uma )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
+        // fraction's; so is a whole number before "e" and a fraction ("dois e
+        // três quintos"), which no rule reads.
+        .after = "(?:e |com )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ ){0,3}avos|(?:\\p{L}+ )?\\p{L}+[eé]sim[oa]s?)|"
                  "d[uú]zias?|k",
         .joining = "sobre|com",
