@@ -206,6 +206,20 @@ GrammarResult<Dimension> PointNumber::operator()(const Num& a, const Text&, cons
     return as_dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*b), word_count(zeros.whole()))));
 }
 
+GrammarResult<Dimension> WholeAndFraction::operator()(const Num& whole, const Text&, const Num& part,
+                                                      std::string_view sentence) const {
+    const auto* w = std::get_if<IntegerValue>(&*whole);
+    const auto* f = std::get_if<FloatValue>(&*part);
+    if (w == nullptr || w->prefixed || w->value < 0 || w->value >= 1000 || (w->grain && *w->grain >= 3) ||
+        f == nullptr || f->value <= 0.0 || f->value >= 1.0) {
+        return std::unexpected(rule_error());
+    }
+    const ByteRange r = part.byte_range();
+    const std::string_view words = sentence.substr(r.start, r.size());
+    if (std::ranges::any_of(words, [](char c) { return c >= '0' && c <= '9'; })) return std::unexpected(rule_error());
+    return as_dimension(plain_decimal(decimal_sum(static_cast<double>(w->value), f->value)));
+}
+
 GrammarResult<Dimension> NumberAndAHalf::operator()(const Num& n, const Text&) const {
     return as_dimension(plain_decimal(decimal_sum(number_as_float(*n), 0.5)));
 }

@@ -86,7 +86,6 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::ES, "tres dos quintos", {}},
         {Language::EN, "add three two fifths", {}},
         {Language::IT, "due su cinque", {}},
-        {Language::IT, "tre e due terzi", {}},
         {Language::PT_BR, "dois sobre cinco", {}},
         {Language::PT_PT, "quatro com dois terços", {}},
         {Language::DE, "zwei drittel Mehl", {}},
@@ -97,6 +96,8 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         // word that is no fraction.
         {Language::EN, "add three quarters", {fraction("three quarters", "0.75")}},
         {Language::EN, "two and a half", {fraction("two and a half", "2.5")}},
+        // Italian reads a whole and a fraction in words joined by "e".
+        {Language::IT, "tre e due terzi", {fraction("tre e due terzi", "3.6666666666666665")}},
         {Language::EN, "add 2 1/2 cups of sugar", {fraction("2 1/2", "2.5")}},
         {Language::FR, "ajoute 1 sur 4 du sucre", {fraction("1 sur 4", "0.25")}},
         {Language::ES, "cuatro personas", {integer("cuatro", "4")}},

@@ -83,6 +83,15 @@ struct Fraction {
 };
 inline Fraction fraction(std::span<const NumberWord> denominators) { return {denominators}; }
 
+// A whole number, a joining word and a fraction said in words after it ("due
+// e tre quarti" is 2.75): the fraction a value between 0 and 1 with no digit
+// in its words, the whole number below a thousand (a scale takes its
+// fraction itself).
+struct WholeAndFraction {
+    GrammarResult<Dimension> operator()(const Num& whole, const Text&, const Num& part, std::string_view sentence) const;
+};
+inline constexpr WholeAndFraction whole_and_fraction{};
+
 // One digit over a larger one, groups 1 and 2 of the text ("3/4": 0.75); a
 // digit over one not larger is no fraction ("4/3" may be a date).
 struct DigitFraction {

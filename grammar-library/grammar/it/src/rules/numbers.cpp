@@ -160,11 +160,34 @@ constexpr NumberWord kParts[] = {
 }  // namespace
 
 GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
-    // A count before a part is a fraction, not a number and an ordinal.
+    // A count before a part is a fraction, not a number and an ordinal. A
+    // count joined by "e" ("cento e tre quarti") is the whole number and the
+    // fraction after it, read below, not 103 quarters.
     VOKRA_TRY(b.rule("fraction")
                   .integer(pred::integer_between(1, 999))
                   .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
-                  .produce(produce::fraction(kParts)));
+                  .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const ByteRange r = n.byte_range();
+                      if (sentence.substr(r.start, r.size()).find(" e ") != std::string_view::npos) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::fraction(kParts)(n, m);
+                  }));
+    // After the article of an hour it is a clock time: "alle due e tre
+    // quarti" is 2:45, no number.
+    VOKRA_TRY(b.rule("<number> and <fraction>")
+                  .number(pred::not_prefixed)
+                  .text("e")
+                  .number()
+                  .produce([](const Num& whole, const Text& e, const Num& part,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view before = word_before(sentence, whole.byte_range().start);
+                      if (before == "alle" || before == "le" || before == "dalle" || before == "verso" ||
+                          before.ends_with("ll'")) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::whole_and_fraction(whole, e, part, sentence);
+                  }));
     // "tre e mezzo" is 3.5; a scale takes its half itself ("un milione e
     // mezzo"), and a clock time with its hour word its half hour.
     VOKRA_TRY(b.rule("<number> and a half")
