@@ -76,7 +76,6 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::FR, "cent et deux tiers", {}},
         {Language::FR, "cinq neuvièmes de litre", {fraction("cinq neuvièmes", "0.5555555555555556")}},
         {Language::ES, "uno sobre cuatro", {}},
-        {Language::ES, "cuatro con dos tercios", {}},
         {Language::ES, "tres veinteavos", {}},
         {Language::ES, "ciento veinte cuartos", {}},
         {Language::ES, "ciento cuarenta y dos quintos", {}},
@@ -87,7 +86,6 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         {Language::EN, "add three two fifths", {}},
         {Language::IT, "due su cinque", {}},
         {Language::PT_BR, "dois sobre cinco", {}},
-        {Language::PT_PT, "quatro com dois terços", {}},
         {Language::DE, "zwei drittel Mehl", {}},
         {Language::KO, "이십과 오분의 삼", {}},
         {Language::KO, "넷 중 하나", {}},
@@ -96,8 +94,11 @@ TEST(ChangedQuantities, FractionsNotReadAsOneGiveNothing) {
         // word that is no fraction.
         {Language::EN, "add three quarters", {fraction("three quarters", "0.75")}},
         {Language::EN, "two and a half", {fraction("two and a half", "2.5")}},
-        // Italian reads a whole and a fraction in words joined by "e".
+        // Italian reads a whole and a fraction in words joined by "e",
+        // Spanish and Portuguese by "con" and "com".
         {Language::IT, "tre e due terzi", {fraction("tre e due terzi", "3.6666666666666665")}},
+        {Language::ES, "cuatro con dos tercios", {fraction("cuatro con dos tercios", "4.666666666666667")}},
+        {Language::PT_PT, "quatro com dois terços", {fraction("quatro com dois terços", "4.666666666666667")}},
         {Language::EN, "add 2 1/2 cups of sugar", {fraction("2 1/2", "2.5")}},
         {Language::FR, "ajoute 1 sur 4 du sucre", {fraction("1 sur 4", "0.25")}},
         {Language::ES, "cuatro personas", {integer("cuatro", "4")}},

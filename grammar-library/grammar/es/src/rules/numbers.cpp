@@ -180,6 +180,13 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                         }
                         return produce::fraction(kFractionParts)(n, m);
                     }));
+    // "cinco con un cuarto" is 5.25: a whole number and a fraction in words
+    // after "con" ("siete con cincuenta" has no fraction and is not read).
+    VOKRA_TRY(b.rule("<number> con <fraction>")
+                    .number(pred::not_prefixed)
+                    .text("con")
+                    .number()
+                    .produce(produce::whole_and_fraction));
     // One digit over a larger one is a fraction, "3/4 de la tarta"; with "el"
     // before it ("el 3/4") or more digits ("25/12") it is a date.
     VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));

@@ -262,6 +262,13 @@ GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
                       }
                       return produce::fraction(kFractionParts)(n, m);
                   }));
+    // "cinco com um quarto" is 5.25: a whole number and a fraction in words
+    // after "com".
+    VOKRA_TRY(b.rule("<number> com <fraction>")
+                  .number(pred::not_prefixed)
+                  .text("com")
+                  .number()
+                  .produce(produce::whole_and_fraction));
     return {};
 }
 
