@@ -262,6 +262,15 @@ GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
                       }
                       return produce::fraction(kFractionParts)(n, m);
                   }));
+    // Parts of more than ten are counted by the number and "avos": "cinco
+    // trinta e dois avos" is 5/32.
+    VOKRA_TRY(b.rule("<number> <number> avos")
+                  .integer(pred::integer_between(1, 999), pred::not_prefixed)
+                  .integer(pred::integer_between(11, 999))
+                  .text("avos")
+                  .produce([](const Int& n, const Int& d, const Text&) -> GrammarResult<Dimension> {
+                      return Dimension(plain_decimal(static_cast<double>(n->value) / static_cast<double>(d->value)));
+                  }));
     // "cinco com um quarto" is 5.25: a whole number and a fraction in words
     // after "com".
     VOKRA_TRY(b.rule("<number> com <fraction>")
