@@ -987,6 +987,11 @@ struct HourMinuteWords {
     NamedWords minutes_word;
     NamedWords minus;
     NamedWords plus;
+    // Where given, an hour no word confirmed and the minutes right after it,
+    // both said in words, ten minutes or more and none of these words after
+    // them, are a clock time too ("cinq trente du matin" is 5:30, "six trente
+    // ce soir" 18:30; "vingt trente ans" stays numbers).
+    std::span<const std::string_view> counted_words{};
 };
 GrammarResult<void> add_minutes_from_hour(RuleSetBuilder& b, const HourMinuteWords& words);
 

@@ -16,6 +16,12 @@ namespace {
 // The night of a day, as the night of the parts of the day.
 constexpr std::uint32_t kNightStart = 22;
 constexpr std::uint32_t kNightEnd = 6;
+// The words after two numbers said in words that make them a count, no hour
+// and its minutes ("vingt trente ans").
+constexpr std::string_view kCountedWords[] = {
+    "ans",   "mois",   "jours",    "semaines", "heures", "minutes", "secondes", "euros",  "centimes",
+    "dollars", "degrés", "personnes", "kilos",  "grammes", "mètres",  "kilomètres", "litres", "fois",
+};
 
 using namespace produce::matches;
 
@@ -109,7 +115,8 @@ GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
             .three_quarters = {"trois quarts (relative minutes)", "(?:3|trois) quarts?"},
             .minutes_word = {"number minutes (as relative minutes)", R"(min\.?(?:ute)?s?)"},
             .minus = {"<hour-of-day> moins <integer> (as relative minutes)", "moins(?: le)?"},
-            .plus = {"<hour-of-day> et|passé de <relative minutes>", "et|pass[ée]e?s? de"}}));
+            .plus = {"<hour-of-day> et|passé de <relative minutes>", "et|pass[ée]e?s? de"},
+            .counted_words = kCountedWords}));
 
     // --- dates in digits ------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
